@@ -1,0 +1,246 @@
+#include "base/SettingsStore.h"
+
+#include "base/AtomicFile.h"
+#include "base/Log.h"
+#include "base/Paths.h"
+
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+
+namespace orv {
+namespace {
+using json = nlohmann::json;
+
+std::string toBase64(const std::vector<uint8_t>& data) {
+  std::string out(4 * ((data.size() + 2) / 3), '\0');
+  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(),
+                          static_cast<int>(data.size()));
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+std::optional<std::vector<uint8_t>> fromBase64(const std::string& text) {
+  if (text.size() % 4 != 0)
+    return std::nullopt;
+  std::vector<uint8_t> out(text.size() / 4 * 3);
+  int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                          static_cast<int>(text.size()));
+  if (n < 0)
+    return std::nullopt;
+  size_t pad = 0;
+  if (!text.empty() && text.back() == '=')
+    pad = (text.size() >= 2 && text[text.size() - 2] == '=') ? 2 : 1;
+  out.resize(static_cast<size_t>(n) - pad);
+  return out;
+}
+
+json encode(const SettingsStore::Value& v) {
+  return std::visit(
+      [](const auto& x) -> json {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, SettingsStore::Bytes>)
+          return json{{"$bytes", toBase64(x.data)}};
+        else
+          return json(x);
+      },
+      v);
+}
+
+std::optional<SettingsStore::Value> decode(const json& j) {
+  if (j.is_boolean())
+    return j.get<bool>();
+  if (j.is_number_integer())
+    return j.get<int64_t>();
+  if (j.is_number_float())
+    return j.get<double>();
+  if (j.is_string())
+    return j.get<std::string>();
+  if (j.is_object() && j.size() == 1 && j.contains("$bytes") && j["$bytes"].is_string()) {
+    if (auto b = fromBase64(j["$bytes"].get<std::string>()))
+      return SettingsStore::Bytes{*b};
+    return std::nullopt;
+  }
+  if (j.is_array()) {
+    bool allStrings = true, allInts = true;
+    for (const auto& e : j) {
+      allStrings = allStrings && e.is_string();
+      allInts = allInts && e.is_number_integer();
+    }
+    if (j.empty() || allStrings)
+      return j.get<std::vector<std::string>>();
+    if (allInts)
+      return j.get<std::vector<int64_t>>();
+  }
+  return std::nullopt;
+}
+
+template <class T> std::optional<T> as(const std::optional<SettingsStore::Value>& v) {
+  if (v && std::holds_alternative<T>(*v))
+    return std::get<T>(*v);
+  return std::nullopt;
+}
+
+} // namespace
+
+SettingsStore& SettingsStore::standard() {
+  static SettingsStore store(Paths::configFolder() / "settings.json");
+  return store;
+}
+
+SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
+
+void SettingsStore::load() {
+  auto text = readWholeFile(file_);
+  if (!text)
+    return;
+  json root = json::parse(*text, nullptr, false);
+  bool ok = root.is_object();
+  std::map<std::string, Value> loaded;
+  if (ok) {
+    for (auto it = root.begin(); it != root.end(); ++it) {
+      auto v = decode(it.value());
+      if (!v) {
+        ok = false;
+        break;
+      }
+      loaded.emplace(it.key(), std::move(*v));
+    }
+  }
+  if (ok) {
+    values_ = std::move(loaded);
+    return;
+  }
+  movedAside_ = moveAside(file_);
+  Log::line("Settings", "settings file could not be decoded; moved aside");
+}
+
+bool SettingsStore::save() const {
+  json root = json::object();
+  for (const auto& [k, v] : values_)
+    root[k] = encode(v);
+  return writeFileAtomically(file_, root.dump(2));
+}
+
+std::optional<SettingsStore::Value> SettingsStore::object(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  if (auto it = values_.find(key); it != values_.end())
+    return it->second;
+  if (auto it = defaults_.find(key); it != defaults_.end())
+    return it->second;
+  return std::nullopt;
+}
+
+bool SettingsStore::contains(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  return values_.count(key) > 0;
+}
+
+std::optional<bool> SettingsStore::boolean(const std::string& key) const {
+  auto v = object(key);
+  if (!v)
+    return std::nullopt;
+  if (auto b = as<bool>(v))
+    return b;
+  if (auto i = as<int64_t>(v))
+    return *i != 0;
+  if (auto d = as<double>(v))
+    return *d != 0.0;
+  if (auto s = as<std::string>(v)) // the platform reads "YES"/"true"/"1" texts as true
+    return *s == "YES" || *s == "true" || *s == "1";
+  return std::nullopt;
+}
+
+std::optional<int64_t> SettingsStore::integer(const std::string& key) const {
+  auto v = object(key);
+  if (auto i = as<int64_t>(v))
+    return i;
+  if (auto b = as<bool>(v))
+    return *b ? 1 : 0;
+  if (auto d = as<double>(v))
+    return static_cast<int64_t>(*d);
+  return std::nullopt;
+}
+
+std::optional<double> SettingsStore::number(const std::string& key) const {
+  auto v = object(key);
+  if (auto d = as<double>(v))
+    return d;
+  if (auto i = as<int64_t>(v))
+    return static_cast<double>(*i);
+  if (auto b = as<bool>(v))
+    return *b ? 1.0 : 0.0;
+  return std::nullopt;
+}
+
+std::optional<std::string> SettingsStore::string(const std::string& key) const {
+  return as<std::string>(object(key));
+}
+std::optional<std::vector<std::string>> SettingsStore::stringList(const std::string& key) const {
+  return as<std::vector<std::string>>(object(key));
+}
+std::optional<std::vector<int64_t>> SettingsStore::integerList(const std::string& key) const {
+  auto v = object(key);
+  if (auto l = as<std::vector<int64_t>>(v))
+    return l;
+  if (auto s = as<std::vector<std::string>>(v); s && s->empty())
+    return std::vector<int64_t>{};
+  return std::nullopt;
+}
+std::optional<SettingsStore::Bytes> SettingsStore::bytes(const std::string& key) const {
+  return as<Bytes>(object(key));
+}
+
+void SettingsStore::set(const std::string& key, Value value) {
+  {
+    std::lock_guard lock(mutex_);
+    values_[key] = std::move(value);
+    if (!save())
+      Log::line("Settings", "could not write the settings file");
+  }
+  notify(key);
+}
+
+void SettingsStore::remove(const std::string& key) {
+  {
+    std::lock_guard lock(mutex_);
+    if (values_.erase(key) == 0)
+      return;
+    if (!save())
+      Log::line("Settings", "could not write the settings file");
+  }
+  notify(key);
+}
+
+void SettingsStore::registerDefaults(const std::map<std::string, Value>& defaults) {
+  std::lock_guard lock(mutex_);
+  for (const auto& [k, v] : defaults)
+    defaults_[k] = v;
+}
+
+int SettingsStore::observe(Observer observer) {
+  std::lock_guard lock(mutex_);
+  observers_.emplace(nextToken_, std::move(observer));
+  return nextToken_++;
+}
+
+void SettingsStore::stopObserving(int token) {
+  std::lock_guard lock(mutex_);
+  observers_.erase(token);
+}
+
+void SettingsStore::notify(const std::string& key) {
+  std::map<int, Observer> copy;
+  {
+    std::lock_guard lock(mutex_);
+    copy = observers_;
+  }
+  for (auto& [_, o] : copy)
+    o(key);
+}
+
+std::optional<std::filesystem::path> SettingsStore::movedAsideFile() const {
+  std::lock_guard lock(mutex_);
+  return movedAside_;
+}
+
+} // namespace orv

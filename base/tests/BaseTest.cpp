@@ -1,0 +1,119 @@
+#include "base/AtomicFile.h"
+#include "base/ManualClock.h"
+#include "base/SerialQueue.h"
+#include "base/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using namespace orv;
+
+namespace {
+fs::path tempFolder() {
+  auto p = fs::temp_directory_path() / ("orv-base-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::remove_all(p);
+  return p;
+}
+mode_t modeOf(const fs::path& p) {
+  struct stat st {};
+  ::stat(p.c_str(), &st);
+  return st.st_mode & 0777;
+}
+} // namespace
+
+TEST(SettingsStore, AbsentIsDistinctFromFalseAndSurvivesRestart) {
+  auto dir = tempFolder();
+  auto file = dir / "settings.json";
+  {
+    SettingsStore s(file);
+    EXPECT_FALSE(s.boolean("flag").has_value());
+    s.set("flag", false);
+    s.set("count", int64_t{0});
+    s.set("ratio", 2.0);
+    s.set("name", std::string("Ada"));
+    s.set("words", std::vector<std::string>{"a", "b"});
+    s.set("blob", SettingsStore::Bytes{{0, 1, 255}});
+  }
+  SettingsStore s(file);
+  ASSERT_TRUE(s.boolean("flag").has_value());
+  EXPECT_FALSE(*s.boolean("flag"));
+  EXPECT_EQ(s.integer("count"), 0);
+  EXPECT_EQ(s.number("ratio"), 2.0);
+  EXPECT_EQ(s.string("name"), "Ada");
+  EXPECT_EQ(s.stringList("words"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(s.bytes("blob")->data, (std::vector<uint8_t>{0, 1, 255}));
+  EXPECT_FALSE(s.integer("missing").has_value());
+  EXPECT_EQ(modeOf(dir), 0700u);
+  EXPECT_EQ(modeOf(file), 0600u);
+}
+
+TEST(SettingsStore, RegisteredDefaultsAnswerButAreNotStored) {
+  auto dir = tempFolder();
+  SettingsStore s(dir / "settings.json");
+  s.registerDefaults({{"dictationPlacement", std::string("notch")}});
+  EXPECT_EQ(s.string("dictationPlacement"), "notch");
+  EXPECT_FALSE(s.contains("dictationPlacement"));
+  s.set("dictationPlacement", std::string("center"));
+  EXPECT_EQ(s.string("dictationPlacement"), "center");
+  s.remove("dictationPlacement");
+  EXPECT_EQ(s.string("dictationPlacement"), "notch");
+}
+
+TEST(SettingsStore, CorruptFileIsMovedAsideNotOverwritten) {
+  auto dir = tempFolder();
+  fs::create_directories(dir);
+  auto file = dir / "settings.json";
+  ASSERT_TRUE(writeFileAtomically(file, "{not json"));
+  SettingsStore s(file);
+  auto aside = s.movedAsideFile();
+  ASSERT_TRUE(aside.has_value());
+  EXPECT_EQ(*readWholeFile(*aside), "{not json");
+  s.set("k", true);
+  EXPECT_EQ(*readWholeFile(*aside), "{not json");
+}
+
+TEST(SettingsStore, ObserversSeeChanges) {
+  auto dir = tempFolder();
+  SettingsStore s(dir / "settings.json");
+  std::vector<std::string> seen;
+  int token = s.observe([&](const std::string& k) { seen.push_back(k); });
+  s.set("a", true);
+  s.remove("a");
+  s.remove("a"); // no change, no call
+  s.stopObserving(token);
+  s.set("b", true);
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "a"}));
+}
+
+TEST(ManualClock, TimersRunInOrderAsTimeAdvances) {
+  ManualClock clock;
+  std::vector<int> order;
+  clock.postAfter(seconds(2), [&] { order.push_back(2); });
+  auto c = clock.postAfter(seconds(1.5), [&] { order.push_back(15); });
+  clock.postAfter(seconds(1), [&] {
+    order.push_back(1);
+    clock.post([&] { order.push_back(10); });
+  });
+  c.cancel();
+  auto start = clock.now();
+  clock.advanceSeconds(1.9);
+  EXPECT_EQ(order, (std::vector<int>{1, 10}));
+  clock.advanceSeconds(0.1);
+  EXPECT_EQ(order, (std::vector<int>{1, 10, 2}));
+  EXPECT_EQ(clock.now() - start, seconds(2));
+}
+
+TEST(SerialQueue, RunsInOrderAndSyncs) {
+  SerialQueue q("test");
+  std::vector<int> seen;
+  for (int i = 0; i < 100; ++i)
+    q.post([&, i] { seen.push_back(i); });
+  q.sync();
+  ASSERT_EQ(seen.size(), 100u);
+  for (int i = 0; i < 100; ++i)
+    EXPECT_EQ(seen[i], i);
+}

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything and runs every test. Exits non-zero on any failure.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+"$root/scripts/install-deps.sh"
+
+jobs="$(nproc)"
+build="${ORV_BUILD_DIR:-$root/build}"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j "$jobs"
+
+# Tests start their own private daemons (keyring, audio, X server) where they need one.
+export ORV_TEST_MODE=1
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+
+# Further steps (fuzzers, sanitizer builds), each a script of its own, in name order.
+for step in "$root"/scripts/test.d/*.sh; do
+  [ -e "$step" ] || continue
+  echo "== $(basename "$step")"
+  bash "$step" "$build"
+done
+echo "All tests passed."
