@@ -40,7 +40,13 @@ json encode(const SettingsStore::Value& v) {
         using T = std::decay_t<decltype(x)>;
         if constexpr (std::is_same_v<T, SettingsStore::Bytes>)
           return json{{"$bytes", toBase64(x.data)}};
-        else
+        else if constexpr (std::is_same_v<T, SettingsStore::Dictionary>) {
+          json entries = x.entries.is_object() ? x.entries : json::object();
+          // A dictionary that would read back as another shape is wrapped.
+          bool ambiguous =
+              entries.size() == 1 && (entries.contains("$bytes") || entries.contains("$dict"));
+          return ambiguous ? json{{"$dict", entries}} : entries;
+        } else
           return json(x);
       },
       v);
@@ -60,6 +66,10 @@ std::optional<SettingsStore::Value> decode(const json& j) {
       return SettingsStore::Bytes{*b};
     return std::nullopt;
   }
+  if (j.is_object() && j.size() == 1 && j.contains("$dict") && j["$dict"].is_object())
+    return SettingsStore::Dictionary{j["$dict"]};
+  if (j.is_object())
+    return SettingsStore::Dictionary{j};
   if (j.is_array()) {
     bool allStrings = true, allInts = true;
     for (const auto& e : j) {
@@ -87,7 +97,9 @@ SettingsStore& SettingsStore::standard() {
   return store;
 }
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
+SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+  load();
+}
 
 void SettingsStore::load() {
   auto text = readWholeFile(file_);
@@ -188,6 +200,10 @@ std::optional<std::vector<int64_t>> SettingsStore::integerList(const std::string
 }
 std::optional<SettingsStore::Bytes> SettingsStore::bytes(const std::string& key) const {
   return as<Bytes>(object(key));
+}
+
+std::optional<SettingsStore::Dictionary> SettingsStore::dictionary(const std::string& key) const {
+  return as<Dictionary>(object(key));
 }
 
 void SettingsStore::set(const std::string& key, Value value) {

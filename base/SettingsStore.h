@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <variant>
@@ -22,8 +23,14 @@ public:
     std::vector<uint8_t> data;
     bool operator==(const Bytes&) const = default;
   };
+  // A dictionary setting: a JSON object whose values may be of any JSON type, so that readers
+  // can tell a well-formed entry from a malformed one themselves.
+  struct Dictionary {
+    nlohmann::json entries = nlohmann::json::object();
+    bool operator==(const Dictionary&) const = default;
+  };
   using Value = std::variant<bool, int64_t, double, std::string, std::vector<std::string>,
-                             std::vector<int64_t>, Bytes>;
+                             std::vector<int64_t>, Bytes, Dictionary>;
   using Observer = std::function<void(const std::string& key)>;
 
   // The process-wide store: "settings.json" in the configuration folder.
@@ -32,7 +39,7 @@ public:
   explicit SettingsStore(std::filesystem::path file);
 
   std::optional<Value> object(const std::string& key) const; // stored, else registered default
-  bool contains(const std::string& key) const;                // stored only
+  bool contains(const std::string& key) const;               // stored only
   std::optional<bool> boolean(const std::string& key) const;
   std::optional<int64_t> integer(const std::string& key) const;
   std::optional<double> number(const std::string& key) const; // doubles and integers
@@ -40,6 +47,7 @@ public:
   std::optional<std::vector<std::string>> stringList(const std::string& key) const;
   std::optional<std::vector<int64_t>> integerList(const std::string& key) const;
   std::optional<Bytes> bytes(const std::string& key) const;
+  std::optional<Dictionary> dictionary(const std::string& key) const;
 
   // Convenience reads with the platform's fallbacks (false, 0, 0.0).
   bool boolValue(const std::string& key) const { return boolean(key).value_or(false); }

@@ -13,8 +13,9 @@ using namespace orv;
 
 namespace {
 fs::path tempFolder() {
-  auto p = fs::temp_directory_path() / ("orv-base-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  auto p =
+      fs::temp_directory_path() / ("orv-base-" + std::to_string(::getpid()) + "-" +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::remove_all(p);
   return p;
 }
@@ -49,6 +50,28 @@ TEST(SettingsStore, AbsentIsDistinctFromFalseAndSurvivesRestart) {
   EXPECT_FALSE(s.integer("missing").has_value());
   EXPECT_EQ(modeOf(dir), 0700u);
   EXPECT_EQ(modeOf(file), 0600u);
+}
+
+TEST(SettingsStore, DictionariesKeepTheirEntriesAndSurviveRestart) {
+  auto dir = tempFolder();
+  auto file = dir / "settings.json";
+  using Dict = SettingsStore::Dictionary;
+  {
+    SettingsStore s(file);
+    s.set("tones", Dict{{{"com.apple.mail", 3}, {"odd", "text"}}});
+    s.set("lookalike", Dict{{{"$bytes", "AAAA"}}});
+    s.set("empty", Dict{});
+  }
+  SettingsStore s(file);
+  ASSERT_TRUE(s.dictionary("tones").has_value());
+  EXPECT_EQ(s.dictionary("tones")->entries["com.apple.mail"], 3);
+  EXPECT_EQ(s.dictionary("tones")->entries["odd"], "text");
+  ASSERT_TRUE(s.dictionary("lookalike").has_value()); // not read back as bytes
+  EXPECT_EQ(s.dictionary("lookalike")->entries["$bytes"], "AAAA");
+  EXPECT_TRUE(s.dictionary("empty")->entries.empty());
+  EXPECT_FALSE(s.dictionary("missing").has_value());
+  EXPECT_FALSE(s.string("tones").has_value());
+  EXPECT_FALSE(s.movedAsideFile().has_value());
 }
 
 TEST(SettingsStore, RegisteredDefaultsAnswerButAreNotStored) {
