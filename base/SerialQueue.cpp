@@ -34,7 +34,8 @@ Cancellable SerialQueue::postAfter(Duration delay, Task task) {
   Cancellable handle;
   {
     std::lock_guard lock(mutex_);
-    delayed_.emplace(std::chrono::steady_clock::now() + delay, std::make_pair(handle, std::move(task)));
+    delayed_.emplace(std::chrono::steady_clock::now() + delay,
+                     std::make_pair(handle, std::move(task)));
   }
   wake_.notify_all();
   return handle;
@@ -46,7 +47,9 @@ void SerialQueue::sync() {
   done.get_future().wait();
 }
 
-bool SerialQueue::isCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
+bool SerialQueue::isCurrent() const {
+  return std::this_thread::get_id() == thread_.get_id();
+}
 
 void SerialQueue::run() {
   std::unique_lock lock(mutex_);
@@ -54,8 +57,13 @@ void SerialQueue::run() {
     auto now = std::chrono::steady_clock::now();
     while (!delayed_.empty() && delayed_.begin()->first <= now) {
       auto node = delayed_.extract(delayed_.begin());
-      if (!node.mapped().first.isCancelled())
-        ready_.push_back(std::move(node.mapped().second));
+      if (node.mapped().first.isCancelled())
+        continue;
+      // Cancelling stays possible until the task starts: an earlier ready task may cancel it.
+      ready_.push_back([handle = node.mapped().first, task = std::move(node.mapped().second)] {
+        if (!handle.isCancelled())
+          task();
+      });
     }
     if (!ready_.empty()) {
       Task task = std::move(ready_.front());

@@ -103,9 +103,11 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
 
 void SettingsStore::load() {
   auto text = readWholeFile(file_);
-  if (!text)
+  std::error_code ec;
+  if (!text && !std::filesystem::exists(file_, ec))
     return;
-  json root = json::parse(*text, nullptr, false);
+  // A file that exists but cannot be read is handled like one that cannot be decoded.
+  json root = text ? json::parse(*text, nullptr, false) : json();
   bool ok = root.is_object();
   std::map<std::string, Value> loaded;
   if (ok) {
@@ -123,14 +125,23 @@ void SettingsStore::load() {
     return;
   }
   movedAside_ = moveAside(file_);
-  Log::line("Settings", "settings file could not be decoded; moved aside");
+  if (movedAside_) {
+    Log::line("Settings", "settings file could not be decoded; moved aside");
+    return;
+  }
+  // The undecodable file stays where it is; writing would destroy it, so changes stay in memory.
+  readOnly_ = true;
+  Log::line("Settings", "settings file could not be decoded nor moved aside; not saving changes");
 }
 
 bool SettingsStore::save() const {
+  if (readOnly_)
+    return false;
   json root = json::object();
   for (const auto& [k, v] : values_)
     root[k] = encode(v);
-  return writeFileAtomically(file_, root.dump(2));
+  // Texts with invalid UTF-8 are written with U+FFFD instead of failing the whole file.
+  return writeFileAtomically(file_, root.dump(2, ' ', false, json::error_handler_t::replace));
 }
 
 std::optional<SettingsStore::Value> SettingsStore::object(const std::string& key) const {

@@ -78,6 +78,7 @@ private:
   std::map<int, Observer> observers_;
   int nextToken_ = 1;
   std::optional<std::filesystem::path> movedAside_;
+  bool readOnly_ = false;
 };
 
 } // namespace orv

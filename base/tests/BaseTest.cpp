@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <future>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -139,4 +141,38 @@ TEST(SerialQueue, RunsInOrderAndSyncs) {
   ASSERT_EQ(seen.size(), 100u);
   for (int i = 0; i < 100; ++i)
     EXPECT_EQ(seen[i], i);
+}
+
+TEST(SerialQueue, DueTimerCancelledByAnEarlierTaskNeverRuns) {
+  SerialQueue q("cancel");
+  std::atomic<bool> ran{false};
+  // Block the queue until both timers are due, so both are moved to the ready list together.
+  std::promise<void> release;
+  auto gate = release.get_future().share();
+  q.post([gate] { gate.wait(); });
+  Cancellable second;
+  q.postAfter(std::chrono::milliseconds(1), [&] { second.cancel(); });
+  second = q.postAfter(std::chrono::milliseconds(2), [&] { ran = true; });
+  // Wait for both to be due without sleeping in the test itself: a third timer marks the time.
+  std::promise<void> due;
+  SerialQueue clock("clock");
+  clock.postAfter(std::chrono::milliseconds(5), [&] { due.set_value(); });
+  due.get_future().wait();
+  release.set_value();
+  q.sync();
+  EXPECT_FALSE(ran);
+}
+
+TEST(SettingsStore, TextThatIsNotUtf8IsSavedWithoutLosingTheFile) {
+  auto dir = tempFolder();
+  auto file = dir / "settings.json";
+  {
+    SettingsStore s(file);
+    s.set("good", std::string("kept"));
+    s.set("bad", std::string("a\xFFz"));
+  }
+  SettingsStore s(file);
+  EXPECT_EQ(s.string("good"), "kept");
+  EXPECT_EQ(s.string("bad"), "a\xEF\xBF\xBDz");
+  EXPECT_FALSE(s.movedAsideFile());
 }

@@ -1,0 +1,86 @@
+#include "base/Crypto.h"
+
+#include <memory>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <stdexcept>
+
+namespace orv {
+namespace {
+
+constexpr size_t nonceSize = 12;
+constexpr size_t tagSize = 16;
+constexpr size_t keySize = 32;
+
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+CipherContext newContext() {
+  return CipherContext(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+}
+
+} // namespace
+
+ByteVector Crypto::randomBytes(size_t count) {
+  ByteVector out(count);
+  // A key or nonce made of anything but fresh randomness is worse than no result at all.
+  if (count > 0 && RAND_bytes(out.data(), static_cast<int>(count)) != 1)
+    throw std::runtime_error("the system random generator failed");
+  return out;
+}
+
+ByteVector Crypto::sha256(std::string_view data) {
+  ByteVector digest(32);
+  unsigned int length = 0;
+  if (EVP_Digest(data.data(), data.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1)
+    throw std::runtime_error("SHA-256 failed");
+  return digest;
+}
+
+std::optional<ByteVector> Crypto::sealAesGcm(const ByteVector& key, std::string_view plaintext) {
+  if (key.size() != keySize)
+    return std::nullopt;
+  ByteVector box(nonceSize + plaintext.size() + tagSize);
+  if (RAND_bytes(box.data(), nonceSize) != 1)
+    return std::nullopt;
+  auto ctx = newContext();
+  int length = 0;
+  uint8_t* out = box.data() + nonceSize;
+  if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, nonceSize, nullptr) != 1 ||
+      EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), box.data()) != 1)
+    return std::nullopt;
+  if (!plaintext.empty() &&
+      EVP_EncryptUpdate(ctx.get(), out, &length, reinterpret_cast<const uint8_t*>(plaintext.data()),
+                        static_cast<int>(plaintext.size())) != 1)
+    return std::nullopt;
+  int tail = 0;
+  if (EVP_EncryptFinal_ex(ctx.get(), out + length, &tail) != 1 ||
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, tagSize,
+                          box.data() + nonceSize + plaintext.size()) != 1)
+    return std::nullopt;
+  return box;
+}
+
+std::optional<ByteVector> Crypto::openAesGcm(const ByteVector& key, const ByteVector& box) {
+  if (key.size() != keySize || box.size() < nonceSize + tagSize)
+    return std::nullopt;
+  size_t cipherSize = box.size() - nonceSize - tagSize;
+  ByteVector plain(cipherSize);
+  ByteVector tag(box.end() - tagSize, box.end());
+  auto ctx = newContext();
+  int length = 0;
+  if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, nonceSize, nullptr) != 1 ||
+      EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), box.data()) != 1)
+    return std::nullopt;
+  if (cipherSize > 0 && EVP_DecryptUpdate(ctx.get(), plain.data(), &length, box.data() + nonceSize,
+                                          static_cast<int>(cipherSize)) != 1)
+    return std::nullopt;
+  int tail = 0;
+  if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, tagSize, tag.data()) != 1 ||
+      EVP_DecryptFinal_ex(ctx.get(), plain.data() + length, &tail) != 1)
+    return std::nullopt; // wrong key or tampered box
+  return plain;
+}
+
+} // namespace orv

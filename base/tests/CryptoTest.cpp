@@ -1,0 +1,70 @@
+#include "base/Crypto.h"
+
+#include <gtest/gtest.h>
+
+using namespace orv;
+
+namespace {
+std::string hex(const ByteVector& bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (uint8_t b : bytes) {
+    out += digits[b >> 4];
+    out += digits[b & 0xF];
+  }
+  return out;
+}
+std::string text(const ByteVector& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+} // namespace
+
+TEST(Crypto, Sha256MatchesKnownDigests) {
+  EXPECT_EQ(hex(Crypto::sha256("")),
+            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(hex(Crypto::sha256("abc")),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST(Crypto, RandomBytesHaveTheAskedSizeAndDiffer) {
+  EXPECT_TRUE(Crypto::randomBytes(0).empty());
+  auto a = Crypto::randomBytes(32), b = Crypto::randomBytes(32);
+  EXPECT_EQ(a.size(), 32u);
+  EXPECT_NE(a, b);
+}
+
+TEST(Crypto, SealedBoxOpensOnlyWithItsKeyAndUntouched) {
+  auto key = Crypto::randomBytes(32);
+  for (std::string plain : {std::string(), std::string("note text ✓"), std::string(70000, 'x')}) {
+    auto box = Crypto::sealAesGcm(key, plain);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->size(), 12 + plain.size() + 16); // nonce || ciphertext || tag
+    auto opened = Crypto::openAesGcm(key, *box);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(text(*opened), plain);
+    // A fresh nonce every time: the same text never seals to the same box.
+    EXPECT_NE(Crypto::sealAesGcm(key, plain), box);
+  }
+  auto box = *Crypto::sealAesGcm(key, "secret");
+  EXPECT_FALSE(Crypto::openAesGcm(Crypto::randomBytes(32), box)); // another key
+  for (size_t i : {size_t{0}, size_t{12}, box.size() - 1}) {      // nonce, body, tag
+    auto tampered = box;
+    tampered[i] ^= 1;
+    EXPECT_FALSE(Crypto::openAesGcm(key, tampered)) << i;
+  }
+  EXPECT_FALSE(Crypto::openAesGcm(key, ByteVector(box.begin(), box.begin() + 27))); // short
+  EXPECT_FALSE(Crypto::sealAesGcm(ByteVector(16), "x"));                            // key size
+  EXPECT_FALSE(Crypto::openAesGcm(ByteVector(31), box));
+}
+
+TEST(Crypto, OpensABoxSealedElsewhere) {
+  // AES-256-GCM test vector (key and nonce of zeros, 16 zero bytes of text).
+  ByteVector key(32, 0);
+  ByteVector box(12, 0);
+  for (const char* h : {"cea7403d4d606b6e074ec5d3baf39d18", "d0d1c8a799996bf0265b98b5d48ab919"})
+    for (size_t i = 0; i < 32; i += 2)
+      box.push_back(static_cast<uint8_t>(std::stoi(std::string(h + i, 2), nullptr, 16)));
+  auto opened = Crypto::openAesGcm(key, box);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(*opened, ByteVector(16, 0));
+}

@@ -1,0 +1,104 @@
+#include "platform/keychain/FileSecretStore.h"
+
+#include "base/AtomicFile.h"
+#include "base/Crypto.h"
+#include "base/Paths.h"
+
+#include <cctype>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orv {
+namespace fs = std::filesystem;
+namespace {
+
+// A file name that stays inside its folder whatever the caller passes: bytes outside
+// [A-Za-z0-9_.-] and a leading dot are percent-encoded; very long names become a digest.
+std::string encodeName(const std::string& name) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out = name.empty() ? "%" : "";
+  for (size_t i = 0; i < name.size(); ++i) {
+    auto c = static_cast<unsigned char>(name[i]);
+    bool plain = std::isalnum(c) || c == '_' || c == '-' || (c == '.' && i > 0);
+    if (plain && c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 0xF];
+    }
+  }
+  if (out.size() > 200) {
+    std::string digest;
+    for (uint8_t b : Crypto::sha256(name)) {
+      digest += hex[b >> 4];
+      digest += hex[b & 0xF];
+    }
+    return "%sha256-" + digest;
+  }
+  return out;
+}
+
+const char* folderName(SecretLocation location) {
+  return location == SecretLocation::standard ? "default" : "data-protection";
+}
+
+} // namespace
+
+FileSecretStore::FileSecretStore(fs::path root) : root_(std::move(root)) {}
+
+fs::path FileSecretStore::defaultRoot() {
+  return Paths::storeFolder() / "Keychain";
+}
+
+fs::path FileSecretStore::fileFor(SecretLocation location, const std::string& service,
+                                  const std::string& account) const {
+  return root_ / folderName(location) / encodeName(service) / encodeName(account);
+}
+
+bool FileSecretStore::store(SecretLocation location, const std::string& service,
+                            const std::string& account, std::string_view secret) {
+  fs::path file = fileFor(location, service, account);
+  for (const fs::path& folder : {root_, root_ / folderName(location), file.parent_path()})
+    if (!ensureOwnerOnlyFolder(folder))
+      return false;
+  // Temporary file, fsync, rename: the old value stays until the new one is on disk.
+  return writeFileAtomically(file, secret);
+}
+
+std::optional<std::string> FileSecretStore::lookup(SecretLocation location,
+                                                   const std::string& service,
+                                                   const std::string& account) {
+  fs::path file = fileFor(location, service, account);
+  int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0)
+    return std::nullopt;
+  std::string data;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0)
+      break;
+    data.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return data;
+}
+
+bool FileSecretStore::erase(SecretLocation location, const std::string& service,
+                            const std::string& account) {
+  fs::path file = fileFor(location, service, account);
+  if (::unlink(file.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR)
+    return true;
+  return false;
+}
+
+} // namespace orv

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "base/Clock.h"
+#include "platform/keychain/SecretStore.h"
+
+#include <memory>
+
+namespace orv {
+
+// Secrets in the freedesktop Secret Service (GNOME Keyring, KWallet...) over libsecret, in the
+// default collection. Never prompts: locked items are neither unlocked nor written, and every
+// call gives up after `timeout`. Each location has its own schema, so the legacy items never
+// answer a standard look-up. Calls are serialised; any thread may make them.
+class SecretServiceStore final : public SecretStore {
+public:
+  explicit SecretServiceStore(Duration timeout = seconds(5));
+  ~SecretServiceStore() override;
+
+  // True when the session bus is there (nothing is started to find out), a Secret Service owns
+  // "org.freedesktop.secrets" and its default collection exists and is unlocked.
+  static bool isAvailable(Duration timeout = seconds(2));
+
+  bool store(SecretLocation location, const std::string& service, const std::string& account,
+             std::string_view secret) override;
+  std::optional<std::string> lookup(SecretLocation location, const std::string& service,
+                                    const std::string& account) override;
+  bool erase(SecretLocation location, const std::string& service,
+             const std::string& account) override;
+  std::string kind() const override { return "secret-service"; }
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+} // namespace orv

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+// Where a secret lives: the user's default store, or the legacy "data-protection" location that
+// earlier builds wrote to and that only the migration step reads.
+enum class SecretLocation { standard, dataProtection };
+
+// Short secrets keyed by a service name and an account. Every call is synchronous, bounded in
+// time and never prompts the user. A save replaces the stored value in one step: when it fails,
+// the previous value is still there.
+class SecretStore {
+public:
+  virtual ~SecretStore() = default;
+
+  virtual bool store(SecretLocation location, const std::string& service,
+                     const std::string& account, std::string_view secret) = 0;
+  // Nothing when absent or unreadable.
+  virtual std::optional<std::string> lookup(SecretLocation location, const std::string& service,
+                                            const std::string& account) = 0;
+  // True when the secret was removed or was not there.
+  virtual bool erase(SecretLocation location, const std::string& service,
+                     const std::string& account) = 0;
+  // A short name for diagnostics ("secret-service", "file").
+  virtual std::string kind() const = 0;
+
+  bool save(const std::string& service, const std::string& account, std::string_view secret) {
+    return store(SecretLocation::standard, service, account, secret);
+  }
+  std::optional<std::string> read(const std::string& service, const std::string& account) {
+    return lookup(SecretLocation::standard, service, account);
+  }
+  bool remove(const std::string& service, const std::string& account) {
+    return erase(SecretLocation::standard, service, account);
+  }
+  bool saveLegacy(const std::string& service, const std::string& account, std::string_view secret) {
+    return store(SecretLocation::dataProtection, service, account, secret);
+  }
+  std::optional<std::string> readLegacy(const std::string& service, const std::string& account) {
+    return lookup(SecretLocation::dataProtection, service, account);
+  }
+  bool removeLegacy(const std::string& service, const std::string& account) {
+    return erase(SecretLocation::dataProtection, service, account);
+  }
+
+  // The process-wide store, chosen once at first use: the Secret Service when the session bus
+  // has one whose default collection is unlocked, else the owner-only file store.
+  static SecretStore& shared();
+  // Replaces the process-wide store (tests); nullptr restores the run-time choice.
+  static void installShared(SecretStore* store);
+};
+
+} // namespace orv

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs a command inside a private D-Bus session that has its own GNOME Keyring, unlocked with a
+# throwaway password on standard input, under throwaway HOME and XDG folders. Needs no desktop
+# and works as root. The whole run is bounded by ORV_KEYRING_TIME_LIMIT seconds (default 120);
+# the folders are removed afterwards.
+set -euo pipefail
+
+if [ "${1:-}" != "--inside" ]; then
+  tmp="$(mktemp -d "${TMPDIR:-/tmp}/orv-keyring.XXXXXX")"
+  trap 'rm -rf "$tmp"' EXIT
+  export HOME="$tmp/home"
+  export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config"
+  export XDG_CACHE_HOME="$HOME/.cache" XDG_STATE_HOME="$HOME/.local/state"
+  export XDG_RUNTIME_DIR="$tmp/run"
+  mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME" \
+    "$XDG_RUNTIME_DIR"
+  chmod 700 "$tmp" "$XDG_RUNTIME_DIR"
+  # Nothing of a desktop session may leak in: no display to prompt on, no other keyring.
+  unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY GNOME_KEYRING_CONTROL SSH_AUTH_SOCK
+  status=0
+  timeout --kill-after=10 "${ORV_KEYRING_TIME_LIMIT:-120}" \
+    dbus-run-session -- bash "$0" --inside "$@" </dev/null || status=$?
+  exit "$status"
+fi
+shift
+
+# --unlock reads the password from standard input; a new login keyring is made with it and
+# becomes the default collection. The daemon forks; it takes its bus name a moment later.
+head -c 24 /dev/urandom | base64 | tr -d '\n' |
+  gnome-keyring-daemon --unlock --components=secrets >/dev/null
+has_owner() {
+  dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets | grep -q true
+}
+for _ in $(seq 200); do
+  has_owner && break
+  sleep 0.05
+done
+has_owner || { echo "gnome-keyring-daemon did not take the Secret Service name" >&2; exit 1; }
+pid="$(dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus \
+  /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID \
+  string:org.freedesktop.secrets | awk '{print $2}')"
+stop_keyring() { [ -z "$pid" ] || kill "$pid" 2>/dev/null || true; }
+trap stop_keyring EXIT
+"$@"
