@@ -3,6 +3,7 @@
 #include "base/IcuRegex.h"
 #include "base/TextFolding.h"
 #include "base/TextReplacement.h"
+#include "base/TextTrim.h"
 
 #include <gtest/gtest.h>
 
@@ -154,4 +155,12 @@ TEST(CharacterClass, PropertiesOfCharacters) {
   EXPECT_FALSE(CharacterClass::isAlphanumeric('\''));
   EXPECT_TRUE(CharacterClass::isWhitespace(0xA0));
   EXPECT_TRUE(CharacterClass::isDecimalDigit(0x663)); // Arabic-Indic three
+}
+
+TEST(TextTrim, TrimsCodePoints) {
+  EXPECT_EQ(TextTrim::whitespace(" \t\nab c\xc2\xa0\n"), "ab c");
+  EXPECT_EQ(TextTrim::blanks(" \tab\n "), "ab\n");
+  EXPECT_EQ(TextTrim::characters(", a. ;", U" ,;."), "a");
+  EXPECT_EQ(TextTrim::whitespace("   "), "");
+  EXPECT_EQ(TextTrim::characters("’x’", U"’"), "x");
 }

@@ -1,0 +1,62 @@
+#include "app/dictation/text/ProtectedTerms.h"
+
+#include "app/dictation/text/StopWords.h"
+#include "app/dictation/text/WordTokens.h"
+#include "base/CharacterClass.h"
+#include "base/Graphemes.h"
+#include "base/IcuRegex.h"
+
+namespace orv::OnDeviceStyler {
+namespace {
+
+bool isExcluded(std::string_view key) {
+  static const std::unordered_set<std::string_view> shortWords = {
+      "i",      "im",     "ill",     "ive",  "id", "ok",  "okay", "hi", "hey", "hello", "dear",
+      "cheers", "thanks", "regards", "best", "mr", "mrs", "ms",   "dr", "am",  "pm"};
+  static const std::unordered_set<std::string_view> fillers = {
+      "um", "umm", "uh", "uhh", "er", "erm", "ah", "ahh", "oh", "hmm", "mm", "mmm"};
+  if (key.empty() || shortWords.count(key) || fillers.count(key) || isStopWord(key))
+    return true;
+  for (std::size_t at = 0; at < key.size();)
+    if (CharacterClass::isDecimalDigit(CharacterClass::decode(key, at)))
+      return true;
+  return false;
+}
+
+void addKey(std::string_view word, std::unordered_set<std::string>& terms) {
+  if (!CharacterClass::isUppercase(Graphemes::prefix(word, 1)))
+    return;
+  std::string key;
+  for (const auto& token : wordTokens(word))
+    key += token;
+  if (!isExcluded(key))
+    terms.insert(std::move(key));
+}
+
+} // namespace
+
+std::unordered_set<std::string> protectedTerms(std::string_view text) {
+  return protectedTerms(text, NameTagger::shared());
+}
+
+std::unordered_set<std::string> protectedTerms(std::string_view text, const NameTagger& tagger) {
+  static const IcuRegex word = IcuRegex::compile("[\\p{L}\\p{N}'’]+");
+  std::unordered_set<std::string> terms;
+  std::size_t previousEnd = 0;
+  bool first = true;
+  for (const auto& m : word.findAll(text)) {
+    auto gap = text.substr(previousEnd, m.range.begin - previousEnd);
+    previousEnd = m.range.end;
+    // The first word, and a word that starts a sentence, a line or a list item, say nothing.
+    bool startsSomething = first || gap.find_first_of(".?!:\n") != std::string_view::npos ||
+                           gap.find("->") != std::string_view::npos;
+    first = false;
+    if (!startsSomething)
+      addKey(m.matched(text), terms);
+  }
+  for (const auto& name : tagger.names(text))
+    addKey(text.substr(name.range.begin, name.range.length()), terms);
+  return terms;
+}
+
+} // namespace orv::OnDeviceStyler

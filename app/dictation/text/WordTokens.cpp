@@ -1,0 +1,82 @@
+#include "app/dictation/text/WordTokens.h"
+
+#include "app/dictation/text/NumberWords.h"
+#include "app/dictation/text/StopWords.h"
+#include "base/CharacterClass.h"
+#include "base/Graphemes.h"
+#include "base/TextFolding.h"
+
+namespace orv::OnDeviceStyler {
+
+std::vector<std::string> wordTokens(std::string_view text) {
+  const std::string lower = TextFolding::lowercased(text);
+  std::vector<std::string> out;
+  std::string current;
+  std::size_t at = 0;
+  while (at < lower.size()) {
+    std::size_t start = at;
+    char32_t c = CharacterClass::decode(lower, at);
+    if (c == U'\'' || c == U'\u2019')
+      continue; // closes the gap: "don't" reads "dont"
+    if (CharacterClass::isAlphanumeric(c)) {
+      current.append(lower, start, at - start);
+    } else if (!current.empty()) {
+      out.push_back(std::move(current));
+      current.clear();
+    }
+  }
+  if (!current.empty())
+    out.push_back(std::move(current));
+  return out;
+}
+
+std::string stem(std::string_view word) {
+  const std::size_t length = Graphemes::count(word);
+  if (word.ends_with("ies") && length > 4)
+    return std::string(word.substr(0, word.size() - 3)) + "y";
+  for (std::string_view suffix : {"ing", "ed", "es", "s"}) {
+    if (!word.ends_with(suffix) || length <= suffix.size() + 3)
+      continue;
+    std::string_view rest = word.substr(0, word.size() - suffix.size());
+    if (suffix == "s" && word.ends_with("ss"))
+      continue;
+    if (suffix == "es" && !(rest.ends_with("s") || rest.ends_with("x") || rest.ends_with("z") ||
+                            rest.ends_with("ch") || rest.ends_with("sh")))
+      continue;
+    return std::string(rest);
+  }
+  return std::string(word);
+}
+
+std::vector<std::string> contentStems(const std::vector<std::string>& tokens) {
+  std::vector<std::string> out;
+  for (const auto& token : tokens) {
+    if (Graphemes::count(token) <= 2 || isStopWord(token) || numberWordValue(token))
+      continue;
+    bool hasDigit = false;
+    for (std::size_t at = 0; at < token.size() && !hasDigit;)
+      hasDigit = CharacterClass::isDecimalDigit(CharacterClass::decode(token, at));
+    if (!hasDigit)
+      out.push_back(stem(token));
+  }
+  return out;
+}
+
+std::vector<std::string> stemsOf(const std::unordered_set<std::string>& words) {
+  std::vector<std::string> out;
+  out.reserve(words.size());
+  for (const auto& w : words)
+    out.push_back(stem(w));
+  return out;
+}
+
+std::vector<std::string> wordsInSet(const std::vector<std::string>& words,
+                                    const std::unordered_set<std::string>& set) {
+  std::vector<std::string> out;
+  for (const auto& w : words)
+    if (set.count(w))
+      out.push_back(w);
+  return out;
+}
+
+} // namespace orv::OnDeviceStyler
