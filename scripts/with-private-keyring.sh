@@ -32,7 +32,7 @@ has_owner() {
   dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
     org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets | grep -q true
 }
-for _ in $(seq 200); do
+for _ in $(seq 600); do
   has_owner && break
   sleep 0.05
 done
@@ -40,6 +40,6 @@ has_owner || { echo "gnome-keyring-daemon did not take the Secret Service name" 
 pid="$(dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus \
   /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID \
   string:org.freedesktop.secrets | awk '{print $2}')"
-stop_keyring() { [ -z "$pid" ] || kill "$pid" 2>/dev/null || true; }
+stop_keyring() { [ -z "$pid" ] || kill -CONT "$pid" 2>/dev/null && kill "$pid" 2>/dev/null || true; }
 trap stop_keyring EXIT
 "$@"

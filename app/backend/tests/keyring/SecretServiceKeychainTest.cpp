@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -69,6 +71,23 @@ bool lockDefaultCollection() {
   return ok;
 }
 
+pid_t keyringPid() {
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (!bus)
+    return 0;
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+      "GetConnectionUnixProcessID", g_variant_new("(s)", "org.freedesktop.secrets"),
+      G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+  g_object_unref(bus);
+  if (!reply)
+    return 0;
+  guint32 pid = 0;
+  g_variant_get(reply, "(u)", &pid);
+  g_variant_unref(reply);
+  return static_cast<pid_t>(pid);
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(SecretServiceStore, KeychainContract,
@@ -94,9 +113,34 @@ TEST(SecretServiceChoice, CallsFromManyThreadsAreSerialisedSafely) {
     t.join();
 }
 
-// Runs in a keyring of its own (see CMakeLists.txt): locking cannot be undone without a prompt.
-TEST(SecretServiceLocked, ALockedCollectionIsNeverUnlockedNorWaitedOn) {
-  SecretServiceStore store(seconds(5));
+// These run in a keyring of their own (see CMakeLists.txt): they stall or lock it.
+
+TEST(SecretServiceTrouble, AServiceThatStopsAnsweringIsGivenUpOnAfterTheTimeOut) {
+  SecretServiceStore store(seconds(1));
+  ASSERT_TRUE(store.save("com.orvindle.stall", "authToken", "before"));
+  pid_t pid = keyringPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+  std::vector<std::function<bool()>> calls = {
+      [&] { return store.save("com.orvindle.stall", "authToken", "after"); },
+      [&] { return store.read("com.orvindle.stall", "authToken").has_value(); },
+      [&] { return store.remove("com.orvindle.stall", "authToken"); },
+      [&] { return SecretServiceStore::isAvailable(seconds(1)); },
+  };
+  for (auto& call : calls) {
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(call());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  }
+  ::kill(pid, SIGCONT);
+  // The service answers again; the save that timed out may still have reached it.
+  auto value = store.read("com.orvindle.stall", "authToken");
+  EXPECT_TRUE(value == "before" || value == "after");
+}
+
+TEST(SecretServiceTrouble, ALockedCollectionIsNeverUnlockedNorWaitedOn) {
+  // A call that waited on an unlock prompt would run into this long time-out.
+  SecretServiceStore store(seconds(60));
   ASSERT_TRUE(store.save("com.orvindle.locked", "authToken", "before"));
   ASSERT_TRUE(lockDefaultCollection());
   auto start = std::chrono::steady_clock::now();
@@ -104,6 +148,5 @@ TEST(SecretServiceLocked, ALockedCollectionIsNeverUnlockedNorWaitedOn) {
   EXPECT_FALSE(store.save("com.orvindle.locked", "authToken", "after"));
   EXPECT_EQ(store.read("com.orvindle.locked", "authToken"), std::nullopt);
   EXPECT_FALSE(store.remove("com.orvindle.locked", "authToken"));
-  // Nothing waited for a prompt: all four calls answered well within one call's time-out.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
