@@ -170,13 +170,14 @@ TEST(RtnetlinkPathMonitor, SeesAVethPairInItsOwnNamespace) {
   SerialQueue main("main");
   Watcher w;
   std::unique_ptr<NetworkMonitor> monitor;
-  // The monitor's sockets belong to the namespace of the thread that starts it.
-  ASSERT_EQ(::setns(inside, CLONE_NEWNET), 0);
-  monitor = std::make_unique<NetworkMonitor>(std::make_unique<RtnetlinkPathMonitor>(), main);
-  ASSERT_EQ(::setns(original, CLONE_NEWNET), 0);
-  ::close(inside);
-  ::close(original);
+  bool made = false;
+  // Made on the main queue, observed before its first update can run there; its sockets belong
+  // to the namespace of the thread that starts it.
   main.post([&] {
+    if (::setns(inside, CLONE_NEWNET) != 0)
+      return;
+    monitor = std::make_unique<NetworkMonitor>(std::make_unique<RtnetlinkPathMonitor>(), main);
+    made = ::setns(original, CLONE_NEWNET) == 0;
     monitor->observe([&] {
       std::lock_guard lock(w.mutex);
       w.connected = monitor->isConnected();
@@ -185,6 +186,10 @@ TEST(RtnetlinkPathMonitor, SeesAVethPairInItsOwnNamespace) {
       w.changed.notify_all();
     });
   });
+  main.sync();
+  ::close(inside);
+  ::close(original);
+  ASSERT_TRUE(made);
 
   EXPECT_TRUE(w.waitFor(false, Type::unknown, 1)) << "the empty namespace is offline";
 
