@@ -1,0 +1,49 @@
+#include "base/StrictJson.h"
+
+namespace orv {
+namespace {
+
+// Nesting depth of arrays and objects outside strings; stops early past the limit.
+bool withinDepth(std::string_view text, size_t limit) {
+  size_t depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit)
+        return false;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return true;
+}
+
+
+} // namespace
+
+std::optional<nlohmann::json> parseJson(std::string_view text, DecodeError* error) {
+  auto fail = [&](std::string explanation) -> std::optional<nlohmann::json> {
+    if (error)
+      *error = DecodeError(DecodeError::Kind::dataCorrupted, "", "", "", std::move(explanation));
+    return std::nullopt;
+  };
+  if (!withinDepth(text, maxJsonDepth))
+    return fail("The given data was not valid JSON: nested too deeply.");
+  try {
+    return nlohmann::json::parse(text.begin(), text.end(), nullptr, true, false);
+  } catch (const nlohmann::json::parse_error& e) {
+    return fail("The given data was not valid JSON (at byte " + std::to_string(e.byte) + ").");
+  } catch (const nlohmann::json::exception&) {
+    return fail("The given data was not valid JSON.");
+  }
+}
+
+} // namespace orv

@@ -1,0 +1,54 @@
+#include "platform/workspace/ScriptedWorkspace.h"
+
+namespace orv {
+
+std::optional<Workspace::Application> ScriptedWorkspace::frontmostApplication() const {
+  std::lock_guard lock(mutex_);
+  return front_;
+}
+
+int ScriptedWorkspace::observeActivation(ActivationObserver observer) {
+  std::lock_guard lock(mutex_);
+  observers_[nextToken_] = std::move(observer);
+  return nextToken_++;
+}
+
+void ScriptedWorkspace::stopObserving(int token) {
+  std::lock_guard lock(mutex_);
+  observers_.erase(token);
+}
+
+bool ScriptedWorkspace::openURL(const std::string& url) {
+  std::lock_guard lock(mutex_);
+  opened_.push_back(url);
+  return openResult_;
+}
+
+void ScriptedWorkspace::setFrontmost(std::optional<Application> app) {
+  std::lock_guard lock(mutex_);
+  front_ = std::move(app);
+}
+
+void ScriptedWorkspace::activate(std::optional<Application> app) {
+  std::vector<ActivationObserver> observers;
+  {
+    std::lock_guard lock(mutex_);
+    front_ = app;
+    for (auto& [token, observer] : observers_)
+      observers.push_back(observer);
+  }
+  for (auto& observer : observers)
+    observer(app);
+}
+
+void ScriptedWorkspace::setOpenURLResult(bool ok) {
+  std::lock_guard lock(mutex_);
+  openResult_ = ok;
+}
+
+std::vector<std::string> ScriptedWorkspace::openedURLs() const {
+  std::lock_guard lock(mutex_);
+  return opened_;
+}
+
+} // namespace orv

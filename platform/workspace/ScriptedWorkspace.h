@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/workspace/Workspace.h"
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace orv {
+
+// A workspace driven by a test: it sets the front application, and activate() notifies the
+// observers on the calling thread; opened URLs are recorded.
+class ScriptedWorkspace final : public Workspace {
+public:
+  std::optional<Application> frontmostApplication() const override;
+  int observeActivation(ActivationObserver observer) override;
+  void stopObserving(int token) override;
+  bool openURL(const std::string& url) override;
+
+  // Sets the front application without notifying.
+  void setFrontmost(std::optional<Application> app);
+  // Sets it and notifies every observer.
+  void activate(std::optional<Application> app);
+  void setOpenURLResult(bool ok);
+  std::vector<std::string> openedURLs() const;
+
+private:
+  mutable std::mutex mutex_;
+  std::optional<Application> front_;
+  std::map<int, ActivationObserver> observers_;
+  int nextToken_ = 1;
+  bool openResult_ = true;
+  std::vector<std::string> opened_;
+};
+
+} // namespace orv

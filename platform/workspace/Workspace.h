@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace orv {
+
+// The desktop's applications as the application sees them: which application is in front,
+// when that changes, and opening a URL with the user's default handler.
+//
+// An application is named by its display name and its bundle identifier: on Linux the
+// identifier of the same application in the original tables where one exists
+// ("com.google.Chrome"), else its desktop-file id. The X11 implementation reads
+// _NET_ACTIVE_WINDOW and the window's process; tests use ScriptedWorkspace.
+class Workspace {
+public:
+  struct Application {
+    std::optional<std::string> localizedName;    // absent when the window has no name
+    std::optional<std::string> bundleIdentifier; // absent when none is known
+    int processIdentifier = 0;                   // 0 when unknown
+    bool operator==(const Application&) const = default;
+  };
+  // Called with the new front application (nothing when no application is in front), on the
+  // thread that noticed the change; implementations document which one.
+  using ActivationObserver = std::function<void(const std::optional<Application>&)>;
+
+  virtual ~Workspace() = default;
+
+  virtual std::optional<Application> frontmostApplication() const = 0;
+  // Returns a token for stopObserving.
+  virtual int observeActivation(ActivationObserver observer) = 0;
+  virtual void stopObserving(int token) = 0;
+  // Opens the URL (or a special settings address) with the desktop's handler; false when no
+  // handler could be started.
+  virtual bool openURL(const std::string& url) = 0;
+
+  // The process-wide workspace the application installs at start-up. Until one is installed,
+  // a workspace without applications answers (nothing in front, no URL opened).
+  static Workspace& shared();
+  static void setShared(std::shared_ptr<Workspace> workspace);
+};
+
+} // namespace orv
