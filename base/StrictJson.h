@@ -48,7 +48,8 @@ inline constexpr size_t maxJsonDepth = 512;
 // dataCorrupted error at the empty path; it names the byte offset, never the text.
 std::optional<nlohmann::json> parseJson(std::string_view text, DecodeError* error = nullptr);
 
-template <class T> Decoded<T> decodeJson(const nlohmann::json& value) {
+// Decodes an already parsed value.
+template <class T> Decoded<T> decodeJsonValue(const nlohmann::json& value) {
   Decoded<T> out;
   try {
     out.value = JsonCoding<T>::decode(JsonReader(value));
@@ -66,7 +67,7 @@ template <class T> Decoded<T> decodeJson(std::string_view text) {
     out.error = std::move(error);
     return out;
   }
-  return decodeJson<T>(*parsed);
+  return decodeJsonValue<T>(*parsed);
 }
 
 // Throws EncodeError.

@@ -1,6 +1,6 @@
 #include "app/backend/CanonicalCalendarEvent.h"
 
-#include "base/UnicodeText.h"
+#include "base/TextTrimming.h"
 
 namespace orv {
 
@@ -11,7 +11,7 @@ CanonicalCalendarEvent CanonicalCalendarEvent::decode(const JsonReader& r) {
   v.startAt = r.required<std::string>("startAt");
   v.endAt = r.required<std::string>("endAt");
   for (const auto& name : r.required<std::vector<std::string>>("attendees")) {
-    auto trimmed = UnicodeText::trimmed(name);
+    auto trimmed = TextTrimming::trimmed(name);
     if (!trimmed.empty())
       v.attendees.push_back(std::move(trimmed));
   }

@@ -1,6 +1,7 @@
 #include "app/backend/ExtractedEmailDraft.h"
 
-#include "base/UnicodeText.h"
+#include "base/TextFolding.h"
+#include "base/TextTrimming.h"
 
 #include <algorithm>
 #include <array>
@@ -11,9 +12,9 @@ std::optional<std::string> ExtractedEmailDraft::usableEmailHint() const {
   if (!toEmailHint || toEmailHint->empty())
     return std::nullopt;
   static constexpr std::array<std::string_view, 15> generic{
-      "email",   "mail",     "info",    "contact", "hello",  "admin",  "noreply", "no-reply",
-      "support", "sales",    "enquiries", "enquiry", "inquiry", "office", "team"};
-  auto local = UnicodeText::lowercased(toEmailHint->substr(0, toEmailHint->find('@')));
+      "email",   "mail",  "info",      "contact", "hello",   "admin",  "noreply", "no-reply",
+      "support", "sales", "enquiries", "enquiry", "inquiry", "office", "team"};
+  auto local = TextFolding::lowercased(toEmailHint->substr(0, toEmailHint->find('@')));
   if (std::find(generic.begin(), generic.end(), local) != generic.end())
     return std::nullopt;
   return toEmailHint;
@@ -22,9 +23,9 @@ std::optional<std::string> ExtractedEmailDraft::usableEmailHint() const {
 ExtractedEmailDraft ExtractedEmailDraft::decode(const JsonReader& r) {
   ExtractedEmailDraft v;
   v.id = r.required<std::string>("id");
-  v.toName = UnicodeText::trimmed(r.required<std::string>("toName"));
+  v.toName = TextTrimming::trimmed(r.required<std::string>("toName"));
   if (auto hint = r.optional<std::string>("toEmailHint"))
-    v.toEmailHint = UnicodeText::trimmed(*hint);
+    v.toEmailHint = TextTrimming::trimmed(*hint);
   v.subject = r.required<std::string>("subject");
   v.body = r.required<std::string>("body");
   v.sendAt = r.optional<std::string>("sendAt");

@@ -1,13 +1,13 @@
 #include "app/backend/ExtractedFollowUp.h"
 
-#include "base/UnicodeText.h"
+#include "base/TextTrimming.h"
 
 namespace orv {
 
 ExtractedFollowUp ExtractedFollowUp::decode(const JsonReader& r) {
   ExtractedFollowUp v;
   v.id = r.required<std::string>("id");
-  v.clientNameRef = UnicodeText::trimmed(r.required<std::string>("clientNameRef"));
+  v.clientNameRef = TextTrimming::trimmed(r.required<std::string>("clientNameRef"));
   v.actionType = r.required<std::string>("actionType");
   v.summary = r.required<std::string>("summary");
   v.dueAt = r.required<std::string>("dueAt");

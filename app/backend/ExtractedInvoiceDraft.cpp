@@ -1,15 +1,15 @@
 #include "app/backend/ExtractedInvoiceDraft.h"
 
-#include "base/UnicodeText.h"
+#include "base/TextTrimming.h"
 
 namespace orv {
 
 ExtractedInvoiceDraft ExtractedInvoiceDraft::decode(const JsonReader& r) {
   ExtractedInvoiceDraft v;
   v.id = r.required<std::string>("id");
-  v.clientName = UnicodeText::trimmed(r.required<std::string>("clientName"));
+  v.clientName = TextTrimming::trimmed(r.required<std::string>("clientName"));
   if (auto email = r.optional<std::string>("clientEmail"))
-    v.clientEmail = UnicodeText::trimmed(*email);
+    v.clientEmail = TextTrimming::trimmed(*email);
   v.lineItems = r.optionalOr<std::vector<ExtractedInvoiceLineItem>>("lineItems", {});
   v.dueDate = r.optional<std::string>("dueDate");
   v.notes = r.optional<std::string>("notes");

@@ -1,15 +1,15 @@
 #include "app/backend/ExtractedSmsDraft.h"
 
-#include "base/UnicodeText.h"
+#include "base/TextTrimming.h"
 
 namespace orv {
 
 ExtractedSmsDraft ExtractedSmsDraft::decode(const JsonReader& r) {
   ExtractedSmsDraft v;
   v.id = r.required<std::string>("id");
-  v.toName = UnicodeText::trimmed(r.required<std::string>("toName"));
+  v.toName = TextTrimming::trimmed(r.required<std::string>("toName"));
   if (auto hint = r.optional<std::string>("toPhoneHint"))
-    v.toPhoneHint = UnicodeText::trimmed(*hint);
+    v.toPhoneHint = TextTrimming::trimmed(*hint);
   v.body = r.required<std::string>("body");
   v.sendAt = r.optional<std::string>("sendAt");
   v.confidence = r.optional<ExtractionConfidence>("confidence");

@@ -1,7 +1,8 @@
 #include "app/backend/Note.h"
 
 #include "app/backend/PocketType.h"
-#include "base/UnicodeText.h"
+#include "base/TextFolding.h"
+#include "base/TextTrimming.h"
 
 #include <array>
 #include <utility>
@@ -16,7 +17,7 @@ bool contains(std::string_view text, std::string_view part) {
 std::string Note::sourceDisplayName() const {
   if (!sourceApp)
     return "Source unavailable";
-  auto name = UnicodeText::trimmed(*sourceApp);
+  auto name = TextTrimming::trimmed(*sourceApp);
   return name.empty() ? "Source unavailable" : name;
 }
 
@@ -33,7 +34,7 @@ bool Note::isMeetingTranscript() const {
 Note Note::applyingSourceContext(const std::optional<NoteSourceContext>& context) const {
   if (!context)
     return *this;
-  if (sourceApp && !UnicodeText::isBlank(*sourceApp))
+  if (sourceApp && !TextTrimming::isBlank(*sourceApp))
     return *this;
   Note copy = *this;
   copy.sourceApp = context->appName;
@@ -42,9 +43,9 @@ Note Note::applyingSourceContext(const std::optional<NoteSourceContext>& context
 }
 
 std::string Note::sourceSymbolName() const {
-  auto key = UnicodeText::lowercased(sourceBundleId ? *sourceBundleId
-                                                    : sourceApp ? *sourceApp
-                                                                : std::string());
+  auto key = TextFolding::lowercased(sourceBundleId ? *sourceBundleId
+                                     : sourceApp    ? *sourceApp
+                                                    : std::string());
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> rules{{
       {"terminal", "terminal"},
       {"iterm", "terminal"},

@@ -1,6 +1,7 @@
 #include "app/backend/User.h"
 
-#include "base/UnicodeText.h"
+#include "base/Graphemes.h"
+#include "base/TextFolding.h"
 
 namespace orv {
 
@@ -12,17 +13,17 @@ std::string User::displayName() const {
 
 std::string User::initials() const {
   if (!name || name->empty())
-    return UnicodeText::uppercased(UnicodeText::firstCharacter(email));
+    return TextFolding::uppercased(std::string(Graphemes::prefix(email, 1)));
   std::string taken;
   std::string_view rest = *name;
   for (int part = 0; part < 2; ++part) {
     auto space = rest.find(' ');
-    taken += UnicodeText::firstCharacter(rest.substr(0, space));
+    taken += std::string(Graphemes::prefix(rest.substr(0, space), 1));
     if (space == std::string_view::npos)
       break;
     rest.remove_prefix(space + 1);
   }
-  return UnicodeText::uppercased(taken);
+  return TextFolding::uppercased(taken);
 }
 
 User User::decode(const JsonReader& r) {
