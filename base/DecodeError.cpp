@@ -44,6 +44,8 @@ std::vector<std::string> DecodeError::diagnosticLines() const {
   return {};
 }
 
-const char* DecodeError::what() const noexcept { return what_.c_str(); }
+const char* DecodeError::what() const noexcept {
+  return what_.c_str();
+}
 
 } // namespace orv

@@ -76,8 +76,8 @@ template <class T> struct JsonCoding<std::vector<T>> {
   static nlohmann::json encode(const std::vector<T>& list, const std::string& path) {
     auto out = nlohmann::json::array();
     for (size_t i = 0; i < list.size(); ++i)
-      out.push_back(JsonCoding<T>::encode(list[i], path + (path.empty() ? "" : ".") +
-                                                       std::to_string(i)));
+      out.push_back(
+          JsonCoding<T>::encode(list[i], path + (path.empty() ? "" : ".") + std::to_string(i)));
     return out;
   }
 };
@@ -123,7 +123,9 @@ template <JsonRecord T> struct JsonCoding<T> {
 
 // JsonReader and JsonWriter member templates.
 
-template <class T> T JsonReader::as() const { return JsonCoding<T>::decode(*this); }
+template <class T> T JsonReader::as() const {
+  return JsonCoding<T>::decode(*this);
+}
 
 template <class T> T JsonReader::required(std::string_view key) const {
   const auto* v = find(key);

@@ -10,7 +10,9 @@ std::string JsonReader::pathTo(std::string_view key) const {
   return p;
 }
 
-std::string JsonReader::pathTo(size_t index) const { return pathTo(std::to_string(index)); }
+std::string JsonReader::pathTo(size_t index) const {
+  return pathTo(std::to_string(index));
+}
 
 const nlohmann::json* JsonReader::find(std::string_view key) const {
   if (!value_->is_object())

@@ -10,7 +10,8 @@ namespace orv {
 // Enumerations carried as a fixed raw text. Specialise EnumCases<E> beside the enumeration:
 //   template <> struct EnumCases<PocketType> {
 //     static constexpr std::string_view typeName = "PocketType";
-//     static constexpr std::array cases{std::pair{PocketType::email, std::string_view("email")}, ...};
+//     static constexpr std::array cases{std::pair{PocketType::email, std::string_view("email")},
+//     ...};
 //   };
 // The cases are listed in declaration order; that order is also allCases().
 template <class E> struct EnumCases;

@@ -26,7 +26,6 @@ bool withinDepth(std::string_view text, size_t limit) {
   return true;
 }
 
-
 } // namespace
 
 std::optional<nlohmann::json> parseJson(std::string_view text, DecodeError* error) {

@@ -10,4 +10,18 @@ std::string APIError::description() const {
   return "An unknown error occurred";
 }
 
+APIError APIError::decode(const JsonReader& r) {
+  APIError v;
+  v.error = r.optional<std::string>("error");
+  v.message = r.optional<std::string>("message");
+  v.code = r.optional<std::string>("code");
+  return v;
+}
+
+void APIError::encode(JsonWriter& w) const {
+  w.put("error", error);
+  w.put("message", message);
+  w.put("code", code);
+}
+
 } // namespace orv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/StrictJson.h"
+
 #include <optional>
 #include <string>
 
@@ -13,6 +15,13 @@ struct APIError {
 
   // `error`, else `message`, else "An unknown error occurred".
   std::string description() const;
+
+  // Any JSON object decodes, one with none of the members included; a member of another JSON
+  // type than text fails.
+  static constexpr std::string_view jsonTypeName = "APIError";
+  static APIError decode(const JsonReader& object);
+  void encode(JsonWriter& object) const;
+  bool operator==(const APIError&) const = default;
 };
 
 } // namespace orv

@@ -13,8 +13,8 @@ namespace orv {
 // An invoice the backend proposes to write.
 struct ExtractedInvoiceDraft {
   std::string id;
-  std::string clientName;                 // trimmed at decode
-  std::optional<std::string> clientEmail; // trimmed at decode; blank stays present as ""
+  std::string clientName;                          // trimmed at decode
+  std::optional<std::string> clientEmail;          // trimmed at decode; blank stays present as ""
   std::vector<ExtractedInvoiceLineItem> lineItems; // missing or null reads as empty
   std::optional<std::string> dueDate;
   std::optional<std::string> notes;

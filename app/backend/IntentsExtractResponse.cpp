@@ -17,8 +17,8 @@ template <class T> std::string joinedIds(const std::vector<T>& items) {
 
 std::string IntentsExtractResponse::id() const {
   return joinedIds(reminders) + "|" + joinedIds(calendarEvents) + "|" + joinedIds(emailDrafts) +
-         "|" + joinedIds(smsDrafts) + "|" + joinedIds(whatsappDrafts) + "|" +
-         joinedIds(followUps) + "|" + joinedIds(invoiceDrafts) + "|" + joinedIds(expenseDrafts);
+         "|" + joinedIds(smsDrafts) + "|" + joinedIds(whatsappDrafts) + "|" + joinedIds(followUps) +
+         "|" + joinedIds(invoiceDrafts) + "|" + joinedIds(expenseDrafts);
 }
 
 IntentsExtractResponse IntentsExtractResponse::decode(const JsonReader& r) {

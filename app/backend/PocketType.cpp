@@ -24,6 +24,8 @@ std::string displayName(PocketType kind, const SettingsStore& settings) {
   return {};
 }
 
-std::string displayName(PocketType kind) { return displayName(kind, SettingsStore::standard()); }
+std::string displayName(PocketType kind) {
+  return displayName(kind, SettingsStore::standard());
+}
 
 } // namespace orv

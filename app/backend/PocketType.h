@@ -30,7 +30,9 @@ template <> struct EnumCases<PocketType> {
 };
 
 // A kind's identity is its raw value.
-inline std::string_view id(PocketType kind) { return rawValue(kind); }
+inline std::string_view id(PocketType kind) {
+  return rawValue(kind);
+}
 
 // "Email", "Text", ...; the custom kind reads "customWorkflowName" from the store on every
 // call (as stored, even empty), "My Workflow" when nothing is stored.

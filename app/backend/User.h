@@ -13,7 +13,7 @@ struct User {
   int64_t id = 0;
   std::string email;
   std::optional<std::string> name;
-  std::string createdAt; // timestamp text, kept as received
+  std::string createdAt;                    // timestamp text, kept as received
   std::optional<std::string> primaryPocket; // a PocketType raw value
   std::optional<bool> onboardingComplete;
   std::optional<bool> privacyMode;

@@ -1,3 +1,4 @@
+#include "app/backend/APIError.h"
 #include "app/backend/AuthResponse.h"
 #include "app/backend/BulkDeleteRequest.h"
 #include "app/backend/BulkDeleteResponse.h"
@@ -89,4 +90,33 @@ TEST(Envelopes, StrictnessFailsTheWholeReply) {
                                       {R"({"user":"Ann"})", Kind::typeMismatch, "user", "User"}});
   expectFailures<OnboardingRequest>(
       {{R"({"name":"A","primary_pocket":"email"})", Kind::keyNotFound, "", "typing_pains"}});
+}
+
+TEST(APIError, AnyObjectDecodesAndOtherBodiesDoNot) {
+  struct Case {
+    std::string body;
+    std::optional<std::string> description; // nothing: the body is not an APIError
+  };
+  const Case cases[] = {
+      {"{}", "An unknown error occurred"},
+      {R"({"message":"Try later"})", "Try later"},
+      {R"({"error":"Bad","message":"Try later","code":"X","extra":[1]})", "Bad"},
+      {R"({"error":null,"message":"m"})", "m"},
+      {R"({"error":""})", ""},
+      {R"({"error":5})", std::nullopt},
+      {R"({"code":true})", std::nullopt},
+      {"", std::nullopt},
+      {"<html></html>", std::nullopt},
+      {"[]", std::nullopt},
+      {R"("text")", std::nullopt},
+      {"null", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    auto r = decodeJson<APIError>(c.body);
+    ASSERT_EQ(r.value.has_value(), c.description.has_value()) << c.body;
+    if (r)
+      EXPECT_EQ(r->description(), *c.description) << c.body;
+  }
+  roundTrip<APIError>(R"({"error":"e","code":"EMAIL_VERIFICATION_REQUIRED"})");
+  EXPECT_EQ(encoded(APIError{}), nlohmann::json::object());
 }
