@@ -4,16 +4,17 @@
 
 namespace orv {
 
-SerialQueue::SerialQueue(std::string label) : label_(std::move(label)) {
-  thread_ = std::thread([this] { run(); });
+SerialQueue::SerialQueue(std::string label)
+    : label_(std::move(label)), state_(std::make_shared<State>()) {
+  thread_ = std::thread([state = state_] { run(state); });
 }
 
 SerialQueue::~SerialQueue() {
   {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+    std::lock_guard lock(state_->mutex);
+    state_->stopping = true;
   }
-  wake_.notify_all();
+  state_->wake.notify_all();
   if (thread_.joinable()) {
     if (isCurrent())
       thread_.detach();
@@ -24,20 +25,20 @@ SerialQueue::~SerialQueue() {
 
 void SerialQueue::post(Task task) {
   {
-    std::lock_guard lock(mutex_);
-    ready_.push_back(std::move(task));
+    std::lock_guard lock(state_->mutex);
+    state_->ready.push_back(std::move(task));
   }
-  wake_.notify_all();
+  state_->wake.notify_all();
 }
 
 Cancellable SerialQueue::postAfter(Duration delay, Task task) {
   Cancellable handle;
   {
-    std::lock_guard lock(mutex_);
-    delayed_.emplace(std::chrono::steady_clock::now() + delay,
-                     std::make_pair(handle, std::move(task)));
+    std::lock_guard lock(state_->mutex);
+    state_->delayed.emplace(std::chrono::steady_clock::now() + delay,
+                            std::make_pair(handle, std::move(task)));
   }
-  wake_.notify_all();
+  state_->wake.notify_all();
   return handle;
 }
 
@@ -51,34 +52,35 @@ bool SerialQueue::isCurrent() const {
   return std::this_thread::get_id() == thread_.get_id();
 }
 
-void SerialQueue::run() {
-  std::unique_lock lock(mutex_);
+void SerialQueue::run(std::shared_ptr<State> state) {
+  std::unique_lock lock(state->mutex);
   for (;;) {
     auto now = std::chrono::steady_clock::now();
-    while (!delayed_.empty() && delayed_.begin()->first <= now) {
-      auto node = delayed_.extract(delayed_.begin());
+    while (!state->delayed.empty() && state->delayed.begin()->first <= now) {
+      auto node = state->delayed.extract(state->delayed.begin());
       if (node.mapped().first.isCancelled())
         continue;
       // Cancelling stays possible until the task starts: an earlier ready task may cancel it.
-      ready_.push_back([handle = node.mapped().first, task = std::move(node.mapped().second)] {
-        if (!handle.isCancelled())
-          task();
-      });
+      state->ready.push_back(
+          [handle = node.mapped().first, task = std::move(node.mapped().second)] {
+            if (!handle.isCancelled())
+              task();
+          });
     }
-    if (!ready_.empty()) {
-      Task task = std::move(ready_.front());
-      ready_.pop_front();
+    if (!state->ready.empty()) {
+      Task task = std::move(state->ready.front());
+      state->ready.pop_front();
       lock.unlock();
       task();
       lock.lock();
       continue;
     }
-    if (stopping_)
+    if (state->stopping)
       return;
-    if (delayed_.empty())
-      wake_.wait(lock);
+    if (state->delayed.empty())
+      state->wake.wait(lock);
     else
-      wake_.wait_until(lock, delayed_.begin()->first);
+      state->wake.wait_until(lock, state->delayed.begin()->first);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,14 +28,19 @@ public:
   const std::string& label() const { return label_; }
 
 private:
-  void run();
+  // The worker's state lives apart from the queue, so a queue destroyed by one of its own
+  // tasks leaves the worker something valid to finish with.
+  struct State {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Task> ready;
+    std::multimap<TimePoint, std::pair<Cancellable, Task>> delayed;
+    bool stopping = false;
+  };
+  static void run(std::shared_ptr<State> state);
 
   std::string label_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Task> ready_;
-  std::multimap<TimePoint, std::pair<Cancellable, Task>> delayed_;
-  bool stopping_ = false;
+  std::shared_ptr<State> state_;
   std::thread thread_;
 };
 

@@ -176,3 +176,16 @@ TEST(SettingsStore, TextThatIsNotUtf8IsSavedWithoutLosingTheFile) {
   EXPECT_EQ(s.string("bad"), "a\xEF\xBF\xBDz");
   EXPECT_FALSE(s.movedAsideFile());
 }
+
+TEST(SerialQueue, MayBeDestroyedByOneOfItsOwnTasks) {
+  auto* queue = new SerialQueue("self");
+  std::promise<void> posted, done;
+  auto ready = posted.get_future().share();
+  queue->post([queue, ready, &done] {
+    ready.wait(); // post() has returned: nobody else touches the queue now
+    delete queue; // the worker finishes this task and then stops on its own
+    done.set_value();
+  });
+  posted.set_value();
+  done.get_future().wait();
+}
