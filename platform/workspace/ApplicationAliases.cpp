@@ -1,0 +1,121 @@
+#include "platform/workspace/ApplicationAliases.h"
+
+#include <algorithm>
+#include <map>
+
+namespace orv {
+namespace {
+
+std::string lowered(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : char(c); });
+  return out;
+}
+
+// Lower-case Linux id -> table identifier.
+const std::map<std::string, std::string>& table() {
+  static const std::map<std::string, std::string> entries = [] {
+    const std::pair<const char*, const char*> rows[] = {
+        // Browsers
+        {"google-chrome", "com.google.Chrome"},
+        {"com.google.chrome", "com.google.Chrome"},
+        {"google-chrome-stable", "com.google.Chrome"},
+        {"google-chrome-beta", "com.google.Chrome.beta"},
+        {"google-chrome-unstable", "com.google.Chrome.canary"},
+        {"firefox", "org.mozilla.firefox"},
+        {"firefox-esr", "org.mozilla.firefox"},
+        {"org.mozilla.firefox", "org.mozilla.firefox"},
+        {"microsoft-edge", "com.microsoft.edgemac"},
+        {"microsoft-edge-stable", "com.microsoft.edgemac"},
+        {"brave-browser", "com.brave.Browser"},
+        {"com.brave.browser", "com.brave.Browser"},
+        {"vivaldi-stable", "com.vivaldi.Vivaldi"},
+        {"vivaldi", "com.vivaldi.Vivaldi"},
+        {"opera", "com.operasoftware.Opera"},
+        // Terminals: the desktop's own terminal stands for the system terminal.
+        {"org.gnome.terminal", "com.apple.Terminal"},
+        {"gnome-terminal", "com.apple.Terminal"},
+        {"gnome-terminal-server", "com.apple.Terminal"},
+        {"org.gnome.console", "com.apple.Terminal"},
+        {"kgx", "com.apple.Terminal"},
+        {"org.kde.konsole", "com.apple.Terminal"},
+        {"konsole", "com.apple.Terminal"},
+        {"xfce4-terminal", "com.apple.Terminal"},
+        {"org.xfce.terminal", "com.apple.Terminal"},
+        {"mate-terminal", "com.apple.Terminal"},
+        {"lxterminal", "com.apple.Terminal"},
+        {"xterm", "com.apple.Terminal"},
+        {"com.mitchellh.ghostty", "com.mitchellh.ghostty"},
+        {"ghostty", "com.mitchellh.ghostty"},
+        {"dev.warp.warp", "dev.warp"},
+        {"warp-terminal", "dev.warp"},
+        {"kitty", "net.kovidgoyal.kitty"},
+        {"alacritty", "org.alacritty"},
+        {"org.wezfurlong.wezterm", "com.github.wez.wezterm"},
+        {"wezterm", "com.github.wez.wezterm"},
+        {"hyper", "co.zeit.hyper"},
+        // Editors and coding agents
+        {"code", "com.microsoft.VSCode"},
+        {"code-url-handler", "com.microsoft.VSCode"},
+        {"com.visualstudio.code", "com.microsoft.VSCode"},
+        {"code-insiders", "com.microsoft.VSCodeInsiders"},
+        {"cursor", "com.todesktop.230313mzl4w4u92"},
+        {"windsurf", "com.exafunction.windsurf"},
+        {"dev.zed.zed", "dev.zed.Zed"},
+        {"zed", "dev.zed.Zed"},
+        {"dev.zed.zed-preview", "dev.zed.Zed-Preview"},
+        {"sublime_text", "com.sublimetext.4"},
+        {"jetbrains-idea", "com.jetbrains.intellij"},
+        {"jetbrains-pycharm", "com.jetbrains.pycharm"},
+        {"obsidian", "md.obsidian"},
+        {"md.obsidian.obsidian", "md.obsidian"},
+        // Messaging, mail and meetings
+        {"slack", "com.tinyspeck.slackmacgap"},
+        {"com.slack.slack", "com.tinyspeck.slackmacgap"},
+        {"discord", "com.hnc.Discord"},
+        {"com.discordapp.discord", "com.hnc.Discord"},
+        {"signal", "org.whispersystems.signal-desktop"},
+        {"signal-desktop", "org.whispersystems.signal-desktop"},
+        {"org.signal.signal", "org.whispersystems.signal-desktop"},
+        {"thunderbird", "org.mozilla.thunderbird"},
+        {"org.mozilla.thunderbird", "org.mozilla.thunderbird"},
+        {"zoom", "us.zoom.xos"},
+        {"us.zoom.zoom", "us.zoom.xos"},
+        {"teams-for-linux", "com.microsoft.teams"},
+        {"evernote", "com.evernote.Evernote"},
+    };
+    std::map<std::string, std::string> m;
+    for (auto [linuxId, bundle] : rows)
+      m.emplace(linuxId, bundle);
+    return m;
+  }();
+  return entries;
+}
+
+} // namespace
+
+std::optional<std::string> ApplicationAliases::bundleIdentifier(std::string_view linuxId) {
+  std::string key = lowered(linuxId);
+  if (key.size() > 8 && key.compare(key.size() - 8, 8, ".desktop") == 0)
+    key.resize(key.size() - 8);
+  auto it = table().find(key);
+  if (it == table().end())
+    return std::nullopt;
+  return it->second;
+}
+
+std::optional<std::string>
+ApplicationAliases::resolve(const std::optional<std::string>& desktopId,
+                            const std::optional<std::string>& wmClass,
+                            const std::optional<std::string>& wmInstance) {
+  for (const auto* candidate : {&desktopId, &wmClass, &wmInstance})
+    if (*candidate && !(*candidate)->empty())
+      if (auto id = bundleIdentifier(**candidate))
+        return id;
+  if (desktopId && !desktopId->empty())
+    return *desktopId;
+  return std::nullopt;
+}
+
+} // namespace orv

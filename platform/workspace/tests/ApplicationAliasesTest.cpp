@@ -1,0 +1,38 @@
+#include "platform/workspace/ApplicationAliases.h"
+
+#include <gtest/gtest.h>
+
+using namespace orv;
+using std::nullopt;
+using OptText = std::optional<std::string>;
+
+TEST(ApplicationAliases, LinuxIdsOfTheTablesApplications) {
+  struct Case {
+    OptText desktopId, wmClass, wmInstance, expected;
+  } cases[] = {
+      {"google-chrome", "Google-chrome", "google-chrome", "com.google.Chrome"},
+      {nullopt, "Google-chrome", "google-chrome", "com.google.Chrome"},
+      {"google-chrome-beta.desktop", nullopt, nullopt, "com.google.Chrome.beta"},
+      {"firefox-esr", "firefox-esr", "Navigator", "org.mozilla.firefox"},
+      {nullopt, "firefox", "Navigator", "org.mozilla.firefox"},
+      {"org.gnome.Terminal", "Gnome-terminal", "gnome-terminal-server", "com.apple.Terminal"},
+      {nullopt, "Gnome-terminal", "gnome-terminal-server", "com.apple.Terminal"},
+      {"org.kde.konsole", "konsole", "konsole", "com.apple.Terminal"},
+      {nullopt, "konsole", "konsole", "com.apple.Terminal"},
+      {"code", "Code", "code", "com.microsoft.VSCode"},
+      {nullopt, "Code", "code", "com.microsoft.VSCode"},
+      {"code-insiders", "Code - Insiders", "code - insiders", "com.microsoft.VSCodeInsiders"},
+      {"slack", "Slack", "slack", "com.tinyspeck.slackmacgap"},
+      {nullopt, "Slack", "slack", "com.tinyspeck.slackmacgap"},
+      {"kitty", "kitty", "kitty", "net.kovidgoyal.kitty"},
+      {"Alacritty", "Alacritty", "Alacritty", "org.alacritty"},
+      {"dev.zed.Zed", "dev.zed.Zed", "zed", "dev.zed.Zed"},
+      // Any other application keeps its desktop id, or has none.
+      {"org.gnome.gedit", "Gedit", "gedit", "org.gnome.gedit"},
+      {nullopt, "Acme", "acme", nullopt},
+      {"", "", "", nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ApplicationAliases::resolve(c.desktopId, c.wmClass, c.wmInstance), c.expected)
+        << c.desktopId.value_or("-") << " " << c.wmClass.value_or("-");
+}
