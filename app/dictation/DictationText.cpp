@@ -1,8 +1,9 @@
 #include "app/dictation/DictationText.h"
 
+#include "base/Graphemes.h"
+#include "base/TextFolding.h"
+
 #include <algorithm>
-#include <unicode/brkiter.h>
-#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 
 namespace orv::DictationText {
@@ -34,23 +35,8 @@ std::string foldCase(std::string_view text) {
 }
 
 std::string foldCaseAndDiacritics(std::string_view text) {
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
-  icu::UnicodeString decomposed = u16(text);
-  if (U_SUCCESS(status))
-    decomposed = nfd->normalize(decomposed, status);
-  icu::UnicodeString out;
-  for (int32_t i = 0; i < decomposed.length();) {
-    UChar32 c = decomposed.char32At(i);
-    if (u_charType(c) != U_NON_SPACING_MARK)
-      out.append(c);
-    i += U16_LENGTH(c);
-  }
-  out.foldCase();
-  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-  if (U_SUCCESS(status))
-    out = nfc->normalize(out, status);
-  return u8(out);
+  return TextFolding::folded(text,
+                             TextFolding::caseInsensitive | TextFolding::diacriticInsensitive);
 }
 
 bool isWhitespaceOrNewline(UChar32 c) {
@@ -71,49 +57,12 @@ std::string trimmedWhitespaceAndNewlines(std::string_view text) {
   return u8(substring(s, start, end));
 }
 
-namespace {
-// Boundary offsets of the grapheme clusters of `s`, first one included.
-template <class F> void forEachGraphemeEnd(const icu::UnicodeString& s, F f) {
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::BreakIterator> it(
-      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-  if (U_FAILURE(status)) {
-    for (int32_t i = 0; i < s.length(); i = s.moveIndex32(i, 1))
-      if (!f(s.moveIndex32(i, 1)))
-        return;
-    return;
-  }
-  it->setText(s);
-  it->first();
-  for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next())
-    if (!f(b))
-      return;
-}
-} // namespace
-
 size_t graphemeCount(std::string_view text) {
-  size_t n = 0;
-  forEachGraphemeEnd(u16(text), [&](int32_t) {
-    ++n;
-    return true;
-  });
-  return n;
+  return Graphemes::count(text);
 }
 
 std::string graphemePrefix(std::string_view text, size_t count) {
-  icu::UnicodeString s = u16(text);
-  if (count == 0)
-    return "";
-  size_t n = 0;
-  int32_t cut = s.length();
-  forEachGraphemeEnd(s, [&](int32_t b) {
-    if (++n == count) {
-      cut = b;
-      return false;
-    }
-    return true;
-  });
-  return u8(substring(s, 0, cut));
+  return std::string(Graphemes::prefix(text, count));
 }
 
 std::unique_ptr<icu::RegexPattern> compile(const icu::UnicodeString& pattern, uint32_t flags) {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unicode/regex.h>
 #include <unicode/locid.h>
+#include <unicode/regex.h>
 #include <unicode/unistr.h>
 
 // Small ICU text helpers shared by the destination and correction code.
@@ -15,7 +15,8 @@ icu::UnicodeString u16(std::string_view utf8);
 std::string u8(const icu::UnicodeString& text);
 
 // A copy of the UTF-16 range [start, end) of a text (never an alias of it).
-icu::UnicodeString substring(const icu::UnicodeString& text, int32_t start, int32_t end = INT32_MAX);
+icu::UnicodeString substring(const icu::UnicodeString& text, int32_t start,
+                             int32_t end = INT32_MAX);
 
 std::string lowercased(std::string_view text); // full Unicode lower case, root locale
 std::string uppercased(std::string_view text);

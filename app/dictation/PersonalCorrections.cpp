@@ -4,6 +4,7 @@
 #include "app/dictation/PersonStyleStore.h"
 #include "base/AtomicFile.h"
 #include "base/Log.h"
+#include "base/TextReplacement.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,7 +23,7 @@ struct Caches {
   std::mutex mutex;
   std::optional<std::vector<uint8_t>> loadedData;
   std::vector<Rule> loadedRules;
-  std::map<std::string, std::shared_ptr<const icu::RegexPattern>> matchers;
+  std::map<std::string, IcuRegex> matchers;
 };
 
 Caches& caches() {
@@ -42,13 +43,6 @@ bool hasControlCharacter(const std::string& text) {
 
 bool validPart(const std::string& text) {
   return !text.empty() && T::graphemeCount(text) <= maxLength && !hasControlCharacter(text);
-}
-
-bool matchesAnywhere(const icu::RegexPattern& pattern, const std::string& text) {
-  UErrorCode status = U_ZERO_ERROR;
-  icu::UnicodeString s = T::u16(text);
-  std::unique_ptr<icu::RegexMatcher> m(pattern.matcher(s, status));
-  return U_SUCCESS(status) && m->find(status) && U_SUCCESS(status);
 }
 
 std::vector<uint8_t> bytesOf(const std::string& text) {
@@ -113,31 +107,31 @@ Validation validated(const std::vector<Rule>& rules) {
     for (const auto& b : out) {
       if (&a == &b && T::foldCase(a.source) == T::foldCase(a.target))
         continue;
-      if (matchesAnywhere(*matcher, b.target))
+      if (matcher->matchesIn(b.target))
         return ValidationError::overlap;
     }
   }
   return out;
 }
 
-std::shared_ptr<const icu::RegexPattern> wordMatcher(const std::string& source) {
+std::optional<IcuRegex> wordMatcher(const std::string& source) {
   Caches& c = caches();
   {
     std::lock_guard lock(c.mutex);
     if (auto it = c.matchers.find(source); it != c.matchers.end())
       return it->second;
   }
-  icu::UnicodeString pattern(u"(?<![\\p{L}\\p{M}\\p{N}_])");
-  pattern += T::escapedForPattern(T::u16(source));
-  pattern += u"(?![\\p{L}\\p{M}\\p{N}_])";
-  std::shared_ptr<const icu::RegexPattern> compiled = T::compile(pattern, UREGEX_CASE_INSENSITIVE);
+  std::string pattern =
+      "(?<![\\p{L}\\p{M}\\p{N}_])" + IcuRegex::escape(source) + "(?![\\p{L}\\p{M}\\p{N}_])";
+  auto compiled = IcuRegex::tryCompile(pattern, IcuRegex::caseInsensitive);
   if (!compiled)
-    return nullptr;
+    return std::nullopt;
+  IcuRegex limited = compiled->withStepLimit(matcherStepLimit);
   std::lock_guard lock(c.mutex);
   if (c.matchers.size() > 999)
     c.matchers.clear();
-  c.matchers[source] = compiled;
-  return compiled;
+  c.matchers.insert_or_assign(source, limited);
+  return limited;
 }
 
 std::string encode(const std::vector<Rule>& rules) {
@@ -212,37 +206,22 @@ std::string apply(const std::string& text, const std::optional<std::vector<Rule>
   std::stable_sort(ordered.begin(), ordered.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
 
-  icu::UnicodeString input = T::u16(text);
-  struct Replacement {
-    int32_t start, end;
-    const std::string* target;
-  };
-  std::vector<Replacement> accepted;
+  std::vector<TextReplacement> accepted;
   for (const auto& [length, rule] : ordered) {
     if (rule->source.empty())
       continue;
     auto matcher = wordMatcher(rule->source);
     if (!matcher)
       continue;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> m(matcher->matcher(input, status));
-    if (U_FAILURE(status))
-      continue;
-    while (m->find(status) && U_SUCCESS(status)) {
-      int32_t start = m->start(status), end = m->end(status);
-      bool overlaps = std::any_of(accepted.begin(), accepted.end(), [&](const Replacement& r) {
-        return start < r.end && r.start < end;
+    for (const RegexMatch& m : matcher->findAll(text)) {
+      bool overlaps = std::any_of(accepted.begin(), accepted.end(), [&](const TextReplacement& r) {
+        return m.range.begin < r.range.end && r.range.begin < m.range.end;
       });
       if (!overlaps)
-        accepted.push_back({start, end, &rule->target});
+        accepted.push_back({m.range, rule->target});
     }
   }
-  std::sort(accepted.begin(), accepted.end(),
-            [](const Replacement& a, const Replacement& b) { return a.start > b.start; });
-  icu::UnicodeString out = input;
-  for (const auto& r : accepted)
-    out.replace(r.start, r.end - r.start, T::u16(*r.target));
-  return T::u8(out);
+  return TextReplacement::applyAll(text, std::move(accepted));
 }
 
 std::vector<std::string> targetSpellings(const SettingsStore& defaults) {

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "base/IcuRegex.h"
 #include "base/SettingsStore.h"
 
-#include <memory>
 #include <optional>
 #include <string>
-#include <unicode/regex.h>
 #include <variant>
 #include <vector>
 
@@ -26,6 +25,8 @@ std::string description(ValidationError error);
 inline constexpr const char* storageKey = "personalSpellingCorrections.v1";
 inline constexpr size_t maxRules = 100;
 inline constexpr size_t maxLength = 80;
+// A search that needs more ICU matcher steps than this gives up and finds nothing.
+inline constexpr int32_t matcherStepLimit = 2000;
 
 using Validation = std::variant<std::vector<Rule>, ValidationError>;
 
@@ -37,7 +38,7 @@ std::optional<ValidationError> save(const std::vector<Rule>& rules, SettingsStor
 Validation validated(const std::vector<Rule>& rules);
 
 // The case-insensitive whole-word matcher of a source; none when it cannot be built. Cached.
-std::shared_ptr<const icu::RegexPattern> wordMatcher(const std::string& source);
+std::optional<IcuRegex> wordMatcher(const std::string& source);
 
 // Applies the rules (the standard store's when none are given) to a text.
 std::string apply(const std::string& text,
