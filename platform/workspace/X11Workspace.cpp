@@ -1,0 +1,192 @@
+#include "platform/workspace/X11Workspace.h"
+
+#include "platform/workspace/ApplicationAliases.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace orv {
+namespace {
+
+// A window can vanish between two requests; such errors must not end the process.
+int ignoreXErrors(Display*, XErrorEvent*) {
+  return 0;
+}
+
+std::optional<unsigned long> cardinalProperty(Display* d, Window w, const char* name, Atom type) {
+  Atom property = XInternAtom(d, name, False), actualType;
+  int format;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, w, property, 0, 1, False, type, &actualType, &format, &count, &after,
+                         &data) != Success ||
+      !data)
+    return std::nullopt;
+  std::optional<unsigned long> value;
+  if (count == 1 && format == 32)
+    value = *reinterpret_cast<unsigned long*>(data);
+  XFree(data);
+  return value;
+}
+
+std::optional<std::string> processName(int pid) {
+  if (pid <= 0)
+    return std::nullopt;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  if (!std::getline(in, name) || name.empty())
+    return std::nullopt;
+  return name;
+}
+
+std::optional<std::string> nonEmpty(const char* s) {
+  if (!s || !*s)
+    return std::nullopt;
+  return std::string(s);
+}
+
+} // namespace
+
+std::shared_ptr<X11Workspace> X11Workspace::connect(const char* displayName) {
+  XSetErrorHandler(ignoreXErrors);
+  Display* queries = XOpenDisplay(displayName);
+  if (!queries)
+    return nullptr;
+  Display* events = XOpenDisplay(displayName);
+  if (!events) {
+    XCloseDisplay(queries);
+    return nullptr;
+  }
+  return std::shared_ptr<X11Workspace>(
+      new X11Workspace(queries, events, DesktopEntries::fromEnvironment()));
+}
+
+X11Workspace::X11Workspace(Display* queries, Display* events, DesktopEntries entries)
+    : queries_(queries), events_(events), entries_(std::move(entries)) {}
+
+X11Workspace::~X11Workspace() {
+  stopping_ = true;
+  if (wakePipe_[1] >= 0)
+    (void)!::write(wakePipe_[1], "x", 1);
+  if (watcher_.joinable())
+    watcher_.join();
+  for (int fd : wakePipe_)
+    if (fd >= 0)
+      ::close(fd);
+  XCloseDisplay(events_);
+  XCloseDisplay(queries_);
+}
+
+std::optional<Workspace::Application> X11Workspace::applicationOfActiveWindow(Display* d) const {
+  Window root = DefaultRootWindow(d);
+  auto active = cardinalProperty(d, root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
+  if (!active || *active == 0)
+    return std::nullopt;
+  Window window = Window(*active);
+  Application app;
+  app.processIdentifier = int(cardinalProperty(d, window, "_NET_WM_PID", XA_CARDINAL).value_or(0));
+  std::optional<std::string> wmClass, wmInstance;
+  XClassHint hint{nullptr, nullptr};
+  if (XGetClassHint(d, window, &hint)) {
+    wmInstance = nonEmpty(hint.res_name);
+    wmClass = nonEmpty(hint.res_class);
+    if (hint.res_name)
+      XFree(hint.res_name);
+    if (hint.res_class)
+      XFree(hint.res_class);
+  }
+  auto process = processName(app.processIdentifier);
+  if (!wmClass && !wmInstance && !process)
+    return std::nullopt; // not an application window (or it is gone)
+  auto entry = entries_.find(wmClass, wmInstance, process);
+  app.bundleIdentifier = ApplicationAliases::resolve(
+      entry ? std::optional(entry->id) : std::nullopt, wmClass, wmInstance);
+  if (entry && !entry->name.empty())
+    app.localizedName = entry->name;
+  else
+    app.localizedName = wmClass ? wmClass : process;
+  return app;
+}
+
+std::optional<Workspace::Application> X11Workspace::frontmostApplication() const {
+  std::lock_guard lock(queryMutex_);
+  return applicationOfActiveWindow(queries_);
+}
+
+int X11Workspace::observeActivation(ActivationObserver observer) {
+  std::lock_guard lock(observerMutex_);
+  int token = nextToken_++;
+  observers_.emplace(token, std::move(observer));
+  if (!watcher_.joinable() && ::pipe2(wakePipe_, O_CLOEXEC) == 0) {
+    XSelectInput(events_, DefaultRootWindow(events_), PropertyChangeMask);
+    XFlush(events_);
+    // Read after selecting, so a change from here on is both seen and compared against this.
+    auto current = applicationOfActiveWindow(events_);
+    watcher_ = std::thread([this, current] { watch(current); });
+  }
+  return token;
+}
+
+void X11Workspace::stopObserving(int token) {
+  std::lock_guard lock(observerMutex_);
+  observers_.erase(token);
+}
+
+void X11Workspace::watch(std::optional<Application> last) {
+  const Atom activeAtom = XInternAtom(events_, "_NET_ACTIVE_WINDOW", False);
+  pollfd fds[2] = {{ConnectionNumber(events_), POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
+  while (!stopping_) {
+    bool changed = false;
+    while (XPending(events_) > 0) {
+      XEvent event;
+      XNextEvent(events_, &event);
+      if (event.type == PropertyNotify && event.xproperty.atom == activeAtom)
+        changed = true;
+    }
+    if (changed) {
+      auto now = applicationOfActiveWindow(events_);
+      if (now != last) {
+        last = now;
+        std::map<int, ActivationObserver> copy;
+        {
+          std::lock_guard lock(observerMutex_);
+          copy = observers_;
+        }
+        for (auto& [_, observer] : copy)
+          observer(now);
+      }
+      continue; // the property reads may have queued further events: look before waiting
+    }
+    if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+      break;
+  }
+}
+
+bool X11Workspace::openURL(const std::string& url) {
+  if (url.empty() || url[0] == '-') // never read as an option
+    return false;
+  char program[] = "xdg-open";
+  std::string argument = url;
+  char* argv[] = {program, argument.data(), nullptr};
+  pid_t pid;
+  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
+    return false;
+  // xdg-open hands the URL over and exits; reap it without blocking the caller for long.
+  std::thread([pid] {
+    int status;
+    ::waitpid(pid, &status, 0);
+  }).detach();
+  return true;
+}
+
+} // namespace orv

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/workspace/DesktopEntries.h"
+#include "platform/workspace/Workspace.h"
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+typedef struct _XDisplay Display;
+
+namespace orv {
+
+// The workspace of an X11 desktop run by an EWMH window manager: the front application is the
+// one owning _NET_ACTIVE_WINDOW (its _NET_WM_PID, /proc for the process name, WM_CLASS and the
+// desktop files for its id and name); activation changes come from PropertyNotify on the root
+// window, read on a thread of the workspace's own that also calls the observers.
+class X11Workspace final : public Workspace {
+public:
+  // Connects to the display (nullptr: $DISPLAY); nothing when it cannot be opened.
+  static std::shared_ptr<X11Workspace> connect(const char* displayName = nullptr);
+  ~X11Workspace() override;
+
+  std::optional<Application> frontmostApplication() const override;
+  int observeActivation(ActivationObserver observer) override;
+  void stopObserving(int token) override;
+  // Hands the URL to xdg-open (no shell involved).
+  bool openURL(const std::string& url) override;
+
+private:
+  X11Workspace(Display* queries, Display* events, DesktopEntries entries);
+  std::optional<Application> applicationOfActiveWindow(Display* display) const;
+  void watch(std::optional<Application> last);
+
+  Display* queries_;
+  Display* events_;
+  DesktopEntries entries_;
+  mutable std::mutex queryMutex_;
+  std::mutex observerMutex_;
+  std::map<int, ActivationObserver> observers_;
+  int nextToken_ = 1;
+  int wakePipe_[2] = {-1, -1};
+  std::atomic<bool> stopping_{false};
+  std::thread watcher_;
+};
+
+} // namespace orv
