@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/dictation/SourceContextTypes.h"
+#include "app/backend/NoteSourceContext.h"
+#include "app/backend/PocketType.h"
 
 #include <optional>
 #include <vector>

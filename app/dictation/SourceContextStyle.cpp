@@ -102,7 +102,7 @@ std::optional<PocketType> suggestedPocket(const std::optional<NoteSourceContext>
   if (auto overrides = defaults.dictionary(workflowOverridesKey)) {
     auto it = overrides->entries.find(id);
     if (it != overrides->entries.end() && it->is_string())
-      if (auto kind = pocketTypeFromRaw(it->get<std::string>()))
+      if (auto kind = fromRawValue<PocketType>(it->get<std::string>()))
         return kind;
   }
   if (isBrowserBundleIdentifier(id))

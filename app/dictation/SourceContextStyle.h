@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/backend/NoteSourceContext.h"
+#include "app/backend/PocketType.h"
 #include "app/dictation/MeetingAction.h"
-#include "app/dictation/SourceContextTypes.h"
 #include "base/SettingsStore.h"
 
 #include <functional>
