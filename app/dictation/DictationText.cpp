@@ -65,28 +65,4 @@ std::string graphemePrefix(std::string_view text, size_t count) {
   return std::string(Graphemes::prefix(text, count));
 }
 
-std::unique_ptr<icu::RegexPattern> compile(const icu::UnicodeString& pattern, uint32_t flags) {
-  UErrorCode status = U_ZERO_ERROR;
-  UParseError parseError;
-  std::unique_ptr<icu::RegexPattern> p(
-      icu::RegexPattern::compile(pattern, flags, parseError, status));
-  if (U_FAILURE(status))
-    return nullptr;
-  return p;
-}
-
-icu::UnicodeString escapedForPattern(const icu::UnicodeString& literal) {
-  // A backslash before any ASCII punctuation makes it literal; letters and digits stay bare
-  // because "\d", "\w" and the like have meanings.
-  icu::UnicodeString out;
-  for (int32_t i = 0; i < literal.length();) {
-    UChar32 c = literal.char32At(i);
-    if (c > 0x20 && c < 0x7f && !u_isalnum(c))
-      out.append(u'\\');
-    out.append(c);
-    i += U16_LENGTH(c);
-  }
-  return out;
-}
-
 } // namespace orv::DictationText

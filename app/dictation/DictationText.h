@@ -1,11 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unicode/locid.h>
-#include <unicode/regex.h>
 #include <unicode/unistr.h>
 
 // Small ICU text helpers shared by the destination and correction code.
@@ -30,10 +28,5 @@ bool isWhitespaceOrNewline(UChar32 c);
 // User-perceived characters (grapheme clusters).
 size_t graphemeCount(std::string_view text);
 std::string graphemePrefix(std::string_view text, size_t count);
-
-// A compiled ICU pattern; none when it does not compile.
-std::unique_ptr<icu::RegexPattern> compile(const icu::UnicodeString& pattern, uint32_t flags);
-// Escapes every character with a meaning in the pattern syntax (\Q..\E cannot hold "\E").
-icu::UnicodeString escapedForPattern(const icu::UnicodeString& literal);
 
 } // namespace orv::DictationText

@@ -1,6 +1,7 @@
 #include "app/dictation/SpokenCorrections.h"
 
 #include "app/dictation/DictationText.h"
+#include "base/IcuRegex.h"
 
 #include <algorithm>
 #include <set>
@@ -130,37 +131,29 @@ std::vector<std::string> sortLongestFirst(std::vector<std::string> phrases) {
   return phrases;
 }
 
-const icu::RegexPattern& correctionMarkerPattern() {
-  static const std::unique_ptr<icu::RegexPattern> pattern = [] {
+const IcuRegex& correctionMarkerPattern() {
+  static const IcuRegex pattern = [] {
     std::vector<std::string> all = replacePhrases();
     all.insert(all.end(), scratchPhrases().begin(), scratchPhrases().end());
-    icu::UnicodeString alternation;
-    bool firstPhrase = true;
+    std::string alternation;
     for (const auto& phrase : sortLongestFirst(all)) {
-      if (!firstPhrase)
-        alternation += u"|";
-      firstPhrase = false;
-      icu::UnicodeString words = T::u16(phrase);
-      bool firstWord = true;
-      int32_t start = 0;
-      while (start <= words.length()) {
-        int32_t space = words.indexOf(u' ', start);
-        int32_t end = space < 0 ? words.length() : space;
-        if (!firstWord)
-          alternation += u",?\\s+";
-        firstWord = false;
-        alternation += T::escapedForPattern(T::substring(words, start, end));
-        if (space < 0)
+      if (!alternation.empty())
+        alternation += "|";
+      size_t start = 0;
+      for (size_t space = phrase.find(' ');; space = phrase.find(' ', start)) {
+        if (start > 0)
+          alternation += ",?\\s+";
+        alternation += IcuRegex::escape(phrase.substr(start, space - start));
+        if (space == std::string::npos)
           break;
         start = space + 1;
       }
     }
-    icu::UnicodeString source = u"(?:[,.!?;:]?\\s*\\b(?:oh|um|uh|sorry)\\b,?)?[,.!?;:]?\\s*\\b(";
-    source += alternation;
-    source += u")\\b[,.!?;:]?\\s*";
-    return T::compile(source, UREGEX_CASE_INSENSITIVE);
+    return IcuRegex::compile("(?:[,.!?;:]?\\s*\\b(?:oh|um|uh|sorry)\\b,?)?[,.!?;:]?\\s*\\b(" +
+                                 alternation + ")\\b[,.!?;:]?\\s*",
+                             IcuRegex::caseInsensitive);
   }();
-  return *pattern;
+  return pattern;
 }
 
 std::optional<std::string> classifyCorrectionToken(const std::string& word) {
@@ -284,13 +277,13 @@ std::string applySpokenSelfCorrections(const std::string& input) {
   using namespace SpokenCorrections;
   icu::UnicodeString text = T::u16(input);
   for (int round = 0; round < maxMarkers; ++round) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> m(correctionMarkerPattern().matcher(text, status));
-    if (U_FAILURE(status) || !m->find(status) || U_FAILURE(status))
+    const std::string current = T::u8(text);
+    auto match = correctionMarkerPattern().firstMatch(current);
+    if (!match)
       break;
-    std::string marker = normalizedMarker(m->group(1, status));
-    icu::UnicodeString before = T::substring(text, 0, m->start(status));
-    icu::UnicodeString after = T::substring(text, m->end(status));
+    std::string marker = normalizedMarker(T::u16(match->group(current, 1)));
+    icu::UnicodeString before = T::u16(std::string_view(current).substr(0, match->range.begin));
+    icu::UnicodeString after = T::u16(std::string_view(current).substr(match->range.end));
     const auto& scratch = scratchPhrases();
     if (std::find(scratch.begin(), scratch.end(), marker) != scratch.end()) {
       icu::UnicodeString kept = dropLastSentence(before);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "base/IcuRegex.h"
+
 #include <optional>
 #include <string>
-#include <unicode/regex.h>
 #include <unicode/unistr.h>
 #include <vector>
 
@@ -21,7 +22,7 @@ const std::vector<std::string>& restartPrefixes();
 // The phrases ordered by descending character count, equal lengths in listed order.
 std::vector<std::string> sortLongestFirst(std::vector<std::string> phrases);
 
-const icu::RegexPattern& correctionMarkerPattern();
+const IcuRegex& correctionMarkerPattern();
 std::optional<std::string> classifyCorrectionToken(const std::string& word);
 
 struct Token {
