@@ -1,0 +1,185 @@
+#include "app/backend/APIClient.h"
+
+#include "app/backend/APIError.h"
+#include "app/backend/BackendAddress.h"
+#include "app/backend/KeychainManager.h"
+#include "app/backend/TransportError.h"
+#include "base/Log.h"
+#include "base/MainExecutor.h"
+#include "base/WorkerPool.h"
+
+#include <cstdio>
+
+namespace orv {
+
+namespace {
+constexpr const char* verificationCode = "EMAIL_VERIFICATION_REQUIRED";
+
+// The backend's error body read strictly: any JSON object whose three members, when present and
+// not null, are texts.
+struct ErrorBody {
+  APIError value;
+  static constexpr std::string_view jsonTypeName = "APIError";
+  static ErrorBody decode(const JsonReader& object) {
+    return {{object.optional<std::string>("error"), object.optional<std::string>("message"),
+             object.optional<std::string>("code")}};
+  }
+  void encode(JsonWriter&) const {}
+};
+
+APIClient::Configuration withDefaults(APIClient::Configuration c) {
+  if (c.baseURL.empty())
+    c.baseURL = BackendAddress::standard();
+  return c;
+}
+} // namespace
+
+APIClient::APIClient()
+    : APIClient(Configuration{}, KeychainManager::shared(), WorkerPool::shared(),
+                MainExecutor::shared()) {}
+
+APIClient::APIClient(Configuration configuration, KeychainManager& keychain, Executor& background,
+                     Executor& main)
+    : configuration_(withDefaults(std::move(configuration))), keychain_(keychain),
+      background_(background), main_(main),
+      session_(std::make_unique<HttpSession>(configuration_.session)) {}
+
+APIClient::~APIClient() = default;
+
+void APIClient::setVerificationPrompt(VerificationPrompt prompt) {
+  std::lock_guard lock(promptMutex_);
+  prompt_ = std::move(prompt);
+}
+
+HttpRequest APIClient::makeRequest(const std::string& method, const std::string& path,
+                                   bool requiresAuth, std::optional<std::string> jsonBody) const {
+  HttpRequest request;
+  request.url = configuration_.baseURL + path;
+  if (!BackendAddress::isPermitted(request.url))
+    throw NetworkError::invalidURL(); // nothing sent, the secret store not read
+  request.method = method;
+  request.timeout = defaultTimeout;
+  request.setHeader("Accept", "application/json");
+  if (requiresAuth) {
+    auto token = keychain_.read(KeychainManager::tokenKey);
+    if (!token)
+      token = keychain_.migrateFromDataProtectionKeychain(KeychainManager::tokenKey);
+    if (!token)
+      throw NetworkError::unauthorized();
+    request.setHeader("Authorization", "Bearer " + *token);
+  }
+  if (jsonBody) {
+    request.setHeader("Content-Type", "application/json");
+    request.body = std::move(jsonBody);
+  }
+  return request;
+}
+
+void APIClient::build(std::string method, std::string path, std::optional<BodyEncoder> body,
+                      bool requiresAuth, double timeout,
+                      std::function<void(std::variant<HttpRequest, std::exception_ptr>)> next) {
+  background_.post([this, method = std::move(method), path = std::move(path),
+                    body = std::move(body), requiresAuth, timeout, next = std::move(next)] {
+    try {
+      HttpRequest request = makeRequest(method, path, requiresAuth);
+      request.timeout = timeout;
+      if (body) {
+        request.setHeader("Content-Type", "application/json");
+        request.body = (*body)(); // after the token, as the recipe orders it
+      }
+      next(std::move(request));
+    } catch (...) {
+      next(std::current_exception());
+    }
+  });
+}
+
+void APIClient::send(HttpRequest request, Cancellable cancel, std::function<void(Reply)> next) {
+  if (cancel.isCancelled()) {
+    next({{}, std::make_exception_ptr(TransportError{TransportError::Code::cancelled, {}}), false});
+    return;
+  }
+  if (configuration_.willSend)
+    configuration_.willSend(request);
+  session_->send(std::move(request), std::move(cancel),
+                 [this, next = std::move(next)](HttpSession::Outcome outcome) mutable {
+                   // Off the session's thread: classifying and decoding may take a while.
+                   background_.post(
+                       [this, outcome = std::move(outcome), next = std::move(next)]() mutable {
+                         if (auto* error = std::get_if<TransportError>(&outcome))
+                           return next({{}, std::make_exception_ptr(*error), false});
+                         Reply reply = classify(std::get<HttpResponse>(outcome));
+                         if (reply.promptVerification) {
+                           VerificationPrompt prompt;
+                           {
+                             std::lock_guard lock(promptMutex_);
+                             prompt = prompt_;
+                           }
+                           if (prompt)
+                             main_.post(std::move(prompt));
+                         }
+                         next(std::move(reply));
+                       });
+                 });
+}
+
+APIClient::Reply APIClient::classify(const HttpResponse& response) {
+  Reply reply;
+  if (!response.isHTTP) {
+    reply.failure = std::make_exception_ptr(NetworkError::invalidResponse());
+    return reply;
+  }
+  int status = response.status;
+  if (status >= 200 && status <= 299) {
+    reply.body = response.body;
+  } else if (status >= 400 && status <= 499) {
+    auto body = decodeJson<ErrorBody>(response.body); // a failure here is silent
+    if (body) {
+      const APIError& apiError = body->value;
+      reply.promptVerification = status == 403 && apiError.code == verificationCode;
+      reply.failure = std::make_exception_ptr(NetworkError::apiError(apiError.description()));
+    } else if (status == 401) {
+      reply.failure = std::make_exception_ptr(NetworkError::unauthorized());
+    } else {
+      reply.failure = std::make_exception_ptr(NetworkError::clientError(status));
+    }
+  } else if (status >= 500 && status <= 599) {
+    reply.failure = std::make_exception_ptr(NetworkError::serverError(status));
+  } else {
+    reply.failure = std::make_exception_ptr(NetworkError::unknown(status));
+  }
+  return reply;
+}
+
+void APIClient::logDecodeFailure(const DecodeError& error) {
+  static const std::string tag = "[Decode] ";
+  for (const auto& line : error.diagnosticLines()) {
+    if (line.rfind(tag, 0) == 0) {
+      Log::line("Decode", line.substr(tag.size()));
+    } else {
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      std::fputc('\n', stdout);
+      std::fflush(stdout);
+    }
+  }
+}
+
+std::string APIClient::describe(const std::exception_ptr& error) {
+  if (!error)
+    return {};
+  try {
+    std::rethrow_exception(error);
+  } catch (const NetworkError& e) {
+    return e.description();
+  } catch (const TransportError& e) {
+    return e.description();
+  } catch (const EncodeError& e) {
+    return e.description();
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "An unknown error occurred";
+  }
+}
+
+} // namespace orv
