@@ -15,18 +15,6 @@ namespace orv {
 namespace {
 constexpr const char* verificationCode = "EMAIL_VERIFICATION_REQUIRED";
 
-// The backend's error body read strictly: any JSON object whose three members, when present and
-// not null, are texts.
-struct ErrorBody {
-  APIError value;
-  static constexpr std::string_view jsonTypeName = "APIError";
-  static ErrorBody decode(const JsonReader& object) {
-    return {{object.optional<std::string>("error"), object.optional<std::string>("message"),
-             object.optional<std::string>("code")}};
-  }
-  void encode(JsonWriter&) const {}
-};
-
 APIClient::Configuration withDefaults(APIClient::Configuration c) {
   if (c.baseURL.empty())
     c.baseURL = BackendAddress::standard();
@@ -133,9 +121,9 @@ APIClient::Reply APIClient::classify(const HttpResponse& response) {
   if (status >= 200 && status <= 299) {
     reply.body = response.body;
   } else if (status >= 400 && status <= 499) {
-    auto body = decodeJson<ErrorBody>(response.body); // a failure here is silent
+    auto body = decodeJson<APIError>(response.body); // a failure here is silent
     if (body) {
-      const APIError& apiError = body->value;
+      const APIError& apiError = *body;
       reply.promptVerification = status == 403 && apiError.code == verificationCode;
       reply.failure = std::make_exception_ptr(NetworkError::apiError(apiError.description()));
     } else if (status == 401) {
