@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds fuzz targets in the shared fuzz build folder (clang-14, libFuzzer with ASan and UBSan).
+# Usage: fuzz-build.sh <main build folder> <target>...   Prints the fuzz build folder.
+# Every fuzz step uses the same folder (ORV_FUZZ_BUILD_DIR, default: next to the main build),
+# configured once, so sources two targets share are compiled once.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+main_build="$(cd "$1" && pwd)"
+shift
+dir="${ORV_FUZZ_BUILD_DIR:-${main_build}-fuzz}"
+if [ ! -f "$dir/build.ninja" ]; then
+  cmake -S "$root/fuzz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >&2
+fi
+jobs="${ORV_FUZZ_JOBS:-$(nproc)}"
+# Serialised so that two fuzz steps running at once do not both build the same files.
+flock "$dir/.build.lock" cmake --build "$dir" -j "$jobs" --target "$@" >&2
+echo "$dir"
