@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/corpus" "$work/artifacts"
 cp "$root"/fuzz/corpus/strict_json/* "$work/corpus/"
 "$dir/fuzz_strict_json" -max_total_time="${ORV_FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=2048 \
-  -max_len=65536 -print_final_stats=1 -artifact_prefix="$work/artifacts/" "$work/corpus" \
+  -max_len=65536 -dict="$root/fuzz/strict_json.dict" -print_final_stats=1 -artifact_prefix="$work/artifacts/" "$work/corpus" \
   2> "$work/log" || {
   tail -n 60 "$work/log"
   for crash in "$work"/artifacts/*; do
