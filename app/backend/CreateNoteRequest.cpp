@@ -3,7 +3,8 @@
 namespace orv {
 
 CreateNoteRequest CreateNoteRequest::decode(const JsonReader& r) {
-  CreateNoteRequest v{.transcript = r.required<std::string>("transcript"), .timezone = {}};
+  CreateNoteRequest v;
+  v.transcript = r.required<std::string>("transcript");
   v.title = r.optional<std::string>("title");
   v.enhancedText = r.optional<std::string>("enhanced_text");
   v.category = r.optional<std::string>("category");

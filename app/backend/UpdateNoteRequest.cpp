@@ -3,7 +3,7 @@
 namespace orv {
 
 UpdateNoteRequest UpdateNoteRequest::decode(const JsonReader& r) {
-  UpdateNoteRequest v{.timezone = {}};
+  UpdateNoteRequest v;
   v.title = r.optional<std::string>("title");
   v.transcript = r.optional<std::string>("transcript");
   v.enhancedText = r.optional<std::string>("enhanced_text");
