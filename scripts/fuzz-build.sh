@@ -8,11 +8,16 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 main_build="$(cd "$1" && pwd)"
 shift
 dir="${ORV_FUZZ_BUILD_DIR:-${main_build}-fuzz}"
-if [ ! -f "$dir/build.ninja" ]; then
-  cmake -S "$root/fuzz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >&2
-fi
 jobs="${ORV_FUZZ_JOBS:-$(nproc)}"
-# Serialised so that two fuzz steps running at once do not both build the same files.
-flock "$dir/.build.lock" cmake --build "$dir" -j "$jobs" --target "$@" >&2
+mkdir -p "$dir"
+# Configured and built under one lock, so two fuzz steps running at once never build the same
+# files twice.
+(
+  flock 9
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$root/fuzz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >&2
+  fi
+  cmake --build "$dir" -j "$jobs" --target "$@" >&2
+) 9> "$dir/.build.lock"
 echo "$dir"
