@@ -98,6 +98,8 @@ public:
   static std::string describe(const std::exception_ptr& error);
 
   const Configuration& configuration() const { return configuration_; }
+  // Where building and completions run; services that fail before calling use it too.
+  Executor& backgroundExecutor() const { return background_; }
 
   // What the response step makes of a reply, decoding aside (exposed for tests).
   struct Reply {

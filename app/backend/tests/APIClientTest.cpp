@@ -1,14 +1,33 @@
 #include "APIClientSupport.h"
 
+#include "app/backend/ActionsResponse.h"
+#include "app/backend/AuthResponse.h"
 #include "app/backend/BulkDeleteRequest.h"
 #include "app/backend/CreateNoteRequest.h"
+#include "app/backend/DictionaryRequest.h"
+#include "app/backend/DictionaryResponse.h"
+#include "app/backend/Empty.h"
+#include "app/backend/EnhanceRequest.h"
+#include "app/backend/EnhancementResponse.h"
+#include "app/backend/ExchangeRequest.h"
+#include "app/backend/ExtractActionsRequest.h"
+#include "app/backend/ForgotRequest.h"
+#include "app/backend/GoogleRequest.h"
+#include "app/backend/LoginRequest.h"
+#include "app/backend/MessageResponse.h"
 #include "app/backend/NotesResponse.h"
 #include "app/backend/NotesService.h"
+#include "app/backend/NotifPrefs.h"
+#include "app/backend/OnboardingRequest.h"
 #include "app/backend/OnboardingResponse.h"
 #include "app/backend/ProfileImageResponse.h"
+#include "app/backend/RefreshRequest.h"
+#include "app/backend/SignupRequest.h"
+#include "app/backend/TokenResponse.h"
 #include "app/backend/TransportError.h"
 #include "app/backend/UpdateNoteRequest.h"
 #include "app/backend/UserResponse.h"
+#include "app/backend/VerifyRequest.h"
 #include "base/ManualClock.h"
 
 #include <cmath>
@@ -68,6 +87,23 @@ TEST_F(BackendTest, RequestsReachTheServerAsBuilt) {
     };
   };
 
+  EnhanceRequest tidy{"um hello", "email", "everyday", "P", "W", "Ada", "Orvindle,Ada", true};
+  EnhanceRequest calendar{"lunch friday", "note", "everyday", "events", {}, {}, {}, {}};
+  OnboardingRequest onboarding;
+  onboarding.name = "Ada";
+  ExchangeRequest exchange;
+  exchange.code = "c";
+  exchange.redirectUri = "r";
+  exchange.clientId = "id";
+  RefreshRequest refresh;
+  refresh.refreshToken = "rt";
+  auto ownBody = [](auto path, bool auth, auto body) {
+    return [=](APIClient& c, Done d) {
+      using Reply = AnyReply;
+      c.perform<Reply>(c.makeRequest("POST", path, auth, *encodeJson(body).text), {},
+                       drop<Reply>(d));
+    };
+  };
   std::vector<Row> rows = {
       {"notes",
        [](APIClient& c, Done d) { c.get<NotesResponse>("/api/notes", drop<NotesResponse>(d)); },
@@ -86,13 +122,59 @@ TEST_F(BackendTest, RequestsReachTheServerAsBuilt) {
        },
        "GET", "/api/user/profile-image", std::nullopt},
       {"dictionary",
-       [](APIClient& c, Done d) { c.get<AnyReply>("/api/user/dictionary", drop<AnyReply>(d)); },
+       [](APIClient& c, Done d) {
+         c.get<DictionaryResponse>("/api/user/dictionary", drop<DictionaryResponse>(d));
+       },
        "GET", "/api/user/dictionary", std::nullopt},
       {"open actions of a note",
        [](APIClient& c, Done d) {
-         c.get<AnyReply>("/api/actions?status=open&noteId=42", drop<AnyReply>(d));
+         c.get<ActionsResponse>("/api/actions?status=open&noteId=42", drop<ActionsResponse>(d));
        },
        "GET", "/api/actions?status=open&noteId=42", std::nullopt},
+      {"extract actions",
+       [](APIClient& c, Done d) {
+         c.post<ActionsResponse>("/api/notes/42/actions/extract",
+                                 ExtractActionsRequest{"Europe/Paris"}, drop<ActionsResponse>(d));
+       },
+       "POST", "/api/notes/42/actions/extract", json{{"timezone", "Europe/Paris"}}},
+      {"enhance a take",
+       [&](APIClient& c, Done d) {
+         c.post<EnhancementResponse>("/api/enhance", tidy, drop<EnhancementResponse>(d));
+       },
+       "POST", "/api/enhance",
+       json{{"text", "um hello"},
+            {"pocket_type", "email"},
+            {"industry", "everyday"},
+            {"custom_prompt", "P"},
+            {"writing_style", "W"},
+            {"user_name", "Ada"},
+            {"custom_dictionary", "Orvindle,Ada"},
+            {"cleanup_only", true}}},
+      {"calendar extraction",
+       [&](APIClient& c, Done d) {
+         c.post<EnhancementResponse>("/api/enhance", calendar, drop<EnhancementResponse>(d));
+       },
+       "POST", "/api/enhance",
+       json{{"text", "lunch friday"},
+            {"pocket_type", "note"},
+            {"industry", "everyday"},
+            {"custom_prompt", "events"}}},
+      {"notification preferences",
+       [](APIClient& c, Done d) {
+         c.post<Empty>("/api/notifications", NotifPrefs{}, drop<Empty>(d));
+       },
+       "POST", "/api/notifications",
+       json{{"weeklyDigest", true},
+            {"voiceLetter", true},
+            {"weeklyTip", true},
+            {"softwareUpdates", true},
+            {"crmUpdates", false}}},
+      {"dictionary words",
+       [](APIClient& c, Done d) {
+         c.put<DictionaryResponse>("/api/user/dictionary", DictionaryRequest{{"Orvindle", "Ada"}},
+                                   drop<DictionaryResponse>(d));
+       },
+       "PUT", "/api/user/dictionary", json{{"words", {"Orvindle", "Ada"}}}},
       {"bulk delete",
        [](APIClient& c, Done d) {
          NotesService(c).bulkDeleteNotes({3, 1, 3}, drop<BulkDeleteResponse>(d));
@@ -123,6 +205,20 @@ TEST_F(BackendTest, RequestsReachTheServerAsBuilt) {
        },
        "POST", "/api/notes",
        json{{"transcript", "buy milk"}, {"platform", "macos"}, {"timezone", "Europe/Paris"}}},
+      {"sign up", ownBody("/api/auth/signup", false, SignupRequest{"a@b.c", "pw", "Ada", true}),
+       "POST", "/api/auth/signup", toJson(SignupRequest{"a@b.c", "pw", "Ada", true}), 60, false},
+      {"google", ownBody("/api/auth/google", false, GoogleRequest{"c", "v", "r"}), "POST",
+       "/api/auth/google", toJson(GoogleRequest{"c", "v", "r"}), 60, false},
+      {"forgot password", ownBody("/api/auth/forgot-password", false, ForgotRequest{"a@b.c"}),
+       "POST", "/api/auth/forgot-password", json{{"email", "a@b.c"}}, 60, false},
+      {"verify e-mail", ownBody("/api/auth/verify-email", true, VerifyRequest{"123456"}), "POST",
+       "/api/auth/verify-email", json{{"code", "123456"}}},
+      {"onboarding", ownBody("/api/onboarding", true, onboarding), "POST", "/api/onboarding",
+       toJson(onboarding)},
+      {"token exchange", ownBody("/api/integrations/google/token", true, exchange), "POST",
+       "/api/integrations/google/token", toJson(exchange)},
+      {"token refresh", ownBody("/api/integrations/microsoft/refresh", true, refresh), "POST",
+       "/api/integrations/microsoft/refresh", toJson(refresh)},
       {"log in", own("POST", "/api/auth/login", false, R"({"email":"a@b.c","password":"pw"})"),
        "POST", "/api/auth/login", json{{"email", "a@b.c"}, {"password", "pw"}}, 60, false},
       {"log out", own("POST", "/api/auth/logout", true, std::nullopt), "POST", "/api/auth/logout",
@@ -409,4 +505,19 @@ TEST_F(BackendTest, CallsNeverRunOnTheCallersThread) {
   ASSERT_EQ(future.wait_for(std::chrono::seconds(0)), std::future_status::ready);
   auto r = future.get();
   EXPECT_TRUE(r.ok()) << APIClient::describe(r.error());
+}
+
+TEST_F(BackendTest, EmptyReplyTakesAnyWellFormedBody) {
+  for (std::string body : {"{}", "null", "[1,2]", "\"ok\""}) {
+    server.replyAlways({200, body});
+    auto r =
+        await<Empty>([&](auto d) { client->post<Empty>("/api/notifications", NotifPrefs{}, d); });
+    EXPECT_TRUE(r.ok()) << body;
+  }
+  server.replyAlways({204, ""});
+  auto r =
+      await<Empty>([&](auto d) { client->post<Empty>("/api/notifications", NotifPrefs{}, d); });
+  auto* e = errorOf<NetworkError>(r);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->kind, NetworkError::Kind::decodingError);
 }
