@@ -229,8 +229,29 @@ std::optional<NumberPhrase> numberPhrase(std::size_t index, const std::vector<Sp
   return std::nullopt;
 }
 
+namespace {
+
+// Removes what numberCorrectionPattern matches, in linear time. Run with the pattern itself, the
+// engine rescans a run of number tokens from each of its tokens; but every start inside one run
+// reaches the same run end and meets the same words after it, so it is enough to find each
+// maximal run once and test what follows it.
+std::string removeNumberCorrections(std::string_view text) {
+  static const IcuRegex run = IcuRegex::compile(
+      "\\b" + numberToken() + "(?:[ \\t-]+" + numberToken() + ")*+", IcuRegex::caseInsensitive);
+  static const IcuRegex correction = IcuRegex::compile(
+      "^[ \\t]*,?[ \\t]+no,?[ \\t]+(?=" + numberToken() + ")", IcuRegex::caseInsensitive);
+  std::vector<TextReplacement> removals;
+  for (const auto& m : run.findAll(text)) {
+    if (auto after = correction.firstMatch(text.substr(m.range.end)))
+      removals.push_back({TextRange{m.range.begin, m.range.end + after->range.end}, ""});
+  }
+  return TextReplacement::applyAll(text, std::move(removals));
+}
+
+} // namespace
+
 std::string spokenNumbers(std::string_view input) {
-  const std::string text = numberCorrectionPattern().replaceAll(input, "");
+  const std::string text = removeNumberCorrections(input);
   const auto spans = Span::of(text);
   std::vector<TextReplacement> replacements;
   std::size_t j = 0;

@@ -100,3 +100,30 @@ TEST(SpokenNumbers, NumberPhraseConsumes) {
   EXPECT_FALSE(numberPhrase(0, spans, text, false));
   EXPECT_FALSE(numberPhrase(99, spans, text, false));
 }
+
+TEST(SpokenNumbers, CorrectionsAreRemovedAsTheExpressionMatches) {
+  // The pass finds corrections run by run; it must remove exactly what the expression matches.
+  const char* texts[] = {
+      "meet at three, no, four",
+      "twenty-five no thirty",
+      "3:30, no, 4:00",
+      "one two, no three four",
+      "two no three no four",
+      "one no",
+      "no two no",
+      "TWO NO THREE",
+      "seven\tno\tnine",
+      "six -  seven , no  eight",
+      "five no, six and 7, no 8",
+      "twenty one twenty no",
+      "nineteen no nine",
+      "sixteen-no six",
+      "10 no 12:30",
+  };
+  for (std::string text : texts) {
+    auto expected = numberCorrectionPattern().replaceAll(text, "");
+    EXPECT_EQ(spokenNumbers(text), spokenNumbers(expected)) << text;
+    EXPECT_EQ(spokenNumbers(expected),
+              spokenNumbers(numberCorrectionPattern().replaceAll(expected, "")));
+  }
+}

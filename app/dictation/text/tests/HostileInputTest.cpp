@@ -1,0 +1,98 @@
+// Every pass on input a user never says but a transcript or a paste can hold: huge texts,
+// overflowing number words, ill-formed UTF-8, stray combining marks, control characters.
+#include "app/dictation/text/NumberWords.h"
+#include "app/dictation/text/ProtectedTerms.h"
+#include "app/dictation/text/Questions.h"
+#include "app/dictation/text/RulePasses.h"
+#include "app/dictation/text/RuleTidy.h"
+#include "app/dictation/text/SentenceCapitals.h"
+#include "app/dictation/text/SpokenList.h"
+#include "app/dictation/text/SpokenNumbers.h"
+#include "app/dictation/text/WordTokens.h"
+
+#include <gtest/gtest.h>
+
+using namespace orv::OnDeviceStyler;
+
+namespace {
+
+std::string repeated(std::string_view piece, int times) {
+  std::string out;
+  out.reserve(piece.size() * static_cast<std::size_t>(times));
+  for (int i = 0; i < times; ++i)
+    out += piece;
+  return out;
+}
+
+std::vector<std::string> hostileInputs() {
+  return {
+      "",
+      " ",
+      "\n\n\n",
+      std::string("a\0b um um", 9),
+      "\xff\xfe\xfd um \xc3 two \xe2\x82 hundred",
+      "\xed\xa0\x80\xed\xb0\x80 surrogates",
+      "\xcc\x81\xcc\x81\xcc\x81 . \xcc\x81 i \xcc\x81",
+      "e" + repeated("\xcc\x81", 2500) + " the the",
+      repeated("hundred ", 2500),
+      repeated("nine hundred thousand ", 1500),
+      "ninety nine" + repeated(" thousand", 100) + " dollars",
+      repeated("one two three four five six seven eight nine ", 1000),
+      repeated("um ", 10000),
+      repeated("the ", 10000),
+      repeated("call Sam call Sam ", 2500),
+      repeated("a b c ", 5000),
+      repeated("first do A then second do B ", 1000),
+      repeated("one milk two bread three cheese ", 1000),
+      repeated("can you ", 5000),
+      repeated(".", 25000),
+      repeated("?!", 10000),
+      repeated("x", 100000),
+      repeated("3:00,", 10000),
+      repeated("1,000 ", 10000),
+      repeated("no, ", 10000) + "four",
+      repeated("two no ", 10000) + "four",
+      repeated("Sam Taylor New York ", 2500),
+      repeated("\xf0\x9f\x87\xb3\xf0\x9f\x87\xbf ", 10000),
+      repeated("I'm ’s '' ’’ ", 5000),
+  };
+}
+
+} // namespace
+
+TEST(HostileInput, EveryPassCompletesWithoutFault) {
+  for (const auto& text : hostileInputs()) {
+    SCOPED_TRACE(text.substr(0, 40));
+    auto said = wordTokens(text);
+    for (const auto& w : said)
+      stem(w);
+    contentStems(said);
+    auto values = numberValues(text);
+    for (const auto& v : values)
+      EXPECT_FALSE(v.empty());
+    capitaliseSentenceStarts(text);
+    protectedTerms(text);
+    auto tidied = tidyDisfluencies(text);
+    EXPECT_LE(tidied.size(), text.size());
+    if (auto tidy = ruleTidy(text))
+      EXPECT_LE(wordTokens(*tidy).size(), said.size());
+    stripTakeOpener(text);
+    stripSentenceOpeners(text);
+    fixLoneI(text);
+    splitRunOnQuestions(text);
+    capitaliseDayNames(text);
+    splitClauses(text);
+    socialParagraphs(text);
+    markQuestions(text);
+    isQuestion(text);
+    spokenList(text, true);
+    spokenList(text, false);
+    spokenNumbers(text);
+  }
+}
+
+TEST(HostileInput, OverflowingNumberWordsSaturate) {
+  const std::string huge = "ninety nine" + repeated(" hundred", 30);
+  EXPECT_EQ(numberValues(huge), std::vector<std::string>{"9223372036854775807"});
+  EXPECT_EQ(spokenNumbers(huge + " dollars"), "$9,223,372,036,854,775,807");
+}
