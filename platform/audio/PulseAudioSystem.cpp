@@ -1,0 +1,201 @@
+#include "platform/audio/PulseAudioSystem.h"
+
+#include "platform/audio/PulseAudioCapture.h"
+#include "platform/audio/PulseSupport.h"
+
+#include <pulse/pulseaudio.h>
+
+namespace orv {
+namespace {
+
+constexpr double kTimeout = 3.0;
+
+AudioSource describe(const pa_source_info& info) {
+  AudioSource s;
+  s.index = info.index;
+  s.name = info.name ? info.name : "";
+  s.description = info.description ? info.description : "";
+  s.format = AudioFormat{double(info.sample_spec.rate), info.sample_spec.channels};
+  s.isMonitor = info.monitor_of_sink != PA_INVALID_INDEX;
+  if (const char* bus = pa_proplist_gets(info.proplist, PA_PROP_DEVICE_BUS))
+    s.bus = bus;
+  if (const char* ff = pa_proplist_gets(info.proplist, PA_PROP_DEVICE_FORM_FACTOR))
+    s.formFactor = ff;
+  return s;
+}
+
+struct SourceQuery {
+  pa_threaded_mainloop* loop;
+  std::vector<AudioSource> found;
+};
+
+void collectSource(pa_context*, const pa_source_info* info, int eol, void* userdata) {
+  auto* q = static_cast<SourceQuery*>(userdata);
+  if (!eol && info)
+    q->found.push_back(describe(*info));
+  if (eol)
+    pa_threaded_mainloop_signal(q->loop, 0);
+}
+
+class LoopLock {
+public:
+  explicit LoopLock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
+  ~LoopLock() { pa_threaded_mainloop_unlock(loop_); }
+
+private:
+  pa_threaded_mainloop* loop_;
+};
+
+} // namespace
+
+PulseAudioSystem::PulseAudioSystem(std::string server) : server_(std::move(server)) {
+  loop_ = pa_threaded_mainloop_new();
+  pa_threaded_mainloop_set_name(loop_, "orv-pulse");
+  pa_threaded_mainloop_start(loop_);
+}
+
+PulseAudioSystem::~PulseAudioSystem() {
+  pa_threaded_mainloop_lock(loop_);
+  if (context_) {
+    pa_context_set_state_callback(context_, nullptr, nullptr);
+    pa_context_set_subscribe_callback(context_, nullptr, nullptr);
+    pa_context_disconnect(context_);
+    pa_context_unref(context_);
+    context_ = nullptr;
+  }
+  pa_threaded_mainloop_unlock(loop_);
+  pa_threaded_mainloop_stop(loop_);
+  pa_threaded_mainloop_free(loop_);
+}
+
+PulseAudioSystem& PulseAudioSystem::shared() {
+  static PulseAudioSystem* instance = new PulseAudioSystem(); // lives for the run
+  return *instance;
+}
+
+bool PulseAudioSystem::ensureConnected() {
+  if (context_ && pa_context_get_state(context_) == PA_CONTEXT_READY)
+    return true;
+  if (context_) {
+    pa_context_set_state_callback(context_, nullptr, nullptr);
+    pa_context_set_subscribe_callback(context_, nullptr, nullptr);
+    pa_context_disconnect(context_);
+    pa_context_unref(context_);
+  }
+  context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Orvindle");
+  if (!context_)
+    return false;
+  bool ready = pulse::connectContext(loop_, context_, server_, kTimeout);
+  accessDenied_ = !ready && pa_context_errno(context_) == PA_ERR_ACCESS;
+  if (!ready)
+    return false;
+  pa_context_set_state_callback(context_, onContextState, this);
+  pa_context_set_subscribe_callback(
+      context_,
+      [](pa_context*, pa_subscription_event_type_t, uint32_t, void* self) {
+        static_cast<PulseAudioSystem*>(self)->notifyListeners();
+      },
+      this);
+  pa_operation* op = pa_context_subscribe(
+      context_, pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER),
+      nullptr, nullptr);
+  pulse::waitForOperation(loop_, context_, op, kTimeout);
+  return true;
+}
+
+void PulseAudioSystem::onContextState(pa_context* context, void* self) {
+  auto* system = static_cast<PulseAudioSystem*>(self);
+  pa_threaded_mainloop_signal(system->loop_, 0);
+  // The server went away: what listeners show is gone with it.
+  if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
+    system->notifyListeners();
+}
+
+void PulseAudioSystem::notifyListeners() {
+  std::map<int, Listener> copy;
+  {
+    std::lock_guard lock(listenersMutex_);
+    copy = listeners_;
+  }
+  for (auto& [token, listener] : copy)
+    listener();
+}
+
+std::vector<AudioSource> PulseAudioSystem::sources() {
+  LoopLock lock(loop_);
+  if (!ensureConnected())
+    return {};
+  SourceQuery query{loop_, {}};
+  pa_operation* op = pa_context_get_source_info_list(context_, collectSource, &query);
+  if (!pulse::waitForOperation(loop_, context_, op, kTimeout))
+    return {};
+  return query.found;
+}
+
+std::optional<std::string> PulseAudioSystem::defaultSourceName() {
+  LoopLock lock(loop_);
+  if (!ensureConnected())
+    return std::nullopt;
+  struct Query {
+    pa_threaded_mainloop* loop;
+    std::optional<std::string> name;
+  } query{loop_, std::nullopt};
+  pa_operation* op = pa_context_get_server_info(
+      context_,
+      [](pa_context*, const pa_server_info* info, void* userdata) {
+        auto* q = static_cast<Query*>(userdata);
+        if (info && info->default_source_name && *info->default_source_name)
+          q->name = info->default_source_name;
+        pa_threaded_mainloop_signal(q->loop, 0);
+      },
+      &query);
+  if (!pulse::waitForOperation(loop_, context_, op, kTimeout))
+    return std::nullopt;
+  return query.name;
+}
+
+std::optional<AudioSource> PulseAudioSystem::source(const std::string& name) {
+  if (name.empty())
+    return std::nullopt;
+  LoopLock lock(loop_);
+  if (!ensureConnected())
+    return std::nullopt;
+  SourceQuery query{loop_, {}};
+  pa_operation* op =
+      pa_context_get_source_info_by_name(context_, name.c_str(), collectSource, &query);
+  pulse::waitForOperation(loop_, context_, op, kTimeout);
+  if (query.found.empty())
+    return std::nullopt;
+  return query.found.front();
+}
+
+bool PulseAudioSystem::accessGranted() {
+  LoopLock lock(loop_);
+  ensureConnected();
+  return !accessDenied_;
+}
+
+int PulseAudioSystem::addChangeListener(Listener listener) {
+  int token;
+  {
+    std::lock_guard lock(listenersMutex_);
+    token = nextToken_++;
+    listeners_.emplace(token, std::move(listener));
+  }
+  LoopLock lock(loop_);
+  ensureConnected(); // subscribes
+  return token;
+}
+
+void PulseAudioSystem::removeChangeListener(int token) {
+  std::lock_guard lock(listenersMutex_);
+  listeners_.erase(token);
+}
+
+std::unique_ptr<AudioCapture> PulseAudioSystem::startCapture(const AudioSource& source,
+                                                             BufferHandler handler,
+                                                             AudioSystemFailure* failure) {
+  return PulseAudioCapture::start(server_, source.name, std::move(handler), failure);
+}
+
+} // namespace orv

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/audio/AudioSystem.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+
+struct pa_threaded_mainloop;
+struct pa_context;
+
+namespace orv {
+
+// The audio system over the PulseAudio client API (PipeWire's PulseAudio service answers it
+// too). Queries and change notices share one connection, made on first use and made again
+// after the server went away; each capture has a connection and a thread of its own.
+class PulseAudioSystem final : public AudioSystem {
+public:
+  // `server`: a server address ("unix:/run/user/1000/pulse/native"); empty: PULSE_SERVER or
+  // the user's own server. A server is never started on demand.
+  explicit PulseAudioSystem(std::string server = {});
+  ~PulseAudioSystem() override;
+  PulseAudioSystem(const PulseAudioSystem&) = delete;
+  PulseAudioSystem& operator=(const PulseAudioSystem&) = delete;
+
+  // The process-wide instance on the user's server.
+  static PulseAudioSystem& shared();
+
+  std::vector<AudioSource> sources() override;
+  std::optional<std::string> defaultSourceName() override;
+  std::optional<AudioSource> source(const std::string& name) override;
+  bool accessGranted() override;
+  int addChangeListener(Listener listener) override;
+  void removeChangeListener(int token) override;
+  std::unique_ptr<AudioCapture> startCapture(const AudioSource& source, BufferHandler handler,
+                                             AudioSystemFailure* failure = nullptr) override;
+
+private:
+  bool ensureConnected(); // with the loop locked
+  void notifyListeners();
+  static void onContextState(pa_context* context, void* self);
+
+  std::string server_;
+  pa_threaded_mainloop* loop_ = nullptr;
+  pa_context* context_ = nullptr;
+  bool accessDenied_ = false;
+  std::mutex listenersMutex_;
+  std::map<int, Listener> listeners_;
+  int nextToken_ = 1;
+};
+
+} // namespace orv

@@ -1,0 +1,128 @@
+#include "platform/audio/ScriptedAudioSystem.h"
+
+namespace orv {
+
+class ScriptedAudioSystem::Capture final : public AudioCapture {
+public:
+  Capture(ScriptedAudioSystem& system, int id) : system_(system), id_(id) {}
+  ~Capture() override { stop(); }
+  void stop() override {
+    std::lock_guard lock(system_.mutex_);
+    system_.running_.erase(id_);
+  }
+
+private:
+  ScriptedAudioSystem& system_;
+  int id_;
+};
+
+void ScriptedAudioSystem::setSources(std::vector<AudioSource> sources) {
+  std::lock_guard lock(mutex_);
+  sources_ = std::move(sources);
+}
+
+void ScriptedAudioSystem::setDefaultSourceName(std::optional<std::string> name) {
+  std::lock_guard lock(mutex_);
+  defaultName_ = std::move(name);
+}
+
+void ScriptedAudioSystem::setAccessGranted(bool granted) {
+  std::lock_guard lock(mutex_);
+  accessGranted_ = granted;
+}
+
+void ScriptedAudioSystem::setStartFailure(std::optional<AudioSystemFailure> failure) {
+  std::lock_guard lock(mutex_);
+  startFailure_ = std::move(failure);
+}
+
+void ScriptedAudioSystem::fireChange() {
+  std::map<int, Listener> copy;
+  {
+    std::lock_guard lock(mutex_);
+    copy = listeners_;
+  }
+  for (auto& [token, listener] : copy)
+    listener();
+}
+
+int ScriptedAudioSystem::feed(const std::vector<float>& interleaved,
+                              const std::string& sourceName) {
+  std::vector<Running> targets;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& [id, r] : running_)
+      if (sourceName.empty() || r.source.name == sourceName)
+        targets.push_back(r);
+  }
+  // Handlers run outside the lock, as a real capture thread would call them.
+  for (auto& r : targets) {
+    SampleBuffer buffer{r.source.format, SampleEncoding::float32,
+                        reinterpret_cast<const uint8_t*>(interleaved.data()),
+                        interleaved.size() * sizeof(float)};
+    r.handler(buffer);
+  }
+  return int(targets.size());
+}
+
+int ScriptedAudioSystem::runningCaptures() const {
+  std::lock_guard lock(mutex_);
+  return int(running_.size());
+}
+
+int ScriptedAudioSystem::capturesStarted() const {
+  std::lock_guard lock(mutex_);
+  return started_;
+}
+
+std::vector<AudioSource> ScriptedAudioSystem::sources() {
+  std::lock_guard lock(mutex_);
+  return sources_;
+}
+
+std::optional<std::string> ScriptedAudioSystem::defaultSourceName() {
+  std::lock_guard lock(mutex_);
+  return defaultName_;
+}
+
+std::optional<AudioSource> ScriptedAudioSystem::source(const std::string& name) {
+  std::lock_guard lock(mutex_);
+  for (auto& s : sources_)
+    if (s.name == name)
+      return s;
+  return std::nullopt;
+}
+
+bool ScriptedAudioSystem::accessGranted() {
+  std::lock_guard lock(mutex_);
+  return accessGranted_;
+}
+
+int ScriptedAudioSystem::addChangeListener(Listener listener) {
+  std::lock_guard lock(mutex_);
+  int token = nextToken_++;
+  listeners_.emplace(token, std::move(listener));
+  return token;
+}
+
+void ScriptedAudioSystem::removeChangeListener(int token) {
+  std::lock_guard lock(mutex_);
+  listeners_.erase(token);
+}
+
+std::unique_ptr<AudioCapture> ScriptedAudioSystem::startCapture(const AudioSource& source,
+                                                                BufferHandler handler,
+                                                                AudioSystemFailure* failure) {
+  std::lock_guard lock(mutex_);
+  if (startFailure_) {
+    if (failure)
+      *failure = *startFailure_;
+    return nullptr;
+  }
+  int id = nextToken_++;
+  running_.emplace(id, Running{source, std::move(handler)});
+  ++started_;
+  return std::make_unique<Capture>(*this, id);
+}
+
+} // namespace orv

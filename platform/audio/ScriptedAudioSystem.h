@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/audio/AudioSystem.h"
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace orv {
+
+// A scripted audio system for callers' tests: the test sets the sources and the default, fires
+// change notices and feeds buffers into running captures on its own thread, which stands in
+// for the capture thread.
+class ScriptedAudioSystem final : public AudioSystem {
+public:
+  class Capture;
+
+  void setSources(std::vector<AudioSource> sources);
+  void setDefaultSourceName(std::optional<std::string> name);
+  void setAccessGranted(bool granted);
+  // The next startCapture calls fail with `failure` (nothing: they succeed again).
+  void setStartFailure(std::optional<AudioSystemFailure> failure);
+  // Runs every change listener on the calling thread.
+  void fireChange();
+
+  // Feeds interleaved float samples into every running capture of `sourceName` (all running
+  // captures when empty), in the source's format. Returns how many captures got them.
+  int feed(const std::vector<float>& interleaved, const std::string& sourceName = {});
+  int runningCaptures() const;
+  int capturesStarted() const;
+
+  std::vector<AudioSource> sources() override;
+  std::optional<std::string> defaultSourceName() override;
+  std::optional<AudioSource> source(const std::string& name) override;
+  bool accessGranted() override;
+  int addChangeListener(Listener listener) override;
+  void removeChangeListener(int token) override;
+  std::unique_ptr<AudioCapture> startCapture(const AudioSource& source, BufferHandler handler,
+                                             AudioSystemFailure* failure = nullptr) override;
+
+private:
+  friend class Capture;
+  struct Running {
+    AudioSource source;
+    BufferHandler handler;
+  };
+
+  mutable std::mutex mutex_;
+  std::vector<AudioSource> sources_;
+  std::optional<std::string> defaultName_;
+  bool accessGranted_ = true;
+  std::optional<AudioSystemFailure> startFailure_;
+  std::map<int, Listener> listeners_;
+  std::map<int, Running> running_;
+  int nextToken_ = 1;
+  int started_ = 0;
+};
+
+} // namespace orv
