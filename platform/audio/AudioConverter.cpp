@@ -18,7 +18,7 @@ std::unique_ptr<AudioConverter> AudioConverter::create(const AudioFormat& input,
   if (input.sampleRate != output.sampleRate) {
     soxr_error_t failure = nullptr;
     soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_S, SOXR_FLOAT32_S);
-    soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    soxr_quality_spec_t quality = soxr_quality_spec(SOXR_MQ, 0);
     resampler = soxr_create(input.sampleRate, output.sampleRate, output.channels, &failure, &io,
                             &quality, nullptr);
     if (!resampler) {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -142,6 +143,8 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::open(const std::filesystem::pa
     fail(error, "unsupported file settings");
     return nullptr;
   }
+  static std::once_flag quiet;
+  std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); }); // no encoder statistics
   std::unique_ptr<AudioFileWriter> writer(new AudioFileWriter(path));
   State& s = *writer->state_;
   s.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -158,6 +161,7 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::open(const std::filesystem::pa
     fail(error, "no AAC-in-MPEG-4 writer: " + avError(rc));
     return nullptr;
   }
+  s.format->url = av_strdup(path.c_str());
   s.codec = avcodec_alloc_context3(aac);
   s.codec->sample_fmt = AV_SAMPLE_FMT_FLTP;
   s.codec->sample_rate = int(settings.sampleRate);
