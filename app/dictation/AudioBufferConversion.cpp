@@ -50,8 +50,9 @@ std::unique_ptr<AudioConverter> makeConverter(const AudioFormat& from, const Aud
     for (size_t i = 0; i < map.size(); ++i)
       list += (i ? ", " : "") + std::to_string(map[i]);
     list += "]";
-    Log::line("AudioBuffer", std::to_string(from.channels) + "ch -> " + std::to_string(to.channels) +
-                                 "ch came back unmapped " + list + ", taking channel 0");
+    Log::line("AudioBuffer", std::to_string(from.channels) + "ch -> " +
+                                 std::to_string(to.channels) + "ch came back unmapped " + list +
+                                 ", taking channel 0");
     std::vector<int> repaired;
     for (uint32_t n = 0; n < to.channels; ++n)
       repaired.push_back(n < from.channels ? int(n) : 0);

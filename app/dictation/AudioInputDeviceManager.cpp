@@ -144,7 +144,9 @@ int AudioInputDeviceManager::observe(std::function<void()> observer) {
   return token;
 }
 
-void AudioInputDeviceManager::stopObserving(int token) { observers_.erase(token); }
+void AudioInputDeviceManager::stopObserving(int token) {
+  observers_.erase(token);
+}
 
 void AudioInputDeviceManager::publish() {
   auto copy = observers_;

@@ -73,10 +73,10 @@ void cancelTimer(std::optional<Cancellable>& timer) {
 } // namespace
 
 AudioRecorderService::AudioRecorderService()
-    : AudioRecorderService(Environment{AudioInputDeviceManager::shared(),
-                                       SettingsStore::standard(), Clock::system(),
-                                       MainExecutor::shared(), DictationSoundPlayer::shared(),
-                                       Paths::recordingsFolder()}) {}
+    : AudioRecorderService(Environment{AudioInputDeviceManager::shared(), SettingsStore::standard(),
+                                       Clock::system(), MainExecutor::shared(),
+                                       DictationSoundPlayer::shared(), Paths::recordingsFolder()}) {
+}
 
 AudioRecorderService::AudioRecorderService(Environment environment) : env_(environment) {}
 
@@ -233,8 +233,8 @@ void AudioRecorderService::purgeOldSegments() {
     auto written = fs::last_write_time(entry.path(), timeError);
     if (timeError)
       continue;
-    auto when = std::chrono::time_point_cast<WallTime::duration>(
-        std::chrono::file_clock::to_sys(written));
+    auto when =
+        std::chrono::time_point_cast<WallTime::duration>(std::chrono::file_clock::to_sys(written));
     if (toSeconds(now - when) > kPurgeAge)
       removeQuietly(entry.path());
   }
@@ -250,8 +250,8 @@ void AudioRecorderService::openNextSegment() {
   if (writer_->openSegment(nextSegmentIndex_, url, &error))
     ++nextSegmentIndex_;
   else
-    Log::line("AudioRecorder", "could not open segment " + std::to_string(nextSegmentIndex_) +
-                                   ": " + error);
+    Log::line("AudioRecorder",
+              "could not open segment " + std::to_string(nextSegmentIndex_) + ": " + error);
 }
 
 void AudioRecorderService::segmentStarts() {
@@ -458,7 +458,9 @@ int AudioRecorderService::observe(std::function<void()> observer) {
   return token;
 }
 
-void AudioRecorderService::stopObserving(int token) { observers_.erase(token); }
+void AudioRecorderService::stopObserving(int token) {
+  observers_.erase(token);
+}
 
 int AudioRecorderService::subscribeMaxDurationReached(std::function<void()> subscriber) {
   int token = nextToken_++;

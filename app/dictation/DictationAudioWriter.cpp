@@ -7,8 +7,9 @@
 
 namespace orv {
 
-std::unique_ptr<DictationAudioWriter> DictationAudioWriter::create(
-    const std::filesystem::path& url, const AudioFileSettings& settings, std::string* error) {
+std::unique_ptr<DictationAudioWriter>
+DictationAudioWriter::create(const std::filesystem::path& url, const AudioFileSettings& settings,
+                             std::string* error) {
   auto take = AudioFileWriter::open(url, settings, error);
   if (!take)
     return nullptr;
@@ -108,8 +109,7 @@ void DictationAudioWriter::captureOutput(const SampleBuffer& sampleBuffer) {
       s.framesWritten += int64_t(converted->frameLength);
       s.hadSignal = s.hadSignal || signal;
     } else {
-      Log::line("AudioRecorder",
-                "segment " + std::to_string(s.index) + " write failed: " + error);
+      Log::line("AudioRecorder", "segment " + std::to_string(s.index) + " write failed: " + error);
     }
   }
   BufferCallback bufferCopy = onBuffer;

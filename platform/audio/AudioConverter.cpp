@@ -6,9 +6,8 @@
 
 namespace orv {
 
-std::unique_ptr<AudioConverter> AudioConverter::create(const AudioFormat& input,
-                                                       const AudioFormat& output,
-                                                       std::string* error) {
+std::unique_ptr<AudioConverter>
+AudioConverter::create(const AudioFormat& input, const AudioFormat& output, std::string* error) {
   if (!input.isValid() || !output.isValid() || input.channels > 64 || output.channels > 64) {
     if (error)
       *error = "invalid format";
@@ -30,8 +29,7 @@ std::unique_ptr<AudioConverter> AudioConverter::create(const AudioFormat& input,
   return std::unique_ptr<AudioConverter>(new AudioConverter(input, output, resampler));
 }
 
-AudioConverter::AudioConverter(const AudioFormat& input, const AudioFormat& output,
-                               soxr* resampler)
+AudioConverter::AudioConverter(const AudioFormat& input, const AudioFormat& output, soxr* resampler)
     : input_(input), output_(output), resampler_(resampler) {
   // A channel present on both sides passes through; a mono input feeds every output channel;
   // further output channels have no source.
@@ -77,9 +75,8 @@ bool AudioConverter::convert(const PcmBuffer& input, PcmBuffer& output, std::str
   }
   size_t consumed = 0;
   size_t produced = 0;
-  soxr_error_t failure =
-      soxr_process(resampler_, inPointers_.data(), input.frameLength, &consumed,
-                   outPointers_.data(), output.frameCapacity, &produced);
+  soxr_error_t failure = soxr_process(resampler_, inPointers_.data(), input.frameLength, &consumed,
+                                      outPointers_.data(), output.frameCapacity, &produced);
   if (failure) {
     if (error)
       *error = failure;

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,8 +112,7 @@ struct AudioFileWriter::State {
 
   // Encodes whole encoder frames from the queue; with `all`, also the short remainder.
   bool drainFifo(bool all, std::string* error) {
-    while (av_audio_fifo_size(fifo) >= codec->frame_size ||
-           (all && av_audio_fifo_size(fifo) > 0)) {
+    while (av_audio_fifo_size(fifo) >= codec->frame_size || (all && av_audio_fifo_size(fifo) > 0)) {
       int n = std::min(av_audio_fifo_size(fifo), codec->frame_size);
       int rc = av_frame_make_writable(frame);
       if (rc < 0)
@@ -133,7 +132,9 @@ struct AudioFileWriter::State {
 AudioFileWriter::AudioFileWriter(std::filesystem::path path)
     : path_(std::move(path)), state_(std::make_unique<State>()) {}
 
-AudioFileWriter::~AudioFileWriter() { close(); }
+AudioFileWriter::~AudioFileWriter() {
+  close();
+}
 
 std::unique_ptr<AudioFileWriter> AudioFileWriter::open(const std::filesystem::path& path,
                                                        const AudioFileSettings& settings,
@@ -218,9 +219,13 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::open(const std::filesystem::pa
   return writer;
 }
 
-AudioFormat AudioFileWriter::processingFormat() const { return processing_; }
+AudioFormat AudioFileWriter::processingFormat() const {
+  return processing_;
+}
 
-bool AudioFileWriter::isOpen() const { return state_ && state_->open; }
+bool AudioFileWriter::isOpen() const {
+  return state_ && state_->open;
+}
 
 bool AudioFileWriter::write(const PcmBuffer& buffer, std::string* error) {
   if (!isOpen())

@@ -108,7 +108,9 @@ std::unique_ptr<PulseAudioCapture> PulseAudioCapture::start(const std::string& s
   return capture;
 }
 
-PulseAudioCapture::~PulseAudioCapture() { stop(); }
+PulseAudioCapture::~PulseAudioCapture() {
+  stop();
+}
 
 void PulseAudioCapture::stop() {
   if (!loop_)

@@ -37,8 +37,8 @@ bool waitFor(pa_threaded_mainloop* loop, pa_context* context, const std::functio
 bool connectContext(pa_threaded_mainloop* loop, pa_context* context, const std::string& server,
                     double seconds) {
   pa_context_set_state_callback(context, contextStateChanged, loop);
-  if (pa_context_connect(context, server.empty() ? nullptr : server.c_str(),
-                         PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+  if (pa_context_connect(context, server.empty() ? nullptr : server.c_str(), PA_CONTEXT_NOAUTOSPAWN,
+                         nullptr) < 0)
     return false;
   waitFor(
       loop, context,

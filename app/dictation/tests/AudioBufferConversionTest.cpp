@@ -72,8 +72,10 @@ TEST(AudioBufferConversion, LevelSignalAndSixteenBitValues) {
 
 TEST(AudioBufferConversion, MakesPcmBuffersFromCapturedBlocks) {
   std::vector<float> interleaved = {0.1f, -0.1f, 0.2f, -0.2f, 0.3f, -0.3f};
-  SampleBuffer block{{48000, 2}, SampleEncoding::float32,
-                     reinterpret_cast<const uint8_t*>(interleaved.data()), 6 * sizeof(float)};
+  SampleBuffer block{{48000, 2},
+                     SampleEncoding::float32,
+                     reinterpret_cast<const uint8_t*>(interleaved.data()),
+                     6 * sizeof(float)};
   auto b = makePCMBuffer(block);
   ASSERT_TRUE(b);
   EXPECT_EQ(b->format, (AudioFormat{48000, 2}));
@@ -82,8 +84,8 @@ TEST(AudioBufferConversion, MakesPcmBuffersFromCapturedBlocks) {
   EXPECT_EQ(b->channels[1], (std::vector<float>{-0.1f, -0.2f, -0.3f}));
 
   std::vector<int16_t> shorts = {16384, -32768};
-  SampleBuffer s16{{16000, 1}, SampleEncoding::int16,
-                   reinterpret_cast<const uint8_t*>(shorts.data()), 4};
+  SampleBuffer s16{
+      {16000, 1}, SampleEncoding::int16, reinterpret_cast<const uint8_t*>(shorts.data()), 4};
   EXPECT_EQ(makePCMBuffer(s16)->channels[0], (std::vector<float>{0.5f, -1.0f}));
 
   SampleBuffer noSamples = block;

@@ -68,8 +68,8 @@ TEST_F(DeviceManagerTest, ResolvesTheChoiceTheDefaultAndTheLabel) {
   const Case cases[] = {
       {"no choice", std::nullopt, "alsa_input.pci", "System default (Built-in Audio)", 1, false,
        "alsa_input.pci"},
-      {"empty stored value counts as none", "", "alsa_input.pci",
-       "System default (Built-in Audio)", 1, false, "alsa_input.pci"},
+      {"empty stored value counts as none", "", "alsa_input.pci", "System default (Built-in Audio)",
+       1, false, "alsa_input.pci"},
       {"chosen and connected", "bluez_input.headset", "alsa_input.pci", "Headset", 2, false,
        "bluez_input.headset"},
       {"chosen, not connected", "usb_mic", "alsa_input.pci", "System default", 1, true,
@@ -78,8 +78,8 @@ TEST_F(DeviceManagerTest, ResolvesTheChoiceTheDefaultAndTheLabel) {
        "System default", std::nullopt, false, std::nullopt},
       {"no default at all", std::nullopt, std::nullopt, "System default", std::nullopt, false,
        std::nullopt},
-      {"a monitor chosen by hand is not a microphone", "alsa_output.pci.monitor",
-       "alsa_input.pci", "System default", 1, true, "alsa_input.pci"},
+      {"a monitor chosen by hand is not a microphone", "alsa_output.pci.monitor", "alsa_input.pci",
+       "System default", 1, true, "alsa_input.pci"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

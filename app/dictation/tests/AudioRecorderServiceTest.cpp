@@ -236,8 +236,7 @@ TEST_F(RecorderTest, CancelRemovesTheTakeAndOpenSegmentsAndResetsTheMeters) {
   recorder->cancelRecording();
   EXPECT_EQ(cancelled, 1);
   EXPECT_FALSE(fs::exists(url));
-  EXPECT_EQ(filesIn(segmentFolder()),
-            (std::set<std::string>{segments[0].url.filename().string()}));
+  EXPECT_EQ(filesIn(segmentFolder()), (std::set<std::string>{segments[0].url.filename().string()}));
   EXPECT_FALSE(recorder->isRecording());
   EXPECT_EQ(recorder->recordingTime(), 0);
   EXPECT_EQ(recorder->audioLevel(), 0);
@@ -368,8 +367,8 @@ TEST_F(RecorderTest, OldSegmentFilesArePurgedAtStart) {
   auto make = [&](const char* name, double ageSeconds) {
     std::ofstream(segmentFolder() / name) << "x";
     auto when = std::chrono::file_clock::from_sys(
-        std::chrono::time_point_cast<std::chrono::system_clock::duration>(
-            now - seconds(ageSeconds)));
+        std::chrono::time_point_cast<std::chrono::system_clock::duration>(now -
+                                                                          seconds(ageSeconds)));
     fs::last_write_time(segmentFolder() / name, when);
   };
   make("segment_7_old.m4a", 601);

@@ -1,5 +1,5 @@
-#include "app/dictation/AudioRecorderService.h"
 #include "app/dictation/DictationAudioWriter.h"
+#include "app/dictation/AudioRecorderService.h"
 #include "base/Log.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 
@@ -78,7 +78,7 @@ TEST_F(DictationAudioWriterTest, ResamplesDeviceFormatsAndDropsWhatCannotBeConve
   });
   for (int i = 0; i < 50; ++i)
     feed(*writer, {48000, 2}, 960, 0.5f); // 1 s of a stereo 48 kHz device
-  EXPECT_GT(frames, 23000u); // the resampler holds some tens of milliseconds back
+  EXPECT_GT(frames, 23000u);              // the resampler holds some tens of milliseconds back
   EXPECT_LE(frames, 24000u);
   feed(*writer, {16000, 1}, 1600, 0.5f); // the device changes format mid-take
   EXPECT_GT(frames, 24500u);

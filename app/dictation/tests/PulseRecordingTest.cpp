@@ -107,9 +107,11 @@ protected:
 
 TEST_F(PulseRecordingTest, DevicesFollowTheServerAndMonitorsAreNoMicrophones) {
   ASSERT_TRUE(server.pactl("set-default-source quiet_mic") == 0);
-  ASSERT_TRUE(pumpUntil([&] {
-    return devices->systemDefaultDevice() && devices->systemDefaultDevice()->uid == "quiet_mic";
-  }, 5));
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        return devices->systemDefaultDevice() && devices->systemDefaultDevice()->uid == "quiet_mic";
+      },
+      5));
   EXPECT_TRUE(listed("quiet_mic"));
   EXPECT_TRUE(listed("speech"));
   EXPECT_FALSE(listed("speakers.monitor"));

@@ -19,7 +19,8 @@ PcmBuffer sine(const AudioFormat& format, size_t frames, double hz, float amplit
   PcmBuffer b = PcmBuffer::make(format, frames);
   b.frameLength = frames;
   for (size_t i = 0; i < frames; ++i) {
-    float v = amplitude * float(std::sin(2 * M_PI * hz * double(startFrame + i) / format.sampleRate));
+    float v =
+        amplitude * float(std::sin(2 * M_PI * hz * double(startFrame + i) / format.sampleRate));
     for (auto& channel : b.channels)
       channel[i] = v;
   }
@@ -53,7 +54,8 @@ TEST(AudioFileWriter, WritesOwnerOnlyAacWhoseDecodedAudioHasTheWrittenLengthAndL
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   std::string probe;
   testing::runCommand("ffprobe -v error -show_entries stream=codec_name,sample_rate,channels,"
-                      "bit_rate -of default=nw=1 " + testing::shellQuote(path.string()),
+                      "bit_rate -of default=nw=1 " +
+                          testing::shellQuote(path.string()),
                       &probe);
   EXPECT_NE(probe.find("codec_name=aac"), std::string::npos) << probe;
   EXPECT_NE(probe.find("sample_rate=24000"), std::string::npos) << probe;
@@ -81,8 +83,8 @@ TEST(AudioFileWriter, RefusesBuffersOfAnotherFormatAndUnwritablePlaces) {
   std::string error;
   EXPECT_FALSE(writer->write(sine({48000, 1}, 480, 440, 0.5f), &error));
   EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(AudioFileWriter::open(folder.path() / "missing" / "a.m4a", AudioFileSettings{},
-                                     &error));
+  EXPECT_FALSE(
+      AudioFileWriter::open(folder.path() / "missing" / "a.m4a", AudioFileSettings{}, &error));
   EXPECT_NE(error.find("could not create"), std::string::npos);
 }
 
@@ -105,8 +107,7 @@ TEST(AudioConverter, ResamplesAcrossBuffersAndTakesTheFirstChannelForMono) {
   EXPECT_NEAR(rmsDecibels(steady), -9.0, 0.3); // the continuous sine survives buffer edges
 
   EXPECT_FALSE(AudioConverter::create({0, 2}, {24000, 1}));
-  EXPECT_EQ(AudioConverter::create({24000, 1}, {24000, 2})->channelMap(),
-            (std::vector<int>{0, 0}));
+  EXPECT_EQ(AudioConverter::create({24000, 1}, {24000, 2})->channelMap(), (std::vector<int>{0, 0}));
   EXPECT_EQ(AudioConverter::create({48000, 2}, {24000, 3})->channelMap(),
             (std::vector<int>{0, 1, -1}));
 }
@@ -140,12 +141,15 @@ TEST_F(PulseAudioSystemTest, CapturesInTheSourcesOwnFormatAndEndsWithItsSource) 
   std::atomic<bool> onOtherThread{false};
   const auto testThread = std::this_thread::get_id();
   AudioSystemFailure failure;
-  auto capture = audio.startCapture(*audio.source("mic_a"), [&](const SampleBuffer& b) {
-    std::lock_guard lock(mutex);
-    seen = b.format;
-    frames += b.frameCount();
-    onOtherThread = std::this_thread::get_id() != testThread;
-  }, &failure);
+  auto capture = audio.startCapture(
+      *audio.source("mic_a"),
+      [&](const SampleBuffer& b) {
+        std::lock_guard lock(mutex);
+        seen = b.format;
+        frames += b.frameCount();
+        onOtherThread = std::this_thread::get_id() != testThread;
+      },
+      &failure);
   ASSERT_TRUE(capture) << failure.message;
   auto framesNow = [&] {
     std::lock_guard lock(mutex);
@@ -171,18 +175,21 @@ TEST_F(PulseAudioSystemTest, RefusesMonitorsAndMissingSourcesAndUnreachableServe
   AudioSystemFailure failure;
   auto monitor = audio.source("speakers.monitor");
   ASSERT_TRUE(monitor);
-  EXPECT_FALSE(audio.startCapture(*monitor, [](const SampleBuffer&) {}, &failure));
+  EXPECT_FALSE(audio.startCapture(
+      *monitor, [](const SampleBuffer&) {}, &failure));
   EXPECT_EQ(failure.kind, AudioSystemError::noSuchSource);
   AudioSource gone;
   gone.name = "gone";
-  EXPECT_FALSE(audio.startCapture(gone, [](const SampleBuffer&) {}, &failure));
+  EXPECT_FALSE(audio.startCapture(
+      gone, [](const SampleBuffer&) {}, &failure));
   EXPECT_EQ(failure.kind, AudioSystemError::noSuchSource);
 
   PulseAudioSystem nowhere("unix:" + (server.folder() / "no-such-socket").string());
   EXPECT_TRUE(nowhere.sources().empty());
   EXPECT_FALSE(nowhere.defaultSourceName());
   EXPECT_TRUE(nowhere.accessGranted()); // unreachable is not refused
-  EXPECT_FALSE(nowhere.startCapture(*audio.source("mic_a"), [](const SampleBuffer&) {}, &failure));
+  EXPECT_FALSE(nowhere.startCapture(
+      *audio.source("mic_a"), [](const SampleBuffer&) {}, &failure));
   EXPECT_EQ(failure.kind, AudioSystemError::serverUnavailable);
 }
 

@@ -97,8 +97,7 @@ public:
       args.push_back("-L");
       args.push_back(m);
     }
-    std::vector<std::string> env = {"HOME=" + home.string(),
-                                    "XDG_RUNTIME_DIR=" + runtime.string(),
+    std::vector<std::string> env = {"HOME=" + home.string(), "XDG_RUNTIME_DIR=" + runtime.string(),
                                     "XDG_CONFIG_HOME=" + (home / ".config").string(),
                                     "PATH=/usr/bin:/bin", "LANG=C"};
     std::vector<char*> argv, envp;
@@ -132,9 +131,8 @@ public:
 
   // Runs pactl against this server; its exit status and output.
   int pactl(const std::string& arguments, std::string* out = nullptr) const {
-    return runCommand("PULSE_SERVER=" + shellQuote(address()) + " timeout 10 pactl " +
-                          arguments + " 2>&1",
-                      out);
+    return runCommand(
+        "PULSE_SERVER=" + shellQuote(address()) + " timeout 10 pactl " + arguments + " 2>&1", out);
   }
 
   std::string log() const {

@@ -1,0 +1,81 @@
+#include "app/dictation/AudioRecorderService.h"
+#include "app/dictation/DictationAudioWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+namespace fs = std::filesystem;
+using namespace orv;
+
+fs::path scratch() {
+  auto p = fs::temp_directory_path() / ("orv-bench-" + std::to_string(getpid()));
+  fs::create_directories(p);
+  return p;
+}
+
+std::vector<float> tone(const AudioFormat& format, size_t frames) {
+  std::vector<float> data(frames * format.channels);
+  for (size_t f = 0; f < frames; ++f)
+    for (uint32_t c = 0; c < format.channels; ++c)
+      data[f * format.channels + c] =
+          0.3f * float(std::sin(2 * M_PI * 440 * double(f) / format.sampleRate));
+  return data;
+}
+
+// One 10 ms device buffer through the capture callback: copy, convert to 24 kHz mono, encode
+// into the take file and two overlapping segment files, meter, 16-bit copy.
+void BM_CaptureCallbackPerBuffer(benchmark::State& state) {
+  AudioFormat format{double(state.range(0)), uint32_t(state.range(1))};
+  auto folder = scratch();
+  auto writer =
+      DictationAudioWriter::create(folder / "take.m4a", AudioRecorderService::recordingSettings());
+  writer->openSegment(0, folder / "s0.m4a");
+  writer->openSegment(1, folder / "s1.m4a");
+  writer->setOnPCM([](const std::vector<uint8_t>& d) { benchmark::DoNotOptimize(d.data()); });
+  // A continuous second of tone, handed over in 10 ms steps.
+  const size_t step = size_t(format.sampleRate / 100);
+  auto data = tone(format, step * 100);
+  size_t at = 0;
+  for (auto _ : state) {
+    SampleBuffer buffer{format, SampleEncoding::float32,
+                        reinterpret_cast<const uint8_t*>(data.data() + at * format.channels),
+                        step * format.channels * sizeof(float)};
+    writer->captureOutput(buffer);
+    at = (at + step) % (step * 100);
+  }
+  writer->stop();
+  fs::remove_all(folder);
+  state.SetLabel(std::to_string(state.range(0)) + " Hz, " + std::to_string(state.range(1)) +
+                 " ch, 10 ms");
+}
+BENCHMARK(BM_CaptureCallbackPerBuffer)->Args({48000, 2})->Args({44100, 1})->Args({24000, 1});
+
+// From the stop to the take file and the open segment files being complete on disk, after a
+// take of `range(0)` seconds with two segments open.
+void BM_StopToFileClosed(benchmark::State& state) {
+  AudioFormat format{48000, 2};
+  auto data = tone(format, 480);
+  SampleBuffer buffer{format, SampleEncoding::float32,
+                      reinterpret_cast<const uint8_t*>(data.data()), data.size() * sizeof(float)};
+  auto folder = scratch();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto writer = DictationAudioWriter::create(folder / "take.m4a",
+                                               AudioRecorderService::recordingSettings());
+    writer->openSegment(0, folder / "s0.m4a");
+    writer->openSegment(1, folder / "s1.m4a");
+    for (int64_t i = 0; i < state.range(0) * 100; ++i)
+      writer->captureOutput(buffer);
+    state.ResumeTiming();
+    writer->finishAllSegments();
+    writer->stop();
+  }
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_StopToFileClosed)->Arg(5)->Arg(60)->Unit(benchmark::kMillisecond);
+
+} // namespace
