@@ -84,6 +84,9 @@ public:
     return segmentsDirectory_;
   }
 
+  // The running take's writer, if any: the transcription manager clears its onPCM mid-take.
+  std::shared_ptr<DictationAudioWriter> writer() const { return writer_; }
+
   // Published state (isRecording, recordingTime, audioLevel) changed; main thread.
   int observe(std::function<void()> observer);
   void stopObserving(int token);

@@ -358,6 +358,9 @@ TEST_F(RecorderTest, LiveBuffersHopToTheMainThreadOnlyWhileTheGateIsOpen) {
   recorder->onPCM = nullptr; // reaches the next take, not this one
   audio.feed(std::vector<float>(600, 0.1f));
   EXPECT_EQ(pcm.size(), 3u);
+  recorder->writer()->setOnPCM(nullptr); // the running writer's own copy
+  audio.feed(std::vector<float>(600, 0.1f));
+  EXPECT_EQ(pcm.size(), 3u);
   ASSERT_TRUE(stop());
 }
 
