@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace orv;
 using namespace orv::OnDeviceStyler;
 
@@ -199,4 +202,21 @@ TEST(Spans, WordsWithInnerMarks) {
   EXPECT_TRUE(StylerPatterns::listMarker().matchesIn("1. item"));
   EXPECT_TRUE(StylerPatterns::listMarker().matchesIn("-> item"));
   EXPECT_FALSE(StylerPatterns::listMarker().matchesIn("-item"));
+}
+
+TEST(RuleTidy, SharedTablesAndPatternsServeManyThreads) {
+  const std::string take = "um so we met Dave at the the PR review. uh call Sam call Sam monday";
+  const auto expected = ruleTidy(take);
+  ASSERT_TRUE(expected);
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 50; ++i)
+        if (ruleTidy(take) != expected || markQuestions("can you come") != "can you come?")
+          ++wrong;
+    });
+  for (auto& t : threads)
+    t.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
