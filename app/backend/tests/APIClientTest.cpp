@@ -521,3 +521,25 @@ TEST_F(BackendTest, EmptyReplyTakesAnyWellFormedBody) {
   ASSERT_TRUE(e);
   EXPECT_EQ(e->kind, NetworkError::Kind::decodingError);
 }
+
+namespace {
+// A record whose own reading code refuses the value.
+struct Refusing {
+  static constexpr std::string_view jsonTypeName = "Refusing";
+  static Refusing decode(const JsonReader& object) { object.fail("not a usable reply"); }
+  void encode(JsonWriter&) const {}
+};
+} // namespace
+
+TEST_F(BackendTest, RecordsOwnRefusalPrintsDecodingErrorLine) {
+  server.replyAlways({200, "{}"});
+  captureLog();
+  ::testing::internal::CaptureStdout();
+  auto r = await<Refusing>([&](auto d) { client->get<Refusing>("/api/notes", d); });
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "Decoding error: not a usable reply\n");
+  EXPECT_TRUE(takeLog().empty());
+  auto* e = errorOf<NetworkError>(r);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->description(), "Failed to parse response: not a usable reply");
+}
