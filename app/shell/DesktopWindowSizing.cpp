@@ -1,0 +1,16 @@
+#include "app/shell/DesktopWindowSizing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orv {
+
+WindowRect DesktopWindowSizing::frame(const WindowRect& v) {
+  // std::round rounds halves away from zero.
+  double w = std::round(std::min(0.94 * v.width, std::max(defaultWidth, 0.6 * v.width)));
+  double h = std::round(std::min(v.height, std::max(defaultHeight, 0.6 * v.height)));
+  double midX = v.x + v.width / 2, midY = v.y + v.height / 2;
+  return WindowRect{std::round(midX - w / 2), std::round(midY - h / 2), w, h};
+}
+
+} // namespace orv
