@@ -1,0 +1,323 @@
+#include "app/notes/NotesCacheManager.h"
+
+#include "base/AtomicFile.h"
+#include "base/Log.h"
+#include "base/Paths.h"
+
+#include <future>
+#include <sys/stat.h>
+
+namespace orv {
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+constexpr const char* tag = "NotesCacheManager";
+constexpr size_t minimumSealedSize = 12 + 16;
+
+std::string_view asText(const ByteVector& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+bool isBlank(const std::optional<std::string>& s) {
+  if (!s)
+    return true;
+  return s->find_first_not_of(" \t\n\r\v\f") == std::string::npos;
+}
+
+} // namespace
+
+std::string NotesCacheManager::keychainService() {
+  return std::string(ORV_BUNDLE_ID) + ".cache";
+}
+
+NotesCacheManager::NotesCacheManager(fs::path folder, NotesCacheKeyStore& keys,
+                                     std::optional<fs::path> sourceStorageDirectory,
+                                     std::optional<ByteVector> sourceEncryptionKey)
+    : folder_(std::move(folder)), keys_(keys),
+      sourceStorageDirectory_(std::move(sourceStorageDirectory)),
+      sourceEncryptionKey_(std::move(sourceEncryptionKey)), queue_("notescache") {}
+
+template <class F> auto NotesCacheManager::onQueueWaiting(F work) -> decltype(work()) {
+  if (queue_.isCurrent())
+    return work(); // already on the queue: waiting would wait on itself
+  std::packaged_task<decltype(work())()> task(std::move(work));
+  auto result = task.get_future();
+  queue_.post([&task] { task(); });
+  return result.get();
+}
+
+fs::path NotesCacheManager::cacheFileURL(int64_t userId) {
+  ensureOwnerOnlyFolder(folder_);
+  ::chmod(folder_.c_str(), 0700); // also on a folder that existed before
+  return folder_ / ("notes_cache_" + std::to_string(userId) + ".enc");
+}
+
+fs::path NotesCacheManager::sourcesFileURL(int64_t userId) {
+  fs::path dir =
+      sourceStorageDirectory_ ? *sourceStorageDirectory_ : cacheFileURL(userId).parent_path();
+  return dir / ("note_sources_" + std::to_string(userId) + ".enc");
+}
+
+fs::path NotesCacheManager::audioDirectory(int64_t userId) {
+  auto dir = folder_ / "NoteAudio" / ("user_" + std::to_string(userId));
+  std::error_code ec;
+  if (!fs::exists(dir, ec)) {
+    ensureOwnerOnlyFolder(folder_ / "NoteAudio");
+    ensureOwnerOnlyFolder(dir);
+  }
+  return dir;
+}
+
+// Files sealed under a key that is no longer stored cannot be opened again. They are moved
+// aside, not overwritten, before a new key is made, so nothing is destroyed without a trace.
+void NotesCacheManager::setAsideFilesOfLostKey() {
+  std::error_code ec;
+  std::vector<fs::path> sealed;
+  for (const auto& dir : {folder_, sourceStorageDirectory_.value_or(folder_)}) {
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+      auto name = it->path().filename().string();
+      if (!name.ends_with(".enc") ||
+          !(name.starts_with("notes_cache_") || name.starts_with("note_sources_")))
+        continue;
+      // An older plain-text cache needs no key: it stays for the migration.
+      auto bytes = readWholeFile(it->path());
+      if (bytes && !json::accept(*bytes))
+        sealed.push_back(it->path());
+    }
+  }
+  if (sealed.empty())
+    return;
+  Log::line(tag, "Encryption key missing; sealed files of the lost key are set aside");
+  for (const auto& p : sealed)
+    moveAside(p);
+}
+
+std::optional<ByteVector> NotesCacheManager::encryptionKey() {
+  auto read = keys_.readKey();
+  if (read.status == NotesCacheKeyStore::Status::found)
+    return read.key;
+  if (read.status == NotesCacheKeyStore::Status::failed)
+    return std::nullopt; // never replace a key we merely could not read
+  setAsideFilesOfLostKey();
+  auto key = Crypto::randomBytes(32);
+  if (key.size() != 32 || !keys_.storeKey(key))
+    return std::nullopt;
+  return key;
+}
+
+std::optional<ByteVector> NotesCacheManager::sourceKey() {
+  return sourceEncryptionKey_ ? sourceEncryptionKey_ : encryptionKey();
+}
+
+std::optional<ByteVector> NotesCacheManager::encrypt(std::string_view plaintext,
+                                                     const ByteVector& key) {
+  auto sealed = Crypto::sealAesGcm(key, plaintext);
+  if (!sealed)
+    Log::line(tag, "Encryption failed: the key was refused");
+  return sealed;
+}
+
+std::optional<std::string> NotesCacheManager::decrypt(const std::string& sealed,
+                                                      const ByteVector& key) {
+  if (sealed.size() < minimumSealedSize) {
+    Log::line(tag, "Decryption failed: the sealed data is too short");
+    return std::nullopt;
+  }
+  auto plain = Crypto::openAesGcm(key, ByteVector(sealed.begin(), sealed.end()));
+  if (!plain) {
+    Log::line(tag, "Decryption failed: authentication failed");
+    return std::nullopt;
+  }
+  return std::string(asText(*plain));
+}
+
+std::vector<Note> NotesCacheManager::loadNotes(int64_t userId) {
+  auto file = cacheFileURL(userId);
+  std::error_code ec;
+  if (!fs::exists(file, ec))
+    return {};
+  auto key = encryptionKey();
+  if (!key) {
+    Log::line(tag, "Failed to get encryption key — cache not loaded");
+    return {};
+  }
+  auto bytes = readWholeFile(file);
+  if (!bytes) {
+    Log::line(tag, "Load failed: the file could not be read");
+    return {};
+  }
+  auto plain = decrypt(*bytes, *key);
+  if (!plain) {
+    // An older cache was plain JSON: read it and seal it again.
+    auto legacy = json::parse(*bytes, nullptr, false);
+    if (legacy.is_discarded() || !legacy.is_array())
+      return {};
+    try {
+      auto notes = legacy.get<std::vector<Note>>();
+      Log::line(tag, "Migrating legacy unencrypted cache");
+      saveNotes(notes, userId);
+      return notes;
+    } catch (const json::exception&) {
+      return {};
+    }
+  }
+  try {
+    return json::parse(*plain).get<std::vector<Note>>();
+  } catch (const json::exception& e) {
+    Log::line(tag, std::string("Load failed: ") + e.what());
+    return {};
+  }
+}
+
+void NotesCacheManager::saveNotes(std::vector<Note> notes, int64_t userId) {
+  queue_.post([this, notes = std::move(notes), userId] {
+    auto key = encryptionKey();
+    if (!key) {
+      Log::line(tag, "Failed to get encryption key — cache not saved");
+      return;
+    }
+    std::string text;
+    try {
+      text = json(notes).dump(2);
+    } catch (const json::exception& e) {
+      Log::line(tag, std::string("Save failed: ") + e.what());
+      return;
+    }
+    auto sealed = encrypt(text, *key);
+    if (!sealed) {
+      Log::line(tag, "Encryption returned nil — cache not saved");
+      return;
+    }
+    std::error_code ec;
+    if (!writeFileAtomically(cacheFileURL(userId), asText(*sealed), &ec))
+      Log::line(tag, "Save failed: " + ec.message());
+  });
+}
+
+void NotesCacheManager::clearCache(int64_t userId) {
+  auto file = cacheFileURL(userId);
+  std::error_code ec;
+  fs::remove(file, ec);
+  fs::remove(fs::path(file).replace_extension(".json"), ec);
+}
+
+void NotesCacheManager::clearAudio(int64_t userId) {
+  onQueueWaiting([&] {
+    std::error_code ec;
+    fs::remove_all(audioDirectory(userId), ec);
+    std::vector<fs::path> flat;
+    for (auto it = fs::directory_iterator(folder_ / "NoteAudio", ec);
+         !ec && it != fs::directory_iterator(); it.increment(ec))
+      if (it->path().filename().string().starts_with("note_"))
+        flat.push_back(it->path());
+    for (const auto& p : flat)
+      fs::remove_all(p, ec);
+  });
+}
+
+std::map<std::string, NoteSourceContext> NotesCacheManager::readSources(int64_t userId,
+                                                                        const ByteVector& key) {
+  auto bytes = readWholeFile(sourcesFileURL(userId));
+  if (!bytes)
+    return {};
+  auto plain = decrypt(*bytes, key);
+  if (!plain)
+    return {};
+  auto j = json::parse(*plain, nullptr, false);
+  std::map<std::string, NoteSourceContext> map;
+  if (!j.is_object())
+    return {};
+  try {
+    for (const auto& [id, source] : j.items())
+      map[id] = source.get<NoteSourceContext>();
+  } catch (const json::exception&) {
+    return {};
+  }
+  return map;
+}
+
+bool NotesCacheManager::saveNoteSource(const NoteSourceContext& source, int64_t noteId,
+                                       int64_t userId) {
+  return onQueueWaiting([&]() -> bool {
+    auto key = sourceKey();
+    if (!key)
+      return false;
+    auto map = readSources(userId, *key);
+    NoteSourceContext stored = source;
+    stored.host.reset(); // the web host is not kept
+    map[std::to_string(noteId)] = stored;
+    json j = json::object();
+    for (const auto& [id, s] : map)
+      j[id] = s;
+    auto sealed = encrypt(j.dump(2), *key);
+    return sealed && writeFileAtomically(sourcesFileURL(userId), asText(*sealed));
+  });
+}
+
+std::vector<Note> NotesCacheManager::applyingSources(std::vector<Note> notes) {
+  return onQueueWaiting([&]() -> std::vector<Note> {
+    auto key = sourceKey();
+    if (!key)
+      return notes;
+    std::map<int64_t, std::map<std::string, NoteSourceContext>> byUser;
+    for (auto& note : notes) {
+      auto it = byUser.find(note.userId);
+      if (it == byUser.end())
+        it = byUser.emplace(note.userId, readSources(note.userId, *key)).first;
+      auto entry = it->second.find(std::to_string(note.id));
+      if (entry != it->second.end() && isBlank(note.sourceApp)) {
+        note.sourceApp = entry->second.appName;
+        note.sourceBundleId = entry->second.bundleIdentifier;
+      }
+    }
+    return notes;
+  });
+}
+
+void NotesCacheManager::saveAudio(std::string bytes, int64_t noteId, int64_t userId,
+                                  std::function<void(bool)> done) {
+  queue_.post([this, bytes = std::move(bytes), noteId, userId, done = std::move(done)] {
+    auto key = encryptionKey();
+    auto sealed = key ? encrypt(bytes, *key) : std::nullopt;
+    bool ok = false;
+    if (sealed) {
+      auto file = audioDirectory(userId) / ("note_" + std::to_string(noteId) + ".m4a.enc");
+      ok = writeFileAtomically(file, asText(*sealed));
+      if (!ok)
+        Log::line(tag, "Audio save failed");
+    }
+    if (done)
+      done(ok);
+  });
+}
+
+void NotesCacheManager::loadAudio(int64_t noteId, int64_t userId,
+                                  std::function<void(std::optional<std::string>)> done) {
+  queue_.post([this, noteId, userId, done = std::move(done)] {
+    std::optional<std::string> result;
+    if (auto key = encryptionKey()) {
+      auto file = audioDirectory(userId) / ("note_" + std::to_string(noteId) + ".m4a.enc");
+      if (auto bytes = readWholeFile(file))
+        result = decrypt(*bytes, *key);
+    }
+    if (done)
+      done(std::move(result));
+  });
+}
+
+void NotesCacheManager::deleteAudio(int64_t noteId, int64_t userId) {
+  queue_.post([this, noteId, userId] {
+    std::error_code ec;
+    fs::remove(audioDirectory(userId) / ("note_" + std::to_string(noteId) + ".m4a.enc"), ec);
+  });
+}
+
+bool NotesCacheManager::hasAudio(int64_t noteId, int64_t userId) {
+  std::error_code ec;
+  return fs::exists(audioDirectory(userId) / ("note_" + std::to_string(noteId) + ".m4a.enc"), ec);
+}
+
+} // namespace orv
