@@ -119,3 +119,17 @@ inline void to_json(nlohmann::json& j, const NoteSourceContext& s) {
 }
 
 } // namespace orv
+
+namespace orv {
+
+struct ProfileImageResponse {
+  bool hasProfileImage = false;
+  std::optional<std::string> data;
+};
+
+inline void from_json(const nlohmann::json& j, ProfileImageResponse& r) {
+  r.hasProfileImage = j.at("hasProfileImage").get<bool>();
+  records::readOptional(j, "data", r.data);
+}
+
+} // namespace orv

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <variant>
+
+namespace orv {
+
+// A failed backend call as the shell tells them apart: only `unauthorized` (401 without a JSON
+// error body) ends a stored session.
+struct BackendFailure {
+  enum class Kind { unauthorized, other };
+  Kind kind = Kind::other;
+  std::string description;
+};
+
+template <class T> using BackendResult = std::variant<T, BackendFailure>;
+
+} // namespace orv

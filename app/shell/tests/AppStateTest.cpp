@@ -1,0 +1,407 @@
+#include "app/shell/AppState.h"
+#include "app/shell/EmailVerificationState.h"
+#include "app/shell/PillPromptController.h"
+#include "app/shell/ProfileImageCodec.h"
+
+#include "ShellDoubles.h"
+#include "base/Log.h"
+#include "base/ManualClock.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace orv;
+using namespace orv::testing;
+
+namespace {
+
+User user(int64_t id, std::optional<bool> onboarded = std::nullopt) {
+  User u;
+  u.id = id;
+  u.email = "user" + std::to_string(id) + "@example.com";
+  u.name = "User " + std::to_string(id);
+  u.onboardingComplete = onboarded;
+  return u;
+}
+
+Note note(int64_t id, int64_t userId) {
+  Note n;
+  n.id = id;
+  n.userId = userId;
+  n.title = "T" + std::to_string(id);
+  n.transcript = "raw " + std::to_string(id);
+  n.createdAt = "2026-01-01T00:00:00Z";
+  return n;
+}
+
+std::vector<uint8_t> pngOf(int w, int h) {
+  QImage image(w, h, QImage::Format_ARGB32);
+  image.fill(Qt::red);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return {bytes.begin(), bytes.end()};
+}
+
+class AppStateTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("orv-appstate-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    settings = std::make_unique<SettingsStore>(dir / "settings.json");
+    cache = std::make_unique<NotesCacheManager>(dir / "OrvindleMac", keys);
+    bridge = std::make_unique<AgentNotesConnection>(*settings);
+    Log::setSink([this](const std::string& l) { lines.push_back(l); });
+  }
+  void TearDown() override {
+    state.reset();
+    cache.reset();
+    Log::setSink({});
+    fs::remove_all(dir);
+  }
+  AppState& make(AppState::ReplayOwners owners = {}) {
+    state = std::make_unique<AppState>(
+        AppState::Dependencies{*settings, *cache, tokens, backend, *bridge, &appearance, clock},
+        owners);
+    return *state;
+  }
+  std::vector<Note> cachedNotes(int64_t userId) {
+    cache->queue().sync();
+    return cache->loadNotes(userId);
+  }
+
+  fs::path dir;
+  ManualClock clock;
+  MemoryKeyStore keys;
+  MemoryTokenStore tokens;
+  ScriptedAccountBackend backend;
+  RecordingAppearance appearance;
+  std::unique_ptr<SettingsStore> settings;
+  std::unique_ptr<NotesCacheManager> cache;
+  std::unique_ptr<AgentNotesConnection> bridge;
+  std::unique_ptr<AppState> state;
+  std::vector<std::string> lines;
+};
+
+} // namespace
+
+TEST_F(AppStateTest, MirrorsTheAccountIntoSettings) {
+  auto& s = make();
+  struct Case {
+    const char* what;
+    std::function<void(User&)> edit;
+    bool onboarding, verified;
+    std::optional<double> deadline;
+  } cases[] = {
+      {"absent flags count as true", [](User&) {}, true, true, std::nullopt},
+      {"explicit false", [](User& u) { u.onboardingComplete = false, u.emailVerified = false; },
+       false, false, std::nullopt},
+      {"deadline with fraction",
+       [](User& u) { u.emailVerificationDeadline = "2026-03-05T14:07:00.250Z"; }, true, true,
+       1772719620.25},
+      {"deadline without fraction, with offset",
+       [](User& u) { u.emailVerificationDeadline = "2026-03-06T03:07:00+13:00"; }, true, true,
+       1772719620.0},
+      {"a date alone is no deadline", [](User& u) { u.emailVerificationDeadline = "2026-03-05"; },
+       true, true, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    settings->set("currentUserVerificationDeadline", 1.0); // must be replaced or removed
+    User u = user(5);
+    c.edit(u);
+    s.setUser(u);
+    EXPECT_EQ(settings->integer("currentUserId"), 5) << c.what;
+    EXPECT_EQ(settings->boolean("currentUserOnboardingComplete"), c.onboarding) << c.what;
+    EXPECT_EQ(settings->boolean("currentUserEmailVerified"), c.verified) << c.what;
+    EXPECT_EQ(settings->number("currentUserVerificationDeadline"), c.deadline) << c.what;
+  }
+  EXPECT_EQ(settings->string("userName"), "User 5");
+  User nameless = user(6);
+  nameless.name = "";
+  s.setUser(nameless);
+  EXPECT_EQ(settings->string("userName"), "User 5"); // an empty name leaves the old one
+  nameless.name.reset();
+  s.setUser(nameless);
+  EXPECT_EQ(settings->string("userName"), "User 5");
+}
+
+TEST_F(AppStateTest, SignOutRemovesTheListedKeysAndTheUsersCache) {
+  auto& s = make();
+  tokens.token = "tok";
+  s.establishSession(user(3));
+  s.setNotes({note(1, 3)});
+  EXPECT_EQ(cachedNotes(3).size(), 1u);
+  bool saved = false;
+  cache->saveAudio("a", 1, 3, [&](bool ok) { saved = ok; });
+  cache->queue().sync();
+  ASSERT_TRUE(saved);
+  for (const char* key : {"signupEmail", "globalHotkeyEnabled"})
+    settings->set(key, std::string("x"));
+  settings->set("userProfileImage", SettingsStore::Bytes{pngOf(2, 2)});
+  s.setThemePreference(ThemePreference::light);
+  s.setSelectedSidebarItem(SidebarItem::notes);
+
+  s.signOut();
+  EXPECT_FALSE(s.user());
+  EXPECT_FALSE(s.isAuthenticated());
+  EXPECT_TRUE(s.notes().empty());
+  EXPECT_FALSE(s.profileImage());
+  EXPECT_FALSE(tokens.token);
+  for (const char* key : {"signupEmail", "userProfileImage", "globalHotkeyEnabled", "currentUserId",
+                          "currentUserOnboardingComplete", "currentUserEmailVerified",
+                          "currentUserVerificationDeadline"})
+    EXPECT_FALSE(settings->contains(key)) << key;
+  EXPECT_EQ(settings->string("userName"), "User 3");
+  EXPECT_EQ(settings->string("themePreference"), "light");
+  EXPECT_EQ(s.selectedSidebarItem(), SidebarItem::notes);
+  EXPECT_FALSE(fs::exists(dir / "OrvindleMac" / "notes_cache_3.enc"));
+  EXPECT_FALSE(cache->hasAudio(1, 3));
+
+  // Without a user it still clears the rest and touches no cache file.
+  cache->saveNotes({note(9, 4)}, 4);
+  tokens.token = "again";
+  s.setIsAuthenticated(true);
+  s.signOut();
+  cache->queue().sync();
+  EXPECT_FALSE(tokens.token);
+  EXPECT_TRUE(fs::exists(dir / "OrvindleMac" / "notes_cache_4.enc"));
+}
+
+TEST_F(AppStateTest, ThemeReadsUnknownTextAsDarkAndAppliesEveryChange) {
+  for (const char* stored : {"Light", "", "purple"}) {
+    settings->set("themePreference", std::string(stored));
+    EXPECT_EQ(make().themePreference(), ThemePreference::dark) << stored;
+  }
+  settings->remove("themePreference");
+  auto& s = make();
+  EXPECT_EQ(s.themePreference(), ThemePreference::dark);
+  EXPECT_EQ(settings->boolean("isReplayingOnboarding"), false);
+  appearance.applied.clear();
+  s.setThemePreference(ThemePreference::system);
+  EXPECT_EQ(settings->string("themePreference"), "system");
+  EXPECT_EQ(appearance.applied, std::vector{ThemePreference::system});
+
+  int redraws = 0;
+  s.observe([&] { ++redraws; });
+  appearance.systemChanged(); // the desktop switched between light and dark
+  clock.runPending();
+  EXPECT_EQ(redraws, 1);
+  s.setThemePreference(ThemePreference::dark);
+  redraws = 0;
+  appearance.systemChanged();
+  clock.runPending();
+  EXPECT_EQ(redraws, 0); // a fixed theme ignores the desktop
+}
+
+TEST_F(AppStateTest, RestoreOutcomes) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> token, legacyToken;
+    std::optional<BackendResult<UserResponse>> reply; // nothing: no request expected
+    bool authenticated, hasUser, tokenKept;
+  } cases[] = {
+      {"no token", std::nullopt, std::nullopt, std::nullopt, false, false, false},
+      {"valid token", "t", std::nullopt, UserResponse{user(8, true), true, {}}, true, true, true},
+      {"legacy token moved", std::nullopt, "t", UserResponse{user(8), true, {}}, true, true, true},
+      {"not authenticated", "t", std::nullopt, UserResponse{user(8), false, {}}, false, false,
+       true},
+      {"no user", "t", std::nullopt, UserResponse{std::nullopt, true, {}}, false, false, true},
+      {"unauthorized", "t", std::nullopt, BackendFailure{BackendFailure::Kind::unauthorized, "401"},
+       false, false, false},
+      {"other failure", "t", std::nullopt, BackendFailure{BackendFailure::Kind::other, "down"},
+       true, false, true},
+  };
+  cache->saveNotes({note(1, 8)}, 8);
+  cache->queue().sync();
+  for (const auto& c : cases) {
+    tokens.token = c.token, tokens.legacyToken = c.legacyToken;
+    backend = {};
+    auto& s = make();
+    bool done = false;
+    s.restoreSession([&] { done = true; });
+    if (!c.reply) {
+      EXPECT_TRUE(done) << c.what;
+      EXPECT_TRUE(backend.requests.empty()) << c.what;
+    } else {
+      ASSERT_EQ(backend.requests, std::vector<std::string>{"me"}) << c.what;
+      backend.me.front()(*c.reply);
+      EXPECT_FALSE(done) << c.what; // applied on the main queue
+      clock.runPending();
+      EXPECT_TRUE(done) << c.what;
+    }
+    EXPECT_EQ(s.isAuthenticated(), c.authenticated) << c.what;
+    EXPECT_EQ(s.user().has_value(), c.hasUser) << c.what;
+    EXPECT_EQ(tokens.token.has_value(), c.tokenKept) << c.what;
+    if (c.hasUser) {
+      EXPECT_EQ(s.notes().size(), 1u) << c.what; // cached notes loaded
+      EXPECT_EQ(backend.requests.back(), "profile-image") << c.what;
+    } else {
+      EXPECT_TRUE(s.notes().empty()) << c.what;
+    }
+  }
+}
+
+TEST_F(AppStateTest, UpdateUserNeverUndoesFinishedOnboarding) {
+  auto& s = make();
+  s.setUser(user(1, true));
+  s.updateUser(user(1, false));
+  EXPECT_EQ(s.user()->onboardingComplete, true);
+  s.setUser(user(1));
+  s.updateUser(user(1, false));
+  EXPECT_EQ(s.user()->onboardingComplete, false);
+}
+
+TEST_F(AppStateTest, NoteEditsRewriteTheCacheOnlyWhenTheyChangeSomething) {
+  auto& s = make();
+  s.setUser(user(2));
+  s.setNotes({note(1, 2), note(2, 2), note(1, 2)});
+  s.replaceNote(note(42, 2)); // not in the list: nothing written
+  cache->queue().sync();
+  EXPECT_EQ(cachedNotes(2).size(), 3u);
+  s.removeNote(1); // both copies go
+  EXPECT_EQ(s.notes(), std::vector<Note>{note(2, 2)});
+  EXPECT_EQ(cachedNotes(2), s.notes());
+  auto changed = note(2, 2);
+  changed.title = "new";
+  s.replaceNote(changed);
+  EXPECT_EQ(cachedNotes(2)[0].title, "new");
+
+  cache->saveNotes({note(7, 2)}, 2);
+  s.loadCachedNotes(); // notes already present: unchanged
+  EXPECT_EQ(s.notes()[0].title, "new");
+}
+
+TEST_F(AppStateTest, ProfilePhotoFromTheBackendAndFromThePicker) {
+  auto& s = make();
+  auto png = pngOf(4, 3);
+  std::string base64 =
+      QByteArray(reinterpret_cast<const char*>(png.data()), png.size()).toBase64().toStdString();
+  s.refreshProfileImage();
+  backend.photo.front()(ProfileImageResponse{true, "data:image/png;base64," + base64});
+  clock.runPending();
+  ASSERT_TRUE(s.profileImage());
+  EXPECT_EQ(s.profileImage()->width, 4);
+  EXPECT_EQ(settings->bytes("userProfileImage")->data, png);
+
+  struct Case {
+    const char* what;
+    BackendResult<ProfileImageResponse> reply;
+  } keeps[] = {
+      {"no marker", ProfileImageResponse{true, "data:image/png," + base64}},
+      {"bad base64", ProfileImageResponse{true, "data:image/png;base64,@@@="}},
+      {"not an image", ProfileImageResponse{true, "data:image/png;base64,aGVsbG8="}},
+      {"request failed", BackendFailure{BackendFailure::Kind::other, "offline"}},
+  };
+  for (auto& c : keeps) {
+    backend.photo.clear();
+    s.refreshProfileImage();
+    backend.photo.front()(c.reply);
+    clock.runPending();
+    EXPECT_TRUE(s.profileImage()) << c.what;
+    EXPECT_TRUE(settings->contains("userProfileImage")) << c.what;
+  }
+  EXPECT_EQ(lines.back(), "[ProfileSync] Failed to sync profile image: offline");
+
+  backend.photo.clear();
+  s.refreshProfileImage();
+  backend.photo.front()(ProfileImageResponse{false, "data:image/png;base64," + base64});
+  clock.runPending();
+  EXPECT_FALSE(s.profileImage());
+  EXPECT_FALSE(settings->contains("userProfileImage"));
+
+  ASSERT_TRUE(s.setProfileImage(pngOf(1000, 500)));
+  EXPECT_EQ(s.profileImage()->width, 512);
+  EXPECT_EQ(s.profileImage()->height, 512);
+  QImage stored;
+  auto bytes = settings->bytes("userProfileImage")->data;
+  ASSERT_TRUE(stored.loadFromData(bytes.data(), int(bytes.size()), "PNG"));
+  EXPECT_EQ(stored.size(), QSize(512, 512));
+  EXPECT_FALSE(s.setProfileImage({1, 2, 3}));
+  // A picture that declares a huge size is refused before it is decoded.
+  EXPECT_FALSE(ProfileImageCodec::decode(pngOf(9000, 1)));
+}
+
+TEST_F(AppStateTest, NotesProviderServesOnlyTheAccountItWasMadeFor) {
+  auto& s = make();
+  settings->set(AgentNotesConnection::ownerKey, int64_t{7});
+  s.establishSession(user(7));
+  EXPECT_TRUE(bridge->isEnabled()); // enabled before for this same account
+  ASSERT_TRUE(cache->saveNoteSource({"Mail", std::nullopt, std::nullopt}, 1, 7));
+  auto provider = bridge->provider();
+  std::optional<AgentNotesConnection::ProviderResult> result;
+  provider([&](auto r) { result = r; });
+  clock.runPending();
+  ASSERT_EQ(backend.requests.back(), "notes");
+  auto mine = note(1, 7);
+  mine.enhancedText = "";
+  backend.notes.front()(std::vector<Note>{mine, note(2, 99)});
+  clock.runPending();
+  ASSERT_TRUE(result);
+  auto& served = std::get<std::vector<AgentReadableNote>>(*result);
+  ASSERT_EQ(served.size(), 1u);
+  EXPECT_EQ(served[0], (AgentReadableNote{1, "T1", "", "2026-01-01T00:00:00Z"}));
+
+  // After a change of account the old provider refuses without a request.
+  s.setUser(user(8));
+  EXPECT_FALSE(settings->contains(AgentNotesConnection::ownerKey));
+  auto before = backend.requests.size();
+  result.reset();
+  provider([&](auto r) { result = r; });
+  clock.runPending();
+  EXPECT_EQ(backend.requests.size(), before);
+  EXPECT_EQ(std::get<AgentNotesConnection::ProviderError>(*result).code, 401);
+  EXPECT_EQ(std::get<AgentNotesConnection::ProviderError>(*result).domain, "Orvindle.AgentNotes");
+
+  s.signOut();
+  EXPECT_FALSE(bridge->isEnabled());
+}
+
+TEST_F(AppStateTest, ReplayGate) {
+  auto& s = make({{"owner@example.com"}, "ada"});
+  EXPECT_FALSE(s.canReplayOnboarding());
+  settings->set("enableReplayOnboarding", true);
+  EXPECT_TRUE(s.canReplayOnboarding());
+  settings->remove("enableReplayOnboarding");
+  settings->set("userName", std::string("ADA"));
+  EXPECT_TRUE(s.canReplayOnboarding());
+  settings->set("userName", std::string("Ada Lovelace"));
+  EXPECT_FALSE(s.canReplayOnboarding());
+  settings->set("signupEmail", std::string("Owner@Example.com"));
+  EXPECT_TRUE(s.canReplayOnboarding());
+  settings->remove("signupEmail");
+  User admin = user(1);
+  admin.isAdmin = true;
+  s.setUser(admin);
+  EXPECT_TRUE(s.canReplayOnboarding());
+}
+
+TEST_F(AppStateTest, VerificationPromptOncePerLaunchUnlessForcedOrPastDeadline) {
+  auto& s = make();
+  ManualClock promptClock;
+  promptClock.setWallNow(std::chrono::system_clock::from_time_t(1772719620 - 60));
+  PillPromptController prompt(promptClock);
+  prompt.appState = &s;
+  prompt.promptVerifyEmailIfNeeded(false);
+  EXPECT_EQ(prompt.promptCount(), 0); // no user
+  User u = user(1);
+  u.emailVerified = false;
+  u.emailVerificationDeadline = "2026-03-05T14:07:00Z";
+  s.setUser(u);
+  prompt.promptVerifyEmailIfNeeded(false);
+  prompt.promptVerifyEmailIfNeeded(false);
+  EXPECT_EQ(prompt.promptCount(), 1);
+  prompt.promptVerifyEmailIfNeeded(true);
+  EXPECT_EQ(prompt.promptCount(), 2);
+  promptClock.setWallNow(std::chrono::system_clock::from_time_t(1772719620));
+  prompt.promptVerifyEmailIfNeeded(false);
+  EXPECT_EQ(prompt.promptCount(), 3);
+  EXPECT_TRUE(isEmailVerificationWindowExpired(*settings, promptClock.wallNow()));
+  EXPECT_TRUE(isCurrentUserOnboardingComplete(*settings));
+}
