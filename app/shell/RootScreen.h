@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/shell/BackendRecords.h"
+
+#include <optional>
+
+namespace orv {
+
+// What the window shows below the onboarding replay layer.
+enum class RootScreen { launch, mainWindow, onboarding, signIn };
+
+// The root view's decision table, top to bottom.
+RootScreen decideRootScreen(bool isInitializing, bool isAuthenticated,
+                            const std::optional<User>& user, bool showSignIn);
+
+} // namespace orv

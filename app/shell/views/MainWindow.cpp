@@ -1,0 +1,56 @@
+#include "app/shell/views/MainWindow.h"
+
+#include "app/shell/DesktopWindowSizing.h"
+#include "app/shell/views/LaunchView.h"
+#include "app/shell/views/RootView.h"
+
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+namespace orv {
+
+MainWindow::MainWindow(AppState& state, SettingsStore& settings,
+                       RecordingMenu::Actions menuActions, bool uiSnapshot, QWidget* parent)
+    : QMainWindow(parent), uiSnapshot_(uiSnapshot) {
+  setObjectName("MainWindow");
+  setWindowTitle("Orvindle");
+  setWindowIcon(QIcon(LaunchView::appIcon(256)));
+  setMinimumSize(int(DesktopWindowSizing::minimumWidth), int(DesktopWindowSizing::minimumHeight));
+  resize(int(DesktopWindowSizing::defaultWidth), int(DesktopWindowSizing::defaultHeight));
+  root_ = new RootView(state, this);
+  setCentralWidget(root_);
+  menu_ = new RecordingMenu(settings, std::move(menuActions), this);
+  menuBar()->addMenu(menu_);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // Each window is sized once; snapshot runs keep the default size.
+  if (sizingStarted_ || uiSnapshot_)
+    return;
+  sizingStarted_ = true;
+  QPointer<MainWindow> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (self)
+      self->sizeOnce();
+  });
+}
+
+void MainWindow::sizeOnce() {
+  if (isFullScreen())
+    return;
+  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen)
+    return;
+  QRect v = screen->availableGeometry();
+  auto f = DesktopWindowSizing::frame(WindowRect{double(v.x()), double(v.y()), double(v.width()),
+                                                 double(v.height())});
+  setGeometry(int(f.x), int(f.y), int(f.width), int(f.height));
+  sized_ = true;
+  emit sizedFromScreen();
+}
+
+} // namespace orv

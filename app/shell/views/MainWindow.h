@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/shell/views/RecordingMenu.h"
+
+#include <QMainWindow>
+
+namespace orv {
+
+class AppState;
+class RootView;
+class SettingsStore;
+
+// The application's one window: the root view, the "Recording" menu and a first size worked
+// out from the screen once per window.
+class MainWindow final : public QMainWindow {
+  Q_OBJECT
+public:
+  MainWindow(AppState& state, SettingsStore& settings, RecordingMenu::Actions menuActions,
+             bool uiSnapshot, QWidget* parent = nullptr);
+
+  RootView* rootView() const { return root_; }
+  RecordingMenu* recordingMenu() const { return menu_; }
+  bool wasSized() const { return sized_; }
+
+signals:
+  void sizedFromScreen();
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void sizeOnce();
+
+  RootView* root_;
+  RecordingMenu* menu_;
+  bool uiSnapshot_;
+  bool sizingStarted_ = false;
+  bool sized_ = false;
+};
+
+} // namespace orv

@@ -1,0 +1,34 @@
+#include "app/shell/views/QtMainExecutor.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+
+namespace orv {
+
+QtMainExecutor::QtMainExecutor(QObject* context) : context_(context) {}
+
+void QtMainExecutor::post(Task task) {
+  QMetaObject::invokeMethod(context_, std::move(task), Qt::QueuedConnection);
+}
+
+Cancellable QtMainExecutor::postAfter(Duration delay, Task task) {
+  Cancellable handle;
+  auto ms = std::chrono::ceil<std::chrono::milliseconds>(delay);
+  QObject* context = context_;
+  // The timer is started on the GUI thread, whichever thread asked.
+  QMetaObject::invokeMethod(
+      context,
+      [context, ms, handle, task = std::move(task)] {
+        QTimer::singleShot(ms, context, [handle, task] {
+          if (!handle.isCancelled())
+            task();
+        });
+      },
+      Qt::QueuedConnection);
+  return handle;
+}
+
+} // namespace orv

@@ -1,0 +1,175 @@
+#include "app/shell/views/RootView.h"
+
+#include "app/shell/AppColor.h"
+#include "app/shell/AppState.h"
+#include "app/shell/PillPromptController.h"
+#include "app/shell/views/LaunchView.h"
+#include "app/shell/views/LoginView.h"
+#include "app/shell/views/MainView.h"
+#include "app/shell/views/OnboardingContainerView.h"
+#include "app/shell/views/QtTokens.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QStackedLayout>
+#include <QTimer>
+
+namespace orv {
+
+namespace {
+constexpr int replayFadeMs = 250;
+} // namespace
+
+RootView::RootView(AppState& state, QWidget* parent) : QWidget(parent), state_(state) {
+  setObjectName("RootView");
+  stack_ = new QStackedLayout(this);
+  stack_->setContentsMargins(0, 0, 0, 0);
+  lastAuthenticated_ = state_.isAuthenticated();
+  observer_ = state_.observe([this] { stateChanged(); });
+  refresh();
+}
+
+RootView::~RootView() { state_.stopObserving(observer_); }
+
+void RootView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!started_) {
+    started_ = true;
+    startLaunchSequence();
+  }
+}
+
+void RootView::startLaunchSequence() {
+  PillPromptController::shared().appState = &state_;
+  QPointer<RootView> self(this);
+  state_.restoreSession([self] {
+    if (!self)
+      return;
+    self->isInitializing_ = false;
+    self->refresh();
+    PillPromptController::shared().promptVerifyEmailIfNeeded(false);
+    emit self->launchFinished();
+  });
+}
+
+void RootView::stateChanged() {
+  bool authenticated = state_.isAuthenticated();
+  if (authenticated != lastAuthenticated_) {
+    lastAuthenticated_ = authenticated;
+    if (authenticated)
+      PillPromptController::shared().promptVerifyEmailIfNeeded(false);
+  }
+  refresh();
+}
+
+void RootView::setShowSignIn(bool value) {
+  showSignIn_ = value;
+  refresh();
+}
+
+QWidget* RootView::makeContent(RootScreen screen) {
+  QPointer<RootView> self(this);
+  switch (screen) {
+  case RootScreen::launch:
+    return new LaunchView(this);
+  case RootScreen::mainWindow:
+    return new MainView(state_, this);
+  case RootScreen::signIn:
+    return new LoginView(state_, [self] {
+      if (self)
+        self->setShowSignIn(false);
+    });
+  case RootScreen::onboarding:
+    if (state_.isAuthenticated()) // a signed-in user who has not finished onboarding
+      return new OnboardingContainerView(
+          state_,
+          [self] {
+            if (!self)
+              return;
+            self->state_.signOut();
+            self->setShowSignIn(true);
+          },
+          false, {});
+    return new OnboardingContainerView(
+        state_,
+        [self] {
+          if (self)
+            self->setShowSignIn(true);
+        },
+        false, {});
+  }
+  return nullptr;
+}
+
+void RootView::refresh() {
+  auto screen = decideRootScreen(isInitializing_, state_.isAuthenticated(), state_.user(),
+                                 showSignIn_);
+  // The main window also redraws for a new account or notes; the others only on a new screen.
+  bool rebuild = !content_ || screen != screen_ || screen == RootScreen::mainWindow ||
+                 contentAuthenticated_ != state_.isAuthenticated();
+  contentAuthenticated_ = state_.isAuthenticated();
+  if (rebuild) {
+    QWidget* old = content_;
+    content_ = makeContent(screen);
+    stack_->addWidget(content_);
+    stack_->setCurrentWidget(content_);
+    if (old) {
+      stack_->removeWidget(old);
+      old->deleteLater();
+    }
+  }
+  bool changedScreen = screen != screen_;
+  screen_ = screen;
+  updateReplayLayer();
+  if (changedScreen)
+    emit screenChanged(screen);
+}
+
+void RootView::updateReplayLayer() {
+  bool wanted = state_.isReplayingOnboarding();
+  if (wanted && !replay_) {
+    QPointer<RootView> self(this);
+    replay_ = new OnboardingContainerView(state_, {}, true, [self] {
+      if (self)
+        self->closeReplay();
+    }, this);
+    replay_->setGeometry(rect());
+    auto* fade = new QGraphicsOpacityEffect(replay_);
+    fade->setOpacity(0);
+    replay_->setGraphicsEffect(fade);
+    replay_->show();
+    replay_->raise();
+    auto* in = new QPropertyAnimation(fade, "opacity", replay_);
+    in->setDuration(replayFadeMs);
+    in->setEndValue(1.0);
+    in->setEasingCurve(QEasingCurve::InOutQuad);
+    in->start(QAbstractAnimation::DeleteWhenStopped);
+  } else if (!wanted && replay_) {
+    QPointer<QWidget> layer = replay_.data();
+    replay_ = nullptr;
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(layer->graphicsEffect());
+    auto* out = new QPropertyAnimation(fade, "opacity", layer);
+    out->setDuration(replayFadeMs);
+    out->setEndValue(0.0);
+    out->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(out, &QPropertyAnimation::finished, layer, &QWidget::deleteLater);
+    out->start(QAbstractAnimation::DeleteWhenStopped);
+  } else if (replay_) {
+    replay_->raise();
+  }
+}
+
+void RootView::closeReplay() { state_.setIsReplayingOnboarding(false); }
+
+void RootView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (replay_)
+    replay_->setGeometry(rect());
+}
+
+void RootView::paintEvent(QPaintEvent*) {
+  QPainter(this).fillRect(rect(), toQColor(AppColor::background));
+}
+
+} // namespace orv
