@@ -1,8 +1,11 @@
 #include "app/notes/NotesCacheManager.h"
 
+#include "app/notes/SecretStoreCacheKey.h"
 #include "base/AtomicFile.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+
+#include "platform/keychain/SecretStore.h"
 
 #include <future>
 #include <sys/stat.h>
@@ -30,6 +33,12 @@ bool isBlank(const std::optional<std::string>& s) {
 
 std::string NotesCacheManager::keychainService() {
   return std::string(ORV_BUNDLE_ID) + ".cache";
+}
+
+NotesCacheManager& NotesCacheManager::shared() {
+  static SecretStoreCacheKey key(SecretStore::shared(), keychainService(), keychainAccount);
+  static NotesCacheManager cache(Paths::dataHome() / "OrvindleMac", key);
+  return cache;
 }
 
 NotesCacheManager::NotesCacheManager(fs::path folder, NotesCacheKeyStore& keys,
@@ -101,10 +110,10 @@ std::optional<ByteVector> NotesCacheManager::encryptionKey() {
     return read.key;
   if (read.status == NotesCacheKeyStore::Status::failed)
     return std::nullopt; // never replace a key we merely could not read
-  setAsideFilesOfLostKey();
   auto key = Crypto::randomBytes(32);
   if (key.size() != 32 || !keys_.storeKey(key))
     return std::nullopt;
+  setAsideFilesOfLostKey();
   return key;
 }
 

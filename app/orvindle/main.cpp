@@ -1,12 +1,15 @@
+#include "app/shell/views/OrvindleMacApp.h"
+
 #include <QApplication>
-#include <QMainWindow>
+
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Orvindle");
-  QMainWindow window;
-  window.setWindowTitle("Orvindle");
-  window.resize(1440, 900);
-  window.show();
-  return app.exec();
+  QApplication::setDesktopFileName("orvindle");
+  std::vector<std::string> arguments(argv, argv + argc);
+  orv::OrvindleMacApp orvindle(arguments);
+  return orvindle.run();
 }

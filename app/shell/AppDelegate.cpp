@@ -4,8 +4,12 @@ namespace orv {
 
 AppDelegate::AppDelegate(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {}
 
-void AppDelegate::applicationDidFinishLaunching() { launched_ = true; }
+void AppDelegate::applicationDidFinishLaunching() {
+  launched_ = true;
+}
 
-void AppDelegate::applicationWillTerminate() { terminated_ = true; }
+void AppDelegate::applicationWillTerminate() {
+  terminated_ = true;
+}
 
 } // namespace orv

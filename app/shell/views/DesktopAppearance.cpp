@@ -66,14 +66,17 @@ DesktopAppearance::DesktopAppearance(QObject* parent) : QObject(parent) {
                 SLOT(settingChanged(QString, QString, QDBusVariant)));
 }
 
-bool DesktopAppearance::isDark() { return darkNow.load(); }
+bool DesktopAppearance::isDark() {
+  return darkNow.load();
+}
 
 std::optional<bool> DesktopAppearance::portalPrefersDark() {
   auto bus = QDBusConnection::sessionBus();
   if (!bus.isConnected())
     return std::nullopt;
   for (const char* method : {"ReadOne", "Read"}) {
-    auto call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, method);
+    auto call =
+        QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, method);
     call << QString("org.freedesktop.appearance") << QString("color-scheme");
     auto reply = bus.call(call, QDBus::Block, portalTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())

@@ -56,15 +56,12 @@ LaunchView::LaunchView(QWidget* parent) : QWidget(parent) {
   font.setPointSizeF(44);
   font.setWeight(QFont::DemiBold);
   wordmark_->setFont(font);
-  wordmark_->setStyleSheet(
-      QString("color: %1;").arg(toQColor(AppColor::textPrimary).name(QColor::HexArgb)));
+  wordmark_->setMinimumHeight(QFontMetrics(font).height() + 8);
+  wordmark_->setAlignment(Qt::AlignCenter);
   icon_ = new QLabel(this);
   icon_->setFixedSize(iconSide, iconSide);
   icon_->setAlignment(Qt::AlignCenter);
   setIconScale(iconScale_);
-  wordmarkEffect_ = new QGraphicsOpacityEffect(wordmark_);
-  wordmarkEffect_->setOpacity(0);
-  wordmark_->setGraphicsEffect(wordmarkEffect_);
   iconEffect_ = new QGraphicsOpacityEffect(icon_);
   iconEffect_->setOpacity(0);
   icon_->setGraphicsEffect(iconEffect_);
@@ -83,14 +80,19 @@ LaunchView::LaunchView(QWidget* parent) : QWidget(parent) {
   icon_->setAccessibleName(QString());
 }
 
-double LaunchView::wordmarkOpacity() const { return wordmarkEffect_->opacity(); }
-double LaunchView::iconOpacity() const { return iconEffect_->opacity(); }
+void LaunchView::setWordmarkOpacity(double opacity) {
+  wordmarkOpacity_ = opacity;
+  update();
+}
+double LaunchView::iconOpacity() const {
+  return iconEffect_->opacity();
+}
 
 void LaunchView::setIconScale(double scale) {
   iconScale_ = scale;
   int side = std::max(1, int(std::lround(iconSide * scale)));
-  icon_->setPixmap(appIcon(iconSide).scaled(side, side, Qt::KeepAspectRatio,
-                                            Qt::SmoothTransformation));
+  icon_->setPixmap(
+      appIcon(iconSide).scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void LaunchView::showEvent(QShowEvent* event) {
@@ -98,7 +100,7 @@ void LaunchView::showEvent(QShowEvent* event) {
   if (animated_)
     return;
   animated_ = true;
-  auto* fade = new QPropertyAnimation(wordmarkEffect_, "opacity", this);
+  auto* fade = new QPropertyAnimation(this, "wordmarkOpacity", this);
   fade->setDuration(300);
   fade->setEndValue(1.0);
   fade->setEasingCurve(QEasingCurve::OutCubic);
@@ -119,6 +121,12 @@ void LaunchView::showEvent(QShowEvent* event) {
 }
 
 void LaunchView::paintEvent(QPaintEvent*) {
+  // Dynamic colours resolve at drawing time, in the current appearance.
+  QPalette p = wordmark_->palette();
+  QColor text = toQColor(AppColor::textPrimary);
+  text.setAlphaF(text.alphaF() * wordmarkOpacity_);
+  p.setColor(QPalette::WindowText, text);
+  wordmark_->setPalette(p);
   QPainter(this).fillRect(rect(), toQColor(AppColor::background));
 }
 

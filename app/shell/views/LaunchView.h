@@ -11,10 +11,12 @@ namespace orv {
 class LaunchView final : public QWidget {
   Q_OBJECT
   Q_PROPERTY(double iconScale READ iconScale WRITE setIconScale)
+  Q_PROPERTY(double wordmarkOpacity READ wordmarkOpacity WRITE setWordmarkOpacity)
 public:
   explicit LaunchView(QWidget* parent = nullptr);
 
-  double wordmarkOpacity() const;
+  double wordmarkOpacity() const { return wordmarkOpacity_; }
+  void setWordmarkOpacity(double opacity);
   double iconOpacity() const;
   double iconScale() const { return iconScale_; }
   void setIconScale(double scale);
@@ -29,9 +31,9 @@ protected:
 private:
   QLabel* wordmark_;
   QLabel* icon_;
-  QGraphicsOpacityEffect* wordmarkEffect_;
   QGraphicsOpacityEffect* iconEffect_;
   double iconScale_ = 0.82;
+  double wordmarkOpacity_ = 0;
   bool animated_ = false;
 };
 

@@ -12,8 +12,8 @@
 
 namespace orv {
 
-MainWindow::MainWindow(AppState& state, SettingsStore& settings,
-                       RecordingMenu::Actions menuActions, bool uiSnapshot, QWidget* parent)
+MainWindow::MainWindow(AppState& state, SettingsStore& settings, RecordingMenu::Actions menuActions,
+                       bool uiSnapshot, QWidget* parent)
     : QMainWindow(parent), uiSnapshot_(uiSnapshot) {
   setObjectName("MainWindow");
   setWindowTitle("Orvindle");
@@ -46,8 +46,8 @@ void MainWindow::sizeOnce() {
   if (!screen)
     return;
   QRect v = screen->availableGeometry();
-  auto f = DesktopWindowSizing::frame(WindowRect{double(v.x()), double(v.y()), double(v.width()),
-                                                 double(v.height())});
+  auto f = DesktopWindowSizing::frame(
+      WindowRect{double(v.x()), double(v.y()), double(v.width()), double(v.height())});
   setGeometry(int(f.x), int(f.y), int(f.width), int(f.height));
   sized_ = true;
   emit sizedFromScreen();

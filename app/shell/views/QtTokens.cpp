@@ -4,9 +4,13 @@
 
 namespace orv {
 
-QColor toQColor(const Rgba& c) { return QColor::fromRgbF(c.red, c.green, c.blue, c.alpha); }
+QColor toQColor(const Rgba& c) {
+  return QColor::fromRgbF(c.red, c.green, c.blue, c.alpha);
+}
 
-QColor toQColor(const DynamicColor& c) { return toQColor(c.resolved(DesktopAppearance::isDark())); }
+QColor toQColor(const DynamicColor& c) {
+  return toQColor(c.resolved(DesktopAppearance::isDark()));
+}
 
 QFont toQFont(const FontToken& token) {
   QFont font;

@@ -28,8 +28,8 @@ void RecordingMenu::rebuild() {
     };
   };
 
-  auto review = actions_.reviewMeetingProjects ? actions_.reviewMeetingProjects()
-                                               : std::function<void()>{};
+  auto review =
+      actions_.reviewMeetingProjects ? actions_.reviewMeetingProjects() : std::function<void()>{};
   QAction* reviewEntry = addAction("Review project prompts…", this, call(review));
   reviewEntry->setEnabled(bool(review));
   addSeparator();

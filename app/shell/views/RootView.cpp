@@ -30,7 +30,9 @@ RootView::RootView(AppState& state, QWidget* parent) : QWidget(parent), state_(s
   refresh();
 }
 
-RootView::~RootView() { state_.stopObserving(observer_); }
+RootView::~RootView() {
+  state_.stopObserving(observer_);
+}
 
 void RootView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
@@ -82,29 +84,27 @@ QWidget* RootView::makeContent(RootScreen screen) {
     });
   case RootScreen::onboarding:
     if (state_.isAuthenticated()) // a signed-in user who has not finished onboarding
-      return new OnboardingContainerView(
-          state_,
-          [self] {
-            if (!self)
-              return;
-            self->state_.signOut();
-            self->setShowSignIn(true);
-          },
-          false, {});
-    return new OnboardingContainerView(
-        state_,
-        [self] {
-          if (self)
-            self->setShowSignIn(true);
-        },
-        false, {});
+      return new OnboardingContainerView(state_,
+                                         [self] {
+                                           if (!self)
+                                             return;
+                                           self->state_.signOut();
+                                           self->setShowSignIn(true);
+                                         },
+                                         false, {});
+    return new OnboardingContainerView(state_,
+                                       [self] {
+                                         if (self)
+                                           self->setShowSignIn(true);
+                                       },
+                                       false, {});
   }
   return nullptr;
 }
 
 void RootView::refresh() {
-  auto screen = decideRootScreen(isInitializing_, state_.isAuthenticated(), state_.user(),
-                                 showSignIn_);
+  auto screen =
+      decideRootScreen(isInitializing_, state_.isAuthenticated(), state_.user(), showSignIn_);
   // The main window also redraws for a new account or notes; the others only on a new screen.
   bool rebuild = !content_ || screen != screen_ || screen == RootScreen::mainWindow ||
                  contentAuthenticated_ != state_.isAuthenticated();
@@ -130,10 +130,13 @@ void RootView::updateReplayLayer() {
   bool wanted = state_.isReplayingOnboarding();
   if (wanted && !replay_) {
     QPointer<RootView> self(this);
-    replay_ = new OnboardingContainerView(state_, {}, true, [self] {
-      if (self)
-        self->closeReplay();
-    }, this);
+    replay_ = new OnboardingContainerView(
+        state_, {}, true,
+        [self] {
+          if (self)
+            self->closeReplay();
+        },
+        this);
     replay_->setGeometry(rect());
     auto* fade = new QGraphicsOpacityEffect(replay_);
     fade->setOpacity(0);
@@ -160,7 +163,9 @@ void RootView::updateReplayLayer() {
   }
 }
 
-void RootView::closeReplay() { state_.setIsReplayingOnboarding(false); }
+void RootView::closeReplay() {
+  state_.setIsReplayingOnboarding(false);
+}
 
 void RootView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/RootScreen.h"
+#include "app/shell/views/OnboardingContainerView.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,7 +11,6 @@ class QStackedLayout;
 namespace orv {
 
 class AppState;
-class OnboardingContainerView;
 
 // The window's content: the launch screen while the stored session is restored, then the main
 // window, onboarding or sign-in by the decision table, and the onboarding replay above all.

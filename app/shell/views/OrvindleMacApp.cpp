@@ -1,0 +1,74 @@
+#include "app/shell/views/OrvindleMacApp.h"
+
+#include "app/shell/DIContainer.h"
+#include "base/Log.h"
+#include "base/MainExecutor.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace orv {
+
+OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments)
+    : OrvindleMacApp(std::move(arguments), Services{}) {}
+
+OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services services)
+    : appDelegate_(std::make_unique<AppDelegate>(arguments)) {
+  uiSnapshot_ = std::find(arguments.begin(), arguments.end(), "--ui-snapshot") != arguments.end();
+  SettingsStore& settings = services.settings ? *services.settings : SettingsStore::standard();
+  settings.registerDefaults(
+      {{"meetAutoRecordEnabled", false}, {"dictationPlacement", std::string("notch")}});
+
+  mainExecutor_ = std::make_unique<QtMainExecutor>(qApp);
+  MainExecutor::install(mainExecutor_.get());
+  appearance_ = std::make_unique<DesktopAppearance>();
+  QApplication::setStyle("Fusion"); // the palettes below are drawn the same on every desktop
+
+  auto lazy = [](auto* given, auto get) -> decltype(*given) { return given ? *given : get(); };
+  auto& notesCache = lazy(services.notesCache,
+                          [] -> NotesCacheManager& { return DIContainer::shared().notesCache(); });
+  auto& tokens = lazy(services.tokens,
+                      [] -> SessionTokenStore& { return DIContainer::shared().sessionTokens(); });
+  auto& backend = lazy(services.backend,
+                       [] -> AccountBackend& { return DIContainer::shared().accountBackend(); });
+  auto& agentNotes = lazy(services.agentNotes,
+                          [] -> AgentNotesConnection& { return AgentNotesConnection::shared(); });
+  appState_ = std::make_unique<AppState>(AppState::Dependencies{
+      settings, notesCache, tokens, backend, agentNotes, appearance_.get(), *mainExecutor_});
+
+  postNotification = [](const std::string& name) { Log::line("Notification", name); };
+  RecordingMenu::Actions menu;
+  menu.post = [this](const std::string& name) {
+    if (postNotification)
+      postNotification(name);
+  };
+  menu.reviewMeetingProjects = [this] { return reviewMeetingProjects; };
+  // Linux screens have no camera housing: the primary screen carries a virtual notch.
+  menu.anyScreenHasNotch = [] { return QGuiApplication::primaryScreen() != nullptr; };
+  window_ = std::make_unique<MainWindow>(*appState_, settings, std::move(menu), uiSnapshot_);
+
+  connect(qApp, &QCoreApplication::aboutToQuit, this,
+          [this] { appDelegate_->applicationWillTerminate(); });
+}
+
+OrvindleMacApp::~OrvindleMacApp() {
+  window_.reset();
+  appState_.reset();
+  MainExecutor::install(nullptr);
+}
+
+void OrvindleMacApp::start() {
+  window_->show();
+  QTimer::singleShot(0, this, [this] { appDelegate_->applicationDidFinishLaunching(); });
+}
+
+int OrvindleMacApp::run() {
+  start();
+  return QApplication::exec();
+}
+
+} // namespace orv

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/shell/AppDelegate.h"
+#include "app/shell/AppState.h"
+#include "app/shell/views/DesktopAppearance.h"
+#include "app/shell/views/MainWindow.h"
+#include "app/shell/views/QtMainExecutor.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+// The application type: the delegate first, then the settings it binds, the services, the
+// application state and the one window with its "Recording" menu.
+class OrvindleMacApp final : public QObject {
+  Q_OBJECT
+public:
+  // Services of the run; the defaults are the process-wide ones.
+  struct Services {
+    SettingsStore* settings = nullptr;
+    NotesCacheManager* notesCache = nullptr;
+    SessionTokenStore* tokens = nullptr;
+    AccountBackend* backend = nullptr;
+    AgentNotesConnection* agentNotes = nullptr;
+  };
+
+  // Needs the QApplication to exist.
+  explicit OrvindleMacApp(std::vector<std::string> arguments);
+  OrvindleMacApp(std::vector<std::string> arguments, Services services);
+  ~OrvindleMacApp() override;
+
+  // Shows the window and runs the event loop; the exit status.
+  int run();
+  // Shows the window and schedules the launch hook, without running the loop (tests).
+  void start();
+
+  AppDelegate& appDelegate() { return *appDelegate_; }
+  AppState& appState() { return *appState_; }
+  MainWindow& window() { return *window_; }
+  bool isUiSnapshot() const { return uiSnapshot_; }
+
+  // The focused window's project review action (published by a note's detail view).
+  std::function<void()> reviewMeetingProjects;
+  // Posts a named notification of the application ("startMeeting"...).
+  std::function<void(const std::string&)> postNotification;
+
+private:
+  std::unique_ptr<AppDelegate> appDelegate_;
+  bool uiSnapshot_ = false;
+  std::unique_ptr<QtMainExecutor> mainExecutor_;
+  std::unique_ptr<DesktopAppearance> appearance_;
+  std::unique_ptr<AppState> appState_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+} // namespace orv

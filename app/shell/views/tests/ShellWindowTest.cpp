@@ -1,0 +1,379 @@
+#include "XvfbSession.h"
+
+#include "app/backend/KeychainManager.h"
+#include "app/shell/HttpAccountBackend.h"
+#include "app/shell/KeychainSessionTokenStore.h"
+#include "app/shell/tests/ShellDoubles.h"
+#include "app/shell/views/LaunchView.h"
+#include "app/shell/views/OrvindleMacApp.h"
+#include "app/shell/views/RootView.h"
+#include "platform/keychain/ScriptedSecretStore.h"
+
+#include <QAbstractButton>
+#include <QEventLoop>
+#include <QImage>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace orv;
+using namespace orv::testing;
+
+namespace {
+
+constexpr const char* apiBase = "/functions/v1/orvindle-api";
+
+// A scripted backend on 127.0.0.1: "me" answers what the case says; it records every path.
+class StubServer {
+public:
+  StubServer() {
+    server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+      {
+        std::lock_guard lock(mutex_);
+        paths_.push_back(req.path);
+      }
+      if (req.path == std::string(apiBase) + "/api/auth/me") {
+        res.status = meStatus;
+        if (!meBody.empty())
+          res.set_content(meBody, "application/json");
+      } else if (req.path == std::string(apiBase) + "/api/user/profile-image") {
+        res.set_content(R"({"hasProfileImage": false})", "application/json");
+      } else {
+        res.status = 404;
+      }
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~StubServer() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + apiBase; }
+  std::vector<std::string> paths() {
+    std::lock_guard lock(mutex_);
+    return paths_;
+  }
+  int meStatus = 200;
+  std::string meBody;
+
+private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<std::string> paths_;
+};
+
+// A loopback port with nothing listening: the server is down.
+std::string downBaseUrl() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd); // bound, never listened, now closed: connections are refused
+  return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + apiBase;
+}
+
+std::string userJson(std::optional<bool> onboarded) {
+  nlohmann::json u = {{"id", 8},
+                      {"email", "ada@example.com"},
+                      {"name", "Ada"},
+                      {"created_at", "2026-01-01T00:00:00Z"}};
+  if (onboarded)
+    u["onboarding_complete"] = *onboarded;
+  return u.dump();
+}
+
+bool waitFor(const std::function<bool()>& done, int ms = 15000) {
+  QEventLoop loop;
+  QTimer limit;
+  limit.setSingleShot(true);
+  limit.start(ms);
+  while (!done() && limit.isActive())
+    loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  return done();
+}
+
+// Saves the window as a PNG and tells whether it shows more than a blank fill.
+bool rendersSomething(QWidget& window, const std::string& name) {
+  QApplication::processEvents();
+  QPixmap shot = window.grab();
+  fs::create_directories(fs::path(ORV_BINARY_DIR) / "screenshots");
+  auto file = fs::path(ORV_BINARY_DIR) / "screenshots" / (name + ".png");
+  EXPECT_TRUE(shot.save(QString::fromStdString(file.string()), "PNG")) << file;
+  QImage image =
+      QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
+  if (image.isNull() || image.width() < 100 || image.height() < 100)
+    return false;
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height(); y += 2)
+    for (int x = 0; x < image.width(); x += 2)
+      colours.insert(image.pixel(x, y));
+  return colours.size() >= 3; // the background, the text and its anti-aliased edges
+}
+
+class ShellWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    XvfbSession::ensure();
+    dir = XvfbSession::home() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir);
+    settings = std::make_unique<SettingsStore>(dir / "settings.json");
+    cache = std::make_unique<NotesCacheManager>(dir / "OrvindleMac", keys);
+    keychain = std::make_unique<KeychainManager>(secrets, "com.orvindle.mac");
+    tokens = std::make_unique<KeychainSessionTokenStore>(*keychain);
+    bridge = std::make_unique<AgentNotesConnection>(*settings);
+  }
+  void TearDown() override {
+    app.reset();
+    QApplication::processEvents();
+  }
+  OrvindleMacApp& launch(AccountBackend& backend,
+                         std::vector<std::string> args = {"orvindle", "--ui-snapshot"}) {
+    app = std::make_unique<OrvindleMacApp>(args, OrvindleMacApp::Services{settings.get(),
+                                                                          cache.get(), tokens.get(),
+                                                                          &backend, bridge.get()});
+    app->start();
+    return *app;
+  }
+  RootView& root() { return *app->window().rootView(); }
+  QString screenName() {
+    auto* screen = qobject_cast<PlaceholderScreen*>(root().content());
+    return screen ? screen->screenName() : QString("Launch");
+  }
+  void click(const char* button) {
+    auto* b = root().content()->findChild<QAbstractButton*>(button);
+    ASSERT_TRUE(b) << button;
+    b->click();
+    QApplication::processEvents();
+  }
+
+  fs::path dir;
+  MemoryKeyStore keys;
+  ScriptedSecretStore secrets;
+  std::unique_ptr<SettingsStore> settings;
+  std::unique_ptr<NotesCacheManager> cache;
+  std::unique_ptr<KeychainManager> keychain;
+  std::unique_ptr<KeychainSessionTokenStore> tokens;
+  std::unique_ptr<AgentNotesConnection> bridge;
+  std::unique_ptr<OrvindleMacApp> app;
+};
+
+} // namespace
+
+TEST_F(ShellWindowTest, RestoreOutcomes) {
+  struct Case {
+    const char* what;
+    bool token;
+    int status; // 0: the server is down
+    std::string body;
+    const char* screen;
+    bool authenticated, hasUser, tokenKept, notesLoaded;
+  } cases[] = {
+      {"no token", false, 200, "", "Onboarding", false, false, false, false},
+      {"valid, onboarded", true, 200, R"({"authenticated": true, "user": )" + userJson(true) + "}",
+       "Main window", true, true, true, true},
+      {"valid, onboarding unfinished", true, 200,
+       R"({"authenticated": true, "user": )" + userJson(false) + "}", "Onboarding", true, true,
+       true, true},
+      {"valid, onboarding absent", true, 200,
+       R"({"authenticated": true, "user": )" + userJson(std::nullopt) + "}", "Main window", true,
+       true, true, true},
+      {"reply without an authenticated user", true, 200,
+       R"({"authenticated": false, "user": )" + userJson(true) + "}", "Onboarding", false, false,
+       true, false},
+      {"401 with an empty body", true, 401, "", "Onboarding", false, false, false, false},
+      {"401 with a JSON body", true, 401, R"({"error": "Session expired"})", "Main window", true,
+       false, true, false},
+      {"server down", true, 0, "", "Main window", true, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StubServer server;
+    server.meStatus = c.status;
+    server.meBody = c.body;
+    if (c.token)
+      ASSERT_TRUE(keychain->save("token-abc", KeychainManager::tokenKey));
+    else
+      keychain->remove(KeychainManager::tokenKey);
+    Note cached;
+    cached.id = 1, cached.userId = 8, cached.title = "Cached", cached.transcript = "t",
+    cached.createdAt = "2026-01-01T00:00:00Z";
+    cache->saveNotes({cached}, 8);
+    cache->queue().sync();
+    auto backend =
+        std::make_unique<HttpAccountBackend>(c.status ? server.baseUrl() : downBaseUrl(), *tokens);
+
+    auto& orvindle = launch(*backend);
+    ASSERT_TRUE(waitFor([&] { return !root().isInitializing(); }));
+    EXPECT_EQ(screenName().toStdString(), c.screen);
+    auto& state = orvindle.appState();
+    EXPECT_EQ(state.isAuthenticated(), c.authenticated);
+    EXPECT_EQ(state.user().has_value(), c.hasUser);
+    EXPECT_EQ(keychain->read(KeychainManager::tokenKey).has_value(), c.tokenKept);
+    EXPECT_EQ(state.notes().size(), c.notesLoaded ? 1u : 0u);
+    auto paths = server.paths();
+    if (!c.token) {
+      EXPECT_TRUE(paths.empty());
+    } else if (c.status) {
+      ASSERT_FALSE(paths.empty());
+      EXPECT_EQ(paths[0], std::string(apiBase) + "/api/auth/me");
+    }
+    if (c.hasUser) // the photo is refreshed after sign-in
+      EXPECT_TRUE(waitFor([&] { return server.paths().size() == 2; }));
+    backend.reset(); // finishes its calls while the application still runs
+    app.reset();
+  }
+}
+
+TEST_F(ShellWindowTest, EveryScreenRenders) {
+  ScriptedAccountBackend pending; // never answers: the launch view stays
+  ASSERT_TRUE(keychain->save("token", KeychainManager::tokenKey));
+  launch(pending);
+  ASSERT_TRUE(waitFor([&] { return root().isVisible(); }));
+  EXPECT_TRUE(root().isInitializing());
+  auto* launchView = qobject_cast<LaunchView*>(root().content());
+  ASSERT_TRUE(launchView);
+  EXPECT_EQ(launchView->iconScale(), 0.82); // starts small and invisible
+  EXPECT_TRUE(waitFor(
+      [&] {
+        return launchView->wordmarkOpacity() == 1.0 && launchView->iconOpacity() == 1.0 &&
+               launchView->iconScale() == 1.0;
+      },
+      3000));
+  EXPECT_TRUE(rendersSomething(root(), "launch"));
+  app.reset();
+
+  keychain->remove(KeychainManager::tokenKey);
+  launch(pending);
+  ASSERT_TRUE(waitFor([&] { return !root().isInitializing(); }));
+  EXPECT_EQ(screenName(), "Onboarding");
+  EXPECT_TRUE(rendersSomething(root(), "onboarding"));
+  click("Sign in");
+  EXPECT_EQ(screenName(), "Sign in");
+  EXPECT_TRUE(rendersSomething(root(), "sign-in"));
+  click("Create account");
+  EXPECT_EQ(screenName(), "Onboarding");
+
+  User ada;
+  ada.id = 8, ada.email = "ada@example.com";
+  app->appState().establishSession(ada);
+  QApplication::processEvents();
+  EXPECT_EQ(screenName(), "Main window");
+  EXPECT_TRUE(rendersSomething(root(), "main-window"));
+
+  app->appState().setIsReplayingOnboarding(true);
+  EXPECT_TRUE(root().isShowingReplay());
+  waitFor([] { return false; }, 400); // let the fade finish
+  EXPECT_TRUE(rendersSomething(root(), "onboarding-replay"));
+  auto* close = root().findChild<QAbstractButton*>("Close");
+  ASSERT_TRUE(close);
+  close->click();
+  EXPECT_FALSE(root().isShowingReplay());
+  EXPECT_EQ(settings->boolean("isReplayingOnboarding"), false);
+}
+
+TEST_F(ShellWindowTest, UnfinishedOnboardingSignInActionSignsOut) {
+  ScriptedAccountBackend pending;
+  keychain->remove(KeychainManager::tokenKey);
+  launch(pending);
+  ASSERT_TRUE(waitFor([&] { return !root().isInitializing(); }));
+  User u;
+  u.id = 3, u.email = "u@example.com", u.onboardingComplete = false;
+  ASSERT_TRUE(keychain->save("token", KeychainManager::tokenKey));
+  app->appState().establishSession(u);
+  QApplication::processEvents();
+  EXPECT_EQ(screenName(), "Onboarding");
+  click("Sign in");
+  EXPECT_FALSE(app->appState().isAuthenticated());
+  EXPECT_FALSE(keychain->read(KeychainManager::tokenKey));
+  EXPECT_EQ(screenName(), "Sign in");
+}
+
+TEST_F(ShellWindowTest, WindowIsSizedOnceFromTheScreenUnlessSnapshot) {
+  ScriptedAccountBackend pending;
+  launch(pending, {"orvindle"});
+  auto& window = app->window();
+  ASSERT_TRUE(waitFor([&] { return window.wasSized(); }));
+  // 1920 x 1080: min(0.94 x 1920, max(1440, 1152)) = 1440; min(1080, max(900, 648)) = 900.
+  EXPECT_EQ(window.geometry(), QRect(240, 90, 1440, 900));
+  EXPECT_EQ(window.minimumSize(), QSize(640, 440));
+  window.hide();
+  window.show();
+  waitFor([] { return false; }, 100);
+  EXPECT_EQ(window.geometry().size(), QSize(1440, 900));
+  app.reset();
+
+  launch(pending, {"orvindle", "--ui-snapshot"});
+  waitFor([] { return false; }, 200);
+  EXPECT_FALSE(app->window().wasSized());
+  EXPECT_EQ(app->window().size(), QSize(1440, 900));
+}
+
+TEST_F(ShellWindowTest, RecordingMenuHasEveryEntryBoundToItsSettings) {
+  ScriptedAccountBackend pending;
+  auto& orvindle = launch(pending);
+  std::vector<std::string> posted;
+  orvindle.postNotification = [&](const std::string& n) { posted.push_back(n); };
+  auto* menu = orvindle.window().recordingMenu();
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(menu->title(), "Recording");
+  menu->rebuild();
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (QAction* a : menu->actions())
+    entries.push_back(
+        {a->isSeparator() ? "—" : a->text().toStdString(), a->shortcut().toString().toStdString()});
+  std::vector<std::pair<std::string, std::string>> expected{{"Review project prompts…", ""},
+                                                            {"—", ""},
+                                                            {"New Recording", "Ctrl+R"},
+                                                            {"Stop Recording", "Ctrl+."},
+                                                            {"Teach My Voice…", ""},
+                                                            {"Show Dictation In", ""},
+                                                            {"—", ""},
+                                                            {"Record meetings automatically", ""},
+                                                            {"Google Meet Setup", ""},
+                                                            {"Preview Meeting Prompt", ""},
+                                                            {"—", ""},
+                                                            {"Record Meeting", "Ctrl+Shift+M"},
+                                                            {"Stop Meeting", "Ctrl+Alt+M"}};
+  EXPECT_EQ(entries, expected);
+  auto actions = menu->actions();
+  EXPECT_FALSE(actions[0]->isEnabled()); // no focused note publishes the review action
+
+  // The picker shows "Notch" selected and the toggle off with nothing stored.
+  auto* picker = actions[5]->menu();
+  ASSERT_TRUE(picker);
+  EXPECT_TRUE(picker->actions()[0]->isChecked());
+  EXPECT_EQ(picker->actions()[1]->text(), "Centre pill");
+  EXPECT_FALSE(actions[7]->isChecked());
+  picker->actions()[1]->trigger();
+  actions[7]->trigger();
+  EXPECT_EQ(settings->string("dictationPlacement"), "pill");
+  EXPECT_EQ(settings->boolean("meetAutoRecordEnabled"), true);
+
+  for (int i : {2, 3, 11, 12})
+    actions[i]->trigger();
+  EXPECT_EQ(posted, (std::vector<std::string>{"startRecording", "stopRecording", "startMeeting",
+                                              "stopMeeting"}));
+  orvindle.reviewMeetingProjects = [] {};
+  menu->rebuild();
+  EXPECT_TRUE(menu->actions()[0]->isEnabled());
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QApplication>
+
+#include <filesystem>
+
+namespace orv::testing {
+
+// One private X server (Xvfb, 1920 x 1080) and one QApplication on it for the whole test
+// process, with throwaway HOME and XDG folders and no session bus. Stopped at exit.
+class XvfbSession {
+public:
+  static QApplication& ensure();
+  static const std::filesystem::path& home();
+};
+
+} // namespace orv::testing
