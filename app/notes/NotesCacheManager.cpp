@@ -4,6 +4,7 @@
 #include "base/AtomicFile.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "base/StrictJson.h"
 
 #include "platform/keychain/SecretStore.h"
 
@@ -21,12 +22,6 @@ constexpr size_t minimumSealedSize = 12 + 16;
 
 std::string_view asText(const ByteVector& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
-bool isBlank(const std::optional<std::string>& s) {
-  if (!s)
-    return true;
-  return s->find_first_not_of(" \t\n\r\v\f") == std::string::npos;
 }
 
 } // namespace
@@ -161,24 +156,19 @@ std::vector<Note> NotesCacheManager::loadNotes(int64_t userId) {
   auto plain = decrypt(*bytes, *key);
   if (!plain) {
     // An older cache was plain JSON: read it and seal it again.
-    auto legacy = json::parse(*bytes, nullptr, false);
-    if (legacy.is_discarded() || !legacy.is_array())
+    auto legacy = decodeJson<std::vector<Note>>(*bytes);
+    if (!legacy)
       return {};
-    try {
-      auto notes = legacy.get<std::vector<Note>>();
-      Log::line(tag, "Migrating legacy unencrypted cache");
-      saveNotes(notes, userId);
-      return notes;
-    } catch (const json::exception&) {
-      return {};
-    }
+    Log::line(tag, "Migrating legacy unencrypted cache");
+    saveNotes(*legacy, userId);
+    return *legacy;
   }
-  try {
-    return json::parse(*plain).get<std::vector<Note>>();
-  } catch (const json::exception& e) {
-    Log::line(tag, std::string("Load failed: ") + e.what());
+  auto notes = decodeJson<std::vector<Note>>(*plain);
+  if (!notes) {
+    Log::line(tag, "Load failed: " + notes.error->description());
     return {};
   }
+  return *notes;
 }
 
 void NotesCacheManager::saveNotes(std::vector<Note> notes, int64_t userId) {
@@ -190,8 +180,8 @@ void NotesCacheManager::saveNotes(std::vector<Note> notes, int64_t userId) {
     }
     std::string text;
     try {
-      text = json(notes).dump(2);
-    } catch (const json::exception& e) {
+      text = toJson(notes).dump(2);
+    } catch (const EncodeError& e) {
       Log::line(tag, std::string("Save failed: ") + e.what());
       return;
     }
@@ -235,15 +225,15 @@ std::map<std::string, NoteSourceContext> NotesCacheManager::readSources(int64_t 
   auto plain = decrypt(*bytes, key);
   if (!plain)
     return {};
-  auto j = json::parse(*plain, nullptr, false);
+  auto j = parseJson(*plain);
   std::map<std::string, NoteSourceContext> map;
-  if (!j.is_object())
+  if (!j || !j->is_object())
     return {};
-  try {
-    for (const auto& [id, source] : j.items())
-      map[id] = source.get<NoteSourceContext>();
-  } catch (const json::exception&) {
-    return {};
+  for (const auto& [id, value] : j->items()) {
+    auto source = decodeJsonValue<NoteSourceContext>(value);
+    if (!source)
+      return {};
+    map[id] = *source;
   }
   return map;
 }
@@ -255,12 +245,14 @@ bool NotesCacheManager::saveNoteSource(const NoteSourceContext& source, int64_t 
     if (!key)
       return false;
     auto map = readSources(userId, *key);
-    NoteSourceContext stored = source;
-    stored.host.reset(); // the web host is not kept
-    map[std::to_string(noteId)] = stored;
+    map[std::to_string(noteId)] = source; // its JSON form leaves the web host out
     json j = json::object();
-    for (const auto& [id, s] : map)
-      j[id] = s;
+    try {
+      for (const auto& [id, s] : map)
+        j[id] = toJson(s);
+    } catch (const EncodeError&) {
+      return false;
+    }
     auto sealed = encrypt(j.dump(2), *key);
     return sealed && writeFileAtomically(sourcesFileURL(userId), asText(*sealed));
   });
@@ -277,10 +269,8 @@ std::vector<Note> NotesCacheManager::applyingSources(std::vector<Note> notes) {
       if (it == byUser.end())
         it = byUser.emplace(note.userId, readSources(note.userId, *key)).first;
       auto entry = it->second.find(std::to_string(note.id));
-      if (entry != it->second.end() && isBlank(note.sourceApp)) {
-        note.sourceApp = entry->second.appName;
-        note.sourceBundleId = entry->second.bundleIdentifier;
-      }
+      if (entry != it->second.end())
+        note = note.applyingSourceContext(entry->second);
     }
     return notes;
   });

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "app/backend/Note.h"
+#include "app/backend/NoteSourceContext.h"
+#include "app/backend/ProfileImageResponse.h"
+#include "app/backend/User.h"
+#include "app/backend/UserResponse.h"
 #include "app/shell/BackendFailure.h"
-#include "app/shell/BackendRecords.h"
 
 #include <functional>
 #include <vector>

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "app/backend/Note.h"
+#include "app/backend/NoteSourceContext.h"
+#include "app/backend/ProfileImageResponse.h"
+#include "app/backend/User.h"
+#include "app/backend/UserResponse.h"
 #include "app/notes/NotesCacheManager.h"
 #include "app/shell/AccountBackend.h"
 #include "app/shell/AgentNotesConnection.h"
 #include "app/shell/AppearanceController.h"
-#include "app/shell/BackendRecords.h"
 #include "app/shell/ProfileImage.h"
 #include "app/shell/SessionTokenStore.h"
 #include "app/shell/SidebarItem.h"

@@ -1,5 +1,8 @@
 #include "app/shell/HttpAccountBackend.h"
 
+#include "app/backend/NotesResponse.h"
+#include "base/StrictJson.h"
+
 #include <curl/curl.h>
 
 namespace orv {
@@ -18,11 +21,14 @@ bool isLoopbackHttp(const std::string& url) {
   return false;
 }
 
-std::string notesFromEnvelope(const nlohmann::json& body, std::vector<Note>& out) {
-  const auto& list = body.is_object() && body.contains("notes") ? body.at("notes") : body;
-  out = list.get<std::vector<Note>>();
-  return {};
-}
+template <class T> struct WireReply {
+  using Record = T;
+  static T value(T record) { return record; }
+};
+template <> struct WireReply<std::vector<Note>> {
+  using Record = NotesResponse;
+  static std::vector<Note> value(NotesResponse record) { return std::move(record.notes); }
+};
 
 } // namespace
 
@@ -81,19 +87,13 @@ void HttpAccountBackend::fetch(std::string path, std::function<void(BackendResul
     using Kind = BackendFailure::Kind;
     if (!raw)
       return reply(BackendFailure{Kind::other, error});
-    auto body = nlohmann::json::parse(raw->body, nullptr, false);
     if (raw->status >= 200 && raw->status < 300) {
-      try {
-        T value;
-        if constexpr (std::is_same_v<T, std::vector<Note>>)
-          notesFromEnvelope(body, value);
-        else
-          value = body.get<T>();
-        return reply(std::move(value));
-      } catch (const std::exception&) {
-        return reply(BackendFailure{Kind::other, "The reply could not be read"});
-      }
+      auto decoded = decodeJson<typename WireReply<T>::Record>(raw->body);
+      if (!decoded)
+        return reply(BackendFailure{Kind::other, decoded.error->description()});
+      return reply(WireReply<T>::value(std::move(*decoded)));
     }
+    auto body = nlohmann::json::parse(raw->body, nullptr, false);
     if (raw->status >= 400 && raw->status < 500 && body.is_object()) {
       std::string text = "An unknown error occurred";
       for (const char* key : {"error", "message"})

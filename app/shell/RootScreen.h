@@ -1,6 +1,10 @@
 #pragma once
 
-#include "app/shell/BackendRecords.h"
+#include "app/backend/Note.h"
+#include "app/backend/NoteSourceContext.h"
+#include "app/backend/ProfileImageResponse.h"
+#include "app/backend/User.h"
+#include "app/backend/UserResponse.h"
 
 #include <optional>
 

@@ -155,7 +155,7 @@ TEST_F(NotesCacheTest, RefusesTamperedShortAndForeignFiles) {
 
 TEST_F(NotesCacheTest, MigratesLegacyPlainJsonToTheSealedForm) {
   std::vector<Note> notes{note(5, 3)};
-  ASSERT_TRUE(writeFileAtomically(folder / "notes_cache_3.enc", nlohmann::json(notes).dump()));
+  ASSERT_TRUE(writeFileAtomically(folder / "notes_cache_3.enc", toJson(notes).dump()));
   EXPECT_EQ(cache->loadNotes(3), notes);
   EXPECT_TRUE(printed("[NotesCacheManager] Decryption failed: "));
   EXPECT_TRUE(printed("[NotesCacheManager] Migrating legacy unencrypted cache"));
