@@ -19,7 +19,9 @@ bool isSpaceOrTab(UChar32 c) {
   return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR;
 }
 
-std::string trimmedSpaces(const std::string& text) {
+} // namespace
+
+std::string trimmedSpacesAndTabs(const std::string& text) {
   icu::UnicodeString s = DictationText::u16(text);
   int32_t start = 0, end = s.length();
   while (start < end && isSpaceOrTab(s.char32At(start)))
@@ -28,8 +30,6 @@ std::string trimmedSpaces(const std::string& text) {
     end = s.moveIndex32(end, -1);
   return DictationText::u8(DictationText::substring(s, start, end));
 }
-
-} // namespace
 
 bool matchesBundleFamily(const std::vector<std::string>& families, const std::string& identifier) {
   for (const auto& entry : families)
@@ -79,7 +79,7 @@ const std::vector<std::string>& chatAndDeveloperWebHosts() {
 std::optional<bool> classifyDestination(const std::optional<std::string>& key) {
   if (!key)
     return std::nullopt;
-  std::string trimmed = trimmedSpaces(*key);
+  std::string trimmed = trimmedSpacesAndTabs(*key);
   if (trimmed.empty())
     return std::nullopt;
   if (matchesBundleFamily(terminalBundleIdentifiers(), trimmed) ||
@@ -110,15 +110,15 @@ const std::vector<std::string>& builtInTerms() {
       "stdout", "sudo", "cd", "ls", "grep", "Swift Package Manager", "SPM", "XcodeGen", "pbxproj",
       "project.pbxproj", "entitlements", "LaunchAgent", "launchd", "CI", "GitHub Actions",
       "TestFlight", "App Store Connect",
-      "whisper.cpp", // the on-device speech-recognition package
+      "PocketSphinx", // the on-device speech-recognition package
       "Whisper", "WhisperModelStore", "Foundation Models", "Apple Intelligence", "SpeechAnalyzer",
       "AVCaptureSession", "Combine", "SwiftData", "Core Data", "CloudKit", "iCloud", "shadcn",
       "Zod", "tRPC", "edge function", "webhook", "Stripe", "Resend", "Twilio", "ElevenLabs",
       "OAuth", "JWT", "UUID", "Homebrew", "brew", "zsh", "Ghostty", "Fable", "Railway", "Netlify",
       "WordPress", "Cmd+Fn", "Orvindle",
       // The maker's own projects.
-      "Tarnwick", "Ambrelle", "OrvindleMac", "orvindle-server", "Notch Pill", "Take Vocabulary",
-      "Coding Vocabulary"};
+      "OrvindleMac", "Notch Pill Studio", "Tarnwick", "Ambrelle", "Take Vocabulary",
+      "Coding Vocabulary", "orvindle-server"};
   return terms;
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "base/IcuRegex.h"
+
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The coding-dictation text functions and their fixed tables.
@@ -22,5 +27,86 @@ const std::vector<std::string>& chatAndDeveloperWebHosts();
 
 // The 134 built-in coding terms in their written form.
 const std::vector<std::string>& builtInTerms();
+
+// The text without Unicode space separators and tabs at both ends (line breaks stay).
+std::string trimmedSpacesAndTabs(const std::string& text);
+
+// --- Spoken-code rules and the fixed patterns, lists and dictionaries ---
+
+struct Rule {
+  IcuRegex expression;     // finds any spoken form of the term
+  std::string replacement; // the written form as a replacement template
+  bool safe = false;       // may also run for AI chat and developer sites
+};
+
+Rule makeRule(const std::vector<std::string>& spokenForms, const std::string& writtenForm,
+              bool safe);
+const std::vector<Rule>& rules(); // the 74 rules in table order
+
+const IcuRegex& dottedFileNamePattern();
+const IcuRegex& doubleDashFlagPattern();
+const IcuRegex& spokenSlashPattern();
+const IcuRegex& spokenDotPattern();
+const IcuRegex& slashFileNamePattern();
+const IcuRegex& slashFolderPattern();
+const IcuRegex& apiPathPattern();
+const IcuRegex& routePathPattern();
+const IcuRegex& spokenPathPattern();
+const IcuRegex& spokenSourceFilePattern();
+const IcuRegex& codeTokenPattern();
+const IcuRegex& cliCommandPattern();
+const IcuRegex& sentenceBreakPattern();
+const IcuRegex& headerOnlyLinePattern();
+const IcuRegex& inlineHeaderPattern();
+const IcuRegex& negationPattern();
+const IcuRegex& fillerPattern();
+const IcuRegex& leadingFillerPattern();
+const IcuRegex& midSentenceRequestPattern();
+const IcuRegex& likeFillerPattern();
+const IcuRegex& clauseBreakPattern();
+
+const std::vector<std::string>& fileExtensions();
+const std::vector<std::string>& branchPrefixes();
+const std::vector<std::string>& domainSuffixes();
+const std::set<std::string>& slashStopWords();
+const std::set<std::string>& dotStopWords();
+const std::set<std::string>& identifierStopWords();
+const std::set<std::string>& guardIgnoredTerms();
+const std::set<std::string>& imperativeVerbs();
+
+const std::map<std::string, std::string>& spokenPortNumbers();
+const std::map<std::string, std::string>& pathSegmentNames();
+const std::unordered_map<std::string, int>& numberWords(); // 1 to 999
+
+std::vector<std::string> letterRuns(const std::string& text);
+std::vector<std::string> letterRunsWithApostrophes(const std::string& text);
+std::string stripListMarker(const std::string& line);
+
+// --- Spoken-code rewriting ---
+
+// The rules (only the safe ones when `safeOnly`), then, for coding tools, flags, branch names,
+// ports and line numbers, reverse-domain names, file names, paths and source-file names.
+std::string rewriteSpokenCode(const std::string& text, bool safeOnly,
+                              const std::vector<std::string>& vocabulary);
+std::string rewriteBranchNames(const std::string& text);
+std::string rewritePortsAndLineNumbers(const std::string& text);
+std::string rewriteReverseDomainNames(const std::string& text,
+                                      const std::vector<std::string>& vocabulary);
+std::string rewritePaths(const std::string& text);
+
+std::string writtenFlag(const RegexMatch& match, std::string_view text);
+std::string writtenBranchName(const RegexMatch& match, std::string_view text);
+std::string writtenLineNumber(const RegexMatch& match, std::string_view text);
+std::string writtenReverseDomainName(const RegexMatch& match, std::string_view text,
+                                     const std::vector<std::string>& vocabulary);
+std::string writtenDottedFileName(const RegexMatch& match, std::string_view text);
+std::string writtenPath(const RegexMatch& match, std::string_view text);
+std::string writtenSourceFileName(const RegexMatch& match, std::string_view text);
+
+// The trimmed, non-empty pieces of a text between the matches of a pattern.
+std::vector<std::string> splitByPattern(std::string_view text, const IcuRegex& pattern);
+
+// A search over patterns built from outside words gives up after this many ICU matcher steps.
+inline constexpr int32_t vocabularyStepLimit = 2000;
 
 } // namespace orv::CodingPrompt
