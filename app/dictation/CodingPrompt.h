@@ -106,7 +106,39 @@ std::string writtenSourceFileName(const RegexMatch& match, std::string_view text
 // The trimmed, non-empty pieces of a text between the matches of a pattern.
 std::vector<std::string> splitByPattern(std::string_view text, const IcuRegex& pattern);
 
-// A search over patterns built from outside words gives up after this many ICU matcher steps.
+// A search over patterns built from outside words gives up after this many ICU matcher steps
+// (ICU's time-limit units); a replacement whose search gives up is skipped.
 inline constexpr int32_t vocabularyStepLimit = 2000;
+
+// --- Vocabulary casing and dotted terms ---
+
+// The lower-cased parts of a word: "_" and "-" separate, as does a capital after a small
+// letter or a digit ("OrderStore" -> order, store; "iOS" -> i, os).
+std::vector<std::string> spokenParts(const std::string& word);
+std::string applyVocabularyCasing(const std::string& text,
+                                  const std::vector<std::string>& vocabulary,
+                                  int32_t stepLimit = vocabularyStepLimit);
+std::string applyDottedTerms(const std::string& text, const std::vector<std::string>& windowWords,
+                             int32_t stepLimit = vocabularyStepLimit);
+
+// --- Code tokens and backticks ---
+
+const std::vector<std::string>& camelCaseNames();
+const std::set<std::string>& frameworkFileNames(); // look like file names, are not code
+bool isCodeToken(const std::string& token, const std::set<std::string>& knownTerms);
+std::string wrapCodeInBackticks(const std::string& text,
+                                const std::vector<std::string>& vocabulary);
+std::vector<std::string> codeTerms(const std::string& text,
+                                   const std::vector<std::string>& vocabulary);
+
+// --- Prompt shaping and the local tidy ---
+
+const std::set<std::string>& backReferenceWords();
+std::string shapeSections(const std::string& text);
+std::vector<std::string> splitClauses(const std::string& sentence);
+std::string tidyFillers(const std::string& text);
+bool mentionsImperativeVerb(const std::string& text);
+bool startsWithImperativeVerb(const std::string& text);
+bool refersBack(const std::string& text);
 
 } // namespace orv::CodingPrompt

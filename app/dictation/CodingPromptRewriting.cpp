@@ -122,7 +122,7 @@ std::string writtenBranchName(const RegexMatch& m, std::string_view text) {
 }
 
 std::string rewriteBranchNames(const std::string& text) {
-  auto pattern = IcuRegex::tryCompile(
+  static const std::optional<IcuRegex> pattern = IcuRegex::tryCompile(
       R"((?<![\p{L}\p{N}_./-])(?:branch(?:\s+(?:called|named))?|called|named|into|onto|from|against|off)\s+((?:)" +
           joined(branchPrefixes(), "|") + R"()\s+slash\s+[a-zA-Z0-9_-]+(?:\s+[a-zA-Z0-9_-]+)*))",
       IcuRegex::caseInsensitive);
@@ -157,25 +157,46 @@ std::string writtenLineNumber(const RegexMatch& m, std::string_view text) {
   return std::string(m.matched(text));
 }
 
+namespace {
+struct PortPatterns {
+  std::optional<IcuRegex> localhost, port;
+  std::string digits;
+};
+
+// One pair of patterns per spoken port phrase, longest phrase first; compiled once.
+const std::vector<PortPatterns>& portPatterns() {
+  static const std::vector<PortPatterns> patterns = [] {
+    std::vector<std::pair<std::string, std::string>> phrases(spokenPortNumbers().begin(),
+                                                             spokenPortNumbers().end());
+    std::stable_sort(phrases.begin(), phrases.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    std::vector<PortPatterns> out;
+    for (const auto& [phrase, digits] : phrases)
+      out.push_back({IcuRegex::tryCompile(R"((?<![\p{L}\p{N}_./-])localhost(?:\s+colon|:)?\s+)" +
+                                              IcuRegex::escape(phrase) + R"((?![\p{L}\p{N}_]))",
+                                          IcuRegex::caseInsensitive),
+                     IcuRegex::tryCompile(R"((?<![\p{L}\p{N}_./-])port\s+)" +
+                                              IcuRegex::escape(phrase) + R"((?![\p{L}\p{N}_]))",
+                                          IcuRegex::caseInsensitive),
+                     digits});
+    return out;
+  }();
+  return patterns;
+}
+} // namespace
+
 std::string rewritePortsAndLineNumbers(const std::string& input) {
   std::string text = input;
-  std::vector<std::pair<std::string, std::string>> phrases(spokenPortNumbers().begin(),
-                                                           spokenPortNumbers().end());
-  std::stable_sort(phrases.begin(), phrases.end(),
-                   [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
-  for (const auto& [phrase, digits] : phrases) {
-    if (auto p = IcuRegex::tryCompile(R"((?<![\p{L}\p{N}_./-])localhost(?:\s+colon|:)?\s+)" +
-                                          IcuRegex::escape(phrase) + R"((?![\p{L}\p{N}_]))",
-                                      IcuRegex::caseInsensitive))
-      text = p->replaceAll(text, "localhost:" + digits);
-    if (auto p = IcuRegex::tryCompile(R"((?<![\p{L}\p{N}_./-])port\s+)" + IcuRegex::escape(phrase) +
-                                          R"((?![\p{L}\p{N}_]))",
-                                      IcuRegex::caseInsensitive))
-      text = p->replaceAll(text, "port " + digits);
+  for (const auto& p : portPatterns()) {
+    if (p.localhost)
+      text = p.localhost->replaceAll(text, "localhost:" + p.digits);
+    if (p.port)
+      text = p.port->replaceAll(text, "port " + p.digits);
   }
-  if (auto written = IcuRegex::tryCompile(
-          R"((?<![\p{L}\p{N}_./-])localhost(?:\s+colon|:)?\s+(\d{2,5})(?![\p{L}\p{N}_]))",
-          IcuRegex::caseInsensitive))
+  static const std::optional<IcuRegex> written = IcuRegex::tryCompile(
+      R"((?<![\p{L}\p{N}_./-])localhost(?:\s+colon|:)?\s+(\d{2,5})(?![\p{L}\p{N}_]))",
+      IcuRegex::caseInsensitive);
+  if (written)
     text = written->replaceAll(text, "localhost:$1");
   static const IcuRegex linePattern = IcuRegex::compile(
       R"((?<![\p{L}\p{N}_./-])line\s+([a-zA-Z-]+(?:\s+[a-zA-Z-]+){0,4})(?![\p{L}\p{N}_]))",
@@ -220,7 +241,7 @@ std::string writtenReverseDomainName(const RegexMatch& m, std::string_view text,
 
 std::string rewriteReverseDomainNames(const std::string& text,
                                       const std::vector<std::string>& vocabulary) {
-  auto pattern = IcuRegex::tryCompile(
+  static const std::optional<IcuRegex> pattern = IcuRegex::tryCompile(
       R"((?<![\p{L}\p{N}_./-])\b()" + joined(domainSuffixes(), "|") +
           R"()((?:\s+dot\s+[a-zA-Z0-9_-]+(?:\s+[a-zA-Z0-9_-]+){0,3}){2,})(?![\p{L}\p{N}_]))",
       IcuRegex::caseInsensitive);
