@@ -1,13 +1,12 @@
 #include "app/shell/DIContainer.h"
 
+#include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
+#include "app/backend/NotesService.h"
 #include "app/notes/NotesCacheManager.h"
-#include "app/shell/HttpAccountBackend.h"
+#include "app/shell/ApiAccountBackend.h"
 #include "app/shell/KeychainSessionTokenStore.h"
-
-#ifndef ORV_BACKEND_BASE_URL
-#error "ORV_BACKEND_BASE_URL must be defined by the build"
-#endif
+#include "app/shell/PillPromptController.h"
 
 namespace orv {
 
@@ -16,13 +15,17 @@ DIContainer& DIContainer::shared() {
   return container;
 }
 
-std::string DIContainer::backendBaseUrl() {
-  return ORV_BACKEND_BASE_URL;
+DIContainer::DIContainer()
+    : apiClient_(std::make_unique<APIClient>()),
+      notesService_(std::make_unique<NotesService>(*apiClient_)),
+      sessionTokens_(std::make_unique<KeychainSessionTokenStore>(KeychainManager::shared())),
+      accountBackend_(std::make_unique<ApiAccountBackend>(*apiClient_)) {
+  // A 403 asking for e-mail verification brings the prompt forward, whichever call it was.
+  apiClient_->setVerificationPrompt(
+      [] { PillPromptController::shared().promptVerifyEmailIfNeeded(true); });
 }
 
-DIContainer::DIContainer()
-    : sessionTokens_(std::make_unique<KeychainSessionTokenStore>(KeychainManager::shared())),
-      accountBackend_(std::make_unique<HttpAccountBackend>(backendBaseUrl(), *sessionTokens_)) {}
+DIContainer::~DIContainer() = default;
 
 NotesCacheManager& DIContainer::notesCache() {
   return NotesCacheManager::shared();

@@ -1,8 +1,8 @@
 #include "app/shell/views/OrvindleMacApp.h"
 
 #include "app/shell/DIContainer.h"
-#include "base/Log.h"
 #include "base/MainExecutor.h"
+#include "base/NotificationCenter.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -40,7 +40,9 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
   appState_ = std::make_unique<AppState>(AppState::Dependencies{
       settings, notesCache, tokens, backend, agentNotes, appearance_.get(), *mainExecutor_});
 
-  postNotification = [](const std::string& name) { Log::line("Notification", name); };
+  postNotification = [](const std::string& name) {
+    NotificationCenter::defaultCenter().post(name);
+  };
   RecordingMenu::Actions menu;
   menu.post = [this](const std::string& name) {
     if (postNotification)

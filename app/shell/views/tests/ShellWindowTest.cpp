@@ -1,12 +1,15 @@
 #include "XvfbSession.h"
 
+#include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
-#include "app/shell/HttpAccountBackend.h"
+#include "app/shell/ApiAccountBackend.h"
 #include "app/shell/KeychainSessionTokenStore.h"
 #include "app/shell/tests/ShellDoubles.h"
 #include "app/shell/views/LaunchView.h"
 #include "app/shell/views/OrvindleMacApp.h"
 #include "app/shell/views/RootView.h"
+#include "base/MainExecutor.h"
+#include "base/SerialQueue.h"
 #include "platform/keychain/ScriptedSecretStore.h"
 
 #include <QAbstractButton>
@@ -219,8 +222,12 @@ TEST_F(ShellWindowTest, RestoreOutcomes) {
     cached.createdAt = "2026-01-01T00:00:00Z";
     cache->saveNotes({cached}, 8);
     cache->queue().sync();
-    auto backend =
-        std::make_unique<HttpAccountBackend>(c.status ? server.baseUrl() : downBaseUrl(), *tokens);
+    SerialQueue background("api");
+    APIClient::Configuration config;
+    config.baseURL = c.status ? server.baseUrl() : downBaseUrl();
+    auto client =
+        std::make_unique<APIClient>(config, *keychain, background, MainExecutor::shared());
+    auto backend = std::make_unique<ApiAccountBackend>(*client);
 
     auto& orvindle = launch(*backend);
     ASSERT_TRUE(waitFor([&] { return !root().isInitializing(); }));
@@ -239,7 +246,8 @@ TEST_F(ShellWindowTest, RestoreOutcomes) {
     }
     if (c.hasUser) // the photo is refreshed after sign-in
       EXPECT_TRUE(waitFor([&] { return server.paths().size() == 2; }));
-    backend.reset(); // finishes its calls while the application still runs
+    background.sync(); // finishes its calls while the application still runs
+    waitFor([] { return false; }, 50);
     app.reset();
   }
 }
