@@ -117,15 +117,21 @@ std::vector<std::string> codeTerms(const std::string& text,
     if (!token.empty() && isCodeToken(token, known) && seen.insert(token).second)
       out.push_back(token);
   }
-  for (const auto& term : builtInTerms()) {
-    if (guardIgnoredTerms().count(term) || seen.count(term))
+  // The built-in terms as whole words (case-sensitive), compiled once.
+  static const std::vector<std::pair<std::string, std::optional<IcuRegex>>> termPatterns = [] {
+    std::vector<std::pair<std::string, std::optional<IcuRegex>>> out;
+    for (const auto& term : builtInTerms())
+      if (!guardIgnoredTerms().count(term))
+        out.emplace_back(term,
+                         IcuRegex::tryCompile(R"((?<![\p{L}\p{N}_]))" + IcuRegex::escape(term) +
+                                              R"((?![\p{L}\p{N}_]))"));
+    return out;
+  }();
+  for (const auto& [term, pattern] : termPatterns) {
+    if (seen.count(term) || !pattern || !pattern->matchesIn(text))
       continue;
-    auto pattern = IcuRegex::tryCompile(R"((?<![\p{L}\p{N}_]))" + IcuRegex::escape(term) +
-                                        R"((?![\p{L}\p{N}_]))");
-    if (pattern && pattern->matchesIn(text)) {
-      seen.insert(term);
-      out.push_back(term);
-    }
+    seen.insert(term);
+    out.push_back(term);
   }
   return out;
 }
