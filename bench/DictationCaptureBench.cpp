@@ -1,5 +1,7 @@
 #include "app/dictation/AudioRecorderService.h"
 #include "app/dictation/DictationAudioWriter.h"
+#include "base/ManualClock.h"
+#include "platform/audio/ScriptedAudioSystem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,5 +79,48 @@ void BM_StopToFileClosed(benchmark::State& state) {
   fs::remove_all(folder);
 }
 BENCHMARK(BM_StopToFileClosed)->Arg(5)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// The recorder's whole stop on the manual clock (its fixed 40 ms wait for late buffers is not
+// slept): final segment, writer and capture stopped, take file closed and read back.
+void BM_RecorderStopToResult(benchmark::State& state) {
+  auto folder = scratch();
+  ManualClock clock;
+  ScriptedAudioSystem audio;
+  AudioSource mic;
+  mic.name = "mic";
+  mic.format = {48000, 2};
+  audio.setSources({mic});
+  audio.setDefaultSourceName("mic");
+  SettingsStore settings(folder / "settings.json");
+  settings.set("micPermissionGranted", true);
+  AudioInputDeviceManager devices(audio, settings, clock);
+  DictationSoundPlayer player;
+  AudioRecorderService recorder(
+      AudioRecorderService::Environment{devices, settings, clock, clock, player, folder});
+  auto data = tone(mic.format, 4800); // 0.1 s
+  for (auto _ : state) {
+    state.PauseTiming();
+    recorder.startRecording([](auto) {});
+    for (int64_t i = 0; i < state.range(0) * 10; ++i) {
+      audio.feed(data);
+      clock.advanceSeconds(0.1);
+    }
+    state.ResumeTiming();
+    bool done = false;
+    recorder.stopRecording([&](auto r) {
+      benchmark::DoNotOptimize(r);
+      done = true;
+    });
+    clock.advanceSeconds(0.04);
+    if (!done)
+      state.SkipWithError("stop did not finish");
+    state.PauseTiming();
+    recorder.deleteRecordingFile();
+    clock.advanceSeconds(1);
+    state.ResumeTiming();
+  }
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_RecorderStopToResult)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
