@@ -61,9 +61,11 @@ QPalette paletteFor(bool dark) {
 
 DesktopAppearance::DesktopAppearance(QObject* parent) : QObject(parent) {
   auto bus = QDBusConnection::sessionBus();
+  // clang-format off
   if (bus.isConnected())
     bus.connect(portalService, portalPath, settingsInterface, "SettingChanged", this,
-                SLOT(settingChanged(QString, QString, QDBusVariant)));
+                SLOT(settingChanged(QString,QString,QDBusVariant)));
+  // clang-format on
 }
 
 bool DesktopAppearance::isDark() {
