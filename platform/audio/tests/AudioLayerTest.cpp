@@ -158,7 +158,10 @@ TEST_F(PulseAudioSystemTest, CapturesInTheSourcesOwnFormatAndEndsWithItsSource) 
   for (int i = 0; i < 200 && framesNow() < 9600; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_GE(framesNow(), 9600u); // 0.2 s arrived
-  EXPECT_EQ(seen, (AudioFormat{48000, 2}));
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(seen, (AudioFormat{48000, 2}));
+  }
   EXPECT_TRUE(onOtherThread);
 
   // The source goes: the stream is not moved to another one, buffers stop.
