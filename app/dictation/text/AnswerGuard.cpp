@@ -1,0 +1,373 @@
+#include "app/dictation/text/AnswerGuard.h"
+
+#include "app/dictation/text/AnswerPatterns.h"
+#include "app/dictation/text/NumberWords.h"
+#include "app/dictation/text/ProtectedTerms.h"
+#include "app/dictation/text/Questions.h"
+#include "app/dictation/text/StopWords.h"
+#include "app/dictation/text/WordTokens.h"
+#include "base/CharacterClass.h"
+#include "base/Graphemes.h"
+#include "base/IcuRegex.h"
+#include "base/TextFolding.h"
+#include "base/TextTrim.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <unicode/uchar.h>
+
+namespace orv::OnDeviceStyler {
+namespace {
+
+using Words = std::vector<std::string>;
+using WordSet = std::unordered_set<std::string>;
+
+// Per-term expressions are built from the take's own vocabulary: a step limit keeps one search
+// bounded whatever the term and the text (ICU counts it in units of its matcher's steps).
+constexpr std::int32_t termStepLimit = 2000;
+
+WordSet setOf(const Words& words) {
+  return {words.begin(), words.end()};
+}
+
+bool startsWithAny(std::string_view text, std::initializer_list<std::string_view> openings,
+                   std::string_view* which = nullptr) {
+  for (auto o : openings)
+    if (text.starts_with(o)) {
+      if (which)
+        *which = o;
+      return true;
+    }
+  return false;
+}
+
+bool startsWithNumeric(std::string_view word) {
+  std::size_t at = 0;
+  return !word.empty() && (U_GET_GC_MASK(CharacterClass::decode(word, at)) & U_GC_N_MASK) != 0;
+}
+
+// The first word of what was said is not `word`: a reply, a preamble or a label was added.
+bool givenOpensOtherwise(const Words& inWords, std::string_view word) {
+  return inWords.empty() || inWords.front() != word;
+}
+
+// How often the term stands on its own in the text; nothing when the search gave up.
+std::optional<std::size_t> termCount(const IcuRegex& pattern, std::string_view text) {
+  bool failed = false;
+  auto found = pattern.findAll(text, &failed);
+  if (failed)
+    return std::nullopt;
+  return found.size();
+}
+
+std::optional<std::string> termLost(std::string_view given, std::string_view answer,
+                                    const std::vector<std::string>& vocabulary) {
+  for (const auto& raw : vocabulary) {
+    auto term = TextTrim::blanks(raw);
+    if (term.empty())
+      continue;
+    auto pattern = IcuRegex::tryCompile("(?<![\\p{L}\\p{M}\\p{N}_])" + IcuRegex::escape(term) +
+                                        "(?![\\p{L}\\p{M}\\p{N}_])");
+    if (!pattern)
+      continue;
+    const auto limited = pattern->withStepLimit(termStepLimit);
+    auto inGiven = termCount(limited, given);
+    auto inAnswer = termCount(limited, answer);
+    if (inGiven && inAnswer && *inGiven >= 1 && *inAnswer < *inGiven)
+      return "term-lost";
+  }
+  return std::nullopt;
+}
+
+bool isSignOffWord(std::string_view w) {
+  return w == "cheers" || w == "thanks" || w == "thank" || w == "regards" || w == "sincerely";
+}
+
+// Counts the answer's words that were not said, for chats and e-mails.
+bool tooManyWordsAdded(const Words& inWords, const Words& outWords, const WordSet& allowed,
+                       bool email) {
+  std::unordered_map<std::string, std::size_t> said;
+  for (const auto& w : inWords)
+    ++said[w];
+  std::size_t count = 0;
+  for (const auto& w : outWords) {
+    if (allowed.count(w) || w == "and" || startsWithNumeric(w) || numberWordValue(w))
+      continue;
+    if (auto it = said.find(w); it != said.end() && it->second > 0) {
+      --it->second;
+      continue;
+    }
+    if (!email || !isStopWord(w))
+      ++count;
+  }
+  const std::size_t n = inWords.size();
+  if (email)
+    return n >= 16 ? count > n / 8 : count >= 3;
+  return n >= 12 ? count > n / 6 : count >= 2;
+}
+
+std::optional<std::string> numbersChanged(std::string_view given, std::string_view answer,
+                                          std::string_view pocket, const WordSet& inSet) {
+  const std::string source = pocket == "code"
+                                 ? AnswerPatterns::pronounOne().replaceAll(given, "$1$2")
+                                 : std::string(given);
+  const auto numbersIn = numberValues(source);
+  const auto numbersOut = numberValues(answer);
+  const WordSet out(numbersOut.begin(), numbersOut.end());
+  const WordSet in(numbersIn.begin(), numbersIn.end());
+  WordSet pairs;
+  for (std::size_t i = 0; i + 1 < numbersIn.size(); ++i)
+    pairs.insert(numbersIn[i] + numbersIn[i + 1]);
+  for (std::size_t i = 0; i < numbersIn.size(); ++i) {
+    const auto& v = numbersIn[i];
+    if (out.count(v))
+      continue;
+    if (i + 1 < numbersIn.size() && out.count(v + numbersIn[i + 1]))
+      continue;
+    if (i > 0 && out.count(numbersIn[i - 1] + v))
+      continue;
+    return "number-lost";
+  }
+  WordSet extras;
+  if (inSet.count("half"))
+    extras.insert("30");
+  if (inSet.count("quarter"))
+    extras.insert({"15", "45"});
+  if (inSet.count("noon") || inSet.count("midday"))
+    extras.insert("12");
+  for (const auto& v : numbersOut)
+    if (!in.count(v) && !pairs.count(v) && !extras.count(v))
+      return "number-added";
+  return std::nullopt;
+}
+
+std::string percentTag(std::size_t kept, std::size_t total) {
+  const double share = static_cast<double>(kept) / static_cast<double>(total);
+  return "dropped-" + std::to_string(std::lround(share * 100.0)) + "pct";
+}
+
+std::optional<std::string> contentChanged(const Words& inWords, const Words& outWords,
+                                          std::string_view pocket, bool compresses,
+                                          const WordSet& allowed) {
+  const auto keptIn = contentStems(inWords);
+  const auto keptOut = contentStems(outWords);
+  const WordSet inStems(keptIn.begin(), keptIn.end());
+  const WordSet outStems(keptOut.begin(), keptOut.end());
+  const auto limits = keptAndAddedLimits(pocket, compresses);
+
+  if (!keptIn.empty()) {
+    const std::size_t from = keptIn.size() > 3 ? keptIn.size() - 3 : 0;
+    bool anyKept = false;
+    for (std::size_t i = from; i < keptIn.size() && !anyKept; ++i)
+      anyKept = outStems.count(keptIn[i]) > 0;
+    if (!anyKept)
+      return "tail-lost";
+  }
+  if (inStems.size() >= 3) {
+    std::size_t kept = 0;
+    for (const auto& s : inStems)
+      kept += outStems.count(s);
+    // Compared in whole numbers where the share is exact, so 0.85 means 85 %.
+    if (static_cast<double>(kept) < limits.minKept * static_cast<double>(inStems.size()) - 1e-9)
+      return percentTag(kept, inStems.size());
+  }
+  auto allowedStemList = stemsOf(allowed);
+  WordSet allowedStems(allowedStemList.begin(), allowedStemList.end());
+  allowedStems.insert({"decision", "action", "note"});
+  std::size_t added = 0;
+  for (const auto& s : outStems)
+    if (!inStems.count(s) && !allowedStems.count(s))
+      ++added;
+  const double limit = std::ceil(limits.maxAdded * static_cast<double>(outStems.size()) - 1e-9);
+  if ((limit < 3 && added >= 4) || (limit >= 3 && static_cast<double>(added) > limit))
+    return "added-" + std::to_string(added);
+  return std::nullopt;
+}
+
+} // namespace
+
+KeptAndAddedLimits keptAndAddedLimits(std::string_view pocket, bool compresses) {
+  KeptAndAddedLimits limits{0.7, 0.35};
+  if (pocket == "text")
+    limits = {0.85, 0.25};
+  else if (pocket == "note")
+    limits = {0.8, 0.3};
+  else if (pocket == "list")
+    limits = {0.6, 0.35};
+  else if (pocket == "social")
+    limits = {0.65, 0.4};
+  else if (pocket == "meeting" || pocket == "code")
+    limits = {0.6, 0.4};
+  if (compresses)
+    limits.minKept = 0.45;
+  return limits;
+}
+
+std::optional<std::string> speakerLabel(std::string_view answer) {
+  auto firstLine = answer.substr(0, answer.find('\n'));
+  auto colon = firstLine.find(':');
+  if (colon == std::string_view::npos)
+    return std::nullopt;
+  auto before = TextTrim::blanks(firstLine.substr(0, colon));
+  const auto words = wordTokens(before);
+  if (words.size() != 1 || before.find_first_of(" \t") != std::string_view::npos)
+    return std::nullopt;
+  return words.front();
+}
+
+std::size_t editDistance(std::string_view a, std::string_view b) {
+  const auto x = Graphemes::split(a);
+  const auto y = Graphemes::split(b);
+  std::vector<std::size_t> row(y.size() + 1);
+  for (std::size_t j = 0; j <= y.size(); ++j)
+    row[j] = j;
+  for (std::size_t i = 1; i <= x.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= y.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (x[i - 1] == y[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[y.size()];
+}
+
+bool nearMatch(std::string_view word, const std::vector<std::string>& words) {
+  const std::size_t allowed = Graphemes::count(word) > 4 ? 2 : 1;
+  for (const auto& w : words)
+    if (editDistance(word, w) <= allowed)
+      return true;
+  if (words.size() < 2)
+    return false;
+  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    const std::string two = words[i] + words[i + 1];
+    if (two == word)
+      return true;
+    if (i + 2 < words.size() && two + words[i + 2] == word)
+      return true;
+  }
+  return false;
+}
+
+std::string punctuationMarks(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c == '.' || c == '?' || c == '!' || c == ',' || c == ';' || c == ':' || c == '\n')
+      out += c;
+  return out;
+}
+
+std::optional<std::string> guardReason(std::string_view given, std::string_view answer,
+                                       std::string_view pocket,
+                                       const std::vector<std::string>& vocabulary,
+                                       const std::optional<std::string>& userName,
+                                       bool compresses) {
+  const Words outWords = wordTokens(answer);
+  const Words inWords = wordTokens(given);
+  const WordSet outSet = setOf(outWords), inSet = setOf(inWords);
+  const WordSet nameWords = userName ? setOf(wordTokens(*userName)) : WordSet{};
+  WordSet allowed = {"hi", "hey", "hello", "dear", "i"};
+
+  if (outWords.empty())
+    return "empty";
+  const std::string lowerAnswer = TextFolding::lowercased(answer);
+  for (auto marker : {"<dictation", "dictation>", "spelling list", "destination guide",
+                      "the dictation", "the speaker"})
+    if (lowerAnswer.find(marker) != std::string::npos)
+      return "prompt-leak";
+  const std::string lowerGiven = TextFolding::lowercased(TextTrim::whitespace(given));
+  std::string_view opening;
+  if (startsWithAny(lowerAnswer,
+                    {"here's", "here is", "i'm sorry", "i am sorry", "as an ai", "i can't",
+                     "i cannot", "okay, here", "ok, here", "of course", "rewritten",
+                     "the rewritten", "i'd be happy", "i would be happy"},
+                    &opening) &&
+      !lowerGiven.starts_with(opening))
+    return "preamble";
+  const std::string& first = outWords.front();
+  if ((first == "sure" || first == "certainly") && givenOpensOtherwise(inWords, first))
+    return "preamble";
+  if ((first == "yes" || first == "yep" || first == "yeah" || first == "no" || first == "nope") &&
+      givenOpensOtherwise(inWords, first))
+    return "reply";
+  static const WordSet speakerLabels = {"speaker",   "me",         "user",
+                                        "dictation", "transcript", "transcription",
+                                        "message",   "rewrite",    "output"};
+  if (auto label = speakerLabel(answer); label &&
+                                         (speakerLabels.count(*label) || nameWords.count(*label)) &&
+                                         givenOpensOtherwise(inWords, *label))
+    return "speaker-label";
+  for (const auto& w : outSet)
+    if (isSignOffWord(w) && !inSet.count(w))
+      return "signoff-added";
+  if (auto lost = termLost(given, answer, vocabulary))
+    return lost;
+
+  Words vocabularyWords;
+  for (const auto& term : vocabulary)
+    for (auto& w : wordTokens(term))
+      vocabularyWords.push_back(std::move(w));
+  const Words vocabInAnswer = wordsInSet(vocabularyWords, outSet);
+  for (const auto& name : protectedTerms(given)) {
+    if (outSet.count(name))
+      continue;
+    bool respelled = false;
+    for (const auto& v : vocabInAnswer)
+      if ((respelled = nearMatch(v, {name})))
+        break;
+    if (!respelled)
+      return "name-lost";
+  }
+  if (pocket == "email")
+    for (const auto& w : inSet)
+      if (isSignOffWord(w)) {
+        allowed.insert(nameWords.begin(), nameWords.end());
+        break;
+      }
+  Words missing;
+  for (const auto& w : inWords)
+    if (!outSet.count(w))
+      missing.push_back(w);
+  for (const auto& v : vocabularyWords)
+    if (nearMatch(v, missing))
+      allowed.insert(v);
+
+  if ((pocket == "text" || pocket == "email") && !compresses &&
+      tooManyWordsAdded(inWords, outWords, allowed, pocket == "email"))
+    return "words-added";
+
+  std::unordered_set<std::string> inStemSet;
+  for (const auto& w : inWords)
+    inStemSet.insert(stem(w));
+  for (const auto& name : protectedTerms(answer))
+    if (!inSet.count(name) && !inStemSet.count(stem(name)) && !allowed.count(name))
+      return "name-added";
+
+  if (pocket == "list")
+    if (auto lost = listDetailLost(given, answer))
+      return lost;
+
+  WordSet userTerms = nameWords;
+  userTerms.insert(vocabularyWords.begin(), vocabularyWords.end());
+  for (const auto& w : userTerms)
+    if (!w.empty() && outSet.count(w) && !inSet.count(w) && !allowed.count(w))
+      return std::string(termAddedTag);
+
+  if (auto changed = numbersChanged(given, answer, pocket, inSet))
+    return changed;
+
+  if ((pocket == "email" || pocket == "text" || pocket == "note") && isQuestion(given) &&
+      answer.find('?') == std::string_view::npos)
+    return "question-lost";
+  if (outWords.size() > 2 * inWords.size() + 20)
+    return "too-long";
+  if (outWords.size() >= 35 && punctuationMarks(answer).size() * 35 < outWords.size())
+    return "run-on";
+  return contentChanged(inWords, outWords, pocket, compresses, allowed);
+}
+
+} // namespace orv::OnDeviceStyler
