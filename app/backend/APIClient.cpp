@@ -32,7 +32,31 @@ APIClient::APIClient(Configuration configuration, KeychainManager& keychain, Exe
       background_(background), main_(main),
       session_(std::make_unique<HttpSession>(configuration_.session)) {}
 
-APIClient::~APIClient() = default;
+APIClient::~APIClient() {
+  std::unique_lock lock(callsMutex_);
+  closing_ = true;
+  for (auto& [id, cancel] : calls_)
+    cancel.cancel();
+  callsDone_.wait(lock, [this] { return calls_.empty(); });
+  lock.unlock();
+  session_.reset();
+}
+
+uint64_t APIClient::begin(const Cancellable& cancel) {
+  std::lock_guard lock(callsMutex_);
+  uint64_t id = nextCall_++;
+  calls_.emplace(id, cancel);
+  if (closing_)
+    cancel.cancel();
+  return id;
+}
+
+void APIClient::end(uint64_t id) {
+  std::lock_guard lock(callsMutex_);
+  calls_.erase(id);
+  if (calls_.empty())
+    callsDone_.notify_all();
+}
 
 void APIClient::setVerificationPrompt(VerificationPrompt prompt) {
   std::lock_guard lock(promptMutex_);
@@ -69,6 +93,8 @@ void APIClient::build(std::string method, std::string path, std::optional<BodyEn
   background_.post([this, method = std::move(method), path = std::move(path),
                     body = std::move(body), requiresAuth, timeout, next = std::move(next)] {
     try {
+      if (isClosing())
+        throw TransportError{TransportError::Code::cancelled, "client closed"};
       HttpRequest request = makeRequest(method, path, requiresAuth);
       request.timeout = timeout;
       if (body) {
@@ -80,6 +106,11 @@ void APIClient::build(std::string method, std::string path, std::optional<BodyEn
       next(std::current_exception());
     }
   });
+}
+
+bool APIClient::isClosing() const {
+  std::lock_guard lock(callsMutex_);
+  return closing_;
 }
 
 void APIClient::send(HttpRequest request, Cancellable cancel, std::function<void(Reply)> next) {

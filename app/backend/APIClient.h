@@ -7,7 +7,10 @@
 #include "base/Outcome.h"
 #include "base/StrictJson.h"
 
+#include <condition_variable>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -25,6 +28,7 @@ class KeychainManager;
 //
 // A call fails with one of: NetworkError; TransportError (the transport's own error, also for a
 // cancelled call); EncodeError (the body could not be encoded). Outcome carries it.
+// Destroying the client cancels its running calls and waits until each is handed back.
 class APIClient {
 public:
   struct Configuration {
@@ -83,15 +87,8 @@ public:
 
   // Sends a prepared request and decodes the reply as T (see the class comment for failures).
   template <class T> void perform(HttpRequest request, Cancellable cancel, Completion<T> done) {
-    send(std::move(request), std::move(cancel), [done = std::move(done)](Reply reply) {
-      if (reply.failure)
-        return done(Outcome<T>::failure(reply.failure));
-      auto decoded = decodeJson<T>(reply.body);
-      if (decoded)
-        return done(Outcome<T>::success(std::move(*decoded.value)));
-      logDecodeFailure(*decoded.error);
-      done(Outcome<T>::failure(NetworkError::decodingError(decoded.error->description())));
-    });
+    auto tracked = track<T>(cancel, std::move(done));
+    sendAndDecode<T>(std::move(request), std::move(cancel), std::move(tracked));
   }
 
   // The text a caller shows for any failure of a call.
@@ -127,13 +124,40 @@ private:
                    Completion<T> done, bool requiresAuth, double timeout) {
     Cancellable cancel;
     build(method, std::move(path), std::move(body), requiresAuth, timeout,
-          [this, cancel, done = std::move(done)](std::variant<HttpRequest, std::exception_ptr> r) {
+          [this, cancel, done = track<T>(cancel, std::move(done))](
+              std::variant<HttpRequest, std::exception_ptr> r) mutable {
             if (auto* error = std::get_if<std::exception_ptr>(&r))
               return done(Outcome<T>::failure(*error));
-            perform<T>(std::move(std::get<HttpRequest>(r)), cancel, std::move(done));
+            sendAndDecode<T>(std::move(std::get<HttpRequest>(r)), cancel, std::move(done));
           });
     return cancel;
   }
+
+  template <class T>
+  void sendAndDecode(HttpRequest request, Cancellable cancel, Completion<T> done) {
+    send(std::move(request), std::move(cancel), [done = std::move(done)](Reply reply) {
+      if (reply.failure)
+        return done(Outcome<T>::failure(reply.failure));
+      auto decoded = decodeJson<T>(reply.body);
+      if (decoded)
+        return done(Outcome<T>::success(std::move(*decoded.value)));
+      logDecodeFailure(*decoded.error);
+      done(Outcome<T>::failure(NetworkError::decodingError(decoded.error->description())));
+    });
+  }
+
+  // Registers a running call. Its completion unregisters it first, so that `done` may itself
+  // destroy the client; nothing of the client is touched after that.
+  template <class T> Completion<T> track(const Cancellable& cancel, Completion<T> done) {
+    uint64_t id = begin(cancel);
+    return [this, id, done = std::move(done)](Outcome<T> r) {
+      end(id);
+      done(std::move(r));
+    };
+  }
+  uint64_t begin(const Cancellable& cancel);
+  void end(uint64_t id);
+  bool isClosing() const;
 
   void build(std::string method, std::string path, std::optional<BodyEncoder> body,
              bool requiresAuth, double timeout,
@@ -147,6 +171,11 @@ private:
   std::unique_ptr<HttpSession> session_;
   mutable std::mutex promptMutex_;
   VerificationPrompt prompt_;
+  mutable std::mutex callsMutex_;
+  std::condition_variable callsDone_;
+  std::map<uint64_t, Cancellable> calls_;
+  uint64_t nextCall_ = 1;
+  bool closing_ = false;
 };
 
 } // namespace orv

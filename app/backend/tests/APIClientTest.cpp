@@ -470,6 +470,18 @@ TEST_F(BackendTest, CancelledCallEndsWithTheTransportsCancellation) {
   auto* e = errorOf<TransportError>(r);
   ASSERT_TRUE(e);
   EXPECT_EQ(e->code, TransportError::Code::cancelled);
+
+  // A completion may release the client that called it.
+  auto selfReleasing = makeClient(server.base());
+  std::promise<void> released;
+  selfReleasing->get<NotesResponse>(
+      "/api/notes",
+      [&](Outcome<NotesResponse>) {
+        selfReleasing.reset();
+        released.set_value();
+      },
+      true, 0.5);
+  EXPECT_EQ(released.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
 }
 
 TEST_F(BackendTest, WorksOverTlsWithACertificateMadeForTheTest) {
@@ -542,4 +554,32 @@ TEST_F(BackendTest, RecordsOwnRefusalPrintsDecodingErrorLine) {
   auto* e = errorOf<NetworkError>(r);
   ASSERT_TRUE(e);
   EXPECT_EQ(e->description(), "Failed to parse response: not a usable reply");
+}
+
+TEST_F(BackendTest, DestroyingTheClientEndsItsRunningCalls) {
+  server.replyAlways({.stall = true});
+  auto doomed = makeClient(server.base());
+  std::promise<Outcome<NotesResponse>> promise;
+  auto future = promise.get_future();
+  doomed->get<NotesResponse>("/api/notes",
+                             [&](Outcome<NotesResponse> r) { promise.set_value(std::move(r)); });
+  ASSERT_TRUE(server.waitFor(1));
+  doomed.reset(); // returns once the call is being handed back
+  ASSERT_EQ(future.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  auto r = future.get();
+  auto* e = errorOf<TransportError>(r);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->code, TransportError::Code::cancelled);
+
+  // A completion may release the client that called it.
+  auto selfReleasing = makeClient(server.base());
+  std::promise<void> released;
+  selfReleasing->get<NotesResponse>(
+      "/api/notes",
+      [&](Outcome<NotesResponse>) {
+        selfReleasing.reset();
+        released.set_value();
+      },
+      true, 0.5);
+  EXPECT_EQ(released.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
 }
