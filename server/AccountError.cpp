@@ -1,0 +1,41 @@
+#include "server/AccountError.h"
+
+namespace orv {
+
+int accountErrorStatus(AccountError error) {
+  switch (error) {
+  case AccountError::emailTaken:
+    return 409;
+  case AccountError::invalidCredentials:
+    return 401;
+  case AccountError::tooManyAttempts:
+    return 429;
+  default:
+    return 400;
+  }
+}
+
+std::string accountErrorText(AccountError error) {
+  switch (error) {
+  case AccountError::invalidEmail:
+    return "Please enter a valid email address";
+  case AccountError::weakPassword:
+    return "Password must be at least 8 characters and include an uppercase letter, a lowercase "
+           "letter, and a number";
+  case AccountError::termsNotAccepted:
+    return "Please accept the terms to create an account";
+  case AccountError::emailTaken:
+    return "An account with this email already exists";
+  case AccountError::invalidCredentials:
+    return "Invalid email or password";
+  case AccountError::invalidCode:
+    return "That code is not correct. Please check it and try again.";
+  case AccountError::codeExpired:
+    return "That code has expired. Please ask for a new one.";
+  case AccountError::tooManyAttempts:
+    return "Too many incorrect codes. Please ask for a new one.";
+  }
+  return "Request failed";
+}
+
+} // namespace orv

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "base/Clock.h"
+
+namespace orv {
+
+// The account rules a deployment can tune.
+struct AccountPolicy {
+  // Time after sign-up during which an unverified account may use everything.
+  Duration verificationWindow = std::chrono::hours(24 * 7);
+  // Lifetime of one e-mailed (here: logged) verification code.
+  Duration codeLifetime = std::chrono::hours(24);
+  // Wrong codes tolerated before the code is void.
+  int maxCodeAttempts = 5;
+};
+
+} // namespace orv

@@ -1,0 +1,195 @@
+#include "server/AccountService.h"
+
+#include "base/Log.h"
+#include "server/IsoTime.h"
+#include "server/Sodium.h"
+
+#include <algorithm>
+#include <cctype>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+namespace orv {
+namespace {
+
+std::string trimmed(const std::string& s) {
+  auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
+  auto b = std::find_if_not(s.begin(), s.end(), isSpace);
+  auto e = std::find_if_not(s.rbegin(), s.rend(), isSpace).base();
+  return b < e ? std::string(b, e) : std::string();
+}
+
+std::string codeHash(int64_t userId, const std::string& code) {
+  return Sodium::sha256Hex(std::to_string(userId) + ":" + code);
+}
+
+} // namespace
+
+AccountService::AccountService(BackendStore& store, const Clock& clock, PasswordHasher hasher,
+                               AccountPolicy policy)
+    : store_(store), clock_(clock), hasher_(hasher), policy_(policy) {
+  decoyHash_ = hasher_.hash(Sodium::randomToken(16));
+}
+
+std::string AccountService::normaliseEmail(const std::string& email) {
+  std::string out = trimmed(email);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+bool AccountService::isValidEmail(const std::string& e) {
+  if (e.empty() || e.size() > 254)
+    return false;
+  auto at = e.find('@');
+  if (at == std::string::npos || at == 0 || e.find('@', at + 1) != std::string::npos)
+    return false;
+  std::string domain = e.substr(at + 1);
+  auto dot = domain.find('.');
+  if (dot == std::string::npos || dot == 0 || domain.back() == '.')
+    return false;
+  return std::none_of(e.begin(), e.end(),
+                      [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+}
+
+bool AccountService::isStrongPassword(const std::string& password) {
+  int32_t i = 0, length = static_cast<int32_t>(password.size());
+  int count = 0;
+  bool upper = false, lower = false, digit = false;
+  while (i < length) {
+    UChar32 c;
+    U8_NEXT(reinterpret_cast<const uint8_t*>(password.data()), i, length, c);
+    if (c < 0)
+      return false; // not UTF-8
+    ++count;
+    upper = upper || u_isUUppercase(c);
+    lower = lower || u_isULowercase(c);
+    digit = digit || u_isdigit(c);
+  }
+  return count >= 8 && upper && lower && digit;
+}
+
+std::variant<AccountService::Session, AccountError>
+AccountService::signup(const std::string& email, const std::string& password,
+                       const std::optional<std::string>& name, bool acceptedTerms) {
+  std::string normalised = normaliseEmail(email);
+  if (!isValidEmail(normalised))
+    return AccountError::invalidEmail;
+  if (!isStrongPassword(password))
+    return AccountError::weakPassword;
+  if (!acceptedTerms)
+    return AccountError::termsNotAccepted;
+  if (store_.userByEmail(normalised))
+    return AccountError::emailTaken;
+  WallTime now = clock_.wallNow();
+  StoredUser user;
+  user.email = normalised;
+  user.passwordHash = hasher_.hash(password);
+  if (name)
+    user.name = trimmed(*name);
+  user.createdAt = IsoTime::format(now);
+  user.emailVerificationDeadline =
+      IsoTime::format(now + std::chrono::duration_cast<WallTime::duration>(policy_.verificationWindow));
+  auto created = store_.createUser(user);
+  if (!created)
+    return AccountError::emailTaken; // lost a race with another sign-up
+  Log::line("Auth", "account " + std::to_string(created->id) + " created");
+  issueVerificationCode(*created);
+  return openSession(*created);
+}
+
+std::variant<AccountService::Session, AccountError>
+AccountService::login(const std::string& email, const std::string& password) {
+  auto user = store_.userByEmail(normaliseEmail(email));
+  if (!user) {
+    hasher_.verify(decoyHash_, password);
+    return AccountError::invalidCredentials;
+  }
+  if (!hasher_.verify(user->passwordHash, password))
+    return AccountError::invalidCredentials;
+  return openSession(*user);
+}
+
+AccountService::Session AccountService::openSession(const StoredUser& user) {
+  std::string token = Sodium::randomToken(32);
+  store_.addSession(Sodium::sha256Hex(token), user.id, IsoTime::format(clock_.wallNow()));
+  return Session{user, token};
+}
+
+std::optional<AccountService::Caller>
+AccountService::authenticate(const std::string& authorizationHeader) {
+  static const std::string scheme = "Bearer ";
+  if (authorizationHeader.size() <= scheme.size() ||
+      authorizationHeader.compare(0, scheme.size(), scheme) != 0)
+    return std::nullopt;
+  std::string hash = Sodium::sha256Hex(authorizationHeader.substr(scheme.size()));
+  auto userId = store_.sessionUser(hash);
+  if (!userId)
+    return std::nullopt;
+  auto user = store_.userById(*userId);
+  if (!user)
+    return std::nullopt;
+  return Caller{*user, hash};
+}
+
+bool AccountService::verificationRequired(const StoredUser& user) const {
+  if (user.emailVerified || !user.emailVerificationDeadline)
+    return false;
+  auto deadline = IsoTime::parse(*user.emailVerificationDeadline);
+  return deadline && clock_.wallNow() >= *deadline;
+}
+
+void AccountService::issueVerificationCode(const StoredUser& user) {
+  char code[8];
+  std::snprintf(code, sizeof code, "%06u", Sodium::randomBelow(1000000));
+  WallTime expires =
+      clock_.wallNow() + std::chrono::duration_cast<WallTime::duration>(policy_.codeLifetime);
+  store_.setVerificationCode(user.id,
+                             VerificationCode{codeHash(user.id, code), IsoTime::unixSeconds(expires)});
+  // No mail is sent: the code reaches the user through the server's own log.
+  Log::line("Verification", "code for " + user.email + ": " + code + " (valid until " +
+                                IsoTime::format(expires) + ")");
+}
+
+std::variant<StoredUser, AccountError> AccountService::verifyEmail(const StoredUser& user,
+                                                                   const std::string& code) {
+  if (user.emailVerified)
+    return user;
+  auto pending = store_.verificationCode(user.id);
+  if (!pending)
+    return AccountError::codeExpired;
+  if (pending->attempts >= policy_.maxCodeAttempts)
+    return AccountError::tooManyAttempts;
+  if (IsoTime::unixSeconds(clock_.wallNow()) >= pending->expiresAtUnix)
+    return AccountError::codeExpired;
+  if (!Sodium::equalSecrets(codeHash(user.id, trimmed(code)), pending->codeHash)) {
+    store_.countFailedVerification(user.id);
+    return AccountError::invalidCode;
+  }
+  store_.markEmailVerified(user.id);
+  Log::line("Auth", "account " + std::to_string(user.id) + " verified");
+  StoredUser verified = user;
+  verified.emailVerified = true;
+  return verified;
+}
+
+std::string AccountService::resendVerification(const StoredUser& user) {
+  if (user.emailVerified)
+    return "Your email is already verified";
+  issueVerificationCode(user);
+  return "Verification code sent";
+}
+
+void AccountService::logout(const Caller& caller) { store_.deleteSession(caller.tokenHash); }
+
+void AccountService::deleteAccount(const Caller& caller) {
+  store_.deleteUser(caller.user.id);
+  Log::line("Auth", "account " + std::to_string(caller.user.id) + " deleted");
+}
+
+std::string AccountService::forgotPassword(const std::string& email) {
+  // Nothing is mailed and nothing tells whether the address has an account.
+  return "If an account exists for this email, you will receive password reset instructions.";
+}
+
+} // namespace orv

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+// One request as the endpoints see it: the path below the base path, split into
+// percent-decoded segments, so an encoded "/" inside an identifier stays inside it.
+struct ApiRequest {
+  std::string method;
+  std::vector<std::string> segments; // "/api/notes/7" -> {"api", "notes", "7"}
+  std::multimap<std::string, std::string> query;
+  std::string authorization;
+  std::string body;
+
+  // The first value of a query parameter, or nothing.
+  const std::string* queryValue(const std::string& name) const {
+    auto it = query.find(name);
+    return it == query.end() ? nullptr : &it->second;
+  }
+};
+
+} // namespace orv

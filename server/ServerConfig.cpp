@@ -1,0 +1,107 @@
+#include "server/ServerConfig.h"
+
+#include "base/AtomicFile.h"
+#include "base/Paths.h"
+
+#include <arpa/inet.h>
+#include <charconv>
+
+namespace orv {
+namespace {
+
+template <class T> bool parseNumber(const std::string& text, T& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+} // namespace
+
+bool isLoopbackAddress(const std::string& host) {
+  if (host == "localhost" || host == "::1")
+    return true;
+  in_addr v4{};
+  if (inet_pton(AF_INET, host.c_str(), &v4) == 1)
+    return (ntohl(v4.s_addr) >> 24) == 127;
+  return false;
+}
+
+std::filesystem::path ServerConfig::defaultDatabase() {
+  auto folder = Paths::dataHome() / "orvindle-server";
+  ensureOwnerOnlyFolder(folder);
+  return folder / "orvindle.sqlite3";
+}
+
+std::string ServerConfig::usage() {
+  return "usage: orvindle-server [options]\n"
+         "  --address HOST        address to listen on (default 127.0.0.1)\n"
+         "  --port N              port (default 8787; 0 picks a free one)\n"
+         "  --db FILE             SQLite database (default $XDG_DATA_HOME/orvindle-server/"
+         "orvindle.sqlite3)\n"
+         "  --tls-cert FILE       certificate (PEM); required with --tls-key off loopback\n"
+         "  --tls-key FILE        private key (PEM)\n"
+         "  --argon2-ops N        Argon2id passes per password hash\n"
+         "  --argon2-mem BYTES    Argon2id memory per password hash\n"
+         "  --verification-hours N  time an account has to verify its e-mail (default 168)\n"
+         "  --llm-url URL         OpenAI-compatible server on loopback (http://127.0.0.1:PORT)\n"
+         "  --llm-model NAME      model name sent to it (default \"default\")\n"
+         "  --max-body BYTES      largest request body accepted (default 2 MiB)\n"
+         "  --threads N           worker threads (default 64)\n";
+}
+
+std::variant<ServerConfig, std::string> ServerConfig::parse(const std::vector<std::string>& args) {
+  ServerConfig c;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    if (flag == "--help" || flag == "-h")
+      return usage();
+    if (i + 1 >= args.size())
+      return "missing value after " + flag;
+    const std::string& value = args[++i];
+    bool ok = true;
+    if (flag == "--address")
+      c.address = value;
+    else if (flag == "--port")
+      ok = parseNumber(value, c.port) && c.port >= 0 && c.port <= 65535;
+    else if (flag == "--db")
+      c.database = value;
+    else if (flag == "--tls-cert")
+      c.tlsCertificate = value;
+    else if (flag == "--tls-key")
+      c.tlsKey = value;
+    else if (flag == "--argon2-ops")
+      ok = parseNumber(value, c.passwordCost.opsLimit);
+    else if (flag == "--argon2-mem")
+      ok = parseNumber(value, c.passwordCost.memLimit);
+    else if (flag == "--verification-hours") {
+      long long hours = 0;
+      ok = parseNumber(value, hours) && hours >= 0;
+      c.accounts.verificationWindow = std::chrono::hours(hours);
+    } else if (flag == "--llm-url")
+      c.languageModelUrl = value;
+    else if (flag == "--llm-model")
+      c.languageModelName = value;
+    else if (flag == "--max-body")
+      ok = parseNumber(value, c.maxBodyBytes) && c.maxBodyBytes > 0;
+    else if (flag == "--threads")
+      ok = parseNumber(value, c.workerThreads) && c.workerThreads > 0;
+    else
+      return "unknown option " + flag + "\n" + usage();
+    if (!ok)
+      return "bad value for " + flag + ": " + value;
+  }
+  if (auto p = c.problem())
+    return *p;
+  return c;
+}
+
+std::optional<std::string> ServerConfig::problem() const {
+  if (tlsCertificate.empty() != tlsKey.empty())
+    return "--tls-cert and --tls-key go together";
+  if (!isLoopbackAddress(address) && !usesTls())
+    return "listening on " + address +
+           " (not loopback) needs --tls-cert and --tls-key: tokens and passwords would travel "
+           "in the clear";
+  return std::nullopt;
+}
+
+} // namespace orv

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "server/AccountPolicy.h"
+#include "server/PasswordHasher.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace orv {
+
+// How one orvindle-server runs, from its command line.
+struct ServerConfig {
+  std::string address = "127.0.0.1";
+  int port = 8787; // 0 picks a free port
+  std::filesystem::path database; // empty: the default file in the XDG data folder
+  std::filesystem::path tlsCertificate;
+  std::filesystem::path tlsKey;
+  PasswordHasher::Cost passwordCost = PasswordHasher::interactiveCost();
+  AccountPolicy accounts;
+  std::string languageModelUrl; // an OpenAI-compatible server on loopback; empty: none
+  std::string languageModelName = "default";
+  size_t maxBodyBytes = 2 * 1024 * 1024;
+  int workerThreads = 64;
+
+  static constexpr const char* basePath = "/functions/v1/orvindle-api";
+
+  static std::filesystem::path defaultDatabase();
+  static std::string usage();
+  // The configuration, or the text of what is wrong with the arguments.
+  static std::variant<ServerConfig, std::string> parse(const std::vector<std::string>& args);
+  // What makes this configuration unsafe or unusable, if anything.
+  std::optional<std::string> problem() const;
+  bool usesTls() const { return !tlsCertificate.empty(); }
+};
+
+// True for 127.0.0.0/8, ::1 and "localhost".
+bool isLoopbackAddress(const std::string& host);
+
+} // namespace orv

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "server/BackendStore.h"
+#include "server/SqliteDatabase.h"
+
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace orv {
+
+// The embedded store: one SQLite file in WAL mode. Writes go through one writer connection
+// (serialised by a mutex, each in its own transaction); reads borrow one of a few reader
+// connections, so lists are served while a write is in progress. The schema is versioned
+// (PRAGMA user_version) and migrated forward when the store opens.
+class SqliteBackendStore final : public BackendStore {
+public:
+  // Throws when the file cannot be opened or its schema is newer than this program knows.
+  explicit SqliteBackendStore(const std::filesystem::path& file, int readerCount = 4);
+  ~SqliteBackendStore() override;
+
+  static int latestSchemaVersion();
+  int schemaVersion();
+
+  std::optional<StoredUser> createUser(const StoredUser& user) override;
+  std::optional<StoredUser> userById(int64_t id) override;
+  std::optional<StoredUser> userByEmail(const std::string& email) override;
+  void deleteUser(int64_t id) override;
+  void markEmailVerified(int64_t userId) override;
+  void saveOnboarding(int64_t userId, const OnboardingAnswers& answers) override;
+
+  void addSession(const std::string& tokenHash, int64_t userId,
+                  const std::string& createdAt) override;
+  std::optional<int64_t> sessionUser(const std::string& tokenHash) override;
+  void deleteSession(const std::string& tokenHash) override;
+
+  void setVerificationCode(int64_t userId, const VerificationCode& code) override;
+  std::optional<VerificationCode> verificationCode(int64_t userId) override;
+  void countFailedVerification(int64_t userId) override;
+  void clearVerificationCode(int64_t userId) override;
+
+  std::vector<std::string> dictionary(int64_t userId) override;
+  void setDictionary(int64_t userId, const std::vector<std::string>& words) override;
+  void setNotificationPrefs(int64_t userId, const std::string& prefsJson) override;
+  std::optional<std::string> notificationPrefs(int64_t userId) override;
+  std::optional<std::string> profileImage(int64_t userId) override;
+
+  std::vector<StoredNote> notes(int64_t userId) override;
+  std::optional<StoredNote> note(int64_t userId, int64_t noteId) override;
+  StoredNote createNote(const StoredNote& note) override;
+  std::optional<StoredNote> updateNote(int64_t userId, int64_t noteId,
+                                       const NoteChanges& changes) override;
+  bool deleteNote(int64_t userId, int64_t noteId) override;
+  std::optional<int64_t> deleteNotes(int64_t userId, const std::vector<int64_t>& ids) override;
+
+  std::vector<StoredAction> actions(int64_t userId, const std::string& status,
+                                    std::optional<int64_t> noteId) override;
+  std::vector<StoredAction> addActions(int64_t userId, int64_t noteId,
+                                       const std::vector<std::string>& fields,
+                                       const std::string& createdAt) override;
+
+private:
+  class ReaderLease;
+  void migrate();
+
+  std::filesystem::path file_;
+  std::mutex writerMutex_;
+  std::unique_ptr<SqliteDatabase> writer_;
+  std::mutex readersMutex_;
+  std::condition_variable readerFreed_;
+  std::vector<std::unique_ptr<SqliteDatabase>> idleReaders_;
+};
+
+} // namespace orv
