@@ -48,8 +48,7 @@ bool AccountService::isValidEmail(const std::string& e) {
   auto dot = domain.find('.');
   if (dot == std::string::npos || dot == 0 || domain.back() == '.')
     return false;
-  return std::none_of(e.begin(), e.end(),
-                      [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+  return std::none_of(e.begin(), e.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
 }
 
 bool AccountService::isStrongPassword(const std::string& password) {
@@ -88,8 +87,8 @@ AccountService::signup(const std::string& email, const std::string& password,
   if (name)
     user.name = trimmed(*name);
   user.createdAt = IsoTime::format(now);
-  user.emailVerificationDeadline =
-      IsoTime::format(now + std::chrono::duration_cast<WallTime::duration>(policy_.verificationWindow));
+  user.emailVerificationDeadline = IsoTime::format(
+      now + std::chrono::duration_cast<WallTime::duration>(policy_.verificationWindow));
   auto created = store_.createUser(user);
   if (!created)
     return AccountError::emailTaken; // lost a race with another sign-up
@@ -144,8 +143,8 @@ void AccountService::issueVerificationCode(const StoredUser& user) {
   std::snprintf(code, sizeof code, "%06u", Sodium::randomBelow(1000000));
   WallTime expires =
       clock_.wallNow() + std::chrono::duration_cast<WallTime::duration>(policy_.codeLifetime);
-  store_.setVerificationCode(user.id,
-                             VerificationCode{codeHash(user.id, code), IsoTime::unixSeconds(expires)});
+  store_.setVerificationCode(
+      user.id, VerificationCode{codeHash(user.id, code), IsoTime::unixSeconds(expires)});
   // No mail is sent: the code reaches the user through the server's own log.
   Log::line("Verification", "code for " + user.email + ": " + code + " (valid until " +
                                 IsoTime::format(expires) + ")");
@@ -180,7 +179,9 @@ std::string AccountService::resendVerification(const StoredUser& user) {
   return "Verification code sent";
 }
 
-void AccountService::logout(const Caller& caller) { store_.deleteSession(caller.tokenHash); }
+void AccountService::logout(const Caller& caller) {
+  store_.deleteSession(caller.tokenHash);
+}
 
 void AccountService::deleteAccount(const Caller& caller) {
   store_.deleteUser(caller.user.id);

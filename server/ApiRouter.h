@@ -13,8 +13,8 @@ namespace orv {
 
 // Who may call an endpoint.
 enum class RouteAccess {
-  open,         // no token
-  signedIn,     // a valid token, and a verified e-mail once the verification deadline passed
+  open,           // no token
+  signedIn,       // a valid token, and a verified e-mail once the verification deadline passed
   signedInAlways, // a valid token; allowed while verification is overdue
 };
 

@@ -101,14 +101,16 @@ BackendServer::BackendServer(const ServerConfig& config, const BackendApi& api)
   server_->Put(".*", serve);
   server_->Delete(".*", serve);
   server_->Patch(".*", serve);
-  server_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
+  httplib::Server::HandlerWithResponse fillError = [](const httplib::Request&,
+                                                      httplib::Response& res) {
     // Replies made by the HTTP layer itself (oversized body, bad request line) get a JSON
     // error too; the bare 401 of a dead token stays bare.
     if (!res.body.empty() || res.status == 401)
       return httplib::Server::HandlerResponse::Unhandled;
     res.set_content(nlohmann::json{{"error", statusText(res.status)}}.dump(), "application/json");
     return httplib::Server::HandlerResponse::Handled;
-  });
+  };
+  server_->set_error_handler(fillError);
   server_->set_exception_handler(
       [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
         res.status = 500;
@@ -116,7 +118,9 @@ BackendServer::BackendServer(const ServerConfig& config, const BackendApi& api)
       });
 }
 
-BackendServer::~BackendServer() { stop(); }
+BackendServer::~BackendServer() {
+  stop();
+}
 
 int BackendServer::bind() {
   if (config_.port == 0)
@@ -124,7 +128,9 @@ int BackendServer::bind() {
   return server_->bind_to_port(config_.address, config_.port) ? config_.port : -1;
 }
 
-bool BackendServer::run() { return server_->listen_after_bind(); }
+bool BackendServer::run() {
+  return server_->listen_after_bind();
+}
 
 void BackendServer::stop() {
   if (server_)

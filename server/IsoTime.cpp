@@ -34,8 +34,8 @@ std::optional<WallTime> IsoTime::parse(const std::string& text) {
                   &tm.tm_hour, &tm.tm_min, &tm.tm_sec, &n) != 6)
     return std::nullopt;
   std::string rest = text.substr(static_cast<size_t>(n));
-  if (rest.size() == 5 && rest[0] == '.' && std::sscanf(rest.c_str(), ".%3d%1s", &millis, tail) == 2 &&
-      tail[0] == 'Z') {
+  if (rest.size() == 5 && rest[0] == '.' &&
+      std::sscanf(rest.c_str(), ".%3d%1s", &millis, tail) == 2 && tail[0] == 'Z') {
   } else if (rest != "Z") {
     return std::nullopt;
   }

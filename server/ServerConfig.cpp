@@ -2,6 +2,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/Paths.h"
+#include "server/OpenAICompatibleModel.h"
 
 #include <arpa/inet.h>
 #include <charconv>
@@ -101,6 +102,8 @@ std::optional<std::string> ServerConfig::problem() const {
     return "listening on " + address +
            " (not loopback) needs --tls-cert and --tls-key: tokens and passwords would travel "
            "in the clear";
+  if (!languageModelUrl.empty() && !OpenAICompatibleModel::endpointFor(languageModelUrl))
+    return "--llm-url must be an http:// address on loopback (127.0.0.1, ::1 or localhost)";
   return std::nullopt;
 }
 

@@ -15,7 +15,7 @@ namespace orv {
 // How one orvindle-server runs, from its command line.
 struct ServerConfig {
   std::string address = "127.0.0.1";
-  int port = 8787; // 0 picks a free port
+  int port = 8787;                // 0 picks a free port
   std::filesystem::path database; // empty: the default file in the XDG data folder
   std::filesystem::path tlsCertificate;
   std::filesystem::path tlsKey;

@@ -134,8 +134,8 @@ constexpr const char* actionSelect =
     "FROM actions a JOIN notes n ON n.id = a.note_id ";
 
 StoredAction readAction(const SqliteStatement& s) {
-  return StoredAction{s.integer(0),         s.integer(1),         s.text(2), s.text(3),
-                      s.optionalText(4),    s.optionalText(5),    s.text(6)};
+  return StoredAction{s.integer(0),      s.integer(1),      s.text(2), s.text(3),
+                      s.optionalText(4), s.optionalText(5), s.text(6)};
 }
 
 } // namespace
@@ -172,7 +172,9 @@ SqliteBackendStore::SqliteBackendStore(const std::filesystem::path& file, int re
 
 SqliteBackendStore::~SqliteBackendStore() = default;
 
-int SqliteBackendStore::latestSchemaVersion() { return static_cast<int>(migrations().size()); }
+int SqliteBackendStore::latestSchemaVersion() {
+  return static_cast<int>(migrations().size());
+}
 
 int SqliteBackendStore::schemaVersion() {
   std::lock_guard lock(writerMutex_);
@@ -190,8 +192,7 @@ void SqliteBackendStore::migrate() {
     int latest = latestSchemaVersion();
     if (current > latest)
       throw std::runtime_error("database schema version " + std::to_string(current) +
-                               " is newer than this server knows (" + std::to_string(latest) +
-                               ")");
+                               " is newer than this server knows (" + std::to_string(latest) + ")");
     for (int v = current; v < latest; ++v) {
       writer_->exec(migrations()[static_cast<size_t>(v)]);
       writer_->exec("PRAGMA user_version = " + std::to_string(v + 1));
@@ -244,7 +245,8 @@ std::optional<StoredUser> SqliteBackendStore::userByEmail(const std::string& ema
 
 void SqliteBackendStore::deleteUser(int64_t id) {
   std::lock_guard lock(writerMutex_);
-  writer_->transaction([&] { writer_->prepare("DELETE FROM users WHERE id = ?1").bind(1, id).run(); });
+  writer_->transaction(
+      [&] { writer_->prepare("DELETE FROM users WHERE id = ?1").bind(1, id).run(); });
 }
 
 void SqliteBackendStore::markEmailVerified(int64_t userId) {
@@ -523,8 +525,9 @@ std::vector<StoredAction> SqliteBackendStore::addActions(int64_t userId, int64_t
   std::vector<int64_t> ids;
   writer_->transaction([&] {
     for (const auto& f : fields) {
-      writer_->prepare("INSERT INTO actions (note_id, user_id, fields, created_at) "
-                       "SELECT id, user_id, ?3, ?4 FROM notes WHERE id = ?1 AND user_id = ?2")
+      writer_
+          ->prepare("INSERT INTO actions (note_id, user_id, fields, created_at) "
+                    "SELECT id, user_id, ?3, ?4 FROM notes WHERE id = ?1 AND user_id = ?2")
           .bind(1, noteId)
           .bind(2, userId)
           .bind(3, f)

@@ -24,7 +24,9 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, int busyTimeou
   exec("PRAGMA foreign_keys=ON");
 }
 
-SqliteDatabase::~SqliteDatabase() { sqlite3_close_v2(db_); }
+SqliteDatabase::~SqliteDatabase() {
+  sqlite3_close_v2(db_);
+}
 
 void SqliteDatabase::exec(std::string_view sql) {
   char* error = nullptr;
@@ -37,9 +39,13 @@ void SqliteDatabase::exec(std::string_view sql) {
   }
 }
 
-int64_t SqliteDatabase::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+int64_t SqliteDatabase::lastInsertId() const {
+  return sqlite3_last_insert_rowid(db_);
+}
 
-int SqliteDatabase::changes() const { return sqlite3_changes(db_); }
+int SqliteDatabase::changes() const {
+  return sqlite3_changes(db_);
+}
 
 void SqliteDatabase::transaction(const std::function<void()>& work) {
   constexpr int attempts = 5;

@@ -21,7 +21,9 @@ public:
   SqliteStatement& bind(int index, int64_t value);
   SqliteStatement& bind(int index, double value);
   SqliteStatement& bind(int index, std::string_view text);
-  SqliteStatement& bind(int index, const std::string& text) { return bind(index, std::string_view(text)); }
+  SqliteStatement& bind(int index, const std::string& text) {
+    return bind(index, std::string_view(text));
+  }
   SqliteStatement& bind(int index, const char* text) { return bind(index, std::string_view(text)); }
   SqliteStatement& bindBlob(int index, std::string_view bytes);
   SqliteStatement& bindNull(int index);

@@ -1,0 +1,88 @@
+#include "server/OpenAICompatibleModel.h"
+
+#include "base/Log.h"
+#include "server/ServerConfig.h"
+
+#include <charconv>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace orv {
+
+std::optional<OpenAICompatibleModel::Endpoint>
+OpenAICompatibleModel::endpointFor(const std::string& baseUrl) {
+  const std::string scheme = "http://";
+  if (baseUrl.rfind(scheme, 0) != 0)
+    return std::nullopt;
+  std::string rest = baseUrl.substr(scheme.size());
+  size_t slash = rest.find('/');
+  std::string authority = rest.substr(0, slash);
+  std::string prefix = slash == std::string::npos ? "" : rest.substr(slash);
+  while (!prefix.empty() && prefix.back() == '/')
+    prefix.pop_back();
+  Endpoint e;
+  if (!authority.empty() && authority.front() == '[') { // [::1]:port
+    size_t close = authority.find(']');
+    if (close == std::string::npos)
+      return std::nullopt;
+    e.host = authority.substr(1, close - 1);
+    authority = authority.substr(close + 1);
+  } else {
+    size_t colon = authority.find(':');
+    e.host = authority.substr(0, colon);
+    authority = colon == std::string::npos ? "" : authority.substr(colon);
+  }
+  if (!authority.empty()) {
+    if (authority.front() != ':')
+      return std::nullopt;
+    auto digits = authority.substr(1);
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), e.port);
+    if (ec != std::errc() || end != digits.data() + digits.size() || e.port <= 0 || e.port > 65535)
+      return std::nullopt;
+  }
+  if (!isLoopbackAddress(e.host))
+    return std::nullopt;
+  bool endsInV1 = prefix.size() >= 3 && prefix.compare(prefix.size() - 3, 3, "/v1") == 0;
+  e.path = prefix + (endsInV1 ? "" : "/v1") + "/chat/completions";
+  return e;
+}
+
+OpenAICompatibleModel::OpenAICompatibleModel(const std::string& baseUrl, std::string model,
+                                             int timeoutSeconds)
+    : model_(std::move(model)), timeoutSeconds_(timeoutSeconds) {
+  auto e = endpointFor(baseUrl);
+  if (!e)
+    throw std::invalid_argument("the language model must be an http:// address on loopback");
+  endpoint_ = *e;
+}
+
+std::optional<std::string> OpenAICompatibleModel::complete(const std::string& instructions,
+                                                           const std::string& input,
+                                                           bool wantJson) {
+  nlohmann::json request = {
+      {"model", model_},
+      {"temperature", 0.2},
+      {"messages",
+       {{{"role", "system"}, {"content", instructions}}, {{"role", "user"}, {"content", input}}}}};
+  if (wantJson)
+    request["response_format"] = {{"type", "json_object"}};
+  httplib::Client client(endpoint_.host, endpoint_.port);
+  client.set_connection_timeout(5);
+  client.set_read_timeout(timeoutSeconds_);
+  client.set_write_timeout(timeoutSeconds_);
+  auto res = client.Post(endpoint_.path, request.dump(), "application/json");
+  if (!res || res->status != 200) {
+    Log::line("Model", res ? "status " + std::to_string(res->status) : "unreachable");
+    return std::nullopt;
+  }
+  auto reply = nlohmann::json::parse(res->body, nullptr, false);
+  try {
+    return reply.at("choices").at(0).at("message").at("content").get<std::string>();
+  } catch (const nlohmann::json::exception&) {
+    Log::line("Model", "reply without a message");
+    return std::nullopt;
+  }
+}
+
+} // namespace orv

@@ -1,0 +1,25 @@
+#include "server/RecordBodies.h"
+
+namespace orv {
+
+std::string invalidBodyText(const DecodeError& e) {
+  std::string where = e.path.empty() ? "the body" : "\"" + e.path + "\"";
+  switch (e.kind) {
+  case DecodeError::Kind::keyNotFound:
+    return "Invalid request: missing \"" + e.missingKey + "\"" +
+           (e.path.empty() ? "" : " in \"" + e.path + "\"");
+  case DecodeError::Kind::valueNotFound:
+    return "Invalid request: " + where + " must not be null";
+  case DecodeError::Kind::typeMismatch:
+    return "Invalid request: " + where + " must be of type " + e.expectedType;
+  case DecodeError::Kind::dataCorrupted:
+    if (e.path.empty())
+      return "Request body is not valid JSON";
+    return "Invalid request: " + where + " has a value that cannot be used";
+  case DecodeError::Kind::custom:
+    break;
+  }
+  return "Invalid request: " + e.description();
+}
+
+} // namespace orv

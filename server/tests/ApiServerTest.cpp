@@ -1,0 +1,294 @@
+#include "server/tests/ServerFixture.h"
+
+namespace orv {
+namespace {
+
+using nlohmann::json;
+
+class ApiServerTest : public test::ServerFixture {};
+
+TEST_F(ApiServerTest, MissingUnknownOrRevokedTokensGetA401WithAnEmptyBody) {
+  std::string token = signup("ann@example.com");
+  auto logout = post("/api/auth/logout", "", token);
+  ASSERT_EQ(logout->status, 200);
+  EXPECT_EQ(parsed(logout)["message"], "Logged out");
+
+  std::vector<httplib::Headers> headers = {
+      {},
+      {{"Authorization", "Bearer not-a-token"}},
+      {{"Authorization", "Basic abc"}},
+      {{"Authorization", "Bearer " + token}}, // revoked by the log-out
+  };
+  for (const auto& h : headers)
+    for (const char* p : {"/api/notes", "/api/auth/me", "/api/user/dictionary"}) {
+      auto r = copy(client->Get(path(p), h));
+      EXPECT_EQ(r->status, 401) << p;
+      EXPECT_EQ(r->body, "") << p;
+      EXPECT_FALSE(r->has_header("Content-Type")) << p;
+    }
+  auto r = post("/api/auth/logout", "", token);
+  EXPECT_EQ(r->status, 401);
+  EXPECT_EQ(r->body, "");
+}
+
+TEST_F(ApiServerTest, SignupLoginAndMe) {
+  auto r = post(
+      "/api/auth/signup",
+      R"({"email":" Ann@Example.com","password":"Passw0rd","name":"Ann","accepted_terms":true})");
+  ASSERT_EQ(r->status, 201) << r->body;
+  auto body = parsed(r);
+  EXPECT_EQ(body["user"]["email"], "ann@example.com");
+  EXPECT_EQ(body["user"]["name"], "Ann");
+  EXPECT_EQ(body["user"]["email_verified"], false);
+  EXPECT_TRUE(body["user"].contains("email_verification_deadline"));
+  EXPECT_FALSE(body["user"].contains("password_hash"));
+
+  auto login = post("/api/auth/login", R"({"email":"ANN@example.com","password":"Passw0rd"})");
+  ASSERT_EQ(login->status, 200);
+  std::string token = parsed(login)["token"];
+  EXPECT_NE(token, body["token"]);
+
+  auto me = get("/api/auth/me", token);
+  ASSERT_EQ(me->status, 200);
+  EXPECT_EQ(parsed(me)["authenticated"], true);
+  EXPECT_EQ(parsed(me)["user"]["id"], body["user"]["id"]);
+
+  struct Case {
+    std::string path, body;
+    int status;
+    std::string error;
+  } refusals[] = {
+      {"/api/auth/signup",
+       R"({"email":"ann@example.com","password":"Passw0rd","accepted_terms":true})", 409,
+       "An account with this email already exists"},
+      {"/api/auth/signup",
+       R"({"email":"bob@example.com","password":"short","accepted_terms":true})", 400,
+       "Password must be at least 8 characters and include an uppercase letter, a lowercase "
+       "letter, and a number"},
+      {"/api/auth/login", R"({"email":"ann@example.com","password":"Wrong0ne"})", 401,
+       "Invalid email or password"},
+      {"/api/auth/login", R"({"email":"nobody@example.com","password":"Passw0rd"})", 401,
+       "Invalid email or password"},
+      {"/api/auth/google", R"({"code":"c","code_verifier":"v","redirect_uri":"orvindle://x"})", 400,
+       "Google sign-in is not configured on this server. Please sign in with your email and "
+       "password."},
+  };
+  for (const auto& c : refusals) {
+    auto reply = post(c.path, c.body);
+    EXPECT_EQ(reply->status, c.status) << c.path;
+    EXPECT_EQ(parsed(reply), json({{"error", c.error}})) << c.path;
+  }
+}
+
+TEST_F(ApiServerTest, ForgotPasswordSaysTheSameWhetherOrNotTheAccountExists) {
+  signup("ann@example.com");
+  auto known = post("/api/auth/forgot-password", R"({"email":"ann@example.com"})");
+  auto unknown = post("/api/auth/forgot-password", R"({"email":"who@example.com"})");
+  EXPECT_EQ(known->status, 200);
+  EXPECT_EQ(known->body, unknown->body);
+}
+
+TEST_F(ApiServerTest, OverdueVerificationBlocksAllButTheAccountEndpoints) {
+  std::string token = signup("ann@example.com");
+  createNote(token, "before the deadline");
+  clock.setWallNow(clock.wallNow() + std::chrono::hours(24 * 7));
+
+  for (const auto& r : std::vector<Reply>{
+           get("/api/notes", token), get("/api/user/dictionary", token),
+           post("/api/notes", R"({"transcript":"x"})", token),
+           post("/api/enhance", R"({"text":"x","pocket_type":"note","industry":"everyday"})",
+                token)}) {
+    EXPECT_EQ(r->status, 403);
+    EXPECT_EQ(parsed(r)["code"], "EMAIL_VERIFICATION_REQUIRED");
+    EXPECT_TRUE(parsed(r)["error"].is_string());
+  }
+  EXPECT_EQ(get("/api/auth/me", token)->status, 200);
+  ASSERT_EQ(post("/api/auth/resend-verification", "", token)->status, 200);
+  auto wrong = post("/api/auth/verify-email", R"({"code":"abcdef"})", token);
+  EXPECT_EQ(wrong->status, 400);
+  auto verified =
+      post("/api/auth/verify-email", json({{"code", lastVerificationCode()}}).dump(), token);
+  ASSERT_EQ(verified->status, 200) << verified->body;
+  EXPECT_EQ(parsed(verified)["user"]["email_verified"], true);
+  EXPECT_FALSE(parsed(verified)["user"].contains("email_verification_deadline"));
+  auto notes = get("/api/notes", token);
+  ASSERT_EQ(notes->status, 200);
+  EXPECT_EQ(parsed(notes)["notes"].size(), 1u);
+}
+
+TEST_F(ApiServerTest, LogoutAndAccountDeletionStayOpenWhileVerificationIsOverdue) {
+  std::string first = signup("ann@example.com");
+  std::string second = parsed(
+      post("/api/auth/login", R"({"email":"ann@example.com","password":"Passw0rd"})"))["token"];
+  clock.setWallNow(clock.wallNow() + std::chrono::hours(24 * 8));
+  EXPECT_EQ(post("/api/auth/logout", "", first)->status, 200);
+  auto deleted = post("/api/auth/delete-account", "", second);
+  EXPECT_EQ(deleted->status, 200);
+  EXPECT_EQ(get("/api/auth/me", second)->status, 401);
+  EXPECT_EQ(post("/api/auth/login", R"({"email":"ann@example.com","password":"Passw0rd"})")->status,
+            401);
+}
+
+TEST_F(ApiServerTest, NotesLifecycle) {
+  std::string token = signup("ann@example.com");
+  auto created = post(
+      "/api/notes",
+      R"({"transcript":"Buy milk\nand eggs","enhanced_text":"Buy milk and eggs.","workflow_type":"list","duration_seconds":3,"platform":"macos","timezone":"Europe/Berlin"})",
+      token);
+  ASSERT_EQ(created->status, 201) << created->body;
+  auto note = parsed(created)["note"];
+  EXPECT_EQ(note["title"], "Buy milk and eggs.");
+  EXPECT_EQ(note["workflow_type"], "list");
+  EXPECT_EQ(note["duration_seconds"], 3.0);
+  EXPECT_FALSE(note.contains("updated_at"));
+  int64_t id = note["id"];
+
+  auto updated = put("/api/notes/" + std::to_string(id), R"({"title":"Shopping"})", token);
+  ASSERT_EQ(updated->status, 200) << updated->body;
+  EXPECT_EQ(parsed(updated)["note"]["title"], "Shopping");
+  EXPECT_EQ(parsed(updated)["note"]["transcript"], "Buy milk\nand eggs");
+  EXPECT_TRUE(parsed(updated)["note"].contains("updated_at"));
+
+  int64_t second = createNote(token, "second");
+  int64_t third = createNote(token, "third");
+  auto list = parsed(get("/api/notes", token))["notes"];
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0]["id"], third); // newest first
+
+  auto removed = del("/api/notes/" + std::to_string(id), token);
+  EXPECT_EQ(removed->status, 200);
+  EXPECT_EQ(parsed(removed)["message"], "Note deleted");
+  auto bulk =
+      post("/api/notes/bulk-delete", json({{"note_ids", {second, third, second}}}).dump(), token);
+  ASSERT_EQ(bulk->status, 200);
+  EXPECT_EQ(parsed(bulk)["deleted_count"], 2);
+  EXPECT_TRUE(parsed(get("/api/notes", token))["notes"].empty());
+}
+
+TEST_F(ApiServerTest, OneUserCanNeverReadOrChangeAnothersNotes) {
+  std::string ann = signup("ann@example.com");
+  std::string bob = signup("bob@example.com");
+  int64_t annsNote = createNote(ann, "Ann's secret");
+  createNote(bob, "Bob's own");
+  std::string id = std::to_string(annsNote);
+
+  auto bobsList = parsed(get("/api/notes", bob))["notes"];
+  ASSERT_EQ(bobsList.size(), 1u);
+  EXPECT_EQ(bobsList[0]["transcript"], "Bob's own");
+  for (const auto& r : std::vector<Reply>{
+           put("/api/notes/" + id, R"({"title":"mine now"})", bob), del("/api/notes/" + id, bob),
+           post("/api/notes/bulk-delete", json({{"note_ids", {annsNote}}}).dump(), bob),
+           post("/api/notes/" + id + "/actions/extract", R"({"timezone":"UTC"})", bob),
+           get("/api/actions?status=open&noteId=" + id, bob)}) {
+    EXPECT_EQ(r->status, 404) << r->body;
+    EXPECT_TRUE(parsed(r)["error"].is_string());
+  }
+  auto annsList = parsed(get("/api/notes", ann))["notes"];
+  ASSERT_EQ(annsList.size(), 1u);
+  EXPECT_EQ(annsList[0]["title"], "Ann's secret");
+}
+
+TEST_F(ApiServerTest, BadInputGetsA4xxWithAnErrorAndChangesNothing) {
+  std::string token = signup("ann@example.com");
+  int64_t id = createNote(token, "original");
+  std::string note = "/api/notes/" + std::to_string(id);
+  struct Case {
+    std::string method, path, body;
+    int status;
+  } cases[] = {
+      {"POST", "/api/notes", "{not json", 400},
+      {"POST", "/api/notes", "", 400},
+      {"POST", "/api/notes", "[]", 400},
+      {"POST", "/api/notes", R"({"title":"no transcript"})", 400},
+      {"POST", "/api/notes", R"({"transcript":null})", 400},
+      {"POST", "/api/notes", R"({"transcript":42})", 400},
+      {"POST", "/api/notes", R"({"transcript":"x","duration_seconds":"3"})", 400},
+      {"POST", "/api/notes", std::string(70 * 1024, ' '), 413},
+      {"PUT", note, R"({"title":5})", 400},
+      {"PUT", note, "{", 400},
+      {"PUT", "/api/notes/999999", R"({"title":"x"})", 404},
+      {"PUT", "/api/notes/abc", R"({"title":"x"})", 404},
+      {"DELETE", "/api/notes/-1", "", 404},
+      {"DELETE", "/api/notes/999999", "", 404},
+      {"POST", "/api/notes/bulk-delete", R"({"note_ids":["1"]})", 400},
+      {"POST", "/api/notes/bulk-delete", json({{"note_ids", {id, 999999}}}).dump(), 404},
+      {"PUT", "/api/user/dictionary", R"({"words":"Orvindle"})", 400},
+      {"POST", "/api/notifications", R"({"weeklyDigest":true})", 400},
+      {"POST", "/api/onboarding", R"({"name":"Ann","typing_pains":[],"primary_pocket":"Email"})",
+       400},
+      {"GET", "/api/actions?status=weird", "", 400},
+      {"POST", "/api/auth/signup",
+       R"({"email":"x@example.com","password":"Passw0rd","accepted_terms":"yes"})", 400},
+      {"GET", "/api/nothing-here", "", 404},
+      {"DELETE", "/api/notes", "", 405},
+  };
+  for (const auto& c : cases) {
+    Reply r = c.method == "POST"  ? post(c.path, c.body, token)
+              : c.method == "PUT" ? put(c.path, c.body, token)
+              : c.method == "GET" ? get(c.path, token)
+                                  : del(c.path, token);
+    ASSERT_NE(r.status, 0) << c.method << " " << c.path;
+    EXPECT_EQ(r->status, c.status) << c.method << " " << c.path << " " << r->body;
+    auto body = nlohmann::json::parse(r->body, nullptr, false);
+    EXPECT_TRUE(body.is_object() && body["error"].is_string())
+        << c.method << " " << c.path << " " << r->body;
+  }
+  auto list = parsed(get("/api/notes", token))["notes"];
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0]["transcript"], "original");
+  EXPECT_EQ(list[0]["title"], "original");
+  auto outside = copy(client->Get("/other/api/notes", auth(token)));
+  EXPECT_EQ(outside->status, 404);
+  EXPECT_TRUE(parsed(outside)["error"].is_string());
+}
+
+TEST_F(ApiServerTest, UserSettingsAndOnboarding) {
+  std::string token = signup("ann@example.com");
+  EXPECT_EQ(parsed(get("/api/user/profile-image", token)), json({{"hasProfileImage", false}}));
+  EXPECT_EQ(parsed(get("/api/user/dictionary", token)), json({{"words", json::array()}}));
+  auto saved = put("/api/user/dictionary", R"({"words":["Orvindle","Kubernetes"]})", token);
+  ASSERT_EQ(saved->status, 200);
+  EXPECT_EQ(parsed(get("/api/user/dictionary", token))["words"], json({"Orvindle", "Kubernetes"}));
+  auto prefs = post(
+      "/api/notifications",
+      R"({"weeklyDigest":true,"voiceLetter":false,"weeklyTip":true,"softwareUpdates":true,"crmUpdates":false})",
+      token);
+  EXPECT_EQ(prefs->status, 200);
+  EXPECT_TRUE(parsed(prefs).is_object());
+
+  auto onboarding = post(
+      "/api/onboarding",
+      R"({"name":"Ann Lee","typing_pains":["slow"],"primary_pocket":"email","privacy_mode":true})",
+      token);
+  ASSERT_EQ(onboarding->status, 200) << onboarding->body;
+  auto user = parsed(onboarding)["user"];
+  EXPECT_EQ(user["name"], "Ann Lee");
+  EXPECT_EQ(user["primary_pocket"], "email");
+  EXPECT_EQ(user["onboarding_complete"], true);
+  EXPECT_EQ(user["privacy_mode"], true);
+}
+
+TEST_F(ApiServerTest, IntegrationTokenEndpointsSayTheyAreNotConfigured) {
+  std::string token = signup("ann@example.com");
+  for (const char* p :
+       {"/api/integrations/google/token", "/api/integrations/microsoft/token",
+        "/api/integrations/google/refresh", "/api/integrations/microsoft/refresh"}) {
+    auto r = post(p, R"({"refresh_token":"r","public_client":"true"})", token);
+    EXPECT_EQ(r->status, 400) << p;
+    EXPECT_NE(parsed(r)["error"].get<std::string>().find("not configured"), std::string::npos);
+    EXPECT_EQ(post(p, "{}")->status, 401);
+  }
+}
+
+TEST_F(ApiServerTest, EnhancementWithoutAModelReturnsTheTextUnchanged) {
+  std::string token = signup("ann@example.com");
+  auto r = post(
+      "/api/enhance",
+      R"({"text":"um so  the meeting is at three","pocket_type":"note","industry":"everyday","cleanup_only":true})",
+      token);
+  ASSERT_EQ(r->status, 200);
+  EXPECT_EQ(parsed(r), json({{"enhanced_text", "um so  the meeting is at three"}}));
+}
+
+} // namespace
+} // namespace orv
