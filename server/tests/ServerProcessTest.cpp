@@ -1,0 +1,82 @@
+#include "server/tests/ServerProcess.h"
+#include "server/ServerConfig.h"
+#include "server/tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+namespace orv {
+namespace {
+
+using nlohmann::json;
+
+std::vector<std::string> fastArgs(const std::filesystem::path& db) {
+  return {"--port", "0", "--db", db.string(), "--argon2-ops", "1", "--argon2-mem", "8192"};
+}
+
+std::string api(const std::string& p) {
+  return std::string(ServerConfig::basePath) + p;
+}
+
+TEST(ServerProcessTest, RefusesUnsafeOrBrokenCommandLines) {
+  test::TempFolder folder;
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--address", "0.0.0.0", "--port", "0"}, "needs --tls-cert and --tls-key"},
+      {{"--tls-cert", "c.pem"}, "go together"},
+      {{"--llm-url", "http://192.0.2.1:8080"}, "on loopback"},
+      {{"--llm-url", "https://127.0.0.1:8080"}, "on loopback"},
+      {{"--port", "99999"}, "bad value for --port"},
+      {{"--frobnicate", "1"}, "unknown option"},
+  };
+  for (const auto& c : cases) {
+    test::ServerProcess server(c.args, folder.path());
+    EXPECT_EQ(server.waitForExit(std::chrono::seconds(10)), 2) << c.message;
+    EXPECT_NE(server.output().find(c.message), std::string::npos) << server.output();
+  }
+}
+
+TEST(ServerProcessTest, NewDatabaseGoesToTheDataFolderByDefault) {
+  test::TempFolder folder;
+  test::ServerProcess server({"--port", "0", "--argon2-ops", "1", "--argon2-mem", "8192"},
+                             folder.path());
+  ASSERT_TRUE(server.waitForPort()) << server.output();
+  EXPECT_TRUE(std::filesystem::exists(folder / "orvindle-server/orvindle.sqlite3"));
+  auto perms = std::filesystem::status(folder / "orvindle-server").permissions();
+  EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+  EXPECT_EQ(server.stop(), 0);
+}
+
+TEST(ServerProcessTest, ServesOverTlsWithItsCertificate) {
+  test::TempFolder folder;
+  auto cert = folder / "cert.pem", key = folder / "key.pem";
+  std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                     "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+                     key.string() + " -out " + cert.string() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  auto args = fastArgs(folder / "db.sqlite3");
+  args.insert(args.end(), {"--tls-cert", cert.string(), "--tls-key", key.string()});
+  test::ServerProcess server(args, folder.path());
+  auto port = server.waitForPort();
+  ASSERT_TRUE(port) << server.output();
+  EXPECT_NE(server.output().find("https://"), std::string::npos);
+
+  httplib::SSLClient tls("127.0.0.1", *port);
+  tls.set_ca_cert_path(cert.c_str());
+  tls.enable_server_certificate_verification(true);
+  auto r = tls.Post(api("/api/auth/signup"),
+                    R"({"email":"ann@example.com","password":"Passw0rd","accepted_terms":true})",
+                    "application/json");
+  ASSERT_TRUE(r) << httplib::to_string(r.error());
+  EXPECT_EQ(r->status, 201);
+
+  httplib::Client plain("127.0.0.1", *port);
+  auto refused = plain.Get(api("/api/notes"));
+  EXPECT_TRUE(!refused || refused->status != 200);
+}
+
+} // namespace
+} // namespace orv
