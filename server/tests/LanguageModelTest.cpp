@@ -1,0 +1,136 @@
+#include "server/OpenAICompatibleModel.h"
+#include "server/tests/ServerFixture.h"
+
+#include <deque>
+
+namespace orv {
+namespace {
+
+using nlohmann::json;
+
+TEST(OpenAICompatibleModelTest, AcceptsOnlyPlainHttpOnLoopback) {
+  struct Case {
+    std::string url;
+    bool ok;
+    std::string host;
+    int port;
+    std::string path;
+  } cases[] = {
+      {"http://127.0.0.1:8080", true, "127.0.0.1", 8080, "/v1/chat/completions"},
+      {"http://localhost:11434/v1", true, "localhost", 11434, "/v1/chat/completions"},
+      {"http://[::1]:9000/api/", true, "::1", 9000, "/api/v1/chat/completions"},
+      {"http://127.1.2.3", true, "127.1.2.3", 80, "/v1/chat/completions"},
+      {"https://127.0.0.1:8080", false, "", 0, ""},
+      {"http://192.168.1.5:8080", false, "", 0, ""},
+      {"http://example.com", false, "", 0, ""},
+      {"http://127.0.0.1:notaport", false, "", 0, ""},
+      {"http://127.0.0.1.evil.com:80", false, "", 0, ""},
+  };
+  for (const auto& c : cases) {
+    auto e = OpenAICompatibleModel::endpointFor(c.url);
+    ASSERT_EQ(e.has_value(), c.ok) << c.url;
+    if (!e)
+      continue;
+    EXPECT_EQ(e->host, c.host) << c.url;
+    EXPECT_EQ(e->port, c.port) << c.url;
+    EXPECT_EQ(e->path, c.path) << c.url;
+  }
+}
+
+// A scripted OpenAI-compatible server on loopback.
+class FakeModelServer {
+public:
+  FakeModelServer() {
+    server_.Post("/v1/chat/completions", [this](const httplib::Request& req,
+                                                httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      requests.push_back(json::parse(req.body));
+      std::string answer = answers.empty() ? "" : answers.front();
+      if (!answers.empty())
+        answers.pop_front();
+      if (answer == "<500>") {
+        res.status = 500;
+        return;
+      }
+      res.set_content(
+          json{{"choices", {{{"message", {{"role", "assistant"}, {"content", answer}}}}}}}.dump(),
+          "application/json");
+    });
+    port = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~FakeModelServer() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }
+
+  std::mutex mutex_;
+  std::deque<std::string> answers;
+  std::vector<json> requests;
+  int port = 0;
+
+private:
+  httplib::Server server_;
+  std::thread thread_;
+};
+
+TEST(OpenAICompatibleModelTest, SendsAChatRequestAndReadsTheAnswer) {
+  FakeModelServer fake;
+  fake.answers = {"{\"enhanced_text\":\"Hi.\"}", "<500>"};
+  OpenAICompatibleModel model(fake.url(), "tiny", 5);
+  EXPECT_EQ(model.complete("rules", "hi", true), "{\"enhanced_text\":\"Hi.\"}");
+  ASSERT_EQ(fake.requests.size(), 1u);
+  EXPECT_EQ(fake.requests[0]["model"], "tiny");
+  EXPECT_EQ(fake.requests[0]["messages"][0], json({{"role", "system"}, {"content", "rules"}}));
+  EXPECT_EQ(fake.requests[0]["messages"][1], json({{"role", "user"}, {"content", "hi"}}));
+  EXPECT_EQ(fake.requests[0]["response_format"]["type"], "json_object");
+  EXPECT_FALSE(model.complete("rules", "hi", false));
+}
+
+class ModelServerTest : public test::ServerFixture {
+protected:
+  std::unique_ptr<LanguageModel> makeModel() override {
+    return std::make_unique<OpenAICompatibleModel>(fake.url(), "tiny", 5);
+  }
+  FakeModelServer fake;
+};
+
+TEST_F(ModelServerTest, EnhancementUsesTheModelAndFallsBackToTheTextUnchanged) {
+  std::string token = signup("ann@example.com");
+  std::string request =
+      R"({"text":"um the kubernetes thing","pocket_type":"email","industry":"everyday","writing_style":"brief","user_name":"Ann","custom_dictionary":"Orvindle,Kubernetes","cleanup_only":true})";
+  fake.answers = {R"({"enhanced_text":"The Kubernetes thing.","title":"Kubernetes"})",
+                  "not json at all", R"({"title":"no text"})", "<500>"};
+
+  auto first = post("/api/enhance", request, token);
+  ASSERT_EQ(first.status, 200);
+  EXPECT_EQ(parsed(first),
+            json({{"enhanced_text", "The Kubernetes thing."}, {"title", "Kubernetes"}}));
+  std::string instructions = fake.requests[0]["messages"][0]["content"];
+  EXPECT_NE(instructions.find("Orvindle,Kubernetes"), std::string::npos);
+  EXPECT_NE(instructions.find("brief"), std::string::npos);
+  EXPECT_EQ(fake.requests[0]["messages"][1]["content"], "um the kubernetes thing");
+
+  for (int i = 0; i < 3; ++i) {
+    auto r = post("/api/enhance", request, token);
+    ASSERT_EQ(r.status, 200);
+    EXPECT_EQ(parsed(r), json({{"enhanced_text", "um the kubernetes thing"}})) << i;
+  }
+}
+
+TEST_F(ModelServerTest, ACustomPromptGetsTheModelsAnswerAsTheText) {
+  std::string token = signup("ann@example.com");
+  fake.answers = {R"({"hasEvents": false, "events": []})"};
+  auto r = post(
+      "/api/enhance",
+      R"({"text":"lunch tomorrow","pocket_type":"text","industry":"everyday","custom_prompt":"Extract events."})",
+      token);
+  ASSERT_EQ(r.status, 200);
+  EXPECT_EQ(parsed(r)["enhanced_text"], R"({"hasEvents": false, "events": []})");
+  EXPECT_EQ(fake.requests[0]["messages"][0]["content"], "Extract events.");
+  EXPECT_FALSE(fake.requests[0].contains("response_format"));
+}
+
+} // namespace
+} // namespace orv
