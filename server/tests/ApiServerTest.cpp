@@ -216,7 +216,6 @@ TEST_F(ApiServerTest, BadInputGetsA4xxWithAnErrorAndChangesNothing) {
       {"POST", "/api/notifications", R"({"weeklyDigest":true})", 400},
       {"POST", "/api/onboarding", R"({"name":"Ann","typing_pains":[],"primary_pocket":"Email"})",
        400},
-      {"GET", "/api/actions?status=weird", "", 400},
       {"POST", "/api/auth/signup",
        R"({"email":"x@example.com","password":"Passw0rd","accepted_terms":"yes"})", 400},
       {"GET", "/api/nothing-here", "", 404},

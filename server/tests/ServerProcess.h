@@ -120,6 +120,9 @@ public:
     }
     pid_ = -1;
     exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    // Everything it wrote is read before the caller looks at the output.
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::seconds(5), [&] { return ended_; });
     return exitStatus_;
   }
 
