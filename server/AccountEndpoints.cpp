@@ -1,12 +1,16 @@
 #include "server/AccountEndpoints.h"
 
 #include "app/backend/AuthResponse.h"
+#include "app/backend/ForgotRequest.h"
+#include "app/backend/GoogleRequest.h"
+#include "app/backend/LoginRequest.h"
 #include "app/backend/MessageResponse.h"
 #include "app/backend/OnboardingRequest.h"
 #include "app/backend/OnboardingResponse.h"
 #include "app/backend/PocketType.h"
+#include "app/backend/SignupRequest.h"
 #include "app/backend/UserResponse.h"
-#include "server/PendingRecords.h"
+#include "app/backend/VerifyRequest.h"
 #include "server/RecordBodies.h"
 #include "server/WireMapping.h"
 

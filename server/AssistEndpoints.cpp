@@ -1,7 +1,11 @@
 #include "server/AssistEndpoints.h"
 
+#include "app/backend/ActionsResponse.h"
+#include "app/backend/EnhanceRequest.h"
 #include "app/backend/EnhancementResponse.h"
-#include "server/PendingRecords.h"
+#include "app/backend/ExtractActionsRequest.h"
+#include "server/IsoTime.h"
+#include "server/NotesEndpoints.h"
 #include "server/RecordBodies.h"
 
 namespace orv {
@@ -43,6 +47,68 @@ EnhancementResponse enhance(const EnhanceRequest& req, LanguageModel* model) {
   return decoded ? *decoded.value : unchanged;
 }
 
+// A stored action as the record the application reads.
+std::optional<ActionItem> actionItem(const StoredAction& a) {
+  auto object = nlohmann::json::parse(a.fields, nullptr, false);
+  if (!object.is_object())
+    return std::nullopt;
+  object["id"] = a.id;
+  object["note_id"] = a.noteId;
+  object["note_title"] = a.noteTitle;
+  object["created_at"] = a.createdAt;
+  if (a.doneAt)
+    object["done_at"] = *a.doneAt;
+  if (a.dismissedAt)
+    object["dismissed_at"] = *a.dismissedAt;
+  auto item = decodeJsonValue<ActionItem>(object);
+  return item ? std::optional<ActionItem>(*item.value) : std::nullopt;
+}
+
+ActionsResponse actionsReply(const std::vector<StoredAction>& stored) {
+  ActionsResponse reply;
+  for (const auto& a : stored)
+    if (auto item = actionItem(a))
+      reply.actions.push_back(std::move(*item));
+  return reply;
+}
+
+const char* actionInstructions =
+    "You find the follow-up actions in a note: things the writer or others said they would do, "
+    "messages or e-mails to send, events to book, files to find. Only list actions the note "
+    "states; never invent any. Answer with one JSON object {\"actions\": [...]}, each item with "
+    "\"title\" (short imperative), \"detail\", \"who\" (the person concerned), \"owner\" (who "
+    "does it), \"owner_role\" (\"me\" when the writer does it, else \"other\"), \"when_hint\" "
+    "(the time as said), \"priority\" (\"high\", \"normal\" or \"low\"), \"kind\" (\"task\", "
+    "\"email\", \"message\", \"calendar\" or \"file\"), \"quote\" (the words it comes from) and "
+    "\"confidence\" (0 to 1). An empty list when there are none.";
+
+// The descriptive members of each well-formed item of the model's answer, as JSON texts.
+std::vector<std::string> extractedActions(LanguageModel& model, const StoredNote& note,
+                                          const std::string& timezone) {
+  std::string text = note.enhancedText.value_or(note.transcript);
+  auto answer = model.complete(std::string(actionInstructions) + "\nThe writer's time zone is " +
+                                   timezone + ".",
+                               text, true);
+  auto parsed = answer ? nlohmann::json::parse(*answer, nullptr, false) : nlohmann::json();
+  std::vector<std::string> out;
+  if (!parsed.is_object() || !parsed["actions"].is_array())
+    return out;
+  for (auto item : parsed["actions"]) {
+    if (!item.is_object())
+      continue;
+    item["id"] = 0;
+    item["note_id"] = note.id;
+    auto decoded = decodeJsonValue<ActionItem>(item);
+    if (!decoded || decoded->title.empty())
+      continue;
+    auto fields = toJson(*decoded);
+    for (const char* key : {"id", "note_id", "note_title", "done_at", "dismissed_at", "created_at"})
+      fields.erase(key);
+    out.push_back(fields.dump());
+  }
+  return out;
+}
+
 } // namespace
 
 void AssistEndpoints::install(BackendApi& api, BackendStore& store, const Clock& clock,
@@ -54,6 +120,38 @@ void AssistEndpoints::install(BackendApi& api, BackendStore& store, const Clock&
       return *error;
     return replyWith(200, enhance(std::get<EnhanceRequest>(body), model));
   });
+
+  r.add("GET", "/api/actions", RouteAccess::signedIn, [&store](const RouteCall& call) {
+    const std::string* status = call.request.queryValue("status");
+    std::string wanted = status ? *status : "open";
+    if (wanted != "open" && wanted != "done" && wanted != "dismissed" && wanted != "all")
+      return ApiReply::error(400, "Unknown action status");
+    std::optional<int64_t> noteId;
+    if (const std::string* given = call.request.queryValue("noteId")) {
+      noteId = NotesEndpoints::parseId(*given);
+      if (!noteId || !store.note(call.user->id, *noteId))
+        return ApiReply::error(404, "Note not found");
+    }
+    return replyWith(200, actionsReply(store.actions(call.user->id, wanted, noteId)));
+  });
+
+  r.add("POST", "/api/notes/{id}/actions/extract", RouteAccess::signedIn,
+        [&store, &clock, model](const RouteCall& call) {
+          auto id = NotesEndpoints::parseId(call.params[0]);
+          auto note = id ? store.note(call.user->id, *id) : std::nullopt;
+          if (!note)
+            return ApiReply::error(404, "Note not found");
+          auto body = decodeBody<ExtractActionsRequest>(call.request);
+          if (auto* error = std::get_if<ApiReply>(&body))
+            return *error;
+          if (model) {
+            auto found =
+                extractedActions(*model, *note, std::get<ExtractActionsRequest>(body).timezone);
+            if (!found.empty())
+              store.addActions(call.user->id, note->id, found, IsoTime::format(clock.wallNow()));
+          }
+          return replyWith(200, actionsReply(store.actions(call.user->id, "open", note->id)));
+        });
 }
 
 } // namespace orv

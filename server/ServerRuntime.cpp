@@ -2,6 +2,7 @@
 
 #include "server/AccountEndpoints.h"
 #include "server/AssistEndpoints.h"
+#include "server/MeetingEndpoints.h"
 #include "server/NotesEndpoints.h"
 #include "server/OpenAICompatibleModel.h"
 #include "server/SqliteBackendStore.h"
@@ -24,6 +25,7 @@ ServerRuntime::ServerRuntime(const ServerConfig& config, const Clock& clock,
   NotesEndpoints::install(*api_, *store_, clock);
   UserEndpoints::install(*api_, *store_);
   AssistEndpoints::install(*api_, *store_, clock, model_.get());
+  MeetingEndpoints::install(*api_, model_.get());
   server_ = std::make_unique<BackendServer>(config, *api_);
 }
 

@@ -1,8 +1,12 @@
 #include "server/UserEndpoints.h"
 
+#include "app/backend/DictionaryRequest.h"
+#include "app/backend/DictionaryResponse.h"
+#include "app/backend/ExchangeRequest.h"
 #include "app/backend/MessageResponse.h"
+#include "app/backend/NotifPrefs.h"
 #include "app/backend/ProfileImageResponse.h"
-#include "server/PendingRecords.h"
+#include "app/backend/RefreshRequest.h"
 #include "server/RecordBodies.h"
 
 namespace orv {
@@ -43,16 +47,26 @@ void UserEndpoints::install(BackendApi& api, BackendStore& store) {
     return replyWith(200, MessageResponse{"Notification preferences saved"});
   });
 
-  for (const char* provider : {"google", "microsoft"}) {
-    std::string name = std::string(provider) == "google" ? "Google" : "Microsoft";
-    for (const char* step : {"token", "refresh"})
-      r.add("POST", std::string("/api/integrations/") + provider + "/" + step,
-            RouteAccess::signedIn, [name](const RouteCall& call) {
-              if (!nlohmann::json::accept(call.request.body))
-                return ApiReply::error(400, "Request body is not valid JSON");
-              return ApiReply::error(400, "The " + name +
-                                              " integration is not configured on this server");
-            });
+  // Code exchange and refresh would need this server's own OAuth client secrets.
+  for (std::string provider : {"google", "microsoft"}) {
+    std::string name = provider == "google" ? "Google" : "Microsoft";
+    auto notConfigured = [name] {
+      return ApiReply::error(400, "The " + name + " integration is not configured on this server");
+    };
+    r.add("POST", "/api/integrations/" + provider + "/token", RouteAccess::signedIn,
+          [notConfigured](const RouteCall& call) {
+            auto body = decodeBody<ExchangeRequest>(call.request);
+            if (auto* error = std::get_if<ApiReply>(&body))
+              return *error;
+            return notConfigured();
+          });
+    r.add("POST", "/api/integrations/" + provider + "/refresh", RouteAccess::signedIn,
+          [notConfigured](const RouteCall& call) {
+            auto body = decodeBody<RefreshRequest>(call.request);
+            if (auto* error = std::get_if<ApiReply>(&body))
+              return *error;
+            return notConfigured();
+          });
   }
 }
 

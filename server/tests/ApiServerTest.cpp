@@ -269,13 +269,18 @@ TEST_F(ApiServerTest, UserSettingsAndOnboarding) {
 
 TEST_F(ApiServerTest, IntegrationTokenEndpointsSayTheyAreNotConfigured) {
   std::string token = signup("ann@example.com");
+  std::string exchange =
+      R"({"code":"c","redirect_uri":"orvindle://x","client_id":"id","code_verifier":"","public_client":"true"})";
+  std::string refresh = R"({"refresh_token":"r","public_client":"true"})";
   for (const char* p :
        {"/api/integrations/google/token", "/api/integrations/microsoft/token",
         "/api/integrations/google/refresh", "/api/integrations/microsoft/refresh"}) {
-    auto r = post(p, R"({"refresh_token":"r","public_client":"true"})", token);
+    bool isRefresh = std::string(p).find("refresh") != std::string::npos;
+    auto r = post(p, isRefresh ? refresh : exchange, token);
     EXPECT_EQ(r->status, 400) << p;
-    EXPECT_NE(parsed(r)["error"].get<std::string>().find("not configured"), std::string::npos);
-    EXPECT_EQ(post(p, "{}")->status, 401);
+    EXPECT_NE(parsed(r)["error"].get<std::string>().find("not configured"), std::string::npos) << p;
+    EXPECT_EQ(post(p, "{}", token)->status, 400) << p;
+    EXPECT_EQ(post(p, isRefresh ? refresh : exchange)->status, 401) << p;
   }
 }
 
@@ -287,6 +292,66 @@ TEST_F(ApiServerTest, EnhancementWithoutAModelReturnsTheTextUnchanged) {
       token);
   ASSERT_EQ(r->status, 200);
   EXPECT_EQ(parsed(r), json({{"enhanced_text", "um so  the meeting is at three"}}));
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+class AssistWithoutModelTest : public test::ServerFixture {};
+
+TEST_F(AssistWithoutModelTest, ActionsAreListedAndExtractionAddsNothing) {
+  std::string token = signup("ann@example.com");
+  int64_t id = createNote(token, "Call Sam tomorrow about the invoice.");
+  auto extracted = post("/api/notes/" + std::to_string(id) + "/actions/extract",
+                        R"({"timezone":"Europe/Berlin"})", token);
+  ASSERT_EQ(extracted->status, 200) << extracted->body;
+  EXPECT_EQ(parsed(extracted), nlohmann::json({{"actions", nlohmann::json::array()}}));
+  auto listed = get("/api/actions?status=open&noteId=" + std::to_string(id), token);
+  ASSERT_EQ(listed->status, 200);
+  EXPECT_EQ(parsed(listed), nlohmann::json({{"actions", nlohmann::json::array()}}));
+}
+
+TEST_F(AssistWithoutModelTest, MeetingCallsAnswerWithNoOperations) {
+  std::string token = signup("ann@example.com");
+  // "team sync/1" travels percent-encoded; the path's session must match the body's.
+  std::string session = "/api/meetings/team%20sync%2F1/";
+  std::string segment =
+      R"({"id":"g1","speakerLabel":"You","startMs":0,"endMs":900,"text":"Ship it Friday."})";
+  auto analyse = post(
+      session + "analyse",
+      R"({"sessionID":"team sync/1","baseRevision":7,"transcriptWatermarkMs":900,"newSegments":[)" +
+          segment + R"(],"contextSegments":[],"topics":[],"speakers":[],"attendeeNames":[]})",
+      token);
+  ASSERT_EQ(analyse->status, 200) << analyse->body;
+  EXPECT_EQ(parsed(analyse),
+            nlohmann::json({{"baseRevision", 7}, {"ops", nlohmann::json::array()}}));
+
+  auto insights = post(
+      session + "insights",
+      R"({"sessionID":"team sync/1","baseRevision":3,"transcriptWatermarkMs":900,"newSegments":[],"contextSegments":[],"topics":[],"insights":[],"speakers":[]})",
+      token);
+  ASSERT_EQ(insights->status, 200) << insights->body;
+  EXPECT_EQ(parsed(insights),
+            nlohmann::json({{"baseRevision", 3}, {"ops", nlohmann::json::array()}}));
+
+  auto questions = post(
+      session + "questions",
+      R"({"sessionID":"team sync/1","topics":[],"insights":[],"knownProjects":["web"]})", token);
+  ASSERT_EQ(questions->status, 200);
+  EXPECT_EQ(parsed(questions), nlohmann::json({{"cards", nlohmann::json::array()}}));
+
+  auto finalise = post(
+      session + "finalise",
+      R"({"sessionID":"team sync/1","title":"Weekly sync","durationSeconds":60,"segments":[],"topics":[],"insights":[],"speakers":[]})",
+      token);
+  ASSERT_EQ(finalise->status, 200);
+  EXPECT_EQ(parsed(finalise), nlohmann::json({{"title", "Weekly sync"},
+                                              {"summary", nlohmann::json::array()},
+                                              {"topicOps", nlohmann::json::array()},
+                                              {"insightOps", nlohmann::json::array()}}));
 }
 
 } // namespace

@@ -134,3 +134,53 @@ TEST_F(ModelServerTest, ACustomPromptGetsTheModelsAnswerAsTheText) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(ModelServerTest, ActionsExtractedByTheModelAreStoredAndListed) {
+  std::string token = signup("ann@example.com");
+  int64_t id = createNote(token, "I'll call Sam tomorrow. Maybe we should also think about it.");
+  fake.answers = {
+      R"({"actions":[{"title":"Call Sam","owner_role":"ME","when_hint":"tomorrow","kind":"message","priority":"urgent","quote":"I'll call Sam tomorrow"},{"detail":"no title"},5]})"};
+  std::string note = "/api/notes/" + std::to_string(id);
+  auto r = post(note + "/actions/extract", R"({"timezone":"Europe/Berlin"})", token);
+  ASSERT_EQ(r.status, 200) << r.body;
+  auto actions = parsed(r)["actions"];
+  ASSERT_EQ(actions.size(), 1u);
+  EXPECT_EQ(actions[0]["title"], "Call Sam");
+  EXPECT_EQ(actions[0]["note_id"], id);
+  EXPECT_EQ(actions[0]["owner_role"], "me");
+  EXPECT_EQ(actions[0]["priority"], "normal");
+  EXPECT_EQ(actions[0]["kind"], "message");
+  EXPECT_NE(fake.requests[0]["messages"][0]["content"].get<std::string>().find("Europe/Berlin"),
+            std::string::npos);
+  auto listed = get("/api/actions?status=open&noteId=" + std::to_string(id), token);
+  EXPECT_EQ(parsed(listed)["actions"], actions);
+  EXPECT_TRUE(parsed(get("/api/actions?status=done", token))["actions"].empty());
+}
+
+TEST_F(ModelServerTest, MeetingAnswersThatAreNotTheRecordFallBackToNoOperations) {
+  std::string token = signup("ann@example.com");
+  fake.answers = {
+      R"({"baseRevision":99,"ops":[{"type":"create_topic","topicID":"t1","title":"Launch"}]})",
+      R"({"baseRevision":4,"ops":[{"type":"createTopic"}]})",
+      R"({"title":"Launch plan","summary":["Ship Friday"],"topicOps":[],"insightOps":[]})"};
+  std::string analyse =
+      R"({"sessionID":"s-1","baseRevision":4,"transcriptWatermarkMs":0,"newSegments":[],"contextSegments":[],"topics":[],"speakers":[],"attendeeNames":[]})";
+  auto first = post("/api/meetings/s-1/analyse", analyse, token);
+  ASSERT_EQ(first.status, 200);
+  EXPECT_EQ(parsed(first)["baseRevision"], 4); // always the request's revision
+  EXPECT_EQ(parsed(first)["ops"][0]["type"], "create_topic");
+  auto second = post("/api/meetings/s-1/analyse", analyse, token);
+  EXPECT_EQ(parsed(second), json({{"baseRevision", 4}, {"ops", json::array()}}));
+  auto finalise = post(
+      "/api/meetings/s-1/finalise",
+      R"({"sessionID":"s-1","durationSeconds":60,"segments":[],"topics":[],"insights":[],"speakers":[]})",
+      token);
+  EXPECT_EQ(parsed(finalise)["title"], "Launch plan");
+  EXPECT_EQ(parsed(finalise)["summary"], json({"Ship Friday"}));
+}
+
+} // namespace
+} // namespace orv
