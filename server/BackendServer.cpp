@@ -87,7 +87,7 @@ BackendServer::BackendServer(const ServerConfig& config, const BackendApi& api)
   server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   server_->set_payload_max_length(config_.maxBodyBytes);
   server_->set_keep_alive_max_count(1000);
-  server_->set_keep_alive_timeout(30);
+  server_->set_keep_alive_timeout(5); // also bounds how long a stop waits for idle clients
 
   auto serve = [this](const httplib::Request& req, httplib::Response& res) {
     auto request = toApiRequest(req);

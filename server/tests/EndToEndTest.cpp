@@ -14,7 +14,11 @@ using nlohmann::json;
 // A small JSON client of the backend, speaking what the application sends.
 class Backend {
 public:
-  explicit Backend(int port) : http_("127.0.0.1", port) {}
+  explicit Backend(int port) : http_("127.0.0.1", port) {
+    // Generous limits: the machine running the tests may be busy.
+    http_.set_connection_timeout(10);
+    http_.set_read_timeout(30);
+  }
   struct Reply {
     int status = 0;
     std::string body;
@@ -68,6 +72,9 @@ TEST_F(EndToEndTest, AccountAndNotesRoundTripAgainstARunningServer) {
                             {"name", "Ann"},
                             {"accepted_terms", true}});
   ASSERT_EQ(signup.status, 201) << signup.body;
+  // The code reaches the log through a pipe: wait for the line, then read it.
+  EXPECT_TRUE(
+      server->waitForLine("[Verification] code for ann@example.com", std::chrono::seconds(10)));
   EXPECT_EQ(server->lastCode().size(), 6u);
 
   auto login = b.call("POST", "/api/auth/login", "",

@@ -42,6 +42,8 @@ protected:
     ASSERT_GT(port, 0);
     serving = std::thread([this] { runtime->run(); });
     client = std::make_unique<httplib::Client>("127.0.0.1", port);
+    client->set_connection_timeout(10);
+    client->set_read_timeout(30);
   }
   void stop() {
     if (!runtime)

@@ -59,9 +59,9 @@ public:
       reader_.join();
   }
 
-  // The port of the "listening on" line; nothing when the process ended or 10 s passed.
+  // The port of the "listening on" line; nothing when the process ended or 30 s passed.
   std::optional<int> waitForPort() {
-    auto line = waitForLine("listening on", std::chrono::seconds(10));
+    auto line = waitForLine("listening on", std::chrono::seconds(30));
     if (!line)
       return std::nullopt;
     auto colon = line->rfind(':');

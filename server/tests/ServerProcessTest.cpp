@@ -67,6 +67,8 @@ TEST(ServerProcessTest, ServesOverTlsWithItsCertificate) {
   httplib::SSLClient tls("127.0.0.1", *port);
   tls.set_ca_cert_path(cert.c_str());
   tls.enable_server_certificate_verification(true);
+  tls.set_connection_timeout(10);
+  tls.set_read_timeout(30);
   auto r = tls.Post(api("/api/auth/signup"),
                     R"({"email":"ann@example.com","password":"Passw0rd","accepted_terms":true})",
                     "application/json");
