@@ -3,6 +3,7 @@
 #include "server/ServerRuntime.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
@@ -37,16 +38,21 @@ int main(int argc, char** argv) {
     std::string scheme = config.usesTls() ? "https" : "http";
     Log::line("Server", "listening on " + scheme + "://" + config.address + ":" +
                             std::to_string(port) + ServerConfig::basePath);
-    std::atomic<bool> stopping = false;
+    std::atomic<bool> stopping = false, finished = false;
     std::thread waiter([&] {
       int signal = 0;
       sigwait(&stopSignals, &signal);
       if (stopping.exchange(true))
         return;
       Log::line("Server", "stopping");
-      runtime.stop();
+      // The signal may come before serving has begun; stop again until serving has ended.
+      while (!finished) {
+        runtime.stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
     });
     bool served = runtime.run();
+    finished = true;
     if (!stopping.exchange(true))
       kill(getpid(), SIGTERM); // wakes the waiter; the signal stays blocked everywhere
     waiter.join();
