@@ -2,6 +2,10 @@
 # Builds every *.cpp of the calling folder (main.cpp excepted) into one library; a folder with
 # no sources yet gives an INTERFACE library so that dependants link already.
 # Tests: every tests/*.cpp becomes one GoogleTest executable <target>_tests.
+# Heavy headers nearly every file includes, compiled once per target.
+set(ORV_PCH_HEADERS <nlohmann/json.hpp> <string> <vector> <map> <optional> <functional> <memory>
+    <chrono> <mutex>)
+
 function(orv_library)
   cmake_parse_arguments(ARG "QT" "NAME" "DEPS;TEST_DEPS" ${ARGN})
   # Our own libraries not built (yet, or in a reduced build) are left out of the link.
@@ -20,6 +24,9 @@ function(orv_library)
     target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
     target_compile_options(${ARG_NAME} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    if(ORV_PCH)
+      target_precompile_headers(${ARG_NAME} PRIVATE ${ORV_PCH_HEADERS})
+    endif()
     set(scope PUBLIC)
   else()
     add_library(${ARG_NAME} INTERFACE)
@@ -36,6 +43,10 @@ function(orv_library)
       add_executable(${ARG_NAME}_tests ${tsrcs})
       target_link_libraries(${ARG_NAME}_tests PRIVATE ${ARG_NAME} ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
       target_compile_options(${ARG_NAME}_tests PRIVATE -Wall -Wno-unused-parameter)
+      if(ORV_PCH)
+        target_precompile_headers(${ARG_NAME}_tests PRIVATE ${ORV_PCH_HEADERS} <gtest/gtest.h>
+                                  <gmock/gmock.h>)
+      endif()
       target_compile_definitions(${ARG_NAME}_tests PRIVATE
         ORV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ORV_BINARY_DIR="${PROJECT_BINARY_DIR}")
       if(ARG_QT)

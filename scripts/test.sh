@@ -6,8 +6,11 @@ cd "$root"
 "$root/scripts/install-deps.sh"
 
 jobs="$(nproc)"
-build="${ORV_BUILD_DIR:-$root/build}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The test build has its own folder and light optimisation without debug information: it
+# compiles much faster, and the run command's optimised build in build/ is left alone.
+build="${ORV_BUILD_DIR:-$root/build-test}"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O1" -DCMAKE_C_FLAGS_RELEASE="-O1"
 cmake --build "$build" -j "$jobs"
 
 # Tests start their own private daemons (keyring, audio, X server) where they need one.
