@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace orv {
+
+// Where the recogniser finds its models and what it listens for.
+struct PocketSphinxParameters {
+  // One folder per locale ("en-us"), holding the acoustic model folder of the same name, the
+  // "<name>.lm.bin" language model and the "cmudict-<name>.dict" dictionary.
+  std::filesystem::path modelRoot = "/usr/share/pocketsphinx/model";
+  // A JSGF grammar that limits what can be recognised; empty: the general language model.
+  std::string grammar;
+};
+
+} // namespace orv

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/speech/PocketSphinxParameters.h"
+#include "platform/speech/SpeechRecognizer.h"
+
+#include <memory>
+
+namespace orv {
+
+// The recogniser on pocketsphinx. One decoder per recogniser, created on first use and run on
+// the recogniser's own thread, one task at a time in the order the tasks were started.
+class PocketSphinxRecognizer final : public SpeechRecognizer {
+public:
+  PocketSphinxRecognizer(SpeechLocale locale, PocketSphinxParameters parameters = {});
+  ~PocketSphinxRecognizer() override;
+
+  const SpeechLocale& locale() const override { return locale_; }
+  bool isAvailable() const override;
+  bool supportsOnDeviceRecognition() const override;
+
+  std::shared_ptr<SpeechRecognitionTask>
+  startTask(std::shared_ptr<SpeechAudioBufferRequest> request, ResultHandler handler) override;
+  std::shared_ptr<SpeechRecognitionTask> startFileTask(const std::filesystem::path& file,
+                                                       const SpeechRecognitionOptions& options,
+                                                       ResultHandler handler) override;
+
+  // The model folder of a locale ("C" and "POSIX" count as US English); empty when none.
+  static std::filesystem::path modelFolder(const std::filesystem::path& root,
+                                           const SpeechLocale& locale);
+
+  struct Engine;
+
+private:
+  SpeechLocale locale_;
+  std::shared_ptr<Engine> engine_;
+};
+
+} // namespace orv

@@ -1,0 +1,176 @@
+#include "platform/speech/PocketSphinxRecognizer.h"
+#include "platform/speech/SpeechAudioFile.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <mutex>
+#include <unistd.h>
+
+namespace orv {
+namespace {
+namespace fs = std::filesystem;
+
+const char* kSentence = "hello world this is a test";
+
+// The general model is too weak on a synthetic voice to expect exact text from it, so these
+// tests limit the decoder to a small phrase grammar; the audio still has to be heard right to
+// pick the one phrase among its neighbours.
+const char* kGrammar = "#JSGF V1.0;\ngrammar probe;\npublic <phrase> = hello world this is a test"
+                       " | hello world | this is a test | goodbye world | a test of this world;\n";
+
+class SpeechFiles : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    folder = fs::temp_directory_path() / ("orv-speech-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    wav = folder / "hello.wav";
+    m4a = folder / "hello.m4a";
+    std::string say = "espeak-ng -w '" + wav.string() + "' '" + kSentence + "'";
+    ASSERT_EQ(std::system(say.c_str()), 0);
+    std::string encode = "ffmpeg -loglevel error -y -i '" + wav.string() +
+                         "' -ar 24000 -ac 1 -c:a aac -b:a 32k '" + m4a.string() + "'";
+    ASSERT_EQ(std::system(encode.c_str()), 0);
+  }
+  static void TearDownTestSuite() { fs::remove_all(folder); }
+
+  static PocketSphinxParameters grammarParameters() {
+    PocketSphinxParameters p;
+    p.grammar = kGrammar;
+    return p;
+  }
+
+  struct Outcome {
+    std::vector<SpeechRecognitionResult> partials;
+    std::optional<SpeechRecognitionResult> final;
+    std::optional<SpeechRecognitionError> error;
+  };
+
+  // Collects a task's answers until its final result or error.
+  struct Collector {
+    std::mutex mutex;
+    Outcome outcome;
+    std::promise<void> done;
+    SpeechRecognizer::ResultHandler handler() {
+      return [this](const auto& result, const auto& error) {
+        std::lock_guard guard(mutex);
+        if (error) {
+          outcome.error = error;
+          done.set_value();
+        } else if (result && result->isFinal) {
+          outcome.final = result;
+          done.set_value();
+        } else if (result) {
+          outcome.partials.push_back(*result);
+        }
+      };
+    }
+    Outcome wait() {
+      auto future = done.get_future();
+      EXPECT_EQ(future.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+      std::lock_guard guard(mutex);
+      return outcome;
+    }
+  };
+
+  static inline fs::path folder, wav, m4a;
+};
+
+TEST_F(SpeechFiles, RecognisesWavAndM4aFilesExactly) {
+  PocketSphinxRecognizer recognizer({"en_US"}, grammarParameters());
+  ASSERT_TRUE(recognizer.supportsOnDeviceRecognition());
+  ASSERT_TRUE(recognizer.isAvailable());
+  for (const fs::path& file : {wav, m4a}) {
+    Collector collector;
+    recognizer.startFileTask(file, {}, collector.handler());
+    Outcome outcome = collector.wait();
+    ASSERT_TRUE(outcome.final) << file;
+    EXPECT_EQ(outcome.final->formattedString, kSentence) << file;
+    // Words carry their separating space, in order, with times inside the audio.
+    ASSERT_EQ(outcome.final->words.size(), 6u);
+    EXPECT_EQ(outcome.final->words[0].text, "hello");
+    EXPECT_EQ(outcome.final->words[1].text, " world");
+    for (size_t i = 1; i < outcome.final->words.size(); ++i)
+      EXPECT_LE(outcome.final->words[i - 1].end, outcome.final->words[i].start + 1e-9);
+    EXPECT_LT(outcome.final->words.back().end, 3.0);
+  }
+}
+
+TEST_F(SpeechFiles, RecognisesRecorderShapedBuffersWithPartials) {
+  // The recorder's buffers: 24 kHz float mono, 100 ms each.
+  auto pcm = SpeechAudioFile::read16kMono(wav);
+  ASSERT_TRUE(pcm);
+  std::string resample = "ffmpeg -loglevel error -y -i '" + wav.string() +
+                         "' -ar 24000 -ac 1 -f f32le '" + (folder / "hello.f32").string() + "'";
+  ASSERT_EQ(std::system(resample.c_str()), 0);
+  std::vector<float> samples(fs::file_size(folder / "hello.f32") / sizeof(float));
+  FILE* f = std::fopen((folder / "hello.f32").c_str(), "rb");
+  ASSERT_TRUE(f);
+  ASSERT_EQ(std::fread(samples.data(), sizeof(float), samples.size(), f), samples.size());
+  std::fclose(f);
+  samples.insert(samples.end(), 24000 / 2, 0.0f); // half a second of silence after the speech
+
+  PocketSphinxRecognizer recognizer({"en_US"}, grammarParameters());
+  SpeechRecognitionOptions options;
+  options.shouldReportPartialResults = true;
+  auto request = std::make_shared<SpeechAudioBufferRequest>(options);
+  Collector collector;
+  auto task = recognizer.startTask(request, collector.handler());
+  for (size_t at = 0; at < samples.size(); at += 2400)
+    request->append(samples.data() + at, std::min<size_t>(2400, samples.size() - at), 24000);
+  request->endAudio();
+  Outcome outcome = collector.wait();
+  ASSERT_TRUE(outcome.final);
+  EXPECT_EQ(outcome.final->formattedString, kSentence);
+  EXPECT_FALSE(outcome.partials.empty());
+}
+
+TEST_F(SpeechFiles, UnreadableFileIsAnError) {
+  fs::path junk = folder / "junk.m4a";
+  FILE* f = std::fopen(junk.c_str(), "wb");
+  std::fputs("not audio", f);
+  std::fclose(f);
+  PocketSphinxRecognizer recognizer({"en_US"}, grammarParameters());
+  Collector collector;
+  recognizer.startFileTask(junk, {}, collector.handler());
+  Outcome outcome = collector.wait();
+  ASSERT_TRUE(outcome.error);
+  EXPECT_EQ(outcome.error->code, SpeechRecognitionError::Code::unreadableAudio);
+}
+
+TEST_F(SpeechFiles, LocaleCasesMapOntoModels) {
+  // C and POSIX count as US English; another locale has no model here.
+  EXPECT_TRUE(PocketSphinxRecognizer({"C"}).supportsOnDeviceRecognition());
+  EXPECT_TRUE(PocketSphinxRecognizer({"POSIX"}).supportsOnDeviceRecognition());
+  PocketSphinxRecognizer german({"de_DE"});
+  EXPECT_FALSE(german.supportsOnDeviceRecognition());
+  EXPECT_TRUE(german.isAvailable());
+  Collector collector;
+  german.startFileTask(wav, {}, collector.handler());
+  Outcome outcome = collector.wait();
+  ASSERT_TRUE(outcome.error);
+  EXPECT_EQ(outcome.error->code, SpeechRecognitionError::Code::modelNotInstalled);
+
+  // A model folder whose files are not a model: the decoder cannot be created.
+  PocketSphinxParameters broken;
+  broken.modelRoot = folder / "models";
+  fs::create_directories(broken.modelRoot / "en-us" / "en-us");
+  std::FILE* d = std::fopen((broken.modelRoot / "en-us" / "cmudict-en-us.dict").c_str(), "wb");
+  std::fclose(d);
+  PocketSphinxRecognizer unusable({"en_US"}, broken);
+  EXPECT_TRUE(unusable.supportsOnDeviceRecognition());
+  EXPECT_FALSE(unusable.isAvailable());
+}
+
+TEST(SpeechLocaleTest, PosixNamesBecomeIdentifiers) {
+  EXPECT_EQ(SpeechLocale::fromPosix("en_US.UTF-8").identifier, "en_US");
+  EXPECT_EQ(SpeechLocale::fromPosix("de_DE@euro").identifier, "de_DE");
+  EXPECT_EQ(SpeechLocale::fromPosix("en-nz").identifier, "en_NZ");
+  EXPECT_EQ(SpeechLocale::fromPosix("C").identifier, "C");
+}
+
+} // namespace
+} // namespace orv
