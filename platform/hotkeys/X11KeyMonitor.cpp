@@ -1,0 +1,262 @@
+#include "platform/hotkeys/X11KeyMonitor.h"
+
+#include "base/Log.h"
+#include "base/SettingsStore.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/keysym.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <set>
+
+namespace orv {
+
+namespace {
+
+std::atomic<int> trappedError{0};
+int trapErrors(Display*, XErrorEvent* e) {
+  trappedError = e->error_code;
+  return 0;
+}
+
+} // namespace
+
+struct X11KeyMonitor::X {
+  Display* display = nullptr;
+  Window root = 0;
+  int xiOpcode = 0;
+  int fn = 0, shiftL = 0, shiftR = 0, ctrlL = 0, ctrlR = 0, altL = 0, altR = 0, superL = 0,
+      superR = 0, space = 0, m = 0;
+  unsigned fnMask = 0; // the core modifier bit the Fn key sets, if any
+  std::string fnName;
+  std::set<int> down; // only the keys above
+  uint64_t flags = 0;
+  bool grabbed = false;
+};
+
+X11KeyMonitor::Options X11KeyMonitor::optionsFromSettings(const SettingsStore& settings) {
+  Options o;
+  o.fnKeySym = settings.string("hotkeyFnKey").value_or("");
+  return o;
+}
+
+X11KeyMonitor::X11KeyMonitor(Executor& main, Options options)
+    : main_(main), options_(std::move(options)) {}
+
+X11KeyMonitor::~X11KeyMonitor() {
+  stop();
+}
+
+std::string X11KeyMonitor::fnKeyName() const {
+  std::lock_guard lock(mutex_);
+  return x_ ? x_->fnName : std::string();
+}
+
+bool X11KeyMonitor::start(Handlers handlers) {
+  if (running_)
+    return true;
+  XInitThreads();
+  auto x = std::make_unique<X>();
+  x->display = XOpenDisplay(options_.display.empty() ? nullptr : options_.display.c_str());
+  if (!x->display) {
+    Log::line("Hotkey", "No X display; global hot keys are off");
+    return false;
+  }
+  int event = 0, error = 0, major = 2, minor = 0;
+  if (!XQueryExtension(x->display, "XInputExtension", &x->xiOpcode, &event, &error) ||
+      XIQueryVersion(x->display, &major, &minor) != Success) {
+    Log::line("Hotkey", "XInput2 is missing; global hot keys are off");
+    XCloseDisplay(x->display);
+    return false;
+  }
+  Display* d = x->display;
+  x->root = DefaultRootWindow(d);
+  auto code = [d](KeySym s) { return static_cast<int>(XKeysymToKeycode(d, s)); };
+  x->shiftL = code(XK_Shift_L), x->shiftR = code(XK_Shift_R);
+  x->ctrlL = code(XK_Control_L), x->ctrlR = code(XK_Control_R);
+  x->altL = code(XK_Alt_L), x->altR = code(XK_Alt_R);
+  x->superL = code(XK_Super_L), x->superR = code(XK_Super_R);
+  x->space = code(XK_space), x->m = code(XK_m);
+  std::string name = options_.fnKeySym;
+  if (name.empty()) {
+    KeySym fnSym = XStringToKeysym("XF86Fn");
+    name = (fnSym != NoSymbol && code(fnSym) != 0) ? "XF86Fn" : "Control_R";
+  }
+  KeySym fnSym = XStringToKeysym(name.c_str());
+  x->fn = fnSym == NoSymbol ? 0 : code(fnSym);
+  if (x->fn == 0) {
+    Log::line("Hotkey", "The Fn key \"" + name + "\" is not on this keyboard; using Control_R");
+    name = "Control_R";
+    x->fn = x->ctrlR;
+  }
+  x->fnName = name;
+  if (XModifierKeymap* map = XGetModifierMapping(d)) {
+    for (int mod = 0; mod < 8; ++mod)
+      for (int k = 0; k < map->max_keypermod; ++k)
+        if (map->modifiermap[mod * map->max_keypermod + k] == x->fn)
+          x->fnMask |= 1u << mod;
+    XFreeModifiermap(map);
+  }
+  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+  XISetMask(bits, XI_RawKeyPress);
+  XISetMask(bits, XI_RawKeyRelease);
+  XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+  XISelectEvents(d, x->root, &mask, 1);
+  XSync(d, False);
+  if (pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) {
+    XCloseDisplay(d);
+    return false;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    x_ = std::move(x);
+    handlers_ = std::make_shared<Handlers>(std::move(handlers));
+  }
+  running_ = true;
+  thread_ = std::thread([this] { run(); });
+  return true;
+}
+
+void X11KeyMonitor::stop() {
+  if (!running_)
+    return;
+  running_ = false;
+  (void)!write(wakeFds_[1], "x", 1);
+  if (thread_.joinable())
+    thread_.join();
+  std::lock_guard lock(mutex_);
+  if (x_) {
+    if (x_->grabbed)
+      grabM(false);
+    XCloseDisplay(x_->display); // the server drops anything of ours that remains
+    x_.reset();
+  }
+  chordGrab_ = false;
+  handlers_.reset();
+  close(wakeFds_[0]);
+  close(wakeFds_[1]);
+  wakeFds_[0] = wakeFds_[1] = -1;
+}
+
+bool X11KeyMonitor::grabM(bool grab) {
+  Display* d = x_->display;
+  const unsigned locks[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
+  auto previous = XSetErrorHandler(trapErrors);
+  trappedError = 0;
+  for (unsigned lock : locks) {
+    if (grab)
+      XGrabKey(d, x_->m, x_->fnMask | lock, x_->root, True, GrabModeAsync, GrabModeAsync);
+    else
+      XUngrabKey(d, x_->m, x_->fnMask | lock, x_->root);
+  }
+  XSync(d, False);
+  XSetErrorHandler(previous);
+  bool ok = trappedError == 0;
+  if (grab && !ok) {
+    for (unsigned lock : locks)
+      XUngrabKey(d, x_->m, x_->fnMask | lock, x_->root);
+    XSync(d, False);
+  }
+  x_->grabbed = grab && ok;
+  return ok;
+}
+
+bool X11KeyMonitor::enableChordGrab(bool enabled) {
+  std::lock_guard lock(mutex_);
+  if (!x_)
+    return false;
+  if (enabled) {
+    // Try the grab once now, so that a refusal shows at start rather than at the first chord.
+    if (!grabM(true))
+      return false;
+    if (!x_->down.count(x_->fn))
+      grabM(false);
+  } else if (x_->grabbed) {
+    grabM(false);
+  }
+  chordGrab_ = enabled;
+  return true;
+}
+
+void X11KeyMonitor::run() {
+  pollfd fds[2];
+  {
+    std::lock_guard lock(mutex_);
+    fds[0] = {ConnectionNumber(x_->display), POLLIN, 0};
+  }
+  fds[1] = {wakeFds_[0], POLLIN, 0};
+  while (running_) {
+    {
+      std::lock_guard lock(mutex_);
+      Display* d = x_->display;
+      while (XPending(d)) {
+        XEvent ev;
+        XNextEvent(d, &ev); // core events of a grabbed M end here, unread
+        if (ev.type != GenericEvent || ev.xcookie.extension != x_->xiOpcode)
+          continue;
+        if (!XGetEventData(d, &ev.xcookie))
+          continue;
+        auto* raw = static_cast<XIRawEvent*>(ev.xcookie.data);
+        handleRaw(ev.xcookie.evtype, raw->detail);
+        XFreeEventData(d, &ev.xcookie);
+      }
+    }
+    if (poll(fds, 2, -1) < 0 && errno != EINTR)
+      break;
+  }
+}
+
+void X11KeyMonitor::handleRaw(int type, int keycode) {
+  X& x = *x_;
+  const bool press = type == XI_RawKeyPress;
+  const bool isModifier = keycode == x.fn || keycode == x.shiftL || keycode == x.shiftR ||
+                          keycode == x.ctrlL || keycode == x.ctrlR || keycode == x.altL ||
+                          keycode == x.altR || keycode == x.superL || keycode == x.superR;
+  const bool isKey = keycode == x.space || keycode == x.m;
+  if (!isModifier && !isKey)
+    return; // nothing else is looked at or kept
+  const bool wasDown = x.down.count(keycode) > 0;
+  if (press)
+    x.down.insert(keycode);
+  else
+    x.down.erase(keycode);
+  auto handlers = handlers_;
+  if (isModifier) {
+    auto held = [&](int k) { return k != 0 && k != x.fn && x.down.count(k) > 0; };
+    uint64_t flags = 0;
+    if (held(x.shiftL) || held(x.shiftR))
+      flags |= ModifierFlag::shift;
+    if (held(x.ctrlL) || held(x.ctrlR))
+      flags |= ModifierFlag::control;
+    if (held(x.altL) || held(x.altR))
+      flags |= ModifierFlag::option;
+    if (held(x.superL) || held(x.superR))
+      flags |= ModifierFlag::command;
+    if (x.down.count(x.fn))
+      flags |= ModifierFlag::fn;
+    // Grab M the moment Fn goes down, before the user can reach M.
+    if (keycode == x.fn && chordGrab_ && press != wasDown)
+      grabM(press);
+    if (flags == x.flags)
+      return;
+    x.flags = flags;
+    main_.post([handlers, flags] {
+      if (handlers->onFlagsChanged)
+        handlers->onFlagsChanged({flags, 0, false});
+    });
+    return;
+  }
+  const KeyEvent e{x.flags, keycode == x.space ? KeyCode::space : KeyCode::m, press && wasDown};
+  main_.post([handlers, e, press] {
+    auto& h = press ? handlers->onKeyDown : handlers->onKeyUp;
+    if (h)
+      h(e);
+  });
+}
+
+} // namespace orv
