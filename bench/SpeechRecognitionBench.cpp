@@ -49,9 +49,16 @@ orv::SpeechRecognizer::ResultHandler finalInto(std::promise<void>& done) {
   };
 }
 
+// Loads the decoder outside the timing: the first task of a recogniser loads it.
+void warmUp(orv::PocketSphinxRecognizer& recognizer) {
+  std::promise<void> done;
+  recognizer.startFileTask(audio().wav, {}, finalInto(done));
+  done.get_future().wait();
+}
+
 void BM_FileRecognition(benchmark::State& state) {
   orv::PocketSphinxRecognizer recognizer({"en_US"});
-  recognizer.isAvailable(); // the decoder is loaded outside the timing
+  warmUp(recognizer);
   for (auto _ : state) {
     std::promise<void> done;
     recognizer.startFileTask(audio().wav, {}, finalInto(done));
@@ -65,7 +72,7 @@ BENCHMARK(BM_FileRecognition)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LiveBuffers(benchmark::State& state) {
   orv::PocketSphinxRecognizer recognizer({"en_US"});
-  recognizer.isAvailable();
+  warmUp(recognizer);
   const auto& samples = audio().samples24k;
   for (auto _ : state) {
     std::promise<void> done;

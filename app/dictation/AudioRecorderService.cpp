@@ -73,10 +73,10 @@ void cancelTimer(std::optional<Cancellable>& timer) {
 } // namespace
 
 AudioRecorderService::AudioRecorderService()
-    : AudioRecorderService(Environment{AudioInputDeviceManager::shared(), SettingsStore::standard(),
-                                       Clock::system(), MainExecutor::shared(),
-                                       DictationSoundPlayer::shared(), Paths::recordingsFolder()}) {
-}
+    : AudioRecorderService(Environment{DeviceManagerHandle(AudioInputDeviceManager::shared),
+                                       SettingsStore::standard(), Clock::system(),
+                                       MainExecutor::shared(), DictationSoundPlayer::shared(),
+                                       Paths::recordingsFolder()}) {}
 
 AudioRecorderService::AudioRecorderService(Environment environment) : env_(environment) {}
 
@@ -103,7 +103,7 @@ AudioFileSettings AudioRecorderService::recordingSettings() {
 
 // Linux has no microphone permission: access is refused only by the sound server itself.
 bool AudioRecorderService::requestPermission() {
-  return env_.devices.audioSystem().accessGranted();
+  return env_.devices.get().audioSystem().accessGranted();
 }
 
 void AudioRecorderService::startRecording(StartCompletion done, Cancellable cancel) {
@@ -181,7 +181,7 @@ void AudioRecorderService::continueStart(StartCompletion done) {
 }
 
 bool AudioRecorderService::openCapture(const fs::path& url, std::string& error) {
-  std::optional<AudioSource> device = env_.devices.captureDevice();
+  std::optional<AudioSource> device = env_.devices.get().captureDevice();
   if (!device) {
     error = "no input device";
     return false;
@@ -204,7 +204,7 @@ bool AudioRecorderService::openCapture(const fs::path& url, std::string& error) 
   });
   writer_ = writer;
   AudioSystemFailure failure;
-  session_ = env_.devices.audioSystem().startCapture(
+  session_ = env_.devices.get().audioSystem().startCapture(
       *device, [writer](const SampleBuffer& b) { writer->captureOutput(b); }, &failure);
   if (!session_) {
     error = failure.message;

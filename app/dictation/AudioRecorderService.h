@@ -47,8 +47,18 @@ public:
   using StartCompletion = std::function<void(StartOutcome)>;
   using StopCompletion = std::function<void(std::optional<RecordingResult>)>;
 
+  // The device manager, reached only when a take starts: making a recorder touches no audio
+  // server, and the shared manager is created by the first start.
+  struct DeviceManagerHandle {
+    DeviceManagerHandle(AudioInputDeviceManager& manager)
+        : get([&manager]() -> AudioInputDeviceManager& { return manager; }) {}
+    explicit DeviceManagerHandle(std::function<AudioInputDeviceManager&()> lazy)
+        : get(std::move(lazy)) {}
+    std::function<AudioInputDeviceManager&()> get;
+  };
+
   struct Environment {
-    AudioInputDeviceManager& devices;
+    DeviceManagerHandle devices;
     SettingsStore& settings;
     Clock& clock;
     Executor& main;

@@ -3,10 +3,16 @@
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
 #include "app/backend/NotesService.h"
+#include "app/dictation/AudioRecorderService.h"
+#include "app/dictation/SpeechRecognitionService.h"
+#include "app/dictation/TranscriptionManager.h"
 #include "app/notes/NotesCacheManager.h"
 #include "app/shell/ApiAccountBackend.h"
+#include "app/shell/DictationWiring.h"
 #include "app/shell/KeychainSessionTokenStore.h"
 #include "app/shell/PillPromptController.h"
+#include "base/MainExecutor.h"
+#include "platform/speech/PocketSphinxSpeechSystem.h"
 
 namespace orv {
 
@@ -19,7 +25,14 @@ DIContainer::DIContainer()
     : apiClient_(std::make_unique<APIClient>()),
       notesService_(std::make_unique<NotesService>(*apiClient_)),
       sessionTokens_(std::make_unique<KeychainSessionTokenStore>(KeychainManager::shared())),
-      accountBackend_(std::make_unique<ApiAccountBackend>(*apiClient_)) {
+      accountBackend_(std::make_unique<ApiAccountBackend>(*apiClient_)),
+      // Neither connects to the audio server nor loads a speech model: both wait for a take.
+      audioRecorder_(std::make_unique<AudioRecorderService>()),
+      speechRecognitionService_(std::make_unique<SpeechRecognitionService>(
+          SpeechLocale::current(), PocketSphinxSpeechSystem::shared(), MainExecutor::shared())),
+      transcriptionManager_(
+          std::make_unique<TranscriptionManager>(*speechRecognitionService_, *audioRecorder_)) {
+  wireDictationServices(*audioRecorder_, *speechRecognitionService_, *transcriptionManager_);
   // A 403 asking for e-mail verification brings the prompt forward, whichever call it was.
   apiClient_->setVerificationPrompt(
       [] { PillPromptController::shared().promptVerifyEmailIfNeeded(true); });

@@ -8,8 +8,11 @@
 namespace orv {
 
 class APIClient;
+class AudioRecorderService;
 class NotesCacheManager;
 class NotesService;
+class SpeechRecognitionService;
+class TranscriptionManager;
 
 // Builds the application's long-lived services once per process; every user of a service gets
 // the same instance for the whole run.
@@ -28,6 +31,11 @@ public:
   // The account, profile-photo and notes-list calls of the application state.
   AccountBackend& accountBackend() { return *accountBackend_; }
   NotesCacheManager& notesCache();
+  // The dictation recorder, the system live recogniser and the take transcription manager,
+  // wired together at creation.
+  AudioRecorderService& audioRecorder() { return *audioRecorder_; }
+  SpeechRecognitionService& speechRecognitionService() { return *speechRecognitionService_; }
+  TranscriptionManager& transcriptionManager() { return *transcriptionManager_; }
 
 private:
   DIContainer();
@@ -36,6 +44,9 @@ private:
   std::unique_ptr<NotesService> notesService_;
   std::unique_ptr<SessionTokenStore> sessionTokens_;
   std::unique_ptr<AccountBackend> accountBackend_;
+  std::unique_ptr<AudioRecorderService> audioRecorder_;
+  std::unique_ptr<SpeechRecognitionService> speechRecognitionService_;
+  std::unique_ptr<TranscriptionManager> transcriptionManager_;
 };
 
 } // namespace orv

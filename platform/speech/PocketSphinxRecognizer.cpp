@@ -46,6 +46,8 @@ struct PocketSphinxRecognizer::Engine {
   PocketSphinxParameters parameters;
   fs::path model; // empty: no model for the locale
   std::once_flag loadOnce;
+  enum class LoadState { untried, loaded, failed };
+  std::atomic<LoadState> loadState{LoadState::untried};
   cmd_ln_t* config = nullptr;
   ps_decoder_t* decoder = nullptr;
   int frameRate = 100;
@@ -60,29 +62,33 @@ struct PocketSphinxRecognizer::Engine {
 
   bool load() {
     std::call_once(loadOnce, [this] {
-      if (model.empty())
-        return;
-      std::string name = model.filename().string();
-      std::string hmm = (model / name).string(), lm = (model / (name + ".lm.bin")).string(),
-                  dict = (model / ("cmudict-" + name + ".dict")).string();
-      config =
-          cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-lm", lm.c_str(), "-dict",
-                      dict.c_str(), "-samprate", "16000", "-logfn", "/dev/null", nullptr);
-      if (!config)
-        return;
-      decoder = ps_init(config);
-      if (!decoder)
-        return;
-      frameRate = cmd_ln_int32_r(config, "-frate");
-      if (!parameters.grammar.empty() &&
-          (ps_set_jsgf_string(decoder, "grammar", parameters.grammar.c_str()) != 0 ||
-           ps_set_search(decoder, "grammar") != 0)) {
-        Log::line("Speech", "the grammar could not be loaded");
-        ps_free(decoder);
-        decoder = nullptr;
-      }
+      create();
+      loadState = decoder ? LoadState::loaded : LoadState::failed;
     });
     return decoder != nullptr;
+  }
+
+  void create() {
+    if (model.empty())
+      return;
+    std::string name = model.filename().string();
+    std::string hmm = (model / name).string(), lm = (model / (name + ".lm.bin")).string(),
+                dict = (model / ("cmudict-" + name + ".dict")).string();
+    config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-lm", lm.c_str(), "-dict",
+                         dict.c_str(), "-samprate", "16000", "-logfn", "/dev/null", nullptr);
+    if (!config)
+      return;
+    decoder = ps_init(config);
+    if (!decoder)
+      return;
+    frameRate = cmd_ln_int32_r(config, "-frate");
+    if (!parameters.grammar.empty() &&
+        (ps_set_jsgf_string(decoder, "grammar", parameters.grammar.c_str()) != 0 ||
+         ps_set_search(decoder, "grammar") != 0)) {
+      Log::line("Speech", "the grammar could not be loaded");
+      ps_free(decoder);
+      decoder = nullptr;
+    }
   }
 
   // Opens an utterance for `owner`, ending one that another task left open.
@@ -151,8 +157,10 @@ bool PocketSphinxRecognizer::supportsOnDeviceRecognition() const {
   return !engine_->model.empty();
 }
 
+// Loading a decoder takes over a second, so it is done on the decoder thread by the first task,
+// never by this question: until a load has failed, an installed model counts as available.
 bool PocketSphinxRecognizer::isAvailable() const {
-  return engine_->model.empty() || engine_->load();
+  return engine_->model.empty() || engine_->loadState != Engine::LoadState::failed;
 }
 
 namespace {

@@ -27,8 +27,9 @@ enum class SpeechAuthorizationStatus { notDetermined, denied, restricted, author
 // How its cases map on Linux (the pocketsphinx implementation):
 // - a locale with no installed model: the recogniser exists and is available, but
 //   supportsOnDeviceRecognition() is false and a task fails with modelNotInstalled;
-// - an installed model whose decoder cannot be created: isAvailable() is false
-//   (recognizerUnavailable);
+// - an installed model whose decoder cannot be created: its tasks fail with
+//   recognizerUnavailable, and isAvailable() is false from the first failed load on (the
+//   decoder is loaded by the first task, never by isAvailable(), which must not block);
 // - authorisation: nothing on Linux guards speech recognition, so it is always authorized.
 class SpeechRecognizer {
 public:

@@ -383,5 +383,37 @@ TEST_F(RecorderTest, OldSegmentFilesArePurgedAtStart) {
   EXPECT_EQ(modeOf(segmentFolder()), 0700u); // made owner-only even when it was there
 }
 
+// Making a recorder reaches no device manager, so no audio server: the first start does.
+TEST(RecorderCreationTest, TheDeviceManagerIsReachedOnlyWhenATakeStarts) {
+  testing::TempFolder folder;
+  ManualClock clock;
+  ScriptedAudioSystem audio;
+  AudioSource mic;
+  mic.name = "mic";
+  mic.format = {24000, 1};
+  audio.setSources({mic});
+  audio.setDefaultSourceName("mic");
+  SettingsStore settings{folder.path() / "settings.json"};
+  settings.set("micPermissionGranted", true);
+  DictationSoundPlayer player;
+  std::unique_ptr<AudioInputDeviceManager> devices;
+  int reached = 0;
+  AudioRecorderService::DeviceManagerHandle lazy([&]() -> AudioInputDeviceManager& {
+    ++reached;
+    if (!devices)
+      devices = std::make_unique<AudioInputDeviceManager>(audio, settings, clock);
+    return *devices;
+  });
+  AudioRecorderService recorder(
+      AudioRecorderService::Environment{lazy, settings, clock, clock, player, folder.path()});
+  EXPECT_EQ(reached, 0);
+  std::optional<AudioRecorderService::StartOutcome> outcome;
+  recorder.startRecording([&](auto o) { outcome = o; });
+  clock.advanceSeconds(0);
+  ASSERT_TRUE(outcome && outcome->started());
+  EXPECT_GT(reached, 0);
+  recorder.cancelRecording();
+}
+
 } // namespace
 } // namespace orv

@@ -160,8 +160,15 @@ TEST_F(SpeechFiles, LocaleCasesMapOntoModels) {
   fs::create_directories(broken.modelRoot / "en-us" / "en-us");
   std::FILE* d = std::fopen((broken.modelRoot / "en-us" / "cmudict-en-us.dict").c_str(), "wb");
   std::fclose(d);
+  // Asking does not load it (that takes over a second); the first task finds out.
   PocketSphinxRecognizer unusable({"en_US"}, broken);
   EXPECT_TRUE(unusable.supportsOnDeviceRecognition());
+  EXPECT_TRUE(unusable.isAvailable());
+  Collector failing;
+  unusable.startFileTask(wav, {}, failing.handler());
+  outcome = failing.wait();
+  ASSERT_TRUE(outcome.error);
+  EXPECT_EQ(outcome.error->code, SpeechRecognitionError::Code::recognizerUnavailable);
   EXPECT_FALSE(unusable.isAvailable());
 }
 
