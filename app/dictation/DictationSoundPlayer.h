@@ -24,6 +24,11 @@ public:
     return player;
   }
 
+  // Readies the player ahead of the first cue. The cue sounds arrive with the take
+  // controller; until then this only marks the player ready.
+  void prewarm() { engineRunning.store(true); }
+
+  std::atomic<bool> engineRunning{false};
   std::atomic<bool> captureActive{false};
   std::atomic<bool> startCueRinging{false};
   PlayerNode playerNode;

@@ -1,23 +1,260 @@
 #include "app/shell/AppDelegate.h"
 
+#include "app/backend/KeychainManager.h"
+#include "app/dictation/DictationSoundPlayer.h"
 #include "app/dictation/TraceLogProbe.h"
+#include "app/dictation/WhisperModelStore.h"
+#include "app/shell/DictationGateNoticeController.h"
+#include "app/shell/GoogleMeetRecordingCoordinator.h"
+#include "app/shell/NudgeCenter.h"
+#include "app/shell/PillPromptController.h"
+#include "base/Clock.h"
+#include "base/Log.h"
+#include "base/MainExecutor.h"
+#include "base/NotificationCenter.h"
+#include "base/SettingsStore.h"
+#include "platform/hotkeys/X11KeyMonitor.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
 namespace orv {
+namespace {
 
-AppDelegate::AppDelegate(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {}
+// The take controller of a dictation take: until the floating panel arrives in this build, a
+// take ends as soon as it is asked to start, so the hot keys stay in a clean state.
+class UnavailableTake final : public DictationTakeController {
+public:
+  explicit UnavailableTake(Executor& main) : main_(main) {}
+  void showPanel(bool, bool, bool, bool) override { end(); }
+  void startMatchedTake() override { end(); }
+  void stopRecording(bool) override {}
+  bool closeFirstUseAsk() override { return false; }
+  void confirmPending() override {}
+  void latchHandsFree() override {}
+  void cancelTake() override {}
+  void dismissPanel() override { end(); }
+  bool isPanelVisible() const override { return false; }
+  State state() const override { return State::cancelled; }
+  std::optional<std::string> pendingTranscript() const override { return std::nullopt; }
+
+private:
+  void end() {
+    Log::line("Hotkey", "dictation takes are not available in this build");
+    if (auto dismiss = onDismiss)
+      main_.post(dismiss);
+  }
+  Executor& main_;
+};
+
+// Wraps `f(delegate)` so it answers `otherwise` once the delegate is gone.
+template <class R, class F>
+std::function<R()> whileAlive(std::weak_ptr<AppDelegate*> weak, R otherwise, F f) {
+  return [weak, otherwise, f] {
+    auto self = weak.lock();
+    return self ? f(**self) : otherwise;
+  };
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(std::vector<std::string> arguments)
+    : AppDelegate(std::move(arguments), Environment{}) {}
+
+AppDelegate::AppDelegate(std::vector<std::string> arguments, Environment env)
+    : arguments_(std::move(arguments)), env_(std::move(env)),
+      self_(std::make_shared<AppDelegate*>(this)) {
+  fillDefaults();
+  makeHotkeyObjects();
+}
+
+AppDelegate::~AppDelegate() {
+  self_.reset();
+  if (launched_ && !terminated_)
+    removeHotkeyMonitors();
+}
+
+void AppDelegate::fillDefaults() {
+  if (!env_.settings)
+    env_.settings = &SettingsStore::standard();
+  if (!env_.notifications)
+    env_.notifications = &NotificationCenter::defaultCenter();
+  if (!env_.clock)
+    env_.clock = &Clock::system();
+  if (!env_.main)
+    env_.main = &MainExecutor::shared();
+  if (!env_.coordinator)
+    env_.coordinator = &GoogleMeetRecordingCoordinator::shared();
+  if (!env_.nudges)
+    env_.nudges = &NudgeCenter::shared();
+  if (!env_.makeKeyMonitor)
+    env_.makeKeyMonitor = [settings = env_.settings, main = env_.main] {
+      return std::make_unique<X11KeyMonitor>(*main, X11KeyMonitor::optionsFromSettings(*settings));
+    };
+  if (!env_.makeTakeController)
+    env_.makeTakeController = [main = env_.main] {
+      return std::make_shared<UnavailableTake>(*main);
+    };
+  if (!env_.hasSessionToken) {
+    tokenCheck_ = std::make_unique<SessionTokenCheck>(
+        SessionTokenCheck::keychainReader(KeychainManager::shared()));
+    env_.hasSessionToken = [check = tokenCheck_.get()] { return check->hasToken(); };
+  }
+  if (!env_.isRecorderRecording)
+    env_.isRecorderRecording = [] { return false; };
+  if (!env_.isMeetingCapturing)
+    env_.isMeetingCapturing = [] { return false; }; // nothing captures meetings in this build
+  if (!env_.prewarmSounds)
+    env_.prewarmSounds = [] { DictationSoundPlayer::shared().prewarm(); };
+  if (!env_.createWhisperModelStore)
+    env_.createWhisperModelStore = [] { WhisperModelStore::shared(); };
+  if (!env_.showGateNotice)
+    env_.showGateNotice = [](DictationGate gate) {
+      DictationGateNoticeController::shared().show(gate);
+    };
+  if (!env_.promptVerifyEmail)
+    env_.promptVerifyEmail = [] { PillPromptController::shared().promptVerifyEmailIfNeeded(true); };
+  if (!env_.traceLogProbe)
+    env_.traceLogProbe = [] { return TraceLogProbe::run(std::cout); };
+  if (!env_.tabProbe)
+    env_.tabProbe = [] {
+      std::cerr << "--tab-probe: the browser tab detector is not part of this build\n";
+      return 1;
+    };
+  if (!env_.exit)
+    env_.exit = [](int status) { std::exit(status); };
+}
+
+void AppDelegate::makeHotkeyObjects() {
+  std::weak_ptr<AppDelegate*> weak = self_;
+  auto operation = whileAlive(weak, false, [](AppDelegate& d) {
+    return d.meetingHandoff_ && d.meetingHandoff_->meetingOperationInProgress;
+  });
+  NudgeCenter* nudges = env_.nudges;
+  gestures_ = std::make_unique<HotkeyGestures>(HotkeyGestures::Environment{
+      *env_.clock, *env_.main, *env_.settings, *env_.notifications, env_.hasSessionToken,
+      env_.isMeetingCapturing, operation, env_.isRecorderRecording, env_.makeTakeController,
+      env_.showGateNotice, env_.promptVerifyEmail,
+      [nudges](double seconds) { nudges->noteTakeDuration(seconds); }});
+  meetingChordTap_ = std::make_unique<MeetingChordTap>(*env_.main);
+  GoogleMeetRecordingCoordinator* coordinator = env_.coordinator;
+  meetingHandoff_ = std::make_unique<MeetingHandoff>(MeetingHandoff::Environment{
+      env_.isMeetingCapturing, env_.isRecorderRecording, env_.hasSessionToken,
+      [coordinator](const std::string& title, const std::string& detail) {
+        coordinator->showMessage(title, detail);
+      },
+      [coordinator] { coordinator->stopAbandoned(); }});
+}
+
+bool AppDelegate::hasArgument(const std::string& argument) const {
+  return std::find(arguments_.begin(), arguments_.end(), argument) != arguments_.end();
+}
 
 void AppDelegate::applicationDidFinishLaunching() {
+  if (launched_)
+    return;
   launched_ = true;
-  // A diagnostic launch prints its report and ends here.
-  if (auto status = TraceLogProbe::runIfAsked(arguments_, std::cout))
-    std::exit(*status);
+  performLaunchSetup();
 }
 
 void AppDelegate::applicationWillTerminate() {
+  if (terminated_)
+    return;
   terminated_ = true;
+  removeHotkeyMonitors();
+  meetingHandoff_->removeObservers();
+  env_.coordinator->stop();
+}
+
+void AppDelegate::performLaunchSetup() {
+  // Diagnostic launches print a report and end; they never reach the hot keys.
+  if (hasArgument("--trace-log"))
+    return env_.exit(env_.traceLogProbe());
+  if (hasArgument("--tab-probe"))
+    return env_.exit(env_.tabProbe());
+  installHotkeyMonitors();
+  meetingHandoff_->observeMeetingNotifications(*env_.notifications);
+  wireCoordinator();
+  if (env_.settings->boolean("dictationSoundsEnabled").value_or(true))
+    env_.prewarmSounds();
+  env_.createWhisperModelStore();
+  purgeLegacyNoteGroups();
+  env_.nudges->isPillBusy =
+      whileAlive(self_, false, [](AppDelegate& d) { return d.isPanelShowing(); });
+  env_.nudges->start();
+}
+
+void AppDelegate::wireCoordinator() {
+  std::weak_ptr<AppDelegate*> weak = self_;
+  GoogleMeetRecordingCoordinator& coordinator = *env_.coordinator;
+  coordinator.onStart = whileAlive(
+      weak, false, [](AppDelegate& d) { return d.meetingHandoff_->startMeetingRecording(); });
+  coordinator.onStop = [weak] {
+    if (auto self = weak.lock())
+      (*self)->meetingHandoff_->stopMeetingRecording();
+  };
+  coordinator.isDictationBusy = [weak, recording = env_.isRecorderRecording] {
+    if (recording())
+      return true;
+    auto self = weak.lock();
+    return self && (*self)->isPanelShowing();
+  };
+  coordinator.start(*env_.settings);
+}
+
+bool AppDelegate::isPanelShowing() const {
+  const auto& take = gestures_->floatingPanelController();
+  return take && take->isPanelVisible();
+}
+
+void AppDelegate::purgeLegacyNoteGroups() {
+  if (env_.settings->boolean("noteGroupsStorePurged").value_or(false))
+    return;
+  env_.settings->remove("noteGroups");
+  env_.settings->set("noteGroupsStorePurged", true);
+}
+
+void AppDelegate::installHotkeyMonitors() {
+  std::weak_ptr<AppDelegate*> weak = self_;
+  meetingChordTap_->isFnDown =
+      whileAlive(weak, false, [](AppDelegate& d) { return d.gestures_->fnIsDown(); });
+  meetingChordTap_->onChord = [weak] {
+    if (auto self = weak.lock())
+      (*self)->gestures_->handleMeetingChord();
+  };
+  KeyMonitor::Handlers handlers;
+  handlers.onFlagsChanged = [weak](const KeyEvent& e) {
+    if (auto self = weak.lock())
+      (*self)->gestures_->handleFlagsChanged(e);
+  };
+  handlers.onKeyDown = [weak](const KeyEvent& e) {
+    auto self = weak.lock();
+    if (!self)
+      return;
+    AppDelegate& d = **self;
+    if (!d.meetingChordTap_->handleKeyDown(e))
+      d.gestures_->handleKeyDown(e, d.meetingChordTap_->isActive());
+  };
+  handlers.onKeyUp = [weak](const KeyEvent& e) {
+    if (auto self = weak.lock())
+      (*self)->meetingChordTap_->handleKeyUp(e);
+  };
+  keyMonitor_ = env_.makeKeyMonitor();
+  if (!keyMonitor_->start(std::move(handlers))) {
+    Log::line("Hotkey", "global hot keys are unavailable (no X display)");
+    keyMonitor_.reset();
+    return;
+  }
+  meetingChordTap_->start(*keyMonitor_);
+}
+
+void AppDelegate::removeHotkeyMonitors() {
+  meetingChordTap_->stop();
+  gestures_->cancelHold();
+  if (keyMonitor_)
+    keyMonitor_->stop();
+  keyMonitor_.reset();
 }
 
 } // namespace orv

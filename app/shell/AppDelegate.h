@@ -1,28 +1,94 @@
 #pragma once
 
+#include "app/shell/hotkeys/DictationTakeController.h"
+#include "app/shell/hotkeys/HotkeyGestures.h"
+#include "app/shell/hotkeys/MeetingChordTap.h"
+#include "app/shell/hotkeys/MeetingHandoff.h"
+#include "app/shell/hotkeys/SessionTokenCheck.h"
+#include "platform/hotkeys/KeyMonitor.h"
+
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace orv {
 
-// The application's launch and termination hooks. Created before anything else of the
-// application; the hot keys, the meeting recording and the nudges are set up from here.
+class Clock;
+class Executor;
+class GoogleMeetRecordingCoordinator;
+class NotificationCenter;
+class NudgeCenter;
+class SettingsStore;
+
+// The application's launch and termination hooks. Owns what no window owns: the global Fn hot
+// keys, the Fn+M chord tap and the answers to meeting start and stop requests. Main thread only.
 class AppDelegate {
 public:
+  // What the delegate calls; a field left empty takes the process-wide service.
+  struct Environment {
+    SettingsStore* settings = nullptr;
+    NotificationCenter* notifications = nullptr;
+    Clock* clock = nullptr;
+    Executor* main = nullptr;
+    GoogleMeetRecordingCoordinator* coordinator = nullptr;
+    NudgeCenter* nudges = nullptr;
+    std::function<std::unique_ptr<KeyMonitor>()> makeKeyMonitor;
+    std::function<std::shared_ptr<DictationTakeController>()> makeTakeController;
+    std::function<bool()> hasSessionToken; // bounded: never stalls the main thread
+    std::function<bool()> isRecorderRecording;
+    std::function<bool()> isMeetingCapturing;
+    std::function<void()> prewarmSounds;
+    std::function<void()> createWhisperModelStore;
+    std::function<void(DictationGate)> showGateNotice;
+    std::function<void()> promptVerifyEmail;
+    // Diagnostic launches: each prints its report and ends the process through `exit`.
+    std::function<int()> traceLogProbe;
+    std::function<int()> tabProbe;
+    std::function<void(int)> exit;
+  };
+
   explicit AppDelegate(std::vector<std::string> arguments);
-  virtual ~AppDelegate() = default;
+  AppDelegate(std::vector<std::string> arguments, Environment environment);
+  virtual ~AppDelegate();
+  AppDelegate(const AppDelegate&) = delete;
+  AppDelegate& operator=(const AppDelegate&) = delete;
 
   // Runs once the event loop is about to start and the window exists.
   virtual void applicationDidFinishLaunching();
-  // Runs once when the application quits.
+  // Runs once when the application quits (the window's quit, SIGINT or SIGTERM).
   virtual void applicationWillTerminate();
+
+  void performLaunchSetup();
+  void installHotkeyMonitors();
+  void removeHotkeyMonitors();
+  // A dictation panel is showing.
+  bool isPanelShowing() const;
 
   const std::vector<std::string>& arguments() const { return arguments_; }
   bool hasLaunched() const { return launched_; }
   bool hasTerminated() const { return terminated_; }
+  HotkeyGestures& hotkeys() { return *gestures_; }
+  MeetingHandoff& meetings() { return *meetingHandoff_; }
+  MeetingChordTap& meetingChordTap() { return *meetingChordTap_; }
+  // Absent before launch, after termination and in diagnostic launches.
+  KeyMonitor* keyMonitor() const { return keyMonitor_.get(); }
 
 private:
+  bool hasArgument(const std::string& argument) const;
+  void fillDefaults();
+  void makeHotkeyObjects();
+  void wireCoordinator();
+  void purgeLegacyNoteGroups();
+
   std::vector<std::string> arguments_;
+  Environment env_;
+  std::unique_ptr<SessionTokenCheck> tokenCheck_;
+  std::unique_ptr<HotkeyGestures> gestures_;
+  std::unique_ptr<MeetingChordTap> meetingChordTap_;
+  std::unique_ptr<MeetingHandoff> meetingHandoff_;
+  std::unique_ptr<KeyMonitor> keyMonitor_;
+  std::shared_ptr<AppDelegate*> self_; // callbacks handed out hold it weakly
   bool launched_ = false;
   bool terminated_ = false;
 };

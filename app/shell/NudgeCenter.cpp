@@ -1,0 +1,10 @@
+#include "app/shell/NudgeCenter.h"
+
+namespace orv {
+
+NudgeCenter& NudgeCenter::shared() {
+  static NudgeCenter center;
+  return center;
+}
+
+} // namespace orv
