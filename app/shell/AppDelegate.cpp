@@ -162,6 +162,7 @@ void AppDelegate::applicationWillTerminate() {
   if (terminated_)
     return;
   terminated_ = true;
+  Log::line("App", "Terminating: releasing the hot keys and stopping meeting detection");
   removeHotkeyMonitors();
   meetingHandoff_->removeObservers();
   env_.coordinator->stop();

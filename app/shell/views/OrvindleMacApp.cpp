@@ -53,6 +53,7 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
   menu.anyScreenHasNotch = [] { return QGuiApplication::primaryScreen() != nullptr; };
   window_ = std::make_unique<MainWindow>(*appState_, settings, std::move(menu), uiSnapshot_);
 
+  quitSignals_ = std::make_unique<QuitSignalWatcher>();
   connect(qApp, &QCoreApplication::aboutToQuit, this,
           [this] { appDelegate_->applicationWillTerminate(); });
 }

@@ -5,6 +5,7 @@
 #include "app/shell/views/DesktopAppearance.h"
 #include "app/shell/views/MainWindow.h"
 #include "app/shell/views/QtMainExecutor.h"
+#include "app/shell/views/QuitSignalWatcher.h"
 
 #include <QObject>
 
@@ -56,6 +57,7 @@ private:
   std::unique_ptr<DesktopAppearance> appearance_;
   std::unique_ptr<AppState> appState_;
   std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<QuitSignalWatcher> quitSignals_;
 };
 
 } // namespace orv

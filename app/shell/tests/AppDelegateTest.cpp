@@ -1,0 +1,262 @@
+#include "app/shell/AppDelegate.h"
+#include "app/shell/GoogleMeetRecordingCoordinator.h"
+#include "app/shell/NudgeCenter.h"
+#include "base/ManualClock.h"
+#include "base/NotificationCenter.h"
+#include "base/SettingsStore.h"
+#include "platform/hotkeys/ScriptedKeyMonitor.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace orv {
+namespace {
+
+class VisiblePanelTake final : public DictationTakeController {
+public:
+  void showPanel(bool, bool, bool, bool) override { visible = true; }
+  void startMatchedTake() override { visible = true; }
+  void stopRecording(bool) override {}
+  bool closeFirstUseAsk() override { return false; }
+  void confirmPending() override {}
+  void latchHandsFree() override {}
+  void cancelTake() override {}
+  void dismissPanel() override { visible = false; }
+  bool isPanelVisible() const override { return visible; }
+  State state() const override { return State::recording; }
+  std::optional<std::string> pendingTranscript() const override { return std::nullopt; }
+  bool visible = false;
+};
+
+// Hands the delegate a monitor that the test keeps, so it can be checked after the delegate
+// lets go of it.
+class BorrowedMonitor final : public KeyMonitor {
+public:
+  explicit BorrowedMonitor(ScriptedKeyMonitor& m) : m_(m) {}
+  bool start(Handlers h) override { return m_.start(std::move(h)); }
+  void stop() override { m_.stop(); }
+  bool isRunning() const override { return m_.isRunning(); }
+  bool enableChordGrab(bool enabled) override { return m_.enableChordGrab(enabled); }
+  bool isChordGrabEnabled() const override { return m_.isChordGrabEnabled(); }
+
+private:
+  ScriptedKeyMonitor& m_;
+};
+
+// One delegate over a private settings file, a manual clock, a scripted key monitor and its own
+// coordinator and nudge centre; `steps` records the launch routine's calls in order.
+struct Launch {
+  std::filesystem::path dir;
+  ManualClock clock;
+  SettingsStore settings;
+  NotificationCenter center{clock};
+  GoogleMeetRecordingCoordinator coordinator;
+  NudgeCenter nudges;
+  ScriptedKeyMonitor scripted;
+  ScriptedKeyMonitor* monitor = nullptr;
+  std::vector<std::string> steps;
+  std::vector<int> exits;
+  bool recorderRecording = false;
+  bool signedIn = true;
+  std::unique_ptr<AppDelegate> delegate;
+
+  static std::filesystem::path freshDir() {
+    static int n = 0;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("orv-delegate-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+  }
+
+  explicit Launch(std::vector<std::string> arguments = {"orvindle"})
+      : dir(freshDir()), settings(dir / "settings.json") {
+    make(std::move(arguments));
+  }
+  ~Launch() {
+    delegate.reset();
+    std::filesystem::remove_all(dir);
+  }
+
+  void make(std::vector<std::string> arguments) {
+    AppDelegate::Environment env;
+    env.settings = &settings;
+    env.notifications = &center;
+    env.clock = &clock;
+    env.main = &clock;
+    env.coordinator = &coordinator;
+    env.nudges = &nudges;
+    env.makeKeyMonitor = [this] {
+      steps.push_back("hotkeys");
+      monitor = &scripted;
+      return std::make_unique<BorrowedMonitor>(scripted);
+    };
+    env.makeTakeController = [] { return std::make_shared<VisiblePanelTake>(); };
+    env.hasSessionToken = [this] { return signedIn; };
+    env.isRecorderRecording = [this] { return recorderRecording; };
+    env.prewarmSounds = [this] {
+      steps.push_back(coordinator.isRunning() ? "sounds" : "sounds before coordinator");
+    };
+    env.createWhisperModelStore = [this] {
+      steps.push_back(settings.boolean("noteGroupsStorePurged") ? "whisper after purge"
+                                                                : "whisper");
+    };
+    env.traceLogProbe = [this] {
+      steps.push_back("trace-log probe");
+      return 0;
+    };
+    env.tabProbe = [this] {
+      steps.push_back("tab probe");
+      return 0;
+    };
+    env.exit = [this](int status) { exits.push_back(status); };
+    delegate = std::make_unique<AppDelegate>(std::move(arguments), std::move(env));
+  }
+};
+
+TEST(AppDelegate, LaunchRunsItsStepsInOrder) {
+  Launch l;
+  l.settings.set("noteGroups", std::string("legacy"));
+  l.delegate->applicationDidFinishLaunching();
+  EXPECT_EQ(l.steps, (std::vector<std::string>{"hotkeys", "sounds", "whisper"}));
+  ASSERT_NE(l.monitor, nullptr);
+  EXPECT_TRUE(l.monitor->isRunning());
+  EXPECT_TRUE(l.delegate->meetingChordTap().isActive());
+  EXPECT_TRUE(l.coordinator.isRunning());
+  EXPECT_TRUE(l.nudges.isStarted());
+  EXPECT_FALSE(l.settings.boolean("noteGroups").has_value());
+  EXPECT_FALSE(l.settings.contains("noteGroups"));
+  EXPECT_EQ(l.settings.boolean("noteGroupsStorePurged"), true);
+  EXPECT_TRUE(l.exits.empty());
+
+  // A second launch routine in the same process does nothing.
+  l.delegate->applicationDidFinishLaunching();
+  EXPECT_EQ(l.steps.size(), 3u);
+}
+
+TEST(AppDelegate, DiagnosticLaunchesPrintAndExitBeforeTheHotKeys) {
+  struct Row {
+    std::vector<std::string> arguments;
+    std::vector<std::string> steps;
+  };
+  const std::vector<Row> rows = {
+      {{"orvindle", "--tab-probe", "--trace-log"}, {"trace-log probe"}},
+      {{"orvindle", "--trace-log"}, {"trace-log probe"}},
+      {{"orvindle", "--tab-probe"}, {"tab probe"}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.arguments.back());
+    Launch l(r.arguments);
+    l.delegate->applicationDidFinishLaunching();
+    EXPECT_EQ(l.steps, r.steps);
+    EXPECT_EQ(l.exits, std::vector<int>{0});
+    EXPECT_EQ(l.delegate->keyMonitor(), nullptr);
+    EXPECT_FALSE(l.coordinator.isRunning());
+    EXPECT_FALSE(l.nudges.isStarted());
+    EXPECT_FALSE(l.settings.contains("noteGroupsStorePurged"));
+  }
+}
+
+TEST(AppDelegate, CueSoundsArePrewarmedUnlessTurnedOff) {
+  struct Row {
+    const char* name;
+    std::optional<bool> enabled;
+    bool prewarmed;
+  };
+  for (const auto& r : std::vector<Row>{
+           {"absent", std::nullopt, true}, {"true", true, true}, {"false", false, false}}) {
+    SCOPED_TRACE(r.name);
+    Launch l;
+    if (r.enabled)
+      l.settings.set("dictationSoundsEnabled", *r.enabled);
+    l.delegate->applicationDidFinishLaunching();
+    EXPECT_EQ(std::count(l.steps.begin(), l.steps.end(), "sounds"), r.prewarmed ? 1 : 0);
+  }
+}
+
+TEST(AppDelegate, NoteGroupsArePurgedOnlyOnce) {
+  {
+    Launch first;
+    first.settings.set("noteGroups", std::string("a"));
+    first.delegate->applicationDidFinishLaunching();
+    EXPECT_FALSE(first.settings.contains("noteGroups"));
+    // Written again after the purge: a later launch leaves it alone.
+    first.settings.set("noteGroups", std::string("b"));
+    first.delegate->applicationWillTerminate();
+    first.make({"orvindle"});
+    first.delegate->applicationDidFinishLaunching();
+    EXPECT_EQ(first.settings.string("noteGroups"), "b");
+  }
+}
+
+TEST(AppDelegate, DictationBusyForTheCoordinatorAndNudges) {
+  Launch l;
+  l.settings.set("globalHotkeyEnabled", true);
+  l.delegate->applicationDidFinishLaunching();
+  EXPECT_FALSE(l.coordinator.isDictationBusy());
+  EXPECT_FALSE(l.nudges.isPillBusy());
+
+  // The main window's recorder records without any dictation panel.
+  l.recorderRecording = true;
+  EXPECT_TRUE(l.coordinator.isDictationBusy());
+  EXPECT_FALSE(l.nudges.isPillBusy());
+  l.recorderRecording = false;
+
+  // A take started by a double tap of Fn shows its panel.
+  l.monitor->flags({ModifierFlag::fn, 0, false});
+  l.monitor->flags({0, 0, false});
+  l.clock.advanceSeconds(0.2);
+  l.monitor->flags({ModifierFlag::fn, 0, false});
+  l.monitor->flags({0, 0, false});
+  l.clock.runPending();
+  ASSERT_NE(l.delegate->hotkeys().floatingPanelController(), nullptr);
+  EXPECT_TRUE(l.coordinator.isDictationBusy());
+  EXPECT_TRUE(l.nudges.isPillBusy());
+}
+
+TEST(AppDelegate, MeetingRequestsReachTheHandoff) {
+  Launch l;
+  l.delegate->applicationDidFinishLaunching();
+  l.center.post("startMeeting");
+  l.clock.runPending();
+  EXPECT_EQ(l.coordinator.lastMessageTitle(), "Meeting recording is not available");
+  l.signedIn = false;
+  EXPECT_FALSE(l.coordinator.onStart());
+  EXPECT_EQ(l.coordinator.lastMessageTitle(), "Meeting recording needs setup");
+}
+
+TEST(AppDelegate, TerminationLeavesNoMonitorTapOrDetection) {
+  Launch l;
+  l.delegate->applicationDidFinishLaunching();
+  ASSERT_TRUE(l.delegate->meetingChordTap().isActive());
+  l.scripted.flags({ModifierFlag::fn, 0, false}); // Fn held: M is grabbed
+  ASSERT_TRUE(l.scripted.isChordGrabEnabled());
+  l.delegate->applicationWillTerminate();
+  EXPECT_EQ(l.delegate->keyMonitor(), nullptr);
+  EXPECT_FALSE(l.scripted.isRunning());
+  EXPECT_FALSE(l.scripted.isChordGrabEnabled());
+  EXPECT_FALSE(l.delegate->meetingChordTap().isActive());
+  EXPECT_FALSE(l.coordinator.isRunning());
+
+  // The meeting observers are gone too.
+  l.center.post("startMeeting");
+  l.clock.runPending();
+  EXPECT_EQ(l.coordinator.lastMessageTitle(), "");
+}
+
+TEST(AppDelegate, CallbacksAnswerFalseOnceTheDelegateIsGone) {
+  Launch l;
+  l.delegate->applicationDidFinishLaunching();
+  l.recorderRecording = false;
+  l.delegate.reset();
+  EXPECT_FALSE(l.coordinator.onStart());
+  EXPECT_NO_THROW(l.coordinator.onStop());
+  EXPECT_FALSE(l.coordinator.isDictationBusy());
+  EXPECT_FALSE(l.nudges.isPillBusy());
+  EXPECT_EQ(l.coordinator.lastMessageTitle(), "");
+}
+
+} // namespace
+} // namespace orv
