@@ -1,9 +1,11 @@
 #include "app/shell/AppDelegate.h"
 
 #include "app/backend/KeychainManager.h"
+#include "app/dictation/AudioRecorderService.h"
 #include "app/dictation/DictationSoundPlayer.h"
 #include "app/dictation/TraceLogProbe.h"
 #include "app/dictation/WhisperModelStore.h"
+#include "app/shell/DIContainer.h"
 #include "app/shell/DictationGateNoticeController.h"
 #include "app/shell/GoogleMeetRecordingCoordinator.h"
 #include "app/shell/NudgeCenter.h"
@@ -102,7 +104,7 @@ void AppDelegate::fillDefaults() {
     env_.hasSessionToken = [check = tokenCheck_.get()] { return check->hasToken(); };
   }
   if (!env_.isRecorderRecording)
-    env_.isRecorderRecording = [] { return false; };
+    env_.isRecorderRecording = [] { return DIContainer::shared().audioRecorder().isRecording(); };
   if (!env_.isMeetingCapturing)
     env_.isMeetingCapturing = [] { return false; }; // nothing captures meetings in this build
   if (!env_.prewarmSounds)
