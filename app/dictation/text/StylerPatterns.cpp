@@ -48,7 +48,7 @@ const IcuRegex& StylerPatterns::loneI() {
 
 const IcuRegex& StylerPatterns::runOnQuestion() {
   static const IcuRegex re = IcuRegex::compile(
-      "(?<![.!?,;:])\\s+(?<!\\b(?:and|so|if|but|or|that|when|what|where|why|how|which|who|"
+      "(?<![.!?,;:])\\s++(?<!\\b(?:and|so|if|but|or|that|when|what|where|why|how|which|who|"
       "whether|because|time|day|much|many|long|then|until|till|before|after|as|than|whatever|"
       "whenever|wherever|i|we|they|you|he|she|it)\\s)(?=(?:can|could|would|will|did|do|are|have|"
       "has|is) (?:you|someone|anyone|somebody|anybody|everyone|we|i)\\b)",

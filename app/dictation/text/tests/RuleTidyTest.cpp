@@ -108,6 +108,10 @@ TEST(LoneIAndRunOnQuestions, Table) {
       {"here it is could someone look", "here it is. could someone look"},
       {"hi can you call me", "hi. can you call me"},
       {"I can you", "I can you"},
+      // A whole run of white space is one boundary, however long.
+      {"I sent the draft \t\n can you check it", "I sent the draft. can you check it"},
+      {"done" + std::string(3000, ' ') + "can you", "done. can you"},
+      {"done" + std::string(3000, '\n') + "ok", "done" + std::string(3000, '\n') + "ok"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(splitRunOnQuestions(c.text), c.want) << c.text;
