@@ -4,6 +4,8 @@
 #include "base/Log.h"
 #include "base/Paths.h"
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
@@ -40,11 +42,20 @@ json encode(const SettingsStore::Value& v) {
         using T = std::decay_t<decltype(x)>;
         if constexpr (std::is_same_v<T, SettingsStore::Bytes>)
           return json{{"$bytes", toBase64(x.data)}};
-        else if constexpr (std::is_same_v<T, SettingsStore::Dictionary>) {
+        else if constexpr (std::is_same_v<T, double>) {
+          // JSON has no NaN or infinity: written plainly they would come back as null, which
+          // no setting decodes, and the whole file would be set aside at the next start.
+          if (std::isnan(x))
+            return json{{"$double", "nan"}};
+          if (std::isinf(x))
+            return json{{"$double", x > 0 ? "inf" : "-inf"}};
+          return json(x);
+        } else if constexpr (std::is_same_v<T, SettingsStore::Dictionary>) {
           json entries = x.entries.is_object() ? x.entries : json::object();
           // A dictionary that would read back as another shape is wrapped.
           bool ambiguous =
-              entries.size() == 1 && (entries.contains("$bytes") || entries.contains("$dict"));
+              entries.size() == 1 && (entries.contains("$bytes") || entries.contains("$dict") ||
+                                      entries.contains("$double"));
           return ambiguous ? json{{"$dict", entries}} : entries;
         } else
           return json(x);
@@ -65,6 +76,14 @@ std::optional<SettingsStore::Value> decode(const json& j) {
     if (auto b = fromBase64(j["$bytes"].get<std::string>()))
       return SettingsStore::Bytes{*b};
     return std::nullopt;
+  }
+  if (j.is_object() && j.size() == 1 && j.contains("$double") && j["$double"].is_string()) {
+    const auto& text = j["$double"].get_ref<const std::string&>();
+    if (text == "nan")
+      return std::numeric_limits<double>::quiet_NaN();
+    if (text == "inf" || text == "-inf")
+      return text == "inf" ? std::numeric_limits<double>::infinity()
+                           : -std::numeric_limits<double>::infinity();
   }
   if (j.is_object() && j.size() == 1 && j.contains("$dict") && j["$dict"].is_object())
     return SettingsStore::Dictionary{j["$dict"]};

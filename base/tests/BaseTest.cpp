@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <future>
+#include <limits>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -74,6 +76,30 @@ TEST(SettingsStore, DictionariesKeepTheirEntriesAndSurviveRestart) {
   EXPECT_FALSE(s.dictionary("missing").has_value());
   EXPECT_FALSE(s.string("tones").has_value());
   EXPECT_FALSE(s.movedAsideFile().has_value());
+}
+
+// JSON cannot write NaN or infinity as numbers; storing one must not cost the other settings.
+TEST(SettingsStore, NonFiniteNumbersSurviveRestartAndKeepTheFile) {
+  auto dir = tempFolder();
+  auto file = dir / "settings.json";
+  double inf = std::numeric_limits<double>::infinity();
+  {
+    SettingsStore s(file);
+    s.set("name", std::string("Ada"));
+    s.set("nan", std::numeric_limits<double>::quiet_NaN());
+    s.set("up", inf);
+    s.set("down", -inf);
+    s.set("lookalike", SettingsStore::Dictionary{{{"$double", "nan"}}});
+  }
+  SettingsStore s(file);
+  EXPECT_FALSE(s.movedAsideFile().has_value());
+  EXPECT_EQ(s.string("name"), "Ada");
+  ASSERT_TRUE(s.number("nan").has_value());
+  EXPECT_TRUE(std::isnan(*s.number("nan")));
+  EXPECT_EQ(s.number("up"), inf);
+  EXPECT_EQ(s.number("down"), -inf);
+  ASSERT_TRUE(s.dictionary("lookalike").has_value());
+  EXPECT_EQ(s.dictionary("lookalike")->entries["$double"], "nan");
 }
 
 TEST(SettingsStore, RegisteredDefaultsAnswerButAreNotStored) {

@@ -1,17 +1,31 @@
 #include "app/shell/AppState.h"
+#include "app/backend/APIClient.h"
+#include "app/backend/MessageResponse.h"
+#include "app/backend/NetworkError.h"
+#include "app/shell/DIContainer.h"
 #include "app/shell/EmailVerificationState.h"
 #include "app/shell/PillPromptController.h"
 #include "app/shell/ProfileImageCodec.h"
 
 #include "ShellDoubles.h"
 #include "base/Log.h"
+#include "base/MainExecutor.h"
 #include "base/ManualClock.h"
+#include "platform/keychain/ScriptedSecretStore.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace orv;
@@ -404,4 +418,103 @@ TEST_F(AppStateTest, VerificationPromptOncePerLaunchUnlessForcedOrPastDeadline) 
   EXPECT_EQ(prompt.promptCount(), 3);
   EXPECT_TRUE(isEmailVerificationWindowExpired(*settings, promptClock.wallNow()));
   EXPECT_TRUE(isCurrentUserOnboardingComplete(*settings));
+}
+
+namespace {
+// A one-shot HTTP server on 127.0.0.1 that answers its first request with `reply`.
+class OneReplyServer {
+public:
+  explicit OneReplyServer(std::string reply) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof addr;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), size) != 0 ||
+        ::listen(listener_, 1) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &size) != 0)
+      return;
+    port = ntohs(addr.sin_port);
+    thread_ = std::thread([this, reply = std::move(reply)] {
+      int c = ::accept(listener_, nullptr, nullptr);
+      if (c < 0)
+        return;
+      std::string seen;
+      char buffer[4096];
+      while (seen.find("\r\n\r\n") == std::string::npos) {
+        ssize_t n = ::recv(c, buffer, sizeof buffer, 0);
+        if (n <= 0)
+          break;
+        seen.append(buffer, size_t(n));
+      }
+      (void)!::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+      ::close(c);
+    });
+  }
+  ~OneReplyServer() {
+    ::shutdown(listener_, SHUT_RDWR);
+    if (thread_.joinable())
+      thread_.join();
+    ::close(listener_);
+  }
+  int port = 0;
+
+private:
+  int listener_ = -1;
+  std::thread thread_;
+};
+} // namespace
+
+// The container's backend client brings the verification prompt forward for a 403 carrying the
+// verification code, whichever endpoint answered: once, on the main executor, and the call still
+// fails with the backend's text.
+TEST_F(AppStateTest, VerificationReplyToTheContainersClientPromptsOnceOnTheMainExecutor) {
+  // The container's services reach for the user's folders and secrets: keep them in the test's.
+  for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
+    ::setenv(name, (dir / name).c_str(), 1);
+  ScriptedSecretStore secrets;
+  SecretStore::installShared(&secrets);
+  MainExecutor::install(&clock);
+  struct Restore {
+    ~Restore() {
+      MainExecutor::install(nullptr);
+      SecretStore::installShared(nullptr);
+    }
+  } restore;
+
+  auto& s = make();
+  User u = user(1);
+  u.emailVerified = false;
+  s.setUser(u);
+  auto& prompt = PillPromptController::shared();
+  prompt.appState = &s;
+  int shown = 0;
+  prompt.show = [&](const PillPromptController::Prompt&) { ++shown; };
+  int before = prompt.promptCount();
+
+  const std::string body = R"({"error":"Verify your e-mail","code":"EMAIL_VERIFICATION_REQUIRED"})";
+  OneReplyServer server("HTTP/1.1 403 Forbidden\r\nContent-Type: application/json\r\n"
+                        "Content-Length: " +
+                        std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+  ASSERT_GT(server.port, 0);
+  HttpRequest request;
+  request.method = "POST";
+  request.url = "http://127.0.0.1:" + std::to_string(server.port) + "/api/auth/logout";
+  request.setHeader("Accept", "application/json");
+  std::promise<Outcome<MessageResponse>> done;
+  DIContainer::shared().apiClient().perform<MessageResponse>(
+      request, {}, [&](Outcome<MessageResponse> r) { done.set_value(std::move(r)); });
+  auto future = done.get_future();
+  ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  auto r = future.get();
+  ASSERT_TRUE(r.failedWith<NetworkError>());
+  EXPECT_EQ(APIClient::describe(r.error()), "Verify your e-mail");
+
+  EXPECT_EQ(prompt.promptCount(), before) << "nothing runs off the main executor";
+  clock.runPending();
+  EXPECT_EQ(prompt.promptCount(), before + 1);
+  EXPECT_EQ(shown, 1);
+  clock.runPending();
+  EXPECT_EQ(prompt.promptCount(), before + 1);
+  prompt.show = nullptr;
 }
