@@ -4,6 +4,7 @@
 #include "app/backend/EnhanceRequest.h"
 #include "app/backend/EnhancementResponse.h"
 #include "app/backend/ExtractActionsRequest.h"
+#include "base/TextTrimming.h"
 #include "server/IsoTime.h"
 #include "server/NotesEndpoints.h"
 #include "server/RecordBodies.h"
@@ -44,7 +45,10 @@ EnhancementResponse enhance(const EnhanceRequest& req, LanguageModel* model) {
   if (!answer)
     return unchanged;
   auto decoded = decodeJson<EnhancementResponse>(std::string_view(*answer));
-  return decoded ? *decoded.value : unchanged;
+  // A blank answer would wipe out the user's words: it is as unusable as no answer.
+  if (!decoded || TextTrimming::isBlank(decoded->enhancedText))
+    return unchanged;
+  return *decoded.value;
 }
 
 // A stored action as the record the application reads.

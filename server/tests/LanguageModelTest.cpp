@@ -101,7 +101,8 @@ TEST_F(ModelServerTest, EnhancementUsesTheModelAndFallsBackToTheTextUnchanged) {
   std::string request =
       R"({"text":"um the kubernetes thing","pocket_type":"email","industry":"everyday","writing_style":"brief","user_name":"Ann","custom_dictionary":"Orvindle,Kubernetes","cleanup_only":true})";
   fake.answers = {R"({"enhanced_text":"The Kubernetes thing.","title":"Kubernetes"})",
-                  "not json at all", R"({"title":"no text"})", "<500>"};
+                  "not json at all", R"({"title":"no text"})",
+                  R"({"enhanced_text":" \n","title":"Blank"})", "<500>"};
 
   auto first = post("/api/enhance", request, token);
   ASSERT_EQ(first.status, 200);
@@ -112,7 +113,7 @@ TEST_F(ModelServerTest, EnhancementUsesTheModelAndFallsBackToTheTextUnchanged) {
   EXPECT_NE(instructions.find("brief"), std::string::npos);
   EXPECT_EQ(fake.requests[0]["messages"][1]["content"], "um the kubernetes thing");
 
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 4; ++i) {
     auto r = post("/api/enhance", request, token);
     ASSERT_EQ(r.status, 200);
     EXPECT_EQ(parsed(r), json({{"enhanced_text", "um the kubernetes thing"}})) << i;
