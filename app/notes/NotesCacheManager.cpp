@@ -197,10 +197,12 @@ void NotesCacheManager::saveNotes(std::vector<Note> notes, int64_t userId) {
 }
 
 void NotesCacheManager::clearCache(int64_t userId) {
-  auto file = cacheFileURL(userId);
-  std::error_code ec;
-  fs::remove(file, ec);
-  fs::remove(fs::path(file).replace_extension(".json"), ec);
+  onQueueWaiting([&] {
+    auto file = cacheFileURL(userId);
+    std::error_code ec;
+    fs::remove(file, ec);
+    fs::remove(fs::path(file).replace_extension(".json"), ec);
+  });
 }
 
 void NotesCacheManager::clearAudio(int64_t userId) {

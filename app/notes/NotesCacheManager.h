@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/notes/NotesCacheKeyStore.h"
 #include "app/backend/Note.h"
 #include "app/backend/NoteSourceContext.h"
 #include "app/backend/ProfileImageResponse.h"
 #include "app/backend/User.h"
 #include "app/backend/UserResponse.h"
+#include "app/notes/NotesCacheKeyStore.h"
 #include "base/SerialQueue.h"
 
 #include <filesystem>
@@ -42,7 +42,8 @@ public:
   std::vector<Note> loadNotes(int64_t userId);
   // Returns at once; sealed and written on the queue, in submission order.
   void saveNotes(std::vector<Note> notes, int64_t userId);
-  // On the caller's thread: removes the sealed list and its older plain-text form.
+  // Runs on the queue and waits, after the saves already queued (a pending save would otherwise
+  // write the list again): removes the sealed list and its older plain-text form.
   void clearCache(int64_t userId);
   // Runs on the queue and waits: removes the user's audio folder and the older flat audio files.
   void clearAudio(int64_t userId);

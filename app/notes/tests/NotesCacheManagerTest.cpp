@@ -231,6 +231,21 @@ TEST_F(NotesCacheTest, KeepsNoteSourcesPerUserAndAppliesThemToBlankNotes) {
   EXPECT_TRUE(fs::exists(folder / "note_sources_1.enc"));
 }
 
+TEST_F(NotesCacheTest, ClearingComesAfterTheSavesAlreadyQueued) {
+  // Sign-out clears the cache while a save of the user's list may still be queued: that save
+  // must not write the list back after the removal.
+  std::promise<void> release;
+  auto gate = release.get_future().share();
+  cache->queue().post([gate] { gate.wait(); });
+  cache->saveNotes({note(7, 1)}, 1);
+  auto cleared = std::async(std::launch::async, [this] { cache->clearCache(1); });
+  cleared.wait_for(std::chrono::milliseconds(100)); // a removal that does not wait ends here
+  release.set_value();
+  cleared.get();
+  cache->queue().sync();
+  EXPECT_FALSE(fs::exists(folder / "notes_cache_1.enc"));
+}
+
 TEST_F(NotesCacheTest, SealsAudioAndClearsOnlyTheUsersFolder) {
   std::promise<bool> saved;
   cache->saveAudio(std::string("m4a\0bytes", 9), 5, 1, [&](bool ok) { saved.set_value(ok); });
