@@ -1,8 +1,10 @@
 #include "app/shell/views/OrvindleMacApp.h"
 
 #include "app/shell/DIContainer.h"
+#include "base/Log.h"
 #include "base/MainExecutor.h"
 #include "base/NotificationCenter.h"
+#include "platform/workspace/X11Workspace.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -25,6 +27,12 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
 
   mainExecutor_ = std::make_unique<QtMainExecutor>(qApp);
   MainExecutor::install(mainExecutor_.get());
+  // The front application and its changes come from the X display; without one the empty
+  // workspace keeps answering (nothing in front).
+  if ((workspace_ = X11Workspace::connect()))
+    Workspace::setShared(workspace_);
+  else
+    Log::line("Workspace", "no X display: the front application is not followed");
   appearance_ = std::make_unique<DesktopAppearance>();
   QApplication::setStyle("Fusion"); // the palettes below are drawn the same on every desktop
 
@@ -61,6 +69,8 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
 OrvindleMacApp::~OrvindleMacApp() {
   window_.reset();
   appState_.reset();
+  if (workspace_ && &Workspace::shared() == workspace_.get())
+    Workspace::setShared(nullptr);
   MainExecutor::install(nullptr);
 }
 

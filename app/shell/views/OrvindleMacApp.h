@@ -7,6 +7,8 @@
 #include "app/shell/views/QtMainExecutor.h"
 #include "app/shell/views/QuitSignalWatcher.h"
 
+#include "platform/workspace/Workspace.h"
+
 #include <QObject>
 
 #include <functional>
@@ -58,6 +60,7 @@ private:
   std::unique_ptr<AppState> appState_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<QuitSignalWatcher> quitSignals_;
+  std::shared_ptr<Workspace> workspace_; // installed as the shared one while the app runs
 };
 
 } // namespace orv

@@ -1,3 +1,4 @@
+#include "ActiveTestWindow.h"
 #include "XvfbSession.h"
 
 #include "app/backend/APIClient.h"
@@ -11,6 +12,7 @@
 #include "base/MainExecutor.h"
 #include "base/SerialQueue.h"
 #include "platform/keychain/ScriptedSecretStore.h"
+#include "platform/workspace/Workspace.h"
 
 #include <QAbstractButton>
 #include <QEventLoop>
@@ -334,6 +336,18 @@ TEST_F(ShellWindowTest, WindowIsSizedOnceFromTheScreenUnlessSnapshot) {
   waitFor([] { return false; }, 200);
   EXPECT_FALSE(app->window().wasSized());
   EXPECT_EQ(app->window().size(), QSize(1440, 900));
+}
+
+TEST_F(ShellWindowTest, FrontApplicationIsReadFromTheDisplayWhileTheAppRuns) {
+  showActiveTestWindow("google-chrome", "Google-chrome");
+  EXPECT_EQ(Workspace::shared().frontmostApplication(), std::nullopt);
+  ScriptedAccountBackend pending;
+  launch(pending);
+  auto front = Workspace::shared().frontmostApplication();
+  ASSERT_TRUE(front);
+  EXPECT_EQ(front->bundleIdentifier, "com.google.Chrome");
+  app.reset();
+  EXPECT_EQ(Workspace::shared().frontmostApplication(), std::nullopt);
 }
 
 TEST_F(ShellWindowTest, RecordingMenuHasEveryEntryBoundToItsSettings) {
