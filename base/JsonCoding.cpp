@@ -1,5 +1,7 @@
 #include "base/JsonCoding.h"
 
+#include "base/Utf8.h"
+
 namespace orv {
 
 std::string JsonCoding<std::string>::decode(const JsonReader& r) {
@@ -53,6 +55,12 @@ double JsonCoding<double>::decode(const JsonReader& r) {
   if (!std::isfinite(d))
     r.dataCorrupted("Parsed JSON number is not representable as Double.");
   return d;
+}
+
+nlohmann::json JsonCoding<std::string>::encode(const std::string& v, const std::string& path) {
+  if (!Utf8::isValid(v))
+    throw EncodeError(path, "Unable to encode a String that is not valid UTF-8 in JSON.");
+  return v;
 }
 
 nlohmann::json JsonCoding<double>::encode(double v, const std::string& path) {

@@ -36,7 +36,8 @@ concept JsonRecord = requires(const JsonReader& r, const T& t, JsonWriter& w) {
 template <> struct JsonCoding<std::string> {
   static constexpr std::string_view typeName = "String";
   static std::string decode(const JsonReader& r);
-  static nlohmann::json encode(const std::string& v, const std::string&) { return v; }
+  // JSON text is UTF-8: other bytes fail the encode with their path.
+  static nlohmann::json encode(const std::string& v, const std::string& path);
 };
 
 template <> struct JsonCoding<bool> {

@@ -3,6 +3,7 @@ orv_fuzz_library(NAME orv_fuzz_json
   SOURCES
     base/DecodeError.cpp base/EncodeError.cpp base/JsonReader.cpp base/JsonWriter.cpp
     base/JsonCoding.cpp base/StrictJson.cpp base/TextTrimming.cpp base/TextTrim.cpp base/TextFolding.cpp
+    base/Utf8.cpp
     base/Graphemes.cpp base/CharacterClass.cpp base/TimeZoneName.cpp
   DEPS nlohmann_json::nlohmann_json ICU::uc ICU::i18n)
 

@@ -199,6 +199,17 @@ TEST(StrictJson, EncodingANonFiniteDoubleFails) {
   }
 }
 
+TEST(StrictJson, EncodingTextThatIsNotUtf8Fails) {
+  // Window classes and process names come from outside and need not be UTF-8.
+  Sample s{1, "caf\xE9", std::nullopt, std::nullopt, {}, std::nullopt};
+  auto text = encodeJson(s);
+  ASSERT_FALSE(text);
+  EXPECT_EQ(text.error->path, "name");
+  EXPECT_EQ(text.error->description().find("caf"), std::string::npos);
+  s.name = "caf\xC3\xA9";
+  EXPECT_TRUE(encodeJson(s));
+}
+
 TEST(StrictJson, OptionalTopLevelReadsNullAsNothing) {
   auto none = decodeJson<std::optional<Sample>>(std::string_view("null"));
   ASSERT_TRUE(none);
