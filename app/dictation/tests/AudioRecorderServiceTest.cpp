@@ -20,13 +20,7 @@ unsigned modeOf(const fs::path& p) {
   return st.st_mode & 0777;
 }
 
-std::set<std::string> filesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  std::error_code ec;
-  for (auto& e : fs::directory_iterator(folder, ec))
-    names.insert(e.path().filename().string());
-  return names;
-}
+using orv::testing::filesIn;
 
 // A recorder on the manual clock over a scripted microphone of 24 kHz mono, so durations are
 // exact frame counts.

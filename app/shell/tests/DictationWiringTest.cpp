@@ -16,13 +16,7 @@ namespace orv {
 namespace {
 namespace fs = std::filesystem;
 
-std::set<std::string> filesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  std::error_code ec;
-  for (auto& e : fs::directory_iterator(folder, ec))
-    names.insert(e.path().filename().string());
-  return names;
-}
+using orv::testing::filesIn;
 
 // The three dictation services as the container wires them, over a scripted 24 kHz mono
 // microphone and a scripted recogniser, all on one manual clock that stands in for the main

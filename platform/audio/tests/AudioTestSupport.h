@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -28,6 +29,15 @@
 extern char** environ;
 
 namespace orv::testing {
+
+// The names of the entries of a folder (none when it cannot be read).
+inline std::set<std::string> filesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator(folder, ec))
+    names.insert(e.path().filename().string());
+  return names;
+}
 
 inline std::string shellQuote(const std::string& s) {
   std::string q = "'";
