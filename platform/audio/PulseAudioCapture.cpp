@@ -123,16 +123,8 @@ void PulseAudioCapture::stop() {
     pa_stream_unref(stream_);
     stream_ = nullptr;
   }
-  if (context_) {
-    pa_context_set_state_callback(context_, nullptr, nullptr);
-    pa_context_disconnect(context_);
-    pa_context_unref(context_);
-    context_ = nullptr;
-  }
-  pa_threaded_mainloop_unlock(loop_);
-  pa_threaded_mainloop_stop(loop_);
-  pa_threaded_mainloop_free(loop_);
-  loop_ = nullptr;
+  pulse::releaseContext(context_);
+  pulse::releaseLoop(loop_);
 }
 
 void PulseAudioCapture::onStreamState(pa_stream*, void* self) {

@@ -56,16 +56,8 @@ PulseAudioSystem::PulseAudioSystem(std::string server) : server_(std::move(serve
 
 PulseAudioSystem::~PulseAudioSystem() {
   pa_threaded_mainloop_lock(loop_);
-  if (context_) {
-    pa_context_set_state_callback(context_, nullptr, nullptr);
-    pa_context_set_subscribe_callback(context_, nullptr, nullptr);
-    pa_context_disconnect(context_);
-    pa_context_unref(context_);
-    context_ = nullptr;
-  }
-  pa_threaded_mainloop_unlock(loop_);
-  pa_threaded_mainloop_stop(loop_);
-  pa_threaded_mainloop_free(loop_);
+  pulse::releaseContext(context_);
+  pulse::releaseLoop(loop_);
 }
 
 PulseAudioSystem& PulseAudioSystem::shared() {
@@ -76,12 +68,7 @@ PulseAudioSystem& PulseAudioSystem::shared() {
 bool PulseAudioSystem::ensureConnected() {
   if (context_ && pa_context_get_state(context_) == PA_CONTEXT_READY)
     return true;
-  if (context_) {
-    pa_context_set_state_callback(context_, nullptr, nullptr);
-    pa_context_set_subscribe_callback(context_, nullptr, nullptr);
-    pa_context_disconnect(context_);
-    pa_context_unref(context_);
-  }
+  pulse::releaseContext(context_);
   context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Orvindle");
   if (!context_)
     return false;

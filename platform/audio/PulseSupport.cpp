@@ -66,4 +66,21 @@ bool waitForOperation(pa_threaded_mainloop* loop, pa_context* context, pa_operat
   return done;
 }
 
+void releaseContext(pa_context*& context) {
+  if (!context)
+    return;
+  pa_context_set_state_callback(context, nullptr, nullptr);
+  pa_context_set_subscribe_callback(context, nullptr, nullptr);
+  pa_context_disconnect(context);
+  pa_context_unref(context);
+  context = nullptr;
+}
+
+void releaseLoop(pa_threaded_mainloop*& loop) {
+  pa_threaded_mainloop_unlock(loop);
+  pa_threaded_mainloop_stop(loop);
+  pa_threaded_mainloop_free(loop);
+  loop = nullptr;
+}
+
 } // namespace orv::pulse

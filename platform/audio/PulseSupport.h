@@ -21,4 +21,11 @@ bool connectContext(pa_threaded_mainloop* loop, pa_context* context, const std::
 bool waitForOperation(pa_threaded_mainloop* loop, pa_context* context, pa_operation* op,
                       double seconds);
 
+// With the loop locked: detaches every callback from `context`, disconnects and releases it,
+// and sets it to null. Nothing when it is already null.
+void releaseContext(pa_context*& context);
+
+// With `loop` locked: unlocks, stops and frees it, and sets it to null.
+void releaseLoop(pa_threaded_mainloop*& loop);
+
 } // namespace orv::pulse
