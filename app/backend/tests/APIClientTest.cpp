@@ -61,6 +61,19 @@ struct NotFinite {
 };
 
 const std::string apiRoot = "/functions/v1/orvindle-api";
+
+// A completion may release the client that called it.
+void expectACompletionMayReleaseItsClient(std::unique_ptr<APIClient> selfReleasing) {
+  std::promise<void> released;
+  selfReleasing->get<NotesResponse>(
+      "/api/notes",
+      [&](Outcome<NotesResponse>) {
+        selfReleasing.reset();
+        released.set_value();
+      },
+      true, 0.5);
+  EXPECT_EQ(released.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+}
 } // namespace
 
 // Every call the client and its senders build, as the server receives it.
@@ -471,17 +484,7 @@ TEST_F(BackendTest, CancelledCallEndsWithTheTransportsCancellation) {
   ASSERT_TRUE(e);
   EXPECT_EQ(e->code, TransportError::Code::cancelled);
 
-  // A completion may release the client that called it.
-  auto selfReleasing = makeClient(server.base());
-  std::promise<void> released;
-  selfReleasing->get<NotesResponse>(
-      "/api/notes",
-      [&](Outcome<NotesResponse>) {
-        selfReleasing.reset();
-        released.set_value();
-      },
-      true, 0.5);
-  EXPECT_EQ(released.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  expectACompletionMayReleaseItsClient(makeClient(server.base()));
 }
 
 TEST_F(BackendTest, WorksOverTlsWithACertificateMadeForTheTest) {
@@ -571,15 +574,5 @@ TEST_F(BackendTest, DestroyingTheClientEndsItsRunningCalls) {
   ASSERT_TRUE(e);
   EXPECT_EQ(e->code, TransportError::Code::cancelled);
 
-  // A completion may release the client that called it.
-  auto selfReleasing = makeClient(server.base());
-  std::promise<void> released;
-  selfReleasing->get<NotesResponse>(
-      "/api/notes",
-      [&](Outcome<NotesResponse>) {
-        selfReleasing.reset();
-        released.set_value();
-      },
-      true, 0.5);
-  EXPECT_EQ(released.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  expectACompletionMayReleaseItsClient(makeClient(server.base()));
 }
