@@ -1,5 +1,5 @@
-#include "app/dictation/AudioRecorderService.h"
-#include "app/dictation/DictationAudioWriter.h"
+#include "app/dictation/capture/AudioRecorderService.h"
+#include "app/dictation/capture/DictationAudioWriter.h"
 #include "base/ManualClock.h"
 #include "platform/audio/ScriptedAudioSystem.h"
 

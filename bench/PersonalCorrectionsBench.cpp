@@ -1,5 +1,5 @@
 // Applying 100 personal corrections to a 900-word transcript.
-#include "app/dictation/PersonalCorrections.h"
+#include "app/dictation/corrections/PersonalCorrections.h"
 
 #include <benchmark/benchmark.h>
 

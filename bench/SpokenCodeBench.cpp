@@ -1,5 +1,5 @@
 // Spoken-code rewriting of a 300-word take dictated into a coding tool.
-#include "app/dictation/CodingPrompt.h"
+#include "app/dictation/coding/CodingPrompt.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "server/OpenAICompatibleModel.h"
 
 #include "base/Log.h"
-#include "server/ServerConfig.h"
+#include "platform/http/HttpAddress.h"
 
 #include <charconv>
 #include <httplib.h>
@@ -41,7 +41,7 @@ OpenAICompatibleModel::endpointFor(const std::string& baseUrl) {
     if (ec != std::errc() || end != digits.data() + digits.size() || e.port <= 0 || e.port > 65535)
       return std::nullopt;
   }
-  if (!isLoopbackAddress(e.host))
+  if (!HttpAddress::isLoopbackHost(e.host))
     return std::nullopt;
   bool endsInV1 = prefix.size() >= 3 && prefix.compare(prefix.size() - 3, 3, "/v1") == 0;
   e.path = prefix + (endsInV1 ? "" : "/v1") + "/chat/completions";

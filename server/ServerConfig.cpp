@@ -2,9 +2,9 @@
 
 #include "base/AtomicFile.h"
 #include "base/Paths.h"
+#include "platform/http/HttpAddress.h"
 #include "server/OpenAICompatibleModel.h"
 
-#include <arpa/inet.h>
 #include <charconv>
 
 namespace orv {
@@ -16,15 +16,6 @@ template <class T> bool parseNumber(const std::string& text, T& out) {
 }
 
 } // namespace
-
-bool isLoopbackAddress(const std::string& host) {
-  if (host == "localhost" || host == "::1")
-    return true;
-  in_addr v4{};
-  if (inet_pton(AF_INET, host.c_str(), &v4) == 1)
-    return (ntohl(v4.s_addr) >> 24) == 127;
-  return false;
-}
 
 std::filesystem::path ServerConfig::defaultDatabase() {
   auto folder = Paths::dataHome() / "orvindle-server";
@@ -98,7 +89,7 @@ std::variant<ServerConfig, std::string> ServerConfig::parse(const std::vector<st
 std::optional<std::string> ServerConfig::problem() const {
   if (tlsCertificate.empty() != tlsKey.empty())
     return "--tls-cert and --tls-key go together";
-  if (!isLoopbackAddress(address) && !usesTls())
+  if (!HttpAddress::isLoopbackHost(address) && !usesTls())
     return "listening on " + address +
            " (not loopback) needs --tls-cert and --tls-key: tokens and passwords would travel "
            "in the clear";

@@ -37,7 +37,4 @@ struct ServerConfig {
   bool usesTls() const { return !tlsCertificate.empty(); }
 };
 
-// True for 127.0.0.0/8, ::1 and "localhost".
-bool isLoopbackAddress(const std::string& host);
-
 } // namespace orv

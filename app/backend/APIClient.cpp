@@ -3,10 +3,11 @@
 #include "app/backend/APIError.h"
 #include "app/backend/BackendAddress.h"
 #include "app/backend/KeychainManager.h"
-#include "app/backend/TransportError.h"
 #include "base/Log.h"
 #include "base/MainExecutor.h"
 #include "base/WorkerPool.h"
+#include "platform/http/HttpAddress.h"
+#include "platform/http/TransportError.h"
 
 #include <cstdio>
 
@@ -67,7 +68,7 @@ HttpRequest APIClient::makeRequest(const std::string& method, const std::string&
                                    bool requiresAuth, std::optional<std::string> jsonBody) const {
   HttpRequest request;
   request.url = configuration_.baseURL + path;
-  if (!BackendAddress::isPermitted(request.url))
+  if (!HttpAddress::isPermitted(request.url))
     throw NetworkError::invalidURL(); // nothing sent, the secret store not read
   request.method = method;
   request.timeout = defaultTimeout;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/backend/HttpRequest.h"
-#include "app/backend/HttpSession.h"
 #include "app/backend/NetworkError.h"
 #include "base/Executor.h"
 #include "base/Outcome.h"
 #include "base/StrictJson.h"
+#include "platform/http/HttpRequest.h"
+#include "platform/http/HttpSession.h"
 
 #include <condition_variable>
 #include <cstdint>

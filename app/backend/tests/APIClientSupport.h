@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordingServer.h"
+#include "platform/http/testing/RecordingServer.h"
 
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"

@@ -24,11 +24,11 @@
 #include "app/backend/RefreshRequest.h"
 #include "app/backend/SignupRequest.h"
 #include "app/backend/TokenResponse.h"
-#include "app/backend/TransportError.h"
 #include "app/backend/UpdateNoteRequest.h"
 #include "app/backend/UserResponse.h"
 #include "app/backend/VerifyRequest.h"
 #include "base/ManualClock.h"
+#include "platform/http/TransportError.h"
 
 #include <cmath>
 

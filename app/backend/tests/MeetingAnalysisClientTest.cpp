@@ -1,7 +1,7 @@
 #include "APIClientSupport.h"
 
 #include "app/backend/MeetingAnalysisClient.h"
-#include "app/backend/TransportError.h"
+#include "platform/http/TransportError.h"
 
 using namespace orv;
 using namespace orv::test;

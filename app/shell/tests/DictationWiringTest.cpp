@@ -1,8 +1,8 @@
 #include "app/shell/DictationWiring.h"
 
-#include "app/dictation/AudioRecorderService.h"
-#include "app/dictation/SpeechRecognitionService.h"
-#include "app/dictation/TranscriptionManager.h"
+#include "app/dictation/capture/AudioRecorderService.h"
+#include "app/dictation/take/TranscriptionManager.h"
+#include "app/dictation/transcription/SpeechRecognitionService.h"
 #include "base/ManualClock.h"
 #include "platform/audio/ScriptedAudioSystem.h"
 #include "platform/audio/tests/AudioTestSupport.h"

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/dictation/corrections/SpellChecker.h"
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class Hunspell;
+
+namespace orv {
+
+// A spell checker on a Hunspell dictionary (an .aff and a .dic file).
+class HunspellSpellChecker : public SpellChecker {
+public:
+  HunspellSpellChecker(const std::filesystem::path& affix, const std::filesystem::path& dictionary,
+                       std::string language);
+  ~HunspellSpellChecker() override;
+
+  // The dictionary of the user's language ($LC_ALL, $LC_MESSAGES, $LANG, then en_US) from the
+  // system's Hunspell folders; none when no dictionary is installed.
+  static std::unique_ptr<HunspellSpellChecker> forUserLanguage();
+
+  bool isMisspelled(const std::string& text) override;
+  std::string language() const override { return language_; }
+  std::vector<std::string> guesses(const std::string& word, const std::string& language) override;
+
+private:
+  std::string toDictionary(const std::string& utf8) const;
+  std::string fromDictionary(const std::string& text) const;
+
+  std::unique_ptr<Hunspell> hunspell_;
+  std::string encoding_;
+  std::string language_;
+  std::mutex mutex_;
+};
+
+} // namespace orv
