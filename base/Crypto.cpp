@@ -36,6 +36,44 @@ ByteVector Crypto::sha256(std::string_view data) {
   return digest;
 }
 
+std::string Crypto::base64URL(const ByteVector& data) {
+  std::string text(4 * ((data.size() + 2) / 3), '\0');
+  int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), data.data(),
+                               static_cast<int>(data.size()));
+  text.resize(static_cast<size_t>(length));
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '=')
+      continue;
+    out += c == '+' ? '-' : c == '/' ? '_' : c;
+  }
+  return out;
+}
+
+std::string Crypto::randomBase64URL(size_t byteCount,
+                                    const std::function<ByteVector(size_t)>& source) {
+  ByteVector bytes = source(byteCount);
+  if (bytes.size() != byteCount)
+    throw std::runtime_error("the system random generator failed");
+  return base64URL(bytes);
+}
+
+std::string Crypto::randomUUID() {
+  ByteVector b = randomBytes(16);
+  b[6] = static_cast<uint8_t>((b[6] & 0x0F) | 0x40); // version 4
+  b[8] = static_cast<uint8_t>((b[8] & 0x3F) | 0x80); // RFC 4122 variant
+  static const char* digits = "0123456789ABCDEF";
+  std::string out;
+  for (size_t i = 0; i < b.size(); ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10)
+      out += '-';
+    out += digits[b[i] >> 4];
+    out += digits[b[i] & 0x0F];
+  }
+  return out;
+}
+
 std::optional<ByteVector> Crypto::sealAesGcm(const ByteVector& key, std::string_view plaintext) {
   if (key.size() != keySize)
     return std::nullopt;

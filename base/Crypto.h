@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +17,14 @@ class Crypto {
 public:
   static ByteVector randomBytes(size_t count);
   static ByteVector sha256(std::string_view data);
+  // Standard Base64 with "-" for "+", "_" for "/" and no "=" padding (RFC 4648 base64url).
+  static std::string base64URL(const ByteVector& data);
+  // `byteCount` random bytes from `source` as base64url text; throws when the source fails (no
+  // weaker randomness stands in).
+  static std::string randomBase64URL(size_t byteCount,
+                                     const std::function<ByteVector(size_t)>& source = randomBytes);
+  // A fresh random (version 4) UUID in its canonical upper-case text.
+  static std::string randomUUID();
   // key: 32 bytes. Nothing on a bad key size or when OpenSSL fails.
   static std::optional<ByteVector> sealAesGcm(const ByteVector& key, std::string_view plaintext);
   // Nothing when the box is short, tampered with or sealed under another key.

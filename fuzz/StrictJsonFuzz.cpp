@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to the strict decoder as every reply record. A decode must give either
-// a whole record or an error, never both or neither; a record must encode and decode back to
-// an equal value; derived values must not crash on any text.
+// Feeds arbitrary bytes to the strict decoder as every reply record and as a meeting snapshot. A
+// decode must give either a whole record or an error, never both or neither; a record must encode
+// and decode back to an equal value (a snapshot through the meeting codec); derived values must
+// not crash on any text.
 #include "app/backend/APIError.h"
 #include "app/backend/ActionsResponse.h"
 #include "app/backend/ActionsSummary.h"
@@ -16,7 +17,10 @@
 #include "common/MeetingAnalyseResponse.h"
 #include "common/MeetingFinaliseResponse.h"
 #include "common/MeetingInsightsResponse.h"
+#include "common/MeetingJSONDecoder.h"
+#include "common/MeetingJSONEncoder.h"
 #include "common/MeetingQuestionsResponse.h"
+#include "common/MeetingSessionSnapshot.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -78,6 +82,21 @@ template <class T> void decodeAs(const nlohmann::json* parsed, std::string_view 
   check(again.value.has_value() && *again.value == *r.value);
 }
 
+// The snapshot file's road: the meeting decoder, then the meeting encoder and back.
+void decodeSnapshot(const nlohmann::json& parsed) {
+  auto r = decodeJsonValue<MeetingSessionSnapshot>(parsed);
+  check(r.value.has_value() != r.error.has_value());
+  if (r.error) {
+    (void)r.error->diagnosticLines();
+    return;
+  }
+  auto encoded = meetingJSONEncoder().encode(*r.value);
+  check(encoded.text.has_value());
+  auto again = meetingJSONDecoder().decode<MeetingSessionSnapshot>(*encoded.text);
+  check(again.value.has_value() && *again.value == *r.value);
+  check(*meetingJSONEncoder().encode(*again.value).text == *encoded.text);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -106,5 +125,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   decodeAs<MeetingInsightsResponse>(value, text);
   decodeAs<MeetingQuestionsResponse>(value, text);
   decodeAs<MeetingFinaliseResponse>(value, text);
+  decodeSnapshot(*value);
   return 0;
 }

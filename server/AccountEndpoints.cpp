@@ -2,7 +2,6 @@
 
 #include "app/backend/AuthResponse.h"
 #include "app/backend/ForgotRequest.h"
-#include "app/backend/GoogleRequest.h"
 #include "app/backend/LoginRequest.h"
 #include "app/backend/MessageResponse.h"
 #include "app/backend/OnboardingRequest.h"
@@ -55,14 +54,6 @@ void AccountEndpoints::install(BackendApi& api, AccountService& accounts, Backen
       return *error;
     auto& req = std::get<LoginRequest>(body);
     return sessionReply(200, "Logged in", accounts.login(req.email, req.password));
-  });
-
-  r.add("POST", "/api/auth/google", RouteAccess::open, [](const RouteCall& call) {
-    auto body = decodeBody<GoogleRequest>(call.request);
-    if (auto* error = std::get_if<ApiReply>(&body))
-      return *error;
-    return ApiReply::error(400, "Google sign-in is not configured on this server. Please sign "
-                                "in with your email and password.");
   });
 
   r.add("POST", "/api/auth/forgot-password", RouteAccess::open, [&accounts](const RouteCall& call) {

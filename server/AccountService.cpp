@@ -109,6 +109,38 @@ AccountService::login(const std::string& email, const std::string& password) {
   return openSession(*user);
 }
 
+std::variant<AccountService::ProviderSession, AccountError>
+AccountService::signInWithVerifiedEmail(const std::string& email,
+                                        const std::optional<std::string>& name) {
+  std::string normalised = normaliseEmail(email);
+  if (!isValidEmail(normalised))
+    return AccountError::invalidEmail;
+  auto existing = store_.userByEmail(normalised);
+  bool created = false;
+  if (!existing) {
+    StoredUser user;
+    user.email = normalised;
+    // Nobody knows this password: the account signs in through its provider.
+    user.passwordHash = hasher_.hash(Sodium::randomToken(32));
+    if (name && !trimmed(*name).empty())
+      user.name = trimmed(*name);
+    user.createdAt = IsoTime::format(clock_.wallNow());
+    user.emailVerified = true;
+    existing = store_.createUser(user);
+    created = existing.has_value();
+    if (!existing)
+      existing = store_.userByEmail(normalised); // another sign-in made it first
+    if (!existing)
+      return AccountError::emailTaken;
+    if (created)
+      Log::line("Auth", "account " + std::to_string(existing->id) + " created by provider sign-in");
+  } else if (!existing->emailVerified) {
+    store_.markEmailVerified(existing->id);
+    existing->emailVerified = true;
+  }
+  return ProviderSession{openSession(*existing), created};
+}
+
 AccountService::Session AccountService::openSession(const StoredUser& user) {
   std::string token = Sodium::randomToken(32);
   store_.addSession(Sodium::sha256Hex(token), user.id, IsoTime::format(clock_.wallNow()));

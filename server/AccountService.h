@@ -37,6 +37,14 @@ public:
                                              const std::optional<std::string>& name,
                                              bool acceptedTerms);
   std::variant<Session, AccountError> login(const std::string& email, const std::string& password);
+  // Signs in the account of an address an identity provider has verified, creating it (with
+  // no usable password) when there is none; an unverified account counts as verified from now.
+  struct ProviderSession {
+    Session session;
+    bool created = false;
+  };
+  std::variant<ProviderSession, AccountError>
+  signInWithVerifiedEmail(const std::string& email, const std::optional<std::string>& name);
   // The caller of an "Authorization: Bearer <token>" header; nothing for a missing, malformed,
   // unknown or revoked token.
   std::optional<Caller> authenticate(const std::string& authorizationHeader);

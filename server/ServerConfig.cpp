@@ -15,6 +15,23 @@ template <class T> bool parseNumber(const std::string& text, T& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+// Codes, secrets and tokens travel to the provider: only over TLS, or to this machine.
+std::optional<std::string> oauthProblem(const OAuthProviderConfig& provider) {
+  std::string option = "--" + std::string(provider.name == "Google" ? "google" : "microsoft");
+  if (!provider.configured() && !provider.clientSecretFile.empty())
+    return option + "-client-secret-file needs " + option + "-client-id";
+  for (const auto& id : provider.clientIds)
+    if (id.empty())
+      return option + "-client-id must not be empty";
+  if (!provider.configured())
+    return std::nullopt;
+  if (!HttpAddress::isPermitted(provider.tokenURL))
+    return option + "-token-url must be an https:// address (http:// only on loopback)";
+  if (!provider.userInfoURL.empty() && !HttpAddress::isPermitted(provider.userInfoURL))
+    return option + "-userinfo-url must be an https:// address (http:// only on loopback)";
+  return std::nullopt;
+}
+
 } // namespace
 
 std::filesystem::path ServerConfig::defaultDatabase() {
@@ -36,6 +53,16 @@ std::string ServerConfig::usage() {
          "  --verification-hours N  time an account has to verify its e-mail (default 168)\n"
          "  --llm-url URL         OpenAI-compatible server on loopback (http://127.0.0.1:PORT)\n"
          "  --llm-model NAME      model name sent to it (default \"default\")\n"
+         "  --google-client-id ID           Google OAuth client whose codes this server trades\n"
+         "                                  (repeatable); none: Google sign-in and the Google\n"
+         "                                  integrations answer that they are not configured\n"
+         "  --google-client-secret-file F   file holding that client's secret\n"
+         "  --google-token-url URL          Google's token endpoint\n"
+         "  --google-userinfo-url URL       Google's user-info endpoint\n"
+         "  --microsoft-client-id ID        Microsoft OAuth client (repeatable)\n"
+         "  --microsoft-client-secret-file F  file holding that client's secret (public\n"
+         "                                  clients have none)\n"
+         "  --microsoft-token-url URL       Microsoft's token endpoint\n"
          "  --max-body BYTES      largest request body accepted (default 2 MiB)\n"
          "  --threads N           worker threads (default 64)\n";
 }
@@ -72,6 +99,20 @@ std::variant<ServerConfig, std::string> ServerConfig::parse(const std::vector<st
       c.languageModelUrl = value;
     else if (flag == "--llm-model")
       c.languageModelName = value;
+    else if (flag == "--google-client-id")
+      c.google.clientIds.push_back(value);
+    else if (flag == "--google-client-secret-file")
+      c.google.clientSecretFile = value;
+    else if (flag == "--google-token-url")
+      c.google.tokenURL = value;
+    else if (flag == "--google-userinfo-url")
+      c.google.userInfoURL = value;
+    else if (flag == "--microsoft-client-id")
+      c.microsoft.clientIds.push_back(value);
+    else if (flag == "--microsoft-client-secret-file")
+      c.microsoft.clientSecretFile = value;
+    else if (flag == "--microsoft-token-url")
+      c.microsoft.tokenURL = value;
     else if (flag == "--max-body")
       ok = parseNumber(value, c.maxBodyBytes) && c.maxBodyBytes > 0;
     else if (flag == "--threads")
@@ -95,6 +136,9 @@ std::optional<std::string> ServerConfig::problem() const {
            "in the clear";
   if (!languageModelUrl.empty() && !OpenAICompatibleModel::endpointFor(languageModelUrl))
     return "--llm-url must be an http:// address on loopback (127.0.0.1, ::1 or localhost)";
+  for (const auto* provider : {&google, &microsoft})
+    if (auto p = oauthProblem(*provider))
+      return p;
   return std::nullopt;
 }
 

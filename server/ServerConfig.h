@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/AccountPolicy.h"
+#include "server/OAuthProviderConfig.h"
 #include "server/PasswordHasher.h"
 
 #include <cstddef>
@@ -23,6 +24,14 @@ struct ServerConfig {
   AccountPolicy accounts;
   std::string languageModelUrl; // an OpenAI-compatible server on loopback; empty: none
   std::string languageModelName = "default";
+  // Providers whose codes the integration and Google sign-in endpoints trade for tokens.
+  OAuthProviderConfig google{"Google",
+                             {},
+                             {},
+                             "https://oauth2.googleapis.com/token",
+                             "https://openidconnect.googleapis.com/v1/userinfo"};
+  OAuthProviderConfig microsoft{
+      "Microsoft", {}, {}, "https://login.microsoftonline.com/common/oauth2/v2.0/token", {}};
   size_t maxBodyBytes = 2 * 1024 * 1024;
   int workerThreads = 64;
 

@@ -4,6 +4,7 @@
 #include "server/AssistEndpoints.h"
 #include "server/MeetingEndpoints.h"
 #include "server/NotesEndpoints.h"
+#include "server/OAuthEndpoints.h"
 #include "server/OpenAICompatibleModel.h"
 #include "server/SqliteBackendStore.h"
 #include "server/UserEndpoints.h"
@@ -24,6 +25,11 @@ ServerRuntime::ServerRuntime(const ServerConfig& config, const Clock& clock,
   AccountEndpoints::install(*api_, *accounts_, *store_);
   NotesEndpoints::install(*api_, *store_, clock);
   UserEndpoints::install(*api_, *store_);
+  if (config.google.configured())
+    google_ = std::make_unique<OAuthProviderClient>(config.google);
+  if (config.microsoft.configured())
+    microsoft_ = std::make_unique<OAuthProviderClient>(config.microsoft);
+  OAuthEndpoints::install(*api_, *accounts_, google_.get(), microsoft_.get());
   AssistEndpoints::install(*api_, *store_, clock, model_.get());
   MeetingEndpoints::install(*api_, model_.get());
   server_ = std::make_unique<BackendServer>(config, *api_);

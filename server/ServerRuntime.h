@@ -6,6 +6,7 @@
 #include "server/BackendServer.h"
 #include "server/BackendStore.h"
 #include "server/LanguageModel.h"
+#include "server/OAuthProviderClient.h"
 #include "server/ServerConfig.h"
 
 #include <memory>
@@ -16,7 +17,8 @@ namespace orv {
 // The executable runs one; tests run one in-process with their own clock.
 class ServerRuntime {
 public:
-  // Throws when the database cannot be opened or migrated, or the TLS files cannot be loaded.
+  // Throws when the database cannot be opened or migrated, or the TLS files or an OAuth client
+  // secret cannot be read.
   explicit ServerRuntime(const ServerConfig& config, const Clock& clock = Clock::system(),
                          std::unique_ptr<LanguageModel> model = nullptr);
   ~ServerRuntime();
@@ -30,6 +32,8 @@ private:
   std::unique_ptr<BackendStore> store_;
   std::unique_ptr<LanguageModel> model_;
   std::unique_ptr<AccountService> accounts_;
+  std::unique_ptr<OAuthProviderClient> google_;
+  std::unique_ptr<OAuthProviderClient> microsoft_;
   std::unique_ptr<BackendApi> api_;
   std::unique_ptr<BackendServer> server_;
 };

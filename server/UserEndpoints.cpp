@@ -2,11 +2,9 @@
 
 #include "app/backend/DictionaryRequest.h"
 #include "app/backend/DictionaryResponse.h"
-#include "app/backend/ExchangeRequest.h"
 #include "app/backend/MessageResponse.h"
 #include "app/backend/NotifPrefs.h"
 #include "app/backend/ProfileImageResponse.h"
-#include "app/backend/RefreshRequest.h"
 #include "server/RecordBodies.h"
 
 namespace orv {
@@ -46,28 +44,6 @@ void UserEndpoints::install(BackendApi& api, BackendStore& store) {
     store.setNotificationPrefs(call.user->id, toJson(std::get<NotifPrefs>(body)).dump());
     return replyWith(200, MessageResponse{"Notification preferences saved"});
   });
-
-  // Code exchange and refresh would need this server's own OAuth client secrets.
-  for (std::string provider : {"google", "microsoft"}) {
-    std::string name = provider == "google" ? "Google" : "Microsoft";
-    auto notConfigured = [name] {
-      return ApiReply::error(400, "The " + name + " integration is not configured on this server");
-    };
-    r.add("POST", "/api/integrations/" + provider + "/token", RouteAccess::signedIn,
-          [notConfigured](const RouteCall& call) {
-            auto body = decodeBody<ExchangeRequest>(call.request);
-            if (auto* error = std::get_if<ApiReply>(&body))
-              return *error;
-            return notConfigured();
-          });
-    r.add("POST", "/api/integrations/" + provider + "/refresh", RouteAccess::signedIn,
-          [notConfigured](const RouteCall& call) {
-            auto body = decodeBody<RefreshRequest>(call.request);
-            if (auto* error = std::get_if<ApiReply>(&body))
-              return *error;
-            return notConfigured();
-          });
-  }
 }
 
 } // namespace orv

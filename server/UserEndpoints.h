@@ -5,8 +5,7 @@
 
 namespace orv {
 
-// The user's own settings: profile image, custom dictionary, notification preferences; and the
-// integrations' token endpoints, which answer that they are not configured here.
+// The user's own settings: profile image, custom dictionary, notification preferences.
 class UserEndpoints {
 public:
   static void install(BackendApi& api, BackendStore& store);

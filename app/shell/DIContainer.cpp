@@ -1,5 +1,6 @@
 #include "app/shell/DIContainer.h"
 
+#include "app/account/AuthService.h"
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
 #include "app/backend/NotesService.h"
@@ -23,6 +24,7 @@ DIContainer& DIContainer::shared() {
 
 DIContainer::DIContainer()
     : apiClient_(std::make_unique<APIClient>()),
+      authService_(std::make_unique<AuthService>(*apiClient_)),
       notesService_(std::make_unique<NotesService>(*apiClient_)),
       sessionTokens_(std::make_unique<KeychainSessionTokenStore>(KeychainManager::shared())),
       accountBackend_(std::make_unique<ApiAccountBackend>(*apiClient_)),

@@ -9,6 +9,7 @@ namespace orv {
 
 class APIClient;
 class AudioRecorderService;
+class AuthService;
 class NotesCacheManager;
 class NotesService;
 class SpeechRecognitionService;
@@ -26,6 +27,8 @@ public:
   ~DIContainer();
 
   APIClient& apiClient() { return *apiClient_; }
+  // Sign-up, log-in, the Google code exchange, password reset and e-mail verification.
+  AuthService& authService() { return *authService_; }
   NotesService& notesService() { return *notesService_; }
   SessionTokenStore& sessionTokens() { return *sessionTokens_; }
   // The account, profile-photo and notes-list calls of the application state.
@@ -41,6 +44,7 @@ private:
   DIContainer();
 
   std::unique_ptr<APIClient> apiClient_;
+  std::unique_ptr<AuthService> authService_;
   std::unique_ptr<NotesService> notesService_;
   std::unique_ptr<SessionTokenStore> sessionTokens_;
   std::unique_ptr<AccountBackend> accountBackend_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 using namespace orv;
 
 namespace {
@@ -67,4 +69,30 @@ TEST(Crypto, OpensABoxSealedElsewhere) {
   auto opened = Crypto::openAesGcm(key, box);
   ASSERT_TRUE(opened);
   EXPECT_EQ(*opened, ByteVector(16, 0));
+}
+
+TEST(Crypto, Base64URLIsUnpaddedWithTheUrlAlphabet) {
+  EXPECT_EQ(Crypto::base64URL({}), "");
+  EXPECT_EQ(Crypto::base64URL({'f'}), "Zg");
+  EXPECT_EQ(Crypto::base64URL({'f', 'o'}), "Zm8");
+  EXPECT_EQ(Crypto::base64URL({'f', 'o', 'o'}), "Zm9v");
+  // "+/+/++8=" in the standard alphabet.
+  EXPECT_EQ(Crypto::base64URL({0xfb, 0xff, 0xbf, 0xfb, 0xef}), "-_-_--8");
+  EXPECT_EQ(Crypto::base64URL({0xff, 0xff, 0xff}), "____");
+  EXPECT_EQ(Crypto::base64URL(ByteVector(32, 0)).size(), 43u);
+}
+
+TEST(Crypto, RandomUUIDsAreCanonicalUpperCaseVersion4) {
+  std::string a = Crypto::randomUUID(), b = Crypto::randomUUID();
+  EXPECT_NE(a, b);
+  ASSERT_EQ(a.size(), 36u);
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (i == 8 || i == 13 || i == 18 || i == 23)
+      EXPECT_EQ(a[i], '-');
+    else
+      EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(a[i])) || (a[i] >= 'A' && a[i] <= 'F'))
+          << a;
+  }
+  EXPECT_EQ(a[14], '4');
+  EXPECT_NE(std::string("89AB").find(a[19]), std::string::npos);
 }

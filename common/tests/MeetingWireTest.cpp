@@ -7,10 +7,12 @@
 #include "common/MeetingLiveError.h"
 #include "common/MeetingQuestionsRequest.h"
 #include "common/MeetingQuestionsResponse.h"
+#include "common/tests/MeetingJsonTestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace orv;
+using orv::test::expectFailures;
 using Kind = DecodeError::Kind;
 using nlohmann::json;
 
@@ -26,22 +28,6 @@ template <class T> T roundTrip(const std::string& body) {
   if (second)
     EXPECT_EQ(*first, *second);
   return *first;
-}
-
-struct Failure {
-  std::string body;
-  Kind kind;
-  std::string path;
-  std::string key;
-};
-template <class T> void expectFailures(const std::vector<Failure>& cases) {
-  for (const auto& c : cases) {
-    auto r = decodeJson<T>(c.body);
-    ASSERT_FALSE(r) << c.body;
-    EXPECT_EQ(r.error->kind, c.kind) << c.body;
-    EXPECT_EQ(r.error->path, c.path) << c.body;
-    EXPECT_EQ(r.error->missingKey, c.key) << c.body;
-  }
 }
 
 const std::string segment =

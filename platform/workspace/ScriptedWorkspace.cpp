@@ -19,9 +19,22 @@ void ScriptedWorkspace::stopObserving(int token) {
 }
 
 bool ScriptedWorkspace::openURL(const std::string& url) {
+  std::function<void(const std::string&)> handler;
+  {
+    std::lock_guard lock(mutex_);
+    opened_.push_back(url);
+    if (!openResult_)
+      return false;
+    handler = openHandler_;
+  }
+  if (handler)
+    handler(url);
+  return true;
+}
+
+void ScriptedWorkspace::setOpenURLHandler(std::function<void(const std::string&)> handler) {
   std::lock_guard lock(mutex_);
-  opened_.push_back(url);
-  return openResult_;
+  openHandler_ = std::move(handler);
 }
 
 void ScriptedWorkspace::setFrontmost(std::optional<Application> app) {

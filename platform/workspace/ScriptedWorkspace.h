@@ -2,6 +2,7 @@
 
 #include "platform/workspace/Workspace.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -9,7 +10,8 @@
 namespace orv {
 
 // A workspace driven by a test: it sets the front application, and activate() notifies the
-// observers on the calling thread; opened URLs are recorded.
+// observers on the calling thread; opened URLs are recorded, and a test may play the browser
+// that opens them.
 class ScriptedWorkspace final : public Workspace {
 public:
   std::optional<Application> frontmostApplication() const override;
@@ -22,6 +24,9 @@ public:
   // Sets it and notifies every observer.
   void activate(std::optional<Application> app);
   void setOpenURLResult(bool ok);
+  // Called with each URL that is opened successfully, on the opening thread, after it is
+  // recorded.
+  void setOpenURLHandler(std::function<void(const std::string&)> handler);
   std::vector<std::string> openedURLs() const;
 
 private:
@@ -31,6 +36,7 @@ private:
   int nextToken_ = 1;
   bool openResult_ = true;
   std::vector<std::string> opened_;
+  std::function<void(const std::string&)> openHandler_;
 };
 
 } // namespace orv

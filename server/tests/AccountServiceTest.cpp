@@ -147,4 +147,31 @@ TEST_F(AccountServiceTest, DeletingTheAccountEndsEverySession) {
 }
 
 } // namespace
+TEST_F(AccountServiceTest, ProviderSignInCreatesOrSignsInTheVerifiedAddress) {
+  auto created = accounts.signInWithVerifiedEmail(" Ann@Gmail.com", std::string("  Ann Lee "));
+  ASSERT_TRUE(std::holds_alternative<AccountService::ProviderSession>(created));
+  auto& first = std::get<AccountService::ProviderSession>(created);
+  EXPECT_TRUE(first.created);
+  EXPECT_EQ(first.session.user.email, "ann@gmail.com");
+  EXPECT_EQ(first.session.user.name, "Ann Lee");
+  EXPECT_TRUE(first.session.user.emailVerified);
+  EXPECT_FALSE(first.session.user.emailVerificationDeadline);
+  // Nobody can log in with a password to an account a provider made.
+  for (const char* password : {"", "Passw0rd"})
+    EXPECT_TRUE(std::holds_alternative<AccountError>(accounts.login("ann@gmail.com", password)));
+
+  // An address that signed up by e-mail counts as verified once the provider vouches for it.
+  signup("bob@example.com");
+  auto bob = std::get<AccountService::ProviderSession>(
+      accounts.signInWithVerifiedEmail("BOB@example.com", std::nullopt));
+  EXPECT_FALSE(bob.created);
+  EXPECT_TRUE(bob.session.user.emailVerified);
+  EXPECT_TRUE(store.userByEmail("bob@example.com")->emailVerified);
+  EXPECT_EQ(store.userByEmail("bob@example.com")->name, "Ann"); // the provider's name is not kept
+  EXPECT_FALSE(store.verificationCode(bob.session.user.id));
+
+  EXPECT_EQ(std::get<AccountError>(accounts.signInWithVerifiedEmail("not-an-address", "X")),
+            AccountError::invalidEmail);
+}
+
 } // namespace orv

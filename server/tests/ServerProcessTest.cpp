@@ -30,6 +30,12 @@ TEST(ServerProcessTest, RefusesUnsafeOrBrokenCommandLines) {
       {{"--llm-url", "http://192.0.2.1:8080"}, "on loopback"},
       {{"--llm-url", "https://127.0.0.1:8080"}, "on loopback"},
       {{"--port", "99999"}, "bad value for --port"},
+      {{"--google-client-id", "g", "--google-token-url", "http://192.0.2.1/token"},
+       "--google-token-url must be an https:// address"},
+      {{"--google-client-id", "g", "--google-userinfo-url", "ftp://127.0.0.1/u"},
+       "--google-userinfo-url must be an https:// address"},
+      {{"--microsoft-client-secret-file", "secret.txt"}, "needs --microsoft-client-id"},
+      {{"--microsoft-client-id", ""}, "--microsoft-client-id must not be empty"},
       {{"--frobnicate", "1"}, "unknown option"},
   };
   for (const auto& c : cases) {
@@ -37,6 +43,17 @@ TEST(ServerProcessTest, RefusesUnsafeOrBrokenCommandLines) {
     EXPECT_EQ(server.waitForExit(std::chrono::seconds(10)), 2) << c.message;
     EXPECT_NE(server.output().find(c.message), std::string::npos) << server.output();
   }
+}
+
+TEST(ServerProcessTest, AnUnreadableClientSecretStopsTheStart) {
+  test::TempFolder folder;
+  auto args = fastArgs(folder / "db.sqlite3");
+  args.insert(args.end(), {"--google-client-id", "g", "--google-client-secret-file",
+                           (folder / "missing.txt").string()});
+  test::ServerProcess server(args, folder.path());
+  EXPECT_EQ(server.waitForExit(std::chrono::seconds(10)), 1);
+  EXPECT_NE(server.output().find("cannot read the client secret file"), std::string::npos)
+      << server.output();
 }
 
 TEST(ServerProcessTest, NewDatabaseGoesToTheDataFolderByDefault) {

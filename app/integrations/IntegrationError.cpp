@@ -1,0 +1,48 @@
+#include "app/integrations/IntegrationError.h"
+
+#include "app/backend/APIClient.h"
+
+namespace orv {
+
+IntegrationError IntegrationError::networkError(std::exception_ptr underlying) {
+  IntegrationError e(Kind::networkError, "Network error: " + APIClient::describe(underlying));
+  e.underlying = std::move(underlying);
+  return e;
+}
+
+IntegrationError IntegrationError::apiError(std::string message) {
+  IntegrationError e(Kind::apiError, "API error: " + message);
+  e.message = std::move(message);
+  return e;
+}
+
+IntegrationError IntegrationError::unsupportedType(OutputType type) {
+  IntegrationError e(Kind::unsupportedType,
+                     displayName(type) + " is not supported by this integration.");
+  e.outputType = type;
+  return e;
+}
+
+IntegrationError IntegrationError::insufficientScope(std::string message) {
+  IntegrationError e(Kind::insufficientScope, message);
+  e.message = std::move(message);
+  return e;
+}
+
+IntegrationError IntegrationError::notConnected() {
+  return {Kind::notConnected, "Integration is not connected. Please connect first."};
+}
+
+IntegrationError IntegrationError::accessDenied() {
+  return {Kind::accessDenied, "Access was denied. Please check permissions in Settings."};
+}
+
+IntegrationError IntegrationError::invalidCredentials() {
+  return {Kind::invalidCredentials, "Invalid credentials. Please reconnect."};
+}
+
+IntegrationError IntegrationError::cancelled() {
+  return {Kind::cancelled, "Operation was cancelled."};
+}
+
+} // namespace orv

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace orv {
+
+// The OAuth providers' authorization pages and this build's client identifiers: values of the
+// build configuration. Redirects arrive on a loopback listener (RFC 8252): the provider is
+// given these URIs with the port the listener got.
+class OAuthProviders {
+public:
+  static const std::string& googleClientId();
+  static const std::string& microsoftMailClientId();
+  static const std::string& microsoftCalendarClientId();
+  static const std::string& googleAuthorizationURL();
+  static const std::string& microsoftAuthorizationURL();
+
+  static constexpr const char* googleRedirectURI = "http://127.0.0.1/oauthredirect";
+  static constexpr const char* microsoftRedirectURI = "http://127.0.0.1/oauth-callback/microsoft";
+};
+
+} // namespace orv

@@ -1,0 +1,10 @@
+#include "common/MeetingJSONDecoder.h"
+
+namespace orv {
+
+const MeetingJSONDecoder& meetingJSONDecoder() {
+  static const MeetingJSONDecoder shared;
+  return shared;
+}
+
+} // namespace orv
