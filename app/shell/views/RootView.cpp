@@ -19,6 +19,8 @@ namespace orv {
 
 namespace {
 constexpr int replayFadeMs = 250;
+// A window that is never drawn (mapped behind others, on a hidden desktop) still restores.
+constexpr int undrawnLaunchWaitMs = 500;
 } // namespace
 
 RootView::RootView(AppState& state, QWidget* parent) : QWidget(parent), state_(state) {
@@ -36,10 +38,17 @@ RootView::~RootView() {
 
 void RootView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!started_) {
-    started_ = true;
-    startLaunchSequence();
-  }
+  if (!started_)
+    QTimer::singleShot(undrawnLaunchWaitMs, this, [this] { beginLaunchSequence(); });
+}
+
+// The launch view is the first frame the window shows: the session restore, which may decide at
+// once, starts only after that frame.
+void RootView::beginLaunchSequence() {
+  if (started_)
+    return;
+  started_ = true;
+  startLaunchSequence();
 }
 
 void RootView::startLaunchSequence() {
@@ -175,6 +184,8 @@ void RootView::resizeEvent(QResizeEvent* event) {
 
 void RootView::paintEvent(QPaintEvent*) {
   QPainter(this).fillRect(rect(), toQColor(AppColor::background));
+  if (!started_ && isVisible())
+    QTimer::singleShot(0, this, [this] { beginLaunchSequence(); });
 }
 
 } // namespace orv

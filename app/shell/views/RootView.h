@@ -36,6 +36,7 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
+  void beginLaunchSequence();
   void startLaunchSequence();
   void stateChanged();
   void refresh();

@@ -1,4 +1,5 @@
 #include "ActiveTestWindow.h"
+#include "WindowCapture.h"
 #include "XvfbSession.h"
 
 #include "app/backend/APIClient.h"
@@ -16,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMenuBar>
 #include <QPixmap>
@@ -23,6 +25,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <xcb/xcb.h>
 
 #include <filesystem>
 #include <mutex>
@@ -135,6 +138,38 @@ bool rendersSomething(QWidget& window, const std::string& name) {
   return colours.size() >= 3; // the background, the text and its anti-aliased edges
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter final : public QObject {
+public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int count = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      ++count;
+    return false;
+  }
+};
+
+// Sends what Qt has queued for the X server (the window's map) without running its event loop.
+void flushDisplay() {
+  if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+    xcb_flush(x11->connection());
+}
+
+// Pixels of `area` (window coordinates) that are white or nearly so.
+int whitePixels(const std::vector<uint32_t>& pixels, int width, const QRect& area) {
+  int white = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      uint32_t p = pixels[size_t(y) * width + x];
+      if (((p >> 16) & 0xFF) >= 250 && ((p >> 8) & 0xFF) >= 250 && (p & 0xFF) >= 250)
+        ++white;
+    }
+  return white;
+}
+
 class ShellWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -151,12 +186,16 @@ protected:
     app.reset();
     QApplication::processEvents();
   }
-  OrvindleMacApp& launch(AccountBackend& backend,
-                         std::vector<std::string> args = {"orvindle", "--ui-snapshot"}) {
+  OrvindleMacApp& make(AccountBackend& backend,
+                       std::vector<std::string> args = {"orvindle", "--ui-snapshot"}) {
     app = std::make_unique<OrvindleMacApp>(args, OrvindleMacApp::Services{settings.get(),
                                                                           cache.get(), tokens.get(),
                                                                           &backend, bridge.get()});
-    app->start();
+    return *app;
+  }
+  OrvindleMacApp& launch(AccountBackend& backend,
+                         std::vector<std::string> args = {"orvindle", "--ui-snapshot"}) {
+    make(backend, std::move(args)).start();
     return *app;
   }
   RootView& root() { return *app->window().rootView(); }
@@ -299,6 +338,57 @@ TEST_F(ShellWindowTest, EveryScreenRenders) {
   close->click();
   EXPECT_FALSE(root().isShowingReplay());
   EXPECT_EQ(settings->boolean("isReplayingOnboarding"), false);
+}
+
+TEST_F(ShellWindowTest, FirstFrameIsTheLaunchViewOnThePalettesBackground) {
+  WhiteDesktop desktop; // anything left unpainted shows white
+  for (bool token : {false, true}) {
+    SCOPED_TRACE(token ? "restore pending" : "no token, the gate decides at once");
+    ScriptedAccountBackend pending;
+    if (token)
+      ASSERT_TRUE(keychain->save("token", KeychainManager::tokenKey));
+    else
+      keychain->remove(KeychainManager::tokenKey);
+    auto& orvindle = make(pending);
+    WindowCapture capture(orvindle.window().winId());
+    auto* launchView = qobject_cast<LaunchView*>(root().content());
+    ASSERT_TRUE(launchView);
+    PaintCounter launchPaints(launchView);
+    int launchPaintsAtChange = -1;
+    QObject::connect(&root(), &RootView::screenChanged,
+                     [&] { launchPaintsAtChange = launchPaints.count; });
+    orvindle.start();
+    flushDisplay();
+
+    // As the window maps, before Qt has painted anything, the server fills it with the dark
+    // background.
+    ASSERT_TRUE(capture.waitForMap(5000));
+    int width = 0, height = 0;
+    auto mapped = capture.pixels(width, height);
+    ASSERT_FALSE(mapped.empty());
+    EXPECT_EQ(whitePixels(mapped, width, QRect(0, 0, width, height)), 0);
+
+    // The first painted frame is the launch view, with nothing white in it.
+    ASSERT_TRUE(waitFor([&] { return launchPaints.count > 0 || launchPaintsAtChange >= 0; }));
+    EXPECT_GT(launchPaints.count, 0);
+    auto first = capture.pixels(width, height);
+    ASSERT_FALSE(first.empty());
+    QRect rootArea(root().mapTo(&orvindle.window(), QPoint(0, 0)), root().size());
+    EXPECT_EQ(whitePixels(first, width, rootArea), 0);
+
+    if (!token) { // the gate has decided: the launch view was painted before it went
+      ASSERT_TRUE(waitFor([&] { return !root().isInitializing(); }));
+      EXPECT_GT(launchPaintsAtChange, 0);
+      EXPECT_EQ(screenName(), "Onboarding");
+    } else { // the launch view stays and its wordmark appears on screen
+      EXPECT_TRUE(waitFor([&] { return launchView->wordmarkOpacity() == 1.0; }, 3000));
+      waitFor([] { return false; }, 100);
+      auto later = capture.pixels(width, height);
+      EXPECT_GT(whitePixels(later, width, rootArea), 100);
+      EXPECT_TRUE(root().isInitializing());
+    }
+    app.reset();
+  }
 }
 
 TEST_F(ShellWindowTest, UnfinishedOnboardingSignInActionSignsOut) {
