@@ -27,6 +27,7 @@
 #include <httplib.h>
 #include <xcb/xcb.h>
 
+#include <cmath>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -156,6 +157,15 @@ protected:
 void flushDisplay() {
   if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
     xcb_flush(x11->connection());
+}
+
+// The relative luminance of a colour, as contrast ratios are computed from.
+double relativeLuminance(QRgb rgb) {
+  auto channel = [](int value) {
+    double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
 }
 
 // Pixels of `area` (window coordinates) that are white or nearly so.
@@ -389,6 +399,41 @@ TEST_F(ShellWindowTest, FirstFrameIsTheLaunchViewOnThePalettesBackground) {
     }
     app.reset();
   }
+}
+
+TEST_F(ShellWindowTest, HighlightedMenuEntryIsDarkTextOnTheAccent) {
+  ScriptedAccountBackend pending;
+  auto& orvindle = launch(pending);
+  auto* menu = orvindle.window().recordingMenu();
+  menu->popup(QPoint(100, 100));
+  QAction* entry = menu->actions()[2]; // "New Recording"
+  menu->setActiveAction(entry);
+  for (auto theme : {ThemePreference::dark, ThemePreference::light}) {
+    SCOPED_TRACE(theme == ThemePreference::dark ? "dark" : "light");
+    orvindle.appState().setThemePreference(theme);
+    waitFor([] { return false; }, 100);
+    QImage shot = menu->grab().toImage();
+    QRect area = menu->actionGeometry(entry);
+    // The fill, the colour most pixels have, is the accent; the text is the pixel that stands
+    // out most from it.
+    std::map<QRgb, int> counts;
+    double lightest = 0, darkest = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) {
+        QRgb pixel = shot.pixel(x, y) & 0xFFFFFF;
+        ++counts[pixel];
+        double l = relativeLuminance(pixel);
+        lightest = std::max(lightest, l), darkest = std::min(darkest, l);
+      }
+    QRgb fillColour = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                        return a.second < b.second;
+                      })->first;
+    EXPECT_EQ(fillColour, QApplication::palette().color(QPalette::Highlight).rgb() & 0xFFFFFF);
+    double fill = relativeLuminance(fillColour);
+    EXPECT_LE(lightest, fill + 0.01) << "nothing lighter than the accent";
+    EXPECT_GE((fill + 0.05) / (darkest + 0.05), 7.0) << "contrast of the text on the accent";
+  }
+  menu->hide();
 }
 
 TEST_F(ShellWindowTest, UnfinishedOnboardingSignInActionSignsOut) {
