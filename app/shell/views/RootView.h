@@ -36,8 +36,8 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
-  void beginLaunchSequence();
   void startLaunchSequence();
+  void finishLaunch();
   void stateChanged();
   void refresh();
   void setShowSignIn(bool value);
@@ -50,6 +50,8 @@ private:
   bool isInitializing_ = true;
   bool showSignIn_ = false;
   bool started_ = false;
+  bool restoreFinished_ = false;
+  bool launchViewPainted_ = false;
   bool lastAuthenticated_ = false;
   bool contentAuthenticated_ = false;
   RootScreen screen_ = RootScreen::launch;
