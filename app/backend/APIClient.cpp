@@ -2,6 +2,7 @@
 
 #include "app/backend/APIError.h"
 #include "app/backend/BackendAddress.h"
+#include "app/backend/BackendBaseURL.h"
 #include "app/backend/KeychainManager.h"
 #include "app/backend/TransportError.h"
 #include "base/Log.h"
@@ -17,7 +18,7 @@ constexpr const char* verificationCode = "EMAIL_VERIFICATION_REQUIRED";
 
 APIClient::Configuration withDefaults(APIClient::Configuration c) {
   if (c.baseURL.empty())
-    c.baseURL = BackendAddress::standard();
+    c.baseURL = BackendBaseURL::current();
   return c;
 }
 } // namespace

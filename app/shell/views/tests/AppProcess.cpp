@@ -43,12 +43,17 @@ AppProcess::AppProcess(const fs::path& home, std::vector<std::string> arguments,
 }
 
 AppProcess::~AppProcess() {
+  stop();
+  if (out_ >= 0)
+    ::close(out_);
+}
+
+void AppProcess::stop() {
   if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
   }
-  if (out_ >= 0)
-    ::close(out_);
+  pid = -1;
 }
 
 bool AppProcess::readSome(std::chrono::steady_clock::time_point end) {

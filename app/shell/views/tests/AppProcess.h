@@ -24,6 +24,8 @@ public:
   // Reads to the end of the output and waits for the exit; the exit status, or -1 when the
   // process was killed after `limit` or ended by a signal.
   int finish(std::chrono::milliseconds limit);
+  // Kills the process if it still runs and waits for it.
+  void stop();
 
   pid_t pid = -1;
   std::string output;

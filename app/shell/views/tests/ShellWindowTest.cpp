@@ -1,4 +1,5 @@
 #include "ActiveTestWindow.h"
+#include "StubServer.h"
 #include "WindowCapture.h"
 #include "XvfbSession.h"
 
@@ -44,49 +45,7 @@ using namespace orv::testing;
 
 namespace {
 
-constexpr const char* apiBase = "/functions/v1/orvindle-api";
-
-// A scripted backend on 127.0.0.1: "me" answers what the case says; it records every path.
-class StubServer {
-public:
-  StubServer() {
-    server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
-      {
-        std::lock_guard lock(mutex_);
-        paths_.push_back(req.path);
-      }
-      if (req.path == std::string(apiBase) + "/api/auth/me") {
-        res.status = meStatus;
-        if (!meBody.empty())
-          res.set_content(meBody, "application/json");
-      } else if (req.path == std::string(apiBase) + "/api/user/profile-image") {
-        res.set_content(R"({"hasProfileImage": false})", "application/json");
-      } else {
-        res.status = 404;
-      }
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-  }
-  ~StubServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + apiBase; }
-  std::vector<std::string> paths() {
-    std::lock_guard lock(mutex_);
-    return paths_;
-  }
-  int meStatus = 200;
-  std::string meBody;
-
-private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::vector<std::string> paths_;
-};
+constexpr const char* apiBase = StubServer::apiBase;
 
 // A loopback port with nothing listening: the server is down.
 std::string downBaseUrl() {
