@@ -2,6 +2,7 @@
 
 #include "app/backend/APIError.h"
 #include "app/backend/BackendAddress.h"
+#include "app/backend/BackendBaseURL.h"
 #include "app/backend/KeychainManager.h"
 #include "base/Log.h"
 #include "base/MainExecutor.h"
@@ -18,7 +19,7 @@ constexpr const char* verificationCode = "EMAIL_VERIFICATION_REQUIRED";
 
 APIClient::Configuration withDefaults(APIClient::Configuration c) {
   if (c.baseURL.empty())
-    c.baseURL = BackendAddress::standard();
+    c.baseURL = BackendBaseURL::current();
   return c;
 }
 } // namespace

@@ -32,7 +32,7 @@ class KeychainManager;
 class APIClient {
 public:
   struct Configuration {
-    std::string baseURL;                // default: the build's base address
+    std::string baseURL;                // default: BackendBaseURL::current()
     HttpSession::Configuration session; // 30 s idle, 300 s transfer, the system CA store
     // Sees each request just before it is sent (diagnostics, tests).
     std::function<void(const HttpRequest&)> willSend;

@@ -153,6 +153,10 @@ bool AppDelegate::hasArgument(const std::string& argument) const {
   return std::find(arguments_.begin(), arguments_.end(), argument) != arguments_.end();
 }
 
+bool AppDelegate::isDiagnosticLaunch() const {
+  return hasArgument("--trace-log") || hasArgument("--tab-probe");
+}
+
 void AppDelegate::applicationDidFinishLaunching() {
   if (launched_)
     return;

@@ -66,6 +66,8 @@ public:
   bool isPanelShowing() const;
 
   const std::vector<std::string>& arguments() const { return arguments_; }
+  // The launch runs a probe ("--trace-log", "--tab-probe") that prints its report and ends.
+  bool isDiagnosticLaunch() const;
   bool hasLaunched() const { return launched_; }
   bool hasTerminated() const { return terminated_; }
   HotkeyGestures& hotkeys() { return *gestures_; }

@@ -28,6 +28,9 @@ int trapErrors(Display*, XErrorEvent* e) {
 
 struct X11KeyMonitor::X {
   Display* display = nullptr;
+  // The M grab lives on a connection of its own: the server keeps raw events from the client
+  // that holds a grab on the root, and the monitor must see every key while M is grabbed.
+  Display* grabber = nullptr;
   Window root = 0;
   int xiOpcode = 0;
   int fn = 0, shiftL = 0, shiftR = 0, ctrlL = 0, ctrlR = 0, altL = 0, altR = 0, superL = 0,
@@ -67,10 +70,19 @@ bool X11KeyMonitor::start(Handlers handlers) {
     Log::line("Hotkey", "No X display; global hot keys are off");
     return false;
   }
-  int event = 0, error = 0, major = 2, minor = 0;
+  // XInput 2.1 or later: an older client gets no raw events at all while any grab is active,
+  // so the release of a grabbed M would never be seen.
+  int event = 0, error = 0, major = 2, minor = 2;
   if (!XQueryExtension(x->display, "XInputExtension", &x->xiOpcode, &event, &error) ||
-      XIQueryVersion(x->display, &major, &minor) != Success) {
-    Log::line("Hotkey", "XInput2 is missing; global hot keys are off");
+      XIQueryVersion(x->display, &major, &minor) != Success || major < 2 ||
+      (major == 2 && minor < 1)) {
+    Log::line("Hotkey", "XInput 2.1 or later is missing; global hot keys are off");
+    XCloseDisplay(x->display);
+    return false;
+  }
+  x->grabber = XOpenDisplay(DisplayString(x->display));
+  if (!x->grabber) {
+    Log::line("Hotkey", "No second X connection for the Fn+M grab; global hot keys are off");
     XCloseDisplay(x->display);
     return false;
   }
@@ -109,6 +121,7 @@ bool X11KeyMonitor::start(Handlers handlers) {
   XISelectEvents(d, x->root, &mask, 1);
   XSync(d, False);
   if (pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) {
+    XCloseDisplay(x->grabber);
     XCloseDisplay(d);
     return false;
   }
@@ -133,7 +146,8 @@ void X11KeyMonitor::stop() {
   if (x_) {
     if (x_->grabbed)
       grabM(false);
-    XCloseDisplay(x_->display); // the server drops anything of ours that remains
+    XCloseDisplay(x_->grabber); // the server drops anything of ours that remains
+    XCloseDisplay(x_->display);
     x_.reset();
   }
   chordGrab_ = false;
@@ -144,22 +158,23 @@ void X11KeyMonitor::stop() {
 }
 
 bool X11KeyMonitor::grabM(bool grab) {
-  Display* d = x_->display;
+  Display* d = x_->grabber;
+  const Window root = DefaultRootWindow(d);
   const unsigned locks[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
   auto previous = XSetErrorHandler(trapErrors);
   trappedError = 0;
   for (unsigned lock : locks) {
     if (grab)
-      XGrabKey(d, x_->m, x_->fnMask | lock, x_->root, True, GrabModeAsync, GrabModeAsync);
+      XGrabKey(d, x_->m, x_->fnMask | lock, root, True, GrabModeAsync, GrabModeAsync);
     else
-      XUngrabKey(d, x_->m, x_->fnMask | lock, x_->root);
+      XUngrabKey(d, x_->m, x_->fnMask | lock, root);
   }
   XSync(d, False);
   XSetErrorHandler(previous);
   bool ok = trappedError == 0;
   if (grab && !ok) {
     for (unsigned lock : locks)
-      XUngrabKey(d, x_->m, x_->fnMask | lock, x_->root);
+      XUngrabKey(d, x_->m, x_->fnMask | lock, root);
     XSync(d, False);
   }
   x_->grabbed = grab && ok;
@@ -184,19 +199,24 @@ bool X11KeyMonitor::enableChordGrab(bool enabled) {
 }
 
 void X11KeyMonitor::run() {
-  pollfd fds[2];
+  pollfd fds[3];
   {
     std::lock_guard lock(mutex_);
     fds[0] = {ConnectionNumber(x_->display), POLLIN, 0};
+    fds[1] = {ConnectionNumber(x_->grabber), POLLIN, 0};
   }
-  fds[1] = {wakeFds_[0], POLLIN, 0};
+  fds[2] = {wakeFds_[0], POLLIN, 0};
   while (running_) {
     {
       std::lock_guard lock(mutex_);
+      while (XPending(x_->grabber)) {
+        XEvent ev;
+        XNextEvent(x_->grabber, &ev); // the core events of a grabbed M: seen as raw ones
+      }
       Display* d = x_->display;
       while (XPending(d)) {
         XEvent ev;
-        XNextEvent(d, &ev); // core events of a grabbed M end here, unread
+        XNextEvent(d, &ev);
         if (ev.type != GenericEvent || ev.xcookie.extension != x_->xiOpcode)
           continue;
         if (!XGetEventData(d, &ev.xcookie))
@@ -206,7 +226,7 @@ void X11KeyMonitor::run() {
         XFreeEventData(d, &ev.xcookie);
       }
     }
-    if (poll(fds, 2, -1) < 0 && errno != EINTR)
+    if (poll(fds, 3, -1) < 0 && errno != EINTR)
       break;
   }
 }

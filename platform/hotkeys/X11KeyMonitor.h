@@ -13,7 +13,7 @@ namespace orv {
 
 class SettingsStore;
 
-// Key monitor over X11 XInput2 raw key events. Raw events carry no modifier state, so the
+// Key monitor over X11 XInput 2.1 raw key events. Raw events carry no modifier state, so the
 // monitor keeps it from the modifier keys it sees and reports each change as a flags-changed
 // event. The configured Fn key raises only the Fn flag. Events are handed to `main`.
 class X11KeyMonitor final : public KeyMonitor {

@@ -48,7 +48,8 @@ QPalette paletteFor(bool dark) {
   p.setColor(QPalette::ButtonText, c(AppColor::textPrimary));
   p.setColor(QPalette::PlaceholderText, c(AppColor::textTertiary));
   p.setColor(QPalette::Highlight, c(AppColor::accent));
-  p.setColor(QPalette::HighlightedText, dark ? Qt::black : Qt::white);
+  // Text on the lime accent is the dark text colour in both appearances, as on accent buttons.
+  p.setColor(QPalette::HighlightedText, toQColor(AppColor::textPrimary.light));
   p.setColor(QPalette::ToolTipBase, c(AppColor::surfaceTertiary));
   p.setColor(QPalette::ToolTipText, c(AppColor::textPrimary));
   p.setColor(QPalette::Disabled, QPalette::Text, c(AppColor::textTertiary));

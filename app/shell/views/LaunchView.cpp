@@ -128,6 +128,10 @@ void LaunchView::paintEvent(QPaintEvent*) {
   p.setColor(QPalette::WindowText, text);
   wordmark_->setPalette(p);
   QPainter(this).fillRect(rect(), toQColor(AppColor::background));
+  if (!painted_) {
+    painted_ = true;
+    emit firstPainted();
+  }
 }
 
 } // namespace orv

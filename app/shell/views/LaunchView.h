@@ -24,6 +24,10 @@ public:
   // The application icon, drawn once: also the windows' icon.
   static QPixmap appIcon(int side);
 
+signals:
+  // After the view has painted for the first time.
+  void firstPainted();
+
 protected:
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -35,6 +39,7 @@ private:
   double iconScale_ = 0.82;
   double wordmarkOpacity_ = 0;
   bool animated_ = false;
+  bool painted_ = false;
 };
 
 } // namespace orv

@@ -1,7 +1,10 @@
 #include "app/shell/views/MainWindow.h"
 
+#include "app/shell/AppColor.h"
 #include "app/shell/DesktopWindowSizing.h"
 #include "app/shell/views/LaunchView.h"
+#include "app/shell/views/NativeWindowBackground.h"
+#include "app/shell/views/QtTokens.h"
 #include "app/shell/views/RootView.h"
 
 #include <QGuiApplication>
@@ -24,6 +27,18 @@ MainWindow::MainWindow(AppState& state, SettingsStore& settings, RecordingMenu::
   setCentralWidget(root_);
   menu_ = new RecordingMenu(settings, std::move(menuActions), this);
   menuBar()->addMenu(menu_);
+  paintNativeBackground();
+}
+
+void MainWindow::paintNativeBackground() {
+  setNativeWindowBackground(*this, toQColor(AppColor::background));
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // The appearance changes the application palette; the X window follows it.
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+    paintNativeBackground();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

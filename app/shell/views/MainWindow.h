@@ -27,9 +27,11 @@ signals:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
 private:
   void sizeOnce();
+  void paintNativeBackground();
 
   RootView* root_;
   RecordingMenu* menu_;

@@ -27,6 +27,10 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
 
   mainExecutor_ = std::make_unique<QtMainExecutor>(qApp);
   MainExecutor::install(mainExecutor_.get());
+  // A diagnostic launch prints only its own report: nothing may reach the secret store, the
+  // audio server or the speech layer before it, so it builds no services and no window.
+  if (appDelegate_->isDiagnosticLaunch())
+    return;
   // The front application and its changes come from the X display; without one the empty
   // workspace keeps answering (nothing in front).
   if ((workspace_ = X11Workspace::connect()))
@@ -75,7 +79,8 @@ OrvindleMacApp::~OrvindleMacApp() {
 }
 
 void OrvindleMacApp::start() {
-  window_->show();
+  if (window_)
+    window_->show();
   QTimer::singleShot(0, this, [this] { appDelegate_->applicationDidFinishLaunching(); });
 }
 

@@ -43,6 +43,7 @@ public:
   void start();
 
   AppDelegate& appDelegate() { return *appDelegate_; }
+  // The state and the window are absent in a diagnostic launch.
   AppState& appState() { return *appState_; }
   MainWindow& window() { return *window_; }
   bool isUiSnapshot() const { return uiSnapshot_; }

@@ -48,11 +48,20 @@ void RootView::startLaunchSequence() {
   state_.restoreSession([self] {
     if (!self)
       return;
-    self->isInitializing_ = false;
-    self->refresh();
-    PillPromptController::shared().promptVerifyEmailIfNeeded(false);
-    emit self->launchFinished();
+    self->restoreFinished_ = true;
+    self->finishLaunch();
   });
+}
+
+// The launch view is the first frame the window shows: a restore that ends before that frame
+// (no stored token) waits for it, so the gate's decision is never the first thing painted.
+void RootView::finishLaunch() {
+  if (!isInitializing_ || !restoreFinished_ || !launchViewPainted_)
+    return;
+  isInitializing_ = false;
+  refresh();
+  PillPromptController::shared().promptVerifyEmailIfNeeded(false);
+  emit launchFinished();
 }
 
 void RootView::stateChanged() {
@@ -73,8 +82,20 @@ void RootView::setShowSignIn(bool value) {
 QWidget* RootView::makeContent(RootScreen screen) {
   QPointer<RootView> self(this);
   switch (screen) {
-  case RootScreen::launch:
-    return new LaunchView(this);
+  case RootScreen::launch: {
+    auto* view = new LaunchView(this);
+    // Decided after the frame in which the launch view was drawn has been shown.
+    connect(view, &LaunchView::firstPainted, this, [self] {
+      if (self && !self->launchViewPainted_) {
+        self->launchViewPainted_ = true;
+        QTimer::singleShot(0, self, [self] {
+          if (self)
+            self->finishLaunch();
+        });
+      }
+    });
+    return view;
+  }
   case RootScreen::mainWindow:
     return new MainView(state_, this);
   case RootScreen::signIn:

@@ -37,6 +37,7 @@ protected:
 
 private:
   void startLaunchSequence();
+  void finishLaunch();
   void stateChanged();
   void refresh();
   void setShowSignIn(bool value);
@@ -49,6 +50,8 @@ private:
   bool isInitializing_ = true;
   bool showSignIn_ = false;
   bool started_ = false;
+  bool restoreFinished_ = false;
+  bool launchViewPainted_ = false;
   bool lastAuthenticated_ = false;
   bool contentAuthenticated_ = false;
   RootScreen screen_ = RootScreen::launch;

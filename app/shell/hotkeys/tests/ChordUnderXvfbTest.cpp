@@ -113,7 +113,7 @@ protected:
     center_.addObserver("", [this](const Notification& n) { trace_.push_back("post:" + n.name); });
     gestures_ = std::make_unique<HotkeyGestures>(HotkeyGestures::Environment{
         clock_, clock_, *settings_, center_, [this] { return tokens_.hasToken(); },
-        [] { return false; }, [] { return false; }, [] { return false; },
+        [this] { return capturing_; }, [] { return false; }, [] { return false; },
         [this] { return std::make_shared<TakeDouble>(trace_); }, nullptr, nullptr, nullptr});
     tap_.isFnDown = [this] { return gestures_->fnIsDown(); };
     tap_.onChord = [this] { gestures_->handleMeetingChord(); };
@@ -187,6 +187,16 @@ protected:
     }
     return typed;
   }
+  // Fn down, M down and up, Fn up; the letters the window received.
+  std::string chord() {
+    key(XK_Control_R, true);
+    EXPECT_TRUE(pumpUntil([&] { return gestures_->fnIsDown(); }));
+    key(XK_m, true);
+    key(XK_m, false);
+    key(XK_Control_R, false);
+    EXPECT_TRUE(pumpUntil([&] { return !gestures_->fnIsDown(); }));
+    return typedUpToMark();
+  }
   int count(const std::string& entry) {
     return int(std::count(trace_.begin(), trace_.end(), entry));
   }
@@ -204,6 +214,7 @@ protected:
   X11KeyMonitor monitor_{clock_, {display_, ""}};
   MeetingChordTap tap_{clock_};
   std::vector<std::string> trace_;
+  bool capturing_ = false; // a meeting is being recorded
   Display* win_ = nullptr;
   Display* typist_ = nullptr;
   Window window_ = 0;
@@ -221,6 +232,25 @@ TEST_F(ChordUnderXvfb, FnMIsSwallowedAndStartsOneMeeting) {
   clock_.runPending();
   EXPECT_EQ(count("post:startMeeting"), 1);
   EXPECT_TRUE(trace_.empty() || trace_.back() == "post:startMeeting");
+}
+
+TEST_F(ChordUnderXvfb, EveryChordInARowReachesTheTap) {
+  EXPECT_EQ(chord(), "a");
+  ASSERT_TRUE(pumpUntil([&] { return count("post:startMeeting") == 1; }));
+  capturing_ = true;
+  EXPECT_EQ(chord(), "a");
+  ASSERT_TRUE(pumpUntil([&] { return count("post:stopMeeting") == 1; }));
+  capturing_ = false;
+  EXPECT_EQ(chord(), "a");
+  ASSERT_TRUE(pumpUntil([&] { return count("post:startMeeting") == 2; }));
+  EXPECT_EQ(trace_, (std::vector<std::string>{"post:startMeeting", "post:stopMeeting",
+                                              "post:startMeeting"}));
+  // M on its own still types.
+  key(XK_m, true);
+  key(XK_m, false);
+  EXPECT_EQ(typedUpToMark(), "ma");
+  clock_.runPending();
+  EXPECT_EQ(count("post:startMeeting"), 2);
 }
 
 TEST_F(ChordUnderXvfb, FnReleasedBeforeMStillSwallowsTheKeyUp) {

@@ -1,4 +1,6 @@
 #include "ActiveTestWindow.h"
+#include "StubServer.h"
+#include "WindowCapture.h"
 #include "XvfbSession.h"
 
 #include "app/backend/APIClient.h"
@@ -16,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMenuBar>
 #include <QPixmap>
@@ -23,7 +26,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <xcb/xcb.h>
 
+#include <cmath>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -40,49 +45,7 @@ using namespace orv::testing;
 
 namespace {
 
-constexpr const char* apiBase = "/functions/v1/orvindle-api";
-
-// A scripted backend on 127.0.0.1: "me" answers what the case says; it records every path.
-class StubServer {
-public:
-  StubServer() {
-    server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
-      {
-        std::lock_guard lock(mutex_);
-        paths_.push_back(req.path);
-      }
-      if (req.path == std::string(apiBase) + "/api/auth/me") {
-        res.status = meStatus;
-        if (!meBody.empty())
-          res.set_content(meBody, "application/json");
-      } else if (req.path == std::string(apiBase) + "/api/user/profile-image") {
-        res.set_content(R"({"hasProfileImage": false})", "application/json");
-      } else {
-        res.status = 404;
-      }
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-  }
-  ~StubServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + apiBase; }
-  std::vector<std::string> paths() {
-    std::lock_guard lock(mutex_);
-    return paths_;
-  }
-  int meStatus = 200;
-  std::string meBody;
-
-private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::vector<std::string> paths_;
-};
+constexpr const char* apiBase = StubServer::apiBase;
 
 // A loopback port with nothing listening: the server is down.
 std::string downBaseUrl() {
@@ -135,6 +98,47 @@ bool rendersSomething(QWidget& window, const std::string& name) {
   return colours.size() >= 3; // the background, the text and its anti-aliased edges
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter final : public QObject {
+public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int count = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      ++count;
+    return false;
+  }
+};
+
+// Sends what Qt has queued for the X server (the window's map) without running its event loop.
+void flushDisplay() {
+  if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+    xcb_flush(x11->connection());
+}
+
+// The relative luminance of a colour, as contrast ratios are computed from.
+double relativeLuminance(QRgb rgb) {
+  auto channel = [](int value) {
+    double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+
+// Pixels of `area` (window coordinates) that are white or nearly so.
+int whitePixels(const std::vector<uint32_t>& pixels, int width, const QRect& area) {
+  int white = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      uint32_t p = pixels[size_t(y) * width + x];
+      if (((p >> 16) & 0xFF) >= 250 && ((p >> 8) & 0xFF) >= 250 && (p & 0xFF) >= 250)
+        ++white;
+    }
+  return white;
+}
+
 class ShellWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -151,12 +155,16 @@ protected:
     app.reset();
     QApplication::processEvents();
   }
-  OrvindleMacApp& launch(AccountBackend& backend,
-                         std::vector<std::string> args = {"orvindle", "--ui-snapshot"}) {
+  OrvindleMacApp& make(AccountBackend& backend,
+                       std::vector<std::string> args = {"orvindle", "--ui-snapshot"}) {
     app = std::make_unique<OrvindleMacApp>(args, OrvindleMacApp::Services{settings.get(),
                                                                           cache.get(), tokens.get(),
                                                                           &backend, bridge.get()});
-    app->start();
+    return *app;
+  }
+  OrvindleMacApp& launch(AccountBackend& backend,
+                         std::vector<std::string> args = {"orvindle", "--ui-snapshot"}) {
+    make(backend, std::move(args)).start();
     return *app;
   }
   RootView& root() { return *app->window().rootView(); }
@@ -299,6 +307,92 @@ TEST_F(ShellWindowTest, EveryScreenRenders) {
   close->click();
   EXPECT_FALSE(root().isShowingReplay());
   EXPECT_EQ(settings->boolean("isReplayingOnboarding"), false);
+}
+
+TEST_F(ShellWindowTest, FirstFrameIsTheLaunchViewOnThePalettesBackground) {
+  WhiteDesktop desktop; // anything left unpainted shows white
+  for (bool token : {false, true}) {
+    SCOPED_TRACE(token ? "restore pending" : "no token, the gate decides at once");
+    ScriptedAccountBackend pending;
+    if (token)
+      ASSERT_TRUE(keychain->save("token", KeychainManager::tokenKey));
+    else
+      keychain->remove(KeychainManager::tokenKey);
+    auto& orvindle = make(pending);
+    WindowCapture capture(orvindle.window().winId());
+    auto* launchView = qobject_cast<LaunchView*>(root().content());
+    ASSERT_TRUE(launchView);
+    PaintCounter launchPaints(launchView);
+    int launchPaintsAtChange = -1;
+    QObject::connect(&root(), &RootView::screenChanged,
+                     [&] { launchPaintsAtChange = launchPaints.count; });
+    orvindle.start();
+    flushDisplay();
+
+    // As the window maps, before Qt has painted anything, the server fills it with the dark
+    // background.
+    ASSERT_TRUE(capture.waitForMap(5000));
+    int width = 0, height = 0;
+    auto mapped = capture.pixels(width, height);
+    ASSERT_FALSE(mapped.empty());
+    EXPECT_EQ(whitePixels(mapped, width, QRect(0, 0, width, height)), 0);
+
+    // The first painted frame is the launch view, with nothing white in it.
+    ASSERT_TRUE(waitFor([&] { return launchPaints.count > 0 || launchPaintsAtChange >= 0; }));
+    EXPECT_GT(launchPaints.count, 0);
+    auto first = capture.pixels(width, height);
+    ASSERT_FALSE(first.empty());
+    QRect rootArea(root().mapTo(&orvindle.window(), QPoint(0, 0)), root().size());
+    EXPECT_EQ(whitePixels(first, width, rootArea), 0);
+
+    if (!token) { // the gate has decided: the launch view was painted before it went
+      ASSERT_TRUE(waitFor([&] { return !root().isInitializing(); }));
+      EXPECT_GT(launchPaintsAtChange, 0);
+      EXPECT_EQ(screenName(), "Onboarding");
+    } else { // the launch view stays and its wordmark appears on screen
+      EXPECT_TRUE(waitFor([&] { return launchView->wordmarkOpacity() == 1.0; }, 3000));
+      waitFor([] { return false; }, 100);
+      auto later = capture.pixels(width, height);
+      EXPECT_GT(whitePixels(later, width, rootArea), 100);
+      EXPECT_TRUE(root().isInitializing());
+    }
+    app.reset();
+  }
+}
+
+TEST_F(ShellWindowTest, HighlightedMenuEntryIsDarkTextOnTheAccent) {
+  ScriptedAccountBackend pending;
+  auto& orvindle = launch(pending);
+  auto* menu = orvindle.window().recordingMenu();
+  menu->popup(QPoint(100, 100));
+  QAction* entry = menu->actions()[2]; // "New Recording"
+  menu->setActiveAction(entry);
+  for (auto theme : {ThemePreference::dark, ThemePreference::light}) {
+    SCOPED_TRACE(theme == ThemePreference::dark ? "dark" : "light");
+    orvindle.appState().setThemePreference(theme);
+    waitFor([] { return false; }, 100);
+    QImage shot = menu->grab().toImage();
+    QRect area = menu->actionGeometry(entry);
+    // The fill, the colour most pixels have, is the accent; the text is the pixel that stands
+    // out most from it.
+    std::map<QRgb, int> counts;
+    double lightest = 0, darkest = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) {
+        QRgb pixel = shot.pixel(x, y) & 0xFFFFFF;
+        ++counts[pixel];
+        double l = relativeLuminance(pixel);
+        lightest = std::max(lightest, l), darkest = std::min(darkest, l);
+      }
+    QRgb fillColour = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                        return a.second < b.second;
+                      })->first;
+    EXPECT_EQ(fillColour, QApplication::palette().color(QPalette::Highlight).rgb() & 0xFFFFFF);
+    double fill = relativeLuminance(fillColour);
+    EXPECT_LE(lightest, fill + 0.01) << "nothing lighter than the accent";
+    EXPECT_GE((fill + 0.05) / (darkest + 0.05), 7.0) << "contrast of the text on the accent";
+  }
+  menu->hide();
 }
 
 TEST_F(ShellWindowTest, UnfinishedOnboardingSignInActionSignsOut) {
