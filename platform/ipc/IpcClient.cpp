@@ -2,6 +2,7 @@
 
 #include "platform/ipc/IpcSocketFolder.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -53,6 +54,16 @@ bool IpcClient::launch(const std::filesystem::path& executable) {
     return false;
   if (child == 0) {
     ::setsid();
+    // The service keeps none of our standard streams: it must not hold a terminal or a pipe
+    // of ours open after we are gone.
+    int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0) {
+      ::dup2(null, 0);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      if (null > 2)
+        ::close(null);
+    }
     if (::fork() == 0) {
       ::execv(argv[0], argv);
       ::_exit(127);
