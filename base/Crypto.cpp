@@ -1,5 +1,8 @@
 #include "base/Crypto.h"
 
+#include <cctype>
+#include <climits>
+
 #include <memory>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -57,6 +60,36 @@ std::string Crypto::randomBase64URL(size_t byteCount,
   if (bytes.size() != byteCount)
     throw std::runtime_error("the system random generator failed");
   return base64URL(bytes);
+}
+
+std::string Crypto::base64(std::string_view data) {
+  std::string text(4 * ((data.size() + 2) / 3), '\0');
+  int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
+                               reinterpret_cast<const unsigned char*>(data.data()),
+                               static_cast<int>(data.size()));
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
+std::optional<std::string> Crypto::fromBase64(std::string_view text) {
+  if (text.size() % 4 != 0 || text.size() > size_t(INT_MAX))
+    return std::nullopt;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    bool padding = c == '=' && i + 2 >= text.size() && (i + 1 == text.size() || text[i + 1] == '=');
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/' && !padding)
+      return std::nullopt;
+  }
+  std::string out(text.size() / 4 * 3, '\0');
+  int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                          reinterpret_cast<const unsigned char*>(text.data()),
+                          static_cast<int>(text.size()));
+  if (n < 0)
+    return std::nullopt;
+  size_t pad =
+      (!text.empty() && text.back() == '=') + (text.size() > 1 && text[text.size() - 2] == '=');
+  out.resize(static_cast<size_t>(n) - pad);
+  return out;
 }
 
 std::string Crypto::randomUUID() {

@@ -23,6 +23,10 @@ public:
   // weaker randomness stands in).
   static std::string randomBase64URL(size_t byteCount,
                                      const std::function<ByteVector(size_t)>& source = randomBytes);
+  // Standard Base64 with "=" padding (RFC 4648).
+  static std::string base64(std::string_view data);
+  // Nothing for text that is not padded standard Base64.
+  static std::optional<std::string> fromBase64(std::string_view text);
   // A fresh random (version 4) UUID in its canonical upper-case text.
   static std::string randomUUID();
   // key: 32 bytes. Nothing on a bad key size or when OpenSSL fails.

@@ -1,0 +1,63 @@
+#include "MeetingOwnerVoiceProfileContract.h"
+
+#include "platform/keychain/FileSecretStore.h"
+#include "platform/keychain/ScriptedSecretStore.h"
+
+using namespace orv;
+
+namespace {
+
+class FileStoreProfile : public VoiceProfileContract {
+protected:
+  SecretStore& secrets() override {
+    if (!files)
+      files = std::make_unique<FileSecretStore>(base / "Keychain");
+    return *files;
+  }
+  std::unique_ptr<FileSecretStore> files;
+};
+
+VOICE_PROFILE_CONTRACT_TESTS(FileStoreProfile)
+
+class ScriptedStoreProfile : public VoiceProfileContract {
+protected:
+  SecretStore& secrets() override { return scripted; }
+  ScriptedSecretStore scripted;
+};
+
+TEST_F(ScriptedStoreProfile, AFailingKeySaveKeepsTheOldKeyAndProfile) {
+  auto store = make();
+  store.saveEmbedding({1, 2, 3});
+  // The key cannot be read, so a new one is made, and saving it fails.
+  auto oldKey = scripted.read(service, MeetingOwnerVoiceProfileStore::keyAccount);
+  scripted.failSaves = true;
+  scripted.failReads = true; // the read fails, so a new key is wanted
+  EXPECT_EQ(helperMessage([&] {
+              store.saveEmbedding({4, 5});
+            }),
+            "Failed to save voice profile encryption key.");
+  scripted.failReads = false;
+  EXPECT_EQ(scripted.read(service, MeetingOwnerVoiceProfileStore::keyAccount), oldKey);
+  EXPECT_EQ(store.loadEmbedding(), (std::vector<float>{1, 2, 3}));
+}
+
+TEST_F(ScriptedStoreProfile, AFileThatCannotBeRemovedKeepsTheKey) {
+  auto store = make();
+  store.saveEmbedding({1});
+  // A non-empty folder where the file was cannot be removed, whoever runs the test.
+  std::filesystem::remove(file);
+  std::filesystem::create_directories(file / "inner");
+  EXPECT_THROW(store.deleteProfile(), std::filesystem::filesystem_error);
+  EXPECT_TRUE(store.hasProfile());
+}
+
+TEST_F(ScriptedStoreProfile, AFolderThatCannotBeMadeFailsTheSave) {
+  std::ofstream(base / "blocker") << "a file where the folder should be";
+  MeetingOwnerVoiceProfileStore store(base / "blocker" / "VoiceProfile",
+                                      base / "blocker" / "VoiceProfile" / "owner-voice.orvv",
+                                      service, secrets());
+  EXPECT_EQ(helperMessage([&] { store.saveEmbedding({1}); }),
+            "Failed to save voice profile to disk.");
+}
+
+} // namespace

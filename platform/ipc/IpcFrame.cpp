@@ -1,0 +1,74 @@
+#include "platform/ipc/IpcFrame.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace orv {
+
+namespace {
+
+// False on the end of the stream or an error.
+bool readExactly(int fd, char* out, size_t count) {
+  while (count > 0) {
+    ssize_t n = ::recv(fd, out, count, 0);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    out += n;
+    count -= size_t(n);
+  }
+  return true;
+}
+
+bool writeExactly(int fd, const char* data, size_t count) {
+  while (count > 0) {
+    ssize_t n = ::send(fd, data, count, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    data += n;
+    count -= size_t(n);
+  }
+  return true;
+}
+
+} // namespace
+
+IpcFrame::Read IpcFrame::read(int fd) {
+  unsigned char header[4];
+  if (!readExactly(fd, reinterpret_cast<char*>(header), sizeof header))
+    return {Status::closed, {}};
+  size_t length = size_t(header[0]) << 24 | size_t(header[1]) << 16 | size_t(header[2]) << 8 |
+                  size_t(header[3]);
+  if (length > maxBytes)
+    return {Status::tooLarge, {}};
+  std::string body(length, '\0');
+  if (!readExactly(fd, body.data(), length))
+    return {Status::closed, {}};
+  auto parsed = nlohmann::json::parse(body, nullptr, false);
+  if (parsed.is_discarded())
+    return {Status::malformed, {}};
+  return {Status::frame, std::move(parsed)};
+}
+
+bool IpcFrame::write(int fd, const nlohmann::json& body) {
+  std::string text;
+  try {
+    text = body.dump();
+  } catch (const nlohmann::json::exception&) {
+    return false; // text that is not UTF-8
+  }
+  if (text.size() > maxBytes)
+    return false;
+  const size_t length = text.size();
+  std::string frame{char(length >> 24), char(length >> 16), char(length >> 8), char(length)};
+  frame += text;
+  return writeExactly(fd, frame.data(), frame.size());
+}
+
+} // namespace orv

@@ -1,0 +1,143 @@
+#include "platform/ipc/IpcListener.h"
+
+#include "platform/ipc/IpcError.h"
+#include "platform/ipc/IpcSocketFolder.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace orv {
+
+namespace {
+
+sockaddr_un addressOf(const std::filesystem::path& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.native().size() >= sizeof address.sun_path)
+    throw IpcError{IpcError::Kind::pathTooLong, 0};
+  std::memcpy(address.sun_path, path.c_str(), path.native().size());
+  return address;
+}
+
+// True when a listener already answers on `path`.
+bool somebodyListens(const sockaddr_un& address) {
+  UniqueFd probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  return probe &&
+         ::connect(probe.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+} // namespace
+
+IpcListener::IpcListener(const std::string& serviceName, IpcPeerCheck peers, Handler handler)
+    : IpcListener(SocketPath{(IpcSocketFolder::ensure(), IpcSocketFolder::socketPath(serviceName))},
+                  std::move(peers), std::move(handler)) {}
+
+IpcListener::IpcListener(SocketPath socketPath, IpcPeerCheck peers, Handler handler)
+    : path_(std::move(socketPath.path)), peers_(std::move(peers)), handler_(std::move(handler)) {
+  sockaddr_un address = addressOf(path_);
+  std::string lockPath = path_.string() + ".lock";
+  lock_.reset(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!lock_)
+    throw IpcError{IpcError::Kind::socketFailed, errno};
+  if (::flock(lock_.get(), LOCK_EX | LOCK_NB) != 0)
+    throw IpcError{IpcError::Kind::alreadyRunning, 0};
+  if (somebodyListens(address))
+    throw IpcError{IpcError::Kind::alreadyRunning, 0};
+  ::unlink(path_.c_str()); // a socket left by a listener that ended
+  socket_.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!socket_ ||
+      ::bind(socket_.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::chmod(path_.c_str(), 0600) != 0 || ::listen(socket_.get(), 16) != 0)
+    throw IpcError{IpcError::Kind::socketFailed, errno};
+  acceptor_ = std::thread([this] { acceptLoop(); });
+}
+
+IpcListener::~IpcListener() {
+  stop();
+}
+
+void IpcListener::stop() {
+  if (stopping_.exchange(true))
+    return;
+  ::shutdown(socket_.get(), SHUT_RDWR); // wakes accept()
+  if (acceptor_.joinable())
+    acceptor_.join();
+  ::unlink(path_.c_str());
+  lock_.reset();
+  std::vector<std::weak_ptr<IpcConnection>> open;
+  {
+    std::lock_guard lock(mutex_);
+    open.swap(connections_);
+  }
+  for (auto& weak : open)
+    if (auto connection = weak.lock())
+      connection->close();
+}
+
+size_t IpcListener::openConnections() {
+  std::lock_guard lock(mutex_);
+  std::erase_if(connections_, [](const auto& weak) { return weak.expired(); });
+  return connections_.size();
+}
+
+void IpcListener::acceptLoop() {
+  while (!stopping_) {
+    int fd = ::accept4(socket_.get(), nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED)
+        continue;
+      return; // shut down, or the socket failed
+    }
+    serve(UniqueFd(fd));
+  }
+}
+
+void IpcListener::serve(UniqueFd fd) {
+  auto peer = IpcPeer::of(fd.get());
+  if (!peer || !peers_.admits(*peer)) {
+    ++refused_;
+    return; // closing is the refusal
+  }
+  auto connection = IpcConnection::adopt(std::move(fd), std::move(*peer));
+  std::weak_ptr<IpcConnection> weak = connection;
+  {
+    std::lock_guard lock(mutex_);
+    std::erase_if(connections_, [](const auto& w) { return w.expired(); });
+    connections_.push_back(weak);
+  }
+  connection->start(
+      [this, weak](const nlohmann::json& frame) {
+        if (auto self = weak.lock())
+          dispatch(self, frame);
+      },
+      {});
+}
+
+void IpcListener::dispatch(const std::shared_ptr<IpcConnection>& connection,
+                           const nlohmann::json& frame) {
+  if (!frame.is_object() || !frame.contains("call") || !frame["call"].is_number_integer() ||
+      !frame.contains("method") || !frame["method"].is_string()) {
+    connection->close(); // not our protocol
+    return;
+  }
+  const int64_t number = frame["call"].get<int64_t>();
+  auto once = std::make_shared<std::atomic<bool>>(false);
+  std::weak_ptr<IpcConnection> weak = connection;
+  Respond respond = [weak, number, once](const nlohmann::json& reply) {
+    if (once->exchange(true))
+      return;
+    if (auto target = weak.lock())
+      target->send({{"call", number}, {"reply", reply}});
+  };
+  handler_(frame["method"].get<std::string>(),
+           frame.contains("args") ? frame["args"] : nlohmann::json(), std::move(respond));
+}
+
+} // namespace orv

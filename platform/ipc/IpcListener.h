@@ -1,0 +1,64 @@
+#pragma once
+
+#include "base/UniqueFd.h"
+#include "platform/ipc/IpcConnection.h"
+#include "platform/ipc/IpcPeerCheck.h"
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orv {
+
+// The serving end of a service socket. Each connection is checked (our user, an admitted
+// executable) before anything is read from it; a refused peer is simply closed. Calls are handed
+// to `handler` on the connection's reader thread; `respond` may be called once, from any thread.
+class IpcListener {
+public:
+  using Respond = std::function<void(const nlohmann::json& reply)>;
+  using Handler =
+      std::function<void(const std::string& method, const nlohmann::json& args, Respond respond)>;
+
+  // Listens on the service's socket in the socket folder; throws IpcError.
+  IpcListener(const std::string& serviceName, IpcPeerCheck peers, Handler handler);
+  // Listens on an explicit socket path (its folder is the caller's business); throws IpcError.
+  struct SocketPath {
+    std::filesystem::path path;
+  };
+  IpcListener(SocketPath socketPath, IpcPeerCheck peers, Handler handler);
+  ~IpcListener();
+  IpcListener(const IpcListener&) = delete;
+  IpcListener& operator=(const IpcListener&) = delete;
+
+  // Stops accepting, closes every connection and removes the socket.
+  void stop();
+  const std::filesystem::path& socketPath() const { return path_; }
+  size_t refusedPeers() const { return refused_; }
+  // Connections currently open.
+  size_t openConnections();
+
+private:
+  void acceptLoop();
+  void serve(UniqueFd fd);
+  void dispatch(const std::shared_ptr<IpcConnection>& connection, const nlohmann::json& frame);
+
+  std::filesystem::path path_;
+  IpcPeerCheck peers_;
+  Handler handler_;
+  UniqueFd lock_; // held while listening, so two starts of a service never both bind
+  UniqueFd socket_;
+  std::thread acceptor_;
+  std::atomic<bool> stopping_{false};
+  std::atomic<size_t> refused_{0};
+  std::mutex mutex_;
+  std::vector<std::weak_ptr<IpcConnection>> connections_;
+};
+
+} // namespace orv

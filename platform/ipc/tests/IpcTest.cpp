@@ -1,0 +1,215 @@
+#include "IpcTestSupport.h"
+
+#include "base/Crypto.h"
+#include "platform/ipc/IpcClient.h"
+#include "platform/ipc/IpcError.h"
+#include "platform/ipc/IpcFrame.h"
+#include "platform/ipc/IpcListener.h"
+#include "platform/ipc/IpcSocketFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+using namespace orv;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path peerProgram = ORV_IPC_TEST_PEER;
+
+std::string selfExecutable() {
+  return fs::read_symlink("/proc/self/exe");
+}
+
+int runAndWait(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(IpcFrame, LengthPrefixAndCap) {
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  UniqueFd a(pair[0]), b(pair[1]);
+  ASSERT_TRUE(IpcFrame::write(a.get(), {{"call", 1}, {"reply", "é"}}));
+  char header[4];
+  ASSERT_EQ(::recv(b.get(), header, 4, MSG_PEEK), 4);
+  std::string body = nlohmann::json{{"call", 1}, {"reply", "é"}}.dump();
+  EXPECT_EQ(std::string(header, 4), (std::string{0, 0, 0, char(body.size())}));
+  auto read = IpcFrame::read(b.get());
+  ASSERT_EQ(read.status, IpcFrame::Status::frame);
+  EXPECT_EQ(read.body["reply"], "é");
+
+  // A length over 16 MiB is refused before any body is read.
+  const uint32_t over = IpcFrame::maxBytes + 1;
+  char big[4] = {char(over >> 24), char(over >> 16), char(over >> 8), char(over)};
+  ::send(a.get(), big, 4, 0);
+  EXPECT_EQ(IpcFrame::read(b.get()).status, IpcFrame::Status::tooLarge);
+  EXPECT_FALSE(IpcFrame::write(a.get(), std::string(IpcFrame::maxBytes, 'x')));
+
+  const char notJson[] = {0, 0, 0, 3, 'a', 'b', 'c'};
+  ::send(a.get(), notJson, sizeof notJson, 0);
+  EXPECT_EQ(IpcFrame::read(b.get()).status, IpcFrame::Status::malformed);
+  a.reset();
+  EXPECT_EQ(IpcFrame::read(b.get()).status, IpcFrame::Status::closed);
+}
+
+TEST(IpcPeerCheck, OurUserAndAnAdmittedExecutable) {
+  IpcPeerCheck check({"/usr/bin/true"});
+  EXPECT_TRUE(check.admits({1, ::getuid(), "/usr/bin/true"}));
+  EXPECT_FALSE(check.admits({1, ::getuid() + 1, "/usr/bin/true"}));
+  EXPECT_FALSE(check.admits({1, ::getuid(), "/usr/bin/false"}));
+  EXPECT_FALSE(check.admits({1, ::getuid(), "/usr/bin/true (deleted)"}));
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  UniqueFd a(pair[0]), b(pair[1]);
+  auto me = IpcPeer::of(a.get());
+  ASSERT_TRUE(me);
+  EXPECT_EQ(me->pid, ::getpid());
+  EXPECT_EQ(me->executable, selfExecutable());
+}
+
+TEST(IpcSocketFolder, PrivateAndOurs) {
+  test::PrivateRuntimeDir runtime;
+  fs::path folder = IpcSocketFolder::ensure();
+  EXPECT_EQ(folder, runtime.path / "orvindle");
+  fs::permissions(folder, fs::perms(0755));
+  IpcSocketFolder::ensure();
+  struct stat st {};
+  ::stat(folder.c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  fs::remove(folder);
+  fs::create_directory(runtime.path / "elsewhere");
+  fs::create_directory_symlink(runtime.path / "elsewhere", folder);
+  try {
+    IpcSocketFolder::ensure();
+    FAIL() << "a link was accepted";
+  } catch (const IpcError& e) {
+    EXPECT_EQ(e.kind, IpcError::Kind::folderNotPrivate);
+  }
+  // A client refuses to use it too.
+  auto connected =
+      IpcClient::connect({"svc", peerProgram, IpcPeerCheck({})}, [] { return false; }, {});
+  EXPECT_EQ(connected.failure, IpcClient::Failure::socketFailed);
+}
+
+class IpcRoundTrip : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!IpcPeerCheck::admitsTestPeers())
+      GTEST_SKIP() << "test programs are admitted as peers only in builds configured with "
+                      "-DORV_IPC_TEST_PEERS=ON (scripts/test.sh)";
+  }
+  test::PrivateRuntimeDir runtime;
+};
+
+TEST_F(IpcRoundTrip, CallsAndRepliesOverAListener) {
+  std::atomic<int> calls{0};
+  IpcListener listener(
+      "com.orvindle.test.Echo", IpcPeerCheck({}),
+      [&](const std::string& method, const nlohmann::json& args, IpcListener::Respond respond) {
+        ++calls;
+        respond({{"method", method}, {"args", args}});
+        respond({{"second", true}}); // only the first counts
+      });
+  struct stat st {};
+  ::stat(listener.socketPath().c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  std::promise<void> invalidated;
+  auto connected = IpcClient::connect(
+      {"com.orvindle.test.Echo", "/nonexistent", IpcPeerCheck({})}, [] { return true; },
+      [&] { invalidated.set_value(); });
+  ASSERT_TRUE(connected.client) << "the test executable is the listener here";
+  std::promise<nlohmann::json> first, second;
+  connected.client->call("one", {{"n", 1}}, [&](const auto& r) { first.set_value(r); });
+  connected.client->call("two", {{"n", 2}}, [&](const auto& r) { second.set_value(r); });
+  EXPECT_EQ(first.get_future().get()["method"], "one");
+  EXPECT_EQ(second.get_future().get()["args"]["n"], 2);
+  EXPECT_EQ(calls, 2);
+  EXPECT_THROW(IpcListener("com.orvindle.test.Echo", IpcPeerCheck({}), {}), IpcError)
+      << "a second listener on a live socket";
+  listener.stop();
+  EXPECT_EQ(invalidated.get_future().wait_for(5s), std::future_status::ready);
+  EXPECT_FALSE(fs::exists(listener.socketPath()));
+}
+
+TEST_F(IpcRoundTrip, StartsTheServiceOnDemandAndRefusesAnotherExecutable) {
+  ::setenv("ORV_IPC_TEST_SERVICE", "com.orvindle.test.Started", 1);
+  IpcClient::Service service{"com.orvindle.test.Started", peerProgram, IpcPeerCheck({})};
+  auto deadline = std::chrono::steady_clock::now() + 10s;
+  auto connected =
+      IpcClient::connect(service, [&] { return std::chrono::steady_clock::now() > deadline; }, {});
+  ASSERT_TRUE(connected.client);
+  EXPECT_EQ(connected.client->peer().executable, fs::canonical(peerProgram));
+  connected.client->invalidate();
+
+  // The same program copied outside the build tree is not an admitted service.
+  fs::path copy = runtime.path / "impostor";
+  fs::copy_file(peerProgram, copy);
+  ::setenv("ORV_IPC_TEST_SERVICE", "com.orvindle.test.Impostor", 1);
+  auto refused =
+      IpcClient::connect({"com.orvindle.test.Impostor", copy, IpcPeerCheck({})},
+                         [&] { return std::chrono::steady_clock::now() > deadline; }, {});
+  EXPECT_EQ(refused.failure, IpcClient::Failure::refusedPeer);
+  ::unsetenv("ORV_IPC_TEST_SERVICE");
+
+  auto missing =
+      IpcClient::connect({"com.orvindle.test.Missing", runtime.path / "none", IpcPeerCheck({})},
+                         [] { return false; }, {});
+  EXPECT_EQ(missing.failure, IpcClient::Failure::missingExecutable);
+}
+
+TEST(IpcListenerPeers, AnotherUserIsRefused) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root to run a client as a second user (setpriv)";
+  char pattern[] = "/tmp/orv-ipc-uid.XXXXXX";
+  fs::path folder = ::mkdtemp(pattern);
+  ::chmod(folder.c_str(), 0755);
+  std::atomic<int> calls{0};
+  {
+    IpcListener listener(
+        IpcListener::SocketPath{folder / "svc"}, IpcPeerCheck({peerProgram}),
+        [&](const std::string&, const nlohmann::json&, IpcListener::Respond respond) {
+          ++calls;
+          respond({});
+        });
+    ::chmod(listener.socketPath().c_str(), 0777); // let the other user reach the socket
+    // The same admitted program as our own user is answered...
+    EXPECT_EQ(runAndWait({peerProgram, "--call", listener.socketPath()}), 0);
+    // ...and as another user it is closed without a reply.
+    EXPECT_EQ(runAndWait({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                          peerProgram, "--call", listener.socketPath()}),
+              3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(listener.refusedPeers(), 1u);
+  }
+  fs::remove_all(folder);
+}
+
+TEST(Base64, RoundTripAndRefusals) {
+  for (std::string s : std::vector<std::string>{"", "a", "ab", "abc", std::string("\0\xff\x10", 3)})
+    EXPECT_EQ(Crypto::fromBase64(Crypto::base64(s)), s);
+  EXPECT_EQ(Crypto::base64("ab?"), "YWI/");
+  for (const char* bad : {"YWI", "YW=I", "Y@I/", "=AAA", "YWI-"})
+    EXPECT_FALSE(Crypto::fromBase64(bad)) << bad;
+}
+
+} // namespace
