@@ -1,6 +1,7 @@
 #include "app/backend/BackendBaseURL.h"
 
 #include "app/backend/BackendAddress.h"
+#include "platform/http/HttpAddress.h"
 #include "base/Log.h"
 
 #include <curl/curl.h>
@@ -21,9 +22,9 @@ bool hasPart(CURLU* url, CURLUPart part) {
 
 std::optional<BackendURLRefusal::Code> refusalOf(const std::string& url) {
   using Code = BackendURLRefusal::Code;
-  if (!BackendAddress::isWellFormed(url))
+  if (!HttpAddress::isWellFormed(url))
     return Code::notAnAddress;
-  if (!BackendAddress::isPermitted(url))
+  if (!HttpAddress::isPermitted(url))
     return Code::plainHttpToRemote;
   std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), &curl_url_cleanup);
   if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
