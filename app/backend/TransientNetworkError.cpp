@@ -1,7 +1,7 @@
 #include "app/backend/TransientNetworkError.h"
 
 #include "app/backend/NetworkError.h"
-#include "app/backend/TransportError.h"
+#include "platform/http/TransportError.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "app/backend/Empty.h"
 #include "app/backend/TransientNetworkError.h"
-#include "app/backend/TransportError.h"
+#include "platform/http/TransportError.h"
 #include "base/DecodeError.h"
 #include "common/MeetingLiveError.h"
 
