@@ -1,3 +1,5 @@
+#include "base/tests/BuildFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,6 +22,8 @@ struct Child {
   std::string output;
 
   explicit Child(const fs::path& home) {
+    const std::string app =
+        (orv::testing::buildFolder() / "app" / "orvindle" / "orvindle").string();
     int fds[2];
     if (::pipe(fds) != 0)
       return;
@@ -35,7 +39,6 @@ struct Child {
       for (const char* name : {"XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME",
                                "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
         ::setenv(name, (home / name).c_str(), 1);
-      const std::string app = (fs::path(ORV_BINARY_DIR) / "app" / "orvindle" / "orvindle");
       ::execl(app.c_str(), app.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
