@@ -56,23 +56,28 @@ build() {
   git clone --quiet --no-hardlinks "$root" "$dir"
   git -C "$dir" checkout --quiet --detach "$commit"
   ccache --zero-stats >/dev/null
-  local start end
-  start=$(date +%s.%N)
-  # The same configuration as the test command (scripts/test.sh).
-  taskset -c "$cpus" cmake -S "$dir" -B "$dir/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O1" -DCMAKE_C_FLAGS_RELEASE="-O1" >"$work/$label-configure.log"
-  taskset -c "$cpus" cmake --build "$dir/build-test" -j "$jobs" >"$work/$label-build.log" 2>&1 || {
+  local times
+  # The same configuration as the test command (scripts/test.sh). Wall time, then the processor
+  # time of every process of the build (user and system), which a busy machine inflates less.
+  times=$( (
+    TIMEFORMAT="%R %U %S"
+    time {
+      taskset -c "$cpus" cmake -S "$dir" -B "$dir/build-test" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1" -DCMAKE_C_FLAGS_RELEASE="-O1" \
+        >"$work/$label-configure.log" 2>&1 &&
+        taskset -c "$cpus" cmake --build "$dir/build-test" -j "$jobs" >"$work/$label-build.log" 2>&1
+    }
+  ) 2>&1) || {
     tail -n 40 "$work/$label-build.log"
     echo "$label build failed" >&2
     exit 1
   }
-  end=$(date +%s.%N)
   local counts hits calls
   counts=$(cache_counts)
   hits=${counts% *} calls=${counts#* }
   echo "== $label build (cores $cpus, -j$jobs, $dir)"
-  awk -v s="$start" -v e="$end" 'BEGIN { t = e - s;
-    printf "wall time: %.1f s (%d min %02d s)\n", t, int(t / 60), int(t) % 60 }'
+  awk '{ printf "wall time: %.0f s (%d min %02d s); processor time: %.0f s\n",
+    $1, int($1 / 60), int($1) % 60, $2 + $3 }' <<<"$times"
   awk -v h="$hits" -v c="$calls" 'BEGIN {
     printf "cache hit rate: %d of %d compiler calls (%.1f%%)\n", h, c, c ? 100 * h / c : 0 }'
   step_totals "$dir/build-test"
