@@ -47,8 +47,6 @@ function(orv_library)
         target_precompile_headers(${ARG_NAME}_tests PRIVATE ${ORV_PCH_HEADERS} <gtest/gtest.h>
                                   <gmock/gmock.h>)
       endif()
-      target_compile_definitions(${ARG_NAME}_tests PRIVATE
-        ORV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ORV_BINARY_DIR="${PROJECT_BINARY_DIR}")
       if(ARG_QT)
         set_target_properties(${ARG_NAME}_tests PROPERTIES AUTOMOC ON)
       endif()

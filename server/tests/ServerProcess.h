@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/tests/BuildFolder.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -26,7 +28,7 @@ public:
       throw std::runtime_error("pipe failed");
     // Everything the child needs is prepared before fork(): only async-signal-safe calls
     // happen between fork() and exec().
-    std::string exe = ORV_SERVER_EXECUTABLE;
+    std::string exe = (orv::testing::buildFolder() / "server" / "orvindle-server").string();
     std::vector<std::string> argStore{exe};
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<std::string> envStore{"XDG_DATA_HOME=" + dataHome.string()};

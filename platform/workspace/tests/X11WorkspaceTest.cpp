@@ -1,6 +1,7 @@
 // The X11 workspace under a private Xvfb with openbox and a few test windows.
 #include <gtest/gtest.h> // before Xlib, whose macros clash with it
 
+#include "base/tests/BuildFolder.h"
 #include "platform/workspace/X11Workspace.h"
 
 #include <X11/Xatom.h>
@@ -182,7 +183,8 @@ protected:
     int out = -1;
     TestWindow w;
     w.pid = spawn(
-        {ORV_BINARY_DIR "/platform/workspace/orv_workspace_test_window", instance, cls, "Test"},
+        {(orv::testing::buildFolder() / "platform/workspace/orv_workspace_test_window").string(),
+         instance, cls, "Test"},
         &out);
     auto id = readLine(out, std::chrono::seconds(10));
     ::close(out);

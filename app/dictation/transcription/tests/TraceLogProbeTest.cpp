@@ -1,5 +1,6 @@
 #include "app/dictation/transcription/TraceLogProbe.h"
 #include "app/dictation/testing/DictationTestSupport.h"
+#include "base/tests/BuildFolder.h"
 
 #include <array>
 #include <cstdio>
@@ -19,7 +20,7 @@ struct ProbeRun {
 
 // Runs the application with "--trace-log" and a state folder of its own.
 ProbeRun runApplication(const fs::path& stateHome) {
-  fs::path app = fs::path(ORV_BINARY_DIR) / "app" / "orvindle" / "orvindle";
+  fs::path app = orv::testing::buildFolder() / "app" / "orvindle" / "orvindle";
   std::string command = "env XDG_STATE_HOME='" + stateHome.string() +
                         "' QT_QPA_PLATFORM=offscreen timeout 60 '" + app.string() + "' --trace-log";
   ProbeRun run;

@@ -1,5 +1,7 @@
 #include "AppProcess.h"
 
+#include "base/tests/BuildFolder.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <poll.h>
@@ -15,7 +17,7 @@ AppProcess::AppProcess(const fs::path& home, std::vector<std::string> arguments,
   int fds[2];
   if (::pipe(fds) != 0)
     return;
-  const std::string app = (fs::path(ORV_BINARY_DIR) / "app" / "orvindle" / "orvindle");
+  const std::string app = buildFolder() / "app" / "orvindle" / "orvindle";
   arguments.insert(arguments.begin(), app);
   pid = ::fork();
   if (pid == 0) {

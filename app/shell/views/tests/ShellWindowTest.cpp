@@ -13,6 +13,7 @@
 #include "app/shell/views/RootView.h"
 #include "base/MainExecutor.h"
 #include "base/SerialQueue.h"
+#include "base/tests/BuildFolder.h"
 #include "platform/keychain/ScriptedSecretStore.h"
 #include "platform/workspace/Workspace.h"
 
@@ -84,8 +85,8 @@ bool waitFor(const std::function<bool()>& done, int ms = 15000) {
 bool rendersSomething(QWidget& window, const std::string& name) {
   QApplication::processEvents();
   QPixmap shot = window.grab();
-  fs::create_directories(fs::path(ORV_BINARY_DIR) / "screenshots");
-  auto file = fs::path(ORV_BINARY_DIR) / "screenshots" / (name + ".png");
+  fs::create_directories(buildFolder() / "screenshots");
+  auto file = buildFolder() / "screenshots" / (name + ".png");
   EXPECT_TRUE(shot.save(QString::fromStdString(file.string()), "PNG")) << file;
   QImage image =
       QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
