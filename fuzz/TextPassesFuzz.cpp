@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the number and tidy passes of the styler: none may crash, hang or
-// touch memory it does not own, and a tidy may only ever drop words.
+// Feeds arbitrary bytes to the number, tidy and prompt passes of the styler: none may crash, hang
+// or touch memory it does not own, and a tidy may only ever drop words.
+#include "app/dictation/text/BorrowCasing.h"
 #include "app/dictation/text/NumberWords.h"
 #include "app/dictation/text/ProtectedTerms.h"
 #include "app/dictation/text/Questions.h"
@@ -8,6 +9,7 @@
 #include "app/dictation/text/SentenceCapitals.h"
 #include "app/dictation/text/SpokenList.h"
 #include "app/dictation/text/SpokenNumbers.h"
+#include "app/dictation/text/StylePrompts.h"
 #include "app/dictation/text/WordTokens.h"
 
 #include <cstdint>
@@ -34,5 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   capitaliseDayNames(text);
   for (const auto& w : said)
     stem(w);
+  promptSafe(std::string(text), size % 300);
+  userMessage(text);
+  borrowCasing(text, text.substr(size / 2));
   return 0;
 }

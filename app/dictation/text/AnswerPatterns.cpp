@@ -7,6 +7,12 @@ const IcuRegex& AnswerPatterns::dictationTag() {
   return re;
 }
 
+const IcuRegex& AnswerPatterns::promptTag() {
+  static const IcuRegex re =
+      IcuRegex::compile("</?\\s*(dictation|examples?|voice)\\s*>", IcuRegex::caseInsensitive);
+  return re;
+}
+
 const IcuRegex& AnswerPatterns::subjectLine() {
   static const IcuRegex re =
       IcuRegex::compile("^\\s*subject:[^\\n]*\\n+", IcuRegex::caseInsensitive);

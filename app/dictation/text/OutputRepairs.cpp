@@ -12,11 +12,6 @@ namespace {
 
 using StemSet = std::unordered_set<std::string>;
 
-StemSet contentSet(std::string_view text) {
-  auto stems = contentStems(wordTokens(text));
-  return {stems.begin(), stems.end()};
-}
-
 std::size_t sharedCount(const StemSet& a, const StemSet& b) {
   std::size_t n = 0;
   for (const auto& s : a)
@@ -24,12 +19,17 @@ std::size_t sharedCount(const StemSet& a, const StemSet& b) {
   return n;
 }
 
-// At least 60 % of `of` is in `in`, in whole numbers to stay exact.
+} // namespace
+
+StemSet contentSet(std::string_view text) {
+  auto stems = contentStems(wordTokens(text));
+  return {stems.begin(), stems.end()};
+}
+
+// In whole numbers to stay exact.
 bool mostlyIn(const StemSet& of, const StemSet& in) {
   return sharedCount(of, in) * 10 >= of.size() * 6;
 }
-
-} // namespace
 
 std::optional<std::string> signatureName(const std::optional<std::string>& userName) {
   if (!userName)

@@ -29,6 +29,11 @@ std::vector<std::string> dropNearDuplicates(const std::vector<std::string>& item
 std::string lowerLeadingCapital(std::string_view text,
                                 const std::unordered_set<std::string>& names);
 
+// The set of content stems of the text's words.
+std::unordered_set<std::string> contentSet(std::string_view text);
+// At least 60 % of the members of `of` are in `in` (true when `of` is empty).
+bool mostlyIn(const std::unordered_set<std::string>& of, const std::unordered_set<std::string>& in);
+
 // The clause sharing the most content stems with the text (the first on a tie); nothing without
 // clauses.
 std::optional<std::string> bestClause(std::string_view text,

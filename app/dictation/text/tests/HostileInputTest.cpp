@@ -1,6 +1,8 @@
 // Every pass on input a user never says but a transcript or a paste can hold: huge texts,
 // overflowing number words, ill-formed UTF-8, stray combining marks, control characters.
+#include "app/dictation/text/BorrowCasing.h"
 #include "app/dictation/text/NumberWords.h"
+#include "app/dictation/text/PromptSize.h"
 #include "app/dictation/text/ProtectedTerms.h"
 #include "app/dictation/text/Questions.h"
 #include "app/dictation/text/RulePasses.h"
@@ -8,6 +10,8 @@
 #include "app/dictation/text/SentenceCapitals.h"
 #include "app/dictation/text/SpokenList.h"
 #include "app/dictation/text/SpokenNumbers.h"
+#include "app/dictation/text/StructuredText.h"
+#include "app/dictation/text/StylePrompts.h"
 #include "app/dictation/text/WordTokens.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +92,20 @@ TEST(HostileInput, EveryPassCompletesWithoutFault) {
     spokenList(text, true);
     spokenList(text, false);
     spokenNumbers(text);
+  }
+}
+
+TEST(HostileInput, PromptsAndStructuredAnswersCompleteWithoutFault) {
+  for (const auto& text : hostileInputs()) {
+    SCOPED_TRACE(text.substr(0, 40));
+    const Request request{text, "email", text, text, {text, text}, false, {{text, text}}, text};
+    systemPrompt(request);
+    EXPECT_GE(responseTokenLimit(request), 48);
+    fitsContextWindow(request);
+    userMessage(text);
+    borrowCasing(text, text);
+    structuredText({StructuredAnswer::List{text, {text, text}}}, text);
+    structuredText({StructuredAnswer::Meeting{{text}, {text}, {{text, text, text}}}}, text);
   }
 }
 
