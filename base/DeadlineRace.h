@@ -104,6 +104,10 @@ template <class T>
 using DeadlineOperation =
     std::function<void(const std::shared_ptr<DeadlineRace<T>>& race, Cancellable cancelled)>;
 
+// What the timer does when the work decides the race first: it is cancelled, or it sleeps out
+// its limit and then finds the race decided (for callers whose timer must keep its own time).
+enum class TimerAfterDecision { cancelled, sleepsOut };
+
 // Runs `operation` against a timer of `limit` (negative counts as zero) on `timer`, and resumes
 // `continuation` exactly once with the first outcome, on the thread that decided it. The
 // deadline's error is DeadlineExceeded unless `deadlineError` gives another.
@@ -111,7 +115,8 @@ template <class T>
 std::shared_ptr<DeadlineRace<T>>
 withDeadline(Executor& timer, Duration limit, DeadlineOperation<T> operation,
              typename DeadlineRace<T>::Continuation continuation,
-             std::function<std::exception_ptr()> deadlineError = {}) {
+             std::function<std::exception_ptr()> deadlineError = {},
+             TimerAfterDecision afterDecision = TimerAfterDecision::cancelled) {
   auto race = std::make_shared<DeadlineRace<T>>();
   race->install(std::move(continuation));
   Cancellable work;
@@ -122,7 +127,8 @@ withDeadline(Executor& timer, Duration limit, DeadlineOperation<T> operation,
     race->settle(Outcome<T>::failure(deadlineError ? deadlineError()
                                                    : std::make_exception_ptr(DeadlineExceeded{})));
   });
-  race->enlist([clock] { clock.cancel(); });
+  if (afterDecision == TimerAfterDecision::cancelled)
+    race->enlist([clock] { clock.cancel(); });
   return race;
 }
 
