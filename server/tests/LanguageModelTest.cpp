@@ -1,7 +1,6 @@
+#include "app/backend/tests/RecordingServer.h"
 #include "server/OpenAICompatibleModel.h"
 #include "server/tests/ServerFixture.h"
-
-#include <deque>
 
 namespace orv {
 namespace {
@@ -37,54 +36,31 @@ TEST(OpenAICompatibleModelTest, AcceptsOnlyPlainHttpOnLoopback) {
   }
 }
 
-// A scripted OpenAI-compatible server on loopback.
-class FakeModelServer {
+// The model server: a recording server that answers chat completions with `contents` in turn
+// ("<500>" fails with status 500).
+class ModelServer : public test::RecordingServer {
 public:
-  FakeModelServer() {
-    server_.Post("/v1/chat/completions", [this](const httplib::Request& req,
-                                                httplib::Response& res) {
-      std::lock_guard lock(mutex_);
-      requests.push_back(json::parse(req.body));
-      std::string answer = answers.empty() ? "" : answers.front();
-      if (!answers.empty())
-        answers.pop_front();
-      if (answer == "<500>") {
-        res.status = 500;
-        return;
-      }
-      res.set_content(
-          json{{"choices", {{{"message", {{"role", "assistant"}, {"content", answer}}}}}}}.dump(),
-          "application/json");
-    });
-    port = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port()); }
+  void answer(const std::vector<std::string>& contents) {
+    std::vector<Reply> replies;
+    for (const auto& c : contents)
+      replies.push_back(c == "<500>" ? Reply{500, ""} : chatCompletion(c));
+    replyInTurn(std::move(replies));
   }
-  ~FakeModelServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }
-
-  std::mutex mutex_;
-  std::deque<std::string> answers;
-  std::vector<json> requests;
-  int port = 0;
-
-private:
-  httplib::Server server_;
-  std::thread thread_;
+  json sent(size_t i) const { return json::parse(requests().at(i).body); }
 };
 
 TEST(OpenAICompatibleModelTest, SendsAChatRequestAndReadsTheAnswer) {
-  FakeModelServer fake;
-  fake.answers = {"{\"enhanced_text\":\"Hi.\"}", "<500>"};
+  ModelServer fake;
+  fake.answer({"{\"enhanced_text\":\"Hi.\"}", "<500>"});
   OpenAICompatibleModel model(fake.url(), "tiny", 5);
   EXPECT_EQ(model.complete("rules", "hi", true), "{\"enhanced_text\":\"Hi.\"}");
-  ASSERT_EQ(fake.requests.size(), 1u);
-  EXPECT_EQ(fake.requests[0]["model"], "tiny");
-  EXPECT_EQ(fake.requests[0]["messages"][0], json({{"role", "system"}, {"content", "rules"}}));
-  EXPECT_EQ(fake.requests[0]["messages"][1], json({{"role", "user"}, {"content", "hi"}}));
-  EXPECT_EQ(fake.requests[0]["response_format"]["type"], "json_object");
+  ASSERT_EQ(fake.count(), 1u);
+  EXPECT_EQ(fake.requests()[0].target, "/v1/chat/completions");
+  EXPECT_EQ(fake.sent(0)["model"], "tiny");
+  EXPECT_EQ(fake.sent(0)["messages"][0], json({{"role", "system"}, {"content", "rules"}}));
+  EXPECT_EQ(fake.sent(0)["messages"][1], json({{"role", "user"}, {"content", "hi"}}));
+  EXPECT_EQ(fake.sent(0)["response_format"]["type"], "json_object");
   EXPECT_FALSE(model.complete("rules", "hi", false));
 }
 
@@ -93,25 +69,25 @@ protected:
   std::unique_ptr<LanguageModel> makeModel() override {
     return std::make_unique<OpenAICompatibleModel>(fake.url(), "tiny", 5);
   }
-  FakeModelServer fake;
+  ModelServer fake;
 };
 
 TEST_F(ModelServerTest, EnhancementUsesTheModelAndFallsBackToTheTextUnchanged) {
   std::string token = signup("ann@example.com");
   std::string request =
       R"({"text":"um the kubernetes thing","pocket_type":"email","industry":"everyday","writing_style":"brief","user_name":"Ann","custom_dictionary":"Orvindle,Kubernetes","cleanup_only":true})";
-  fake.answers = {R"({"enhanced_text":"The Kubernetes thing.","title":"Kubernetes"})",
-                  "not json at all", R"({"title":"no text"})",
-                  R"({"enhanced_text":" \n","title":"Blank"})", "<500>"};
+  fake.answer({R"({"enhanced_text":"The Kubernetes thing.","title":"Kubernetes"})",
+               "not json at all", R"({"title":"no text"})",
+               R"({"enhanced_text":" \n","title":"Blank"})", "<500>"});
 
   auto first = post("/api/enhance", request, token);
   ASSERT_EQ(first.status, 200);
   EXPECT_EQ(parsed(first),
             json({{"enhanced_text", "The Kubernetes thing."}, {"title", "Kubernetes"}}));
-  std::string instructions = fake.requests[0]["messages"][0]["content"];
+  std::string instructions = fake.sent(0)["messages"][0]["content"];
   EXPECT_NE(instructions.find("Orvindle,Kubernetes"), std::string::npos);
   EXPECT_NE(instructions.find("brief"), std::string::npos);
-  EXPECT_EQ(fake.requests[0]["messages"][1]["content"], "um the kubernetes thing");
+  EXPECT_EQ(fake.sent(0)["messages"][1]["content"], "um the kubernetes thing");
 
   for (int i = 0; i < 4; ++i) {
     auto r = post("/api/enhance", request, token);
@@ -122,15 +98,15 @@ TEST_F(ModelServerTest, EnhancementUsesTheModelAndFallsBackToTheTextUnchanged) {
 
 TEST_F(ModelServerTest, ACustomPromptGetsTheModelsAnswerAsTheText) {
   std::string token = signup("ann@example.com");
-  fake.answers = {R"({"hasEvents": false, "events": []})"};
+  fake.answer({R"({"hasEvents": false, "events": []})"});
   auto r = post(
       "/api/enhance",
       R"({"text":"lunch tomorrow","pocket_type":"text","industry":"everyday","custom_prompt":"Extract events."})",
       token);
   ASSERT_EQ(r.status, 200);
   EXPECT_EQ(parsed(r)["enhanced_text"], R"({"hasEvents": false, "events": []})");
-  EXPECT_EQ(fake.requests[0]["messages"][0]["content"], "Extract events.");
-  EXPECT_FALSE(fake.requests[0].contains("response_format"));
+  EXPECT_EQ(fake.sent(0)["messages"][0]["content"], "Extract events.");
+  EXPECT_FALSE(fake.sent(0).contains("response_format"));
 }
 
 } // namespace
@@ -142,8 +118,8 @@ namespace {
 TEST_F(ModelServerTest, ActionsExtractedByTheModelAreStoredAndListed) {
   std::string token = signup("ann@example.com");
   int64_t id = createNote(token, "I'll call Sam tomorrow. Maybe we should also think about it.");
-  fake.answers = {
-      R"({"actions":[{"title":"Call Sam","owner_role":"ME","when_hint":"tomorrow","kind":"message","priority":"urgent","quote":"I'll call Sam tomorrow"},{"detail":"no title"},5]})"};
+  fake.answer(
+      {R"({"actions":[{"title":"Call Sam","owner_role":"ME","when_hint":"tomorrow","kind":"message","priority":"urgent","quote":"I'll call Sam tomorrow"},{"detail":"no title"},5]})"});
   std::string note = "/api/notes/" + std::to_string(id);
   auto r = post(note + "/actions/extract", R"({"timezone":"Europe/Berlin"})", token);
   ASSERT_EQ(r.status, 200) << r.body;
@@ -154,7 +130,7 @@ TEST_F(ModelServerTest, ActionsExtractedByTheModelAreStoredAndListed) {
   EXPECT_EQ(actions[0]["owner_role"], "me");
   EXPECT_EQ(actions[0]["priority"], "normal");
   EXPECT_EQ(actions[0]["kind"], "message");
-  EXPECT_NE(fake.requests[0]["messages"][0]["content"].get<std::string>().find("Europe/Berlin"),
+  EXPECT_NE(fake.sent(0)["messages"][0]["content"].get<std::string>().find("Europe/Berlin"),
             std::string::npos);
   auto listed = get("/api/actions?status=open&noteId=" + std::to_string(id), token);
   EXPECT_EQ(parsed(listed)["actions"], actions);
@@ -163,10 +139,10 @@ TEST_F(ModelServerTest, ActionsExtractedByTheModelAreStoredAndListed) {
 
 TEST_F(ModelServerTest, MeetingAnswersThatAreNotTheRecordFallBackToNoOperations) {
   std::string token = signup("ann@example.com");
-  fake.answers = {
-      R"({"baseRevision":99,"ops":[{"type":"create_topic","topicID":"t1","title":"Launch"}]})",
-      R"({"baseRevision":4,"ops":[{"type":"createTopic"}]})",
-      R"({"title":"Launch plan","summary":["Ship Friday"],"topicOps":[],"insightOps":[]})"};
+  fake.answer(
+      {R"({"baseRevision":99,"ops":[{"type":"create_topic","topicID":"t1","title":"Launch"}]})",
+       R"({"baseRevision":4,"ops":[{"type":"createTopic"}]})",
+       R"({"title":"Launch plan","summary":["Ship Friday"],"topicOps":[],"insightOps":[]})"});
   std::string analyse =
       R"({"sessionID":"s-1","baseRevision":4,"transcriptWatermarkMs":0,"newSegments":[],"contextSegments":[],"topics":[],"speakers":[],"attendeeNames":[]})";
   auto first = post("/api/meetings/s-1/analyse", analyse, token);

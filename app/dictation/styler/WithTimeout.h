@@ -25,16 +25,17 @@ inline Duration budgetDuration(double seconds) {
   return Duration(static_cast<std::int64_t>(nanoseconds));
 }
 
-// Runs `work` as a task of its own on `executor` against a timer of `seconds` there, and resumes
-// `done` exactly once with whichever comes first: the work's value or error, or TimedOut. A late
-// outcome is dropped. After a time-out the work is asked to stop, but nobody waits for it. The
-// timer always sleeps out its budget, even when the work has won, and nothing the caller does
-// ends the race early.
+// Runs `work` as a task of its own on `worker` against a timer of `seconds` on `timer`, and
+// resumes `done` exactly once with whichever comes first: the work's value or error, or TimedOut.
+// A late outcome is dropped. After a time-out the work is asked to stop, but nobody waits for
+// it. The timer always sleeps out its budget, even when the work has won, and nothing the
+// caller does ends the race early.
 template <class T>
-void withTimeout(Executor& executor, double seconds, TimedWork<T> work, Resume<T> done) {
-  auto start = [&executor, work = std::move(work)](const std::shared_ptr<DeadlineRace<T>>& race,
-                                                   Cancellable cancelled) {
-    executor.post([race, cancelled, work] {
+void withTimeout(Executor& timer, Executor& worker, double seconds, TimedWork<T> work,
+                 Resume<T> done) {
+  auto start = [&worker, work = std::move(work)](const std::shared_ptr<DeadlineRace<T>>& race,
+                                                 Cancellable cancelled) {
+    worker.post([race, cancelled, work] {
       try {
         work(cancelled, [race](Outcome<T> outcome) { race->settle(std::move(outcome)); });
       } catch (...) {
@@ -43,7 +44,7 @@ void withTimeout(Executor& executor, double seconds, TimedWork<T> work, Resume<T
     });
   };
   withDeadline<T>(
-      executor, budgetDuration(seconds), std::move(start), std::move(done),
+      timer, budgetDuration(seconds), std::move(start), std::move(done),
       [] { return std::make_exception_ptr(TimedOut{}); }, TimerAfterDecision::sleepsOut);
 }
 

@@ -3,7 +3,6 @@
 #include "app/dictation/text/MeetingAction.h"
 
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace orv::OnDeviceStyler {
@@ -21,8 +20,14 @@ struct StructuredAnswer {
     std::vector<MeetingAction> actions;
     bool operator==(const Meeting&) const = default;
   };
+  enum class Kind { list, meeting };
 
-  std::variant<List, Meeting> value;
+  Kind kind = Kind::list;
+  List list;       // kind list only
+  Meeting meeting; // kind meeting only
+
+  static StructuredAnswer of(List list) { return {Kind::list, std::move(list), {}}; }
+  static StructuredAnswer of(Meeting meeting) { return {Kind::meeting, {}, std::move(meeting)}; }
   bool operator==(const StructuredAnswer&) const = default;
 };
 

@@ -183,9 +183,8 @@ std::string meetingText(const StructuredAnswer::Meeting& meeting, std::string_vi
 } // namespace
 
 std::string structuredText(const StructuredAnswer& answer, std::string_view dictation) {
-  if (const auto* list = std::get_if<StructuredAnswer::List>(&answer.value))
-    return listText(*list);
-  return meetingText(std::get<StructuredAnswer::Meeting>(answer.value), dictation);
+  return answer.kind == StructuredAnswer::Kind::list ? listText(answer.list)
+                                                     : meetingText(answer.meeting, dictation);
 }
 
 } // namespace orv::OnDeviceStyler

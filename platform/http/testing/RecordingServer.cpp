@@ -1,11 +1,13 @@
 #include "platform/http/testing/RecordingServer.h"
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <unistd.h>
 
@@ -76,6 +78,35 @@ void RecordingServer::script(Script s) {
 
 void RecordingServer::replyAlways(Reply r) {
   script([r](const Recorded&) { return r; });
+}
+
+void RecordingServer::replyInTurn(std::vector<Reply> replies) {
+  auto queue = std::make_shared<std::deque<Reply>>(replies.begin(), replies.end());
+  auto guard = std::make_shared<std::mutex>();
+  script([queue, guard](const Recorded&) {
+    std::lock_guard lock(*guard);
+    if (queue->empty())
+      return Reply{};
+    Reply next = queue->front();
+    queue->pop_front();
+    return next;
+  });
+}
+
+RecordingServer::Reply RecordingServer::chatCompletion(const std::string& content) {
+  nlohmann::json body = {{"object", "chat.completion"},
+                         {"choices",
+                          {{{"index", 0},
+                            {"message", {{"role", "assistant"}, {"content", content}}},
+                            {"finish_reason", "stop"}}}}};
+  return {200, body.dump()};
+}
+
+RecordingServer::Reply RecordingServer::modelList(const std::vector<std::string>& ids) {
+  nlohmann::json data = nlohmann::json::array();
+  for (const auto& id : ids)
+    data.push_back({{"id", id}, {"object", "model"}, {"owned_by", "local"}});
+  return {200, nlohmann::json{{"object", "list"}, {"data", data}}.dump()};
 }
 
 void RecordingServer::release() {

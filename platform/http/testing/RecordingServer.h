@@ -47,6 +47,13 @@ public:
 
   void script(Script s);
   void replyAlways(Reply r);
+  // Answers the requests to come with these replies in turn, then with Reply{}.
+  void replyInTurn(std::vector<Reply> replies);
+
+  // The replies of an OpenAI-compatible language model server: a chat completion whose answer
+  // is `content`, and the listing of the models it serves.
+  static Reply chatCompletion(const std::string& content);
+  static Reply modelList(const std::vector<std::string>& ids);
   void release(); // lets stalled replies go
 
   int port() const { return port_; }

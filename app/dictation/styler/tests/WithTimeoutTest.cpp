@@ -57,7 +57,8 @@ TEST(WithTimeout, TheFirstSideWinsAndTheCallerIsResumedOnce) {
     const TimePoint start = clock.now();
     Seen seen;
     Cancellable workCancel;
-    withTimeout<std::string>(clock, c.budget, answering(clock, c.workTakes, c.fails, &workCancel),
+    withTimeout<std::string>(clock, clock, c.budget,
+                             answering(clock, c.workTakes, c.fails, &workCancel),
                              [&](Outcome<std::string> o) {
                                ++seen.calls;
                                seen.outcome = o;
@@ -76,7 +77,7 @@ TEST(WithTimeout, TheFirstSideWinsAndTheCallerIsResumedOnce) {
 TEST(WithTimeout, TheTimerSleepsOutItsBudgetAfterTheWorkWins) {
   ManualClock clock;
   int calls = 0;
-  withTimeout<std::string>(clock, 1.2, answering(clock, 0.4, false),
+  withTimeout<std::string>(clock, clock, 1.2, answering(clock, 0.4, false),
                            [&](Outcome<std::string> o) { calls += o.ok(); });
   clock.advanceSeconds(0.4);
   EXPECT_EQ(calls, 1);
@@ -90,7 +91,7 @@ TEST(WithTimeout, WorkThatIsDoneWhenItStartsBeatsAZeroBudget) {
   ManualClock clock;
   std::optional<Outcome<int>> seen;
   withTimeout<int>(
-      clock, 0, [](Cancellable, Resume<int> done) { done(Outcome<int>::success(7)); },
+      clock, clock, 0, [](Cancellable, Resume<int> done) { done(Outcome<int>::success(7)); },
       [&](Outcome<int> o) { seen = o; });
   clock.advance(Duration::zero());
   ASSERT_TRUE(seen);
@@ -99,7 +100,7 @@ TEST(WithTimeout, WorkThatIsDoneWhenItStartsBeatsAZeroBudget) {
   // Work that throws as it starts reaches the caller as its error.
   seen.reset();
   withTimeout<int>(
-      clock, 1, [](Cancellable, Resume<int>) { throw std::invalid_argument("bad"); },
+      clock, clock, 1, [](Cancellable, Resume<int>) { throw std::invalid_argument("bad"); },
       [&](Outcome<int> o) { seen = o; });
   clock.runPending();
   ASSERT_TRUE(seen);
@@ -122,7 +123,7 @@ TEST(WithTimeout, ResumedOnceWhenWorkAndTimerFinishTogether) {
     std::atomic<bool> go{false};
     std::thread worker;
     withTimeout<int>(
-        clock, 0.5,
+        clock, clock, 0.5,
         [&](Cancellable, Resume<int> done) {
           worker = std::thread([&go, done] {
             while (!go.load())

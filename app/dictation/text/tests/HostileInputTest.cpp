@@ -78,8 +78,9 @@ TEST(HostileInput, EveryPassCompletesWithoutFault) {
     protectedTerms(text);
     auto tidied = tidyDisfluencies(text);
     EXPECT_LE(tidied.size(), text.size());
-    if (auto tidy = ruleTidy(text))
+    if (auto tidy = ruleTidy(text)) {
       EXPECT_LE(wordTokens(*tidy).size(), said.size());
+    }
     stripTakeOpener(text);
     stripSentenceOpeners(text);
     fixLoneI(text);
@@ -104,8 +105,10 @@ TEST(HostileInput, PromptsAndStructuredAnswersCompleteWithoutFault) {
     fitsContextWindow(request);
     userMessage(text);
     borrowCasing(text, text);
-    structuredText({StructuredAnswer::List{text, {text, text}}}, text);
-    structuredText({StructuredAnswer::Meeting{{text}, {text}, {{text, text, text}}}}, text);
+    structuredText(StructuredAnswer::of(StructuredAnswer::List{text, {text, text}}), text);
+    structuredText(
+        StructuredAnswer::of(StructuredAnswer::Meeting{{text}, {text}, {{text, text, text}}}),
+        text);
   }
 }
 

@@ -8,12 +8,13 @@ using namespace orv::OnDeviceStyler;
 namespace {
 
 StructuredAnswer list(std::string heading, std::vector<std::string> items) {
-  return {StructuredAnswer::List{std::move(heading), std::move(items)}};
+  return StructuredAnswer::of(StructuredAnswer::List{std::move(heading), std::move(items)});
 }
 
 StructuredAnswer meeting(std::vector<std::string> notes, std::vector<std::string> decisions,
                          std::vector<MeetingAction> actions) {
-  return {StructuredAnswer::Meeting{std::move(notes), std::move(decisions), std::move(actions)}};
+  return StructuredAnswer::of(
+      StructuredAnswer::Meeting{std::move(notes), std::move(decisions), std::move(actions)});
 }
 
 } // namespace

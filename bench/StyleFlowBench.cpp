@@ -1,0 +1,128 @@
+// The styling of a note against an instant model server: the flow's own time (availability,
+// sizing, rule passes, prompts, answer clean-up and guard), without the time the model call and
+// the availability probe spend on the wire.
+#include "app/backend/tests/RecordingServer.h"
+#include "app/dictation/styler/FoundationModelStyler.h"
+#include "app/dictation/styler/Style.h"
+#include "base/WorkerPool.h"
+#include "platform/http/HttpSession.h"
+#include "platform/llm/LocalModelClient.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+
+using namespace orv;
+using namespace orv::OnDeviceStyler;
+using Steady = std::chrono::steady_clock;
+
+namespace {
+
+std::string note(int words, bool written) {
+  const char* said[] = {
+      "um so we met with Dave and Kelly on monday about the venue for the launch",
+      "they think the hall on Queen Street can hold about two hundred and fifty people",
+      "can you check whether the catering quote of 4,500 dollars still stands",
+      "the Kubernetes cluster needs three more nodes before the demo at half past two",
+      "Sam will send the plans by friday and I will book the van for the equipment"};
+  const char* tidied[] = {
+      "We met with Dave and Kelly on Monday about the venue for the launch.",
+      "They think the hall on Queen Street can hold about 250 people.",
+      "Can you check whether the catering quote of $4,500 still stands?",
+      "The Kubernetes cluster needs 3 more nodes before the demo at 2:30.",
+      "Sam will send the plans by Friday, and I will book the van for the equipment."};
+  std::string out;
+  int count = 0;
+  for (int i = 0; count < words; ++i) {
+    std::string sentence = written ? tidied[i % 5] : said[i % 5];
+    count += 1 + static_cast<int>(std::count(sentence.begin(), sentence.end(), ' '));
+    out += sentence + " ";
+  }
+  out.pop_back();
+  return out;
+}
+
+// Measures the time the flow waits for the model and its availability.
+class TimedModel final : public OnDeviceStyleModel {
+public:
+  explicit TimedModel(std::shared_ptr<OnDeviceStyleModel> inner) : inner_(std::move(inner)) {}
+  void unavailableReason(Availability done) override {
+    const auto start = Steady::now();
+    inner_->unavailableReason([this, start, done](std::optional<std::string> reason) {
+      waited += Steady::now() - start;
+      done(reason);
+    });
+  }
+  void prewarm(const std::string& instructions) override { inner_->prewarm(instructions); }
+  void respond(const std::string& i, const std::string& p, long limit, Cancellable c,
+               Answer<std::string> done) override {
+    const auto start = Steady::now();
+    inner_->respond(i, p, limit, c, [this, start, done](Outcome<std::string> o) {
+      waited += Steady::now() - start;
+      done(o);
+    });
+  }
+  void generate(const std::string& i, const std::string& p, OutputShape shape, long limit,
+                Cancellable c, Answer<StructuredAnswer> done) override {
+    inner_->generate(i, p, shape, limit, c, done);
+  }
+  Steady::duration waited{};
+
+private:
+  std::shared_ptr<OnDeviceStyleModel> inner_;
+};
+
+class InstantCloud final : public CloudRewriter {
+public:
+  void enhance(const std::string& text, PocketType, const std::optional<NoteSourceContext>&,
+               std::function<void(Outcome<std::string>)> done) override {
+    done(Outcome<std::string>::success(text));
+  }
+};
+
+void BM_StyleNote(benchmark::State& state) {
+  const int words = static_cast<int>(state.range(0));
+  test::RecordingServer server;
+  server.script([answer = note(words, true)](const test::RecordingServer::Recorded& r) {
+    return r.target == "/v1/models" ? test::RecordingServer::modelList({"tiny"})
+                                    : test::RecordingServer::chatCompletion(answer);
+  });
+  WorkerPool pool(2);
+  HttpSession session;
+  const LocalModelParameters parameters{"http://127.0.0.1:" + std::to_string(server.port()),
+                                        "tiny"};
+  auto client = LocalModelClient::make(session, pool, pool, [parameters] { return parameters; });
+  auto model = std::make_shared<TimedModel>(std::make_shared<FoundationModelStyler>(client));
+  Request request{note(words, false), "note", std::nullopt, "Ana", {"Kubernetes"}, false, {}, {}};
+  CloudRewrite cloud{std::make_shared<InstantCloud>(), request.text, PocketType::note, {}};
+  std::string reason;
+  for (auto _ : state) {
+    model->waited = {};
+    std::promise<Outcome<Draft>> done;
+    const auto start = Steady::now();
+    style(
+        request, model, std::nullopt, cloud,
+        [&done](Outcome<Draft> d) { done.set_value(std::move(d)); },
+        StyleRuntime{Clock::system(), pool, pool});
+    const Draft draft = done.get_future().get().get();
+    const auto own = Steady::now() - start - model->waited;
+    state.SetIterationTime(std::chrono::duration<double>(own).count());
+    reason = draft.reason.value_or("model answer");
+  }
+  state.SetLabel(reason);
+}
+// 900 words do not fit the model's window (they go to the cloud); 600 words are about the
+// longest note that reaches the model.
+BENCHMARK(BM_StyleNote)
+    ->Arg(900)
+    ->Arg(600)
+    ->ArgName("words")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,24 @@
+#include "platform/llm/ChatRequest.h"
+
+#include "base/Utf8.h"
+
+namespace orv {
+
+std::optional<std::string> ChatRequest::body() const {
+  if (!Utf8::isValid(model) || !Utf8::isValid(instructions) || (prompt && !Utf8::isValid(*prompt)))
+    return std::nullopt;
+  using Json = nlohmann::ordered_json;
+  Json messages = Json::array({Json{{"role", "system"}, {"content", instructions}}});
+  if (prompt)
+    messages.push_back(Json{{"role", "user"}, {"content", *prompt}});
+  Json body = {{"model", model},   {"messages", std::move(messages)},
+               {"temperature", 0}, {"max_tokens", maximumTokens},
+               {"stream", false},  {"cache_prompt", true}};
+  if (schema)
+    body["response_format"] = {
+        {"type", "json_schema"},
+        {"json_schema", {{"name", schema->name}, {"strict", true}, {"schema", schema->schema}}}};
+  return body.dump();
+}
+
+} // namespace orv
