@@ -5,12 +5,12 @@
 #include "app/dictation/styler/FoundationModelStyler.h"
 #include "app/dictation/styler/Style.h"
 #include "base/WorkerPool.h"
+#include "bench/DictatedNote.h"
 #include "platform/http/HttpSession.h"
 #include "platform/llm/LocalModelClient.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -20,30 +20,6 @@ using namespace orv::OnDeviceStyler;
 using Steady = std::chrono::steady_clock;
 
 namespace {
-
-std::string note(int words, bool written) {
-  const char* said[] = {
-      "um so we met with Dave and Kelly on monday about the venue for the launch",
-      "they think the hall on Queen Street can hold about two hundred and fifty people",
-      "can you check whether the catering quote of 4,500 dollars still stands",
-      "the Kubernetes cluster needs three more nodes before the demo at half past two",
-      "Sam will send the plans by friday and I will book the van for the equipment"};
-  const char* tidied[] = {
-      "We met with Dave and Kelly on Monday about the venue for the launch.",
-      "They think the hall on Queen Street can hold about 250 people.",
-      "Can you check whether the catering quote of $4,500 still stands?",
-      "The Kubernetes cluster needs 3 more nodes before the demo at 2:30.",
-      "Sam will send the plans by Friday, and I will book the van for the equipment."};
-  std::string out;
-  int count = 0;
-  for (int i = 0; count < words; ++i) {
-    std::string sentence = written ? tidied[i % 5] : said[i % 5];
-    count += 1 + static_cast<int>(std::count(sentence.begin(), sentence.end(), ' '));
-    out += sentence + " ";
-  }
-  out.pop_back();
-  return out;
-}
 
 // Measures the time the flow waits for the model and its availability.
 class TimedModel final : public OnDeviceStyleModel {
@@ -86,17 +62,25 @@ public:
 void BM_StyleNote(benchmark::State& state) {
   const int words = static_cast<int>(state.range(0));
   test::RecordingServer server;
-  server.script([answer = note(words, true)](const test::RecordingServer::Recorded& r) {
-    return r.target == "/v1/models" ? test::RecordingServer::modelList({"tiny"})
-                                    : test::RecordingServer::chatCompletion(answer);
-  });
+  server.script(
+      [answer = bench::dictatedNote(words, true)](const test::RecordingServer::Recorded& r) {
+        return r.target == "/v1/models" ? test::RecordingServer::modelList({"tiny"})
+                                        : test::RecordingServer::chatCompletion(answer);
+      });
   WorkerPool pool(2);
   HttpSession session;
   const LocalModelParameters parameters{"http://127.0.0.1:" + std::to_string(server.port()),
                                         "tiny"};
   auto client = LocalModelClient::make(session, pool, pool, [parameters] { return parameters; });
   auto model = std::make_shared<TimedModel>(std::make_shared<FoundationModelStyler>(client));
-  Request request{note(words, false), "note", std::nullopt, "Ana", {"Kubernetes"}, false, {}, {}};
+  Request request{bench::dictatedNote(words, false),
+                  "note",
+                  std::nullopt,
+                  "Ana",
+                  {"Kubernetes"},
+                  false,
+                  {},
+                  {}};
   CloudRewrite cloud{std::make_shared<InstantCloud>(), request.text, PocketType::note, {}};
   std::string reason;
   for (auto _ : state) {

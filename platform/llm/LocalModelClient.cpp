@@ -2,6 +2,7 @@
 
 #include "base/DeadlineRace.h"
 #include "base/Log.h"
+#include "base/URLComponents.h"
 #include "platform/http/HttpSession.h"
 #include "platform/http/LoopbackShim.h"
 #include "platform/llm/ChatCompletion.h"
@@ -9,10 +10,7 @@
 #include "platform/llm/ModelErrorReply.h"
 #include "platform/llm/ModelList.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <memory>
 #include <variant>
 
 namespace orv {
@@ -83,21 +81,9 @@ std::shared_ptr<LocalModelClient> LocalModelClient::make(HttpSession& session, E
 }
 
 std::optional<std::string> LocalModelClient::apiBase(const std::string& address) {
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK)
-    return std::nullopt;
-  auto part = [&](CURLUPart which) {
-    char* text = nullptr;
-    std::string out;
-    if (curl_url_get(url.get(), which, &text, 0) == CURLUE_OK && text)
-      out = text;
-    curl_free(text);
-    return out;
-  };
-  const std::string scheme = part(CURLUPART_SCHEME);
-  if ((scheme != "http" && scheme != "https") || !part(CURLUPART_USER).empty() ||
-      !part(CURLUPART_QUERY).empty() || !part(CURLUPART_FRAGMENT).empty() ||
-      !isLoopbackHost(part(CURLUPART_HOST)))
+  const auto url = URLComponents::parse(address);
+  if (!url || (url->scheme != "http" && url->scheme != "https") || url->userInfo || !url->host ||
+      url->queryItems || url->fragment || !isLoopbackHost(*url->host))
     return std::nullopt;
   std::string base = address;
   while (!base.empty() && base.back() == '/')

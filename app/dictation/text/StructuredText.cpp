@@ -7,7 +7,9 @@
 #include "app/dictation/text/SentenceCapitals.h"
 #include "app/dictation/text/WordTokens.h"
 #include "base/TextFolding.h"
+#include "base/TextJoin.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace orv::OnDeviceStyler {
@@ -20,16 +22,6 @@ constexpr std::size_t longestHeading = 10; // words
 WordSet wordSet(std::string_view text) {
   auto words = wordTokens(text);
   return {words.begin(), words.end()};
-}
-
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i)
-      out += separator;
-    out += parts[i];
-  }
-  return out;
 }
 
 std::vector<std::string> cleanedItems(const std::vector<std::string>& items) {
@@ -54,7 +46,7 @@ std::string listText(const StructuredAnswer::List& list) {
   for (auto& item : items)
     item = capitaliseSentenceStarts(item);
   if (items.size() >= 2) {
-    std::string lines = "-> " + joined(items, "\n-> ");
+    std::string lines = "-> " + TextJoin::joined(items, "\n-> ");
     return heading.empty() ? lines : heading + ":\n" + lines;
   }
   std::vector<std::string> parts;
@@ -62,7 +54,7 @@ std::string listText(const StructuredAnswer::List& list) {
     parts.push_back(heading);
   if (!items.empty())
     parts.push_back(items.front());
-  return joined(parts, ": ");
+  return TextJoin::joined(parts, ": ");
 }
 
 // The speaker ("Me") or every word of the owner was heard in the clause said with the task.
@@ -82,35 +74,32 @@ bool ownerHeard(const MeetingAction& action, const WordSet& clauseWords) {
   return true;
 }
 
-bool repeatsADecision(const MeetingAction& action, const std::vector<WordSet>& decisionStems) {
-  if (decisionStems.empty())
-    return false;
-  const WordSet task = contentSet(action.task);
-  if (task.empty())
+std::vector<WordSet> stemSets(const std::vector<std::string>& texts) {
+  std::vector<WordSet> out;
+  for (const auto& t : texts)
+    out.push_back(contentSet(t));
+  return out;
+}
+
+// Most of the stems are already said by one of the texts (nothing to say counts as said).
+bool alreadySaid(const WordSet& stems, const std::vector<WordSet>& by) {
+  if (stems.empty())
     return true;
-  for (const auto& decision : decisionStems)
-    if (mostlyIn(task, decision))
-      return true;
-  return false;
+  return std::any_of(by.begin(), by.end(), [&](const WordSet& b) { return mostlyIn(stems, b); });
 }
 
 std::vector<MeetingAction> keptActions(const std::vector<MeetingAction>& actions,
                                        const std::vector<std::string>& clauses,
                                        const std::vector<std::string>& decisions) {
-  std::vector<WordSet> decisionStems;
-  for (const auto& d : decisions)
-    decisionStems.push_back(contentSet(d));
+  const std::vector<WordSet> decisionStems = stemSets(decisions);
   std::vector<MeetingAction> kept;
   for (const auto& raw : actions) {
     auto action = tidyMeetingAction(raw, clauses);
     if (!action)
       continue;
-    if (auto clause = bestClause(action->task, clauses);
-        clause && ownerHeard(*action, wordSet(*clause))) {
-      kept.push_back(std::move(*action));
-      continue;
-    }
-    if (!repeatsADecision(*action, decisionStems))
+    const auto clause = bestClause(action->task, clauses);
+    const bool heard = clause && ownerHeard(*action, wordSet(*clause));
+    if (heard || decisions.empty() || !alreadySaid(contentSet(action->task), decisionStems))
       kept.push_back(std::move(*action));
   }
   return kept;
@@ -121,18 +110,9 @@ std::vector<std::string> keptNotes(const std::vector<std::string>& notes,
   std::vector<std::string> kept = dropNearDuplicates(cleanedItems(notes));
   if (covered.empty())
     return kept;
-  std::vector<WordSet> coveredStems;
-  for (const auto& c : covered)
-    coveredStems.push_back(contentSet(c));
-  std::erase_if(kept, [&](const std::string& note) {
-    const WordSet stems = contentSet(note);
-    if (stems.empty())
-      return true;
-    for (const auto& c : coveredStems)
-      if (mostlyIn(stems, c))
-        return true;
-    return false;
-  });
+  const std::vector<WordSet> coveredStems = stemSets(covered);
+  std::erase_if(
+      kept, [&](const std::string& note) { return alreadySaid(contentSet(note), coveredStems); });
   return kept;
 }
 
@@ -156,13 +136,13 @@ std::string meetingText(const StructuredAnswer::Meeting& meeting, std::string_vi
         sentence += ".";
       sentences.push_back(std::move(sentence));
     }
-    sections.push_back(joined(sentences, " "));
+    sections.push_back(TextJoin::joined(sentences, " "));
   }
   if (!decisions.empty()) {
     std::vector<std::string> lines;
     for (const auto& d : decisions)
       lines.push_back("-> " + capitaliseSentenceStarts(d));
-    sections.push_back("Decisions:\n" + joined(lines, "\n"));
+    sections.push_back("Decisions:\n" + TextJoin::joined(lines, "\n"));
   }
   if (!actions.empty()) {
     std::vector<std::string> lines;
@@ -175,9 +155,9 @@ std::string meetingText(const StructuredAnswer::Meeting& meeting, std::string_vi
         line += " (" + a.due + ")";
       lines.push_back(std::move(line));
     }
-    sections.push_back("Actions:\n" + joined(lines, "\n"));
+    sections.push_back("Actions:\n" + TextJoin::joined(lines, "\n"));
   }
-  return joined(sections, "\n\n");
+  return TextJoin::joined(sections, "\n\n");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "base/Graphemes.h"
 #include "base/IcuRegex.h"
 #include "base/TextFolding.h"
+#include "base/TextJoin.h"
 #include "base/TextTrim.h"
 
 #include <algorithm>
@@ -195,16 +196,6 @@ std::string oneLine(std::string_view text) {
   return std::string(TextTrim::blanks(joined));
 }
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i)
-      out += separator;
-    out += parts[i];
-  }
-  return out;
-}
-
 std::string guideKey(const Request& request) {
   if (request.pocket == "meeting" && destinationHolds(request, "calendar entry"))
     return "calendar";
@@ -234,7 +225,7 @@ std::optional<std::string> spellingSection(const std::vector<std::string>& vocab
   }
   if (taken.empty())
     return std::nullopt;
-  return std::string(spellingLead) + joined(taken, "; ") + std::string(spellingTail);
+  return std::string(spellingLead) + TextJoin::joined(taken, "; ") + std::string(spellingTail);
 }
 
 std::optional<std::string> exampleBlock(const StyleSample& sample, long cap) {
@@ -314,7 +305,7 @@ std::optional<std::string> voiceSection(const Request& request) {
   if (voice)
     section += "\nVoice: " + *voice;
   if (!blocks.empty())
-    section += "\n" + joined(blocks, "\n");
+    section += "\n" + TextJoin::joined(blocks, "\n");
   return section;
 }
 
@@ -331,7 +322,7 @@ std::string systemPrompt(const Request& request) {
     sections.push_back(std::move(*spelling));
   if (auto voice = voiceSection(request))
     sections.push_back(std::move(*voice));
-  return joined(sections, "\n\n");
+  return TextJoin::joined(sections, "\n\n");
 }
 
 std::string userMessage(std::string_view text) {

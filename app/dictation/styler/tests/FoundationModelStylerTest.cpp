@@ -7,6 +7,7 @@
 using namespace orv;
 using namespace orv::OnDeviceStyler;
 using Json = nlohmann::json;
+using orv::test::RecordingServer;
 
 namespace {
 
@@ -92,13 +93,15 @@ TEST_F(FoundationModelStylerTest, AWarmSessionServesOneCallWithTheSameInstructio
   EXPECT_EQ(warm["messages"], Json::parse(R"([{"role":"system","content":"A"}])"));
 }
 
-TEST_F(FoundationModelStylerTest, AnUnavailableServerGetsNoPrewarm) {
-  parameters.address = "http://10.0.0.1:8080";
+TEST_F(FoundationModelStylerTest, AServerThatIsNotReadyGetsNoPrewarm) {
+  serve({}, RecordingServer::modelList({"other"}));
   model->prewarm("A");
-  model->prewarm("B");
+  ASSERT_TRUE(server.waitFor(1)); // the take's probe
+  ASSERT_TRUE(respond("B").ok());
+  const auto sent = chats();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(Json::parse(sent[0].body)["messages"].size(), 2u); // the call, no prewarm
   EXPECT_EQ(model->sessionsMade(), 2u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(FoundationModelStylerTest, FreeTextIsGreedyWithinTheLimit) {
