@@ -85,13 +85,15 @@ void BM_StyleNote(benchmark::State& state) {
   std::string reason;
   for (auto _ : state) {
     model->waited = {};
-    std::promise<Outcome<Draft>> done;
+    // Shared with the callback: the promise must outlive its own set_value.
+    auto done = std::make_shared<std::promise<Outcome<Draft>>>();
+    auto finished = done->get_future();
     const auto start = Steady::now();
     style(
         request, model, std::nullopt, cloud,
-        [&done](Outcome<Draft> d) { done.set_value(std::move(d)); },
+        [done](Outcome<Draft> d) { done->set_value(std::move(d)); },
         StyleRuntime{Clock::system(), pool, pool});
-    const Draft draft = done.get_future().get().get();
+    const Draft draft = finished.get().get();
     const auto own = Steady::now() - start - model->waited;
     state.SetIterationTime(std::chrono::duration<double>(own).count());
     reason = draft.reason.value_or("model answer");
@@ -99,12 +101,14 @@ void BM_StyleNote(benchmark::State& state) {
   state.SetLabel(reason);
 }
 // 900 words do not fit the model's window (they go to the cloud); 600 words are about the
-// longest note that reaches the model.
+// longest note that reaches the model. A fixed count: every take waits for the server on the
+// wire, which the measured time leaves out but the run still spends.
 BENCHMARK(BM_StyleNote)
     ->Arg(900)
     ->Arg(600)
     ->ArgName("words")
     ->UseManualTime()
+    ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
