@@ -1,12 +1,12 @@
 // The styling of a note against an instant model server: the flow's own time (availability,
 // sizing, rule passes, prompts, answer clean-up and guard), without the time the model call and
 // the availability probe spend on the wire.
-#include "app/backend/tests/RecordingServer.h"
 #include "app/dictation/styler/FoundationModelStyler.h"
 #include "app/dictation/styler/Style.h"
 #include "base/WorkerPool.h"
 #include "bench/DictatedNote.h"
 #include "platform/http/HttpSession.h"
+#include "platform/http/testing/RecordingServer.h"
 #include "platform/llm/LocalModelClient.h"
 
 #include <benchmark/benchmark.h>

@@ -3,8 +3,8 @@
 #include "base/DeadlineRace.h"
 #include "base/Log.h"
 #include "base/URLComponents.h"
+#include "platform/http/HttpAddress.h"
 #include "platform/http/HttpSession.h"
-#include "platform/http/LoopbackShim.h"
 #include "platform/llm/ChatCompletion.h"
 #include "platform/llm/LocalModelError.h"
 #include "platform/llm/ModelErrorReply.h"
@@ -83,7 +83,7 @@ std::shared_ptr<LocalModelClient> LocalModelClient::make(HttpSession& session, E
 std::optional<std::string> LocalModelClient::apiBase(const std::string& address) {
   const auto url = URLComponents::parse(address);
   if (!url || (url->scheme != "http" && url->scheme != "https") || url->userInfo || !url->host ||
-      url->queryItems || url->fragment || !isLoopbackHost(*url->host))
+      url->queryItems || url->fragment || !HttpAddress::isLoopbackHost(*url->host))
     return std::nullopt;
   std::string base = address;
   while (!base.empty() && base.back() == '/')

@@ -1,4 +1,4 @@
-#include "app/backend/tests/RecordingServer.h"
+#include "platform/http/testing/RecordingServer.h"
 #include "server/OpenAICompatibleModel.h"
 #include "server/tests/ServerFixture.h"
 

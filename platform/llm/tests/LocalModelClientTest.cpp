@@ -1,9 +1,9 @@
 #include "platform/llm/LocalModelClient.h"
-#include "app/backend/tests/RecordingServer.h"
 #include "base/Log.h"
 #include "base/ManualClock.h"
 #include "base/WorkerPool.h"
 #include "platform/http/HttpSession.h"
+#include "platform/http/testing/RecordingServer.h"
 #include "platform/llm/LocalModelError.h"
 
 #include <gtest/gtest.h>

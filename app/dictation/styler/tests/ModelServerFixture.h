@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/backend/tests/RecordingServer.h"
 #include "app/dictation/styler/FoundationModelStyler.h"
 #include "base/ManualClock.h"
 #include "base/WorkerPool.h"
 #include "platform/http/HttpSession.h"
+#include "platform/http/testing/RecordingServer.h"
 #include "platform/llm/LocalModelClient.h"
 
 #include <gtest/gtest.h>
