@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -13,14 +13,9 @@ using namespace orv::OnDeviceStyler;
 
 namespace {
 
-// Compares with a file under tests/golden; ORV_WRITE_GOLDEN=1 rewrites the file instead (to be
-// read over before it is committed).
+// Compares with a file of tests/golden, which the build copies next to the test program.
 void expectGolden(const std::string& name, const std::string& actual) {
-  const std::string path = std::string(ORV_SOURCE_DIR) + "/app/dictation/text/tests/golden/" + name;
-  if (const char* write = std::getenv("ORV_WRITE_GOLDEN"); write && std::string(write) == "1") {
-    std::ofstream(path, std::ios::binary) << actual;
-    return;
-  }
+  const auto path = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "golden" / name;
   std::ifstream in(path, std::ios::binary);
   ASSERT_TRUE(in) << "missing " << path;
   std::stringstream expected;
