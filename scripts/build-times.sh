@@ -23,13 +23,23 @@ while IFS= read -r name; do unset "$name"; done < <(compgen -e | grep '^CCACHE_'
 export CCACHE_DIR="$work/ccache"
 mkdir -p "$CCACHE_DIR"
 
-# Prints "<hits> <calls>": cache hits and every compiler call ccache saw since the last zeroing.
+# Prints "<hits> <calls>": cache hits and every compiler call ccache saw since the last zeroing
+# (misses, and calls it could not cache for any reason).
 cache_counts() {
   ccache --print-stats | awk -F'\t' '
-    $1 == "direct_cache_hit" || $1 == "preprocessed_cache_hit" { hits += $2; next }
-    $1 == "cache_miss" { other += $2; next }
-    # Calls ccache could not serve from the cache for any other reason.
-    $1 ~ /^(autoconf_test|bad_compiler_arguments|bad_output_file|called_for_preprocessing|compile_failed|compiler_check_failed|compiler_produced_empty_output|compiler_produced_no_output|compiler_produced_stdout|could_not_find_compiler|could_not_use_modules|could_not_use_precompiled_header|error_hashing_extra_file|internal_error|missing_cache_file|multiple_source_files|no_input_file|output_to_stdout|preprocessor_error|recache|unsupported_code_directive|unsupported_compiler_option|unsupported_environment_variable|unsupported_source_language)$/ { other += $2 }
+    BEGIN {
+      n = split("cache_miss autoconf_test bad_compiler_arguments bad_output_file " \
+        "called_for_preprocessing compile_failed compiler_check_failed " \
+        "compiler_produced_empty_output compiler_produced_no_output compiler_produced_stdout " \
+        "could_not_find_compiler could_not_use_modules could_not_use_precompiled_header " \
+        "error_hashing_extra_file internal_error missing_cache_file multiple_source_files " \
+        "no_input_file output_to_stdout preprocessor_error recache unsupported_code_directive " \
+        "unsupported_compiler_option unsupported_environment_variable " \
+        "unsupported_source_language", names, " ")
+      for (i = 1; i <= n; i++) served[names[i]] = 0
+    }
+    $1 == "direct_cache_hit" || $1 == "preprocessed_cache_hit" { hits += $2 }
+    $1 in served { other += $2 }
     END { printf "%d %d\n", hits, hits + other }'
 }
 
@@ -45,7 +55,8 @@ step_totals() {
   awk -F'\t' '!/^#/ { t[$4] = $2 - $1 }
     END { for (o in t) {
             if (o ~ /\.(o|gch|pch)$/) { c += t[o]; nc++ }
-            else if (o !~ /_autogen/ && (o ~ /\.(a|so)$/ || o !~ /\.[A-Za-z0-9_]+$/)) { l += t[o]; nl++ } }
+            else if (o !~ /_autogen/ && (o ~ /\.(a|so)$/ || o !~ /\.[A-Za-z0-9_]+$/)) {
+              l += t[o]; nl++ } }
           printf "compile steps: %d, %.0f s summed; link steps: %d, %.0f s summed\n",
             nc, c / 1000, nl, l / 1000 }' "$1/.ninja_log"
 }
@@ -68,7 +79,7 @@ build() {
         taskset -c "$cpus" cmake --build "$dir/build-test" -j "$jobs" >"$work/$label-build.log" 2>&1
     }
   ) 2>&1) || {
-    tail -n 40 "$work/$label-build.log"
+    tail -n 40 "$work/$label-configure.log" "$work/$label-build.log" 2>/dev/null
     echo "$label build failed" >&2
     exit 1
   }
