@@ -163,7 +163,14 @@ BackendServer::BackendServer(const ServerConfig& config, const BackendApi& api)
   int threads = config_.workerThreads;
   server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   server_->set_payload_max_length(config_.maxBodyBytes);
+  // Headers and body go out in separate writes; without this the body waits for the
+  // client's delayed acknowledgement.
+  server_->set_tcp_nodelay(true);
   server_->set_keep_alive_max_count(1000);
+  server_->set_socket_options([this](int socket) {
+    httplib::default_socket_options(socket);
+    listeningSocket_ = socket;
+  });
   server_->set_keep_alive_timeout(5); // also bounds how long a stop waits for idle clients
 
   auto withoutBody = [this](const httplib::Request& req, httplib::Response& res) {
@@ -235,9 +242,16 @@ BackendServer::~BackendServer() {
 }
 
 int BackendServer::bind() {
+  int port = -1;
   if (config_.port == 0)
-    return server_->bind_to_any_port(config_.address);
-  return server_->bind_to_port(config_.address, config_.port) ? config_.port : -1;
+    port = server_->bind_to_any_port(config_.address);
+  else if (server_->bind_to_port(config_.address, config_.port))
+    port = config_.port;
+  // The layer listens with a queue of 5 connections; clients that connect together beyond
+  // that wait a second for their handshake to be retried.
+  if (port > 0)
+    ::listen(listeningSocket_, SOMAXCONN);
+  return port;
 }
 
 bool BackendServer::run() {

@@ -43,6 +43,7 @@ private:
   ServerConfig config_;
   const BackendApi& api_;
   std::unique_ptr<httplib::Server> server_;
+  int listeningSocket_ = -1;
 };
 
 } // namespace orv
