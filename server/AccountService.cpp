@@ -154,13 +154,10 @@ AccountService::authenticate(const std::string& authorizationHeader) {
       authorizationHeader.compare(0, scheme.size(), scheme) != 0)
     return std::nullopt;
   std::string hash = Sodium::sha256Hex(authorizationHeader.substr(scheme.size()));
-  auto userId = store_.sessionUser(hash);
-  if (!userId)
-    return std::nullopt;
-  auto user = store_.userById(*userId);
+  auto user = store_.sessionUser(hash);
   if (!user)
     return std::nullopt;
-  return Caller{*user, hash};
+  return Caller{std::move(*user), std::move(hash)};
 }
 
 bool AccountService::verificationRequired(const StoredUser& user) const {

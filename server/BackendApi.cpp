@@ -3,6 +3,14 @@
 #include "base/Log.h"
 
 namespace orv {
+namespace {
+
+ApiReply internalError(const std::exception& e) {
+  Log::line("Server", std::string("request failed: ") + e.what());
+  return ApiReply::error(500, "Internal server error");
+}
+
+} // namespace
 
 BackendApi::BackendApi(AccountService& accounts) : accounts_(accounts) {}
 
@@ -11,28 +19,37 @@ ApiReply BackendApi::verificationRequiredReply() {
                               {"code", "EMAIL_VERIFICATION_REQUIRED"}});
 }
 
-ApiReply BackendApi::handle(const ApiRequest& request) const {
-  std::vector<std::string> params;
+std::variant<BackendApi::Admission, ApiReply> BackendApi::admit(const ApiRequest& request) const {
+  Admission admission;
   bool pathKnown = false;
-  const Route* route = router_.match(request, params, pathKnown);
-  if (!route)
+  admission.route = router_.match(request, admission.params, pathKnown);
+  if (!admission.route)
     return pathKnown ? ApiReply::error(405, "Method not allowed")
                      : ApiReply::error(404, "Not found");
+  if (admission.route->access == RouteAccess::open)
+    return admission;
   try {
-    RouteCall call{request, std::nullopt, std::string(), std::move(params)};
-    if (route->access != RouteAccess::open) {
-      auto caller = accounts_.authenticate(request.authorization);
-      if (!caller)
-        return ApiReply::unauthorized();
-      if (route->access == RouteAccess::signedIn && accounts_.verificationRequired(caller->user))
-        return verificationRequiredReply();
-      call.user = std::move(caller->user);
-      call.tokenHash = std::move(caller->tokenHash);
-    }
-    return route->handler(call);
+    auto caller = accounts_.authenticate(request.authorization);
+    if (!caller)
+      return ApiReply::unauthorized();
+    if (admission.route->access == RouteAccess::signedIn &&
+        accounts_.verificationRequired(caller->user))
+      return verificationRequiredReply();
+    admission.user = std::move(caller->user);
+    admission.tokenHash = std::move(caller->tokenHash);
+    return admission;
   } catch (const std::exception& e) {
-    Log::line("Server", std::string("request failed: ") + e.what());
-    return ApiReply::error(500, "Internal server error");
+    return internalError(e);
+  }
+}
+
+ApiReply BackendApi::run(Admission admission, const ApiRequest& request) const {
+  try {
+    RouteCall call{request, std::move(admission.user), std::move(admission.tokenHash),
+                   std::move(admission.params)};
+    return admission.route->handler(call);
+  } catch (const std::exception& e) {
+    return internalError(e);
   }
 }
 

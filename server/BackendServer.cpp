@@ -1,6 +1,7 @@
 #include "server/BackendServer.h"
 
 #include "base/Log.h"
+#include "server/BodyFraming.h"
 
 #include <httplib.h>
 #include <stdexcept>
@@ -35,7 +36,7 @@ std::string percentDecoded(const std::string& s) {
   return out;
 }
 
-// The request below the base path, or nothing when it is outside it.
+// The request below the base path, without its body; nothing when it is outside the path.
 std::optional<ApiRequest> toApiRequest(const httplib::Request& req) {
   std::string rawPath = req.target.substr(0, req.target.find('?'));
   const std::string base = ServerConfig::basePath;
@@ -49,7 +50,6 @@ std::optional<ApiRequest> toApiRequest(const httplib::Request& req) {
   for (const auto& [k, v] : req.params)
     out.query.emplace(k, v);
   out.authorization = req.get_header_value("Authorization");
-  out.body = req.body;
   return out;
 }
 
@@ -65,9 +65,86 @@ std::string statusText(int status) {
     return "Request body is too large";
   case 414:
     return "Request line is too long";
+  case 415:
+    return "Unsupported content encoding";
   default:
     return status >= 500 ? "Internal server error" : "Request failed";
   }
+}
+
+ApiReply statusReply(int status) {
+  return ApiReply::error(status, statusText(status));
+}
+
+void respond(httplib::Response& res, ApiReply reply) {
+  res.status = reply.status;
+  if (!reply.body.empty()) {
+    res.body = std::move(reply.body);
+    res.set_header("Content-Type", "application/json");
+  }
+}
+
+// Sends the reply, then closes the connection: a body left unread must never be taken for the
+// next request. The HTTP layer closes a connection whose content provider gives up, so the
+// reply goes out through one that writes it whole and then says false.
+void respondAndClose(httplib::Response& res, ApiReply reply) {
+  res.status = reply.status;
+  res.set_header("Connection", "close");
+  // The layer names a type for every provided reply, so a bare one says "text/plain".
+  const char* type = reply.body.empty() ? "text/plain" : "application/json";
+  res.set_chunked_content_provider(type,
+                                   [body = std::move(reply.body)](size_t, httplib::DataSink& sink) {
+                                     if (!body.empty())
+                                       sink.write(body.data(), body.size());
+                                     sink.done();
+                                     return false;
+                                   });
+}
+
+// A request whose method, path, framing and token allow its body to be read.
+struct Admitted {
+  ApiRequest request;
+  BackendApi::Admission admission;
+};
+
+// Everything that can be decided from the request line and the headers alone, so that a
+// refused request costs no body reading.
+std::variant<Admitted, ApiReply> admitHeaders(const BackendApi& api, size_t maxBodyBytes,
+                                              const httplib::Request& req,
+                                              const BodyFraming& framing) {
+  auto request = toApiRequest(req);
+  if (!request)
+    return statusReply(404);
+  if (framing.kind == BodyFraming::Kind::invalid)
+    return statusReply(400);
+  auto admission = api.admit(*request);
+  if (auto* refusal = std::get_if<ApiReply>(&admission))
+    return std::move(*refusal);
+  if (framing.kind == BodyFraming::Kind::length && framing.length > maxBodyBytes)
+    return statusReply(413);
+  return Admitted{std::move(*request), std::move(std::get<BackendApi::Admission>(admission))};
+}
+
+// Reads the body, stopping as soon as it passes the limit, whatever its framing. Returns the
+// refusal when it is too large or cannot be read.
+std::optional<ApiReply> readBody(const httplib::ContentReader& reader, const BodyFraming& framing,
+                                 size_t maxBodyBytes, httplib::Response& res, std::string& body) {
+  if (framing.kind == BodyFraming::Kind::length)
+    body.reserve(framing.length);
+  bool tooLarge = false;
+  bool complete = reader([&](const char* data, size_t size) {
+    if (size > maxBodyBytes - body.size()) {
+      tooLarge = true;
+      return false;
+    }
+    body.append(data, size);
+    return true;
+  });
+  if (tooLarge)
+    return statusReply(413);
+  if (!complete) // the layer sets 415 for a coding it cannot undo
+    return statusReply(res.status == 415 ? 415 : 400);
+  return std::nullopt;
 }
 
 } // namespace
@@ -86,24 +163,37 @@ BackendServer::BackendServer(const ServerConfig& config, const BackendApi& api)
   int threads = config_.workerThreads;
   server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   server_->set_payload_max_length(config_.maxBodyBytes);
+  // Headers and body go out in separate writes; without this the body waits for the
+  // client's delayed acknowledgement.
+  server_->set_tcp_nodelay(true);
   server_->set_keep_alive_max_count(1000);
+  server_->set_socket_options([this](int socket) {
+    httplib::default_socket_options(socket);
+    listeningSocket_ = socket;
+  });
   server_->set_keep_alive_timeout(5); // also bounds how long a stop waits for idle clients
 
-  auto serve = [this](const httplib::Request& req, httplib::Response& res) {
-    auto request = toApiRequest(req);
-    ApiReply reply = request ? api_.handle(*request) : ApiReply::error(404, "Not found");
-    res.status = reply.status;
-    if (!reply.body.empty())
-      res.set_content(reply.body, "application/json");
+  auto withoutBody = [this](const httplib::Request& req, httplib::Response& res) {
+    serve(req, res, nullptr);
   };
-  server_->Get(".*", serve);
-  server_->Post(".*", serve);
-  server_->Put(".*", serve);
-  server_->Delete(".*", serve);
-  server_->Patch(".*", serve);
+  auto withBody = [this](const httplib::Request& req, httplib::Response& res,
+                         const httplib::ContentReader& reader) { serve(req, res, &reader); };
+  server_->Get(".*", withoutBody);
+  server_->Post(".*", withBody);
+  server_->Put(".*", withBody);
+  server_->Delete(".*", withBody);
+  server_->Patch(".*", withBody);
+  server_->set_expect_100_continue_handler(
+      [this](const httplib::Request& req, httplib::Response& res) {
+        return answerContinue(req, res);
+      });
   httplib::Server::HandlerWithResponse fillError = [](const httplib::Request&,
                                                       httplib::Response& res) {
-    // Replies made by the HTTP layer itself (oversized body, bad request line) get a JSON
+    // A reply that closes the connection is complete; saying so makes the layer add its
+    // framing headers also on the "100 Continue" path, which otherwise leaves them out.
+    if (res.content_provider_)
+      return httplib::Server::HandlerResponse::Handled;
+    // Replies made by the HTTP layer itself (bad request line, unknown method) get a JSON
     // error too; the bare 401 of a dead token stays bare.
     if (!res.body.empty() || res.status == 401)
       return httplib::Server::HandlerResponse::Unhandled;
@@ -118,14 +208,50 @@ BackendServer::BackendServer(const ServerConfig& config, const BackendApi& api)
       });
 }
 
+void BackendServer::serve(const httplib::Request& req, httplib::Response& res,
+                          const httplib::ContentReader* reader) const {
+  auto framing = BodyFraming::of(req);
+  bool bodyPending = framing.carriesBody();
+  auto admitted = admitHeaders(api_, config_.maxBodyBytes, req, framing);
+  if (auto* refusal = std::get_if<ApiReply>(&admitted))
+    return bodyPending ? respondAndClose(res, std::move(*refusal))
+                       : respond(res, std::move(*refusal));
+  auto& call = std::get<Admitted>(admitted);
+  if (bodyPending && reader) {
+    if (auto failure = readBody(*reader, framing, config_.maxBodyBytes, res, call.request.body))
+      return respondAndClose(res, std::move(*failure));
+    bodyPending = false;
+  }
+  // A body on a method that has none (GET) is not read, so the connection ends after it.
+  ApiReply reply = api_.run(std::move(call.admission), call.request);
+  bodyPending ? respondAndClose(res, std::move(reply)) : respond(res, std::move(reply));
+}
+
+int BackendServer::answerContinue(const httplib::Request& req, httplib::Response& res) const {
+  auto admitted = admitHeaders(api_, config_.maxBodyBytes, req, BodyFraming::of(req));
+  auto* refusal = std::get_if<ApiReply>(&admitted);
+  if (!refusal)
+    return 100;
+  int status = refusal->status;
+  respondAndClose(res, std::move(*refusal));
+  return status;
+}
+
 BackendServer::~BackendServer() {
   stop();
 }
 
 int BackendServer::bind() {
+  int port = -1;
   if (config_.port == 0)
-    return server_->bind_to_any_port(config_.address);
-  return server_->bind_to_port(config_.address, config_.port) ? config_.port : -1;
+    port = server_->bind_to_any_port(config_.address);
+  else if (server_->bind_to_port(config_.address, config_.port))
+    port = config_.port;
+  // The layer listens with a queue of 5 connections; clients that connect together beyond
+  // that wait a second for their handshake to be retried.
+  if (port > 0)
+    ::listen(listeningSocket_, SOMAXCONN);
+  return port;
 }
 
 bool BackendServer::run() {

@@ -7,13 +7,19 @@
 
 namespace httplib {
 class Server;
-}
+class ContentReader;
+struct Request;
+struct Response;
+} // namespace httplib
 
 namespace orv {
 
-// HTTP/1.1 (or HTTPS) front of the API: serves every path under the base path, caps request
-// bodies, and answers every 4xx without a body of its own with {"error": "..."}, except the
-// bare 401.
+// HTTP/1.1 (or HTTPS) front of the API: serves every path under the base path and answers
+// every 4xx without a body of its own with {"error": "..."}, except the bare 401. A request is
+// judged on its headers first (path, token, framing, declared size), and its body is read only
+// once it passes, up to the size limit however it is framed. A request with no length and no
+// chunks has an empty body. A connection whose request left body bytes unread is closed after
+// the reply.
 class BackendServer {
 public:
   // Throws std::runtime_error when the TLS files cannot be loaded.
@@ -27,9 +33,17 @@ public:
   void stop();
 
 private:
+  // `reader` is null for methods whose body the layer never reads (GET).
+  void serve(const httplib::Request& req, httplib::Response& res,
+             const httplib::ContentReader* reader) const;
+  // For "Expect: 100-continue": 100, or the refusal's status with the refusal in `res`, so a
+  // refused client never sends its body.
+  int answerContinue(const httplib::Request& req, httplib::Response& res) const;
+
   ServerConfig config_;
   const BackendApi& api_;
   std::unique_ptr<httplib::Server> server_;
+  int listeningSocket_ = -1;
 };
 
 } // namespace orv

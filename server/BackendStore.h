@@ -8,6 +8,7 @@
 #include "server/VerificationCode.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,7 +34,8 @@ public:
   // Sessions, keyed by the hash of the token.
   virtual void addSession(const std::string& tokenHash, int64_t userId,
                           const std::string& createdAt) = 0;
-  virtual std::optional<int64_t> sessionUser(const std::string& tokenHash) = 0;
+  // The account a session belongs to, in one look-up (every signed-in request makes one).
+  virtual std::optional<StoredUser> sessionUser(const std::string& tokenHash) = 0;
   virtual void deleteSession(const std::string& tokenHash) = 0;
 
   // E-mail verification codes: one pending code per account.
@@ -49,8 +51,9 @@ public:
   virtual std::optional<std::string> notificationPrefs(int64_t userId) = 0;
   virtual std::optional<std::string> profileImage(int64_t userId) = 0; // a data URL
 
-  // Notes, newest first.
-  virtual std::vector<StoredNote> notes(int64_t userId) = 0;
+  // Notes, newest first, handed over one by one as they are read, so that a long list is
+  // never held whole. `visit` may move from the row it is given.
+  virtual void forEachNote(int64_t userId, const std::function<void(StoredNote&)>& visit) = 0;
   virtual std::optional<StoredNote> note(int64_t userId, int64_t noteId) = 0;
   virtual StoredNote createNote(const StoredNote& note) = 0; // id assigned by the store
   virtual std::optional<StoredNote> updateNote(int64_t userId, int64_t noteId,

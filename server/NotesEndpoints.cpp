@@ -5,9 +5,9 @@
 #include "app/backend/CreateNoteRequest.h"
 #include "app/backend/DeleteNoteResponse.h"
 #include "app/backend/NoteResponse.h"
-#include "app/backend/NotesResponse.h"
 #include "app/backend/UpdateNoteRequest.h"
 #include "server/IsoTime.h"
+#include "server/NoteListText.h"
 #include "server/RecordBodies.h"
 #include "server/WireMapping.h"
 
@@ -58,10 +58,9 @@ std::string NotesEndpoints::titleFor(const std::string& text) {
 void NotesEndpoints::install(BackendApi& api, BackendStore& store, const Clock& clock) {
   auto& r = api.router();
   r.add("GET", "/api/notes", RouteAccess::signedIn, [&store](const RouteCall& call) {
-    NotesResponse reply;
-    for (const auto& row : store.notes(call.user->id))
-      reply.notes.push_back(WireMapping::note(row));
-    return replyWith(200, reply);
+    NoteListText list;
+    store.forEachNote(call.user->id, [&](StoredNote& row) { list.add(row); });
+    return ApiReply{200, list.finish()};
   });
 
   r.add("POST", "/api/notes/bulk-delete", RouteAccess::signedIn, [&store](const RouteCall& call) {

@@ -168,6 +168,7 @@ SqliteBackendStore::SqliteBackendStore(const std::filesystem::path& file, int re
   migrate();
   for (int i = 0; i < std::max(1, readerCount); ++i)
     idleReaders_.push_back(std::make_unique<SqliteDatabase>(file));
+  checkpointer_ = std::make_unique<WalCheckpointer>(*writer_, file);
 }
 
 SqliteBackendStore::~SqliteBackendStore() = default;
@@ -285,13 +286,15 @@ void SqliteBackendStore::addSession(const std::string& tokenHash, int64_t userId
   });
 }
 
-std::optional<int64_t> SqliteBackendStore::sessionUser(const std::string& tokenHash) {
+std::optional<StoredUser> SqliteBackendStore::sessionUser(const std::string& tokenHash) {
   ReaderLease lease(*this);
-  auto s = lease.db().prepare("SELECT user_id FROM sessions WHERE token_hash = ?1");
+  auto s = lease.db().prepare(std::string("SELECT ") + userColumns +
+                              " FROM users WHERE id = "
+                              "(SELECT user_id FROM sessions WHERE token_hash = ?1)");
   s.bind(1, tokenHash);
   if (!s.step())
     return std::nullopt;
-  return s.integer(0);
+  return readUser(s);
 }
 
 void SqliteBackendStore::deleteSession(const std::string& tokenHash) {
@@ -391,15 +394,16 @@ std::optional<std::string> SqliteBackendStore::profileImage(int64_t userId) {
   return s.step() ? s.optionalText(0) : std::nullopt;
 }
 
-std::vector<StoredNote> SqliteBackendStore::notes(int64_t userId) {
+void SqliteBackendStore::forEachNote(int64_t userId,
+                                     const std::function<void(StoredNote&)>& visit) {
   ReaderLease lease(*this);
   auto s = lease.db().prepare(std::string("SELECT ") + noteColumns +
                               " FROM notes WHERE user_id = ?1 ORDER BY id DESC");
   s.bind(1, userId);
-  std::vector<StoredNote> out;
-  while (s.step())
-    out.push_back(readNote(s));
-  return out;
+  while (s.step()) {
+    StoredNote row = readNote(s);
+    visit(row);
+  }
 }
 
 std::optional<StoredNote> SqliteBackendStore::note(int64_t userId, int64_t noteId) {

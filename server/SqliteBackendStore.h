@@ -2,6 +2,7 @@
 
 #include "server/BackendStore.h"
 #include "server/SqliteDatabase.h"
+#include "server/WalCheckpointer.h"
 
 #include <condition_variable>
 #include <filesystem>
@@ -12,13 +13,14 @@
 namespace orv {
 
 // The embedded store: one SQLite file in WAL mode. Writes go through one writer connection
-// (serialised by a mutex, each in its own transaction); reads borrow one of a few reader
-// connections, so lists are served while a write is in progress. The schema is versioned
+// (serialised by a mutex, each in its own transaction); reads borrow one of a pool of reader
+// connections, so lists are served while a write is in progress. The log is copied back into
+// the file by a checkpointer thread, never inside a write. The schema is versioned
 // (PRAGMA user_version) and migrated forward when the store opens.
 class SqliteBackendStore final : public BackendStore {
 public:
   // Throws when the file cannot be opened or its schema is newer than this program knows.
-  explicit SqliteBackendStore(const std::filesystem::path& file, int readerCount = 4);
+  explicit SqliteBackendStore(const std::filesystem::path& file, int readerCount = 16);
   ~SqliteBackendStore() override;
 
   static int latestSchemaVersion();
@@ -33,7 +35,7 @@ public:
 
   void addSession(const std::string& tokenHash, int64_t userId,
                   const std::string& createdAt) override;
-  std::optional<int64_t> sessionUser(const std::string& tokenHash) override;
+  std::optional<StoredUser> sessionUser(const std::string& tokenHash) override;
   void deleteSession(const std::string& tokenHash) override;
 
   void setVerificationCode(int64_t userId, const VerificationCode& code) override;
@@ -47,7 +49,7 @@ public:
   std::optional<std::string> notificationPrefs(int64_t userId) override;
   std::optional<std::string> profileImage(int64_t userId) override;
 
-  std::vector<StoredNote> notes(int64_t userId) override;
+  void forEachNote(int64_t userId, const std::function<void(StoredNote&)>& visit) override;
   std::optional<StoredNote> note(int64_t userId, int64_t noteId) override;
   StoredNote createNote(const StoredNote& note) override;
   std::optional<StoredNote> updateNote(int64_t userId, int64_t noteId,
@@ -71,6 +73,7 @@ private:
   std::mutex readersMutex_;
   std::condition_variable readerFreed_;
   std::vector<std::unique_ptr<SqliteDatabase>> idleReaders_;
+  std::unique_ptr<WalCheckpointer> checkpointer_;
 };
 
 } // namespace orv

@@ -10,6 +10,15 @@
 namespace orv {
 
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, int busyTimeoutMs) {
+  // Process-wide settings, taken only before SQLite's first use. Memory statistics put one
+  // mutex around every allocation, which the connections of a busy server queue for. And a
+  // write makes every other connection drop its cached pages; with one block of 256 page
+  // buffers per connection (about 1 MB), reading them back reuses that block instead of
+  // allocating, freeing and faulting in every page again.
+  static const int noMemoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  static const int pageBuffersKept = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 256);
+  (void)noMemoryStatistics;
+  (void)pageBuffersKept;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
@@ -25,7 +34,52 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, int busyTimeou
 }
 
 SqliteDatabase::~SqliteDatabase() {
+  for (auto& [sql, kept] : kept_)
+    sqlite3_finalize(kept.stmt);
   sqlite3_close_v2(db_);
+}
+
+SqliteStatement SqliteDatabase::prepare(std::string_view sql) {
+  auto it = kept_.find(sql);
+  if (it == kept_.end()) {
+    it = kept_.emplace(std::string(sql), KeptStatement{}).first;
+    KeptStatement& kept = it->second;
+    int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
+                                SQLITE_PREPARE_PERSISTENT, &kept.stmt, nullptr);
+    if (rc != SQLITE_OK) {
+      kept_.erase(it);
+      throw SqliteError(rc, std::string("prepare: ") + sqlite3_errmsg(db_));
+    }
+  }
+  KeptStatement& kept = it->second;
+  if (kept.inUse)
+    return SqliteStatement(db_, sql);
+  return SqliteStatement(db_, kept.stmt, &kept.inUse);
+}
+
+void SqliteDatabase::handOverCheckpoints(std::function<void(int pages)> onCommit) {
+  onCommit_ = std::move(onCommit);
+  if (!onCommit_) {
+    sqlite3_wal_autocheckpoint(db_, 1000); // SQLite's own again
+    return;
+  }
+  // Replaces SQLite's own hook, which checkpoints in the committing thread.
+  sqlite3_wal_hook(
+      db_,
+      [](void* self, sqlite3*, const char*, int pages) {
+        static_cast<SqliteDatabase*>(self)->onCommit_(pages);
+        return SQLITE_OK;
+      },
+      this);
+}
+
+bool SqliteDatabase::checkpoint() {
+  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (rc == SQLITE_BUSY)
+    return false;
+  if (rc != SQLITE_OK)
+    throw SqliteError(rc, std::string("checkpoint: ") + sqlite3_errmsg(db_));
+  return true;
 }
 
 void SqliteDatabase::exec(std::string_view sql) {
@@ -51,7 +105,7 @@ void SqliteDatabase::transaction(const std::function<void()>& work) {
   constexpr int attempts = 5;
   for (int attempt = 1;; ++attempt) {
     try {
-      exec("BEGIN IMMEDIATE");
+      prepare("BEGIN IMMEDIATE").run();
     } catch (const SqliteError& e) {
       if (!e.isBusy() || attempt == attempts)
         throw;
@@ -60,7 +114,7 @@ void SqliteDatabase::transaction(const std::function<void()>& work) {
     }
     try {
       work();
-      exec("COMMIT");
+      prepare("COMMIT").run();
       return;
     } catch (const SqliteError& e) {
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -17,8 +17,19 @@ SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
     fail(db, rc, "prepare");
 }
 
+SqliteStatement::SqliteStatement(sqlite3* db, sqlite3_stmt* kept, bool* inUse)
+    : db_(db), stmt_(kept), inUse_(inUse) {
+  *inUse_ = true;
+}
+
 SqliteStatement::~SqliteStatement() {
-  sqlite3_finalize(stmt_);
+  if (!inUse_) {
+    sqlite3_finalize(stmt_);
+    return;
+  }
+  sqlite3_reset(stmt_); // also ends the read it may hold open
+  sqlite3_clear_bindings(stmt_);
+  *inUse_ = false;
 }
 
 SqliteStatement& SqliteStatement::bind(int index, int64_t value) {

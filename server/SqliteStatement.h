@@ -14,6 +14,9 @@ namespace orv {
 class SqliteStatement {
 public:
   SqliteStatement(sqlite3* db, std::string_view sql);
+  // Borrows a statement its connection keeps compiled; when this one goes, the statement is
+  // reset, unbound and marked free again through `inUse`.
+  SqliteStatement(sqlite3* db, sqlite3_stmt* kept, bool* inUse);
   ~SqliteStatement();
   SqliteStatement(const SqliteStatement&) = delete;
   SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -47,6 +50,7 @@ public:
 private:
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
+  bool* inUse_ = nullptr; // set for a kept statement
 };
 
 } // namespace orv

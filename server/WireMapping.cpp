@@ -20,30 +20,34 @@ User WireMapping::user(const StoredUser& row) {
   return u;
 }
 
-Note WireMapping::note(const StoredNote& row) {
+Note WireMapping::note(StoredNote row) {
   Note n;
   n.id = row.id;
   n.userId = row.userId;
-  n.title = row.title;
-  n.transcript = row.transcript;
-  n.enhancedText = row.enhancedText;
-  n.category = row.category;
-  n.workflowType = row.workflowType;
-  n.createdAt = row.createdAt;
-  n.updatedAt = row.updatedAt;
+  n.title = std::move(row.title);
+  n.transcript = std::move(row.transcript);
+  n.enhancedText = std::move(row.enhancedText);
+  n.category = std::move(row.category);
+  n.workflowType = std::move(row.workflowType);
+  n.createdAt = std::move(row.createdAt);
+  n.updatedAt = std::move(row.updatedAt);
   n.durationSeconds = row.durationSeconds;
-  n.platform = row.platform;
-  n.sourceApp = row.sourceApp;
-  n.sourceBundleId = row.sourceBundleId;
-  if (row.intentsJson) {
-    // A stored object that no longer decodes is left out rather than failing the whole list.
-    auto intents = decodeJson<IntentsExtractResponse>(std::string_view(*row.intentsJson));
-    if (intents)
-      n.intentsJson = std::move(*intents.value);
-    else
-      Log::line("Server", "note " + std::to_string(row.id) + " has unreadable intents");
-  }
+  n.platform = std::move(row.platform);
+  n.sourceApp = std::move(row.sourceApp);
+  n.sourceBundleId = std::move(row.sourceBundleId);
+  n.intentsJson = intents(row);
   return n;
+}
+
+std::optional<IntentsExtractResponse> WireMapping::intents(const StoredNote& row) {
+  if (!row.intentsJson)
+    return std::nullopt;
+  auto decoded = decodeJson<IntentsExtractResponse>(std::string_view(*row.intentsJson));
+  if (!decoded) {
+    Log::line("Server", "note " + std::to_string(row.id) + " has unreadable intents");
+    return std::nullopt;
+  }
+  return std::move(*decoded.value);
 }
 
 } // namespace orv

@@ -11,7 +11,11 @@ namespace orv {
 class WireMapping {
 public:
   static User user(const StoredUser& row);
-  static Note note(const StoredNote& row);
+  // Takes the row by value: its texts move into the record.
+  static Note note(StoredNote row);
+  // The row's stored intents; nothing when it has none or they no longer decode (they are
+  // then left out rather than failing a whole list).
+  static std::optional<IntentsExtractResponse> intents(const StoredNote& row);
 };
 
 } // namespace orv

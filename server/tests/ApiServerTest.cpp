@@ -1,3 +1,4 @@
+#include "server/tests/RawConnection.h"
 #include "server/tests/ServerFixture.h"
 
 namespace orv {
@@ -5,7 +6,19 @@ namespace {
 
 using nlohmann::json;
 
-class ApiServerTest : public test::ServerFixture {};
+class ApiServerTest : public test::ServerFixture {
+protected:
+  // A request line and headers exactly as given; `extra` holds whole header lines.
+  static std::string head(const std::string& method, const std::string& p, const std::string& token,
+                          const std::string& extra = "") {
+    return method + " " + path(p) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+           (token.empty() ? "" : "Authorization: Bearer " + token + "\r\n") + extra + "\r\n";
+  }
+  std::string login(const std::string& email) {
+    return parsed(post("/api/auth/login",
+                       json({{"email", email}, {"password", "Passw0rd"}}).dump()))["token"];
+  }
+};
 
 TEST_F(ApiServerTest, MissingUnknownOrRevokedTokensGetA401WithAnEmptyBody) {
   std::string token = signup("ann@example.com");
@@ -239,6 +252,118 @@ TEST_F(ApiServerTest, BadInputGetsA4xxWithAnErrorAndChangesNothing) {
   auto outside = copy(client->Get("/other/api/notes", auth(token)));
   EXPECT_EQ(outside->status, 404);
   EXPECT_TRUE(parsed(outside)["error"].is_string());
+}
+
+TEST_F(ApiServerTest, ARequestWithNeitherLengthNorChunksHasAnEmptyBody) {
+  std::string token = signup("ann@example.com");
+  std::string second = login("ann@example.com");
+  std::string note = "/api/notes/" + std::to_string(createNote(token, "to delete"));
+  struct Case {
+    std::string method, path;
+    int status;
+    std::string message; // empty: an error is expected
+  } cases[] = {
+      {"POST", "/api/auth/resend-verification", 200, "Verification code sent"},
+      {"DELETE", note, 200, "Note deleted"},
+      {"POST", "/api/notes", 400, ""}, // a route that needs a body still refuses an empty one
+      {"POST", "/api/auth/logout", 200, "Logged out"},
+  };
+  // All on one connection: each answer comes without waiting for a body that never follows.
+  test::RawConnection raw(port);
+  for (const auto& c : cases) {
+    ASSERT_TRUE(raw.send(head(c.method, c.path, token)));
+    auto reply = raw.readReply();
+    ASSERT_TRUE(reply) << c.path;
+    EXPECT_EQ(reply->status, c.status) << c.path << " " << reply->body;
+    auto body = json::parse(reply->body, nullptr, false);
+    if (c.message.empty())
+      EXPECT_TRUE(body.is_object() && body["error"].is_string()) << c.path;
+    else
+      EXPECT_EQ(body, json({{"message", c.message}})) << c.path;
+  }
+  EXPECT_EQ(get("/api/auth/me", token)->status, 401); // the log-out ended that session
+
+  test::RawConnection other(port);
+  ASSERT_TRUE(other.send(head("POST", "/api/auth/delete-account", second)));
+  auto deleted = other.readReply();
+  ASSERT_TRUE(deleted);
+  EXPECT_EQ(deleted->status, 200);
+  EXPECT_EQ(json::parse(deleted->body), json({{"message", "Account deleted"}}));
+  EXPECT_EQ(post("/api/auth/login", R"({"email":"ann@example.com","password":"Passw0rd"})")->status,
+            401);
+}
+
+TEST_F(ApiServerTest, ChunkedBodiesAreReadUpToTheLimitOnly) {
+  std::string token = signup("ann@example.com");
+  std::string chunked = "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n";
+  {
+    test::RawConnection raw(port);
+    std::string body = R"({"transcript":"sent in chunks"})";
+    char size[16];
+    std::snprintf(size, sizeof size, "%zx\r\n", body.size());
+    ASSERT_TRUE(
+        raw.send(head("POST", "/api/notes", token, chunked) + size + body + "\r\n0\r\n\r\n"));
+    auto reply = raw.readReply();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 201) << reply->body;
+  }
+  {
+    // The limit here is 64 KB: reading stops there, long before the sender is done.
+    test::RawConnection raw(port);
+    ASSERT_TRUE(
+        raw.send(head("POST", "/api/notes", token, chunked) + "f\r\n{\"transcript\":\"\r\n"));
+    constexpr size_t offered = 64 << 20;
+    EXPECT_LT(raw.sendChunks(offered, 16 << 10), offered);
+    auto reply = raw.readReply();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 413);
+    EXPECT_EQ(json::parse(reply->body), json({{"error", "Request body is too large"}}));
+    EXPECT_TRUE(raw.closedByServer());
+  }
+  auto notes = parsed(get("/api/notes", token))["notes"];
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0]["transcript"], "sent in chunks");
+}
+
+TEST_F(ApiServerTest, RequestsRefusedOnTheirHeadersAreAnsweredBeforeAnyBodyIsSent) {
+  std::string token = signup("ann@example.com");
+  struct Case {
+    std::string method, path;
+    bool withToken;
+    std::string headers;
+    int status;
+  } cases[] = {
+      {"POST", "/api/notes", false, "Transfer-Encoding: chunked\r\n", 401},
+      {"PUT", "/api/user/dictionary", false, "Content-Length: 100000000\r\n", 401},
+      {"POST", "/api/notes", true, "Content-Length: 100000000\r\n", 413},
+      // A client that asks first hears the refusal in place of "100 Continue".
+      {"POST", "/api/notes", false, "Expect: 100-continue\r\nContent-Length: 30\r\n", 401},
+      {"POST", "/api/notes", true, "Expect: 100-continue\r\nContent-Length: 100000000\r\n", 413},
+      {"POST", "/api/nothing-here", true, "Transfer-Encoding: chunked\r\n", 404},
+      // Framings that could be read two ways.
+      {"POST", "/api/notes", true, "Transfer-Encoding: chunked\r\nContent-Length: 30\r\n", 400},
+      {"POST", "/api/notes", true, "Transfer-Encoding: gzip\r\n", 400},
+      {"POST", "/api/notes", true, "Content-Length: 30\r\nContent-Length: 31\r\n", 400},
+      {"POST", "/api/notes", true, "Content-Length: 3x\r\n", 400},
+      // A body on a GET is never read; the request is served and the connection ends.
+      {"GET", "/api/notes", true, "Content-Length: 30\r\n", 200},
+  };
+  for (const auto& c : cases) {
+    test::RawConnection raw(port);
+    ASSERT_TRUE(raw.send(head(c.method, c.path, c.withToken ? token : "", c.headers)));
+    auto reply = raw.readReply();
+    ASSERT_TRUE(reply) << c.headers;
+    EXPECT_EQ(reply->status, c.status) << c.headers;
+    auto body = json::parse(reply->body, nullptr, false);
+    if (c.status == 401) {
+      EXPECT_EQ(reply->body, "") << c.headers;
+    } else if (c.status != 200) {
+      EXPECT_TRUE(body.is_object() && body["error"].is_string()) << c.headers << reply->body;
+    }
+    EXPECT_TRUE(reply->hasHeader("Connection: close")) << c.headers;
+    EXPECT_TRUE(raw.closedByServer()) << c.headers;
+  }
+  EXPECT_TRUE(parsed(get("/api/notes", token))["notes"].empty());
 }
 
 TEST_F(ApiServerTest, UserSettingsAndOnboarding) {

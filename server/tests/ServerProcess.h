@@ -83,6 +83,9 @@ public:
     return found;
   }
 
+  // The running child's process id; -1 once it has ended.
+  pid_t pid() const { return pid_; }
+
   std::string lastCode() {
     std::lock_guard lock(mutex_);
     for (auto it = lines_.rbegin(); it != lines_.rend(); ++it)

@@ -1,7 +1,9 @@
 #include "server/tests/ServerProcess.h"
 #include "server/ServerConfig.h"
+#include "server/tests/RawConnection.h"
 #include "server/tests/TempFolder.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -95,6 +97,50 @@ TEST(ServerProcessTest, ServesOverTlsWithItsCertificate) {
   httplib::Client plain("127.0.0.1", *port);
   auto refused = plain.Get(api("/api/notes"));
   EXPECT_TRUE(!refused || refused->status != 200);
+}
+
+// A "VmRSS" or "VmHWM" figure of /proc/<pid>/status, in kB.
+long memoryKb(pid_t pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(field + ":", 0) == 0)
+      return std::stol(line.substr(field.size() + 1));
+  return -1;
+}
+
+TEST(ServerProcessTest, HundredMegabyteChunkedPostsLeaveTheServersMemoryAlone) {
+  test::TempFolder folder;
+  test::ServerProcess server(fastArgs(folder / "db.sqlite3"), folder.path());
+  auto port = server.waitForPort();
+  ASSERT_TRUE(port) << server.output();
+  httplib::Client http("127.0.0.1", *port);
+  auto signup =
+      http.Post(api("/api/auth/signup"),
+                R"({"email":"ann@example.com","password":"Passw0rd","accepted_terms":true})",
+                "application/json");
+  ASSERT_TRUE(signup && signup->status == 201);
+  std::string token = json::parse(signup->body)["token"];
+
+  // From here on the peak counts only what the posts below make the server hold.
+  std::ofstream(std::to_string(server.pid()).insert(0, "/proc/") + "/clear_refs") << "5";
+  long idleKb = memoryKb(server.pid(), "VmRSS");
+  ASSERT_GT(idleKb, 0);
+  constexpr size_t offered = 100 << 20;
+  for (const std::string& auth : {std::string(), "Authorization: Bearer " + token + "\r\n"}) {
+    test::RawConnection raw(*port);
+    ASSERT_TRUE(raw.send("POST " + api("/api/notes") + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + auth +
+                         "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"));
+    EXPECT_LT(raw.sendChunks(offered, 64 << 10), offered);
+    auto reply = raw.readReply();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, auth.empty() ? 401 : 413);
+  }
+  long peakKb = memoryKb(server.pid(), "VmHWM");
+  EXPECT_LT(peakKb, 2 * idleKb) << "idle " << idleKb << " kB";
+
+  auto notes = http.Get(api("/api/notes"), httplib::Headers{{"Authorization", "Bearer " + token}});
+  ASSERT_TRUE(notes && notes->status == 200);
+  EXPECT_TRUE(json::parse(notes->body)["notes"].empty());
 }
 
 } // namespace

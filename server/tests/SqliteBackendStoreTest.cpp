@@ -28,6 +28,12 @@ StoredNote noteFor(int64_t userId, const std::string& transcript) {
 
 class SqliteBackendStoreTest : public ::testing::Test {
 protected:
+  static std::vector<StoredNote> notesOf(BackendStore& store, int64_t userId) {
+    std::vector<StoredNote> out;
+    store.forEachNote(userId, [&](StoredNote& row) { out.push_back(std::move(row)); });
+    return out;
+  }
+
   test::TempFolder folder;
   std::filesystem::path file = folder / "store.sqlite3";
 };
@@ -50,9 +56,13 @@ TEST_F(SqliteBackendStoreTest, DataSurvivesReopening) {
     store.addSession("hash-1", userId, "2026-01-01T00:00:00.000Z");
   }
   SqliteBackendStore store(file);
-  ASSERT_EQ(store.notes(userId).size(), 1u);
-  EXPECT_EQ(store.notes(userId)[0].transcript, "kept");
-  EXPECT_EQ(store.sessionUser("hash-1"), userId);
+  auto notes = notesOf(store, userId);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].transcript, "kept");
+  auto owner = store.sessionUser("hash-1");
+  ASSERT_TRUE(owner);
+  EXPECT_EQ(owner->id, userId);
+  EXPECT_EQ(owner->email, "a@example.com");
 }
 
 TEST_F(SqliteBackendStoreTest, RefusesADatabaseFromANewerServer) {
@@ -73,7 +83,7 @@ TEST_F(SqliteBackendStoreTest, EmailIsUniqueAndDeletingAUserRemovesEverythingOfT
   store.deleteUser(a->id);
   EXPECT_FALSE(store.userById(a->id));
   EXPECT_FALSE(store.sessionUser("hash-a"));
-  EXPECT_TRUE(store.notes(a->id).empty());
+  EXPECT_TRUE(notesOf(store, a->id).empty());
 }
 
 TEST_F(SqliteBackendStoreTest, NotesOfOneUserAreOutOfReachOfAnother) {
@@ -82,7 +92,7 @@ TEST_F(SqliteBackendStoreTest, NotesOfOneUserAreOutOfReachOfAnother) {
   int64_t b = store.createUser(userWithEmail("b@example.com"))->id;
   auto note = store.createNote(noteFor(a, "private"));
 
-  EXPECT_TRUE(store.notes(b).empty());
+  EXPECT_TRUE(notesOf(store, b).empty());
   EXPECT_FALSE(store.note(b, note.id));
   NoteChanges changes;
   changes.title = "taken";
@@ -120,11 +130,11 @@ TEST_F(SqliteBackendStoreTest, BulkDeleteIsAllOrNothing) {
 
   EXPECT_FALSE(store.deleteNotes(a, {n1.id, other.id}));
   EXPECT_FALSE(store.deleteNotes(a, {n1.id, 9999}));
-  EXPECT_EQ(store.notes(a).size(), 2u);
-  EXPECT_EQ(store.notes(b).size(), 1u);
+  EXPECT_EQ(notesOf(store, a).size(), 2u);
+  EXPECT_EQ(notesOf(store, b).size(), 1u);
 
   EXPECT_EQ(store.deleteNotes(a, {n2.id, n1.id, n2.id}), 2);
-  EXPECT_TRUE(store.notes(a).empty());
+  EXPECT_TRUE(notesOf(store, a).empty());
   EXPECT_EQ(store.deleteNotes(a, {}), 0);
 }
 
@@ -136,12 +146,12 @@ TEST_F(SqliteBackendStoreTest, ConcurrentWritersLoseNothing) {
     threads.emplace_back([&] {
       for (int i = 0; i < 50; ++i) {
         store.createNote(noteFor(a, "n"));
-        store.notes(a);
+        notesOf(store, a);
       }
     });
   for (auto& t : threads)
     t.join();
-  EXPECT_EQ(store.notes(a).size(), 400u);
+  EXPECT_EQ(notesOf(store, a).size(), 400u);
 }
 
 TEST_F(SqliteBackendStoreTest, TwoStoresOnOneFileWaitForEachOther) {
@@ -158,7 +168,7 @@ TEST_F(SqliteBackendStoreTest, TwoStoresOnOneFileWaitForEachOther) {
   });
   t1.join();
   t2.join();
-  EXPECT_EQ(first.notes(a).size(), 200u);
+  EXPECT_EQ(notesOf(first, a).size(), 200u);
 }
 
 TEST_F(SqliteBackendStoreTest, ActionsFollowTheirStatusAndOwner) {
