@@ -110,7 +110,8 @@ std::vector<WhisperResult> WhisperCppRecognizer::transcribe(WhisperUser user,
   whisper_state* state = stateOf(slot);
 
   whisper_full_params params = WhisperParameterMapping::fullParams(options, configuration_.threads);
-  params.audio_ctx = WhisperParameterMapping::audioContext(samples.size(), modelAudioContext());
+  if (configuration_.sizedAudioContext)
+    params.audio_ctx = WhisperParameterMapping::audioContext(samples.size(), modelAudioContext());
   // A cancelled caller stops the encoder before it starts and every computation in flight.
   Cancellable watched = cancel;
   params.abort_callback = &isCancelled;

@@ -18,6 +18,9 @@ public:
   struct Configuration {
     // Threads of one transcription unless its options name a count.
     int threads = defaultThreads();
+    // False: every transcription encodes whole 30-second windows, as whisper.cpp does by
+    // default (kept for comparing the two in benchmarks).
+    bool sizedAudioContext = true;
   };
   // At most 4, never more than the machine has.
   static int defaultThreads();
