@@ -34,9 +34,10 @@ void ScriptedWhisperRecognizer::replyAlways(std::vector<std::string> texts) {
   });
 }
 
-void ScriptedWhisperRecognizer::hold() {
+void ScriptedWhisperRecognizer::hold(bool deafToCancellation) {
   std::lock_guard lock(mutex_);
   held_ = true;
+  deaf_ = deafToCancellation;
 }
 
 void ScriptedWhisperRecognizer::release() {
@@ -75,7 +76,7 @@ ScriptedWhisperRecognizer::transcribe(WhisperUser user, const std::vector<float>
     ++running_;
     changed_.notify_all();
     // A cancellation has no signal of its own, so a held call looks at it now and then.
-    while (held_ && !cancel.isCancelled())
+    while (held_ && (deaf_ || !cancel.isCancelled()))
       changed_.wait_for(lock, std::chrono::milliseconds(2));
     script = script_;
   }

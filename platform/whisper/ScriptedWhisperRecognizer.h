@@ -34,8 +34,9 @@ public:
 
   void script(Script script);
   void replyAlways(std::vector<std::string> texts);
-  // While held, transcriptions wait for release() or their cancellation.
-  void hold();
+  // While held, transcriptions wait for release() or their cancellation (unless
+  // `deafToCancellation`, to play a recogniser that does not look at its abort callback).
+  void hold(bool deafToCancellation = false);
   void release();
   // Waits (real time, bounded) until `count` transcriptions have started.
   bool waitForCalls(size_t count, double seconds = 5) const;
@@ -62,6 +63,7 @@ private:
   Script script_;
   std::vector<Call> calls_;
   bool held_ = false;
+  bool deaf_ = false;
   size_t running_ = 0;
 };
 
