@@ -48,6 +48,8 @@ void RecordingServer::start() {
       changed_.wait_for(lock, std::chrono::seconds(30), [this] { return released_; });
     }
     res.status = reply.status;
+    for (const auto& [name, value] : reply.headers)
+      res.set_header(name, value);
     if (!reply.announcedLength)
       return res.set_content(reply.body, reply.contentType.c_str());
     auto body = std::make_shared<std::string>(std::move(reply.body));

@@ -41,6 +41,7 @@ public:
     // Announces this Content-Length whatever the body holds: a shorter body ends with the
     // connection closed (a cut transfer), a longer one is cut at the announced length.
     std::optional<size_t> announcedLength;
+    std::vector<std::pair<std::string, std::string>> headers; // sent as they are
   };
   using Script = std::function<Reply(const Recorded&)>;
 
