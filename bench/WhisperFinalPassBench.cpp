@@ -2,12 +2,15 @@
 // weights decode meaningless text and fall back at every window when fallback is on, so the
 // runs without fallback are the nearer picture of a real model; the real-time factor ("rtf")
 // is the pass's wall time over the take's length.
+#include "app/dictation/transcription/WhisperFinalPass.h"
+#include "app/dictation/transcription/WhisperModelStore.h"
 #include "platform/whisper/WhisperCppRecognizer.h"
 #include "platform/whisper/testing/RandomWhisperModel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <unistd.h>
 
@@ -39,39 +42,45 @@ std::shared_ptr<WhisperCppRecognizer> recognizer(int threads, bool sized) {
   return r;
 }
 
-// The final pass's decoding options.
+// The store's decoding options, with or without its temperature fallback.
 orv::WhisperDecodingOptions finalPassOptions(bool fallback) {
-  orv::WhisperDecodingOptions o;
-  o.language = "en";
-  o.temperatureFallbackCount = fallback ? 2 : 0;
-  o.maxInitialTimestamp.reset();
+  auto o = orv::WhisperModelStore::decodingOptions("en", {});
+  if (!fallback)
+    o.temperatureFallbackCount = 0;
   return o;
 }
 
-// A voice-like signal: a few harmonics under a syllable-rate envelope, with a little noise.
-std::vector<float> take(double seconds) {
-  std::vector<float> samples(size_t(seconds * 16000));
+// A voice-like take as the recorder keeps it (16-bit, 24 kHz): a few harmonics under a
+// syllable-rate envelope, with a little noise.
+std::vector<uint8_t> take(double seconds) {
+  std::vector<uint8_t> bytes(size_t(seconds * 24000) * 2);
   uint32_t x = 1;
-  for (size_t i = 0; i < samples.size(); ++i) {
-    double t = double(i) / 16000.0;
+  for (size_t i = 0; i < bytes.size() / 2; ++i) {
+    double t = double(i) / 24000.0;
     double envelope = 0.5 + 0.5 * std::sin(2 * M_PI * 4 * t);
     double voice = std::sin(2 * M_PI * 140 * t) + 0.5 * std::sin(2 * M_PI * 280 * t) +
                    0.25 * std::sin(2 * M_PI * 560 * t);
     x = x * 1664525u + 1013904223u;
-    samples[i] = float(0.2 * envelope * voice + 0.01 * (double(x >> 8) / double(1 << 24) - 0.5));
+    double v = 0.2 * envelope * voice + 0.01 * (double(x >> 8) / double(1 << 24) - 0.5);
+    auto sample = int16_t(v * 32767);
+    std::memcpy(bytes.data() + 2 * i, &sample, 2);
   }
-  return samples;
+  return bytes;
 }
 
 void BM_FinalPass(benchmark::State& state) {
   double seconds = double(state.range(0));
   auto model = recognizer(int(state.range(1)), state.range(2) != 0);
-  auto samples = take(seconds);
+  auto bytes = take(seconds);
   auto options = finalPassOptions(state.range(3) != 0);
   orv::Cancellable cancel;
-  for (auto _ : state)
+  // What the pass does with a take: 24 kHz to 16 kHz, the silence trim, the recogniser.
+  for (auto _ : state) {
+    auto samples =
+        orv::WhisperModelStore::trimSilence(orv::WhisperFinalPass::samples16k(bytes, 24000), 16000);
     benchmark::DoNotOptimize(
         model->transcribe(orv::WhisperUser::finalPass, samples, options, cancel));
+  }
   state.counters["rtf"] = benchmark::Counter(
       seconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
