@@ -1,9 +1,7 @@
-// The Whisper final pass (24 kHz to 16 kHz, silence trim, recogniser) on random-weight models
-// of the base shape, made at start. Random weights decode meaningless text: the rambling model
-// decodes to each window's limit and falls back at every window when fallback is on, the quiet
-// one ends every window at once. A real model lies between: its cost is the quiet model's plus
-// a few decoded tokens a second of speech. The real-time factor ("rtf") is the pass's wall time
-// over the take's length.
+// The Whisper final pass on a random-weight model of the base shape, made at start. Random
+// weights decode meaningless text and fall back at every window when fallback is on, so the
+// runs without fallback are the nearer picture of a real model; the real-time factor ("rtf")
+// is the pass's wall time over the take's length.
 #include "app/dictation/transcription/WhisperFinalPass.h"
 #include "app/dictation/transcription/WhisperModelStore.h"
 #include "platform/whisper/WhisperCppRecognizer.h"
@@ -14,7 +12,6 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -22,34 +19,26 @@ namespace fs = std::filesystem;
 using orv::WhisperCppRecognizer;
 using orv::test::RandomWhisperModel;
 
-using Decoding = RandomWhisperModel::Decoding;
-
-// Two base-shaped models: one whose decoder rambles to the window's limit (and falls back), one
-// whose decoder ends every window at once (the encoder's share of a pass). A real model decodes
-// a few tokens a second of speech, between the two.
-struct BaseModels {
+struct BaseModel {
   fs::path folder = fs::temp_directory_path() / ("orv-whisper-bench-" + std::to_string(::getpid()));
-  fs::path rambling = folder / "ggml-base.bin";
-  fs::path quiet = folder / "ggml-base-quiet.bin";
-  BaseModels() {
+  fs::path file = folder / "ggml-base.bin";
+  BaseModel() {
     fs::create_directories(folder);
-    RandomWhisperModel::write(rambling, RandomWhisperModel::Shape::base);
-    RandomWhisperModel::write(quiet, RandomWhisperModel::Shape::base, true, 20,
-                              Decoding::endsAtOnce);
+    RandomWhisperModel::write(file, RandomWhisperModel::Shape::base);
   }
-  ~BaseModels() { fs::remove_all(folder); }
+  ~BaseModel() { fs::remove_all(folder); }
 };
 
-const fs::path& baseModel(Decoding decoding = Decoding::random) {
-  static BaseModels models;
-  return decoding == Decoding::random ? models.rambling : models.quiet;
+const fs::path& baseModel() {
+  static BaseModel model;
+  return model.file;
 }
 
-std::shared_ptr<WhisperCppRecognizer> recognizer(int threads, bool sized, Decoding decoding) {
-  static std::map<std::tuple<int, bool, Decoding>, std::shared_ptr<WhisperCppRecognizer>> loaded;
-  auto& r = loaded[{threads, sized, decoding}];
+std::shared_ptr<WhisperCppRecognizer> recognizer(int threads, bool sized) {
+  static std::map<std::pair<int, bool>, std::shared_ptr<WhisperCppRecognizer>> loaded;
+  auto& r = loaded[{threads, sized}];
   if (!r)
-    r = WhisperCppRecognizer::load(baseModel(decoding), {threads, sized});
+    r = WhisperCppRecognizer::load(baseModel(), {threads, sized});
   return r;
 }
 
@@ -81,8 +70,7 @@ std::vector<uint8_t> take(double seconds) {
 
 void BM_FinalPass(benchmark::State& state) {
   double seconds = double(state.range(0));
-  auto model = recognizer(int(state.range(1)), state.range(2) != 0,
-                          state.range(4) ? Decoding::endsAtOnce : Decoding::random);
+  auto model = recognizer(int(state.range(1)), state.range(2) != 0);
   auto bytes = take(seconds);
   auto options = finalPassOptions(state.range(3) != 0);
   orv::Cancellable cancel;
@@ -96,18 +84,9 @@ void BM_FinalPass(benchmark::State& state) {
   state.counters["rtf"] = benchmark::Counter(
       seconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-// The encoder-bound passes: every length, thread count, context and fallback.
 BENCHMARK(BM_FinalPass)
-    ->ArgNames({"seconds", "threads", "sized", "fallback", "quiet"})
-    ->ArgsProduct({{5, 10, 30}, {2, 4}, {1, 0}, {0, 1}, {1}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(2);
-// The rambling decoder: the most a window can cost, with and without fallback.
-BENCHMARK(BM_FinalPass)
-    ->ArgNames({"seconds", "threads", "sized", "fallback", "quiet"})
-    ->ArgsProduct({{5, 10}, {2, 4}, {1}, {0, 1}, {0}})
-    ->Args({10, 4, 0, 0, 0})
+    ->ArgNames({"seconds", "threads", "sized", "fallback"})
+    ->ArgsProduct({{5, 10, 30}, {2, 4}, {1, 0}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
@@ -121,7 +100,7 @@ BENCHMARK(BM_Load)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 
 // The key-down warm-up: 3 s of silence, English, no prompt.
 void BM_WarmUp(benchmark::State& state) {
-  auto model = recognizer(int(state.range(0)), true, Decoding::random);
+  auto model = recognizer(int(state.range(0)), true);
   std::vector<float> silence(48000, 0.0f);
   auto options = finalPassOptions(true);
   orv::Cancellable cancel;

@@ -4,8 +4,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <functional>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <sys/file.h>
@@ -78,10 +76,9 @@ public:
   void bytes(const std::string& s) { out_.write(s.data(), std::streamsize(s.size())); }
 
   enum class Fill { random, ones, zeros };
-  // One tensor: its header (dimensions innermost first), its name, then its values. `row`
-  // (optional) replaces the values of the rows it answers for (rows of dims[0] values).
+  // One tensor: its header (dimensions innermost first), its name, then its values.
   void tensor(const std::string& name, std::vector<int32_t> dims, int32_t type, Fill fill,
-              float scale = 0, std::function<std::optional<float>(size_t row)> row = {}) {
+              float scale = 0) {
     i32(int32_t(dims.size()));
     i32(int32_t(name.size()));
     i32(type);
@@ -91,23 +88,18 @@ public:
       count *= size_t(d);
     }
     bytes(name);
-    size_t rowLength = size_t(dims[0]);
-    auto value = [&](size_t i) {
-      float v = fill == Fill::random ? random_.next() * scale : fill == Fill::ones ? 1.0f : 0.0f;
-      if (row)
-        if (auto fixed = row(i / rowLength))
-          return *fixed;
-      return v;
+    auto value = [&] {
+      return fill == Fill::random ? random_.next() * scale : fill == Fill::ones ? 1.0f : 0.0f;
     };
     if (type == typeF16) {
       std::vector<uint16_t> data(count);
-      for (size_t i = 0; i < count; ++i)
-        data[i] = toHalf(value(i));
+      for (auto& v : data)
+        v = toHalf(value());
       out_.write(reinterpret_cast<const char*>(data.data()), std::streamsize(count * 2));
     } else {
       std::vector<float> data(count);
-      for (size_t i = 0; i < count; ++i)
-        data[i] = value(i);
+      for (auto& v : data)
+        v = value();
       out_.write(reinterpret_cast<const char*>(data.data()), std::streamsize(count * 4));
     }
   }
@@ -189,7 +181,7 @@ std::filesystem::path madeOnce(const std::string& name, bool multilingual) {
 } // namespace
 
 void RandomWhisperModel::write(const std::filesystem::path& file, Shape shape, bool multilingual,
-                               uint64_t seed, Decoding decoding) {
+                               uint64_t seed) {
   using F = Writer::Fill;
   Dimensions d = dimensionsOf(shape);
   // The special tokens (end of text, start, languages, tasks, timestamps) follow the text
@@ -228,21 +220,11 @@ void RandomWhisperModel::write(const std::filesystem::path& file, Shape shape, b
   w.tensor("encoder.ln_post.bias", {d.state}, typeF32, F::zeros);
 
   w.tensor("decoder.positional_embedding", {d.state, textContext}, typeF32, F::random, 0.1f);
-  // A quiet decoder: the final norm's bias lines up with the end-of-text row, whose logit then
-  // stands far above every other, so each window ends as soon as the rules let it.
-  const int32_t endOfText = textTokens;
-  auto quietRow = [&](size_t row) -> std::optional<float> {
-    if (decoding == RandomWhisperModel::Decoding::endsAtOnce && row == size_t(endOfText))
-      return 0.1f;
-    return std::nullopt;
-  };
-  w.tensor("decoder.token_embedding.weight", {d.state, vocabularySize}, typeF16, F::random, 0.1f,
-           quietRow);
+  w.tensor("decoder.token_embedding.weight", {d.state, vocabularySize}, typeF16, F::random, 0.1f);
   for (int32_t i = 0; i < d.layers; ++i)
     writeLayer(w, "decoder.blocks." + std::to_string(i) + ".", d.state, true);
   w.tensor("decoder.ln.weight", {d.state}, typeF32, F::ones);
-  w.tensor("decoder.ln.bias", {d.state}, typeF32,
-           decoding == RandomWhisperModel::Decoding::endsAtOnce ? F::ones : F::zeros);
+  w.tensor("decoder.ln.bias", {d.state}, typeF32, F::zeros);
   w.finish();
 }
 

@@ -12,14 +12,10 @@ namespace orv::test {
 class RandomWhisperModel {
 public:
   enum class Shape { tiny, base };
-  // Random weights decode tokens until the window's limit (and retry at raised temperatures);
-  // a model that ends at once gives up every window after its first timestamp, which leaves
-  // mostly the encoder's cost.
-  enum class Decoding { random, endsAtOnce };
 
   // Writes the model; the same seed gives the same file.
   static void write(const std::filesystem::path& file, Shape shape, bool multilingual = true,
-                    uint64_t seed = 20, Decoding decoding = Decoding::random);
+                    uint64_t seed = 20);
   // A multilingual tiny model, made once for the build folder and shared by every test
   // process after that.
   static const std::filesystem::path& tiny();
