@@ -1,10 +1,16 @@
-// The Whisper final pass on a random-weight model of the base shape, made at start. Random
-// weights decode meaningless text and fall back at every window when fallback is on, so the
-// runs without fallback are the nearer picture of a real model; the real-time factor ("rtf")
-// is the pass's wall time over the take's length.
+// The Whisper final pass on a random-weight model of the base shape, made at start; the
+// real-time factor ("rtf") is the pass's wall time over the take's length.
+//
+// Random weights decode meaningless text whose length follows no rule: a window may run to its
+// 220-token limit, end early, or move on by a few seconds only, and with fallback on it is
+// decoded again at every raised temperature. BM_FinalPass (the layer as the store runs it) is
+// therefore a rough upper bound. BM_SpeechPacedPass runs whisper.cpp with the same parameters
+// but decodes at a speaker's pace (4 tokens a second of audio, one window per take), the cost
+// a real model has on real speech.
 #include "app/dictation/transcription/WhisperFinalPass.h"
 #include "app/dictation/transcription/WhisperModelStore.h"
 #include "platform/whisper/WhisperCppRecognizer.h"
+#include "platform/whisper/WhisperParameterMapping.h"
 #include "platform/whisper/testing/RandomWhisperModel.h"
 
 #include <benchmark/benchmark.h>
@@ -69,6 +75,7 @@ std::vector<uint8_t> take(double seconds) {
 }
 
 void BM_FinalPass(benchmark::State& state) {
+  recognizer(1, true); // quietens whisper.cpp's own log before anything else runs
   double seconds = double(state.range(0));
   auto model = recognizer(int(state.range(1)), state.range(2) != 0);
   auto bytes = take(seconds);
@@ -85,6 +92,50 @@ void BM_FinalPass(benchmark::State& state) {
       seconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FinalPass)
+    ->ArgNames({"seconds", "threads", "sized", "fallback"})
+    ->ArgsProduct({{5, 10, 30}, {2, 4}, {1, 0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+struct PacedModel {
+  whisper_context* context = nullptr;
+  whisper_state* state = nullptr;
+  explicit PacedModel(const fs::path& file) {
+    whisper_context_params params = whisper_context_default_params();
+    params.use_gpu = false;
+    context = whisper_init_from_file_with_params_no_state(file.c_str(), params);
+    state = context ? whisper_init_state(context) : nullptr;
+    if (!state)
+      std::abort();
+  }
+};
+
+void BM_SpeechPacedPass(benchmark::State& state) {
+  static PacedModel model(baseModel());
+  double seconds = double(state.range(0));
+  int threads = int(state.range(1));
+  auto bytes = take(seconds);
+  auto options = finalPassOptions(state.range(3) != 0);
+  whisper_full_params params = orv::WhisperParameterMapping::fullParams(options, threads);
+  params.single_segment = true;
+  params.no_timestamps = true;
+  params.max_tokens = int(std::ceil(4 * seconds));
+  for (auto _ : state) {
+    auto samples =
+        orv::WhisperModelStore::trimSilence(orv::WhisperFinalPass::samples16k(bytes, 24000), 16000);
+    params.audio_ctx = state.range(2)
+                           ? orv::WhisperParameterMapping::audioContext(
+                                 samples.size(), whisper_model_n_audio_ctx(model.context))
+                           : 0;
+    if (whisper_full_with_state(model.context, model.state, params, samples.data(),
+                                int(samples.size())) != 0)
+      state.SkipWithError("whisper.cpp failed");
+  }
+  state.counters["rtf"] = benchmark::Counter(
+      seconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SpeechPacedPass)
     ->ArgNames({"seconds", "threads", "sized", "fallback"})
     ->ArgsProduct({{5, 10, 30}, {2, 4}, {1, 0}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
