@@ -227,9 +227,11 @@ WhisperModelDownload::Downloader WhisperModelDownload::with(Options options) {
 }
 
 WhisperModelDownload::Downloader WhisperModelDownload::standard(SettingsStore& settings) {
-  static HttpSession session(HttpSession::Configuration{60, 0, {}});
+  // Never destroyed, like the store: a download still running at exit must not call back into
+  // an application that is being torn down.
+  static HttpSession* session = new HttpSession(HttpSession::Configuration{60, 0, {}});
   Options options;
-  options.http = &session;
+  options.http = session;
   options.address = [&settings] {
     auto address = settings.string(addressKey);
     return address && !address->empty() ? *address

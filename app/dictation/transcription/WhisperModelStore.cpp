@@ -17,10 +17,11 @@
 namespace orv {
 namespace {
 
-// The store's worker threads: a model load and a transcription may run side by side.
+// The store's worker threads: a model load and a transcription may run side by side. Never
+// destroyed, like the store, so that exit does not wait for a transcription.
 Executor& storeWorkers() {
-  static WorkerPool workers(2);
-  return workers;
+  static WorkerPool* workers = new WorkerPool(2);
+  return *workers;
 }
 
 const std::vector<float>& warmUpSamples() {

@@ -212,6 +212,8 @@ TEST(HttpSession, RedirectsAreFollowedOnlyWhenAskedAndOnlyToHttps) {
   auto certificate = test::TestCertificate::make(&why);
   ASSERT_TRUE(certificate) << why;
   RecordingServer secure(certificate->certFile, certificate->keyFile);
+  // Servers outlive the session, whose kept-alive connections would hold them open on the way.
+  RecordingServer plain;
   secure.script([&](const RecordingServer::Recorded& r) {
     if (r.target.ends_with("/moved"))
       return RecordingServer::Reply{302,          "",
@@ -230,7 +232,6 @@ TEST(HttpSession, RedirectsAreFollowedOnlyWhenAskedAndOnlyToHttps) {
   EXPECT_EQ(std::get<HttpResponse>(outcome).body, "arrived");
 
   // A redirect to plain http is refused even from a loopback address.
-  RecordingServer plain;
   plain.replyAlways(
       {302, "", "text/plain", false, std::nullopt, {{"Location", plain.base() + "/elsewhere"}}});
   auto toPlain = requestTo(plain, "GET", "/moved");
