@@ -23,6 +23,49 @@ CipherContext newContext() {
 
 } // namespace
 
+struct Crypto::Digest::Context {
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> md{EVP_MD_CTX_new(), &EVP_MD_CTX_free};
+  bool finished = false;
+};
+
+Crypto::Digest::Digest(Algorithm algorithm) : context_(std::make_unique<Context>()) {
+  const EVP_MD* type = algorithm == Algorithm::sha1 ? EVP_sha1() : EVP_sha256();
+  if (!context_->md || EVP_DigestInit_ex(context_->md.get(), type, nullptr) != 1)
+    throw std::runtime_error("the digest cannot start");
+}
+
+Crypto::Digest::~Digest() = default;
+
+void Crypto::Digest::update(std::string_view data) {
+  if (context_->finished)
+    throw std::logic_error("the digest is already finished");
+  if (!data.empty() && EVP_DigestUpdate(context_->md.get(), data.data(), data.size()) != 1)
+    throw std::runtime_error("the digest failed");
+}
+
+ByteVector Crypto::Digest::finish() {
+  if (context_->finished)
+    throw std::logic_error("the digest is already finished");
+  context_->finished = true;
+  ByteVector digest(EVP_MAX_MD_SIZE);
+  unsigned int length = 0;
+  if (EVP_DigestFinal_ex(context_->md.get(), digest.data(), &length) != 1)
+    throw std::runtime_error("the digest failed");
+  digest.resize(length);
+  return digest;
+}
+
+std::string Crypto::hex(const ByteVector& bytes) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (uint8_t b : bytes) {
+    out += digits[b >> 4];
+    out += digits[b & 0xF];
+  }
+  return out;
+}
+
 ByteVector Crypto::randomBytes(size_t count) {
   ByteVector out(count);
   // A key or nonce made of anything but fresh randomness is worse than no result at all.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,24 @@ using ByteVector = std::vector<uint8_t>;
 // combined layout of an AES-GCM sealed box.
 class Crypto {
 public:
+  // A hash fed piece by piece, for data too large to hold at once (a downloaded file as it
+  // arrives). finish() ends it; feeding or finishing again afterwards throws.
+  class Digest {
+  public:
+    enum class Algorithm { sha1, sha256 };
+    explicit Digest(Algorithm algorithm);
+    ~Digest();
+    Digest(const Digest&) = delete;
+    Digest& operator=(const Digest&) = delete;
+
+    void update(std::string_view data);
+    ByteVector finish();
+
+  private:
+    struct Context;
+    std::unique_ptr<Context> context_;
+  };
+
   static ByteVector randomBytes(size_t count);
   static ByteVector sha256(std::string_view data);
   // Standard Base64 with "-" for "+", "_" for "/" and no "=" padding (RFC 4648 base64url).
@@ -29,6 +48,8 @@ public:
   static std::optional<std::string> fromBase64(std::string_view text);
   // A fresh random (version 4) UUID in its canonical upper-case text.
   static std::string randomUUID();
+  // Lower-case hexadecimal, two digits a byte.
+  static std::string hex(const ByteVector& bytes);
   // key: 32 bytes. Nothing on a bad key size or when OpenSSL fails.
   static std::optional<ByteVector> sealAesGcm(const ByteVector& key, std::string_view plaintext);
   // Nothing when the box is short, tampered with or sealed under another key.

@@ -110,7 +110,7 @@ void AppDelegate::fillDefaults() {
   if (!env_.prewarmSounds)
     env_.prewarmSounds = [] { DictationSoundPlayer::shared().prewarm(); };
   if (!env_.createWhisperModelStore)
-    env_.createWhisperModelStore = [] { WhisperModelStore::shared(); };
+    env_.createWhisperModelStore = [] { WhisperModelStore::shared().prepare(); };
   if (!env_.showGateNotice)
     env_.showGateNotice = [](DictationGate gate) {
       DictationGateNoticeController::shared().show(gate);

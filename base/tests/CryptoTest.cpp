@@ -8,13 +8,7 @@ using namespace orv;
 
 namespace {
 std::string hex(const ByteVector& bytes) {
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (uint8_t b : bytes) {
-    out += digits[b >> 4];
-    out += digits[b & 0xF];
-  }
-  return out;
+  return Crypto::hex(bytes);
 }
 std::string text(const ByteVector& bytes) {
   return std::string(bytes.begin(), bytes.end());
@@ -26,6 +20,33 @@ TEST(Crypto, Sha256MatchesKnownDigests) {
             "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
   EXPECT_EQ(hex(Crypto::sha256("abc")),
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST(Crypto, StreamingDigestsMatchKnownDigestsHoweverTheDataIsCut) {
+  using A = Crypto::Digest::Algorithm;
+  std::string million(1000000, 'a');
+  struct Case {
+    A algorithm;
+    std::string data, digest;
+  } cases[] = {
+      {A::sha1, "", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
+      {A::sha1, "abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+      {A::sha1, million, "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
+      {A::sha256, "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {A::sha256, million, "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+  };
+  for (const auto& c : cases) {
+    for (size_t piece : {size_t(1), size_t(7), size_t(65536), c.data.size() + 1}) {
+      Crypto::Digest digest(c.algorithm);
+      for (size_t at = 0; at < c.data.size(); at += piece)
+        digest.update(std::string_view(c.data).substr(at, piece));
+      EXPECT_EQ(hex(digest.finish()), c.digest) << c.data.size() << " in pieces of " << piece;
+    }
+  }
+  Crypto::Digest done(A::sha1);
+  done.finish();
+  EXPECT_THROW(done.update("x"), std::logic_error);
+  EXPECT_THROW(done.finish(), std::logic_error);
 }
 
 TEST(Crypto, RandomBytesHaveTheAskedSizeAndDiffer) {

@@ -86,4 +86,21 @@ bool AudioConverter::convert(const PcmBuffer& input, PcmBuffer& output, std::str
   return true;
 }
 
+std::optional<std::vector<float>> AudioConverter::resampleWhole(const std::vector<float>& samples,
+                                                                double from, double to,
+                                                                size_t capacity) {
+  if (!(from > 0) || !(to > 0))
+    return std::nullopt;
+  std::vector<float> out(capacity);
+  size_t consumed = 0, produced = 0;
+  soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+  soxr_quality_spec_t quality = soxr_quality_spec(SOXR_MQ, 0);
+  soxr_error_t failure = soxr_oneshot(from, to, 1, samples.data(), samples.size(), &consumed,
+                                      out.data(), out.size(), &produced, &io, &quality, nullptr);
+  if (failure)
+    return std::nullopt;
+  out.resize(produced);
+  return out;
+}
+
 } // namespace orv

@@ -4,6 +4,7 @@
 #include "platform/audio/PcmBuffer.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ public:
   // filling it from frame 0 and setting its frameLength. The resampler may hold frames back
   // for the next call. False with `error` set on failure.
   bool convert(const PcmBuffer& input, PcmBuffer& output, std::string* error = nullptr);
+
+  // One mono stream converted whole from rate `from` to rate `to`, the resampler's held-back
+  // frames included: at most `capacity` frames come out. Nothing when a rate is not positive or
+  // the resampler fails.
+  static std::optional<std::vector<float>> resampleWhole(const std::vector<float>& samples,
+                                                         double from, double to, size_t capacity);
 
 private:
   AudioConverter(const AudioFormat& input, const AudioFormat& output, soxr* resampler);

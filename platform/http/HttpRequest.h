@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/http/HttpResponseHead.h"
+
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +19,12 @@ struct HttpRequest {
   std::optional<std::string> body;
   // Longest wait without any byte moving (connecting included), in seconds.
   double timeout = 60;
+  // Follows redirects (at most 5), to https addresses only.
+  bool followRedirects = false;
+  // When set, the body is handed over piece by piece as it arrives (on the session's thread)
+  // instead of being kept in the response, whose body stays empty. Returning false stops the
+  // transfer, which then ends with TransportError::Code::cancelled.
+  std::function<bool(const HttpResponseHead& head, std::string_view piece)> bodySink;
 
   void setHeader(const std::string& name, const std::string& value);
   const std::string* header(const std::string& name) const; // case-insensitive

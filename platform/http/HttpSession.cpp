@@ -68,6 +68,7 @@ struct HttpSession::Transfer {
   double idleLimit = 60;
   curl_off_t lastDown = 0, lastUp = 0;
   TransportError::Code abortReason = TransportError::Code::cancelled;
+  bool sinkStopped = false;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
@@ -81,9 +82,23 @@ struct HttpSession::Transfer {
 
   static size_t onBody(char* data, size_t size, size_t count, void* self) {
     auto* t = static_cast<Transfer*>(self);
-    t->responseBody.append(data, size * count);
     t->touch();
-    return size * count;
+    if (!t->request.bodySink) {
+      t->responseBody.append(data, size * count);
+      return size * count;
+    }
+    HttpResponseHead head;
+    long status = 0;
+    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+    head.status = int(status);
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+        length >= 0)
+      head.contentLength = uint64_t(length);
+    if (t->request.bodySink(head, std::string_view(data, size * count)))
+      return size * count;
+    t->sinkStopped = true;
+    return 0; // curl ends the transfer with a write error
   }
   static size_t onHeader(char*, size_t size, size_t count, void* self) {
     static_cast<Transfer*>(self)->touch();
@@ -176,6 +191,11 @@ void HttpSession::start(std::unique_ptr<Transfer> transfer) {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!configuration_.caFile.empty())
     curl_easy_setopt(easy, CURLOPT_CAINFO, configuration_.caFile.c_str());
+  if (r.followRedirects) {
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  }
 
   if (r.method == "POST") {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
@@ -253,6 +273,8 @@ void HttpSession::run() {
         finish(t, std::move(response));
       } else if (result == CURLE_ABORTED_BY_CALLBACK) {
         finish(t, TransportError{t->abortReason, {}});
+      } else if (result == CURLE_WRITE_ERROR && t->sinkStopped) {
+        finish(t, TransportError{TransportError::Code::cancelled, "the receiver stopped"});
       } else {
         std::string detail = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(result);
         finish(t, TransportError{codeFor(result), detail});

@@ -25,7 +25,7 @@ public:
   struct Configuration {
     // Longest idle wait for data when a request does not carry its own time-out.
     double idleTimeout = 30;
-    // Longest time for one whole transfer.
+    // Longest time for one whole transfer; 0: no limit (the idle limit still holds).
     double transferTimeout = 300;
     // PEM bundle of trusted roots; empty means the system's CA store.
     std::string caFile;

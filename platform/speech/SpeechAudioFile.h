@@ -14,6 +14,9 @@ class SpeechAudioFile {
 public:
   static std::optional<std::vector<int16_t>> read16kMono(const std::filesystem::path& path,
                                                          std::string* error = nullptr);
+  // 16 kHz float samples, one a frame: the sum of the frame's channels (not their mean).
+  static std::optional<std::vector<float>> read16kSummed(const std::filesystem::path& path,
+                                                         std::string* error = nullptr);
 };
 
 } // namespace orv

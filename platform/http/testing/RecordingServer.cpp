@@ -50,7 +50,19 @@ void RecordingServer::start() {
       changed_.wait_for(lock, std::chrono::seconds(30), [this] { return released_; });
     }
     res.status = reply.status;
-    res.set_content(reply.body, reply.contentType.c_str());
+    for (const auto& [name, value] : reply.headers)
+      res.set_header(name, value);
+    if (!reply.announcedLength)
+      return res.set_content(reply.body, reply.contentType.c_str());
+    auto body = std::make_shared<std::string>(std::move(reply.body));
+    res.set_content_provider(
+        *reply.announcedLength, reply.contentType.c_str(),
+        [body](size_t offset, size_t length, httplib::DataSink& sink) {
+          if (offset >= body->size())
+            return false; // closes the connection short of the announced length
+          sink.write(body->data() + offset, std::min(length, body->size() - offset));
+          return true;
+        });
   };
   // Route handlers (not a pre-routing hook) so that the body has been read when they run.
   server_->Get(".*", handler);

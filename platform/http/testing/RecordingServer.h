@@ -38,6 +38,10 @@ public:
     std::string body = "{}";
     std::string contentType = "application/json";
     bool stall = false; // hold the reply until release() or stop
+    // Announces this Content-Length whatever the body holds: a shorter body ends with the
+    // connection closed (a cut transfer), a longer one is cut at the announced length.
+    std::optional<size_t> announcedLength;
+    std::vector<std::pair<std::string, std::string>> headers; // sent as they are
   };
   using Script = std::function<Reply(const Recorded&)>;
 

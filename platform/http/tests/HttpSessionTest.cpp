@@ -178,3 +178,65 @@ TEST(HttpAddress, WellFormedAndPermitted) {
     EXPECT_EQ(HttpAddress::isPermitted(c.url), c.permitted) << c.url;
   }
 }
+
+TEST(HttpSession, ABodySinkTakesTheBodyPieceByPieceAndMayStopIt) {
+  RecordingServer server;
+  std::string body(3 << 20, 'm');
+  server.replyAlways({200, body, "application/octet-stream"});
+  HttpSession session;
+  auto request = requestTo(server, "GET", "/model.bin");
+  std::string received;
+  std::vector<HttpResponseHead> heads;
+  request.bodySink = [&](const HttpResponseHead& head, std::string_view piece) {
+    heads.push_back(head);
+    received.append(piece);
+    return true;
+  };
+  auto outcome = sendAndWait(session, request);
+  ASSERT_TRUE(std::holds_alternative<HttpResponse>(outcome));
+  EXPECT_EQ(std::get<HttpResponse>(outcome).status, 200);
+  EXPECT_TRUE(std::get<HttpResponse>(outcome).body.empty()); // not kept twice
+  EXPECT_EQ(received, body);
+  ASSERT_GT(heads.size(), 1u);
+  EXPECT_EQ(heads.front().status, 200);
+  EXPECT_EQ(heads.front().contentLength, body.size());
+
+  request.bodySink = [](const HttpResponseHead&, std::string_view) { return false; };
+  outcome = sendAndWait(session, request);
+  ASSERT_TRUE(std::holds_alternative<TransportError>(outcome));
+  EXPECT_EQ(std::get<TransportError>(outcome).code, TransportError::Code::cancelled);
+}
+
+TEST(HttpSession, RedirectsAreFollowedOnlyWhenAskedAndOnlyToHttps) {
+  std::string why;
+  auto certificate = test::TestCertificate::make(&why);
+  ASSERT_TRUE(certificate) << why;
+  RecordingServer secure(certificate->certFile, certificate->keyFile);
+  // Servers outlive the session, whose kept-alive connections would hold them open on the way.
+  RecordingServer plain;
+  secure.script([&](const RecordingServer::Recorded& r) {
+    if (r.target.ends_with("/moved"))
+      return RecordingServer::Reply{302,          "",
+                                    "text/plain", false,
+                                    std::nullopt, {{"Location", secure.base("https") + "/final"}}};
+    return RecordingServer::Reply{200, "arrived", "text/plain"};
+  });
+  HttpSession session(HttpSession::Configuration{30, 300, certificate->certFile});
+  auto moved = requestTo(secure, "GET", "/moved", "https");
+  auto outcome = sendAndWait(session, moved);
+  ASSERT_TRUE(std::holds_alternative<HttpResponse>(outcome));
+  EXPECT_EQ(std::get<HttpResponse>(outcome).status, 302); // not followed unless asked
+  moved.followRedirects = true;
+  outcome = sendAndWait(session, moved);
+  ASSERT_TRUE(std::holds_alternative<HttpResponse>(outcome));
+  EXPECT_EQ(std::get<HttpResponse>(outcome).body, "arrived");
+
+  // A redirect to plain http is refused even from a loopback address.
+  plain.replyAlways(
+      {302, "", "text/plain", false, std::nullopt, {{"Location", plain.base() + "/elsewhere"}}});
+  auto toPlain = requestTo(plain, "GET", "/moved");
+  toPlain.followRedirects = true;
+  outcome = sendAndWait(session, toPlain);
+  ASSERT_TRUE(std::holds_alternative<TransportError>(outcome));
+  EXPECT_EQ(plain.count(), 1u);
+}

@@ -1,0 +1,243 @@
+#include "app/dictation/transcription/WhisperModelDownload.h"
+
+#include "base/AtomicFile.h"
+#include "base/Crypto.h"
+#include "base/Log.h"
+#include "base/SettingsStore.h"
+#include "platform/http/HttpAddress.h"
+#include "platform/http/HttpSession.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One download of a variant's files, one after the other. Runs on the session's thread.
+class Run : public std::enable_shared_from_this<Run> {
+public:
+  Run(WhisperModelDownload::Options options, WhisperModelDisk disk,
+      std::vector<WhisperModelCatalog::File> files, WhisperModelDownload::Progress progress,
+      WhisperModelDownload::Done done)
+      : options_(std::move(options)), disk_(std::move(disk)), files_(std::move(files)),
+        progress_(std::move(progress)), done_(std::move(done)) {}
+  ~Run() { discardTemporary(); }
+
+  void start(const std::string& address) {
+    address_ = address;
+    while (!address_.empty() && address_.back() == '/')
+      address_.pop_back();
+    if (!makeFolders())
+      return fail(WhisperModelFailure::download, "cannot make " + disk_.modelFolder.string());
+    removeStaleTemporaries();
+    next();
+  }
+
+private:
+  bool makeFolders() {
+    // Every level from the models' folder down is owner-only.
+    fs::path level = disk_.directory;
+    if (!ensureOwnerOnlyFolder(level))
+      return false;
+    for (const auto& part : fs::relative(disk_.modelFolder, disk_.directory)) {
+      level /= part;
+      if (!ensureOwnerOnlyFolder(level))
+        return false;
+    }
+    return true;
+  }
+
+  // Leftovers of a download that never finished (the application quit on the way).
+  void removeStaleTemporaries() {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(disk_.modelFolder, error)) {
+      std::string name = entry.path().filename().string();
+      if (name.starts_with(".") && name.find(".download-") != std::string::npos)
+        fs::remove(entry.path(), error);
+    }
+  }
+
+  void next() {
+    if (index_ == files_.size())
+      return complete();
+    const auto& file = files_[index_];
+    std::string url = address_ + "/" + file.name;
+    if (!HttpAddress::isPermitted(url))
+      return fail(WhisperModelFailure::download,
+                  "the download address must be https, or http to this machine: " + address_);
+    temporary_ =
+        disk_.modelFolder / ("." + file.name + ".download-" + Crypto::hex(Crypto::randomBytes(6)));
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd_ < 0)
+      return fail(WhisperModelFailure::download, "cannot create " + temporary_.string());
+    digest_.emplace(Crypto::Digest::Algorithm::sha1);
+    received_ = 0;
+    announced_.reset();
+    stop_.reset();
+
+    HttpRequest request;
+    request.url = url;
+    request.timeout = options_.idleTimeout;
+    request.followRedirects = true;
+    auto self = shared_from_this();
+    request.bodySink = [self](const HttpResponseHead& head, std::string_view piece) {
+      return self->take(head, piece);
+    };
+    options_.http->send(std::move(request), Cancellable{},
+                        [self](HttpSession::Outcome outcome) { self->ended(std::move(outcome)); });
+  }
+
+  bool take(const HttpResponseHead& head, std::string_view piece) {
+    if (head.status != 200)
+      return stopWith(WhisperModelFailure::download, "HTTP status " + std::to_string(head.status));
+    if (!announced_) {
+      if (!head.contentLength)
+        return stopWith(WhisperModelFailure::download, "the server announced no length");
+      announced_ = head.contentLength;
+      auto free = options_.freeSpace(disk_.modelFolder);
+      if (free && *free < *announced_ + options_.headroom)
+        return stopWith(WhisperModelFailure::diskFull,
+                        "too little room for " + std::to_string(*announced_) + " bytes");
+    }
+    if (received_ + piece.size() > *announced_)
+      return stopWith(WhisperModelFailure::download, "the server sent more than it announced");
+    while (!piece.empty()) {
+      ssize_t wrote = ::write(fd_, piece.data(), piece.size());
+      if (wrote < 0 && errno == EINTR)
+        continue;
+      if (wrote <= 0)
+        return stopWith(errno == ENOSPC || errno == EDQUOT ? WhisperModelFailure::diskFull
+                                                           : WhisperModelFailure::download,
+                        "cannot write " + temporary_.string());
+      digest_->update(piece.substr(0, size_t(wrote)));
+      received_ += uint64_t(wrote);
+      piece.remove_prefix(size_t(wrote));
+    }
+    if (progress_)
+      progress_((double(index_) + double(received_) / double(*announced_)) / double(files_.size()));
+    return true;
+  }
+
+  bool stopWith(WhisperModelFailure failure, std::string why) {
+    stop_ = std::make_pair(failure, std::move(why));
+    return false;
+  }
+
+  void ended(HttpSession::Outcome outcome) {
+    if (stop_)
+      return fail(stop_->first, stop_->second);
+    if (auto* error = std::get_if<TransportError>(&outcome))
+      return fail(WhisperModelFailure::download, error->description() + " " + error->detail);
+    const auto& response = std::get<HttpResponse>(outcome);
+    if (response.status != 200)
+      return fail(WhisperModelFailure::download, "HTTP status " + std::to_string(response.status));
+    const auto& file = files_[index_];
+    if (!announced_ || received_ != *announced_)
+      return fail(WhisperModelFailure::download, file.name + " arrived incomplete");
+    if (Crypto::hex(digest_->finish()) != file.sha1)
+      return fail(WhisperModelFailure::download, file.name + " does not match its SHA-1");
+    if (::fsync(fd_) != 0 || ::close(fd_) != 0) {
+      fd_ = -1;
+      return fail(WhisperModelFailure::download, "cannot save " + file.name);
+    }
+    fd_ = -1;
+    std::error_code error;
+    fs::rename(temporary_, disk_.modelFolder / file.name, error);
+    if (error)
+      return fail(WhisperModelFailure::download, "cannot save " + file.name);
+    temporary_.clear();
+    ++index_;
+    next();
+  }
+
+  void complete() {
+    std::error_code error;
+    if (!writeFileAtomically(disk_.completionMarker(), "", &error))
+      return fail(WhisperModelFailure::download, "cannot mark the model complete");
+    if (progress_)
+      progress_(1.0);
+    Log::line("Whisper", "Model " + disk_.variant + " downloaded and verified");
+    finish(std::nullopt);
+  }
+
+  void fail(WhisperModelFailure failure, const std::string& why) {
+    Log::line("Whisper", "Model download failed: " + why);
+    discardTemporary();
+    finish(failure);
+  }
+
+  void finish(std::optional<WhisperModelFailure> failure) {
+    auto done = std::move(done_);
+    done_ = nullptr;
+    if (done)
+      done(failure);
+  }
+
+  void discardTemporary() {
+    if (fd_ >= 0)
+      ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) {
+      std::error_code error;
+      fs::remove(temporary_, error);
+      temporary_.clear();
+    }
+  }
+
+  WhisperModelDownload::Options options_;
+  WhisperModelDisk disk_;
+  std::vector<WhisperModelCatalog::File> files_;
+  WhisperModelDownload::Progress progress_;
+  WhisperModelDownload::Done done_;
+  std::string address_;
+  size_t index_ = 0;
+  int fd_ = -1;
+  fs::path temporary_;
+  std::optional<Crypto::Digest> digest_;
+  uint64_t received_ = 0;
+  std::optional<uint64_t> announced_;
+  std::optional<std::pair<WhisperModelFailure, std::string>> stop_;
+};
+
+} // namespace
+
+std::optional<uint64_t> WhisperModelDownload::freeSpaceAt(const std::filesystem::path& folder) {
+  struct statvfs info {};
+  if (::statvfs(folder.c_str(), &info) != 0)
+    return std::nullopt;
+  return uint64_t(info.f_bavail) * uint64_t(info.f_frsize);
+}
+
+WhisperModelDownload::Downloader WhisperModelDownload::with(Options options) {
+  return [options](const WhisperModelDisk& disk, Progress progress, Done done) {
+    auto files = options.files(disk.variant);
+    if (!files || files->empty()) {
+      Log::line("Whisper",
+                "No pinned hash for the model variant " + disk.variant + "; it is not downloaded");
+      return done(WhisperModelFailure::download);
+    }
+    auto run = std::make_shared<Run>(options, disk, std::move(*files), std::move(progress),
+                                     std::move(done));
+    run->start(options.address());
+  };
+}
+
+WhisperModelDownload::Downloader WhisperModelDownload::standard(SettingsStore& settings) {
+  // Never destroyed, like the store: a download still running at exit must not call back into
+  // an application that is being torn down.
+  static HttpSession* session = new HttpSession(HttpSession::Configuration{60, 0, {}});
+  Options options;
+  options.http = session;
+  options.address = [&settings] {
+    auto address = settings.string(addressKey);
+    return address && !address->empty() ? *address
+                                        : std::string(WhisperModelCatalog::defaultDownloadAddress);
+  };
+  return with(std::move(options));
+}
+
+} // namespace orv
