@@ -5,22 +5,22 @@
 namespace orv {
 
 Cancellable MeetingAnalysisClient::analyse(MeetingAnalyseRequest request,
-                                           APIClient::Completion<MeetingAnalyseResponse> done) {
+                                           Completion<MeetingAnalyseResponse> done) {
   return send("analyse", 20, std::move(request), std::move(done));
 }
 
 Cancellable MeetingAnalysisClient::insights(MeetingInsightsRequest request,
-                                            APIClient::Completion<MeetingInsightsResponse> done) {
+                                            Completion<MeetingInsightsResponse> done) {
   return send("insights", 20, std::move(request), std::move(done));
 }
 
 Cancellable MeetingAnalysisClient::questions(MeetingQuestionsRequest request,
-                                             APIClient::Completion<MeetingQuestionsResponse> done) {
+                                             Completion<MeetingQuestionsResponse> done) {
   return send("questions", 45, std::move(request), std::move(done));
 }
 
 Cancellable MeetingAnalysisClient::finalise(MeetingFinaliseRequest request,
-                                            APIClient::Completion<MeetingFinaliseResponse> done) {
+                                            Completion<MeetingFinaliseResponse> done) {
   return send("finalise", 90, std::move(request), std::move(done));
 }
 

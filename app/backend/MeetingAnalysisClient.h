@@ -1,15 +1,8 @@
 #pragma once
 
 #include "app/backend/APIClient.h"
-#include "common/MeetingAnalyseRequest.h"
-#include "common/MeetingAnalyseResponse.h"
-#include "common/MeetingFinaliseRequest.h"
-#include "common/MeetingFinaliseResponse.h"
-#include "common/MeetingInsightsRequest.h"
-#include "common/MeetingInsightsResponse.h"
+#include "common/MeetingAnalysisClienting.h"
 #include "common/MeetingLiveError.h"
-#include "common/MeetingQuestionsRequest.h"
-#include "common/MeetingQuestionsResponse.h"
 
 #include <optional>
 #include <string>
@@ -19,18 +12,18 @@ namespace orv {
 // The four analysis calls of a live meeting, each a POST to "/api/meetings/<session>/<name>"
 // with its own time-out. Status failures come back as MeetingLiveError::backend; decoding,
 // address and transport failures come back unchanged.
-class MeetingAnalysisClient {
+class MeetingAnalysisClient final : public MeetingAnalysisClienting {
 public:
   explicit MeetingAnalysisClient(APIClient& apiClient) : apiClient(apiClient) {}
 
   Cancellable analyse(MeetingAnalyseRequest request,
-                      APIClient::Completion<MeetingAnalyseResponse> done); // 20 s
+                      Completion<MeetingAnalyseResponse> done) override; // 20 s
   Cancellable insights(MeetingInsightsRequest request,
-                       APIClient::Completion<MeetingInsightsResponse> done); // 20 s
+                       Completion<MeetingInsightsResponse> done) override; // 20 s
   Cancellable questions(MeetingQuestionsRequest request,
-                        APIClient::Completion<MeetingQuestionsResponse> done); // 45 s
+                        Completion<MeetingQuestionsResponse> done) override; // 45 s
   Cancellable finalise(MeetingFinaliseRequest request,
-                       APIClient::Completion<MeetingFinaliseResponse> done); // 90 s
+                       Completion<MeetingFinaliseResponse> done) override; // 90 s
 
   // Keeps ASCII letters, digits, "-" and "_"; every other byte of the UTF-8 text as "%XX".
   // Nothing for an empty or malformed identifier.

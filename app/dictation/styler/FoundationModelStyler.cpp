@@ -3,6 +3,7 @@
 #include "app/dictation/styler/GeneratedList.h"
 #include "app/dictation/styler/GeneratedMeeting.h"
 #include "app/dictation/text/ContextWindowExceeded.h"
+#include "platform/llm/GeneratedSchema.h"
 #include "platform/llm/LocalModelClient.h"
 #include "platform/llm/LocalModelError.h"
 
@@ -23,10 +24,6 @@ std::exception_ptr styled(std::exception_ptr error) {
   } catch (...) {
   }
   return error;
-}
-
-std::string withSchema(const std::string& prompt, const nlohmann::ordered_json& schema) {
-  return prompt + "\n\nAnswer with JSON that follows this schema:\n" + schema.dump();
 }
 
 template <class Generated>
@@ -103,7 +100,7 @@ void FoundationModelStyler::generate(const std::string& instructions, const std:
   ChatRequest::Schema schema{list ? "GeneratedList" : "GeneratedMeeting",
                              list ? OnDeviceStyler::GeneratedList::schema()
                                   : OnDeviceStyler::GeneratedMeeting::schema()};
-  const std::string guided = withSchema(prompt, schema.schema);
+  const std::string guided = GeneratedSchema::guidedPrompt(prompt, schema.schema);
   client_->complete(ChatRequest{{}, instructions, guided, maximumResponseTokens, std::move(schema)},
                     std::move(cancelled),
                     [done = std::move(done), list](Outcome<std::string> answer) {

@@ -1,6 +1,6 @@
 #include "app/dictation/styler/GeneratedList.h"
 
-#include "app/dictation/styler/GeneratedSchema.h"
+#include "platform/llm/GeneratedSchema.h"
 
 namespace orv::OnDeviceStyler {
 

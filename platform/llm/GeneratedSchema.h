@@ -2,11 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-namespace orv::OnDeviceStyler {
+namespace orv {
 
 // Pieces of the JSON schemas of the generated answers: every property is required and nothing
 // else is allowed, so that guided generation fills in exactly these, in this order.
@@ -15,6 +16,8 @@ struct GeneratedSchema {
   static Json text(std::string_view description);
   static Json list(Json element, std::string_view description);
   static Json object(std::vector<std::pair<std::string_view, Json>> properties);
+  // The prompt with the schema the answer must follow written after it.
+  static std::string guidedPrompt(const std::string& prompt, const Json& schema);
 };
 
-} // namespace orv::OnDeviceStyler
+} // namespace orv

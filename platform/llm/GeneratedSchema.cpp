@@ -1,8 +1,8 @@
-#include "app/dictation/styler/GeneratedSchema.h"
+#include "platform/llm/GeneratedSchema.h"
 
 #include <string>
 
-namespace orv::OnDeviceStyler {
+namespace orv {
 
 GeneratedSchema::Json GeneratedSchema::text(std::string_view description) {
   Json out = {{"type", "string"}};
@@ -29,4 +29,8 @@ GeneratedSchema::object(std::vector<std::pair<std::string_view, Json>> propertie
           {"additionalProperties", false}};
 }
 
-} // namespace orv::OnDeviceStyler
+std::string GeneratedSchema::guidedPrompt(const std::string& prompt, const Json& schema) {
+  return prompt + "\n\nAnswer with JSON that follows this schema:\n" + schema.dump();
+}
+
+} // namespace orv
