@@ -4,6 +4,7 @@
 #include "app/backend/CreateNoteRequest.h"
 #include "app/backend/KeychainManager.h"
 #include "app/backend/LoginRequest.h"
+#include "app/backend/MeetingAnalysisClient.h"
 #include "app/backend/MessageResponse.h"
 #include "app/backend/NoteResponse.h"
 #include "app/backend/NotesResponse.h"
@@ -31,6 +32,10 @@ public:
   explicit App(int port) {
     APIClient::Configuration c;
     c.baseURL = "http://127.0.0.1:" + std::to_string(port) + ServerConfig::basePath;
+    c.willSend = [this](const HttpRequest& r) {
+      std::lock_guard lock(sentLock);
+      sent.push_back(r.url);
+    };
     client = std::make_unique<APIClient>(c, keychain, pool, main);
     notes = std::make_unique<NotesService>(*client);
   }
@@ -77,6 +82,8 @@ public:
   SerialQueue main{"main"};
   std::unique_ptr<APIClient> client;
   std::unique_ptr<NotesService> notes;
+  std::mutex sentLock;
+  std::vector<std::string> sent; // the address of every request sent
 };
 
 bool isUnauthorized(const std::exception_ptr& error) {
@@ -204,6 +211,55 @@ TEST_F(ClientEndToEndTest, TheApplicationsClientAgainstARunningServer) {
   App bobAgain(port);
   bobAgain.keychain.save(bob.token(), KeychainManager::tokenKey);
   EXPECT_TRUE(bobAgain.get<NotesResponse>("/api/notes").ok());
+}
+
+TEST_F(ClientEndToEndTest, MeetingAnalysisRoundTrips) {
+  auto server = startServer();
+  App ann(port);
+  MeetingAnalysisClient meeting(*ann.client);
+  ASSERT_TRUE(ann.authenticate("/api/auth/signup",
+                               SignupRequest{"ann@example.com", "Passw0rd", std::nullopt, true})
+                  .ok());
+
+  MeetingAnalyseRequest analyse;
+  analyse.sessionID = "a b/c.d";
+  analyse.baseRevision = 3;
+  analyse.newSegments = {{"g1", "You", std::string("spk-mic-owner"), 0, 900, "Ship it Friday."}};
+  auto topics =
+      ann.await<MeetingAnalyseResponse>([&](auto done) { meeting.analyse(analyse, done); });
+  ASSERT_TRUE(topics.ok()) << APIClient::describe(topics.error());
+  EXPECT_EQ(topics.value().baseRevision, 3);
+  EXPECT_TRUE(topics.value().ops.empty()) << "no model: no operations";
+
+  MeetingFinaliseRequest finalise;
+  finalise.sessionID = "a b/c.d";
+  finalise.title = "Weekly";
+  auto summary =
+      ann.await<MeetingFinaliseResponse>([&](auto done) { meeting.finalise(finalise, done); });
+  ASSERT_TRUE(summary.ok()) << APIClient::describe(summary.error());
+  EXPECT_EQ(summary.value().title, "Weekly");
+
+  // An empty session ID fails at once and sends nothing.
+  const size_t before = ann.sent.size();
+  MeetingAnalyseRequest empty;
+  auto refused =
+      ann.await<MeetingAnalyseResponse>([&](auto done) { meeting.analyse(empty, done); });
+  ASSERT_FALSE(refused.ok());
+  try {
+    std::rethrow_exception(refused.error());
+  } catch (const MeetingLiveError& e) {
+    EXPECT_EQ(e, MeetingLiveError::backend(0, "Invalid meeting session ID."));
+  } catch (...) {
+    ADD_FAILURE() << APIClient::describe(refused.error());
+  }
+
+  std::lock_guard lock(ann.sentLock);
+  EXPECT_EQ(ann.sent.size(), before);
+  const std::string base =
+      "http://127.0.0.1:" + std::to_string(port) + ServerConfig::basePath + "/api/meetings/";
+  ASSERT_GE(ann.sent.size(), 2u);
+  EXPECT_EQ(ann.sent[ann.sent.size() - 2], base + "a%20b%2Fc%2Ed/analyse");
+  EXPECT_EQ(ann.sent.back(), base + "a%20b%2Fc%2Ed/finalise");
 }
 
 } // namespace

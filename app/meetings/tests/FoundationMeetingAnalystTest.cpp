@@ -55,7 +55,8 @@ protected:
       LocalModelClient::make(session, clock, pool, [this] { return parameters; })};
 };
 
-const char* sliceAnswer = R"({"topicTitle":"Launch deck","actions":[{"owner":"","task":"Send the deck"},{"owner":"Ada","task":"Book the room"}],"decisions":["Ship on Friday"],"summaryLine":"They planned the launch."})";
+const char* sliceAnswer =
+    R"({"topicTitle":"Launch deck","actions":[{"owner":"","task":"Send the deck"},{"owner":"Ada","task":"Book the room"}],"decisions":["Ship on Friday"],"summaryLine":"They planned the launch."})";
 
 } // namespace
 
@@ -63,9 +64,10 @@ TEST_F(AnalystTest, DigestsASliceWithoutKnownTopics) {
   answer(RecordingServer::chatCompletion(sliceAnswer));
   auto result = digest({});
   ASSERT_TRUE(result.ok());
-  MeetingOnDeviceDigest expected{
-      "Launch deck", "They planned the launch.", {{"Send the deck", ""}, {"Book the room", "Ada"}},
-      {"Ship on Friday"}};
+  MeetingOnDeviceDigest expected{"Launch deck",
+                                 "They planned the launch.",
+                                 {{"Send the deck", ""}, {"Book the room", "Ada"}},
+                                 {"Ship on Friday"}};
   EXPECT_EQ(result.value(), expected) << "an empty owner stays empty";
 
   Json body = lastChat();
