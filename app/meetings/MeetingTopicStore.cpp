@@ -162,6 +162,13 @@ public:
       : store_(store) {
     for (const auto& segment : segments)
       segments_.emplace(segment.id, &segment);
+    // Topics are only appended during a batch, so their places stay valid until it ends.
+    for (size_t t = 0; t < store_.topics.size(); ++t)
+      for (const auto& id : store_.topics[t].segmentIDs) {
+        auto& holders = holders_[id];
+        if (holders.empty() || holders.back() != t)
+          holders.push_back(t);
+      }
   }
 
   const SegmentMap& segments() const { return segments_; }
@@ -192,6 +199,8 @@ public:
   }
 
 private:
+  size_t indexOf(const MeetingTopic& topic) const { return size_t(&topic - store_.topics.data()); }
+
   MeetingTopic* find(const std::optional<std::string>& id) {
     if (!id)
       return nullptr;
@@ -215,15 +224,17 @@ private:
     MeetingTopic* target = find(op.topicID);
     if (!target)
       return;
+    const size_t t = indexOf(*target);
     const auto ids = op.segmentIDs.value_or(std::vector<std::string>{});
-    const std::unordered_set<std::string> moving(ids.begin(), ids.end());
-    for (auto& topic : store_.topics)
-      if (&topic != target)
-        std::erase_if(topic.segmentIDs, [&](const std::string& id) { return moving.count(id); });
-    std::unordered_set<std::string> held(target->segmentIDs.begin(), target->segmentIDs.end());
-    for (const auto& id : ids)
-      if (held.insert(id).second)
+    for (const auto& id : ids) {
+      auto& holders = holders_[id];
+      for (size_t h : holders)
+        if (h != t)
+          std::erase(store_.topics[h].segmentIDs, id);
+      if (std::find(holders.begin(), holders.end(), t) == holders.end())
         target->segmentIDs.push_back(id);
+      holders = {t};
+    }
     sortSegments(*target);
     episodesStale_ = true;
   }
@@ -247,15 +258,22 @@ private:
     MeetingTopic* target = find(op.topicID);
     if (!target)
       return;
+    const size_t t = indexOf(*target);
     std::unordered_set<std::string> held(target->segmentIDs.begin(), target->segmentIDs.end());
     std::vector<std::string> aliases = target->aliases;
     for (const auto& mergedID : op.mergedTopicIDs.value_or(std::vector<std::string>{})) {
       MeetingTopic* merged = find(mergedID);
       if (!merged)
         continue;
-      for (const auto& id : merged->segmentIDs)
+      const size_t m = indexOf(*merged);
+      for (const auto& id : merged->segmentIDs) {
         if (held.insert(id).second)
           target->segmentIDs.push_back(id);
+        auto& holders = holders_[id];
+        std::erase(holders, m);
+        if (std::find(holders.begin(), holders.end(), t) == holders.end())
+          holders.push_back(t);
+      }
       aliases.insert(aliases.end(), merged->aliases.begin(), merged->aliases.end());
       merged->segmentIDs.clear();
       merged->episodes.clear();
@@ -372,6 +390,8 @@ private:
 
   MeetingTopicStore& store_;
   SegmentMap segments_;
+  // Which topics list each segment; a consistent store has one per segment.
+  std::unordered_map<std::string, std::vector<size_t>> holders_;
   bool episodesStale_ = false;
 };
 
