@@ -20,7 +20,7 @@ struct AgentCLIError : std::exception {
   Kind kind = Kind::helperUnavailable;
   std::string toolName;
 
-  AgentCLIError(Kind k, std::string name = {});
+  explicit AgentCLIError(Kind k, std::string name = {});
   static AgentCLIError missingExecutable(std::string displayName) {
     return AgentCLIError(Kind::missingExecutable, std::move(displayName));
   }

@@ -10,15 +10,13 @@
 #include "platform/ipc/IpcClient.h"
 #include "platform/ipc/IpcPeerCheck.h"
 #include "platform/ipc/tests/IpcTestSupport.h"
-#include "server/tests/TempFolder.h"
+#include "services/tarnwick/tests/TarnwickTestSupport.h"
 
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 using namespace orv;
@@ -29,23 +27,6 @@ namespace {
 
 const char* const serviceName = ORV_BUNDLE_ID ".Tarnwick";
 const fs::path launcherProgram = ORV_TARNWICK;
-
-void writeFile(const fs::path& path, const std::string& text, mode_t mode = 0755) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-  ::chmod(path.c_str(), mode);
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-mode_t permissions(const fs::path& path) {
-  struct stat st {};
-  ::stat(path.c_str(), &st);
-  return st.st_mode & 07777;
-}
 
 bool awaitFile(const fs::path& path, std::chrono::milliseconds limit = 20s) {
   auto deadline = std::chrono::steady_clock::now() + limit;
@@ -99,10 +80,10 @@ protected:
     ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
     ::setenv("ANTHROPIC_API_KEY", "sk-secret", 1);
     ::setenv("OPENAI_API_KEY", "sk-other", 1);
-    writeFile(tools / "bin/claude", fakeAgent(tools / "record"));
+    test::writeFile(tools / "bin/claude", fakeAgent(tools / "record"));
     // The fake terminal runs the script it is given, as a terminal window would.
-    writeFile(tools / "term/x-terminal-emulator",
-              "#!/bin/sh\n[ \"$1\" = -e ] && shift\nexec \"$@\"\n");
+    test::writeFile(tools / "term/x-terminal-emulator",
+                    "#!/bin/sh\n[ \"$1\" = -e ] && shift\nexec \"$@\"\n");
     usePath((tools / "term").string() + ":/usr/bin:/bin");
   }
   void TearDown() override {
@@ -258,20 +239,20 @@ TEST_F(TarnwickServiceTest, LaunchWritesTheHandoffAndTheTerminalRunsIt) {
   ASSERT_TRUE(reply.ok()) << test::errorText(reply);
   const fs::path folder = reply.value();
   EXPECT_EQ(folder.parent_path(), handoffRoot());
-  EXPECT_EQ(permissions(folder), 0700u);
-  EXPECT_EQ(permissions(folder / "request.json"), 0600u);
-  EXPECT_EQ(permissions(folder / "Open agent.command"), 0700u);
-  auto written = nlohmann::json::parse(readFile(folder / "request.json"));
+  EXPECT_EQ(test::permissions(folder), 0700u);
+  EXPECT_EQ(test::permissions(folder / "request.json"), 0600u);
+  EXPECT_EQ(test::permissions(folder / "Open agent.command"), 0700u);
+  auto written = nlohmann::json::parse(test::readFile(folder / "request.json"));
   EXPECT_EQ(written["createdAt"], "2025-01-01T00:00:00Z");
 
   const fs::path record = tools / "record";
   ASSERT_TRUE(awaitFile(folder / "result.md")) << "the terminal ran the script";
   ASSERT_TRUE(awaitFile(fs::path(record.string() + ".pwd")));
-  EXPECT_EQ(readFile(record.string() + ".pwd"), folder.string() + "\n");
-  std::string args = readFile(record.string() + ".args");
+  EXPECT_EQ(test::readFile(record.string() + ".pwd"), folder.string() + "\n");
+  std::string args = test::readFile(record.string() + ".args");
   EXPECT_TRUE(args.starts_with(std::string("--permission-mode\0default\0Read request.json", 40)))
       << args;
-  std::string environment = readFile(record.string() + ".env");
+  std::string environment = test::readFile(record.string() + ".env");
   EXPECT_EQ(environment.find("ANTHROPIC_API_KEY"), std::string::npos);
   EXPECT_EQ(environment.find("OPENAI_API_KEY"), std::string::npos);
   EXPECT_NE(environment.find("PATH=" + (tools / "bin").string() + ":"), std::string::npos);
