@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <thread>
 
 using namespace orv;
@@ -65,6 +66,42 @@ std::string fakeAgent(const fs::path& record) {
   return "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > " + r + ".args\n" +
          "env > " + r + ".env\npwd > " + r + ".pwd\necho done > result.md\n";
 }
+
+// An Xvfb on a free display for one test. It does not reset when its last client leaves, and
+// its display-number pipe stays open while it runs.
+struct VirtualDisplay {
+  pid_t pid = -1;
+  int readEnd = -1;
+  std::string name; // ":N", empty when it did not start
+
+  VirtualDisplay() {
+    int fds[2];
+    if (::pipe(fds) != 0)
+      return;
+    pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      std::string fd = std::to_string(fds[1]);
+      ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset",
+              nullptr);
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    readEnd = fds[0];
+    char buffer[32] = {};
+    ssize_t n = pid > 0 ? ::read(readEnd, buffer, sizeof buffer - 1) : -1;
+    if (n > 0)
+      name = ":" + std::string(buffer, std::strcspn(buffer, "\n"));
+  }
+  ~VirtualDisplay() {
+    if (pid > 0) {
+      ::kill(pid, SIGTERM);
+      ::waitpid(pid, nullptr, 0);
+    }
+    if (readEnd >= 0)
+      ::close(readEnd);
+  }
+};
 
 class TarnwickServiceTest : public ::testing::Test {
 protected:
@@ -274,29 +311,15 @@ TEST_F(TarnwickServiceTest, NoTerminalKeepsTheFolder) {
 TEST_F(TarnwickServiceTest, XtermUnderXvfbRunsTheAgent) {
   if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xterm") || !fs::exists("/bin/zsh"))
     GTEST_SKIP() << "needs Xvfb, xterm and zsh (scripts/packages.txt)";
-  int pipeFds[2];
-  ASSERT_EQ(::pipe(pipeFds), 0);
-  pid_t xvfb = ::fork();
-  if (xvfb == 0) {
-    ::close(pipeFds[0]);
-    std::string fd = std::to_string(pipeFds[1]);
-    ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", nullptr);
-    ::_exit(127);
-  }
-  ::close(pipeFds[1]);
-  char buffer[32] = {};
-  ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer - 1);
-  ::close(pipeFds[0]);
-  ASSERT_GT(n, 0) << "Xvfb did not start";
-  ::setenv("DISPLAY", (":" + std::string(buffer, std::strcspn(buffer, "\n"))).c_str(), 1);
+  VirtualDisplay display;
+  ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
+  ::setenv("DISPLAY", display.name.c_str(), 1);
   fs::create_directories(tools / "xterm");
   fs::create_symlink("/usr/bin/xterm", tools / "xterm/x-terminal-emulator");
   usePath((tools / "xterm").string() + ":/usr/bin:/bin");
 
   auto reply = launch("claude", claude(), requestJSON());
-  bool ran = reply.ok() && awaitFile(fs::path(reply.value()) / "result.md", 30s);
-  ::kill(xvfb, SIGTERM);
-  ::waitpid(xvfb, nullptr, 0);
   ASSERT_TRUE(reply.ok()) << test::errorText(reply);
-  EXPECT_TRUE(ran) << "the agent wrote result.md in the xterm";
+  EXPECT_TRUE(awaitFile(fs::path(reply.value()) / "result.md", 30s))
+      << "the agent wrote result.md in the xterm";
 }
