@@ -6,9 +6,7 @@
 #include "common/MeetingLiveError.h"
 #include "platform/ipc/IpcClient.h"
 #include "platform/ipc/IpcPeerCheck.h"
-
-#include <mutex>
-#include <thread>
+#include "platform/ipc/IpcSingleCall.h"
 
 #ifndef ORV_BUNDLE_ID
 #error "ORV_BUNDLE_ID must be defined by the build"
@@ -36,37 +34,6 @@ Outcome<std::string> outcomeOf(const nlohmann::json& reply) {
   return Outcome<std::string>::failure(
       MeetingLiveError::helper(MeetingAgentJobClient::silentHelperText));
 }
-
-// The call's connection, once there is one; closing it first makes a later one close at once.
-class ConnectionSlot {
-public:
-  bool adopt(const std::shared_ptr<IpcClient>& client) {
-    {
-      std::lock_guard lock(mutex_);
-      if (!closed_) {
-        client_ = client;
-        return true;
-      }
-    }
-    client->invalidate();
-    return false;
-  }
-  void close() {
-    std::shared_ptr<IpcClient> client;
-    {
-      std::lock_guard lock(mutex_);
-      closed_ = true;
-      client = std::move(client_);
-    }
-    if (client)
-      client->invalidate();
-  }
-
-private:
-  std::mutex mutex_;
-  bool closed_ = false;
-  std::shared_ptr<IpcClient> client_;
-};
 
 } // namespace
 
@@ -98,31 +65,18 @@ MeetingAgentJobClient::MeetingAgentJobClient()
 
 void MeetingAgentJobClient::raw(std::string_view operation, std::string payload,
                                 double timeoutSeconds, Completion done) const {
-  auto slot = std::make_shared<ConnectionSlot>();
-  auto latch = MeetingHelperReplyState::make(std::move(done), [slot] { slot->close(); });
+  auto call = IpcSingleCall::make();
+  auto latch = MeetingHelperReplyState::make(std::move(done), [call] { call->close(); });
   latch->resolveAfter(timers_, seconds(timeoutSeconds), unavailable());
 
   IpcClient::Service service{configuration_.serviceName, configuration_.executable,
                              IpcPeerCheck::besideSelf({"tarnwick"})};
   nlohmann::json args = {{"operation", std::string(operation)},
                          {"payload", Crypto::base64(payload)}};
-  // Connecting may start the launcher and wait for it, so it has a thread of its own.
-  std::thread([latch, slot, service = std::move(service), args = std::move(args)] {
-    auto connected = IpcClient::connect(
-        service, [latch] { return latch->isResolved(); },
-        [latch] { latch->resolve(unavailable()); });
-    if (!connected.client) {
-      latch->resolve(unavailable());
-      return;
-    }
-    if (!slot->adopt(connected.client))
-      return; // already decided
-    bool sent = connected.client->call("meetingCall", args, [latch](const nlohmann::json& reply) {
-      latch->resolve(outcomeOf(reply));
-    });
-    if (!sent)
-      latch->resolve(unavailable());
-  }).detach();
+  call->start(std::move(service), "meetingCall", std::move(args),
+              {[latch] { return latch->isResolved(); },
+               [latch](const nlohmann::json& reply) { latch->resolve(outcomeOf(reply)); },
+               [latch] { latch->resolve(unavailable()); }});
 }
 
 void MeetingAgentJobClient::jobCall(Operation operation, std::string payload,

@@ -35,12 +35,28 @@ bool somebodyListens(const sockaddr_un& address) {
 
 } // namespace
 
+namespace {
+
+IpcListener::Accept everyConnection(IpcListener::Handler handler) {
+  return [handler = std::move(handler)](const IpcPeer&) {
+    return std::optional<IpcListener::Session>(IpcListener::Session{handler, {}});
+  };
+}
+
+} // namespace
+
 IpcListener::IpcListener(const std::string& serviceName, IpcPeerCheck peers, Handler handler)
+    : IpcListener(serviceName, std::move(peers), everyConnection(std::move(handler))) {}
+
+IpcListener::IpcListener(const std::string& serviceName, IpcPeerCheck peers, Accept accept)
     : IpcListener(SocketPath{(IpcSocketFolder::ensure(), IpcSocketFolder::socketPath(serviceName))},
-                  std::move(peers), std::move(handler)) {}
+                  std::move(peers), std::move(accept)) {}
 
 IpcListener::IpcListener(SocketPath socketPath, IpcPeerCheck peers, Handler handler)
-    : path_(std::move(socketPath.path)), peers_(std::move(peers)), handler_(std::move(handler)) {
+    : IpcListener(std::move(socketPath), std::move(peers), everyConnection(std::move(handler))) {}
+
+IpcListener::IpcListener(SocketPath socketPath, IpcPeerCheck peers, Accept accept)
+    : path_(std::move(socketPath.path)), peers_(std::move(peers)), accept_(std::move(accept)) {
   sockaddr_un address = addressOf(path_);
   std::string lockPath = path_.string() + ".lock";
   lock_.reset(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
@@ -105,6 +121,11 @@ void IpcListener::serve(UniqueFd fd) {
     ++refused_;
     return; // closing is the refusal
   }
+  auto session = accept_(*peer);
+  if (!session) {
+    ++refused_;
+    return;
+  }
   auto connection = IpcConnection::adopt(std::move(fd), std::move(*peer));
   std::weak_ptr<IpcConnection> weak = connection;
   {
@@ -113,14 +134,14 @@ void IpcListener::serve(UniqueFd fd) {
     connections_.push_back(weak);
   }
   connection->start(
-      [this, weak](const nlohmann::json& frame) {
+      [this, weak, handler = std::move(session->handler)](const nlohmann::json& frame) {
         if (auto self = weak.lock())
-          dispatch(self, frame);
+          dispatch(self, handler, frame);
       },
-      {});
+      std::move(session->onClose));
 }
 
-void IpcListener::dispatch(const std::shared_ptr<IpcConnection>& connection,
+void IpcListener::dispatch(const std::shared_ptr<IpcConnection>& connection, const Handler& handler,
                            const nlohmann::json& frame) {
   if (!frame.is_object() || !frame.contains("call") || !frame["call"].is_number_integer() ||
       !frame.contains("method") || !frame["method"].is_string()) {
@@ -136,8 +157,8 @@ void IpcListener::dispatch(const std::shared_ptr<IpcConnection>& connection,
     if (auto target = weak.lock())
       target->send({{"call", number}, {"reply", reply}});
   };
-  handler_(frame["method"].get<std::string>(),
-           frame.contains("args") ? frame["args"] : nlohmann::json(), std::move(respond));
+  handler(frame["method"].get<std::string>(),
+          frame.contains("args") ? frame["args"] : nlohmann::json(), std::move(respond));
 }
 
 } // namespace orv

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,14 +26,24 @@ public:
   using Respond = std::function<void(const nlohmann::json& reply)>;
   using Handler =
       std::function<void(const std::string& method, const nlohmann::json& args, Respond respond)>;
+  // What serves one accepted connection: its calls, and its end (the peer closed it or went
+  // away; never run when the listener stops).
+  struct Session {
+    Handler handler;
+    std::function<void()> onClose;
+  };
+  // Runs for each connection that passed the peer check; nothing refuses it.
+  using Accept = std::function<std::optional<Session>(const IpcPeer& peer)>;
 
   // Listens on the service's socket in the socket folder; throws IpcError.
   IpcListener(const std::string& serviceName, IpcPeerCheck peers, Handler handler);
+  IpcListener(const std::string& serviceName, IpcPeerCheck peers, Accept accept);
   // Listens on an explicit socket path (its folder is the caller's business); throws IpcError.
   struct SocketPath {
     std::filesystem::path path;
   };
   IpcListener(SocketPath socketPath, IpcPeerCheck peers, Handler handler);
+  IpcListener(SocketPath socketPath, IpcPeerCheck peers, Accept accept);
   ~IpcListener();
   IpcListener(const IpcListener&) = delete;
   IpcListener& operator=(const IpcListener&) = delete;
@@ -47,11 +58,12 @@ public:
 private:
   void acceptLoop();
   void serve(UniqueFd fd);
-  void dispatch(const std::shared_ptr<IpcConnection>& connection, const nlohmann::json& frame);
+  void dispatch(const std::shared_ptr<IpcConnection>& connection, const Handler& handler,
+                const nlohmann::json& frame);
 
   std::filesystem::path path_;
   IpcPeerCheck peers_;
-  Handler handler_;
+  Accept accept_;
   UniqueFd lock_; // held while listening, so two starts of a service never both bind
   UniqueFd socket_;
   std::thread acceptor_;

@@ -144,7 +144,8 @@ TEST_F(IpcRoundTrip, CallsAndRepliesOverAListener) {
   EXPECT_EQ(first.get_future().get()["method"], "one");
   EXPECT_EQ(second.get_future().get()["args"]["n"], 2);
   EXPECT_EQ(calls, 2);
-  EXPECT_THROW(IpcListener("com.orvindle.test.Echo", IpcPeerCheck({}), {}), IpcError)
+  EXPECT_THROW(IpcListener("com.orvindle.test.Echo", IpcPeerCheck({}), IpcListener::Handler()),
+               IpcError)
       << "a second listener on a live socket";
   listener.stop();
   EXPECT_EQ(invalidated.get_future().wait_for(5s), std::future_status::ready);

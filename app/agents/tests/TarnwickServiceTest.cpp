@@ -1,0 +1,325 @@
+// The real launcher, started on demand by the client, in a private socket folder and data home.
+#include "app/agents/TarnwickClient.h"
+#include "app/agents/tests/AgentClientTestSupport.h"
+
+#include "app/meetings/MeetingAgentJobClient.h"
+#include "base/Crypto.h"
+#include "base/StrictJson.h"
+#include "common/AgentCLIError.h"
+#include "common/MeetingLiveError.h"
+#include "platform/ipc/IpcClient.h"
+#include "platform/ipc/IpcPeerCheck.h"
+#include "platform/ipc/tests/IpcTestSupport.h"
+#include "services/tarnwick/tests/TarnwickTestSupport.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <thread>
+
+using namespace orv;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const serviceName = ORV_BUNDLE_ID ".Tarnwick";
+const fs::path launcherProgram = ORV_TARNWICK;
+
+bool awaitFile(const fs::path& path, std::chrono::milliseconds limit = 20s) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!fs::exists(path) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(20ms);
+  return fs::exists(path);
+}
+
+std::string requestJSON(const std::string& task = "Ship the fix",
+                        const std::string& transcript = "We agreed on Friday.",
+                        const std::string& note = "Notes", bool withTimeZone = true) {
+  nlohmann::json request = {{"task", task},
+                            {"title", "Standup"},
+                            {"transcript", transcript},
+                            {"noteText", note},
+                            {"createdAt", 757382400.25}};
+  if (withTimeZone)
+    request["timeZone"] = "Europe/Berlin";
+  return request.dump();
+}
+
+std::string configurationJSON(const std::string& path, const std::string& arguments = "[]") {
+  return encodeJson(AgentCLIConfiguration{path, std::nullopt, "", arguments}).text.value();
+}
+
+// JSON text of exactly `size` bytes: `json` with spaces before its closing brace.
+std::string padded(std::string json, size_t size) {
+  json.insert(json.size() - 1, std::string(size - json.size(), ' '));
+  return json;
+}
+
+// A fake agent: records its arguments (NUL-terminated), working folder and environment, and
+// writes result.md where it runs.
+std::string fakeAgent(const fs::path& record) {
+  const std::string r = "'" + record.string() + "'";
+  return "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > " + r + ".args\n" +
+         "env > " + r + ".env\npwd > " + r + ".pwd\necho done > result.md\n";
+}
+
+// An Xvfb on a free display for one test. It does not reset when its last client leaves, and
+// its display-number pipe stays open while it runs.
+struct VirtualDisplay {
+  pid_t pid = -1;
+  int readEnd = -1;
+  std::string name; // ":N", empty when it did not start
+
+  VirtualDisplay() {
+    int fds[2];
+    if (::pipe(fds) != 0)
+      return;
+    pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      std::string fd = std::to_string(fds[1]);
+      ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset",
+              nullptr);
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    readEnd = fds[0];
+    char buffer[32] = {};
+    ssize_t n = pid > 0 ? ::read(readEnd, buffer, sizeof buffer - 1) : -1;
+    if (n > 0)
+      name = ":" + std::string(buffer, std::strcspn(buffer, "\n"));
+  }
+  ~VirtualDisplay() {
+    if (pid > 0) {
+      ::kill(pid, SIGTERM);
+      ::waitpid(pid, nullptr, 0);
+    }
+    if (readEnd >= 0)
+      ::close(readEnd);
+  }
+};
+
+class TarnwickServiceTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!IpcPeerCheck::admitsTestPeers())
+      GTEST_SKIP() << "the test program is admitted by the launcher only in builds configured "
+                      "with -DORV_IPC_TEST_PEERS=ON (scripts/test.sh)";
+    saved("PATH");
+    saved("XDG_DATA_HOME");
+    saved("ANTHROPIC_API_KEY");
+    saved("OPENAI_API_KEY");
+    saved("DISPLAY");
+    ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+    ::setenv("ANTHROPIC_API_KEY", "sk-secret", 1);
+    ::setenv("OPENAI_API_KEY", "sk-other", 1);
+    test::writeFile(tools / "bin/claude", fakeAgent(tools / "record"));
+    // The fake terminal runs the script it is given, as a terminal window would.
+    test::writeFile(tools / "term/x-terminal-emulator",
+                    "#!/bin/sh\n[ \"$1\" = -e ] && shift\nexec \"$@\"\n");
+    usePath((tools / "term").string() + ":/usr/bin:/bin");
+  }
+  void TearDown() override {
+    stopLauncher();
+    for (auto& [name, value] : savedEnvironment_)
+      value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+  }
+  void usePath(const std::string& path) { ::setenv("PATH", path.c_str(), 1); }
+  void saved(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    savedEnvironment_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+  }
+  // Ends the launcher this test started (it would otherwise wait for its idle exit).
+  void stopLauncher() {
+    auto connected =
+        IpcClient::connect({serviceName, "", IpcPeerCheck({})}, [] { return true; }, {});
+    if (connected.client) {
+      ::kill(connected.client->peer().pid, SIGTERM);
+      connected.client->invalidate();
+    }
+  }
+
+  Outcome<std::string> launch(const std::string& provider, const std::string& configuration,
+                              const std::string& request) {
+    test::Delivered<std::string> d;
+    client.call({"launch",
+                 {{"provider", provider},
+                  {"configuration", Crypto::base64(configuration)},
+                  {"request", Crypto::base64(request)}},
+                 [](const nlohmann::json& reply) {
+                   if (reply.contains("path"))
+                     return Outcome<std::string>::success(reply["path"].get<std::string>());
+                   return Outcome<std::string>::failure(
+                       std::runtime_error(reply.value("message", "(none)")));
+                 }},
+                d.sink());
+    EXPECT_TRUE(d.await(clock));
+    return d.outcome.value_or(Outcome<std::string>::failure(std::runtime_error("no outcome")));
+  }
+  std::optional<std::string> locate(const std::string& provider, const std::string& configuration) {
+    test::Delivered<std::string> d;
+    client.call({"locate",
+                 {{"provider", provider}, {"configuration", Crypto::base64(configuration)}},
+                 [](const nlohmann::json& reply) {
+                   return Outcome<std::string>::success(reply.value("path", "(none)"));
+                 }},
+                d.sink());
+    EXPECT_TRUE(d.await(clock));
+    if (!d.outcome || !d.outcome->ok() || d.outcome->value() == "(none)")
+      return std::nullopt;
+    return d.outcome->value();
+  }
+  std::string prepare(const AgentCLIConfiguration& configuration, const AgentCLIRequest& request) {
+    test::Delivered<AgentProjectDrafts> d;
+    client.prepareProjects(configuration, request, CancellationToken(), d.sink());
+    EXPECT_TRUE(d.await(clock));
+    return d.outcome ? test::errorText(*d.outcome) : "(no outcome)";
+  }
+  fs::path handoffRoot() const { return data / "Orvindle" / "Agent Handoffs"; }
+  bool nothingOnDisk() const { return !fs::exists(handoffRoot()) || fs::is_empty(handoffRoot()); }
+  std::string claude() const { return configurationJSON((tools / "bin/claude").string()); }
+
+  test::PrivateRuntimeDir runtime;
+  test::TempFolder data;
+  test::TempFolder tools;
+  ManualClock clock;
+  TarnwickClient client{{serviceName, launcherProgram}, clock, clock};
+
+private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
+};
+
+} // namespace
+
+TEST_F(TarnwickServiceTest, SizeLimitsComeFirst) {
+  const std::string config63999 = padded(claude(), 63999);
+  const std::string config64000 = padded(claude(), 64000);
+  const std::string tooLarge = "This handoff is too large. Use a shorter note.";
+  EXPECT_EQ(test::errorText(launch("Claude", config63999, requestJSON())),
+            AgentCLIError(AgentCLIError::Kind::invalidArguments).description())
+      << "63,999 bytes pass the size check";
+  EXPECT_EQ(test::errorText(launch("Claude", config64000, requestJSON())), tooLarge);
+  EXPECT_EQ(test::errorText(launch("claude", claude(), padded(requestJSON(), 8000000))), tooLarge);
+  EXPECT_EQ(locate("claude", config64000), std::nullopt);
+  EXPECT_EQ(locate("claude", config63999), (tools / "bin/claude").string());
+
+  AgentCLIConfiguration large{std::string(63999 - configurationJSON("").size(), 'x'), {}, "", "[]"};
+  ASSERT_EQ(encodeJson(large).text->size(), 63999u);
+  EXPECT_EQ(prepare(large, {"t", "", "", "", WallTime(), "UTC"}),
+            "Project preparation is not built yet.");
+  large.executablePath += "x";
+  EXPECT_EQ(prepare(large, {"t", "", "", "", WallTime(), "UTC"}),
+            "This meeting is too large to prepare.");
+  EXPECT_TRUE(nothingOnDisk());
+}
+
+TEST_F(TarnwickServiceTest, MeetingCallsAnswerWithTheirRefusals) {
+  MeetingAgentJobClient meetings({serviceName, launcherProgram}, clock);
+  auto call = [&](const std::string& operation, std::string payload) {
+    test::Delivered<std::string> d;
+    meetings.raw(operation, std::move(payload), 30, d.sink());
+    EXPECT_TRUE(d.await(clock));
+    try {
+      d.outcome.value().get();
+    } catch (const MeetingLiveError& e) {
+      return e.description();
+    } catch (...) {
+    }
+    return std::string("(no helper error)");
+  };
+  EXPECT_EQ(call("repos.catalogue", "{\"roots\":[]}"),
+            "The meeting call \"repos.catalogue\" is not built yet.");
+  EXPECT_EQ(call("Repos.catalogue", "{}"), "Unknown meeting request.");
+  EXPECT_EQ(call("repos.catalogue", std::string(8000000, ' ')), "Unknown meeting request.");
+}
+
+TEST_F(TarnwickServiceTest, LocateFindsTheToolOrNothing) {
+  EXPECT_EQ(locate("claude", claude()), (tools / "bin/claude").string());
+  EXPECT_EQ(locate("Claude", claude()), std::nullopt);
+  EXPECT_EQ(locate("claude", "{\"model\":\"\"}"), std::nullopt);
+  EXPECT_EQ(locate("custom", configurationJSON("")), std::nullopt);
+  EXPECT_EQ(locate("custom", configurationJSON((tools / "missing").string())), std::nullopt);
+}
+
+TEST_F(TarnwickServiceTest, LaunchRefusalsWriteNothing) {
+  const std::string custom = configurationJSON((tools / "bin/claude").string(), "[\"{prompt}\"]");
+  struct Case {
+    std::string provider, configuration, request, text;
+  } cases[] = {
+      {"Claude", claude(), requestJSON(),
+       "Custom arguments must be a JSON array of strings containing {prompt} or {request_file}."},
+      {"claude", claude(), requestJSON("t", "x", "y", false),
+       "The data couldn't be read because it is missing."},
+      {"claude", claude(), requestJSON(" \n "), "Describe what you want the agent to do."},
+      {"claude", claude(), requestJSON("t", " ", "\n"), "This note has no text to send yet."},
+      {"codex", configurationJSON((tools / "none/codex").string()), requestJSON(),
+       "Codex was not found. Install its CLI or choose the executable path, then sign in "
+       "through that CLI."},
+      {"custom", configurationJSON((tools / "bin/claude").string(), "[\"--model={model}\"]"),
+       requestJSON(),
+       "Custom arguments must be a JSON array of strings containing {prompt} or {request_file}."},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(test::errorText(launch(c.provider, c.configuration, c.request)), c.text)
+        << c.provider << " " << c.request;
+  EXPECT_TRUE(nothingOnDisk());
+  EXPECT_TRUE(launch("custom", custom, requestJSON("t", "said", "")).ok())
+      << "a transcript without note text is enough";
+}
+
+TEST_F(TarnwickServiceTest, LaunchWritesTheHandoffAndTheTerminalRunsIt) {
+  auto reply = launch("claude", claude(), requestJSON());
+  ASSERT_TRUE(reply.ok()) << test::errorText(reply);
+  const fs::path folder = reply.value();
+  EXPECT_EQ(folder.parent_path(), handoffRoot());
+  EXPECT_EQ(test::permissions(folder), 0700u);
+  EXPECT_EQ(test::permissions(folder / "request.json"), 0600u);
+  EXPECT_EQ(test::permissions(folder / "Open agent.command"), 0700u);
+  auto written = nlohmann::json::parse(test::readFile(folder / "request.json"));
+  EXPECT_EQ(written["createdAt"], "2025-01-01T00:00:00Z");
+
+  const fs::path record = tools / "record";
+  ASSERT_TRUE(awaitFile(folder / "result.md")) << "the terminal ran the script";
+  ASSERT_TRUE(awaitFile(fs::path(record.string() + ".pwd")));
+  EXPECT_EQ(test::readFile(record.string() + ".pwd"), folder.string() + "\n");
+  std::string args = test::readFile(record.string() + ".args");
+  EXPECT_TRUE(args.starts_with(std::string("--permission-mode\0default\0Read request.json", 40)))
+      << args;
+  std::string environment = test::readFile(record.string() + ".env");
+  EXPECT_EQ(environment.find("ANTHROPIC_API_KEY"), std::string::npos);
+  EXPECT_EQ(environment.find("OPENAI_API_KEY"), std::string::npos);
+  EXPECT_NE(environment.find("PATH=" + (tools / "bin").string() + ":"), std::string::npos);
+}
+
+TEST_F(TarnwickServiceTest, NoTerminalKeepsTheFolder) {
+  usePath((tools / "nothing-here").string());
+  auto reply = launch("claude", claude(), requestJSON());
+  EXPECT_EQ(test::errorText(reply),
+            "Terminal could not open the handoff. Check that Terminal is installed and try again.");
+  ASSERT_TRUE(fs::exists(handoffRoot()));
+  auto folders = std::distance(fs::directory_iterator(handoffRoot()), fs::directory_iterator());
+  ASSERT_EQ(folders, 1);
+  fs::path folder = fs::directory_iterator(handoffRoot())->path();
+  EXPECT_TRUE(fs::exists(folder / "request.json"));
+  EXPECT_TRUE(fs::exists(folder / "Open agent.command"));
+}
+
+TEST_F(TarnwickServiceTest, XtermUnderXvfbRunsTheAgent) {
+  if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xterm") || !fs::exists("/bin/zsh"))
+    GTEST_SKIP() << "needs Xvfb, xterm and zsh (scripts/packages.txt)";
+  VirtualDisplay display;
+  ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
+  ::setenv("DISPLAY", display.name.c_str(), 1);
+  fs::create_directories(tools / "xterm");
+  fs::create_symlink("/usr/bin/xterm", tools / "xterm/x-terminal-emulator");
+  usePath((tools / "xterm").string() + ":/usr/bin:/bin");
+
+  auto reply = launch("claude", claude(), requestJSON());
+  ASSERT_TRUE(reply.ok()) << test::errorText(reply);
+  EXPECT_TRUE(awaitFile(fs::path(reply.value()) / "result.md", 30s))
+      << "the agent wrote result.md in the xterm";
+}

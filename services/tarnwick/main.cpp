@@ -1,0 +1,52 @@
+// The agent launcher: started by the application on demand, it serves the application's
+// socket until it has been idle for a while.
+#include "base/Log.h"
+#include "platform/ipc/IpcError.h"
+#include "platform/ipc/IpcListener.h"
+#include "services/tarnwick/ListenerDelegate.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#ifndef ORV_BUNDLE_ID
+#error "ORV_BUNDLE_ID must be defined by the build"
+#endif
+
+using namespace orv;
+
+namespace {
+
+// Started on demand, so it need not outlive its callers for long.
+constexpr auto idleExit = std::chrono::seconds(60);
+
+int serve() {
+  ListenerDelegate delegate;
+  try {
+    IpcListener listener(
+        ORV_BUNDLE_ID ".Tarnwick", ListenerDelegate::admittedPeers(),
+        [&delegate](const IpcPeer& peer) { return delegate.shouldAcceptNewConnection(peer); });
+    auto idleSince = std::chrono::steady_clock::now();
+    for (;;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      auto now = std::chrono::steady_clock::now();
+      if (listener.openConnections() > 0)
+        idleSince = now;
+      else if (now - idleSince >= idleExit)
+        return 0;
+    }
+  } catch (const IpcError& e) {
+    Log::line("Tarnwick", e.description());
+    return 1;
+  }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    Log::line("Tarnwick", "The notes relay (--notes-mcp) is not part of this build.");
+    return 64;
+  }
+  return serve();
+}
