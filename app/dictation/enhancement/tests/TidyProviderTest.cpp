@@ -66,8 +66,8 @@ protected:
     server.replyAlways(enhanced("Backend text.", "Backend title"));
   }
   Pass pass(std::string text, Kind preferred = Kind::onDeviceModel) {
-    return Pass{std::move(text), {"Kubernetes"}, preferred, true, 6, model, voice,
-                std::nullopt,    Cancellable(),  Timing{clock, clock}};
+    return Pass{std::move(text), {"Kubernetes"}, preferred,    true,          6,
+                model,           voice,          std::nullopt, Cancellable(), Timing{clock, clock}};
   }
   std::future<Outcome<Result>> start(Pass p) {
     auto promise = std::make_shared<std::promise<Outcome<Result>>>();
@@ -102,30 +102,65 @@ TEST_F(TidyProviderTest, EveryWayToAResult) {
     bool modelCalled;
   };
   const std::vector<Case> cases = {
-      {"enhance endpoint preferred", Kind::enhanceEndpoint, "hello there", [](auto&) {},
-       {backend, Kind::enhanceEndpoint, {}, {}, {}}, false},
-      {"model unavailable", Kind::onDeviceModel, "hello there",
+      {"enhance endpoint preferred",
+       Kind::enhanceEndpoint,
+       "hello there",
+       [](auto&) {},
+       {backend, Kind::enhanceEndpoint, {}, {}, {}},
+       false},
+      {"model unavailable",
+       Kind::onDeviceModel,
+       "hello there",
        [](auto& m) { m.unavailable = "not-ready"; },
-       {backend, Kind::enhanceEndpoint, "unavailable:not-ready", {}, {}}, false},
-      {"no words", Kind::onDeviceModel, " ... ", [](auto&) {},
-       {backend, Kind::enhanceEndpoint, "empty", {}, {}}, false},
-      {"901 words", Kind::onDeviceModel, manyWords(901), [](auto&) {},
-       {backend, Kind::enhanceEndpoint, "too-long", {}, {}}, false},
-      {"reply refused by a guard", Kind::onDeviceModel, "hello there",
-       [](auto& m) { m.answer = Output{" \"...\" ", {}}; },
-       {backend, Kind::enhanceEndpoint, "guard:empty", "...", 0}, true},
-      {"model error", Kind::onDeviceModel, "hello there",
+       {backend, Kind::enhanceEndpoint, "unavailable:not-ready", {}, {}},
+       false},
+      {"no words",
+       Kind::onDeviceModel,
+       " ... ",
+       [](auto&) {},
+       {backend, Kind::enhanceEndpoint, "empty", {}, {}},
+       false},
+      {"901 words",
+       Kind::onDeviceModel,
+       manyWords(901),
+       [](auto&) {},
+       {backend, Kind::enhanceEndpoint, "too-long", {}, {}},
+       false},
+      {"reply refused by a guard",
+       Kind::onDeviceModel,
+       "hello there",
+       [](auto& m) {
+         m.answer = Output{" \"...\" ", {}};
+       },
+       {backend, Kind::enhanceEndpoint, "guard:empty", "...", 0},
+       true},
+      {"model error",
+       Kind::onDeviceModel,
+       "hello there",
        [](auto& m) {
          m.error = std::make_exception_ptr(LocalModelError(LocalModelError::Code::unreachable));
        },
-       {backend, Kind::enhanceEndpoint, "error:LocalModelError.unreachable", {}, 0}, true},
-      {"accepted", Kind::onDeviceModel, "um hello there",
-       [](auto& m) { m.answer = Output{"<transcription>Hello there.</transcription>", "HI ALL"}; },
-       {{"Hello there.", "Hi All"}, Kind::onDeviceModel, {}, "Hello there.", 0}, true},
-      {"900 words run the model", Kind::onDeviceModel, manyWords(900),
-       [](auto& m) { m.answer = Output{manyWords(900), "two\nlines"}; },
-       {{manyWords(900).substr(0, 900 * 5 - 1), {}}, Kind::onDeviceModel, {},
-        manyWords(900).substr(0, 900 * 5 - 1), 0},
+       {backend, Kind::enhanceEndpoint, "error:LocalModelError.unreachable", {}, 0},
+       true},
+      {"accepted",
+       Kind::onDeviceModel,
+       "um hello there",
+       [](auto& m) {
+         m.answer = Output{"<transcription>Hello there.</transcription>", "HI ALL"};
+       },
+       {{"Hello there.", "Hi All"}, Kind::onDeviceModel, {}, "Hello there.", 0},
+       true},
+      {"900 words run the model",
+       Kind::onDeviceModel,
+       manyWords(900),
+       [](auto& m) {
+         m.answer = Output{manyWords(900), "two\nlines"};
+       },
+       {{manyWords(900).substr(0, 900 * 5 - 1), {}},
+        Kind::onDeviceModel,
+        {},
+        manyWords(900).substr(0, 900 * 5 - 1),
+        0},
        true},
   };
   for (const auto& c : cases) {
@@ -210,8 +245,7 @@ protected:
   ManualClock clock;
   WorkerPool pool{2};
   HttpSession session;
-  LocalModelParameters parameters{"http://127.0.0.1:" + std::to_string(modelServer.port()),
-                                  "tiny"};
+  LocalModelParameters parameters{"http://127.0.0.1:" + std::to_string(modelServer.port()), "tiny"};
   std::shared_ptr<LocalModelClient> client =
       LocalModelClient::make(session, clock, pool, [this] { return parameters; });
   FoundationModelTidy tidyModel{client};
@@ -232,7 +266,8 @@ TEST_F(FoundationModelTidyTest, OneStatelessCallAndATitleTurnResendingTheConvers
   EXPECT_EQ(first["temperature"], 0);
   EXPECT_FALSE(first.contains("max_tokens"));
   ASSERT_EQ(first["messages"].size(), 2u);
-  EXPECT_EQ(first["messages"][0]["content"], FoundationModelTidy::instructions({"Kubernetes", "Line break"}));
+  EXPECT_EQ(first["messages"][0]["content"],
+            FoundationModelTidy::instructions({"Kubernetes", "Line break"}));
   EXPECT_EQ(first["messages"][1]["content"], "<transcription>\nhello there\n</transcription>");
   const Json& second = sent[1];
   ASSERT_EQ(second["messages"].size(), 4u);
