@@ -99,7 +99,8 @@ std::vector<std::string> VoiceService::terms() const {
 bool VoiceService::losesTerm(const std::string& candidate, const std::string& reference,
                              const std::vector<std::string>& terms) {
   for (const auto& term : terms) {
-    if (term.empty())
+    // The match is exact, so a term the reference does not hold as text is never lost.
+    if (term.empty() || reference.find(term) == std::string::npos)
       continue;
     auto pattern = IcuRegex::tryCompile("(?<![\\p{L}\\p{M}\\p{N}_])" + IcuRegex::escape(term) +
                                         "(?![\\p{L}\\p{M}\\p{N}_])");
