@@ -202,4 +202,27 @@ void VoiceService::tidy(const std::string& text, const std::optional<NoteSourceC
   });
 }
 
+// --- The transcription manager's text service ---
+
+namespace {
+
+VoiceService::Completion<TidyProvider::Output> asReply(VoiceService::ReplyCompletion done) {
+  return [done = std::move(done)](Outcome<TidyProvider::Output> r) {
+    if (!r.ok())
+      return done(Outcome<EnhancementResponse>::failure(r.error()));
+    done(Outcome<EnhancementResponse>::success({r.value().text, r.value().title}));
+  };
+}
+
+} // namespace
+
+void VoiceService::tidy(const std::string& text, const std::optional<NoteSourceContext>& source,
+                        ReplyCompletion done) {
+  tidy(text, source, Cancellable(), asReply(std::move(done)));
+}
+
+void VoiceService::postEnhance(const EnhanceRequest& request, ReplyCompletion done) {
+  postEnhance(request, request.text, Cancellable(), asReply(std::move(done)));
+}
+
 } // namespace orv

@@ -90,6 +90,13 @@ public:
   void postEnhance(EnhanceRequest request, const std::string& input, Cancellable cancelled,
                    Completion<TidyProvider::Output> done);
 
+  // The transcription manager's text service: the tidy of a take, and one request as the
+  // manager built it from the take's text, answered as the endpoint's reply.
+  using ReplyCompletion = std::function<void(Outcome<EnhancementResponse>)>;
+  void tidy(const std::string& text, const std::optional<NoteSourceContext>& source,
+            ReplyCompletion done);
+  void postEnhance(const EnhanceRequest& request, ReplyCompletion done);
+
   // The destination rewrite of a matched take. Fails only as the on-device rewrite fails.
   void style(const std::string& text, PocketType pocket,
              const std::optional<NoteSourceContext>& source,

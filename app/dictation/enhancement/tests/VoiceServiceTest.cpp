@@ -267,6 +267,29 @@ TEST_F(VoiceServiceTest, RepliesAreCorrectedAndGuardedAgainstTheCorrectedInput) 
   EXPECT_EQ(sentBodies().back()["text"], "deploy kuber netties with Zed today");
 }
 
+TEST_F(VoiceServiceTest, TheTranscriptionManagersTextService) {
+  correct("kuber netties", "Kubernetes");
+  server.replyAlways(enhanced("Ship kuber netties.", "kuber netties"));
+  EnhanceRequest request{"ship kuber netties", "email"};
+  auto sent = run<EnhancementResponse>(
+      [&](auto done) { voice->postEnhance(request, VoiceService::ReplyCompletion(done)); });
+  ASSERT_TRUE(sent.ok());
+  EXPECT_EQ(sent.value(), (EnhancementResponse{"Ship Kubernetes.", "Kubernetes"}));
+  EXPECT_EQ(sentBodies().back()["pocket_type"], "email");
+  server.replyAlways(enhanced("Ship it."));
+  auto tidied = run<EnhancementResponse>([&](auto done) {
+    voice->tidy("ship it", std::nullopt, VoiceService::ReplyCompletion(done));
+  });
+  ASSERT_TRUE(tidied.ok());
+  EXPECT_EQ(tidied.value(), (EnhancementResponse{"Ship it.", std::nullopt}));
+  EXPECT_EQ(sentBodies().back()["cleanup_only"], true);
+  server.replyAlways({401, "not json"});
+  auto refused = run<EnhancementResponse>([&](auto done) {
+    voice->tidy("ship it", std::nullopt, VoiceService::ReplyCompletion(done));
+  });
+  ASSERT_TRUE(test::errorOf<NetworkError>(refused));
+}
+
 class CalendarTest : public VoiceServiceTest {
 protected:
   void SetUp() override {
