@@ -4,6 +4,7 @@
 
 #include "app/dictation/enhancement/FoundationModelTidy.h"
 #include "app/dictation/enhancement/TidyProvider.h"
+#include "app/dictation/enhancement/UnavailableTidyModel.h"
 #include "platform/http/HttpSession.h"
 #include "platform/llm/LocalModelClient.h"
 #include "platform/llm/LocalModelError.h"
@@ -190,6 +191,20 @@ TEST_F(TidyProviderTest, TheBudgetCancelsTheModelAndWaitsForIt) {
   EXPECT_EQ(r.onDeviceMilliseconds, 6000);
   EXPECT_EQ(r.provider, Kind::enhanceEndpoint);
   EXPECT_FALSE(r.onDeviceText);
+}
+
+TEST_F(TidyProviderTest, AModelThatAlwaysDeclines) {
+  Pass p = pass("hello there");
+  p.model = std::make_shared<UnavailableTidyModel>("os");
+  Result r = runPass(std::move(p));
+  EXPECT_EQ(r.fallbackReason, "unavailable:os");
+  EXPECT_EQ(r.provider, Kind::enhanceEndpoint);
+  // Its tidy, never called by the pass, fails as cancelled.
+  UnavailableTidyModel declining("os");
+  std::optional<Outcome<Output>> tidied;
+  declining.tidy("x", {}, false, Cancellable(), [&](Outcome<Output> o) { tidied = o; });
+  ASSERT_TRUE(tidied);
+  EXPECT_TRUE(tidied->failedWith<LocalModelError>());
 }
 
 TEST_F(TidyProviderTest, TheBackendsFailureIsThePassFailure) {
