@@ -28,6 +28,11 @@ namespace orv {
 // nothing and a replacement that gives up leaves the text unchanged.
 class IcuRegex {
 public:
+  // The step limit of a pattern built from a take's own words (custom words, correction
+  // targets, code terms), in ICU's time-limit units: far above what a real term needs over a
+  // long take, while a pathological search gives up instead of stalling the take.
+  static constexpr std::int32_t takeTermStepLimit = 2000;
+
   enum Flags : std::uint32_t {
     none = 0,
     caseInsensitive = 1u << 0,

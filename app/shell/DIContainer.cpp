@@ -5,6 +5,7 @@
 #include "app/backend/KeychainManager.h"
 #include "app/backend/NotesService.h"
 #include "app/dictation/capture/AudioRecorderService.h"
+#include "app/dictation/enhancement/VoiceService.h"
 #include "app/dictation/take/TranscriptionManager.h"
 #include "app/dictation/transcription/SpeechRecognitionService.h"
 #include "app/notes/NotesCacheManager.h"
@@ -26,6 +27,7 @@ DIContainer::DIContainer()
     : apiClient_(std::make_unique<APIClient>()),
       authService_(std::make_unique<AuthService>(*apiClient_)),
       notesService_(std::make_unique<NotesService>(*apiClient_)),
+      voiceService_(VoiceService::make(*apiClient_)),
       sessionTokens_(std::make_unique<KeychainSessionTokenStore>(KeychainManager::shared())),
       accountBackend_(std::make_unique<ApiAccountBackend>(*apiClient_)),
       // Neither connects to the audio server nor loads a speech model: both wait for a take.

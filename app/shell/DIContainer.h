@@ -14,6 +14,7 @@ class NotesCacheManager;
 class NotesService;
 class SpeechRecognitionService;
 class TranscriptionManager;
+class VoiceService;
 
 // Builds the application's long-lived services once per process; every user of a service gets
 // the same instance for the whole run.
@@ -30,6 +31,8 @@ public:
   // Sign-up, log-in, the Google code exchange, password reset and e-mail verification.
   AuthService& authService() { return *authService_; }
   NotesService& notesService() { return *notesService_; }
+  // The enhancement endpoint's client and the destination rewrite of a take.
+  const std::shared_ptr<VoiceService>& voiceService() { return voiceService_; }
   SessionTokenStore& sessionTokens() { return *sessionTokens_; }
   // The account, profile-photo and notes-list calls of the application state.
   AccountBackend& accountBackend() { return *accountBackend_; }
@@ -46,6 +49,7 @@ private:
   std::unique_ptr<APIClient> apiClient_;
   std::unique_ptr<AuthService> authService_;
   std::unique_ptr<NotesService> notesService_;
+  std::shared_ptr<VoiceService> voiceService_;
   std::unique_ptr<SessionTokenStore> sessionTokens_;
   std::unique_ptr<AccountBackend> accountBackend_;
   std::unique_ptr<AudioRecorderService> audioRecorder_;

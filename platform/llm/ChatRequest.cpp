@@ -9,11 +9,18 @@ std::optional<std::string> ChatRequest::body() const {
     return std::nullopt;
   using Json = nlohmann::ordered_json;
   Json messages = Json::array({Json{{"role", "system"}, {"content", instructions}}});
+  for (const Turn& turn : history) {
+    if (!Utf8::isValid(turn.role) || !Utf8::isValid(turn.content))
+      return std::nullopt;
+    messages.push_back(Json{{"role", turn.role}, {"content", turn.content}});
+  }
   if (prompt)
     messages.push_back(Json{{"role", "user"}, {"content", *prompt}});
-  Json body = {{"model", model},   {"messages", std::move(messages)},
-               {"temperature", 0}, {"max_tokens", maximumTokens},
-               {"stream", false},  {"cache_prompt", true}};
+  Json body = {{"model", model}, {"messages", std::move(messages)}, {"temperature", 0}};
+  if (maximumTokens)
+    body["max_tokens"] = *maximumTokens;
+  body["stream"] = false;
+  body["cache_prompt"] = true;
   if (schema)
     body["response_format"] = {
         {"type", "json_schema"},

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -15,13 +16,20 @@ struct ChatRequest {
     nlohmann::ordered_json schema;
   };
 
+  // An earlier message of the conversation, resent whole (the server keeps no sessions).
+  struct Turn {
+    std::string role; // "user" or "assistant"
+    std::string content;
+  };
   std::string model;
-  std::string instructions;          // the system message
-  std::optional<std::string> prompt; // the user message; none: only the instructions are read
-  long maximumTokens = 1;
+  std::string instructions;              // the system message
+  std::optional<std::string> prompt;     // the user message; none: only the instructions are read
+  std::optional<long> maximumTokens = 1; // none: the server's own limit
   std::optional<Schema> schema;
+  std::vector<Turn> history; // between the instructions and the prompt
 
-  // The JSON body: greedy sampling, the answer's limit, and the schema as "response_format";
+  // The JSON body: greedy sampling, the answer's limit when set, and the schema as
+  // "response_format";
   // the prompt prefix is kept in the server's cache for the next call. Keys keep their order (a
   // schema's property order is the order the model fills them in). Nothing when a text is not
   // UTF-8.

@@ -69,8 +69,8 @@ void FoundationModelStyler::prewarm(const std::string& instructions) {
   client_->beginTake([client = client_, instructions](std::optional<std::string> reason) {
     if (reason)
       return;
-    client->complete(ChatRequest{{}, instructions, std::nullopt, 1, std::nullopt}, Cancellable(),
-                     [](Outcome<std::string>) {});
+    client->complete(ChatRequest{{}, instructions, std::nullopt, 1, std::nullopt, {}},
+                     Cancellable(), [](Outcome<std::string>) {});
   });
 }
 
@@ -85,7 +85,7 @@ void FoundationModelStyler::respond(const std::string& instructions, const std::
                                     long maximumResponseTokens, Cancellable cancelled,
                                     Answer<std::string> done) {
   takeSession(instructions);
-  client_->complete(ChatRequest{{}, instructions, prompt, maximumResponseTokens, std::nullopt},
+  client_->complete(ChatRequest{{}, instructions, prompt, maximumResponseTokens, std::nullopt, {}},
                     std::move(cancelled), [done = std::move(done)](Outcome<std::string> answer) {
                       done(answer.ok() ? answer
                                        : Outcome<std::string>::failure(styled(answer.error())));
@@ -101,16 +101,16 @@ void FoundationModelStyler::generate(const std::string& instructions, const std:
                              list ? OnDeviceStyler::GeneratedList::schema()
                                   : OnDeviceStyler::GeneratedMeeting::schema()};
   const std::string guided = GeneratedSchema::guidedPrompt(prompt, schema.schema);
-  client_->complete(ChatRequest{{}, instructions, guided, maximumResponseTokens, std::move(schema)},
-                    std::move(cancelled),
-                    [done = std::move(done), list](Outcome<std::string> answer) {
-                      if (!answer.ok())
-                        done(Outcome<StructuredAnswer>::failure(styled(answer.error())));
-                      else if (list)
-                        done(structured(answer.value(), &fromList));
-                      else
-                        done(structured(answer.value(), &fromMeeting));
-                    });
+  client_->complete(
+      ChatRequest{{}, instructions, guided, maximumResponseTokens, std::move(schema), {}},
+      std::move(cancelled), [done = std::move(done), list](Outcome<std::string> answer) {
+        if (!answer.ok())
+          done(Outcome<StructuredAnswer>::failure(styled(answer.error())));
+        else if (list)
+          done(structured(answer.value(), &fromList));
+        else
+          done(structured(answer.value(), &fromMeeting));
+      });
 }
 
 std::optional<std::string> FoundationModelStyler::warmInstructions() const {

@@ -8,16 +8,21 @@
 
 namespace orv::OnDeviceStyler {
 
-std::shared_ptr<OnDeviceStyleModel> sharedModel() {
-  static const std::shared_ptr<OnDeviceStyleModel> model = [] {
+std::shared_ptr<LocalModelClient> sharedModelClient() {
+  static const std::shared_ptr<LocalModelClient> client = [] {
     // The pool first, so that it outlives the session, whose last transfers report to it.
     WorkerPool& pool = WorkerPool::shared();
     static HttpSession session;
-    auto client = LocalModelClient::make(session, pool, pool, [] {
+    return LocalModelClient::make(session, pool, pool, [] {
       return LocalModelParameters::fromSettings(SettingsStore::standard());
     });
-    return std::make_shared<FoundationModelStyler>(std::move(client));
   }();
+  return client;
+}
+
+std::shared_ptr<OnDeviceStyleModel> sharedModel() {
+  static const std::shared_ptr<OnDeviceStyleModel> model =
+      std::make_shared<FoundationModelStyler>(sharedModelClient());
   return model;
 }
 

@@ -1,0 +1,127 @@
+#include "app/dictation/enhancement/VoiceService.h"
+
+#include "app/dictation/corrections/PersonalCorrections.h"
+#include "base/IcuRegex.h"
+#include "base/SettingsStore.h"
+#include "base/TextJoin.h"
+#include "base/UnicodeText.h"
+
+#include <pwd.h>
+#include <unicode/normalizer2.h>
+#include <unistd.h>
+
+namespace orv {
+
+namespace {
+
+constexpr size_t hintLimit = 100;
+constexpr size_t hintLength = 50;
+
+// The custom-word hint list every consumer of custom words uses: the product's name, then each
+// word trimmed and cut to 50 characters, empties and case-insensitive repeats left out, at most
+// 100 entries.
+std::vector<std::string> customWordHints(const std::vector<std::string>& words) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+  auto key = [&](const std::string& word) {
+    std::string folded = UnicodeText::foldCase(word);
+    if (!nfc || U_FAILURE(status))
+      return folded;
+    UErrorCode s = U_ZERO_ERROR;
+    icu::UnicodeString normal = nfc->normalize(UnicodeText::u16(folded), s);
+    return U_SUCCESS(s) ? UnicodeText::u8(normal) : folded;
+  };
+  std::vector<std::string> hints{VoiceService::productName};
+  std::vector<std::string> keys{key(hints.front())};
+  for (const auto& word : words) {
+    if (hints.size() >= hintLimit)
+      break;
+    std::string hint =
+        UnicodeText::graphemePrefix(UnicodeText::trimmedWhitespaceAndNewlines(word), hintLength);
+    if (hint.empty())
+      continue;
+    std::string k = key(hint);
+    if (std::find(keys.begin(), keys.end(), k) != keys.end())
+      continue;
+    keys.push_back(std::move(k));
+    hints.push_back(std::move(hint));
+  }
+  return hints;
+}
+
+// Whole-word, exact-case occurrences of a term; none when its pattern cannot be built.
+std::optional<size_t> occurrences(const IcuRegex& pattern, const std::string& text) {
+  bool failed = false;
+  size_t n = pattern.findAll(text, &failed).size();
+  if (failed)
+    return std::nullopt;
+  return n;
+}
+
+} // namespace
+
+std::string VoiceService::accountFullName() {
+  const passwd* pw = ::getpwuid(::getuid());
+  if (!pw)
+    return {};
+  std::string gecos = pw->pw_gecos ? pw->pw_gecos : "";
+  std::string name = gecos.substr(0, gecos.find(','));
+  if (!UnicodeText::trimmedWhitespaceAndNewlines(name).empty())
+    return name;
+  return pw->pw_name ? pw->pw_name : "";
+}
+
+std::string VoiceService::userFirstName() const {
+  std::string name = env_.settings.string(userNameKey).value_or("");
+  if (name.empty())
+    name = accountFullName();
+  size_t start = name.find_first_not_of(' ');
+  if (start == std::string::npos)
+    return name;
+  return name.substr(start, name.find(' ', start) - start);
+}
+
+std::optional<std::string> VoiceService::customDictionaryList() const {
+  auto words = env_.settings.stringList(customDictionaryKey);
+  if (!words)
+    return std::nullopt;
+  return TextJoin::joined(customWordHints(*words), ",");
+}
+
+std::vector<std::string> VoiceService::terms() const {
+  auto all = customWordHints(
+      env_.settings.stringList(customDictionaryKey).value_or(std::vector<std::string>{}));
+  for (auto& target : PersonalCorrections::targetSpellings(env_.settings))
+    all.push_back(std::move(target));
+  return all;
+}
+
+bool VoiceService::losesTerm(const std::string& candidate, const std::string& reference,
+                             const std::vector<std::string>& terms) {
+  for (const auto& term : terms) {
+    // The match is exact, so a term the reference does not hold as text is never lost.
+    if (term.empty() || reference.find(term) == std::string::npos)
+      continue;
+    auto pattern = IcuRegex::tryCompile("(?<![\\p{L}\\p{M}\\p{N}_])" + IcuRegex::escape(term) +
+                                        "(?![\\p{L}\\p{M}\\p{N}_])");
+    if (!pattern)
+      continue;
+    const IcuRegex limited = pattern->withStepLimit(IcuRegex::takeTermStepLimit);
+    auto inReference = occurrences(limited, reference);
+    if (!inReference || *inReference == 0)
+      continue;
+    auto inCandidate = occurrences(limited, candidate);
+    if (!inCandidate)
+      continue; // a search that gave up tells nothing about the term
+    if (*inCandidate < *inReference)
+      return true;
+  }
+  return false;
+}
+
+std::string VoiceService::guardTerms(const std::string& candidate, const std::string& reference,
+                                     const std::vector<std::string>& terms) {
+  return losesTerm(candidate, reference, terms) ? reference : candidate;
+}
+
+} // namespace orv
