@@ -15,7 +15,9 @@ public:
       started_.handler(SpeechAnalyzer::Event{std::nullopt, true,
                                              std::make_exception_ptr(SpeechAnalysisCancelled{})});
   }
-  void append(std::vector<float> samples) override { started_.audio->push_back(std::move(samples)); }
+  void append(std::vector<float> samples) override {
+    started_.audio->push_back(std::move(samples));
+  }
   void setContextualStrings(std::vector<std::string> hints) override {
     started_.contexts->push_back(std::move(hints));
   }
@@ -37,8 +39,8 @@ void ScriptedSpeechAnalyzer::Installation::downloadAndInstall(
   done(error);
 }
 
-std::optional<SpeechLocale> ScriptedSpeechAnalyzer::supportedLocale(
-    const SpeechLocale& locale) const {
+std::optional<SpeechLocale>
+ScriptedSpeechAnalyzer::supportedLocale(const SpeechLocale& locale) const {
   auto found = supported.find(locale.identifier);
   if (found == supported.end())
     return std::nullopt;
@@ -63,8 +65,9 @@ ScriptedSpeechAnalyzer::installationRequest(const SpeechLocale& locale) {
   return found == installations.end() ? nullptr : found->second;
 }
 
-std::shared_ptr<SpeechAnalysis> ScriptedSpeechAnalyzer::analyzeFile(
-    const std::filesystem::path& file, const SpeechAnalysisOptions& options, Handler handler) {
+std::shared_ptr<SpeechAnalysis>
+ScriptedSpeechAnalyzer::analyzeFile(const std::filesystem::path& file,
+                                    const SpeechAnalysisOptions& options, Handler handler) {
   Started s;
   s.file = file;
   s.options = options;
@@ -74,8 +77,8 @@ std::shared_ptr<SpeechAnalysis> ScriptedSpeechAnalyzer::analyzeFile(
   return std::make_shared<ScriptedAnalysis>(s);
 }
 
-std::shared_ptr<LiveSpeechAnalysis> ScriptedSpeechAnalyzer::startLive(
-    const SpeechAnalysisOptions& options, Handler handler) {
+std::shared_ptr<LiveSpeechAnalysis>
+ScriptedSpeechAnalyzer::startLive(const SpeechAnalysisOptions& options, Handler handler) {
   Started s;
   s.options = options;
   s.handler = std::move(handler);

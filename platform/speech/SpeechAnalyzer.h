@@ -101,9 +101,8 @@ public:
     return nullptr;
   }
   int sampleRate() const override { return 16000; }
-  std::shared_ptr<SpeechAnalysis> analyzeFile(const std::filesystem::path&,
-                                              const SpeechAnalysisOptions&,
-                                              Handler handler) override;
+  std::shared_ptr<SpeechAnalysis>
+  analyzeFile(const std::filesystem::path&, const SpeechAnalysisOptions&, Handler handler) override;
   std::shared_ptr<LiveSpeechAnalysis> startLive(const SpeechAnalysisOptions&,
                                                 Handler handler) override;
 };

@@ -19,14 +19,15 @@ UnavailableSpeechAnalyzer& UnavailableSpeechAnalyzer::shared() {
   return analyzer;
 }
 
-std::shared_ptr<SpeechAnalysis> UnavailableSpeechAnalyzer::analyzeFile(
-    const std::filesystem::path&, const SpeechAnalysisOptions&, Handler handler) {
+std::shared_ptr<SpeechAnalysis> UnavailableSpeechAnalyzer::analyzeFile(const std::filesystem::path&,
+                                                                       const SpeechAnalysisOptions&,
+                                                                       Handler handler) {
   handler(Event{std::nullopt, true, std::make_exception_ptr(SpeechAnalyzerUnavailable{})});
   return std::make_shared<EndedAnalysis>();
 }
 
-std::shared_ptr<LiveSpeechAnalysis> UnavailableSpeechAnalyzer::startLive(
-    const SpeechAnalysisOptions&, Handler handler) {
+std::shared_ptr<LiveSpeechAnalysis>
+UnavailableSpeechAnalyzer::startLive(const SpeechAnalysisOptions&, Handler handler) {
   handler(Event{std::nullopt, true, std::make_exception_ptr(SpeechAnalyzerUnavailable{})});
   return std::make_shared<EndedAnalysis>();
 }

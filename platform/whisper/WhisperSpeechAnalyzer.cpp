@@ -169,7 +169,7 @@ private:
   std::mutex mutex_;
   std::vector<float> window_; // audio not yet made final
   size_t fresh_ = 0;          // samples come since the last decode began
-  bool busy_ = false; // a decode runs on the worker
+  bool busy_ = false;         // a decode runs on the worker
   bool finishing_ = false;
   bool over_ = false;
   Cancellable cancel_;
@@ -177,8 +177,8 @@ private:
 
 } // namespace
 
-WhisperSpeechAnalyzer::WhisperSpeechAnalyzer(ModelSource model, Decoding decoding,
-                                             Executor& worker, Parameters parameters)
+WhisperSpeechAnalyzer::WhisperSpeechAnalyzer(ModelSource model, Decoding decoding, Executor& worker,
+                                             Parameters parameters)
     : model_(std::move(model)), decoding_(std::move(decoding)), worker_(worker),
       parameters_(parameters) {}
 
@@ -210,8 +210,8 @@ std::vector<SpeechWord> WhisperSpeechAnalyzer::words(const WhisperResult& result
   return words;
 }
 
-std::optional<SpeechLocale> WhisperSpeechAnalyzer::supportedLocale(
-    const SpeechLocale& locale) const {
+std::optional<SpeechLocale>
+WhisperSpeechAnalyzer::supportedLocale(const SpeechLocale& locale) const {
   if (assetStatus(locale) != SpeechAssetStatus::installed)
     return std::nullopt;
   return locale;
@@ -222,13 +222,14 @@ SpeechAssetStatus WhisperSpeechAnalyzer::assetStatus(const SpeechLocale& locale)
   if (!model)
     return SpeechAssetStatus::unsupported;
   const auto& languages = model->supportedLanguages();
-  bool known = std::find(languages.begin(), languages.end(), languageCode(locale)) !=
-               languages.end();
+  bool known =
+      std::find(languages.begin(), languages.end(), languageCode(locale)) != languages.end();
   return known ? SpeechAssetStatus::installed : SpeechAssetStatus::unsupported;
 }
 
-std::shared_ptr<SpeechAnalysis> WhisperSpeechAnalyzer::analyzeFile(
-    const std::filesystem::path& file, const SpeechAnalysisOptions& options, Handler handler) {
+std::shared_ptr<SpeechAnalysis>
+WhisperSpeechAnalyzer::analyzeFile(const std::filesystem::path& file,
+                                   const SpeechAnalysisOptions& options, Handler handler) {
   auto analysis = std::make_shared<FileAnalysis>();
   analysis->cancel_ = options.cancel;
   auto model = model_();
@@ -245,8 +246,8 @@ std::shared_ptr<SpeechAnalysis> WhisperSpeechAnalyzer::analyzeFile(
     try {
       if (cancel.isCancelled())
         throw SpeechAnalysisCancelled{};
-      results = model->transcribe(WhisperUser::analyser, WhisperAudioFile::load(file), decoding,
-                                  cancel);
+      results =
+          model->transcribe(WhisperUser::analyser, WhisperAudioFile::load(file), decoding, cancel);
     } catch (...) {
       handler(ended(analysisError(std::current_exception())));
       return;
@@ -263,8 +264,8 @@ std::shared_ptr<SpeechAnalysis> WhisperSpeechAnalyzer::analyzeFile(
   return analysis;
 }
 
-std::shared_ptr<LiveSpeechAnalysis> WhisperSpeechAnalyzer::startLive(
-    const SpeechAnalysisOptions& options, Handler handler) {
+std::shared_ptr<LiveSpeechAnalysis>
+WhisperSpeechAnalyzer::startLive(const SpeechAnalysisOptions& options, Handler handler) {
   auto model = model_();
   if (!model) {
     return UnavailableSpeechAnalyzer::shared().startLive(options, std::move(handler));

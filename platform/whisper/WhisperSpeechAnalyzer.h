@@ -20,9 +20,9 @@ public:
   // The loaded model, or nothing; asked on the caller's thread.
   using ModelSource = std::function<std::shared_ptr<WhisperRecognizer>()>;
   // The decoding options for a language and the hints (the prompt is built from them).
-  using Decoding = std::function<WhisperDecodingOptions(
-      const WhisperRecognizer& model, const std::string& language,
-      const std::vector<std::string>& hints)>;
+  using Decoding = std::function<WhisperDecodingOptions(const WhisperRecognizer& model,
+                                                        const std::string& language,
+                                                        const std::vector<std::string>& hints)>;
   struct Parameters {
     double updateSeconds = 0.5;
     double windowSeconds = 10;

@@ -93,16 +93,15 @@ void OnDeviceTranscriber::transcribe(const std::filesystem::path& file,
     return afterWhisper(file, hints, std::move(done));
   // Without a language the store takes the current locale's; the setting does not reach here.
   auto run = [this, file, hints, done] {
-    env_.whisper->transcribeFile(file, std::nullopt, Cancellable{},
-                                 [this, file, hints, done](Outcome<std::string> text) {
-                                   if (text.ok())
-                                     return finishWith(Engine::whisper, text.value(), done);
-                                   Log::line("OnDevice",
-                                             "Whisper transcription unavailable, falling back to "
-                                             "SpeechAnalyzer: " +
-                                                 describe(text.error()));
-                                   afterWhisper(file, hints, done);
-                                 });
+    env_.whisper->transcribeFile(
+        file, std::nullopt, Cancellable{}, [this, file, hints, done](Outcome<std::string> text) {
+          if (text.ok())
+            return finishWith(Engine::whisper, text.value(), done);
+          Log::line("OnDevice", "Whisper transcription unavailable, falling back to "
+                                "SpeechAnalyzer: " +
+                                    describe(text.error()));
+          afterWhisper(file, hints, done);
+        });
   };
   if (store.isReady())
     return run();
@@ -124,36 +123,36 @@ void OnDeviceTranscriber::afterWhisper(const std::filesystem::path& file,
           TranscriptionError::of(TranscriptionError::Kind::permissionDenied)));
     SpeechLocale locale = transcriptionLocale();
     auto legacy = [this, file, hints, locale, done] {
-      legacy_.transcribeWithLegacyRecognizer(
-          file, locale, limitedRecognitionHints(hints),
-          [this, done](LegacyFileRecognizer::Result result) {
-            Outcome<std::string> outcome = std::visit(
-                [](auto&& value) -> Outcome<std::string> {
-                  using V = std::decay_t<decltype(value)>;
-                  if constexpr (std::is_same_v<V, std::string>)
-                    return Outcome<std::string>::success(value);
-                  else
-                    return Outcome<std::string>::failure(value);
-                },
-                std::move(result));
-            env_.main->post([this, done, outcome] {
-              if (!outcome.ok())
-                return done(outcome);
-              finishWith(Engine::legacySpeechRecognizer, outcome.value(), done);
-            });
-          });
+      legacy_.transcribeWithLegacyRecognizer(file, locale, limitedRecognitionHints(hints),
+                                             [this, done](LegacyFileRecognizer::Result result) {
+                                               Outcome<std::string> outcome = std::visit(
+                                                   [](auto&& value) -> Outcome<std::string> {
+                                                     using V = std::decay_t<decltype(value)>;
+                                                     if constexpr (std::is_same_v<V, std::string>)
+                                                       return Outcome<std::string>::success(value);
+                                                     else
+                                                       return Outcome<std::string>::failure(value);
+                                                   },
+                                                   std::move(result));
+                                               env_.main->post([this, done, outcome] {
+                                                 if (!outcome.ok())
+                                                   return done(outcome);
+                                                 finishWith(Engine::legacySpeechRecognizer,
+                                                            outcome.value(), done);
+                                               });
+                                             });
     };
     // Without an analyser (no model loaded) its step is skipped without a word.
     if (!env_.analyzer->isAvailable())
       return legacy();
-    transcribeWithSpeechAnalyzer(file, locale, hints,
-                                 [this, done, legacy](Outcome<std::string> text) {
-                                   if (text.ok())
-                                     return finishWith(Engine::speechAnalyzer, text.value(), done);
-                                   Log::line("OnDevice", "SpeechAnalyzer unavailable, falling back: " +
-                                                             describe(text.error()));
-                                   legacy();
-                                 });
+    transcribeWithSpeechAnalyzer(
+        file, locale, hints, [this, done, legacy](Outcome<std::string> text) {
+          if (text.ok())
+            return finishWith(Engine::speechAnalyzer, text.value(), done);
+          Log::line("OnDevice",
+                    "SpeechAnalyzer unavailable, falling back: " + describe(text.error()));
+          legacy();
+        });
   });
 }
 
@@ -167,25 +166,24 @@ void OnDeviceTranscriber::transcribeWithSpeechAnalyzer(const std::filesystem::pa
                                                        const SpeechLocale& locale,
                                                        const std::vector<std::string>& hints,
                                                        Completion<std::string> done) {
-  prepareTranscriber(locale, false, Cancellable{},
-                     [this, file, hints, done](Outcome<SpeechLocale> resolved) {
-                       if (!resolved.ok())
-                         return done(Outcome<std::string>::failure(resolved.error()));
-                       runAnalyzer(
-                           file, resolved.value(), hints, false, false, Cancellable{},
-                           [done](Outcome<std::vector<SpeechRecognitionResult>> results) {
-                             if (!results.ok())
-                               return done(Outcome<std::string>::failure(results.error()));
-                             std::string text;
-                             for (const auto& r : results.value())
-                               text += r.formattedString;
-                             text = trimmed(text);
-                             if (text.empty())
-                               return done(Outcome<std::string>::failure(TranscriptionError::of(
-                                   TranscriptionError::Kind::emptyAudio)));
-                             done(Outcome<std::string>::success(text));
-                           });
-                     });
+  prepareTranscriber(
+      locale, false, Cancellable{}, [this, file, hints, done](Outcome<SpeechLocale> resolved) {
+        if (!resolved.ok())
+          return done(Outcome<std::string>::failure(resolved.error()));
+        runAnalyzer(file, resolved.value(), hints, false, false, Cancellable{},
+                    [done](Outcome<std::vector<SpeechRecognitionResult>> results) {
+                      if (!results.ok())
+                        return done(Outcome<std::string>::failure(results.error()));
+                      std::string text;
+                      for (const auto& r : results.value())
+                        text += r.formattedString;
+                      text = trimmed(text);
+                      if (text.empty())
+                        return done(Outcome<std::string>::failure(
+                            TranscriptionError::of(TranscriptionError::Kind::emptyAudio)));
+                      done(Outcome<std::string>::success(text));
+                    });
+      });
 }
 
 // Timed segments
@@ -266,16 +264,15 @@ void OnDeviceTranscriber::prepareTranscriber(const SpeechLocale& locale, bool ti
     return deliver(done, notInstalled);
   // The plain module's install stops with its caller; the timed one's runs to its end.
   installation->downloadAndInstall([this, done, resolved, timed, cancel](std::exception_ptr error) {
-    Outcome<SpeechLocale> outcome = error ? Outcome<SpeechLocale>::failure(error)
-                                          : Outcome<SpeechLocale>::success(resolved);
+    Outcome<SpeechLocale> outcome =
+        error ? Outcome<SpeechLocale>::failure(error) : Outcome<SpeechLocale>::success(resolved);
     if (!timed && cancel.isCancelled())
       outcome = Outcome<SpeechLocale>::failure(SpeechAnalysisCancelled{});
     deliver(done, outcome);
   });
 }
 
-void OnDeviceTranscriber::runAnalyzer(const std::filesystem::path& file,
-                                      const SpeechLocale& locale,
+void OnDeviceTranscriber::runAnalyzer(const std::filesystem::path& file, const SpeechLocale& locale,
                                       const std::vector<std::string>& hints, bool timed,
                                       bool managed, Cancellable cancel,
                                       Completion<std::vector<SpeechRecognitionResult>> done) {

@@ -14,8 +14,7 @@ public:
     Unavailable() : std::runtime_error("The text service is not available in this build.") {}
   };
 
-  void tidy(const std::string&, const std::optional<NoteSourceContext>&,
-            Completion done) override {
+  void tidy(const std::string&, const std::optional<NoteSourceContext>&, Completion done) override {
     done(Outcome<EnhancementResponse>::failure(Unavailable{}));
   }
   void postEnhance(const EnhanceRequest&, Completion done) override {
