@@ -7,6 +7,7 @@
 #include "app/dictation/capture/AudioRecorderService.h"
 #include "app/dictation/take/TranscriptionManager.h"
 #include "app/dictation/transcription/SpeechRecognitionService.h"
+#include "app/dictation/transcription/UnavailableVoiceService.h"
 #include "app/notes/NotesCacheManager.h"
 #include "app/shell/ApiAccountBackend.h"
 #include "app/shell/DictationWiring.h"
@@ -28,12 +29,13 @@ DIContainer::DIContainer()
       notesService_(std::make_unique<NotesService>(*apiClient_)),
       sessionTokens_(std::make_unique<KeychainSessionTokenStore>(KeychainManager::shared())),
       accountBackend_(std::make_unique<ApiAccountBackend>(*apiClient_)),
+      voiceService_(std::make_unique<UnavailableVoiceService>()),
       // Neither connects to the audio server nor loads a speech model: both wait for a take.
       audioRecorder_(std::make_unique<AudioRecorderService>()),
       speechRecognitionService_(std::make_unique<SpeechRecognitionService>(
           SpeechLocale::current(), PocketSphinxSpeechSystem::shared(), MainExecutor::shared())),
-      transcriptionManager_(
-          std::make_unique<TranscriptionManager>(*speechRecognitionService_, *audioRecorder_)) {
+      transcriptionManager_(std::make_unique<TranscriptionManager>(
+          *voiceService_, *speechRecognitionService_, *audioRecorder_)) {
   wireDictationServices(*audioRecorder_, *speechRecognitionService_, *transcriptionManager_);
   // A 403 asking for e-mail verification brings the prompt forward, whichever call it was.
   apiClient_->setVerificationPrompt(

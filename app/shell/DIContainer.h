@@ -14,6 +14,7 @@ class NotesCacheManager;
 class NotesService;
 class SpeechRecognitionService;
 class TranscriptionManager;
+class VoiceTidying;
 
 // Builds the application's long-lived services once per process; every user of a service gets
 // the same instance for the whole run.
@@ -48,6 +49,8 @@ private:
   std::unique_ptr<NotesService> notesService_;
   std::unique_ptr<SessionTokenStore> sessionTokens_;
   std::unique_ptr<AccountBackend> accountBackend_;
+  // The text service a take's tidy step calls (none in this build: every call fails).
+  std::unique_ptr<VoiceTidying> voiceService_;
   std::unique_ptr<AudioRecorderService> audioRecorder_;
   std::unique_ptr<SpeechRecognitionService> speechRecognitionService_;
   std::unique_ptr<TranscriptionManager> transcriptionManager_;
