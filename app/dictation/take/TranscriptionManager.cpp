@@ -168,7 +168,9 @@ void TranscriptionManager::ensureLiveEngine(DictationSurface surface) {
     return;
   liveFallback_.reset();
   // Absent, or not a flag, reads as on.
-  bool enabled = env_.settings->boolean("onDeviceTranscriptionEnabled").value_or(true);
+  auto stored = env_.settings->object("onDeviceTranscriptionEnabled");
+  const bool* flag = stored ? std::get_if<bool>(&*stored) : nullptr;
+  bool enabled = flag ? *flag : true;
   if (!enabled)
     return;
   if (auto engine = env_.makeEngine(surface))
