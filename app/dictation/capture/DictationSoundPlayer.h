@@ -1,37 +1,104 @@
 #pragma once
 
+#include "base/Clock.h"
+#include "base/Executor.h"
+#include "platform/audio/CueOutput.h"
+
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace orv {
 
-// The process-wide cue player, as far as the recorder needs it: whether a capture is active
-// (no cue starts then), whether the start cue is still sounding, and the node that plays every
-// cue. The take controller brings the cues themselves.
+// The process-wide player of the short cues that mark a dictation take (start, stop, cancel,
+// error, milestone). The cues are rendered once, at construction, from a few tones; playing one
+// only hands its samples to the one voice. Cues are kept out of recordings: none plays while a
+// capture or a meeting runs, and the recorder silences the voice when capture begins (except
+// for a start cue still inside its 110 ms window). Main thread only, except the flags.
 class DictationSoundPlayer {
 public:
-  // Plays the cues; stopping it silences the cue that is sounding.
+  // One partial of a cue.
+  struct Tone {
+    double frequency = 0;      // Hz
+    double startOffset = 0;    // seconds from the start of the cue
+    double peak = 0;           // linear peak of this tone, full scale 1.0
+    double attack = 0;         // seconds of raised-cosine fade-in
+    double fastDecay = 0;      // time constants (seconds) of the two decays
+    double slowDecay = 0;
+    double mix = 0;            // weight of the fast decay
+    double secondHarmonic = 0; // relative to the fundamental
+    double thirdHarmonic = 0;
+  };
+  using Buffer = std::vector<float>; // mono samples at `sampleRate`
+
+  // The voice every cue plays on; stopping it silences the cue that is sounding.
   class PlayerNode {
   public:
-    void stop() { stops_.fetch_add(1); }
+    void stop() {
+      stops_.fetch_add(1);
+      if (output_)
+        output_->stop();
+    }
     int stopCount() const { return stops_.load(); }
 
   private:
+    friend class DictationSoundPlayer;
+    CueOutput* output_ = nullptr;
     std::atomic<int> stops_{0};
   };
 
-  static DictationSoundPlayer& shared() {
-    static DictationSoundPlayer player;
-    return player;
-  }
+  struct Environment {
+    const Clock& clock;
+    Executor& main;
+    std::function<bool()> soundsEnabled; // the cue setting, read at every play
+    std::unique_ptr<CueOutput> output;   // none: a player that never sounds
+  };
 
-  // Readies the player ahead of the first cue. The cue sounds arrive with the take
-  // controller; until then this only marks the player ready.
-  void prewarm() { engineRunning.store(true); }
+  static constexpr double sampleRate = 44100;
+  static constexpr double startCueWindow = 0.110;
+  static constexpr double minimumSpacing = 0.065;
+  static constexpr float outputGain = 0.6f;
 
-  std::atomic<bool> engineRunning{false};
+  static DictationSoundPlayer& shared();
+
+  // A player without a voice: the flags and the node work, no cue sounds.
+  DictationSoundPlayer();
+  explicit DictationSoundPlayer(Environment environment);
+  ~DictationSoundPlayer();
+  DictationSoundPlayer(const DictationSoundPlayer&) = delete;
+  DictationSoundPlayer& operator=(const DictationSoundPlayer&) = delete;
+
+  static Buffer renderCue(const std::vector<Tone>& tones, double duration, double rate);
+
+  // Starts the voice when it is not running; returns at once (the connection is made on the
+  // voice's own thread).
+  void prewarm();
+  bool engineRunning() const { return output_ && output_->isRunning(); }
+  // Plays one of the five cues; false when it was not played (off, capturing, a meeting runs,
+  // too soon after the last cue, or no voice). A dropped cue is never queued.
+  bool play(const Buffer& cue);
+  // Plays the start cue and, when it played, keeps `startCueRinging` for its 110 ms window.
+  bool playStartCue();
+  void endStartCueRinging();
+
+  // Whether a meeting is starting, recording or being processed; set by the application.
+  void setMeetingBusyCheck(std::function<bool()> check) { meetingBusy_ = std::move(check); }
+
+  std::optional<TimePoint> lastPlayback; // none: the distant past
   std::atomic<bool> captureActive{false};
   std::atomic<bool> startCueRinging{false};
   PlayerNode playerNode;
+  const Buffer startBuffer, stopBuffer, cancelBuffer, errorBuffer, milestoneBuffer;
+
+private:
+  const Clock& clock_;
+  Executor& main_;
+  std::function<bool()> soundsEnabled_;
+  std::function<bool()> meetingBusy_;
+  std::unique_ptr<CueOutput> output_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0); // for the ringing window's task
 };
 
 } // namespace orv

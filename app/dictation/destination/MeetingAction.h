@@ -4,9 +4,11 @@
 
 namespace orv {
 
-// The follow-up targets of meeting and take actions. Only the targets are here so far; the
-// action record itself comes with the meeting follow-up work.
+// A follow-up action of a meeting or a take. So far only its identity (what the take panel
+// compares to pick the open action) and its targets; the rest comes with the follow-up work.
 struct MeetingAction {
+  std::string id;
+
   enum class App {
     gmail,
     outlook,
@@ -24,6 +26,8 @@ struct MeetingAction {
   // Whether an icon for the target can be shown. Every target ships an image of its own, so
   // this holds for all of them until installed-application icons are looked up.
   static bool hasIcon(App app);
+
+  bool operator==(const MeetingAction&) const = default;
 };
 
 } // namespace orv
