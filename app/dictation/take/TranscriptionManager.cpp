@@ -38,19 +38,6 @@ std::string twoPlaces(double value) {
   return buffer;
 }
 
-// The on-device engine for a take when the Whisper store is ready and the analyser can run.
-std::shared_ptr<LiveEngine> standardEngine(Executor& main, Clock& clock) {
-  WhisperModelStore& store = WhisperModelStore::shared();
-  SpeechAnalyzer& analyzer = sharedSpeechAnalyzer();
-  if (!store.isReady() || !analyzer.isAvailable())
-    return nullptr;
-  OnDeviceStreamingTranscriber::Environment env{&main, &clock, &analyzer, &WorkerPool::shared(),
-                                                [] { return SpeechLocale::current(); }};
-  return OnDeviceStreamingTranscriber::make(
-      env, std::nullopt,
-      std::make_shared<WhisperTakeAudio>(TranscriptionManager::takeAudioCapBytes()), &store);
-}
-
 } // namespace
 
 // What one transcribe call carries from step to step.
@@ -69,6 +56,18 @@ struct TranscriptionManager::Take {
   std::shared_ptr<OnDeviceRelease::Race> race;
   bool cancelled = false;
 };
+
+std::shared_ptr<LiveEngine> TranscriptionManager::onDeviceEngine(WhisperModelStore& store,
+                                                                 SpeechAnalyzer& analyzer,
+                                                                 Executor& main, Clock& clock,
+                                                                 Executor& background) {
+  if (!store.isReady() || !analyzer.isAvailable())
+    return nullptr;
+  OnDeviceStreamingTranscriber::Environment env{&main, &clock, &analyzer, &background,
+                                                [] { return SpeechLocale::current(); }};
+  return OnDeviceStreamingTranscriber::make(
+      env, std::nullopt, std::make_shared<WhisperTakeAudio>(takeAudioCapBytes()), &store);
+}
 
 const std::vector<std::string>& TranscriptionManager::builtInHints() {
   static const std::vector<std::string> hints = [] {
@@ -112,7 +111,8 @@ TranscriptionManager::TranscriptionManager(VoiceTidying& voiceService,
     e.log = &TraceLog::shared();
   if (!e.makeEngine)
     e.makeEngine = [main = e.main, clock = e.clock](DictationSurface) {
-      return standardEngine(*main, *clock);
+      return onDeviceEngine(WhisperModelStore::shared(), sharedSpeechAnalyzer(), *main, *clock,
+                            WorkerPool::shared());
     };
   if (!e.promotedWords)
     e.promotedWords = [] { return std::vector<std::string>{}; };
