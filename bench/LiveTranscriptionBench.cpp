@@ -73,8 +73,8 @@ void BM_LiveWindow(benchmark::State& state) {
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(m->transcribe(orv::WhisperUser::analyser, samples, options, cancel));
-    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                 .count();
+    total +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
   double decode = total / double(state.iterations());
   if (state.range(0) == 500)
@@ -119,14 +119,15 @@ void BM_TakeFile(benchmark::State& state) {
                            });
       break;
     default:
-      legacy.transcribeWithLegacyRecognizer(files().take, {"en_US"}, {},
-                                            [&](orv::LegacyFileRecognizer::Result) {
-                                              done.set_value();
-                                            });
+      legacy.transcribeWithLegacyRecognizer(
+          files().take, {"en_US"}, {},
+          [&](orv::LegacyFileRecognizer::Result) { done.set_value(); });
     }
     done.get_future().wait();
   }
-  state.SetLabel(engine == 0 ? "whisper" : engine == 1 ? "speechAnalyzer" : "legacySpeechRecognizer");
+  state.SetLabel(engine == 0   ? "whisper"
+                 : engine == 1 ? "speechAnalyzer"
+                               : "legacySpeechRecognizer");
 }
 BENCHMARK(BM_TakeFile)
     ->ArgName("engine")

@@ -14,6 +14,7 @@
 #include "base/MainExecutor.h"
 #include "base/SettingsStore.h"
 #include "base/TextJoin.h"
+#include "base/TextTrim.h"
 #include "base/WorkerPool.h"
 
 #include <cstdio>
@@ -29,7 +30,7 @@ namespace {
 constexpr double floorSeconds = 0.35;
 
 bool blank(const std::string& text) {
-  return text.find_first_not_of(" \t\n\r\v\f") == std::string::npos;
+  return TextTrim::whitespace(text).empty();
 }
 
 std::string twoPlaces(double value) {

@@ -154,10 +154,13 @@ TEST(WhisperSpeechAnalyzerTest, AFileOnTheTinyModelGivesTimedResults) {
   ASSERT_TRUE(events.ended());
   std::lock_guard lock(events.mutex);
   EXPECT_FALSE(events.list.back().error);
-  for (const auto& e : events.list)
-    if (e.result)
-      for (size_t i = 1; i < e.result->words.size(); ++i)
-        EXPECT_LE(e.result->words[i - 1].start, e.result->words[i].start);
+  for (const auto& e : events.list) {
+    if (!e.result)
+      continue;
+    for (size_t i = 1; i < e.result->words.size(); ++i) {
+      EXPECT_LE(e.result->words[i - 1].start, e.result->words[i].start);
+    }
+  }
   std::filesystem::remove_all(folder);
 }
 

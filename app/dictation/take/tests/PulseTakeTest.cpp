@@ -25,7 +25,6 @@
 namespace orv {
 namespace {
 namespace fs = std::filesystem;
-using Steady = std::chrono::steady_clock;
 
 class PulseTakeTest : public ::testing::Test {
 protected:
@@ -73,22 +72,9 @@ protected:
   }
 
   template <typename Pred> bool pumpUntil(Pred done, double limit) {
-    auto deadline = Steady::now() + seconds(limit);
-    auto last = Steady::now();
-    while (!done()) {
-      if (Steady::now() > deadline)
-        return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      auto now = Steady::now();
-      clock.advance(now - last);
-      last = now;
-    }
-    return true;
+    return testing::pumpWithRealTime(clock, done, limit);
   }
-  void pumpFor(double s) {
-    auto end = Steady::now() + seconds(s);
-    pumpUntil([&] { return Steady::now() >= end; }, s + 1);
-  }
+  void pumpFor(double s) { testing::pumpWithRealTimeFor(clock, s); }
 
   // Records the spoken sentence once from the pipe source.
   AudioRecorderService::RecordingResult recordSpeech() {
