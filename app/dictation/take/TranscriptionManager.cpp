@@ -1,6 +1,7 @@
 #include "app/dictation/take/TranscriptionManager.h"
 
 #include "app/backend/APIClient.h"
+#include "app/dictation/corrections/CorrectionLearningService.h"
 #include "app/dictation/corrections/PersonalCorrections.h"
 #include "app/dictation/destination/AppStyleGuide.h"
 #include "app/dictation/transcription/CustomDictionaryService.h"
@@ -116,7 +117,7 @@ TranscriptionManager::TranscriptionManager(VoiceTidying& voiceService,
                             WorkerPool::shared());
     };
   if (!e.promotedWords)
-    e.promotedWords = [] { return std::vector<std::string>{}; };
+    e.promotedWords = &CorrectionLearningService::promotedWords;
   // The mirror of the system recogniser's text, on the main executor.
   std::weak_ptr<TranscriptionManager*> weak = self_;
   auto previous = speechService_.onChange;

@@ -43,7 +43,7 @@ public:
     // Default: the on-device streaming engine when "onDeviceTranscriptionEnabled" holds, the
     // Whisper store is ready and the analyser available.
     EngineFactory makeEngine;
-    // The learned spellings used as live hints (none yet).
+    // The learned spellings used as live hints (default: CorrectionLearningService's).
     std::function<std::vector<std::string>()> promotedWords;
   };
 
