@@ -310,6 +310,30 @@ TEST(TranscriptionManagerLive, PreviewLeadsOnlyOnceDeferredAndFailsOverToTheSyst
   EXPECT_EQ(b.speechSystem.recognizer->tasks().size(), 1u);
 }
 
+TEST(TranscriptionManagerLive, TheSystemTextIsMirroredUnlessTheEngineLeads) {
+  ManagerBench b;
+  b.makesEngines = false;
+  b.manager->startLivePreview(Cancellable{});
+  ASSERT_EQ(b.speechSystem.recognizer->tasks().size(), 1u);
+  auto task = b.speechSystem.recognizer->tasks()[0];
+  task.handler(SpeechRecognitionResult{"hello", {}, false}, std::nullopt);
+  b.clock.runPending();
+  EXPECT_EQ(b.manager->liveTranscript(), "hello");
+
+  b.makesEngines = true;
+  b.manager->prepareLiveTranscription(DictationSurface::pill);
+  b.manager->startLivePreview(Cancellable{});
+  b.engine().partial("from the engine");
+  ASSERT_TRUE(b.manager->realtimeIsLeading());
+  // While the engine leads, the system recogniser's text is dropped.
+  b.speech.startLiveTranscription([](bool) {});
+  auto tasks = b.speechSystem.recognizer->tasks();
+  tasks.back().handler(SpeechRecognitionResult{"system text", {}, false}, std::nullopt);
+  b.clock.runPending();
+  EXPECT_EQ(b.speech.liveTranscript(), "system text");
+  EXPECT_EQ(b.manager->liveTranscript(), "from the engine");
+}
+
 TEST(TranscriptionManagerLive, WithoutAnEngineThePreviewIsTheSystemsUnlessTheTakeIsCancelled) {
   ManagerBench b;
   b.makesEngines = false;
