@@ -4,6 +4,7 @@
 
 #include "app/dictation/capture/AudioRecorderService.h"
 #include "app/dictation/take/TranscriptionManager.h"
+#include "app/dictation/take/tests/TakeTestSupport.h"
 #include "app/dictation/testing/SpeechTestAudio.h"
 #include "app/dictation/transcription/DictationTimeline.h"
 #include "app/dictation/transcription/SharedSpeechAnalyzer.h"
@@ -44,7 +45,7 @@ protected:
   }
   void TearDown() override {
     manager.reset();
-    transcriber.reset();
+    parts.reset();
     speechService.reset();
     recorder.reset();
     devices.reset();
@@ -54,21 +55,14 @@ protected:
   // The manager over the store of `bench`, with `analyzer`, the grammar-bound recogniser and
   // the trace log in the test's folder.
   void makeManager(SpeechAnalyzer& analyzer) {
-    OnDeviceTranscriber::Environment t{
-        &clock,  &clock,    &settings, bench.store.get(),
-        &speech, &analyzer, &pool,     [] { return SpeechLocale{"en_US"}; }};
-    transcriber = std::make_unique<OnDeviceTranscriber>(t);
-    TranscriptionManager::Environment e;
-    e.main = &clock;
-    e.clock = &clock;
-    e.settings = &settings;
-    e.log = &log;
-    e.transcriber = transcriber.get();
     WhisperModelStore* store = bench.store.get();
-    e.makeEngine = [this, store, &analyzer](DictationSurface) {
-      return TranscriptionManager::onDeviceEngine(*store, analyzer, clock, clock, pool);
-    };
-    manager = std::make_unique<TranscriptionManager>(voice, *speechService, *recorder, e);
+    parts = std::make_unique<test::TakeParts>(clock, settings, store, speech, analyzer, pool, log,
+                                              [this, store, &analyzer](DictationSurface) {
+                                                return TranscriptionManager::onDeviceEngine(
+                                                    *store, analyzer, clock, clock, pool);
+                                              });
+    manager = std::make_unique<TranscriptionManager>(voice, *speechService, *recorder,
+                                                     parts->environment);
   }
 
   template <typename Pred> bool pumpUntil(Pred done, double limit) {
@@ -139,7 +133,7 @@ protected:
   std::unique_ptr<AudioInputDeviceManager> devices;
   std::unique_ptr<AudioRecorderService> recorder;
   std::unique_ptr<SpeechRecognitionService> speechService;
-  std::unique_ptr<OnDeviceTranscriber> transcriber;
+  std::unique_ptr<test::TakeParts> parts;
   std::unique_ptr<TranscriptionManager> manager;
 };
 
