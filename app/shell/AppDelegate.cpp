@@ -3,6 +3,7 @@
 #include "app/backend/KeychainManager.h"
 #include "app/dictation/capture/AudioRecorderService.h"
 #include "app/dictation/capture/DictationSoundPlayer.h"
+#include "app/dictation/capture/TakeSettings.h"
 #include "app/dictation/transcription/TraceLogProbe.h"
 #include "app/dictation/transcription/WhisperModelStore.h"
 #include "app/shell/DIContainer.h"
@@ -29,16 +30,19 @@ namespace {
 class UnavailableTake final : public DictationTakeController {
 public:
   explicit UnavailableTake(Executor& main) : main_(main) {}
-  void showPanel(bool, bool, bool, bool) override { end(); }
-  void startMatchedTake() override { end(); }
+  void showPanel(FloatingPanelMode, bool) override { end(); }
+  void showMatchedPanel() override { end(); }
   void stopRecording(bool) override {}
   bool closeFirstUseAsk() override { return false; }
-  void confirmPending() override {}
+  void confirm() override {}
   void latchHandsFree() override {}
+  void undoCancel() override {}
+  void retryFailed() override {}
+  void discardFailed() override {}
   void cancelTake() override {}
   void dismissPanel() override { end(); }
   bool isPanelVisible() const override { return false; }
-  State state() const override { return State::cancelled; }
+  FloatingPanelState state() const override { return FloatingPanelState::cancelled; }
   std::optional<std::string> pendingTranscript() const override { return std::nullopt; }
 
 private:
@@ -183,7 +187,7 @@ void AppDelegate::performLaunchSetup() {
   installHotkeyMonitors();
   meetingHandoff_->observeMeetingNotifications(*env_.notifications);
   wireCoordinator();
-  if (env_.settings->boolean("dictationSoundsEnabled").value_or(true))
+  if (isDictationSoundsEnabled(*env_.settings))
     env_.prewarmSounds();
   env_.createWhisperModelStore();
   purgeLegacyNoteGroups();

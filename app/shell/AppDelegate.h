@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/hotkeys/DictationTakeController.h"
+#include "app/dictation/panel/DictationTakeController.h"
 #include "app/shell/hotkeys/HotkeyGestures.h"
 #include "app/shell/hotkeys/MeetingChordTap.h"
 #include "app/shell/hotkeys/MeetingHandoff.h"

@@ -115,9 +115,9 @@ void HotkeyGestures::handleFlagsChanged(const KeyEvent& event) {
     lastFnPressTime_ = 0;
     later([](HotkeyGestures& g) {
       auto take = g.floatingPanelController_;
-      if (take && take->state() == DictationTakeController::State::reviewing &&
+      if (take && take->state() == FloatingPanelState::reviewing &&
           take->pendingTranscript())
-        take->confirmPending();
+        take->confirm();
     });
     return;
   }
@@ -226,7 +226,7 @@ void HotkeyGestures::startQuickDictation() {
   quickModeStartedAt_ = env_.clock.now();
   panelIsRecording_ = true;
   installCallbacks(take, true);
-  take->showPanel(true, true, false, true);
+  take->showPanel(FloatingPanelMode::quick, false);
 }
 
 void HotkeyGestures::startMatchedDictation() {
@@ -237,7 +237,7 @@ void HotkeyGestures::startMatchedDictation() {
   floatingPanelController_ = take;
   panelIsRecording_ = true;
   installCallbacks(take, true);
-  take->startMatchedTake();
+  take->showMatchedPanel();
 }
 
 void HotkeyGestures::toggleFloatingPanel() {
@@ -259,7 +259,7 @@ void HotkeyGestures::toggleFloatingPanel() {
   floatingPanelController_ = take;
   panelIsRecording_ = true;
   installCallbacks(take, false);
-  take->showPanel(true, false, false, true);
+  take->showPanel(FloatingPanelMode::standard, false);
 }
 
 bool HotkeyGestures::admit(DictationGate gate) {

@@ -16,16 +16,19 @@ namespace {
 
 class VisiblePanelTake final : public DictationTakeController {
 public:
-  void showPanel(bool, bool, bool, bool) override { visible = true; }
-  void startMatchedTake() override { visible = true; }
+  void showPanel(FloatingPanelMode, bool) override { visible = true; }
+  void showMatchedPanel() override { visible = true; }
   void stopRecording(bool) override {}
   bool closeFirstUseAsk() override { return false; }
-  void confirmPending() override {}
+  void confirm() override {}
   void latchHandsFree() override {}
+  void undoCancel() override {}
+  void retryFailed() override {}
+  void discardFailed() override {}
   void cancelTake() override {}
   void dismissPanel() override { visible = false; }
   bool isPanelVisible() const override { return visible; }
-  State state() const override { return State::recording; }
+  FloatingPanelState state() const override { return FloatingPanelState::recording; }
   std::optional<std::string> pendingTranscript() const override { return std::nullopt; }
   bool visible = false;
 };

@@ -54,21 +54,24 @@ std::optional<std::string> readLine(int fd, std::chrono::milliseconds timeout) {
 class TakeDouble final : public DictationTakeController {
 public:
   explicit TakeDouble(std::vector<std::string>& t) : trace(t) {}
-  void showPanel(bool, bool quick, bool, bool) override {
-    trace.push_back(quick ? "show(quick)" : "show");
+  void showPanel(FloatingPanelMode mode, bool) override {
+    trace.push_back(mode == FloatingPanelMode::quick ? "show(quick)" : "show");
   }
-  void startMatchedTake() override { trace.push_back("matched"); }
+  void showMatchedPanel() override { trace.push_back("matched"); }
   void stopRecording(bool paste) override { trace.push_back(paste ? "stop(paste)" : "stop(hold)"); }
   bool closeFirstUseAsk() override { return false; }
-  void confirmPending() override {}
+  void confirm() override {}
   void latchHandsFree() override {}
+  void undoCancel() override {}
+  void retryFailed() override {}
+  void discardFailed() override {}
   void cancelTake() override { trace.push_back("cancel"); }
   void dismissPanel() override {
     if (onDismiss)
       onDismiss();
   }
   bool isPanelVisible() const override { return true; }
-  State state() const override { return State::recording; }
+  FloatingPanelState state() const override { return FloatingPanelState::recording; }
   std::optional<std::string> pendingTranscript() const override { return std::nullopt; }
   std::vector<std::string>& trace;
 };

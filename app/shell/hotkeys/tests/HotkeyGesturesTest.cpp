@@ -22,11 +22,11 @@ using Trace = std::vector<std::string>;
 class RecordingTake final : public DictationTakeController {
 public:
   explicit RecordingTake(Trace& trace) : trace_(trace) {}
-  void showPanel(bool startRecording, bool quickMode, bool matchApp, bool allowNotch) override {
-    trace_.push_back(quickMode ? "show(quick)" : "show(standard)");
+  void showPanel(FloatingPanelMode mode, bool matchApp) override {
+    trace_.push_back(mode == FloatingPanelMode::quick ? "show(quick)" : "show(standard)");
     visible = true;
   }
-  void startMatchedTake() override {
+  void showMatchedPanel() override {
     trace_.push_back("matched");
     visible = true;
   }
@@ -35,13 +35,16 @@ public:
     if (onRecordingStopped)
       onRecordingStopped();
     if (!shouldPaste) {
-      held = State::reviewing;
+      held = FloatingPanelState::reviewing;
       pending = "held text";
     }
   }
   bool closeFirstUseAsk() override { return false; }
-  void confirmPending() override { trace_.push_back("confirm"); }
+  void confirm() override { trace_.push_back("confirm"); }
   void latchHandsFree() override { trace_.push_back("latch"); }
+  void undoCancel() override {}
+  void retryFailed() override {}
+  void discardFailed() override {}
   void cancelTake() override { trace_.push_back("cancel"); }
   void dismissPanel() override {
     trace_.push_back("dismiss");
@@ -50,11 +53,11 @@ public:
       onDismiss();
   }
   bool isPanelVisible() const override { return visible; }
-  State state() const override { return held; }
+  FloatingPanelState state() const override { return held; }
   std::optional<std::string> pendingTranscript() const override { return pending; }
 
   bool visible = false;
-  State held = State::recording;
+  FloatingPanelState held = FloatingPanelState::recording;
   std::optional<std::string> pending;
 
 private:

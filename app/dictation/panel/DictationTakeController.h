@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/dictation/panel/FloatingPanelMode.h"
+#include "app/dictation/panel/FloatingPanelState.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace orv {
+
+// What the application's hot keys need of one dictation take (the floating panel's controller).
+// The take controller implements it; tests use a recording double. Main thread only.
+class DictationTakeController {
+public:
+  virtual ~DictationTakeController() = default;
+
+  // Shows the take's panel and starts capture.
+  virtual void showPanel(FloatingPanelMode mode, bool matchApp) = 0;
+  // The take styled to match the front application (may ask the first-use style question).
+  virtual void showMatchedPanel() = 0;
+  // True when the first-use question was up and is now closed (the key is used up).
+  virtual bool closeFirstUseAsk() = 0;
+  // `paste` false stops for review.
+  virtual void stopRecording(bool paste) = 0;
+  virtual void confirm() = 0;
+  virtual void cancelTake() = 0;
+  virtual void undoCancel() = 0;
+  virtual void latchHandsFree() = 0;
+  virtual void retryFailed() = 0;
+  virtual void discardFailed() = 0;
+  virtual void dismissPanel() = 0;
+
+  virtual bool isPanelVisible() const = 0;
+  virtual FloatingPanelState state() const = 0;
+  virtual std::optional<std::string> pendingTranscript() const = 0;
+
+  // Called on the main thread.
+  std::function<void()> onDismiss;
+  std::function<void()> onRecordingStarted;
+  std::function<void()> onRecordingStopped;
+};
+
+} // namespace orv
