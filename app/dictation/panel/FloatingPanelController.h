@@ -1,0 +1,168 @@
+#pragma once
+
+#include "app/backend/NoteSourceContext.h"
+#include "app/dictation/capture/AudioRecorderService.h"
+#include "app/dictation/capture/DictationSoundPlayer.h"
+#include "app/dictation/panel/DictationTakeController.h"
+#include "app/dictation/panel/FloatingPanelViewModel.h"
+#include "base/Clock.h"
+#include "base/Executor.h"
+#include "base/SettingsStore.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace orv {
+
+// Runs one dictation take from the key press that starts it to the moment its panel is gone:
+// show, start of capture, the recording watches, stop, the drop of a silent take, transcription,
+// review or delivery, cancel and its 2 s undo window, retry and discard of a failed take,
+// confirm and dismissal. Main thread only. The recorder, the transcription, the panel window
+// and the delivery of text are reached through the small interfaces below.
+class FloatingPanelController final : public DictationTakeController,
+                                      public std::enable_shared_from_this<FloatingPanelController> {
+public:
+  using RecordingResult = AudioRecorderService::RecordingResult;
+  using StartOutcome = AudioRecorderService::StartOutcome;
+
+  // The take's capture.
+  class Recorder {
+  public:
+    virtual ~Recorder() = default;
+    virtual void startRecording(std::function<void(StartOutcome)> done) = 0;
+    virtual void stopRecording(std::function<void(std::optional<RecordingResult>)> done) = 0;
+    virtual void cancelRecording() = 0;
+    virtual void deleteRecordingFile() = 0;
+    virtual bool isRecording() const = 0;
+    // Both return a token for `unsubscribe`; the time is in seconds of recording.
+    virtual int subscribeMaxDuration(std::function<void()> reached) = 0;
+    virtual int subscribeRecordingTime(std::function<void(double)> seconds) = 0;
+    virtual void unsubscribe(int token) = 0;
+  };
+
+  // The take's live preview and its text.
+  class Transcriber {
+  public:
+    enum class Failure { emptyAudio, other };
+    struct Outcome {
+      std::optional<std::string> text; // none: failed
+      Failure failure = Failure::other;
+      std::string error;
+    };
+    virtual ~Transcriber() = default;
+    virtual void resetLiveFallback() = 0;
+    virtual void prepareLiveTranscription() = 0;
+    virtual void startLiveTranscription() = 0;
+    virtual void stopLiveTranscription() = 0;
+    virtual void transcribe(const RecordingResult& result,
+                            std::optional<NoteSourceContext> source,
+                            std::function<void(Outcome)> done) = 0;
+  };
+
+  // The window the take is shown in.
+  class Panel {
+  public:
+    virtual ~Panel() = default;
+    virtual void show(FloatingPanelViewModel& model) = 0;
+    virtual bool isVisible() const = 0;
+    virtual bool hasAnchor() const = 0;
+    virtual void reframeStandard() = 0; // 520 x 260 at the anchor
+    virtual void releaseKeyboard() = 0;
+    virtual void fadeOut(std::function<void()> closed) = 0;
+  };
+
+  // Where finished text goes: into the destination, or onto the pasteboard only.
+  class Delivery {
+  public:
+    virtual ~Delivery() = default;
+    virtual void deliver(const std::string& text) = 0;
+    virtual void copyToPasteboard(const std::string& text) = 0;
+  };
+
+  struct Environment {
+    Executor& main;
+    SettingsStore& settings;
+    DictationSoundPlayer& sounds;
+    Recorder& recorder;
+    Transcriber& transcriber;
+    Panel& panel;
+    Delivery& delivery;
+    std::function<std::optional<NoteSourceContext>()> frontmostApplication;
+  };
+
+  enum class RecordingMilestone { one = 60, three = 180, five = 300, ten = 600 };
+
+  explicit FloatingPanelController(Environment environment);
+  ~FloatingPanelController() override;
+
+  void showPanel(FloatingPanelMode mode, bool matchApp) override;
+  void showMatchedPanel() override;
+  bool closeFirstUseAsk() override { return false; }
+  void stopRecording(bool paste) override;
+  void confirm() override;
+  void cancelTake() override;
+  void undoCancel() override;
+  void latchHandsFree() override;
+  void retryFailed() override;
+  void discardFailed() override;
+  void dismissPanel() override;
+  void finishTake(const RecordingResult& result, bool paste);
+
+  bool isPanelVisible() const override { return panelShown_ && env_.panel.isVisible(); }
+  FloatingPanelState state() const override { return viewModel.state; }
+  std::optional<std::string> pendingTranscript() const override { return pendingTranscript_; }
+
+  FloatingPanelViewModel viewModel;
+  bool isRecordingActive() const { return isRecordingActive_; }
+  bool isDismissed() const { return isDismissed_; }
+  std::optional<RecordingMilestone> deferredMilestone() const { return deferredMilestone_; }
+  const std::optional<std::string>& cancelledTranscript() const { return cancelledTranscript_; }
+  bool hasCancelledAudio() const { return cancelledAudio_.has_value(); }
+  bool hasFailedResult() const { return failedResult_.has_value(); }
+
+private:
+  using Attempt = std::shared_ptr<int>;
+  void startRecording();
+  void cancelRecordingStart();
+  void captureBegan(const Attempt& attempt);
+  void startWatches();
+  void dropWatches();
+  void endCapture();
+  void stopped(std::optional<RecordingResult> result, bool paste);
+  void finished(const RecordingResult& result, bool paste, Transcriber::Outcome outcome);
+  void dropSilentTake();
+  void openCancelWindow();
+  void restoreCancelled();
+  void copyIfAutoCopy(const std::string& text);
+  void noteRecordingTime(double seconds);
+  template <class F> std::function<void()> weakly(F f);
+
+  Environment env_;
+  bool panelShown_ = false;
+  bool isRecordingActive_ = false;
+  Attempt recordingStartID_;   // identity of the running start attempt
+  bool recordingStarting_ = false;
+  std::optional<int> maxDurationToken_, milestoneToken_;
+  std::set<RecordingMilestone> firedMilestones_;
+  std::optional<RecordingMilestone> deferredMilestone_;
+  bool finishing_ = false;
+  std::optional<std::string> pendingTranscript_;
+  std::optional<NoteSourceContext> recordingSource_;
+  bool matchApp_ = false;
+  std::optional<int64_t> recordingUserId_;
+  std::optional<RecordingResult> cancelledAudio_;
+  std::optional<std::string> cancelledTranscript_;
+  std::optional<RecordingResult> failedResult_;
+  bool failedShouldPaste_ = true;
+  Cancellable cancelUndoTask_;
+  bool cancelCaptureRunning_ = false;
+  std::function<void()> afterCancelCapture_; // an undo waiting for the cancelled capture
+  bool isDismissed_ = false;
+  bool fading_ = false;
+  int presentation_ = 0; // counts shows, so that a late fade leaves a newer showing alone
+};
+
+} // namespace orv
