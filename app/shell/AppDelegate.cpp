@@ -4,6 +4,11 @@
 #include "app/dictation/capture/AudioRecorderService.h"
 #include "app/dictation/capture/DictationSoundPlayer.h"
 #include "app/dictation/capture/TakeSettings.h"
+#include "app/dictation/panel/AudioRecorderTakeRecorder.h"
+#include "app/dictation/panel/FloatingPanelController.h"
+#include "app/dictation/panel/HeadlessTakePanel.h"
+#include "app/dictation/panel/ManagerTakeTranscriber.h"
+#include "app/dictation/panel/UnavailableTakeDelivery.h"
 #include "app/dictation/transcription/TraceLogProbe.h"
 #include "app/dictation/transcription/WhisperModelStore.h"
 #include "app/shell/DIContainer.h"
@@ -25,34 +30,22 @@
 namespace orv {
 namespace {
 
-// The take controller of a dictation take: until the floating panel arrives in this build, a
-// take ends as soon as it is asked to start, so the hot keys stay in a clean state.
-class UnavailableTake final : public DictationTakeController {
-public:
-  explicit UnavailableTake(Executor& main) : main_(main) {}
-  void showPanel(FloatingPanelMode, bool) override { end(); }
-  void showMatchedPanel() override { end(); }
-  void stopRecording(bool) override {}
-  bool closeFirstUseAsk() override { return false; }
-  void confirm() override {}
-  void latchHandsFree() override {}
-  void undoCancel() override {}
-  void retryFailed() override {}
-  void discardFailed() override {}
-  void cancelTake() override {}
-  void dismissPanel() override { end(); }
-  bool isPanelVisible() const override { return false; }
-  FloatingPanelState state() const override { return FloatingPanelState::cancelled; }
-  std::optional<std::string> pendingTranscript() const override { return std::nullopt; }
-
-private:
-  void end() {
-    Log::line("Hotkey", "dictation takes are not available in this build");
-    if (auto dismiss = onDismiss)
-      main_.post(dismiss);
-  }
-  Executor& main_;
+// The pieces every take controller of the application shares.
+struct TakeParts {
+  AudioRecorderTakeRecorder recorder{DIContainer::shared().audioRecorder()};
+  ManagerTakeTranscriber transcriber{DIContainer::shared().transcriptionManager(),
+                                     DIContainer::shared().speechRecognitionService()};
+  HeadlessTakePanel panel;
+  UnavailableTakeDelivery delivery;
 };
+
+std::shared_ptr<DictationTakeController> makeFloatingPanelController(Executor& main,
+                                                                     SettingsStore& settings) {
+  static TakeParts parts;
+  return std::make_shared<FloatingPanelController>(FloatingPanelController::Environment{
+      main, settings, DictationSoundPlayer::shared(), parts.recorder, parts.transcriber,
+      parts.panel, parts.delivery, [] { return NoteSourceContext::frontmostApplication(); }});
+}
 
 // Wraps `f(delegate)` so it answers `otherwise` once the delegate is gone.
 template <class R, class F>
@@ -99,8 +92,8 @@ void AppDelegate::fillDefaults() {
       return std::make_unique<X11KeyMonitor>(*main, X11KeyMonitor::optionsFromSettings(*settings));
     };
   if (!env_.makeTakeController)
-    env_.makeTakeController = [main = env_.main] {
-      return std::make_shared<UnavailableTake>(*main);
+    env_.makeTakeController = [main = env_.main, settings = env_.settings] {
+      return makeFloatingPanelController(*main, *settings);
     };
   if (!env_.hasSessionToken) {
     tokenCheck_ = std::make_unique<SessionTokenCheck>(

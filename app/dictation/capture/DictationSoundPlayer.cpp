@@ -114,8 +114,8 @@ DictationSoundPlayer& DictationSoundPlayer::shared() {
 }
 
 DictationSoundPlayer::DictationSoundPlayer()
-    : DictationSoundPlayer(Environment{Clock::system(), MainExecutor::shared(), [] { return true; },
-                                       nullptr}) {}
+    : DictationSoundPlayer(
+          Environment{Clock::system(), MainExecutor::shared(), [] { return true; }, nullptr}) {}
 
 DictationSoundPlayer::DictationSoundPlayer(Environment environment)
     : startBuffer(startCue()), stopBuffer(stopCue()), cancelBuffer(cancelCue()),

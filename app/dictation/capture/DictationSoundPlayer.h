@@ -21,11 +21,11 @@ class DictationSoundPlayer {
 public:
   // One partial of a cue.
   struct Tone {
-    double frequency = 0;      // Hz
-    double startOffset = 0;    // seconds from the start of the cue
-    double peak = 0;           // linear peak of this tone, full scale 1.0
-    double attack = 0;         // seconds of raised-cosine fade-in
-    double fastDecay = 0;      // time constants (seconds) of the two decays
+    double frequency = 0;   // Hz
+    double startOffset = 0; // seconds from the start of the cue
+    double peak = 0;        // linear peak of this tone, full scale 1.0
+    double attack = 0;      // seconds of raised-cosine fade-in
+    double fastDecay = 0;   // time constants (seconds) of the two decays
     double slowDecay = 0;
     double mix = 0;            // weight of the fast decay
     double secondHarmonic = 0; // relative to the fundamental

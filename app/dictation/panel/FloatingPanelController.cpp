@@ -122,8 +122,7 @@ void FloatingPanelController::startRecording() {
       }
       if (outcome.error) {
         if (stillCurrent) {
-          Log::line("FloatingPanel", "Failed to start recording: " +
-                                         description(*outcome.error));
+          Log::line("FloatingPanel", "Failed to start recording: " + description(*outcome.error));
           finishAttempt();
           self->dismissPanel();
         }
@@ -231,12 +230,12 @@ void FloatingPanelController::stopped(std::optional<RecordingResult> result, boo
     return dismissPanel();
   }
   env_.sounds.play(env_.sounds.stopBuffer);
-  Log::line("FloatingPanel", "Audio captured: " + std::to_string(result->data.size()) +
-                                 " bytes, " + formatted("peak %.1f dBFS", result->peakPower));
+  Log::line("FloatingPanel", "Audio captured: " + std::to_string(result->data.size()) + " bytes, " +
+                                 formatted("peak %.1f dBFS", result->peakPower));
   if (result->peakPower > kSpeechPeakFloor) // a peak that is not a number fails this too
     return finishTake(*result, paste);
-  Log::line("FloatingPanel", "No speech in take (peak " + plainNumber(result->peakPower) +
-                                 " dBFS) \u2014 dropping");
+  Log::line("FloatingPanel",
+            "No speech in take (peak " + plainNumber(result->peakPower) + " dBFS) \u2014 dropping");
   dropSilentTake();
 }
 
@@ -361,14 +360,14 @@ void FloatingPanelController::cancelTake() {
 
 void FloatingPanelController::openCancelWindow() {
   cancelUndoTask_.cancel();
-  cancelUndoTask_ = env_.main.postAfter(
-      seconds(kCancelWindowSeconds), weakly([](FloatingPanelController& c) {
-        if (c.viewModel.state.get() != FloatingPanelState::cancelled)
-          return;
-        c.cancelledAudio_.reset();
-        c.cancelledTranscript_.reset();
-        c.dismissPanel();
-      }));
+  cancelUndoTask_ =
+      env_.main.postAfter(seconds(kCancelWindowSeconds), weakly([](FloatingPanelController& c) {
+                            if (c.viewModel.state.get() != FloatingPanelState::cancelled)
+                              return;
+                            c.cancelledAudio_.reset();
+                            c.cancelledTranscript_.reset();
+                            c.dismissPanel();
+                          }));
 }
 
 void FloatingPanelController::undoCancel() {

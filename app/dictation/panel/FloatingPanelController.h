@@ -57,8 +57,7 @@ public:
     virtual void prepareLiveTranscription() = 0;
     virtual void startLiveTranscription() = 0;
     virtual void stopLiveTranscription() = 0;
-    virtual void transcribe(const RecordingResult& result,
-                            std::optional<NoteSourceContext> source,
+    virtual void transcribe(const RecordingResult& result, std::optional<NoteSourceContext> source,
                             std::function<void(Outcome)> done) = 0;
   };
 
@@ -143,7 +142,7 @@ private:
   Environment env_;
   bool panelShown_ = false;
   bool isRecordingActive_ = false;
-  Attempt recordingStartID_;   // identity of the running start attempt
+  Attempt recordingStartID_; // identity of the running start attempt
   bool recordingStarting_ = false;
   std::optional<int> maxDurationToken_, milestoneToken_;
   std::set<RecordingMilestone> firedMilestones_;

@@ -7,7 +7,15 @@
 namespace orv {
 
 // The phase of a dictation take, as the panel and the pill show it.
-enum class FloatingPanelState { recording, processing, reviewing, done, cancelled, error, noSpeech };
+enum class FloatingPanelState {
+  recording,
+  processing,
+  reviewing,
+  done,
+  cancelled,
+  error,
+  noSpeech
+};
 
 std::string_view rawValue(FloatingPanelState state);
 // Exact (case-sensitive) match of one of the seven raw values; nothing otherwise.

@@ -10,7 +10,8 @@ namespace orv {
 // with the new value, after `willChange` (the model-wide signal) told observers it is coming.
 template <class T> class Published {
 public:
-  Published(Signal<>& willChange, T initial) : willChange_(willChange), value_(std::move(initial)) {}
+  Published(Signal<>& willChange, T initial)
+      : willChange_(willChange), value_(std::move(initial)) {}
   Published(const Published&) = delete;
   Published& operator=(const Published&) = delete;
 

@@ -115,8 +115,7 @@ void HotkeyGestures::handleFlagsChanged(const KeyEvent& event) {
     lastFnPressTime_ = 0;
     later([](HotkeyGestures& g) {
       auto take = g.floatingPanelController_;
-      if (take && take->state() == FloatingPanelState::reviewing &&
-          take->pendingTranscript())
+      if (take && take->state() == FloatingPanelState::reviewing && take->pendingTranscript())
         take->confirm();
     });
     return;

@@ -136,7 +136,8 @@ TEST_F(PulseCuePlaybackTest, AStreamLostWithItsSinkIsRebuiltAtTheNextPlay) {
   // The next play starts the rebuild without waiting for it (it may or may not sound).
   player->play(player->stopBuffer);
   ASSERT_TRUE(waitUntil([&] { return player->engineRunning(); }, 10));
-  auto samples = recordMonitor("headset", 3, [&] { EXPECT_TRUE(player->play(player->stopBuffer)); });
+  auto samples =
+      recordMonitor("headset", 3, [&] { EXPECT_TRUE(player->play(player->stopBuffer)); });
   EXPECT_GT(peak(samples), 0.05);
 }
 

@@ -120,8 +120,9 @@ public: // the rows of the timeline table drive the fixture
         clock, clock, [] { return true; }, std::make_unique<Cues>(trace, playerPtr)});
     playerPtr = player.get();
     controller = std::make_shared<Controller>(Controller::Environment{
-        clock, settings, *player, recorder, transcriber, panel, delivery,
-        [] { return std::optional(NoteSourceContext{"Notes", std::nullopt, std::nullopt}); }});
+        clock, settings, *player, recorder, transcriber, panel, delivery, [] {
+          return std::optional(NoteSourceContext{"Notes", std::nullopt, std::nullopt});
+        }});
     controller->onRecordingStarted = [this] { trace.push_back("started"); };
     controller->onRecordingStopped = [this] { trace.push_back("stopped"); };
     controller->onDismiss = [this] { trace.push_back("dismissed"); };
@@ -186,7 +187,8 @@ TEST_F(FloatingPanelControllerTest, ATakeFromKeyToFinish) {
          f.controller->stopRecording(true);
          f.began();
        },
-       S::recording, {"cue:start", "rec.start", "rec.cancel", "dismissed"}},
+       S::recording,
+       {"cue:start", "rec.start", "rec.cancel", "dismissed"}},
       {"a spoken take is pasted; a second key-up does nothing",
        [](F& f) {
          f.show();
@@ -251,8 +253,8 @@ TEST_F(FloatingPanelControllerTest, ATakeFromKeyToFinish) {
       {"a failed start",
        [](F& f) {
          f.show();
-         std::exchange(f.recorder.starting, nullptr)(
-             Controller::StartOutcome{RecordingError::startFailed});
+         std::exchange(f.recorder.starting,
+                       nullptr)(Controller::StartOutcome{RecordingError::startFailed});
          f.clock.runPending();
        },
        S::recording,
