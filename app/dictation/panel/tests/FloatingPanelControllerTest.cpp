@@ -152,6 +152,15 @@ public: // the rows of the timeline table drive the fixture
     clock.runPending();
   }
   void after(double s) { clock.advanceSeconds(s); }
+  // A take recorded for a moment and stopped, its audio handed back with `peak`.
+  void recordedTake(bool paste, float peak = -20,
+                    FloatingPanelMode mode = FloatingPanelMode::quick) {
+    show(mode);
+    began();
+    recordFor();
+    controller->stopRecording(paste);
+    captured(peak);
+  }
   // Skips the start cue's own 110 ms and the 65 ms cue spacing.
   void recordFor() { after(0.2); }
 
@@ -204,11 +213,7 @@ TEST_F(FloatingPanelControllerTest, ATakeFromKeyToFinish) {
         "transcribe", "deliver:hello there", "rec.delete"}},
       {"peak -45.0 is dropped",
        [](F& f) {
-         f.show();
-         f.began();
-         f.recordFor();
-         f.controller->stopRecording(true);
-         f.captured(-45.0f);
+         f.recordedTake(true, -45.0f);
          f.after(1.1);
        },
        S::noSpeech,
@@ -217,24 +222,12 @@ TEST_F(FloatingPanelControllerTest, ATakeFromKeyToFinish) {
         "[FloatingPanel] No speech in take (peak -45 dBFS) \u2014 dropping", "rec.delete",
         "dismissed"}},
       {"peak -44.9 is transcribed",
-       [](F& f) {
-         f.show();
-         f.began();
-         f.recordFor();
-         f.controller->stopRecording(true);
-         f.captured(-44.9f);
-       },
+       [](F& f) { f.recordedTake(true, -44.9f); },
        S::processing,
        {"cue:start", "rec.start", "started", "stopped", "rec.stop", "cue:stop",
         "[FloatingPanel] Audio captured: 320 bytes, peak -44.9 dBFS", "transcribe"}},
       {"a peak that is not a number is dropped",
-       [](F& f) {
-         f.show();
-         f.began();
-         f.recordFor();
-         f.controller->stopRecording(true);
-         f.captured(NAN);
-       },
+       [](F& f) { f.recordedTake(true, NAN); },
        S::noSpeech,
        {"cue:start", "rec.start", "started", "stopped", "rec.stop", "cue:stop",
         "[FloatingPanel] Audio captured: 320 bytes, peak nan dBFS",
@@ -263,11 +256,7 @@ TEST_F(FloatingPanelControllerTest, ATakeFromKeyToFinish) {
         "dismissed"}},
       {"emptyAudio and an empty transcript drop the take",
        [](F& f) {
-         f.show();
-         f.began();
-         f.recordFor();
-         f.controller->stopRecording(true);
-         f.captured(-20);
+         f.recordedTake(true);
          f.fails(Controller::Transcriber::Failure::emptyAudio);
        },
        S::noSpeech,
@@ -276,11 +265,7 @@ TEST_F(FloatingPanelControllerTest, ATakeFromKeyToFinish) {
         "rec.delete", "rec.delete"}},
       {"failure, retry (pasting as the stop said), then the text",
        [](F& f) {
-         f.show();
-         f.began();
-         f.recordFor();
-         f.controller->stopRecording(true);
-         f.captured(-20);
+         f.recordedTake(true);
          f.after(0.1);
          f.fails();
          EXPECT_EQ(f.controller->state(), S::error);
@@ -294,11 +279,7 @@ TEST_F(FloatingPanelControllerTest, ATakeFromKeyToFinish) {
         "transcribe", "deliver:second time lucky", "rec.delete"}},
       {"failure, discard",
        [](F& f) {
-         f.show();
-         f.began();
-         f.recordFor();
-         f.controller->stopRecording(true);
-         f.captured(-20);
+         f.recordedTake(true);
          f.after(0.1);
          f.fails();
          f.controller->discardFailed();
@@ -340,11 +321,7 @@ TEST_F(FloatingPanelControllerTest, ATakeFromKeyToFinish) {
         "dismissed"}},
       {"cancel of pending text in review copies it; undo brings it back",
        [](F& f) {
-         f.show(FloatingPanelMode::standard);
-         f.began();
-         f.recordFor();
-         f.controller->stopRecording(false);
-         f.captured(-20);
+         f.recordedTake(false, -20, FloatingPanelMode::standard);
          f.text("for review");
          f.after(0.1);
          f.controller->cancelTake();
@@ -358,11 +335,7 @@ TEST_F(FloatingPanelControllerTest, ATakeFromKeyToFinish) {
         "copy:for review"}},
       {"review then confirm delivers the pending text",
        [](F& f) {
-         f.show(FloatingPanelMode::standard);
-         f.began();
-         f.recordFor();
-         f.controller->stopRecording(false);
-         f.captured(-20);
+         f.recordedTake(false, -20, FloatingPanelMode::standard);
          f.text("confirmed");
          f.controller->confirm();
        },
@@ -432,11 +405,7 @@ TEST_F(FloatingPanelControllerTest, OnlyTheHighestMilestoneIsDeferred) {
 
 TEST_F(FloatingPanelControllerTest, AutoCopyOffKeepsCancelledTextOffThePasteboard) {
   settings.set("autoCopyEnabled", false);
-  show(FloatingPanelMode::standard);
-  began();
-  recordFor();
-  controller->stopRecording(false);
-  captured(-20);
+  recordedTake(false, -20, FloatingPanelMode::standard);
   text("private words");
   controller->cancelTake();
   EXPECT_EQ(controller->cancelledTranscript(), "private words");
