@@ -44,7 +44,8 @@ std::shared_ptr<DictationTakeController> makeFloatingPanelController(Executor& m
   static TakeParts parts;
   return std::make_shared<FloatingPanelController>(FloatingPanelController::Environment{
       main, settings, DictationSoundPlayer::shared(), parts.recorder, parts.transcriber,
-      parts.panel, parts.delivery, [] { return NoteSourceContext::frontmostApplication(); }});
+      parts.panel, parts.delivery, [] { return NoteSourceContext::frontmostApplication(); },
+      [] { return DictationTimeline::create(); }});
 }
 
 // Wraps `f(delegate)` so it answers `otherwise` once the delegate is gone.

@@ -89,6 +89,11 @@ void FloatingPanelController::showMatchedPanel() {
 }
 
 void FloatingPanelController::startRecording() {
+  timeline_ = env_.makeTimeline ? env_.makeTimeline() : nullptr;
+  if (timeline_) {
+    DictationTimeline::setCurrent(timeline_);
+    timeline_->mark(DictationTimeline::Stamp::keydown);
+  }
   env_.transcriber.resetLiveFallback();
   cancelRecordingStart();
   Attempt attempt = std::make_shared<int>(0);
@@ -213,6 +218,8 @@ void FloatingPanelController::stopRecording(bool paste) {
   }
   if (finishing_)
     return;
+  if (timeline_)
+    timeline_->markKeyUp();
   endCapture();
   viewModel.state = FloatingPanelState::processing;
   finishing_ = true;
@@ -280,6 +287,10 @@ void FloatingPanelController::finished(const RecordingResult& result, bool paste
       cancelledTranscript_ = text;
     copyIfAutoCopy(text);
   } else if (paste) {
+    if (timeline_) { // a plain take runs no formatting pass
+      timeline_->markFormatPending();
+      timeline_->setFormat("disabled");
+    }
     env_.delivery.deliver(text);
     viewModel.finalTranscript = text;
     viewModel.state = FloatingPanelState::done;

@@ -5,6 +5,7 @@
 #include "app/dictation/capture/DictationSoundPlayer.h"
 #include "app/dictation/panel/DictationTakeController.h"
 #include "app/dictation/panel/FloatingPanelViewModel.h"
+#include "app/dictation/transcription/DictationTimeline.h"
 #include "base/Clock.h"
 #include "base/Executor.h"
 #include "base/SettingsStore.h"
@@ -90,6 +91,8 @@ public:
     Panel& panel;
     Delivery& delivery;
     std::function<std::optional<NoteSourceContext>()> frontmostApplication;
+    // A new timeline for each start of capture; none: the take keeps no timeline.
+    std::function<std::shared_ptr<DictationTimeline>()> makeTimeline;
   };
 
   enum class RecordingMilestone { one = 60, three = 180, five = 300, ten = 600 };
@@ -161,6 +164,7 @@ private:
   std::function<void()> afterCancelCapture_; // an undo waiting for the cancelled capture
   bool isDismissed_ = false;
   bool fading_ = false;
+  std::shared_ptr<DictationTimeline> timeline_; // this take's own, stamped at key-up
   int presentation_ = 0; // counts shows, so that a late fade leaves a newer showing alone
 };
 
