@@ -424,5 +424,26 @@ TEST_F(FloatingPanelControllerTest, ADoubleTapWhileTheTakeIsUpClosesIt) {
   EXPECT_EQ(std::count(trace.begin(), trace.end(), "dismissed"), 1);
 }
 
+TEST_F(FloatingPanelControllerTest, EachStartOfCaptureMakesTheCurrentTimeline) {
+  TraceLog log{[this] { return std::optional(folder.path() / "cmdfn-trace.log"); },
+               std::shared_ptr<Executor>(&clock, [](Executor*) {}), clock};
+  std::vector<std::shared_ptr<DictationTimeline>> made;
+  auto makeController = [&] {
+    auto c = std::make_shared<Controller>(Controller::Environment{
+        clock, settings, *player, recorder, transcriber, panel, delivery, {}, [&] {
+          made.push_back(DictationTimeline::create({clock, clock, log}));
+          return made.back();
+        }});
+    c->showPanel(FloatingPanelMode::quick, false);
+    return c;
+  };
+  auto first = makeController();
+  EXPECT_EQ(DictationTimeline::current(), made.at(0));
+  first->dismissPanel();
+  auto second = makeController();
+  EXPECT_EQ(DictationTimeline::current(), made.at(1)); // the earlier take's stamps stay its own
+  DictationTimeline::setCurrent(nullptr);
+}
+
 } // namespace
 } // namespace orv
