@@ -1,5 +1,6 @@
 #include "services/tarnwick/MeetingRepoCatalogue.h"
 
+#include "base/BoundedRead.h"
 #include "base/Utf8.h"
 #include "base/WorkerPool.h"
 #include "common/MeetingLiveError.h"
@@ -134,20 +135,7 @@ std::optional<std::string> gitCommonDir(const std::string& folder, const Clock& 
     std::this_thread::sleep_for(pause);
     pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(5));
   }
-  std::string output;
-  char buffer[4096];
-  while (output.size() < MeetingRepoCatalogue::gitOutputLimit) {
-    size_t want = std::min(sizeof buffer, MeetingRepoCatalogue::gitOutputLimit - output.size());
-    ssize_t n = ::read(git->output().get(), buffer, want);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      return std::nullopt;
-    if (n == 0)
-      break;
-    output.append(buffer, static_cast<size_t>(n));
-  }
-  return output;
+  return BoundedRead::readAtMost(git->output().get(), MeetingRepoCatalogue::gitOutputLimit);
 }
 
 } // namespace

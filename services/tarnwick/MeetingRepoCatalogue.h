@@ -63,7 +63,9 @@ public:
 
   // The repositories below the request's roots (the home folder's "Code" when there are none),
   // sorted by path. Throws MeetingLiveError::helper for a root that is relative or outside the
-  // home folder. `home` defaults to the user database's home folder.
+  // home folder. `home` defaults to the user database's home folder. Work still running at the
+  // deadline ends by itself within a git run's 3 s, reading `clock` until then, so `clock` must
+  // outlive the call by that much (the system clock does).
   static std::vector<MeetingRepoCandidate>
   catalogue(const MeetingRepoCatalogueRequest& request, const Clock& clock = Clock::system(),
             const std::optional<std::string>& home = std::nullopt);

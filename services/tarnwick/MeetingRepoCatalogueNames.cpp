@@ -1,6 +1,7 @@
 // The project names and aliases of a repository, and the confined reading of small files.
 #include "services/tarnwick/MeetingRepoCatalogue.h"
 
+#include "base/BoundedRead.h"
 #include "base/CharacterClass.h"
 #include "base/Graphemes.h"
 #include "base/IcuRegex.h"
@@ -143,19 +144,8 @@ MeetingRepoCatalogue::readSmallTextFile(const std::filesystem::path& file,
   struct stat st {};
   if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
     return std::nullopt;
-  std::string bytes;
-  char buffer[16384];
-  while (bytes.size() < smallFileLimit) {
-    ssize_t n = ::read(fd.get(), buffer, std::min(sizeof buffer, smallFileLimit - bytes.size()));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      return std::nullopt;
-    if (n == 0)
-      break;
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
-  if (!Utf8::isValid(bytes))
+  auto bytes = BoundedRead::readAtMost(fd.get(), smallFileLimit);
+  if (!bytes || !Utf8::isValid(*bytes))
     return std::nullopt;
   return bytes;
 }

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace orv;
 namespace fs = std::filesystem;
 
@@ -173,10 +176,29 @@ TEST_F(MeetingRepoCatalogueTest, MoreThanFifteenLiveEntriesClearTheCache) {
 
 TEST_F(MeetingRepoCatalogueTest, TheDeadlineEndsTheScanWithWhatItHas) {
   repo("Code/a");
-  std::vector<MeetingRepoCandidate> found;
-  std::thread call([&] { found = catalogue({at("Code")}); });
-  // Ten seconds pass at once: whatever the walk has reached by then is the answer.
-  clock.advanceSeconds(10);
+  // Every inspection slot is taken, so the walk waits for one until the deadline.
+  auto& slots = MeetingRepoCatalogue::inspectionSlots();
+  int held = 0;
+  while (slots.acquireUntil(clock, clock.now()))
+    ++held;
+  ASSERT_EQ(held, 8);
+  // Work that outlives the call may still read its clock for a while.
+  static ManualClock& lasting = *new ManualClock;
+  lasting.advanceSeconds(1e9);
+  std::atomic<bool> done = false;
+  std::vector<MeetingRepoCandidate> found = {{"(none)", "", {}, 0}};
+  std::thread call([&] {
+    found = MeetingRepoCatalogue::catalogue({{at("Code")}}, lasting, home);
+    done = true;
+  });
+  for (int i = 0; i < 200 && !done; ++i) {
+    lasting.advanceSeconds(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   call.join();
-  EXPECT_LE(found.size(), 1u);
+  for (int i = 0; i < held; ++i)
+    slots.release();
+  EXPECT_EQ(found, std::vector<MeetingRepoCandidate>{}) << "no slot came free in time";
+  EXPECT_EQ(MeetingRepoCatalogue::catalogue({{at("Code")}}, lasting, home), found)
+      << "the partial result is cached like any other";
 }
