@@ -2,7 +2,6 @@
 #include "services/tarnwick/MeetingRepoCatalogue.h"
 
 #include "base/BoundedRead.h"
-#include "base/CharacterClass.h"
 #include "base/Graphemes.h"
 #include "base/IcuRegex.h"
 #include "base/TextFolding.h"
@@ -12,6 +11,7 @@
 #include "base/TextTrimming.h"
 #include "base/UniqueFd.h"
 #include "base/Utf8.h"
+#include "common/ProjectNameWords.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -39,15 +39,6 @@ const IcuRegex& packageManifestName() {
   static const IcuRegex pattern = IcuRegex::compile(R"re(\bPackage\s*\(\s*name\s*:\s*"([^"]+)")re");
   return pattern;
 }
-const IcuRegex& capitalsBeforeWord() {
-  static const IcuRegex pattern = IcuRegex::compile("([A-Z]+)([A-Z][a-z])");
-  return pattern;
-}
-const IcuRegex& lowerBeforeCapital() {
-  static const IcuRegex pattern = IcuRegex::compile("([a-z0-9])([A-Z])");
-  return pattern;
-}
-
 const char* const readmeNames[] = {"readme", "readme.md", "readme.markdown", "readme.txt"};
 
 // The folder's entry names without hidden ones, in ascending code-point order.
@@ -97,27 +88,6 @@ std::vector<std::string> nameSources(const std::string& folder, const std::strin
     if (auto match = packageManifestName().firstMatch(*manifest))
       names.emplace_back(match->group(*manifest, 1));
   return names;
-}
-
-// The text's words: runs of letters, marks and numbers, after splitting glued capitals.
-std::vector<std::string> words(const std::string& text) {
-  std::string spaced = capitalsBeforeWord().replaceAll(text, "$1 $2");
-  spaced = lowerBeforeCapital().replaceAll(spaced, "$1 $2");
-  std::vector<std::string> out;
-  std::string word;
-  for (size_t offset = 0; offset < spaced.size();) {
-    size_t start = offset;
-    char32_t c = CharacterClass::decode(spaced, offset);
-    if (CharacterClass::isAlphanumeric(c)) {
-      word.append(spaced, start, offset - start);
-    } else if (!word.empty()) {
-      out.push_back(std::move(word));
-      word.clear();
-    }
-  }
-  if (!word.empty())
-    out.push_back(std::move(word));
-  return out;
 }
 
 std::string lowerCamel(const std::vector<std::string>& words) {
@@ -170,7 +140,7 @@ std::vector<std::string> MeetingRepoCatalogue::aliases(const std::string& folder
     addAlias(name, out, seen);
   texts.insert(texts.begin(), folderName);
   for (const auto& text : texts) {
-    auto parts = words(text);
+    auto parts = ProjectNameWords::split(text);
     addAlias(TextJoin::joined(parts, " "), out, seen);
     addAlias(TextJoin::joined(parts, "-"), out, seen);
     if (!parts.empty())
