@@ -21,8 +21,8 @@ public:
   // Where one of the child's standard streams goes.
   struct Stream {
     enum class Kind { inherit, null, pipe, file };
-    Kind kind = Kind::inherit;
-    int fd = -1; // file: a descriptor of ours, duplicated into the child
+    Kind kind = Kind::inherit; // pipe: for the output; an error stream "pipe" shares it
+    int fd = -1;               // file: a descriptor of ours, duplicated into the child
     static Stream inherited() { return {Kind::inherit, -1}; }
     static Stream nullDevice() { return {Kind::null, -1}; }
     static Stream piped() { return {Kind::pipe, -1}; }
