@@ -52,13 +52,15 @@ void OverlayRegion::setInteractiveRect(const ScreenRect& rect) {
   XFlush(dpy(display_));
 }
 
-void OverlayRegion::setDrawnRect(const ScreenRect& drawn) {
+void OverlayRegion::setDrawnRects(const std::vector<ScreenRect>& drawn) {
   if (!display_ || hasCompositingManager())
     return;
-  XRectangle r;
-  const int n = toXRects(drawn, &r);
-  XShapeCombineRectangles(dpy(display_), Window(window_), ShapeBounding, 0, 0, n ? &r : nullptr, n,
-                          ShapeSet, Unsorted);
+  std::vector<XRectangle> rects(drawn.size());
+  int n = 0;
+  for (const ScreenRect& r : drawn)
+    n += toXRects(r, &rects[size_t(n)]);
+  XShapeCombineRectangles(dpy(display_), Window(window_), ShapeBounding, 0, 0,
+                          n ? rects.data() : nullptr, n, ShapeSet, Unsorted);
   XFlush(dpy(display_));
 }
 

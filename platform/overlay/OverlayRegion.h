@@ -3,6 +3,7 @@
 #include "platform/screens/ScreenRect.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace orv {
 
@@ -22,8 +23,9 @@ public:
   bool isConnected() const { return display_ != nullptr; }
   // An empty rectangle makes the whole window click-through.
   void setInteractiveRect(const ScreenRect& rect);
-  // With no compositing manager: clips the window to `drawn`; otherwise does nothing.
-  void setDrawnRect(const ScreenRect& drawn);
+  // With no compositing manager: clips the window to the union of `drawn`; otherwise does
+  // nothing. An empty list hides everything.
+  void setDrawnRects(const std::vector<ScreenRect>& drawn);
   // Whether a compositing manager owns _NET_WM_CM_S<screen>.
   bool hasCompositingManager() const;
 

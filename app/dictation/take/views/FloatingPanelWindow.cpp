@@ -20,6 +20,7 @@ FloatingPanelWindow::FloatingPanelWindow(FloatingPanelViewModel& model, PanelCal
       new FloatingRecordingPanelView(model, std::move(callbacks), std::move(sources), clock, main);
   hosting = new CapsuleMaskedHostingView(view, container);
   hosting->setGeometry(container->rect());
+  view->onDrawnAreaChanged = [p = panel](const QRegion& area) { p->setDrawnRegion(area); };
   updateInteractiveRect(false);
   panel->setAlpha(0);
 }

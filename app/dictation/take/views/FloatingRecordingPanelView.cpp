@@ -124,6 +124,16 @@ QRectF FloatingRecordingPanelView::cancelButtonRect() const {
   return {pill.right() + 6, pill.center().y() - 12, 24, 24};
 }
 
+QRegion FloatingRecordingPanelView::drawnArea() const {
+  const TimePoint now = clock_.now();
+  QPainterPath shape = rounded(pillRect(), pillRadius_.value(now));
+  if (const QRectF badge = followUpBadgeRect(); !badge.isEmpty())
+    shape.addPath(rounded(badge, 12));
+  if (const QRectF cancel = cancelButtonRect(); !cancel.isEmpty())
+    shape.addEllipse(cancel);
+  return QRegion(shape.toFillPolygon().toPolygon(), Qt::WindingFill);
+}
+
 void FloatingRecordingPanelView::settle() {
   if (!appeared_)
     appear();
@@ -239,6 +249,11 @@ void FloatingRecordingPanelView::frame() {
   sectionLevels_.tick(level, MiniWaveformMetrics::takeSection().barCount);
   viewState_->progressTick();
   layoutBadge();
+  if (QRegion area = drawnArea(); area != lastDrawnArea_) {
+    lastDrawnArea_ = area;
+    if (onDrawnAreaChanged)
+      onDrawnAreaChanged(area);
+  }
   update();
 }
 

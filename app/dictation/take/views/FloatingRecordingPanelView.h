@@ -7,6 +7,7 @@
 #include "app/dictation/take/views/PanelCallbacks.h"
 #include "app/dictation/take/views/PanelHitTarget.h"
 
+#include <QRegion>
 #include <QWidget>
 
 #include <memory>
@@ -40,6 +41,9 @@ public:
   // The controls of the last paint (for tests and accessibility).
   const std::vector<PanelHitTarget>& hitTargets() const { return targets_; }
   RecordingPanelViewState& viewState() { return *viewState_; }
+  // The pill with its cancel button and follow-up badge, as drawn now; told on every change.
+  QRegion drawnArea() const;
+  std::function<void(const QRegion&)> onDrawnAreaChanged;
   // Ends every running animation at its target (for still pictures).
   void settle();
 
@@ -85,6 +89,7 @@ private:
   bool wasExpanded_ = false;
   FloatingPanelState lastState_;
   bool hovering_ = false;
+  QRegion lastDrawnArea_;
   std::vector<PanelHitTarget> targets_;
   DestinationBadgeView* badge_;
   QTimer* frameTimer_;

@@ -76,6 +76,13 @@ void TransparentPanel::setIgnoresMouse(bool ignores) {
   applyShapes();
 }
 
+void TransparentPanel::setDrawnRegion(const QRegion& region) {
+  if (region == drawnRegion_)
+    return;
+  drawnRegion_ = region;
+  applyShapes();
+}
+
 void TransparentPanel::setAlpha(double alpha) {
   alpha_ = std::clamp(alpha, 0.0, 1.0);
   setWindowOpacity(alpha_);
@@ -89,8 +96,11 @@ void TransparentPanel::applyShapes() {
   region_->setInteractiveRect({input.x(), input.y(), input.width(), input.height()});
   // Without a compositor a transparent window shows black and ignores its opacity: clip it to
   // what is drawn, nothing at all while it is faded out.
-  const QRectF drawn = alpha_ > 0 ? QRectF(rect()) : QRectF();
-  region_->setDrawnRect({drawn.x(), drawn.y(), drawn.width(), drawn.height()});
+  std::vector<ScreenRect> drawn;
+  if (alpha_ > 0)
+    for (const QRect& r : drawnRegion_.isEmpty() ? QRegion(rect()) : drawnRegion_)
+      drawn.push_back({double(r.x()), double(r.y()), double(r.width()), double(r.height())});
+  region_->setDrawnRects(drawn);
 }
 
 void TransparentPanel::showWithoutActivating() {

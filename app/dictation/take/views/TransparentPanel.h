@@ -4,6 +4,7 @@
 #include "platform/overlay/OverlayRegion.h"
 #include "platform/screens/ScreenRect.h"
 
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -36,6 +37,9 @@ public:
   void setInteractiveRect(const QRectF& rect);
   QRectF interactiveRect() const { return interactiveRect_; }
   void setIgnoresMouse(bool ignores);
+  // What the content draws, top-down; without a compositing manager the window is clipped to
+  // it. Empty: the whole window.
+  void setDrawnRegion(const QRegion& region);
 
   // 0 to 1. At 0 the window stays mapped (a grab needs a viewable window) but draws nothing.
   void setAlpha(double alpha);
@@ -60,6 +64,7 @@ private:
   void keyFromGrab(uint16_t code);
 
   QRectF interactiveRect_;
+  QRegion drawnRegion_;
   bool ignoresMouse_ = false;
   double alpha_ = 1;
   bool acceptsKeyboard_ = false;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdlib>
 
@@ -34,6 +35,13 @@ int main(int argc, char** argv) {
   card.showActions({email, event}, false);
   FloatingPanelViewModel done;
   done.state = FloatingPanelState::done;
+
+  // A plain backdrop, so areas the panels leave undrawn show.
+  QWidget backdrop;
+  backdrop.setStyleSheet("background: #8a9098");
+  backdrop.setGeometry(0, 0, 1280, 1000);
+  backdrop.setWindowFlags(Qt::FramelessWindowHint);
+  backdrop.show();
 
   PanelSources sources;
   sources.audioLevel = levelSource;

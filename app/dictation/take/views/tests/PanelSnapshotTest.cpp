@@ -191,8 +191,9 @@ TEST(PanelSnapshots, OpaqueBoundsMatchTheGeometryWithTheAccentWhereItBelongs) {
       const QColor accent = Palette::accent.resolved(dark);
       const QColor red = Palette::error.resolved(dark);
       EXPECT_EQ(hasColourIn(image, inside, accent), shot.mark == Mark::accent) << name;
-      if (shot.mark == Mark::error)
+      if (shot.mark == Mark::error) {
         EXPECT_TRUE(hasColourIn(image, inside, red)) << name;
+      }
     }
   }
 }
