@@ -39,7 +39,7 @@ QPainterPath rounded(const QRectF& r, double radius) {
 // A soft shadow or glow: rings of falling opacity around the shape.
 void softFill(QPainter& p, const QRectF& r, double radius, const QColor& colour, double blur,
               QPointF offset) {
-  constexpr int steps = 6;
+  constexpr int steps = 3;
   for (int i = steps; i >= 1; --i) {
     const double grow = blur * i / steps;
     p.fillPath(rounded(r.translated(offset).adjusted(-grow, -grow, grow, grow), radius + grow),
