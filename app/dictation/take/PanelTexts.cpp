@@ -1,6 +1,5 @@
 #include "app/dictation/take/PanelTexts.h"
 
-#include "app/dictation/destination/DestinationKey.h"
 #include "app/dictation/destination/SourceContextStyle.h"
 #include "base/TextTrimming.h"
 
@@ -13,12 +12,7 @@ PanelTexts::destinationName(const FloatingPanelViewModel& model,
                             const std::optional<std::string>& ownBundleId) {
   if (!model.target || model.matchAppLabel || model.target->bundleIdentifier == ownBundleId)
     return std::nullopt;
-  const auto& target = *model.target;
-  if (isBrowserBundleIdentifier(target.bundleIdentifier.value_or(""))) {
-    if (auto host = normalizedWebHost(target.host))
-      return host;
-  }
-  return target.appName;
+  return shownSourceName(*model.target);
 }
 
 std::string PanelTexts::statusLabel(FloatingPanelState state,
@@ -54,14 +48,6 @@ std::string PanelTexts::displayText(const FloatingPanelViewModel& model,
 std::string PanelTexts::noSpeechHint(const std::optional<std::string>& deviceName) {
   const std::string middle = deviceName ? *deviceName + " is not muted" : "the mic is not muted";
   return "Check " + middle + ", then press Fn to try again.";
-}
-
-std::string PanelTexts::dictatingIntoName(const NoteSourceContext& target) {
-  if (isBrowserBundleIdentifier(target.bundleIdentifier.value_or(""))) {
-    if (auto host = normalizedWebHost(target.host))
-      return *host;
-  }
-  return target.appName;
 }
 
 std::string PanelTexts::heardText(const MeetingAction& action) {

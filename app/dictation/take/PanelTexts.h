@@ -23,8 +23,6 @@ struct PanelTexts {
                                  const std::string& liveTranscript);
   // "Check <device> is not muted, then press Fn to try again."
   static std::string noSpeechHint(const std::optional<std::string>& deviceName);
-  // The label of "Dictating into ...": a browser's normalised host, else the app name.
-  static std::string dictatingIntoName(const NoteSourceContext& target);
   // The quote trimmed; the title when the quote is blank.
   static std::string heardText(const MeetingAction& action);
   // "Draft", "Add" or "Do it".

@@ -1,4 +1,5 @@
 #include "app/dictation/take/PanelTexts.h"
+#include "app/dictation/destination/SourceContextStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ TEST(PanelTexts, DisplayTextHeardTextAndTheMicrophoneHint) {
             "Check USB Mic is not muted, then press Fn to try again.");
   EXPECT_EQ(PanelTexts::noSpeechHint(std::nullopt),
             "Check the mic is not muted, then press Fn to try again.");
-  EXPECT_EQ(PanelTexts::dictatingIntoName(chrome("www.Example.org")), "example.org");
+  EXPECT_EQ(shownSourceName(chrome("www.Example.org")), "example.org");
 }
 
 TEST(PanelTexts, FollowUpVerbsFocusAndLabels) {

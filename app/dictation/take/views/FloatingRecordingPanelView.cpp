@@ -1,5 +1,6 @@
 #include "app/dictation/take/views/FloatingRecordingPanelView.h"
 
+#include "app/dictation/destination/SourceContextStyle.h"
 #include "app/dictation/take/PanelGeometry.h"
 #include "app/dictation/take/PanelTexts.h"
 #include "app/dictation/take/views/AppIconBadge.h"
@@ -343,9 +344,9 @@ void FloatingRecordingPanelView::paintRecordingRow(const PanelDrawing& d, const 
     const double size = quick ? 12 : 14;
     const auto& t = *model_.target;
     const QRectF square(x, row.center().y() - size / 2, size, size);
-    SourceAppIcon{t.bundleIdentifier, t.appName, t.host, size}.paint(d.p, square, d.dark);
-    const QString label =
-        QString::fromStdString("Dictating into " + PanelTexts::dictatingIntoName(t));
+    SourceAppIcon{t.bundleIdentifier, t.appName, t.host, size, "app", std::nullopt}.paint(
+        d.p, square, d.dark);
+    const QString label = QString::fromStdString("Dictating into " + shownSourceName(t));
     d.addTarget(square, nullptr, label, label);
     x += size + 6;
   }

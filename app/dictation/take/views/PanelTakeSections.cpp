@@ -1,5 +1,6 @@
 #include "app/dictation/take/views/PanelTakeSections.h"
 
+#include "app/dictation/destination/SourceContextStyle.h"
 #include "app/dictation/take/PanelControlState.h"
 #include "app/dictation/take/PanelTexts.h"
 #include "app/dictation/take/views/AppIconBadge.h"
@@ -72,10 +73,11 @@ double destinationIcon(const PanelDrawing& d, double x, double centreY, double s
       m.matchAppLabel && m.target && !(m.destination && m.state == FloatingPanelState::recording);
   if (!shown)
     return x;
-  SourceAppIcon icon{m.target->bundleIdentifier, m.target->appName, m.target->host, size};
+  SourceAppIcon icon{
+      m.target->bundleIdentifier, m.target->appName, m.target->host, size, "app", std::nullopt};
   const QRectF square(x, centreY - size / 2, size, size);
   icon.paint(d.p, square, d.dark);
-  const QString label = q("Dictating into " + PanelTexts::dictatingIntoName(*m.target));
+  const QString label = q("Dictating into " + shownSourceName(*m.target));
   d.addTarget(square, nullptr, label, label);
   return x + size + 6;
 }
@@ -233,7 +235,7 @@ void PanelTakeSections::styleQuestionSection(const PanelDrawing& d, const QRectF
   double x = row.left();
   if (m.styleQuestionSource) {
     const auto& s = *m.styleQuestionSource;
-    SourceAppIcon{s.bundleIdentifier, s.appName, s.host, 14}.paint(
+    SourceAppIcon{s.bundleIdentifier, s.appName, s.host, 14, "app", std::nullopt}.paint(
         d.p, QRectF(x, row.center().y() - 7, 14, 14), d.dark);
     x += 14 + 6;
   }
