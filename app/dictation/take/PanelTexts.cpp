@@ -110,4 +110,33 @@ std::string PanelTexts::styleTileLabel(PocketType style, const FloatingPanelView
   return displayName(style) + (isSuggestedTile(style, model) ? ", suggested" : "");
 }
 
+std::optional<std::string> PanelTexts::actionScheduleSummary(const MeetingAction& action,
+                                                             const ScheduleLookup& schedule) {
+  using App = MeetingAction::App;
+  if ((action.app != App::calendar && action.app != App::reminders) || !schedule)
+    return std::nullopt;
+  const auto line = schedule(action);
+  if (!line)
+    return std::nullopt;
+  return line->isPlaceholder ? line->label + " \u00B7 no time said, you will need to move it"
+                             : line->label;
+}
+
+std::optional<PanelTexts::ActionSummary>
+PanelTexts::actionSummary(const MeetingAction& action, const ScheduleLookup& schedule,
+                          const RecipientLookup& recipient) {
+  using Tone = ActionSummary::Tone;
+  if (auto when = actionScheduleSummary(action, schedule))
+    return ActionSummary{*when, Tone::accent};
+  const bool mail =
+      action.app == MeetingAction::App::gmail || action.app == MeetingAction::App::outlook;
+  if (mail && recipient) {
+    if (auto line = recipient(action))
+      return ActionSummary{line->summary, line->hasEmail ? Tone::accent : Tone::warning, true};
+  }
+  if (!action.who.empty())
+    return ActionSummary{action.who, Tone::secondary};
+  return std::nullopt;
+}
+
 } // namespace orv

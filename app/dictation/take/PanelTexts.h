@@ -2,6 +2,7 @@
 
 #include "app/dictation/take/FloatingPanelViewModel.h"
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -10,6 +11,36 @@ namespace orv {
 
 // The words the floating panel shows and announces, from the take's model.
 struct PanelTexts {
+  // The summary line of a follow-up action card and how it is coloured.
+  struct ActionSummary {
+    enum class Tone { accent, warning, secondary };
+    std::string text;
+    Tone tone = Tone::secondary;
+    bool cutInMiddle = false; // recipient lines keep both ends
+    bool operator==(const ActionSummary&) const = default;
+  };
+  // A recipient look-up's one line, and whether it found an address.
+  struct RecipientLine {
+    std::string summary;
+    bool hasEmail = false;
+  };
+  // A schedule look-up's label ("Fri 12 Dec 09:00") and whether no time was said.
+  struct ScheduleLine {
+    std::string label;
+    bool isPlaceholder = false;
+  };
+  using ScheduleLookup = std::function<std::optional<ScheduleLine>(const MeetingAction&)>;
+  using RecipientLookup = std::function<std::optional<RecipientLine>(const MeetingAction&)>;
+
+  // Calendar and reminders actions: the schedule, with a note when no time was said.
+  static std::optional<std::string> actionScheduleSummary(const MeetingAction& action,
+                                                          const ScheduleLookup& schedule);
+  // The schedule (accent), else a mail action's recipient (accent with an address, else the
+  // warning colour), else who (secondary), else nothing.
+  static std::optional<ActionSummary> actionSummary(const MeetingAction& action,
+                                                    const ScheduleLookup& schedule,
+                                                    const RecipientLookup& recipient);
+
   // The name a status word uses for the destination: none without a target, with a style label,
   // or when the target is this application (`ownBundleId`); a browser's normalised host, else
   // the application name.

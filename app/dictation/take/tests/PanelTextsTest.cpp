@@ -135,3 +135,56 @@ TEST(PanelTexts, StyleTilesHelpLabelsAndBorders) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(PanelTexts, FollowUpSummaryLines) {
+  using App = MeetingAction::App;
+  using Tone = PanelTexts::ActionSummary::Tone;
+  const PanelTexts::ScheduleLookup schedule = [](const MeetingAction& a) {
+    return std::optional<PanelTexts::ScheduleLine>({"Fri 12 Dec", a.whenHint.empty()});
+  };
+  const PanelTexts::RecipientLookup recipient = [](const MeetingAction& a) {
+    if (a.who == "Sam")
+      return std::optional<PanelTexts::RecipientLine>({"Sam \u00B7 sam@example.org", true});
+    return std::optional<PanelTexts::RecipientLine>(
+        {a.who + " \u00B7 not in your Contacts, To: left empty", false});
+  };
+  struct Case {
+    const char* name;
+    App app;
+    std::string who, whenHint;
+    std::optional<PanelTexts::ActionSummary> expected;
+  };
+  const Case cases[] = {
+      {"reminder without a time", App::reminders, "", "",
+       PanelTexts::ActionSummary{"Fri 12 Dec \u00B7 no time said, you will need to move it",
+                                 Tone::accent}},
+      {"event with a time", App::calendar, "Jo", "at 9",
+       PanelTexts::ActionSummary{"Fri 12 Dec", Tone::accent}},
+      {"mail with an address", App::gmail, "Sam", "",
+       PanelTexts::ActionSummary{"Sam \u00B7 sam@example.org", Tone::accent, true}},
+      {"mail to someone unknown", App::outlook, "Ada", "",
+       PanelTexts::ActionSummary{"Ada \u00B7 not in your Contacts, To: left empty", Tone::warning,
+                                 true}},
+      {"another app with who", App::slack, "Jo", "",
+       PanelTexts::ActionSummary{"Jo", Tone::secondary}},
+      {"another app without who", App::slack, "", "", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    MeetingAction a{"Do it", c.app};
+    a.who = c.who;
+    a.whenHint = c.whenHint;
+    EXPECT_EQ(PanelTexts::actionSummary(a, schedule, recipient), c.expected) << c.name;
+  }
+  // Without look-ups only who remains.
+  MeetingAction mail{"Email Sam", App::gmail};
+  mail.who = "Sam";
+  EXPECT_EQ(PanelTexts::actionSummary(mail, nullptr, nullptr),
+            (PanelTexts::ActionSummary{"Sam", Tone::secondary}));
+  EXPECT_FALSE(PanelTexts::actionScheduleSummary(mail, schedule));
+}
+
+} // namespace
+} // namespace orv

@@ -2,6 +2,7 @@
 
 #include "app/backend/PocketType.h"
 #include "app/dictation/destination/MeetingAction.h"
+#include "app/dictation/take/PanelTexts.h"
 
 #include <functional>
 #include <optional>
@@ -37,6 +38,9 @@ struct PanelSources {
   std::function<bool()> isModelWarming; // the Whisper model is downloading or loading
   std::function<std::optional<std::string>()> inputDeviceName;
   std::function<std::set<std::string>()> connectedIntegrationIDs;
+  // The follow-up card's schedule and recipient look-ups; absent ones find nothing.
+  PanelTexts::ScheduleLookup actionSchedule;
+  PanelTexts::RecipientLookup actionRecipient;
   std::optional<std::string> ownBundleId; // this application's, for "targets this app"
 };
 

@@ -9,6 +9,7 @@
 #include "app/dictation/take/views/SymbolGlyph.h"
 #include "base/DurationText.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -435,10 +436,22 @@ void PanelTakeSections::followUpSection(const PanelDrawing& d, const QRectF& are
     d.text(chip, "Return", small, Palette::textSecondary.resolved(d.dark), 1, Qt::AlignCenter);
     right -= w + 8;
   }
-  if (!action.who.empty()) {
-    const double w = std::min(120.0, PanelDrawing::textWidth(q(action.who), small));
-    d.text(QRectF(right - w, card.top(), w, 46), q(action.who), small,
-           Palette::textSecondary.resolved(d.dark));
+  if (const auto summary =
+          PanelTexts::actionSummary(action, d.sources.actionSchedule, d.sources.actionRecipient)) {
+    using Tone = PanelTexts::ActionSummary::Tone;
+    const QColor colour = summary->tone == Tone::accent ? Palette::accent.resolved(d.dark)
+                          : summary->tone == Tone::warning
+                              ? QColor(255, 149, 0)
+                              : Palette::textSecondary.resolved(d.dark);
+    const QString line = q(summary->text);
+    // Keeps at least 8 points from the title column; a recipient is cut in the middle.
+    const double room = std::max(0.0, right - (card.left() + 12 + 20 + 8 + 60 + 8));
+    const double w = std::min(room, PanelDrawing::textWidth(line, small));
+    const Qt::TextElideMode elide = summary->cutInMiddle ? Qt::ElideMiddle : Qt::ElideRight;
+    d.p.setFont(small);
+    d.p.setPen(colour);
+    d.p.drawText(QRectF(right - w, card.top(), w, 46), Qt::AlignVCenter | Qt::AlignLeft,
+                 QFontMetricsF(small).elidedText(line, elide, w));
     right -= w + 8;
   }
   const double left = card.left() + 12 + 20 + 8;

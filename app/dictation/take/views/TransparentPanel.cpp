@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWindow>
 
 #include <X11/Xatom.h>
@@ -87,6 +88,35 @@ void TransparentPanel::setAlpha(double alpha) {
   alpha_ = std::clamp(alpha, 0.0, 1.0);
   setWindowOpacity(alpha_);
   applyShapes();
+}
+
+void TransparentPanel::fadeIn(Clock& clock) {
+  fade(clock, 1, TimingCurve::easeOut(0.15), nullptr);
+}
+
+void TransparentPanel::fadeOut(Clock& clock, std::function<void()> done) {
+  fade(clock, 0, TimingCurve::easeIn(0.15), std::move(done));
+}
+
+void TransparentPanel::fade(Clock& clock, double target, const TimingCurve& curve,
+                            std::function<void()> done) {
+  if (!fadeTimer_) {
+    fadeTimer_ = new QTimer(this);
+    fadeTimer_->setInterval(16);
+  }
+  fadeTimer_->disconnect();
+  fadeValue_.set(alpha_);
+  fadeValue_.animate(target, curve, clock.now());
+  fadeDone_ = std::move(done);
+  connect(fadeTimer_, &QTimer::timeout, this, [this, &clock] {
+    setAlpha(fadeValue_.value(clock.now()));
+    if (!fadeValue_.isSettled(clock.now()))
+      return;
+    fadeTimer_->stop();
+    if (auto done = std::move(fadeDone_))
+      done();
+  });
+  fadeTimer_->start();
 }
 
 void TransparentPanel::applyShapes() {

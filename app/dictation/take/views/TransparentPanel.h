@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dictation/take/AnimatedValue.h"
 #include "platform/overlay/KeyboardGrab.h"
 #include "platform/overlay/OverlayRegion.h"
 #include "platform/screens/ScreenRect.h"
@@ -11,6 +12,7 @@
 #include <memory>
 
 class QSocketNotifier;
+class QTimer;
 
 namespace orv {
 
@@ -44,6 +46,10 @@ public:
   // 0 to 1. At 0 the window stays mapped (a grab needs a viewable window) but draws nothing.
   void setAlpha(double alpha);
   double alpha() const { return alpha_; }
+  // 0.15 s fades: in with an ease-out to 1, out with an ease-in to 0 and then `done`. A new
+  // fade replaces a running one (whose `done` is dropped). Timed by `clock`.
+  void fadeIn(Clock& clock);
+  void fadeOut(Clock& clock, std::function<void()> done);
 
   // Takes (true) or releases the keyboard; false when the grab could not be made.
   bool setAcceptsKeyboard(bool accepts);
@@ -62,6 +68,7 @@ protected:
 private:
   void applyShapes();
   void keyFromGrab(uint16_t code);
+  void fade(Clock& clock, double target, const TimingCurve& curve, std::function<void()> done);
 
   QRectF interactiveRect_;
   QRegion drawnRegion_;
@@ -71,6 +78,9 @@ private:
   std::unique_ptr<OverlayRegion> region_;
   std::unique_ptr<KeyboardGrab> grab_;
   QSocketNotifier* grabNotifier_ = nullptr;
+  QTimer* fadeTimer_ = nullptr;
+  AnimatedValue fadeValue_{1};
+  std::function<void()> fadeDone_;
 };
 
 } // namespace orv

@@ -174,3 +174,27 @@ TEST_F(PanelUnderXvfb, PlacementConvertsTheBottomUpFrame) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(PanelUnderXvfb, FadesFollowTheClockAndTheOutFadeCompletes) {
+  window_->panel->setAlpha(0);
+  window_->panel->fadeIn(clock_);
+  clock_.advanceSeconds(0.075);
+  waitFor([] { return false; }, 60);
+  const double half = window_->panel->alpha();
+  EXPECT_GT(half, 0.5); // ease-out: past half way at half time
+  EXPECT_LT(half, 1);
+  clock_.advanceSeconds(0.1);
+  EXPECT_TRUE(waitFor([this] { return window_->panel->alpha() == 1; }));
+  bool closed = false;
+  window_->panel->fadeOut(clock_, [&] { closed = true; });
+  clock_.advanceSeconds(0.2);
+  EXPECT_TRUE(waitFor([&] { return closed; }));
+  EXPECT_EQ(window_->panel->alpha(), 0);
+  EXPECT_TRUE(viewable()); // still mapped, only drawn as nothing
+}
+
+} // namespace
+} // namespace orv
