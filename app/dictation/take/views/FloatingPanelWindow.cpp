@@ -16,6 +16,12 @@ FloatingPanelWindow::FloatingPanelWindow(FloatingPanelViewModel& model, PanelCal
   panel->resize(int(size.width), int(size.height));
   container = new PanelContentContainerView(panel);
   container->setGeometry(0, 0, int(size.width), int(size.height));
+  // The clickable area follows the card as it opens and closes.
+  callbacks.onExpansionChanged = [this, report = callbacks.onExpansionChanged](bool expanded) {
+    updateInteractiveRect(expanded);
+    if (report)
+      report(expanded);
+  };
   view =
       new FloatingRecordingPanelView(model, std::move(callbacks), std::move(sources), clock, main);
   hosting = new CapsuleMaskedHostingView(view, container);

@@ -198,3 +198,52 @@ TEST_F(PanelUnderXvfb, FadesFollowTheClockAndTheOutFadeCompletes) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(PanelUnderXvfb, PointingAtThePillOpensTheCardAndItsClickableAreaGrows) {
+  std::vector<bool> reports;
+  // The window's own wrapper recomputes the area; the test only listens.
+  const QRectF pill = window_->view->pillRect();
+  XTestFakeMotionEvent(x_, -1, 700 + int(pill.center().x()), 787 + int(pill.center().y()), 0);
+  XFlush(x_);
+  EXPECT_TRUE(waitFor([this] { return model_.isExpanded; }));
+  EXPECT_EQ(window_->container->interactiveRect(), (ScreenRect{0, 0, 520, 144}));
+  // Off the card: it closes 90 ms later on the take's clock.
+  XTestFakeMotionEvent(x_, -1, 100, 100, 0);
+  XFlush(x_);
+  waitFor([] { return false; }, 100);
+  EXPECT_TRUE(model_.isExpanded);
+  clock_.advanceSeconds(0.1);
+  EXPECT_FALSE(model_.isExpanded);
+  EXPECT_EQ(window_->container->interactiveRect(), (ScreenRect{202, 0, 146, 38}));
+}
+
+TEST_F(PanelUnderXvfb, TheStopControlChecksTheStateAgainWhenPressed) {
+  int stops = 0;
+  FloatingPanelViewModel model;
+  model.isExpanded = true;
+  PanelCallbacks callbacks;
+  callbacks.onStop = [&] { ++stops; };
+  FloatingRecordingPanelView view(model, callbacks, {}, clock_, clock_);
+  view.resize(520, 260);
+  view.settle();
+  view.grab(); // paints, which lays out the controls
+  const PanelHitTarget* stop = nullptr;
+  for (const auto& t : view.hitTargets())
+    if (t.accessibleName == "Stop and review dictation")
+      stop = &t;
+  ASSERT_NE(stop, nullptr);
+  EXPECT_TRUE(stop->enabled);
+  auto press = stop->action;
+  model.state = FloatingPanelState::processing; // recording ended before the press landed
+  press();
+  EXPECT_EQ(stops, 0);
+  model.state = FloatingPanelState::recording;
+  press();
+  EXPECT_EQ(stops, 1);
+}
+
+} // namespace
+} // namespace orv
