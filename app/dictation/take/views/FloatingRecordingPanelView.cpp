@@ -6,6 +6,7 @@
 #include "app/dictation/take/views/AppIconBadge.h"
 #include "app/dictation/take/views/DestinationBadgeView.h"
 #include "app/dictation/take/views/Palette.h"
+#include "app/dictation/take/views/PanelAccessibility.h"
 #include "app/dictation/take/views/PanelDrawing.h"
 #include "app/dictation/take/views/PanelTakeSections.h"
 #include "app/dictation/take/views/SourceAppIcon.h"
@@ -76,6 +77,7 @@ FloatingRecordingPanelView::FloatingRecordingPanelView(FloatingPanelViewModel& m
   setAttribute(Qt::WA_TranslucentBackground);
   setMouseTracking(true);
   setAccessibleName("Orvindle dictation");
+  PanelAccessibility::install();
   badge_->hide();
   badge_->setAttribute(Qt::WA_TransparentForMouseEvents);
   viewState_->onExpandAction = [this](const MeetingAction& a) {
@@ -255,7 +257,9 @@ void FloatingRecordingPanelView::frame() {
     if (onDrawnAreaChanged)
       onDrawnAreaChanged(area);
   }
-  update();
+  // A panel faded out while the notch pill shows the take draws nothing.
+  if (window()->windowOpacity() > 0)
+    update();
 }
 
 void FloatingRecordingPanelView::setHovering(bool inside) {

@@ -10,6 +10,7 @@
 #include "app/shell/views/tests/XvfbSession.h"
 #include "base/ManualClock.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QThread>
 
@@ -243,6 +244,29 @@ TEST_F(PanelUnderXvfb, TheStopControlChecksTheStateAgainWhenPressed) {
   model.state = FloatingPanelState::recording;
   press();
   EXPECT_EQ(stops, 1);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(PanelUnderXvfb, TheDrawnControlsAreAccessibleButtons) {
+  QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(window_->view);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->text(QAccessible::Name), "Orvindle dictation");
+  QAccessibleInterface* cancel = nullptr;
+  for (int i = 0; i < panel->childCount(); ++i)
+    if (panel->child(i)->text(QAccessible::Name) == "Cancel dictation")
+      cancel = panel->child(i);
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_EQ(cancel->role(), QAccessible::Button);
+  EXPECT_EQ(cancel->text(QAccessible::Description),
+            "Cancel this dictation (undoable for a few seconds)");
+  EXPECT_TRUE(cancel->rect().intersects(window_->panel->geometry()));
+  cancel->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(cancels_, 1);
 }
 
 } // namespace
