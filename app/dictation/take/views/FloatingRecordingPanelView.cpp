@@ -367,6 +367,9 @@ void FloatingRecordingPanelView::paintRecordingRow(const PanelDrawing& d, const 
                 "Local transcription model is still loading");
     right -= 6 + 6;
   }
+  d.addTarget(QRectF(x, row.top(), right - x, row.height()), nullptr, {},
+              "Microphone input: " + QString::fromStdString(MiniWaveformLevels::accessibilityValue(
+                                         viewState_->displayedLevel())));
   const auto metrics =
       quick ? MiniWaveformMetrics::quickPanel() : MiniWaveformMetrics::standardPanel();
   d.bars(QRectF(x, row.top(), right - x, row.height()), pillLevels_, metrics,
@@ -424,6 +427,11 @@ void FloatingRecordingPanelView::paintCollapsed(const PanelDrawing& d, const QRe
     break;
   }
   case FloatingPanelState::noSpeech: {
+    d.addTarget(row, nullptr, {},
+                QString::fromStdString("Nothing heard. " +
+                                       PanelTexts::noSpeechHint(sources_.inputDeviceName
+                                                                    ? sources_.inputDeviceName()
+                                                                    : std::nullopt)));
     const auto metrics = model_.mode == FloatingPanelMode::quick
                              ? MiniWaveformMetrics::quickPanel()
                              : MiniWaveformMetrics::standardPanel();
@@ -453,6 +461,7 @@ void FloatingRecordingPanelView::paintOverlays(const PanelDrawing& d, const QRec
         QPen(withAlpha(Palette::accent.resolved(d.dark), model_.actionIsProvisional ? 0.25 : 0.45),
              0.5));
     d.p.drawPath(rounded(badge.adjusted(0.25, 0.25, -0.25, -0.25), 12));
+    d.addTarget(badge, nullptr, {}, QString::fromStdString(PanelTexts::followUpBadgeLabel(model_)));
     if (model_.actionOutcome) {
       SymbolGlyph::draw(
           d.p, model_.actionSucceeded ? "checkmark.circle.fill" : "exclamationmark.triangle.fill",

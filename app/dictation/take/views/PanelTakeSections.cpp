@@ -138,6 +138,9 @@ void PanelTakeSections::statusSection(const PanelDrawing& d, const QRectF& area,
   const QRectF row(area.left(), area.top(), area.width(), 16);
   double x = row.left();
   if (m.state == S::recording) {
+    d.addTarget(QRectF(x, row.center().y() - 5, 18, 10), nullptr, {},
+                "Microphone input: " +
+                    q(MiniWaveformLevels::accessibilityValue(d.state.displayedLevel())));
     d.bars(QRectF(x, row.center().y() - 5, 18, 10), d.sectionLevels,
            MiniWaveformMetrics::takeSection(), Palette::accent.resolved(d.dark), meterSeconds);
     x += 18 + 8;
@@ -274,9 +277,18 @@ void PanelTakeSections::styleQuestionSection(const PanelDrawing& d, const QRectF
     else
       roundedStroke(d.p, tile, 10, Palette::hairline.resolved(d.dark), 0.5);
     const QRectF symbol(tile.center().x() - 12, tile.center().y() - 22, 24, 24);
-    SymbolGlyph::draw(d.p, styleSymbol(style), symbol, 17, QFont::Medium,
-                      suggested ? Palette::accent.resolved(d.dark)
-                                : Palette::textSecondary.resolved(d.dark));
+    const auto apps = followUpApps(style, connected);
+    if (apps.empty()) {
+      SymbolGlyph::draw(d.p, styleSymbol(style), symbol, 17, QFont::Medium,
+                        suggested ? Palette::accent.resolved(d.dark)
+                                  : Palette::textSecondary.resolved(d.dark));
+    } else {
+      // The destination apps' badges, overlapping by 6 points.
+      const double row = 24 + 18 * double(apps.size() - 1);
+      for (size_t k = 0; k < apps.size(); ++k)
+        AppIconBadge{apps[k], 24}.paint(
+            d.p, QPointF(tile.center().x() - row / 2 + 12 + 18 * double(k), symbol.center().y()));
+    }
     d.text(QRectF(tile.left() + 4, symbol.bottom() + 4, tile.width() - 8, 16),
            q(displayName(style)), captionStyle(), Palette::textPrimary.resolved(d.dark), 1,
            Qt::AlignCenter);
@@ -341,6 +353,7 @@ void PanelTakeSections::followUpSection(const PanelDrawing& d, const QRectF& are
     SymbolGlyph::draw(d.p,
                       m.actionSucceeded ? "checkmark.circle.fill" : "exclamationmark.triangle.fill",
                       QRectF(card.left() + 12, card.top(), 14, 46), 14, QFont::Normal, mark);
+    d.addTarget(card, nullptr, {}, q(*m.actionOutcome));
     d.text(QRectF(card.left() + 34, card.top() + 4, card.width() - 46, 38), q(*m.actionOutcome),
            captionStyle(), Palette::textPrimary.resolved(d.dark), 2,
            Qt::AlignLeft | Qt::AlignVCenter);
@@ -353,6 +366,7 @@ void PanelTakeSections::followUpSection(const PanelDrawing& d, const QRectF& are
     d.p.setPen(QPen(Palette::textSecondary.resolved(d.dark), 1.5));
     d.p.drawArc(QRectF(card.left() + 12, card.center().y() - 6, 12, 12), 0, 270 * 16);
     d.p.restore();
+    d.addTarget(card, nullptr, {}, "Checking the dictation for a follow-up");
     d.text(QRectF(card.left() + 32, card.top(), card.width() - 44, 46), "Checking for a follow-up",
            captionStyle(), Palette::textSecondary.resolved(d.dark));
     return;
@@ -469,6 +483,7 @@ void PanelTakeSections::noSpeechCard(const PanelDrawing& d, const QRectF& card) 
   d.text(QRectF(x, inner.top(), inner.right() - x, 16), "Nothing heard", Palette::captionMedium(),
          Palette::primaryText.resolved(d.dark));
   const auto device = d.sources.inputDeviceName ? d.sources.inputDeviceName() : std::nullopt;
+  d.addTarget(card, nullptr, {}, q("Nothing heard. " + PanelTexts::noSpeechHint(device)));
   d.text(QRectF(x, inner.top() + 20, inner.right() - x, inner.height() - 20),
          q(PanelTexts::noSpeechHint(device)), Palette::caption(),
          Palette::mutedText.resolved(d.dark), 4, Qt::AlignLeft | Qt::AlignTop);
