@@ -76,8 +76,9 @@ FloatingRecordingPanelView::FloatingRecordingPanelView(FloatingPanelViewModel& m
       frameTimer_(new QTimer(this)), pollTimer_(new QTimer(this)) {
   setAttribute(Qt::WA_TranslucentBackground);
   setMouseTracking(true);
-  setAccessibleName("Orvindle dictation");
+  // Installed before anything asks for this view's interface, which Qt then keeps.
   PanelAccessibility::install();
+  setAccessibleName("Orvindle dictation");
   badge_->hide();
   badge_->setAttribute(Qt::WA_TransparentForMouseEvents);
   viewState_->onExpandAction = [this](const MeetingAction& a) {
