@@ -34,8 +34,8 @@ DIContainer::DIContainer()
       audioRecorder_(std::make_unique<AudioRecorderService>()),
       speechRecognitionService_(std::make_unique<SpeechRecognitionService>(
           SpeechLocale::current(), PocketSphinxSpeechSystem::shared(), MainExecutor::shared())),
-      transcriptionManager_(
-          std::make_unique<TranscriptionManager>(*speechRecognitionService_, *audioRecorder_)) {
+      transcriptionManager_(std::make_unique<TranscriptionManager>(
+          *voiceService_, *speechRecognitionService_, *audioRecorder_)) {
   wireDictationServices(*audioRecorder_, *speechRecognitionService_, *transcriptionManager_);
   // A 403 asking for e-mail verification brings the prompt forward, whichever call it was.
   apiClient_->setVerificationPrompt(

@@ -14,6 +14,8 @@ public:
 
   SpeechAuthorizationStatus authorizationStatus() const override;
   void requestAuthorization(std::function<void(SpeechAuthorizationStatus)> done) override;
+  // One per model folder ("en-us" gives en_US).
+  std::vector<SpeechLocale> supportedLocales() const override;
   std::shared_ptr<SpeechRecognizer> makeRecognizer(const SpeechLocale& locale) override;
 
 private:

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace orv {
 
@@ -57,6 +58,8 @@ public:
   virtual SpeechAuthorizationStatus authorizationStatus() const = 0;
   // Calls `done` once with the answer, on any thread.
   virtual void requestAuthorization(std::function<void(SpeechAuthorizationStatus)> done) = 0;
+  // The locales the system lists as supported (whether or not their model is installed).
+  virtual std::vector<SpeechLocale> supportedLocales() const = 0;
   // Nothing when no recogniser can be made for the locale.
   virtual std::shared_ptr<SpeechRecognizer> makeRecognizer(const SpeechLocale& locale) = 0;
 };

@@ -130,7 +130,20 @@ std::vector<WhisperResult> WhisperCppRecognizer::transcribe(WhisperUser user,
   int count = whisper_full_n_segments_from_state(state);
   for (int i = 0; i < count; ++i) {
     const char* text = whisper_full_get_segment_text_from_state(state, i);
-    results.push_back(WhisperResult{text ? text : ""});
+    WhisperResult result{text ? text : ""};
+    // Times come in hundredths of a second.
+    result.start = double(whisper_full_get_segment_t0_from_state(state, i)) / 100.0;
+    result.end = double(whisper_full_get_segment_t1_from_state(state, i)) / 100.0;
+    whisper_token special = whisper_token_eot(context_);
+    for (int t = 0; t < whisper_full_n_tokens_from_state(state, i); ++t) {
+      whisper_token_data data = whisper_full_get_token_data_from_state(state, i, t);
+      if (data.id >= special)
+        continue;
+      const char* piece = whisper_full_get_token_text_from_state(context_, state, i, t);
+      result.tokens.push_back(
+          WhisperToken{piece ? piece : "", double(data.t0) / 100.0, double(data.t1) / 100.0});
+    }
+    results.push_back(std::move(result));
   }
   return results;
 }

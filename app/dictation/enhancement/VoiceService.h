@@ -11,6 +11,7 @@
 #include "app/dictation/styler/StyleRuntime.h"
 #include "app/dictation/text/StylerDraft.h"
 #include "app/dictation/text/StylerRequest.h"
+#include "app/dictation/transcription/VoiceTidying.h"
 #include "app/styles/PersonStyle.h"
 #include "app/styles/StyleExample.h"
 #include "base/Clock.h"
@@ -39,6 +40,7 @@ class TraceLog;
 // Backend calls fail with what the backend client fails with (NetworkError, TransportError);
 // a cancelled call fails with TransportError `cancelled`.
 class VoiceService final : public OnDeviceStyler::CloudRewriter,
+                           public VoiceTidying,
                            public std::enable_shared_from_this<VoiceService> {
 public:
   template <class T> using Completion = std::function<void(Outcome<T>)>;
@@ -92,10 +94,10 @@ public:
 
   // The transcription manager's text service: the tidy of a take, and one request as the
   // manager built it from the take's text, answered as the endpoint's reply.
-  using ReplyCompletion = std::function<void(Outcome<EnhancementResponse>)>;
+  using ReplyCompletion = VoiceTidying::Completion;
   void tidy(const std::string& text, const std::optional<NoteSourceContext>& source,
-            ReplyCompletion done);
-  void postEnhance(const EnhanceRequest& request, ReplyCompletion done);
+            ReplyCompletion done) override;
+  void postEnhance(const EnhanceRequest& request, ReplyCompletion done) override;
 
   // The destination rewrite of a matched take. Fails only as the on-device rewrite fails.
   void style(const std::string& text, PocketType pocket,

@@ -1,53 +1,18 @@
 #include "app/dictation/enhancement/VoiceService.h"
 
 #include "app/dictation/corrections/PersonalCorrections.h"
+#include "app/dictation/transcription/CustomDictionaryService.h"
 #include "base/IcuRegex.h"
 #include "base/SettingsStore.h"
 #include "base/TextJoin.h"
 #include "base/UnicodeText.h"
 
 #include <pwd.h>
-#include <unicode/normalizer2.h>
 #include <unistd.h>
 
 namespace orv {
 
 namespace {
-
-constexpr size_t hintLimit = 100;
-constexpr size_t hintLength = 50;
-
-// The custom-word hint list every consumer of custom words uses: the product's name, then each
-// word trimmed and cut to 50 characters, empties and case-insensitive repeats left out, at most
-// 100 entries.
-std::vector<std::string> customWordHints(const std::vector<std::string>& words) {
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-  auto key = [&](const std::string& word) {
-    std::string folded = UnicodeText::foldCase(word);
-    if (!nfc || U_FAILURE(status))
-      return folded;
-    UErrorCode s = U_ZERO_ERROR;
-    icu::UnicodeString normal = nfc->normalize(UnicodeText::u16(folded), s);
-    return U_SUCCESS(s) ? UnicodeText::u8(normal) : folded;
-  };
-  std::vector<std::string> hints{VoiceService::productName};
-  std::vector<std::string> keys{key(hints.front())};
-  for (const auto& word : words) {
-    if (hints.size() >= hintLimit)
-      break;
-    std::string hint =
-        UnicodeText::graphemePrefix(UnicodeText::trimmedWhitespaceAndNewlines(word), hintLength);
-    if (hint.empty())
-      continue;
-    std::string k = key(hint);
-    if (std::find(keys.begin(), keys.end(), k) != keys.end())
-      continue;
-    keys.push_back(std::move(k));
-    hints.push_back(std::move(hint));
-  }
-  return hints;
-}
 
 // Whole-word, exact-case occurrences of a term; none when its pattern cannot be built.
 std::optional<size_t> occurrences(const IcuRegex& pattern, const std::string& text) {
@@ -85,11 +50,11 @@ std::optional<std::string> VoiceService::customDictionaryList() const {
   auto words = env_.settings.stringList(customDictionaryKey);
   if (!words)
     return std::nullopt;
-  return TextJoin::joined(customWordHints(*words), ",");
+  return TextJoin::joined(CustomDictionaryService::contextualStrings(*words), ",");
 }
 
 std::vector<std::string> VoiceService::terms() const {
-  auto all = customWordHints(
+  auto all = CustomDictionaryService::contextualStrings(
       env_.settings.stringList(customDictionaryKey).value_or(std::vector<std::string>{}));
   for (auto& target : PersonalCorrections::targetSpellings(env_.settings))
     all.push_back(std::move(target));

@@ -57,24 +57,29 @@ void SpeechRecognitionService::requestAuthorization(std::function<void(bool)> do
 }
 
 void SpeechRecognitionService::startLiveTranscription(std::function<void(bool)> done) {
+  startLiveTranscription(Cancellable{}, std::move(done));
+}
+
+void SpeechRecognitionService::startLiveTranscription(Cancellable take,
+                                                      std::function<void(bool)> done) {
   stopLiveTranscription(true);
   SessionId session = nextSession_++;
   liveSessionID_ = session;
   if (authorizationStatus_ == SpeechAuthorizationStatus::authorized)
-    return begin(session, true, std::move(done));
+    return begin(session, true, take, std::move(done));
   std::weak_ptr<SpeechRecognitionService*> weak = self_;
-  requestAuthorization([weak, session, done](bool granted) {
+  requestAuthorization([weak, session, take, done](bool granted) {
     if (auto self = weak.lock())
-      (*self)->begin(session, granted, done);
+      (*self)->begin(session, granted, take, done);
     else
       done(false);
   });
 }
 
-void SpeechRecognitionService::begin(SessionId session, bool granted,
+void SpeechRecognitionService::begin(SessionId session, bool granted, Cancellable take,
                                      std::function<void(bool)> done) {
-  // A stop or a newer start ran while permission was asked for.
-  if (liveSessionID_ != session || !granted || !speechRecognizer_ ||
+  // A stop or a newer start ran while permission was asked for, or the take was cancelled.
+  if (take.isCancelled() || liveSessionID_ != session || !granted || !speechRecognizer_ ||
       !speechRecognizer_->isAvailable())
     return done(false);
   SpeechRecognitionOptions options;

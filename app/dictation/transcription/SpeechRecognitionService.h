@@ -35,8 +35,10 @@ public:
 
   // Asks for permission; `done` gets whether it was granted (on the main thread).
   void requestAuthorization(std::function<void(bool)> done);
-  // Starts a live session; `done` gets whether one was started.
+  // Starts a live session; `done` gets whether one was started (not when `take` was cancelled
+  // before the session could begin).
   void startLiveTranscription(std::function<void(bool)> done);
+  void startLiveTranscription(Cancellable take, std::function<void(bool)> done);
   void stopLiveTranscription(bool clear);
   // A microphone buffer (mono float): goes to the running session's request, if any.
   void appendMicrophoneBuffer(const float* samples, size_t count, double sampleRate);
@@ -48,7 +50,7 @@ private:
   void setLiveTranscribing(bool value);
   void syncGate();
   void changed();
-  void begin(SessionId session, bool granted, std::function<void(bool)> done);
+  void begin(SessionId session, bool granted, Cancellable take, std::function<void(bool)> done);
   void handleResult(std::optional<SessionId> session,
                     const std::optional<SpeechRecognitionResult>& result, bool failed);
 

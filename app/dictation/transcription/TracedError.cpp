@@ -1,6 +1,25 @@
 #include "app/dictation/transcription/TracedError.h"
 
+#include "base/CaseNamedError.h"
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+
 namespace orv {
+namespace {
+
+// "orv::Foo::Bar" -> "Bar".
+std::string unqualifiedTypeName(const std::type_info& type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  size_t cut = name.rfind("::");
+  return cut == std::string::npos ? name : name.substr(cut + 2);
+}
+
+} // namespace
 
 int64_t urlLoadingErrorCode(TransportError::Code code) {
   switch (code) {
@@ -30,6 +49,22 @@ TracedError TracedError::of(const TransportError& error) {
 
 TracedError TracedError::of(const NetworkError&) {
   return {"NetworkError", std::nullopt};
+}
+
+TracedError TracedError::of(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const TransportError& e) {
+    return of(e);
+  } catch (const NetworkError& e) {
+    return of(e);
+  } catch (const CaseNamedError& e) {
+    return {e.errorTypeName(), std::nullopt};
+  } catch (const std::exception& e) {
+    return {unqualifiedTypeName(typeid(e)), std::nullopt};
+  } catch (...) {
+    return {"Error", std::nullopt};
+  }
 }
 
 void traceRequestFailure(const std::string& label, const TracedError& error, TraceLog& log) {

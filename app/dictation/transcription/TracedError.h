@@ -5,6 +5,7 @@
 #include "platform/http/TransportError.h"
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,8 @@ struct TracedError {
 
   static TracedError of(const TransportError& error);
   static TracedError of(const NetworkError& error);
+  // Any failure: the two above by their rules, others by their type's own name.
+  static TracedError of(const std::exception_ptr& error);
 };
 
 // The URL-loading codes of the transport failures, the one table of them:

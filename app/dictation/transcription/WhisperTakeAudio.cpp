@@ -25,4 +25,15 @@ std::vector<uint8_t> WhisperTakeAudio::bytes() const {
   return bytes_;
 }
 
+int64_t WhisperTakeAudio::byteCount() const {
+  std::lock_guard guard(lock_);
+  return int64_t(bytes_.size());
+}
+
+void WhisperTakeAudio::reset() {
+  std::lock_guard guard(lock_);
+  bytes_.clear();
+  overflowed_ = false;
+}
+
 } // namespace orv

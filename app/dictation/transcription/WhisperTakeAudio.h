@@ -19,6 +19,9 @@ public:
   bool append(std::string_view chunk);
   bool overflowed() const;
   std::vector<uint8_t> bytes() const; // a copy
+  int64_t byteCount() const;
+  // Drops the bytes and the overflow mark (a cancelled take).
+  void reset();
   int64_t capBytes() const { return capBytes_; }
 
 private:

@@ -2,7 +2,9 @@
 
 #include "app/dictation/capture/AudioRecorderService.h"
 #include "app/dictation/take/TranscriptionManager.h"
+#include "app/dictation/testing/ScriptedLiveEngine.h"
 #include "app/dictation/transcription/SpeechRecognitionService.h"
+#include "app/dictation/transcription/UnavailableVoiceService.h"
 #include "base/ManualClock.h"
 #include "platform/audio/ScriptedAudioSystem.h"
 #include "platform/audio/tests/AudioTestSupport.h"
@@ -66,7 +68,16 @@ protected:
       devices, settings, clock, clock, player, folder.path() / "Orvindle"}};
   ScriptedSpeechSystem speechSystem;
   SpeechRecognitionService speech{SpeechLocale{"en_US"}, speechSystem, clock};
-  TranscriptionManager manager{speech, recorder};
+  UnavailableVoiceService voice;
+  std::shared_ptr<test::ScriptedLiveEngine> engine = std::make_shared<test::ScriptedLiveEngine>();
+  TranscriptionManager manager{voice, speech, recorder, [this] {
+                                 TranscriptionManager::Environment e;
+                                 e.main = &clock;
+                                 e.clock = &clock;
+                                 e.settings = &settings;
+                                 e.makeEngine = [this](DictationSurface) { return engine; };
+                                 return e;
+                               }()};
 };
 
 TEST_F(DictationWiringTest, MicrophoneBuffersReachTheRecogniserExactlyWhileLiveTranscriptionRuns) {
@@ -148,6 +159,23 @@ TEST_F(DictationWiringTest, ACancelledCaptureReleasesTheLiveEngineAndEmptiesTheL
   EXPECT_EQ(manager.liveTranscript(), "");
   EXPECT_EQ(changes, 1);
   EXPECT_FALSE(recorder.isRecording());
+}
+
+// The live engine of a take gets the take's PCM through the recorder and its writer; a
+// cancelled capture cancels it, drops it and clears both taps.
+TEST_F(DictationWiringTest, ACancelledCaptureCancelsTheAttachedLiveEngine) {
+  manager.prepareLiveTranscription(DictationSurface::pill);
+  ASSERT_TRUE(manager.hasLiveEngine());
+  startTake();
+  speak(0.2);
+  EXPECT_EQ(engine->chunks(), 2);
+  EXPECT_GT(engine->capturedAudio().seconds(), 0.15);
+  recorder.cancelRecording();
+  EXPECT_EQ(engine->cancels, 1);
+  EXPECT_FALSE(manager.hasLiveEngine());
+  EXPECT_EQ(manager.liveEngine(), LiveTranscriberSelection::Engine::none);
+  EXPECT_FALSE(recorder.onPCM);
+  EXPECT_EQ(manager.liveTranscript(), "");
 }
 
 } // namespace
