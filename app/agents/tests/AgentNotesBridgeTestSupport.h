@@ -33,7 +33,8 @@ inline UniqueFd connectLoopback(uint16_t port) {
 }
 
 // Whether the peer closed `fd` (end of stream or reset) within `limit`.
-inline bool closedByPeer(int fd, std::chrono::milliseconds limit = std::chrono::milliseconds(2000)) {
+inline bool closedByPeer(int fd,
+                         std::chrono::milliseconds limit = std::chrono::milliseconds(2000)) {
   pollfd p{fd, POLLIN, 0};
   if (::poll(&p, 1, int(limit.count())) <= 0)
     return false;
@@ -74,6 +75,8 @@ inline std::string frame(const std::string& token, const nlohmann::json& request
   return nlohmann::json{{"token", token}, {"request", request}}.dump() + "\n";
 }
 
-inline nlohmann::json ping(int id) { return {{"jsonrpc", "2.0"}, {"id", id}, {"method", "ping"}}; }
+inline nlohmann::json ping(int id) {
+  return {{"jsonrpc", "2.0"}, {"id", id}, {"method", "ping"}};
+}
 
 } // namespace orv::test

@@ -44,7 +44,9 @@ protected:
     options.timers = &clock;
     return std::make_unique<AgentNotesConnection>(*settings, options);
   }
-  fs::path file() const { return dir / "data" / "Orvindle" / "Agent Connection" / "connection.json"; }
+  fs::path file() const {
+    return dir / "data" / "Orvindle" / "Agent Connection" / "connection.json";
+  }
   AgentNotesConnection::NotesProvider source(std::string title = "Standup") {
     return [title](std::function<void(AgentNotesConnection::ProviderResult)> reply) {
       reply(std::vector<AgentReadableNote>{{1, title, "text", "2026-01-01"}});
@@ -72,7 +74,7 @@ protected:
 };
 
 mode_t modeOf(const fs::path& path) {
-  struct stat info{};
+  struct stat info {};
   ::stat(path.c_str(), &info);
   return info.st_mode & 07777;
 }
@@ -98,7 +100,8 @@ TEST_F(AgentNotesConnectionTest, FileKeysTokenAndModesWhileOn) {
   EXPECT_EQ(modeOf(file()), 0600u);
   EXPECT_EQ(modeOf(file().parent_path()), 0700u);
   // Nothing but the file is left in its folder.
-  EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), fs::directory_iterator()),
+            1);
 
   bridge->disable();
   EXPECT_FALSE(fs::exists(file()));
@@ -110,9 +113,10 @@ TEST_F(AgentNotesConnectionTest, FileKeysTokenAndModesWhileOn) {
 TEST_F(AgentNotesConnectionTest, PingNotificationAndTrailingBytes) {
   auto c = enableFor(7);
   EXPECT_EQ(pingReply(c), "{\"response\":{\"id\":1,\"jsonrpc\":\"2.0\",\"result\":{}}}\n");
-  EXPECT_EQ(roundTrip(clock, c.port,
-                      {frame(c.token, {{"jsonrpc", "2.0"}, {"method", "notifications/initialized"}})}),
-            "{\"notification\":true}\n");
+  EXPECT_EQ(
+      roundTrip(clock, c.port,
+                {frame(c.token, {{"jsonrpc", "2.0"}, {"method", "notifications/initialized"}})}),
+      "{\"notification\":true}\n");
   // Only the first line is a frame; a search reaches the source.
   auto reply = roundTrip(clock, c.port,
                          {frame(c.token, {{"jsonrpc", "2.0"},
@@ -187,8 +191,10 @@ TEST_F(AgentNotesConnectionTest, SixteenConnectionsAndTheirLifetime) {
   ASSERT_TRUE(runUntil(clock, [&] { return bridge->openConnections() == 16; }));
   auto seventeenth = test::connectLoopback(c.port);
   bool closed = false;
-  runUntil(clock, [&] { return closed = test::closedByPeer(seventeenth.get(), std::chrono::milliseconds(5)); },
-           std::chrono::seconds(5));
+  runUntil(
+      clock,
+      [&] { return closed = test::closedByPeer(seventeenth.get(), std::chrono::milliseconds(5)); },
+      std::chrono::seconds(5));
   EXPECT_TRUE(closed);
   EXPECT_EQ(bridge->openConnections(), 16u);
   for (auto& fd : open)

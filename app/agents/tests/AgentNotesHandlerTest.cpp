@@ -45,7 +45,8 @@ Json call(const Json& id, const std::string& tool, Json arguments) {
 
 // The tool's answer decoded from the single text item of a successful result.
 Json answerOf(const Json& response) {
-  const auto& text = response.at("result").at("content").at(0).at("text").get_ref<const std::string&>();
+  const auto& text =
+      response.at("result").at("content").at(0).at("text").get_ref<const std::string&>();
   return Json::parse(text);
 }
 
@@ -86,17 +87,26 @@ TEST(AgentNotesHandler, EnvelopesIdsAndMethods) {
       {"id true", {{"jsonrpc", "2.0"}, {"id", true}, {"method", "ping"}}, invalidId},
       {"id object", {{"jsonrpc", "2.0"}, {"id", Json::object()}, {"method", "ping"}}, invalidId},
       {"id array", {{"jsonrpc", "2.0"}, {"id", Json::array()}, {"method", "ping"}}, invalidId},
-      {"id null", {{"jsonrpc", "2.0"}, {"id", nullptr}, {"method", "ping"}},
+      {"id null",
+       {{"jsonrpc", "2.0"}, {"id", nullptr}, {"method", "ping"}},
        result(nullptr, Json::object())},
-      {"id text", {{"jsonrpc", "2.0"}, {"id", "a"}, {"method", "ping"}}, result("a", Json::object())},
-      {"id fraction", {{"jsonrpc", "2.0"}, {"id", 7.5}, {"method", "ping"}},
+      {"id text",
+       {{"jsonrpc", "2.0"}, {"id", "a"}, {"method", "ping"}},
+       result("a", Json::object())},
+      {"id fraction",
+       {{"jsonrpc", "2.0"}, {"id", 7.5}, {"method", "ping"}},
        result(7.5, Json::object())},
-      {"unknown method", {{"jsonrpc", "2.0"}, {"id", 3}, {"method", "resources/list"}},
+      {"unknown method",
+       {{"jsonrpc", "2.0"}, {"id", 3}, {"method", "resources/list"}},
        error(3, -32601, "Method not found")},
-      {"method case", {{"jsonrpc", "2.0"}, {"id", 3}, {"method", "Ping"}},
+      {"method case",
+       {{"jsonrpc", "2.0"}, {"id", 3}, {"method", "Ping"}},
        error(3, -32601, "Method not found")},
       {"initialize",
-       {{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", {{"protocolVersion", "1999"}}}},
+       {{"jsonrpc", "2.0"},
+        {"id", 1},
+        {"method", "initialize"},
+        {"params", {{"protocolVersion", "1999"}}}},
        result(1, {{"protocolVersion", "2025-03-26"},
                   {"capabilities", {{"tools", Json::object()}}},
                   {"serverInfo", {{"name", "Orvindle"}, {"version", "1.0.0"}}},
@@ -116,7 +126,8 @@ TEST(AgentNotesHandler, EnvelopesIdsAndMethods) {
 
 TEST(AgentNotesHandler, ToolListIsExact) {
   Source source;
-  auto tools = handle({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "tools/list"}}, source)->at("result");
+  auto tools =
+      handle({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "tools/list"}}, source)->at("result");
   EXPECT_EQ(
       tools.dump(),
       R"({"tools":[{"annotations":{"readOnlyHint":true},"description":"Search current Orvindle notes by title and text. Empty query lists all. Returns up to 50 summaries; use next_offset for more.","inputSchema":{"additionalProperties":false,"properties":{"offset":{"minimum":0,"type":"integer"},"query":{"type":"string"}},"type":"object"},"name":"search_notes"},{"annotations":{"readOnlyHint":true},"description":"Read one current note by ID. Text is paginated at 80,000 characters; use next_offset for more.","inputSchema":{"additionalProperties":false,"properties":{"id":{"minimum":0,"type":"integer"},"offset":{"minimum":0,"type":"integer"}},"required":["id"],"type":"object"},"name":"read_note"}]})");
@@ -147,7 +158,10 @@ TEST(AgentNotesHandler, ToolArgumentChecks) {
         {"params", {{"name", "search_notes"}, {"arguments", Json::array()}}}},
        "Arguments must be an object"},
       {"no arguments key",
-       {{"jsonrpc", "2.0"}, {"id", 1}, {"method", "tools/call"}, {"params", {{"name", "search_notes"}}}},
+       {{"jsonrpc", "2.0"},
+        {"id", 1},
+        {"method", "tools/call"},
+        {"params", {{"name", "search_notes"}}}},
        nullptr},
       {"extra name", call(1, "search_notes", {{"query", "a"}, {"limit", 5}}), invalid},
       {"id on search", call(1, "search_notes", {{"id", 1}}), invalid},
@@ -187,7 +201,9 @@ TEST(AgentNotesHandler, ToolArgumentChecks) {
 Source numbered(int count, const std::string& title = "Standup") {
   Source source;
   for (int i = 1; i <= count; ++i)
-    source.notes.push_back({i, title + " " + std::to_string(i), "body", "2026-01-0" "1T00:00:00Z"});
+    source.notes.push_back({i, title + " " + std::to_string(i), "body",
+                            "2026-01-0"
+                            "1T00:00:00Z"});
   return source;
 }
 
@@ -198,12 +214,16 @@ TEST(AgentNotesHandler, SearchPages) {
     size_t entries;
     std::optional<int> next;
   };
-  for (auto c : std::vector<Case>{{120, 0, 50, 50}, {120, 50, 50, 100}, {120, 100, 20, std::nullopt},
-                                  {120, 500, 0, std::nullopt}, {100, 50, 50, std::nullopt},
+  for (auto c : std::vector<Case>{{120, 0, 50, 50},
+                                  {120, 50, 50, 100},
+                                  {120, 100, 20, std::nullopt},
+                                  {120, 500, 0, std::nullopt},
+                                  {100, 50, 50, std::nullopt},
                                   {100, 0, 50, 50}}) {
     auto source = numbered(c.matches);
     source.notes.push_back({999, "Other", "nothing", "x"}); // does not match
-    auto answer = answerOf(*handle(call(1, "search_notes", {{"query", "STANDUP"}, {"offset", c.offset}}), source));
+    auto answer = answerOf(
+        *handle(call(1, "search_notes", {{"query", "STANDUP"}, {"offset", c.offset}}), source));
     SCOPED_TRACE(std::to_string(c.matches) + " matches at " + std::to_string(c.offset));
     ASSERT_EQ(answer["notes"].size(), c.entries);
     if (c.entries)
@@ -230,11 +250,18 @@ TEST(AgentNotesHandler, SearchMatchesTitleOrTextAndCuts) {
   EXPECT_EQ(all["notes"][1]["preview"], repeated("x", 200));
   EXPECT_EQ(all["notes"][0].size(), 4u); // id, title, created_at, preview
   // The text is searched beyond the preview; the title is tested case-insensitively.
-  EXPECT_EQ(answerOf(*handle(call(1, "search_notes", {{"query", "NEEDLE"}}), source))["notes"][0]["id"], 2);
-  EXPECT_EQ(answerOf(*handle(call(1, "search_notes", {{"query", "weekly"}}), source))["notes"].size(), 1u);
-  EXPECT_EQ(answerOf(*handle(call(1, "search_notes", {{"query", "ÄRGER"}}), source))["notes"][0]["id"], 3);
+  EXPECT_EQ(
+      answerOf(*handle(call(1, "search_notes", {{"query", "NEEDLE"}}), source))["notes"][0]["id"],
+      2);
+  EXPECT_EQ(
+      answerOf(*handle(call(1, "search_notes", {{"query", "weekly"}}), source))["notes"].size(),
+      1u);
+  EXPECT_EQ(
+      answerOf(*handle(call(1, "search_notes", {{"query", "ÄRGER"}}), source))["notes"][0]["id"],
+      3);
   // Diacritics count: "cafe" is not "Café".
-  EXPECT_EQ(answerOf(*handle(call(1, "search_notes", {{"query", "cafe"}}), source))["notes"].size(), 0u);
+  EXPECT_EQ(answerOf(*handle(call(1, "search_notes", {{"query", "cafe"}}), source))["notes"].size(),
+            0u);
   // The answer text is compact with sorted keys.
   auto response = *handle(call(1, "search_notes", {{"query", "weekly"}}), source);
   EXPECT_EQ(response["result"]["content"][0]["text"],
@@ -251,9 +278,10 @@ TEST(AgentNotesHandler, ReadNotePages) {
     size_t characters;
     std::optional<int> next;
   };
-  for (auto c : std::vector<Case>{{0, 80000, 80000}, {160000, 40000, std::nullopt},
-                                  {300000, 0, std::nullopt}}) {
-    auto answer = answerOf(*handle(call(1, "read_note", {{"id", 5}, {"offset", c.offset}}), source));
+  for (auto c : std::vector<Case>{
+           {0, 80000, 80000}, {160000, 40000, std::nullopt}, {300000, 0, std::nullopt}}) {
+    auto answer =
+        answerOf(*handle(call(1, "read_note", {{"id", 5}, {"offset", c.offset}}), source));
     SCOPED_TRACE(c.offset);
     EXPECT_EQ(answer["text"].get<std::string>(), repeated("👍🏽", c.characters));
     EXPECT_EQ(answer.contains("next_offset"), c.next.has_value());
@@ -264,17 +292,21 @@ TEST(AgentNotesHandler, ReadNotePages) {
     EXPECT_EQ(answer["created_at"], "c5");
   }
   auto missing = *handle(call(2, "read_note", {{"id", 6}}), source);
-  EXPECT_EQ(missing, (Json{{"jsonrpc", "2.0"},
-                           {"id", 2},
-                           {"result",
-                            {{"isError", true},
-                             {"content", {{{"type", "text"}, {"text", "Note not found in the connected account."}}}}}}}));
+  EXPECT_EQ(
+      missing,
+      (Json{{"jsonrpc", "2.0"},
+            {"id", 2},
+            {"result",
+             {{"isError", true},
+              {"content",
+               {{{"type", "text"}, {"text", "Note not found in the connected account."}}}}}}}));
 }
 
 TEST(AgentNotesHandler, FailingSourceIsAToolErrorNotAnError) {
   auto source = numbered(3);
   source.fails = true;
-  for (auto request : {call("r", "search_notes", Json::object()), call("r", "read_note", {{"id", 1}})}) {
+  for (auto request :
+       {call("r", "search_notes", Json::object()), call("r", "read_note", {{"id", 1}})}) {
     auto response = *handle(request, source);
     EXPECT_EQ(response,
               (Json{{"jsonrpc", "2.0"},
