@@ -12,7 +12,8 @@ AgentConnectionModel::AgentConnectionModel(AgentCLISettings& settings,
     copiedConnection_ = false; // a copy was of another agent's command
     changed.notify();
   });
-  enabledObserver_ = notesConnection_.isEnabledValue().changed.connect([this] { changed.notify(); });
+  enabledObserver_ =
+      notesConnection_.isEnabledValue().changed.connect([this] { changed.notify(); });
   statusObserver_ = notesConnection_.statusValue().changed.connect([this] { changed.notify(); });
 }
 
@@ -39,7 +40,9 @@ const AgentConnectionModel::ProviderLook& AgentConnectionModel::look(AgentCLIPro
   return providers().front();
 }
 
-std::string AgentConnectionModel::providerName() const { return look(provider()).displayName; }
+std::string AgentConnectionModel::providerName() const {
+  return look(provider()).displayName;
+}
 
 std::string AgentConnectionModel::setupCommand() const {
   std::string registration = notesConnection_.registrationCommand();
@@ -66,7 +69,8 @@ std::string AgentConnectionModel::step1Title() const {
 
 std::string AgentConnectionModel::step1Description() const {
   if (mode_ == AgentConnectMode::cli)
-    return "Copy the line, open Terminal and run it. That registers Orvindle as an MCP server for " +
+    return "Copy the line, open Terminal and run it. That registers Orvindle as an MCP server "
+           "for " +
            providerName() + " on this Mac.";
   if (provider() == AgentCLIProvider::custom)
     return "Copy the server line and register it with your CLI's own MCP command. Copying it does "

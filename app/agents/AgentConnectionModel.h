@@ -49,7 +49,9 @@ public:
   std::string step2Title() const { return "Turn on notes access"; }
   std::string step2Description() const;
   std::string footerNote() const;
-  std::string copyButtonTitle() const { return copiedConnection_ ? "Copied" : "Copy setup command"; }
+  std::string copyButtonTitle() const {
+    return copiedConnection_ ? "Copied" : "Copy setup command";
+  }
   std::string accessButtonTitle() const {
     return isEnabled() ? "Revoke access" : "Enable notes access";
   }
