@@ -424,8 +424,8 @@ Json searchNotes(const Json& arguments, const std::vector<AgentReadableNote>& no
   } else {
     std::string needle = LocaleCaseFolding::folded(query);
     for (const auto& note : notes)
-      if (LocaleCaseFolding::folded(note.title).find(needle) != std::string::npos ||
-          LocaleCaseFolding::folded(note.text).find(needle) != std::string::npos)
+      if (LocaleCaseFolding::contains(note.title, needle) ||
+          LocaleCaseFolding::contains(note.text, needle))
         matches.push_back(&note);
   }
   auto total = static_cast<int64_t>(matches.size());

@@ -11,6 +11,9 @@ namespace orv {
 class LocaleCaseFolding {
 public:
   static std::string folded(std::string_view text);
+  // Whether `text` holds `foldedNeedle` (a result of `folded`) once folded; plain ASCII text is
+  // searched in place without making a folded copy.
+  static bool contains(std::string_view text, std::string_view foldedNeedle);
 };
 
 } // namespace orv

@@ -1,4 +1,5 @@
 #include "app/agents/AgentNotesConnection.h"
+#include "app/agents/LocaleCaseFolding.h"
 
 #include <gtest/gtest.h>
 
@@ -332,6 +333,28 @@ TEST(AgentNotesHandler, IsNonNegativeInteger) {
   for (size_t i = 0; i < std::size(values); ++i)
     EXPECT_EQ(AgentNotesConnection::isNonNegativeInteger(&values[i]), expected[i]) << values[i];
   EXPECT_FALSE(AgentNotesConnection::isNonNegativeInteger(nullptr));
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(LocaleCaseFolding, ContainsMatchesFoldedTextInPlaceAndThroughFolding) {
+  auto has = [](std::string_view text, std::string_view needle) {
+    return LocaleCaseFolding::contains(text, LocaleCaseFolding::folded(needle));
+  };
+  EXPECT_TRUE(has("The Kubernetes migration", "KUBERNETES"));
+  EXPECT_TRUE(has("abcabd", "abd"));            // a partial match before the match
+  EXPECT_TRUE(has("xyz", "XYZ"));               // the whole text
+  EXPECT_FALSE(has("xy", "xyz"));               // longer than the text
+  EXPECT_FALSE(has("Kubernete", "kubernetes")); // cut short at the end
+  EXPECT_TRUE(has("anything", ""));
+  EXPECT_TRUE(has("\u212Aelvin", "kelvin")); // the Kelvin sign folds to k
+  EXPECT_TRUE(has("STRASSE in München", "münchen"));
+  EXPECT_FALSE(has("Munchen", "münchen")); // diacritics are kept
+  EXPECT_EQ(LocaleCaseFolding::folded("ÄRGER"), "ärger");
 }
 
 } // namespace
