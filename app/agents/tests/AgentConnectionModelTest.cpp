@@ -1,5 +1,5 @@
 #include "app/agents/AgentConnectionModel.h"
-#include "base/ManualClock.h"
+#include "app/agents/tests/AgentNotesBridgeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +14,11 @@ namespace fs = std::filesystem;
 class AgentConnectionModelTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("orv-agent-page-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    dir = test::freshTestFolder("orv-agent-page");
     store = std::make_unique<SettingsStore>(dir / "settings.json");
     settings = std::make_unique<AgentCLISettings>(*store);
-    AgentNotesConnection::Options options;
-    options.connectionFile = dir / "it's here" / "connection.json";
-    options.main = &clock;
-    options.timers = &clock;
-    bridge = std::make_unique<AgentNotesConnection>(*store, options);
+    bridge = std::make_unique<AgentNotesConnection>(
+        *store, test::bridgeOptions(dir / "it's here" / "connection.json", clock));
     model = std::make_unique<AgentConnectionModel>(*settings, *bridge);
   }
   void TearDown() override {

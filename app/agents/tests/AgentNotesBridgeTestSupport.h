@@ -14,11 +14,33 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace orv::test {
+
+// An empty folder for the running test under the system temp folder.
+inline std::filesystem::path freshTestFolder(const std::string& prefix) {
+  auto folder = std::filesystem::temp_directory_path() /
+                (prefix + "-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// A bridge whose main thread and timers are the test's manual clock.
+inline AgentNotesConnection::Options bridgeOptions(std::filesystem::path connectionFile,
+                                                   ManualClock& clock) {
+  AgentNotesConnection::Options options;
+  options.connectionFile = std::move(connectionFile);
+  options.main = &clock;
+  options.timers = &clock;
+  return options;
+}
 
 // A client socket connected to 127.0.0.1:`port`, or an invalid one.
 inline UniqueFd connectLoopback(uint16_t port) {

@@ -25,11 +25,7 @@ struct Connection {
 class AgentNotesConnectionTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("orv-notes-bridge-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = test::freshTestFolder("orv-notes-bridge");
     settings = std::make_unique<SettingsStore>(dir / "settings.json");
     bridge = make();
   }
@@ -38,11 +34,9 @@ protected:
     fs::remove_all(dir);
   }
   std::unique_ptr<AgentNotesConnection> make(AgentNotesConnection::Options options = {}) {
-    if (!options.connectionFile)
-      options.connectionFile = file();
-    options.main = &clock;
-    options.timers = &clock;
-    return std::make_unique<AgentNotesConnection>(*settings, options);
+    auto given = test::bridgeOptions(options.connectionFile.value_or(file()), clock);
+    given.randomBytes = options.randomBytes;
+    return std::make_unique<AgentNotesConnection>(*settings, given);
   }
   fs::path file() const {
     return dir / "data" / "Orvindle" / "Agent Connection" / "connection.json";
@@ -179,8 +173,9 @@ TEST_F(AgentNotesConnectionTest, EnablingAgainRefusesTheOldToken) {
   EXPECT_NE(first.token, second.token);
   EXPECT_EQ(roundTrip(clock, second.port, {frame(first.token, ping(1))}), "");
   EXPECT_FALSE(pingReply(second).empty());
-  if (first.port != second.port)
+  if (first.port != second.port) {
     EXPECT_FALSE(test::connectLoopback(first.port).valid());
+  }
 }
 
 TEST_F(AgentNotesConnectionTest, SixteenConnectionsAndTheirLifetime) {

@@ -14,18 +14,11 @@ namespace orv {
 AgentClientTab::AgentClientTab(AgentCLIProvider provider, std::string displayName,
                                std::optional<std::string> assetName, std::string symbolName,
                                QWidget* parent)
-    : QAbstractButton(parent), provider_(provider), displayName_(std::move(displayName)),
+    : AgentPillButton(parent), provider_(provider), displayName_(std::move(displayName)),
       assetName_(std::move(assetName)), symbolName_(std::move(symbolName)) {
-  setCursor(Qt::PointingHandCursor);
   setAccessibleName(QString::fromStdString(displayName_));
   setCheckable(false);
   setFont(toQFont(AppFont::bodyMedium));
-}
-
-void AgentClientTab::setSelected(bool selected) {
-  isSelected_ = selected;
-  setAccessibleDescription(selected ? "selected" : "");
-  update();
 }
 
 QSize AgentClientTab::sizeHint() const {
@@ -38,13 +31,13 @@ void AgentClientTab::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   QRectF shape = QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25);
-  if (isSelected_ || hovering_) {
+  if (isSelected() || hovering()) {
     painter.setPen(QPen(toQColor(AppColor::border), 0.5));
     painter.setBrush(
-        toQColor(isSelected_ ? AppColor::surfaceSecondary : AppColor::surfaceTertiary));
+        toQColor(isSelected() ? AppColor::surfaceSecondary : AppColor::surfaceTertiary));
     painter.drawRoundedRect(shape, 10, 10);
   }
-  QColor text = toQColor(isSelected_ ? AppColor::textPrimary : AppColor::textSecondary);
+  QColor text = toQColor(isSelected() ? AppColor::textPrimary : AppColor::textSecondary);
   int y = (height() - 14) / 2;
   painter.drawPixmap(12, y, 14, 14,
                      AgentSymbol::pixmap(symbolName_, toQColor(AppColor::textSecondary), 14));
@@ -52,16 +45,6 @@ void AgentClientTab::paintEvent(QPaintEvent*) {
   painter.setFont(font());
   painter.drawText(QRect(12 + 14 + 6, 0, width() - 32, height()), Qt::AlignVCenter | Qt::AlignLeft,
                    QString::fromStdString(displayName_));
-}
-
-void AgentClientTab::enterEvent(QEnterEvent*) {
-  hovering_ = true;
-  update();
-}
-
-void AgentClientTab::leaveEvent(QEvent*) {
-  hovering_ = false;
-  update();
 }
 
 } // namespace orv

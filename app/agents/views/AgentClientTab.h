@@ -2,7 +2,7 @@
 
 #include "common/AgentCLIProvider.h"
 
-#include <QAbstractButton>
+#include "app/agents/views/AgentPillButton.h"
 
 #include <optional>
 #include <string>
@@ -11,7 +11,7 @@ namespace orv {
 
 // One agent tab of the connection page: the agent's icon and name on a rounded pill. No logos
 // are shipped, so the icon is always the agent's symbol.
-class AgentClientTab : public QAbstractButton {
+class AgentClientTab : public AgentPillButton {
   Q_OBJECT
 public:
   AgentClientTab(AgentCLIProvider provider, std::string displayName,
@@ -19,23 +19,16 @@ public:
                  QWidget* parent = nullptr);
 
   AgentCLIProvider provider() const { return provider_; }
-  bool isSelected() const { return isSelected_; }
-  void setSelected(bool selected);
-  bool hovering() const { return hovering_; }
   QSize sizeHint() const override;
 
 protected:
   void paintEvent(QPaintEvent*) override;
-  void enterEvent(QEnterEvent*) override;
-  void leaveEvent(QEvent*) override;
 
 private:
   AgentCLIProvider provider_;
   std::string displayName_;
   std::optional<std::string> assetName_;
   std::string symbolName_;
-  bool isSelected_ = false;
-  bool hovering_ = false;
 };
 
 } // namespace orv

@@ -21,16 +21,9 @@ const char* symbol(AgentConnectMode mode) {
 } // namespace
 
 AgentModeChip::AgentModeChip(AgentConnectMode option, QWidget* parent)
-    : QAbstractButton(parent), option_(option) {
-  setCursor(Qt::PointingHandCursor);
+    : AgentPillButton(parent), option_(option) {
   setAccessibleName(option == AgentConnectMode::mcp ? "MCP server" : "Terminal command");
   setFont(toQFont(AppFont::captionMedium));
-}
-
-void AgentModeChip::setSelected(bool selected) {
-  isSelected_ = selected;
-  setAccessibleDescription(selected ? "selected" : "");
-  update();
 }
 
 QSize AgentModeChip::sizeHint() const {
@@ -41,29 +34,19 @@ QSize AgentModeChip::sizeHint() const {
 void AgentModeChip::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  if (isSelected_ || hovering_) {
+  if (isSelected() || hovering()) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(
-        toQColor(isSelected_ ? AppColor::surfaceSecondary : AppColor::surfaceTertiary));
+        toQColor(isSelected() ? AppColor::surfaceSecondary : AppColor::surfaceTertiary));
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
   }
-  QColor color = toQColor(isSelected_ ? AppColor::textPrimary : AppColor::textTertiary);
+  QColor color = toQColor(isSelected() ? AppColor::textPrimary : AppColor::textTertiary);
   painter.drawPixmap(8, (height() - 11) / 2, 11, 11,
                      AgentSymbol::pixmap(symbol(option_), color, 11));
   painter.setPen(color);
   painter.setFont(font());
   painter.drawText(QRect(8 + 11 + 4, 0, width() - 23, height()), Qt::AlignVCenter | Qt::AlignLeft,
                    title(option_));
-}
-
-void AgentModeChip::enterEvent(QEnterEvent*) {
-  hovering_ = true;
-  update();
-}
-
-void AgentModeChip::leaveEvent(QEvent*) {
-  hovering_ = false;
-  update();
 }
 
 } // namespace orv

@@ -27,17 +27,9 @@ const std::string unavailable =
 class AgentNotesRelayTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("orv-relay-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = test::freshTestFolder("orv-relay");
     settings = std::make_unique<SettingsStore>(dir / "settings.json");
-    AgentNotesConnection::Options options;
-    options.connectionFile = file();
-    options.main = &clock;
-    options.timers = &clock;
-    bridge = std::make_unique<AgentNotesConnection>(*settings, options);
+    bridge = std::make_unique<AgentNotesConnection>(*settings, test::bridgeOptions(file(), clock));
   }
   void TearDown() override {
     bridge.reset();

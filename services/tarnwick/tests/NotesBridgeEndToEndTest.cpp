@@ -1,6 +1,6 @@
 // The whole road of an agent's question: the relay started as a coding agent starts it, the
 // application's bridge and application state, and the real server with the account's notes.
-#include "app/agents/AgentNotesConnection.h"
+#include "app/agents/tests/AgentNotesBridgeTestSupport.h"
 #include "app/backend/APIClient.h"
 #include "app/backend/AuthResponse.h"
 #include "app/backend/CreateNoteRequest.h"
@@ -89,10 +89,7 @@ TEST_F(NotesBridgeEndToEndTest, AnAgentReadsTheSignedInAccountsNotesUntilSignOut
   testing::MemoryTokenStore tokens;
   NotesCacheManager cache(folder / "OrvindleMac", keys);
   ApiAccountBackend backend(client);
-  AgentNotesConnection::Options options;
-  options.connectionFile = folder / "Agent Connection" / "connection.json";
-  options.main = &clock;
-  options.timers = &clock;
+  auto options = test::bridgeOptions(folder / "Agent Connection" / "connection.json", clock);
   AgentNotesConnection bridge(settings, options);
   AppState state({settings, cache, tokens, backend, bridge, nullptr, clock});
 

@@ -1,7 +1,7 @@
 #include "app/agents/views/AgentConnectionView.h"
+#include "app/agents/tests/AgentNotesBridgeTestSupport.h"
 #include "app/agents/views/AgentClientTab.h"
 #include "app/agents/views/AgentModeChip.h"
-#include "base/ManualClock.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,17 +30,11 @@ class AgentConnectionViewTest : public ::testing::Test {
 protected:
   void SetUp() override {
     app();
-    dir = fs::temp_directory_path() /
-          ("orv-agent-view-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    dir = test::freshTestFolder("orv-agent-view");
     store = std::make_unique<SettingsStore>(dir / "settings.json");
     settings = std::make_unique<AgentCLISettings>(*store);
-    AgentNotesConnection::Options options;
-    options.connectionFile = dir / "Agent Connection" / "connection.json";
-    options.main = &clock;
-    options.timers = &clock;
-    bridge = std::make_unique<AgentNotesConnection>(*store, options);
+    bridge = std::make_unique<AgentNotesConnection>(
+        *store, test::bridgeOptions(dir / "Agent Connection" / "connection.json", clock));
     view = std::make_unique<AgentConnectionView>(*settings, *bridge);
   }
   void TearDown() override {
