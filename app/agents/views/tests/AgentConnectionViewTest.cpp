@@ -22,8 +22,9 @@ QApplication& app() {
   static int argc = 1;
   static char name[] = "orv-agents-views-test";
   static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-  return application;
+  // Never destroyed: Qt's exit routines would run after statics they still use are gone.
+  static auto* application = new QApplication(argc, argv);
+  return *application;
 }
 
 class AgentConnectionViewTest : public ::testing::Test {
