@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -77,6 +78,13 @@ void BM_RelayRoundTrip(benchmark::State& state) {
   fs::remove_all(root);
 }
 BENCHMARK(BM_RelayRoundTrip)->Unit(benchmark::kMicrosecond);
+
+// The owner check of the listener alone: both socket tables read and parsed.
+void BM_ListenerOwnerCheck(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(AgentNotesStdio::listenerBelongsTo(1, ::getuid()));
+}
+BENCHMARK(BM_ListenerOwnerCheck)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -10,6 +10,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sstream>
@@ -18,6 +21,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -166,6 +170,13 @@ void writeLine(int output, const Json& value) {
   }
 }
 
+bool reachesLoopbackV6(const uint32_t words[4]) {
+  bool any = words[0] == 0 && words[1] == 0 && words[2] == 0 && words[3] == 0;
+  bool mapped = words[0] == 0 && words[1] == 0 && words[2] == htonl(0xFFFF) &&
+                words[3] == htonl(INADDR_LOOPBACK);
+  return any || mapped;
+}
+
 struct ListenEntry {
   bool reachesLoopback = false;
   uint16_t port = 0;
@@ -191,37 +202,105 @@ std::optional<ListenEntry> parseListenRow(const std::string& row, bool v6) {
   if (!v6) {
     entry.reachesLoopback = word(0) == htonl(INADDR_LOOPBACK) || word(0) == htonl(INADDR_ANY);
   } else {
-    bool any = word(0) == 0 && word(1) == 0 && word(2) == 0 && word(3) == 0;
-    bool mapped = word(0) == 0 && word(1) == 0 && word(2) == htonl(0xFFFF) &&
-                  word(3) == htonl(INADDR_LOOPBACK);
-    entry.reachesLoopback = any || mapped;
+    uint32_t words[4] = {word(0), word(1), word(2), word(3)};
+    entry.reachesLoopback = reachesLoopbackV6(words);
   }
   return entry;
 }
 
 } // namespace
 
-bool AgentNotesStdio::listenerBelongsTo(uint16_t port, uid_t uid, const std::string& procNet) {
+namespace {
+
+// At least one listener that takes loopback connections on `port`, and all of them `uid`'s.
+bool ownedListener(const std::vector<ListenEntry>& entries, uint16_t port, uid_t uid) {
   bool found = false;
+  for (const auto& entry : entries) {
+    if (entry.port != port || !entry.reachesLoopback)
+      continue;
+    if (entry.uid != uid)
+      return false;
+    found = true;
+  }
+  return found;
+}
+
+// The listening TCP sockets of one family from the kernel's socket diagnostics, which walk the
+// listeners only (the text tables walk every socket); nothing when that is not available.
+std::optional<std::vector<ListenEntry>> listenersFromKernel(int family) {
+  UniqueFd fd(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG));
+  if (!fd)
+    return std::nullopt;
+  struct {
+    nlmsghdr header;
+    inet_diag_req_v2 request;
+  } message{};
+  message.header.nlmsg_len = sizeof message;
+  message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+  message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+  message.request.sdiag_family = static_cast<uint8_t>(family);
+  message.request.sdiag_protocol = IPPROTO_TCP;
+  message.request.idiag_states = 1u << 10; // TCP_LISTEN
+  sockaddr_nl kernel{};
+  kernel.nl_family = AF_NETLINK;
+  if (::sendto(fd.get(), &message, sizeof message, 0, reinterpret_cast<sockaddr*>(&kernel),
+               sizeof kernel) < 0)
+    return std::nullopt;
+  std::vector<ListenEntry> entries;
+  alignas(nlmsghdr) char buffer[32768];
+  for (;;) {
+    ssize_t received = ::recv(fd.get(), buffer, sizeof buffer, 0);
+    if (received < 0 && errno == EINTR)
+      continue;
+    if (received <= 0)
+      return std::nullopt;
+    int length = static_cast<int>(received);
+    for (auto* header = reinterpret_cast<nlmsghdr*>(buffer); NLMSG_OK(header, length);
+         header = NLMSG_NEXT(header, length)) {
+      if (header->nlmsg_type == NLMSG_DONE)
+        return entries;
+      if (header->nlmsg_type == NLMSG_ERROR)
+        return std::nullopt;
+      const auto* socket = reinterpret_cast<const inet_diag_msg*>(NLMSG_DATA(header));
+      ListenEntry entry;
+      entry.port = ntohs(socket->id.idiag_sport);
+      entry.uid = socket->idiag_uid;
+      entry.reachesLoopback = family == AF_INET
+                                  ? socket->id.idiag_src[0] == htonl(INADDR_LOOPBACK) ||
+                                        socket->id.idiag_src[0] == htonl(INADDR_ANY)
+                                  : reachesLoopbackV6(socket->id.idiag_src);
+      entries.push_back(entry);
+    }
+  }
+}
+
+} // namespace
+
+bool AgentNotesStdio::listenerBelongsTo(uint16_t port, uid_t uid) {
+  auto v4 = listenersFromKernel(AF_INET);
+  auto v6 = listenersFromKernel(AF_INET6);
+  if (!v4 || !v6)
+    return listenerBelongsTo(port, uid, "/proc/net");
+  v4->insert(v4->end(), v6->begin(), v6->end());
+  return ownedListener(*v4, port, uid);
+}
+
+bool AgentNotesStdio::listenerBelongsTo(uint16_t port, uid_t uid, const std::string& procNet) {
+  std::vector<ListenEntry> entries;
   for (bool v6 : {false, true}) {
     std::ifstream table(procNet + (v6 ? "/tcp6" : "/tcp"));
     std::string row;
     std::getline(table, row); // the header
     while (std::getline(table, row)) {
-      std::optional<ListenEntry> entry;
       try {
-        entry = parseListenRow(row, v6);
+        if (auto entry = parseListenRow(row, v6))
+          entries.push_back(*entry);
       } catch (const std::exception&) {
         return false; // a table we cannot read proves nothing
       }
-      if (!entry || entry->port != port || !entry->reachesLoopback)
-        continue;
-      if (entry->uid != uid)
-        return false;
-      found = true;
     }
   }
-  return found;
+  return ownedListener(entries, port, uid);
 }
 
 Json AgentNotesStdio::makeError(const Json& id, int code, const std::string& message) {

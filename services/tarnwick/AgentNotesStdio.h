@@ -35,8 +35,11 @@ public:
   static std::optional<Json> relay(const Json& message, const std::string& connectionFile);
   static Json makeError(const Json& id, int code, const std::string& message);
   // Whether every socket listening on `port` that takes connections to 127.0.0.1 belongs to
-  // `uid`, and there is one. Reads the kernel's socket tables under `procNet`.
-  static bool listenerBelongsTo(uint16_t port, uid_t uid, const std::string& procNet = "/proc/net");
+  // `uid`, and there is one. Asks the kernel's socket diagnostics, or where they are not
+  // available reads its socket tables (/proc/net/tcp and tcp6).
+  static bool listenerBelongsTo(uint16_t port, uid_t uid);
+  // The same from the socket tables under `procNet`.
+  static bool listenerBelongsTo(uint16_t port, uid_t uid, const std::string& procNet);
 };
 
 } // namespace orv

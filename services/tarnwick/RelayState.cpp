@@ -10,12 +10,12 @@ void RelayState::finish(std::optional<nlohmann::json> result) {
     finished_ = true;
     result_ = std::move(result);
   }
-  done_.release();
+  done_.notify_all();
 }
 
 std::optional<nlohmann::json> RelayState::wait(std::chrono::milliseconds timeout) {
-  (void)done_.try_acquire_for(timeout);
-  std::lock_guard guard(lock_);
+  std::unique_lock guard(lock_);
+  done_.wait_for(guard, timeout, [this] { return finished_; });
   return result_;
 }
 

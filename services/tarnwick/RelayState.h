@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
-#include <semaphore>
 
 namespace orv {
 
@@ -18,8 +18,8 @@ public:
   std::optional<nlohmann::json> wait(std::chrono::milliseconds timeout);
 
 private:
-  std::binary_semaphore done_{0};
   std::mutex lock_;
+  std::condition_variable done_; // told once, by the first finish
   std::optional<nlohmann::json> result_;
   bool finished_ = false;
 };

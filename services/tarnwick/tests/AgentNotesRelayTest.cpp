@@ -224,6 +224,24 @@ TEST_F(AgentNotesRelayTest, ListenerOwnershipFromTheSocketTables) {
   EXPECT_FALSE(AgentNotesStdio::listenerBelongsTo(8080, 1000, tables.string()));
 }
 
+TEST_F(AgentNotesRelayTest, KernelAndTablesAgreeOnARealListener) {
+  UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::getsockname(fd.get(), reinterpret_cast<sockaddr*>(&address), &length), 0);
+  uint16_t port = ntohs(address.sin_port);
+  // Bound but not listening: nobody to check yet.
+  EXPECT_FALSE(AgentNotesStdio::listenerBelongsTo(port, ::getuid()));
+  ASSERT_EQ(::listen(fd.get(), 1), 0);
+  EXPECT_TRUE(AgentNotesStdio::listenerBelongsTo(port, ::getuid()));
+  EXPECT_TRUE(AgentNotesStdio::listenerBelongsTo(port, ::getuid(), "/proc/net"));
+  EXPECT_FALSE(AgentNotesStdio::listenerBelongsTo(port, ::getuid() + 1));
+  EXPECT_FALSE(AgentNotesStdio::listenerBelongsTo(port, ::getuid() + 1, "/proc/net"));
+}
+
 // Someone else took the port a stale file names: the token must not reach them.
 TEST_F(AgentNotesRelayTest, AListenerOfAnotherUserGetsNoFrame) {
   if (::geteuid() != 0)
