@@ -1,5 +1,7 @@
 #include "services/tarnwick/AgentNotesStdio.h"
 
+#include "base/BoundedRead.h"
+
 #include "base/StrictJson.h"
 #include "base/UniqueFd.h"
 #include "services/tarnwick/RelayState.h"
@@ -56,21 +58,10 @@ std::optional<Bridge> readConnectionFile(const std::string& path) {
       opened.st_dev != info.st_dev || opened.st_uid != ::getuid() ||
       (opened.st_mode & 07777) != 0600)
     return std::nullopt;
-  std::string bytes(AgentNotesStdio::maxConnectionFile + 1, '\0');
-  size_t size = 0;
-  while (size < bytes.size()) {
-    ssize_t n = ::read(fd.get(), bytes.data() + size, bytes.size() - size);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      return std::nullopt;
-    if (n == 0)
-      break;
-    size += static_cast<size_t>(n);
-  }
-  if (size > AgentNotesStdio::maxConnectionFile)
+  auto read = BoundedRead::readAtMost(fd.get(), AgentNotesStdio::maxConnectionFile + 1);
+  if (!read || read->size() > AgentNotesStdio::maxConnectionFile)
     return std::nullopt;
-  bytes.resize(size);
+  const std::string& bytes = *read;
   auto json = parseJson(bytes);
   if (!json || !json->is_object())
     return std::nullopt;
