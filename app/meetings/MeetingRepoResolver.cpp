@@ -3,11 +3,11 @@
 #include "app/meetings/MeetingAgentJobClient.h"
 #include "base/CharacterClass.h"
 #include "base/Graphemes.h"
-#include "base/IcuRegex.h"
 #include "base/TextFolding.h"
 #include "base/Utf8.h"
 #include "common/MeetingJSONDecoder.h"
 #include "common/MeetingRepoCatalogueRequest.h"
+#include "common/ProjectNameWords.h"
 
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
@@ -68,21 +68,9 @@ std::string MeetingRepoResolver::squashedName(std::string_view text) {
 }
 
 std::set<std::string> MeetingRepoResolver::projectTokens(std::string_view text) {
-  static const IcuRegex capitalRun = IcuRegex::compile("([A-Z]+)([A-Z][a-z])");
-  static const IcuRegex caseChange = IcuRegex::compile("([a-z0-9])([A-Z])");
-  std::string spaced = caseChange.replaceAll(capitalRun.replaceAll(text, "$1 $2"), "$1 $2");
   std::set<std::string> out;
-  std::string word;
-  Utf8::forEach(TextFolding::lowercased(spaced), [&](char32_t c) {
-    if (CharacterClass::isAlphanumeric(c)) {
-      Utf8::append(word, c);
-    } else if (!word.empty()) {
-      out.insert(std::move(word));
-      word.clear();
-    }
-  });
-  if (!word.empty())
-    out.insert(std::move(word));
+  for (const auto& word : ProjectNameWords::split(text))
+    out.insert(TextFolding::lowercased(word));
   return out;
 }
 

@@ -158,8 +158,7 @@ void AppState::setIsAuthenticated(bool value) {
 }
 
 void AppState::unbindAgentNotes() {
-  deps_.agentNotes.defaults().remove(AgentNotesConnection::ownerKey);
-  deps_.agentNotes.stop();
+  deps_.agentNotes.disable();
 }
 
 void AppState::setIsReplayingOnboarding(bool value) {
@@ -317,7 +316,7 @@ void AppState::removeNotes(const std::vector<int64_t>& noteIds) {
 
 void AppState::refreshAgentNotesConnection() {
   if (isAuthenticated_ && user_)
-    deps_.agentNotes.configure(user_->id, makeNotesProvider(user_->id));
+    deps_.agentNotes.setOwner(user_->id, makeNotesProvider(user_->id));
 }
 
 bool AppState::canReplayOnboarding() const {

@@ -7,7 +7,7 @@
 #include "app/backend/UserResponse.h"
 #include "app/notes/NotesCacheManager.h"
 #include "app/shell/AccountBackend.h"
-#include "app/shell/AgentNotesConnection.h"
+#include "app/agents/AgentNotesConnection.h"
 #include "app/shell/AppearanceController.h"
 #include "app/shell/ProfileImage.h"
 #include "app/shell/SessionTokenStore.h"

@@ -33,17 +33,6 @@ icu::TimeZone* zoneFor(const std::string& id) {
 
 } // namespace
 
-std::string formatDuration(double seconds) {
-  if (!std::isfinite(seconds) || seconds < 0)
-    seconds = 0;
-  if (seconds > 9.2e18)
-    seconds = 9.2e18;
-  auto n = static_cast<int64_t>(seconds);
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%" PRId64 ":%02d", n / 60, int(n % 60));
-  return buf;
-}
-
 std::string formatRelativeDate(WallTime date) {
   return formatRelativeDate(date, std::chrono::system_clock::now(), "");
 }

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "base/Clock.h"
+#include "base/DurationText.h"
 
 #include <string>
 
 namespace orv {
-
-// "m:ss" of a duration: minutes without leading zeros, no hour field (3725 s gives "62:05").
-// Negative or non-finite input gives "0:00".
-std::string formatDuration(double seconds);
 
 // How long ago `date` was, in words of the current locale ("2 hours ago"); a future date reads
 // as the present moment.

@@ -16,6 +16,7 @@ public:
     std::string name;           // Name, or Name[<language>] where the user's language has one
     std::string startupWMClass; // StartupWMClass, may be empty
     std::string executable;     // the file name of Exec's program, may be empty
+    std::string icon;           // Icon: a theme icon name or an absolute path, may be empty
   };
 
   // Reads the folders of the environment's XDG variables.

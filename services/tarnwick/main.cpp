@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "platform/ipc/IpcError.h"
 #include "platform/ipc/IpcListener.h"
+#include "services/tarnwick/AgentNotesStdio.h"
 #include "services/tarnwick/ListenerDelegate.h"
 
 #include <chrono>
@@ -44,9 +45,10 @@ int serve() {
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    Log::line("Tarnwick", "The notes relay (--notes-mcp) is not part of this build.");
-    return 64;
+  // Started by a coding agent as its notes server: exactly the flag and the connection file.
+  if (argc == 3 && std::string(argv[1]) == "--notes-mcp") {
+    AgentNotesStdio::run(argv[2]);
+    return 0;
   }
   return serve();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/dictation/panel/FloatingPanelMode.h"
-#include "app/dictation/panel/FloatingPanelState.h"
+#include "app/dictation/take/FloatingPanelMode.h"
+#include "app/dictation/take/FloatingPanelState.h"
 
 #include <functional>
 #include <optional>

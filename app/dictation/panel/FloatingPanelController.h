@@ -4,7 +4,7 @@
 #include "app/dictation/capture/AudioRecorderService.h"
 #include "app/dictation/capture/DictationSoundPlayer.h"
 #include "app/dictation/panel/DictationTakeController.h"
-#include "app/dictation/panel/FloatingPanelViewModel.h"
+#include "app/dictation/take/FloatingPanelViewModel.h"
 #include "app/dictation/transcription/DictationTimeline.h"
 #include "base/Clock.h"
 #include "base/Executor.h"

@@ -71,7 +71,11 @@ protected:
     fs::remove_all(dir);
     settings = std::make_unique<SettingsStore>(dir / "settings.json");
     cache = std::make_unique<NotesCacheManager>(dir / "OrvindleMac", keys);
-    bridge = std::make_unique<AgentNotesConnection>(*settings);
+    AgentNotesConnection::Options options;
+    options.connectionFile = dir / "Agent Connection" / "connection.json";
+    options.main = &clock;
+    options.timers = &clock;
+    bridge = std::make_unique<AgentNotesConnection>(*settings, options);
     Log::setSink([this](const std::string& l) { lines.push_back(l); });
   }
   void TearDown() override {
@@ -346,9 +350,10 @@ TEST_F(AppStateTest, NotesProviderServesOnlyTheAccountItWasMadeFor) {
   auto& s = make();
   settings->set(AgentNotesConnection::ownerKey, int64_t{7});
   s.establishSession(user(7));
-  EXPECT_TRUE(bridge->isEnabled()); // enabled before for this same account
+  // Enabled before for this same account: the bridge starts again by itself.
+  EXPECT_EQ(bridge->status(), "Starting connection…");
   ASSERT_TRUE(cache->saveNoteSource({"Mail", std::nullopt, std::nullopt}, 1, 7));
-  auto provider = bridge->provider();
+  auto provider = bridge->fetchNotes();
   std::optional<AgentNotesConnection::ProviderResult> result;
   provider([&](auto r) { result = r; });
   clock.runPending();

@@ -86,7 +86,8 @@ struct ManagerBench {
   std::optional<Outcome<TranscriptionResult>> result;
   std::function<void()> cancelTake;
 
-  ManagerBench() {
+  // `text`: the manager's text service (the scripted `voice` when none is given).
+  explicit ManagerBench(VoiceTidying* text = nullptr) {
     analyzer.available = false;
     std::ofstream(take) << "audio";
     clock.setWallNow(WallTime{} + std::chrono::seconds(1'765'000'000));
@@ -98,7 +99,8 @@ struct ManagerBench {
                                           engines.push_back(std::make_shared<ScriptedLiveEngine>());
                                           return engines.back();
                                         });
-    manager = std::make_unique<TranscriptionManager>(voice, speech, recorder, parts->environment);
+    manager = std::make_unique<TranscriptionManager>(text ? *text : voice, speech, recorder,
+                                                     parts->environment);
   }
   ScriptedLiveEngine& engine() { return *engines.back(); }
 

@@ -150,7 +150,9 @@ protected:
     cache = std::make_unique<NotesCacheManager>(dir / "OrvindleMac", keys);
     keychain = std::make_unique<KeychainManager>(secrets, "com.orvindle.mac");
     tokens = std::make_unique<KeychainSessionTokenStore>(*keychain);
-    bridge = std::make_unique<AgentNotesConnection>(*settings);
+    AgentNotesConnection::Options options;
+    options.connectionFile = dir / "Agent Connection" / "connection.json";
+    bridge = std::make_unique<AgentNotesConnection>(*settings, options);
   }
   void TearDown() override {
     app.reset();

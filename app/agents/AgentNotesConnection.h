@@ -1,0 +1,132 @@
+#pragma once
+
+#include "app/agents/AgentReadableNote.h"
+#include "app/agents/LoopbackTcpQueue.h"
+#include "base/Executor.h"
+#include "base/ObservedValue.h"
+#include "base/SettingsStore.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace orv {
+
+// The application's end of the notes bridge: while access is on it listens on 127.0.0.1 with
+// a port the system picks, keeps a fresh random token and publishes both in an owner-only
+// connection file. Every connection carries one MCP message with the token; the answer comes
+// from `handleRequest` over the current owner's notes. All state lives on the main executor;
+// socket callbacks arrive on the bridge's own thread and move there at once.
+class AgentNotesConnection {
+public:
+  struct ProviderError {
+    std::string domain;
+    int code = 0;
+    std::string description;
+  };
+  using ProviderResult = std::variant<std::vector<AgentReadableNote>, ProviderError>;
+  // Asynchronous: the reply may come on any thread.
+  using NotesProvider = std::function<void(std::function<void(ProviderResult)>)>;
+  using Json = nlohmann::json;
+  using Response = std::function<void(std::optional<Json>)>;
+
+  static constexpr const char* ownerKey = "agentNotes.owner";
+  static constexpr size_t maxReceived = 65536;
+  static constexpr size_t maxReplyFrame = 2000000;
+  static constexpr size_t maxConnections = 16;
+  static constexpr double connectionLifetimeSeconds = 35;
+
+  // Where the executors come from; absent ones are the process's main executor, the shared
+  // worker pool (handler and the 35-second timers).
+  struct Options {
+    std::optional<std::filesystem::path> connectionFile;
+    Executor* main = nullptr;
+    Executor* workers = nullptr;
+    Executor* timers = nullptr;
+    // The secure random source; replaced only to make it fail.
+    std::function<std::optional<std::vector<uint8_t>>(size_t)> randomBytes;
+  };
+
+  static AgentNotesConnection& shared();
+  explicit AgentNotesConnection(SettingsStore& defaults);
+  AgentNotesConnection(SettingsStore& defaults, Options options);
+  ~AgentNotesConnection();
+  AgentNotesConnection(const AgentNotesConnection&) = delete;
+  AgentNotesConnection& operator=(const AgentNotesConnection&) = delete;
+
+  SettingsStore& defaults() { return defaults_; }
+  void setOwner(std::optional<int64_t> owner, NotesProvider source);
+  void enable();
+  void disable();
+  void disconnect();
+  std::filesystem::path connectionFileURL() const;
+  std::string registrationCommand() const;
+
+  bool isEnabled() const { return isEnabled_.get(); }
+  const std::string& status() const { return status_.get(); }
+  ObservedValue<bool>& isEnabledValue() { return isEnabled_; }
+  ObservedValue<std::string>& statusValue() { return status_; }
+  std::optional<int64_t> ownerID() const { return ownerID_; }
+  const NotesProvider& fetchNotes() const { return fetchNotes_; }
+  const std::string& generation() const { return generation_; }
+  size_t openConnections() const { return connections_.size(); }
+
+  bool tokenMatches(std::string_view candidate) const;
+
+  // The MCP handler: one JSON-RPC message in, a response or nothing (a notification) out,
+  // through `reply`, which may run on any thread.
+  static void handleRequest(const Json& request, const NotesProvider& fetchNotes, Response reply);
+  static Json makeResult(const Json& id, Json result);
+  static Json makeError(const Json& id, int code, const std::string& message);
+  static bool isNonNegativeInteger(const Json* value);
+  static Json runTool(const Json& id, const std::string& name, const Json& arguments,
+                      const std::vector<AgentReadableNote>& notes);
+
+  // Quotes a path for the shell: in apostrophes, each apostrophe written as '"'"'.
+  static std::string shellQuoted(const std::string& text);
+  // The relay executable: `tarnwick` beside the running application.
+  static std::filesystem::path relayExecutable();
+
+private:
+  void listenerReady(const std::string& generation, std::optional<int64_t> owner, uint16_t port);
+  void acceptConnection(const std::string& generation, LoopbackTcpQueue::ConnectionId id);
+  void receive(const std::string& generation, LoopbackTcpQueue::ConnectionId id,
+               std::shared_ptr<std::string> buffer);
+  void received(const std::string& generation, LoopbackTcpQueue::ConnectionId id,
+                std::shared_ptr<std::string> buffer, const std::string& bytes, bool more);
+  void send(const std::string& generation, LoopbackTcpQueue::ConnectionId id,
+            std::optional<Json> response);
+  void close(LoopbackTcpQueue::ConnectionId id);
+  bool saveConnectionFile(uint16_t port);
+  // Runs `work` on the main executor while this object lives.
+  void onMain(std::function<void(AgentNotesConnection&)> work);
+  static void postToMain(Executor& main, std::weak_ptr<AgentNotesConnection*> weak,
+                         std::function<void(AgentNotesConnection&)> work);
+
+  SettingsStore& defaults_;
+  std::optional<std::filesystem::path> connectionFile_;
+  Executor& main_;
+  Executor& workers_;
+  Executor& timers_;
+  std::function<std::optional<std::vector<uint8_t>>(size_t)> randomBytes_;
+
+  ObservedValue<bool> isEnabled_{false};
+  ObservedValue<std::string> status_{std::string("Not connected")};
+  std::optional<int64_t> ownerID_;
+  NotesProvider fetchNotes_;
+  std::optional<uint64_t> listener_;
+  std::map<LoopbackTcpQueue::ConnectionId, std::string> connections_; // id -> its UUID
+  std::string generation_;
+  std::string token_;
+  std::shared_ptr<AgentNotesConnection*> alive_; // callbacks hold it weakly
+  std::shared_ptr<LoopbackTcpQueue> queue_;
+};
+
+} // namespace orv

@@ -1,0 +1,330 @@
+#include "app/agents/tests/AgentNotesBridgeTestSupport.h"
+#include "base/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using test::frame;
+using test::ping;
+using test::roundTrip;
+using test::runUntil;
+
+struct Connection {
+  uint16_t port = 0;
+  std::string token;
+};
+
+class AgentNotesConnectionTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir = test::freshTestFolder("orv-notes-bridge");
+    settings = std::make_unique<SettingsStore>(dir / "settings.json");
+    bridge = make();
+  }
+  void TearDown() override {
+    bridge.reset();
+    fs::remove_all(dir);
+  }
+  std::unique_ptr<AgentNotesConnection> make(AgentNotesConnection::Options options = {}) {
+    auto given = test::bridgeOptions(options.connectionFile.value_or(file()), clock);
+    given.randomBytes = options.randomBytes;
+    return std::make_unique<AgentNotesConnection>(*settings, given);
+  }
+  fs::path file() const {
+    return dir / "data" / "Orvindle" / "Agent Connection" / "connection.json";
+  }
+  AgentNotesConnection::NotesProvider source(std::string title = "Standup") {
+    return [title](std::function<void(AgentNotesConnection::ProviderResult)> reply) {
+      reply(std::vector<AgentReadableNote>{{1, title, "text", "2026-01-01"}});
+    };
+  }
+  // Turns access on for `owner` and waits until the bridge is on.
+  Connection enableFor(int64_t owner) {
+    bridge->setOwner(owner, source());
+    bridge->enable();
+    EXPECT_TRUE(runUntil(clock, [&] { return bridge->isEnabled(); }));
+    return connection();
+  }
+  Connection connection() const {
+    auto json = parseJson(*readWholeFile(file()));
+    return {json->at("port").get<uint16_t>(), json->at("token").get<std::string>()};
+  }
+  std::string pingReply(const Connection& c, int id = 1) {
+    return roundTrip(clock, c.port, {frame(c.token, ping(id))});
+  }
+
+  fs::path dir;
+  ManualClock clock;
+  std::unique_ptr<SettingsStore> settings;
+  std::unique_ptr<AgentNotesConnection> bridge;
+};
+
+mode_t modeOf(const fs::path& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+TEST_F(AgentNotesConnectionTest, FileKeysTokenAndModesWhileOn) {
+  EXPECT_EQ(bridge->status(), "Not connected");
+  bridge->setOwner(7, source());
+  bridge->enable();
+  EXPECT_EQ(bridge->status(), "Starting connection…");
+  EXPECT_FALSE(bridge->isEnabled());
+  EXPECT_FALSE(settings->contains(AgentNotesConnection::ownerKey)); // written when saved
+  ASSERT_TRUE(runUntil(clock, [&] { return bridge->isEnabled(); }));
+  EXPECT_EQ(bridge->status(), "Read-only access enabled");
+  EXPECT_EQ(settings->integer(AgentNotesConnection::ownerKey), 7);
+
+  auto json = parseJson(*readWholeFile(file()));
+  ASSERT_TRUE(json && json->is_object());
+  EXPECT_EQ(json->size(), 2u);
+  EXPECT_TRUE(json->at("port").is_number_unsigned());
+  auto token = json->at("token").get<std::string>();
+  EXPECT_EQ(token.size(), 44u);
+  EXPECT_EQ(token.back(), '=');
+  EXPECT_EQ(modeOf(file()), 0600u);
+  EXPECT_EQ(modeOf(file().parent_path()), 0700u);
+  // Nothing but the file is left in its folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), fs::directory_iterator()),
+            1);
+
+  bridge->disable();
+  EXPECT_FALSE(fs::exists(file()));
+  EXPECT_EQ(bridge->status(), "Not connected");
+  EXPECT_FALSE(bridge->isEnabled());
+  EXPECT_FALSE(settings->contains(AgentNotesConnection::ownerKey));
+}
+
+TEST_F(AgentNotesConnectionTest, PingNotificationAndTrailingBytes) {
+  auto c = enableFor(7);
+  EXPECT_EQ(pingReply(c), "{\"response\":{\"id\":1,\"jsonrpc\":\"2.0\",\"result\":{}}}\n");
+  EXPECT_EQ(
+      roundTrip(clock, c.port,
+                {frame(c.token, {{"jsonrpc", "2.0"}, {"method", "notifications/initialized"}})}),
+      "{\"notification\":true}\n");
+  // Only the first line is a frame; a search reaches the source.
+  auto reply = roundTrip(clock, c.port,
+                         {frame(c.token, {{"jsonrpc", "2.0"},
+                                          {"id", "s"},
+                                          {"method", "tools/call"},
+                                          {"params", {{"name", "search_notes"}}}}) +
+                          frame(c.token, ping(2))});
+  auto response = Json::parse(reply).at("response");
+  EXPECT_EQ(response.at("id"), "s");
+  EXPECT_NE(response.dump().find("Standup"), std::string::npos);
+  // Every exchange has ended and left nothing open.
+  EXPECT_TRUE(runUntil(clock, [&] { return bridge->openConnections() == 0; }));
+}
+
+TEST_F(AgentNotesConnectionTest, RefusedFramesGetNoReply) {
+  auto c = enableFor(7);
+  std::string offByOne = c.token;
+  offByOne.back() = offByOne.back() == 'A' ? 'B' : 'A';
+  offByOne[42] = offByOne[42] == 'A' ? 'B' : 'A';
+  std::vector<std::string> refused = {
+      frame(offByOne, ping(1)),
+      frame(c.token + "A", ping(1)),
+      frame("", ping(1)),
+      Json{{"token", c.token}, {"request", "{\"jsonrpc\":\"2.0\"}"}}.dump() + "\n",
+      Json{{"token", c.token}}.dump() + "\n",
+      Json{{"token", 5}, {"request", ping(1)}}.dump() + "\n",
+      "[1,2]\n",
+      "not json\n",
+      frame(c.token, ping(1)).substr(0, 20), // ends before its line feed
+  };
+  for (const auto& bytes : refused)
+    EXPECT_EQ(roundTrip(clock, c.port, {bytes}), "") << bytes;
+  EXPECT_EQ(bridge->status(), "Read-only access enabled"); // no failure reaches the user
+  EXPECT_FALSE(pingReply(c).empty());
+}
+
+TEST_F(AgentNotesConnectionTest, ReceiveLimitCountsTheLineFeed) {
+  auto c = enableFor(7);
+  auto sized = [&](size_t size) {
+    Json f = {{"token", c.token}, {"request", ping(9)}, {"pad", ""}};
+    auto base = f.dump().size();
+    f["pad"] = std::string(size - base, 'p');
+    auto text = f.dump();
+    EXPECT_EQ(text.size(), size);
+    text += "\n";
+    // In several reads of uneven sizes.
+    return std::vector<std::string>{text.substr(0, 1000), text.substr(1000, 30000),
+                                    text.substr(31000)};
+  };
+  EXPECT_NE(roundTrip(clock, c.port, sized(65535)), "");
+  EXPECT_EQ(roundTrip(clock, c.port, sized(65536)), "");
+}
+
+TEST_F(AgentNotesConnectionTest, EnablingAgainRefusesTheOldToken) {
+  auto first = enableFor(7);
+  bridge->enable();
+  EXPECT_FALSE(fs::exists(file())); // the old file goes with the old bridge
+  ASSERT_TRUE(runUntil(clock, [&] { return bridge->isEnabled(); }));
+  auto second = connection();
+  EXPECT_NE(first.token, second.token);
+  EXPECT_EQ(roundTrip(clock, second.port, {frame(first.token, ping(1))}), "");
+  EXPECT_FALSE(pingReply(second).empty());
+  if (first.port != second.port) {
+    EXPECT_FALSE(test::connectLoopback(first.port).valid());
+  }
+}
+
+TEST_F(AgentNotesConnectionTest, SixteenConnectionsAndTheirLifetime) {
+  auto c = enableFor(7);
+  std::vector<UniqueFd> open;
+  for (int i = 0; i < 16; ++i)
+    open.push_back(test::connectLoopback(c.port));
+  ASSERT_TRUE(runUntil(clock, [&] { return bridge->openConnections() == 16; }));
+  auto seventeenth = test::connectLoopback(c.port);
+  bool closed = false;
+  runUntil(
+      clock,
+      [&] { return closed = test::closedByPeer(seventeenth.get(), std::chrono::milliseconds(5)); },
+      std::chrono::seconds(5));
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(bridge->openConnections(), 16u);
+  for (auto& fd : open)
+    EXPECT_FALSE(test::closedByPeer(fd.get(), std::chrono::milliseconds(0)));
+
+  // Silent clients are cut off 35 seconds after they were accepted, not before.
+  clock.advanceSeconds(34.9);
+  clock.runPending();
+  EXPECT_FALSE(test::closedByPeer(open[0].get(), std::chrono::milliseconds(200)));
+  clock.advanceSeconds(0.1);
+  for (auto& fd : open)
+    EXPECT_TRUE(test::closedByPeer(fd.get()));
+}
+
+TEST_F(AgentNotesConnectionTest, ATimerOutlivesItsExchange) {
+  auto c = enableFor(7);
+  EXPECT_FALSE(pingReply(c).empty());
+  EXPECT_EQ(clock.pendingTimers(), 1u); // never withdrawn; cancelling a closed one does nothing
+  clock.advanceSeconds(35);
+  EXPECT_FALSE(pingReply(c).empty());
+}
+
+TEST_F(AgentNotesConnectionTest, OwnerChanges) {
+  auto c = enableFor(7);
+  // The same owner only swaps the source; the running bridge keeps port and token.
+  bridge->setOwner(7, source("Renamed"));
+  EXPECT_TRUE(bridge->isEnabled());
+  EXPECT_EQ(connection().token, c.token);
+  auto reply = roundTrip(clock, c.port,
+                         {frame(c.token, {{"jsonrpc", "2.0"},
+                                          {"id", 1},
+                                          {"method", "tools/call"},
+                                          {"params", {{"name", "search_notes"}}}})});
+  EXPECT_NE(reply.find("Renamed"), std::string::npos);
+
+  // Another account: off, and what the previous one turned on is forgotten.
+  bridge->setOwner(8, source());
+  EXPECT_FALSE(bridge->isEnabled());
+  EXPECT_FALSE(fs::exists(file()));
+  EXPECT_FALSE(settings->contains(AgentNotesConnection::ownerKey));
+  EXPECT_EQ(roundTrip(clock, c.port, {frame(c.token, ping(1))}), "");
+}
+
+TEST_F(AgentNotesConnectionTest, RestartRestoresTheRememberedOwnerOnly) {
+  enableFor(7);
+  // The application ends without disconnecting: file and key stay.
+  bridge.reset();
+  EXPECT_TRUE(fs::exists(file()));
+  auto stale = connection();
+
+  bridge = make();
+  bridge->setOwner(7, source());
+  EXPECT_EQ(bridge->status(), "Starting connection…");
+  EXPECT_FALSE(fs::exists(file())); // the stale copy goes at the first owner
+  ASSERT_TRUE(runUntil(clock, [&] { return bridge->isEnabled(); }));
+  EXPECT_NE(connection().token, stale.token);
+
+  // Signing out turns access off for good.
+  bridge->setOwner(std::nullopt, nullptr);
+  EXPECT_FALSE(bridge->isEnabled());
+  EXPECT_FALSE(settings->contains(AgentNotesConnection::ownerKey));
+  bridge->setOwner(7, source());
+  EXPECT_EQ(bridge->status(), "Not connected");
+
+  // A different user at the next launch: the key of the previous one is removed.
+  enableFor(7);
+  bridge.reset();
+  bridge = make();
+  bridge->setOwner(9, source());
+  EXPECT_FALSE(bridge->isEnabled());
+  EXPECT_EQ(bridge->status(), "Not connected");
+  EXPECT_FALSE(settings->contains(AgentNotesConnection::ownerKey));
+}
+
+TEST_F(AgentNotesConnectionTest, FailuresLeaveTheBridgeOff) {
+  bridge->enable();
+  EXPECT_EQ(bridge->status(), "Sign in to connect your notes.");
+
+  AgentNotesConnection::Options failingRandom;
+  failingRandom.randomBytes = [](size_t) { return std::nullopt; };
+  auto noRandom = make(failingRandom);
+  noRandom->setOwner(3, source());
+  noRandom->enable();
+  EXPECT_EQ(noRandom->status(), "Could not create a secure connection. Try again.");
+  EXPECT_FALSE(noRandom->isEnabled());
+
+  // The folder cannot be made: a file stands where it should be.
+  std::ofstream(dir / "blocked") << "x";
+  AgentNotesConnection::Options blocked;
+  blocked.connectionFile = dir / "blocked" / "connection.json";
+  auto unsaved = make(blocked);
+  unsaved->setOwner(4, source());
+  unsaved->enable();
+  ASSERT_TRUE(runUntil(clock, [&] { return unsaved->status() != "Starting connection…"; }));
+  EXPECT_EQ(unsaved->status(), "Could not save the connection. Try again.");
+  EXPECT_FALSE(unsaved->isEnabled());
+  EXPECT_FALSE(settings->contains(AgentNotesConnection::ownerKey));
+}
+
+TEST_F(AgentNotesConnectionTest, RegistrationCommandQuotesEachPathAsOneArgument) {
+  AgentNotesConnection::Options options;
+  options.connectionFile = dir / "it's a folder" / "connection.json";
+  auto quoted = make(options);
+  auto command = quoted->registrationCommand();
+  std::string prefix = "claude mcp add --transport stdio --scope user orvindle -- ";
+  ASSERT_EQ(command.substr(0, prefix.size()), prefix);
+  auto relay = AgentNotesConnection::relayExecutable();
+  EXPECT_EQ(relay.filename(), "tarnwick");
+  EXPECT_EQ(command, prefix + AgentNotesConnection::shellQuoted(relay.string()) + " --notes-mcp " +
+                         AgentNotesConnection::shellQuoted(options.connectionFile->string()));
+  EXPECT_EQ(AgentNotesConnection::shellQuoted("a'b c"), "'a'\"'\"'b c'");
+  // The shell hands the paths over unchanged.
+  std::string script = "printf '%s\\n' " + command.substr(prefix.size());
+  std::string out;
+  if (FILE* p = ::popen(("/bin/sh -c " + AgentNotesConnection::shellQuoted(script)).c_str(), "r")) {
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, p))
+      out.append(buffer, n);
+    ::pclose(p);
+  }
+  EXPECT_EQ(out, relay.string() + "\n--notes-mcp\n" + options.connectionFile->string() + "\n");
+}
+
+TEST_F(AgentNotesConnectionTest, TokenMatchesOnlyTheWholeToken) {
+  EXPECT_FALSE(bridge->tokenMatches("")); // off: no token, nothing matches
+  auto c = enableFor(7);
+  EXPECT_TRUE(bridge->tokenMatches(c.token));
+  EXPECT_FALSE(bridge->tokenMatches(c.token.substr(0, 43)));
+  EXPECT_FALSE(bridge->tokenMatches(c.token + "="));
+  EXPECT_FALSE(bridge->tokenMatches(""));
+  bridge->disconnect();
+  EXPECT_FALSE(bridge->tokenMatches(c.token));
+  EXPECT_FALSE(bridge->tokenMatches(""));
+  EXPECT_EQ(settings->integer(AgentNotesConnection::ownerKey), 7); // disconnect keeps the key
+}
+
+} // namespace
+} // namespace orv

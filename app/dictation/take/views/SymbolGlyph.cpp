@@ -1,0 +1,210 @@
+#include "app/dictation/take/views/SymbolGlyph.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <array>
+#include <cmath>
+
+namespace orv {
+namespace {
+
+constexpr std::array known{"xmark",
+                           "checkmark",
+                           "checkmark.circle.fill",
+                           "arrow.uturn.backward",
+                           "arrow.clockwise",
+                           "arrow.trianglehead.2.clockwise",
+                           "exclamationmark.circle.fill",
+                           "exclamationmark.triangle.fill",
+                           "stop.fill",
+                           "waveform.slash",
+                           "app",
+                           "envelope.fill",
+                           "message.fill",
+                           "list.bullet",
+                           "doc.text.fill",
+                           "desktopcomputer",
+                           "person.3.fill",
+                           "star.fill"};
+
+double strokeFor(double size, QFont::Weight weight) {
+  const double factor = weight >= QFont::Bold       ? 0.16
+                        : weight >= QFont::DemiBold ? 0.14
+                        : weight >= QFont::Medium   ? 0.12
+                                                    : 0.10;
+  return std::max(1.0, size * factor);
+}
+
+QPen roundPen(const QColor& c, double w) {
+  QPen pen(c, w);
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  return pen;
+}
+
+// Points in a unit square mapped into the glyph's square.
+struct Frame {
+  QRectF r;
+  QPointF p(double x, double y) const {
+    return {r.left() + x * r.width(), r.top() + y * r.height()};
+  }
+  QRectF rect(double x, double y, double w, double h) const {
+    return {p(x, y), QSizeF(w * r.width(), h * r.height())};
+  }
+};
+
+void arrowHead(QPainter& painter, QPointF tip, double angle, double size) {
+  QPainterPath head;
+  head.moveTo(tip);
+  head.lineTo(tip + QPointF(std::cos(angle + 2.5) * size, std::sin(angle + 2.5) * size));
+  head.lineTo(tip + QPointF(std::cos(angle - 2.5) * size, std::sin(angle - 2.5) * size));
+  head.closeSubpath();
+  painter.fillPath(head, painter.pen().color());
+}
+
+void drawCheck(QPainter& painter, const Frame& f) {
+  QPainterPath path;
+  path.moveTo(f.p(0.12, 0.55));
+  path.lineTo(f.p(0.4, 0.82));
+  path.lineTo(f.p(0.9, 0.2));
+  painter.drawPath(path);
+}
+
+void drawKnown(QPainter& painter, std::string_view name, const Frame& f, const QColor& color,
+               double stroke, const QColor& cut) {
+  const QBrush fill(color);
+  if (name == "xmark") {
+    painter.drawLine(f.p(0.15, 0.15), f.p(0.85, 0.85));
+    painter.drawLine(f.p(0.85, 0.15), f.p(0.15, 0.85));
+  } else if (name == "checkmark") {
+    drawCheck(painter, f);
+  } else if (name == "checkmark.circle.fill" || name == "exclamationmark.circle.fill") {
+    painter.setBrush(fill);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(f.r);
+    painter.setPen(roundPen(cut, stroke * 0.9));
+    painter.setBrush(Qt::NoBrush);
+    if (name == "checkmark.circle.fill") {
+      drawCheck(painter, Frame{f.rect(0.22, 0.22, 0.56, 0.56)});
+    } else {
+      painter.drawLine(f.p(0.5, 0.24), f.p(0.5, 0.56));
+      painter.drawPoint(f.p(0.5, 0.74));
+    }
+  } else if (name == "exclamationmark.triangle.fill") {
+    QPainterPath tri;
+    tri.moveTo(f.p(0.5, 0.05));
+    tri.lineTo(f.p(0.97, 0.92));
+    tri.lineTo(f.p(0.03, 0.92));
+    tri.closeSubpath();
+    painter.fillPath(tri, fill);
+    painter.setPen(roundPen(cut, stroke * 0.9));
+    painter.drawLine(f.p(0.5, 0.35), f.p(0.5, 0.62));
+    painter.drawPoint(f.p(0.5, 0.78));
+  } else if (name == "arrow.uturn.backward") {
+    QPainterPath path;
+    path.moveTo(f.p(0.2, 0.35));
+    path.lineTo(f.p(0.62, 0.35));
+    path.arcTo(f.rect(0.42, 0.35, 0.46, 0.46), 90, -180);
+    path.lineTo(f.p(0.45, 0.81));
+    painter.drawPath(path);
+    arrowHead(painter, f.p(0.1, 0.35), M_PI, f.r.width() * 0.28);
+  } else if (name == "arrow.clockwise" || name == "arrow.trianglehead.2.clockwise") {
+    painter.drawArc(f.rect(0.15, 0.15, 0.7, 0.7), 60 * 16, 280 * 16);
+    arrowHead(painter, f.p(0.72, 0.2), 0.9, f.r.width() * 0.26);
+    if (name != "arrow.clockwise")
+      arrowHead(painter, f.p(0.28, 0.8), 0.9 + M_PI, f.r.width() * 0.26);
+  } else if (name == "stop.fill") {
+    QPainterPath sq;
+    sq.addRoundedRect(f.rect(0.12, 0.12, 0.76, 0.76), f.r.width() * 0.12, f.r.width() * 0.12);
+    painter.fillPath(sq, fill);
+  } else if (name == "waveform.slash") {
+    const double heights[] = {0.3, 0.6, 0.9, 0.5, 0.25};
+    for (int i = 0; i < 5; ++i) {
+      const double x = 0.14 + i * 0.18, h = heights[i];
+      painter.drawLine(f.p(x, 0.5 - h / 2), f.p(x, 0.5 + h / 2));
+    }
+    painter.drawLine(f.p(0.05, 0.05), f.p(0.95, 0.95));
+  } else if (name == "app") {
+    painter.drawRoundedRect(f.rect(0.1, 0.1, 0.8, 0.8), f.r.width() * 0.2, f.r.width() * 0.2);
+  } else if (name == "envelope.fill") {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(f.rect(0.05, 0.2, 0.9, 0.6), 2, 2);
+    painter.setPen(roundPen(cut, stroke * 0.7));
+    painter.drawPolyline(QPolygonF{f.p(0.08, 0.25), f.p(0.5, 0.55), f.p(0.92, 0.25)});
+  } else if (name == "message.fill") {
+    QPainterPath bubble;
+    bubble.addEllipse(f.rect(0.05, 0.1, 0.9, 0.7));
+    bubble.moveTo(f.p(0.25, 0.7));
+    bubble.lineTo(f.p(0.15, 0.95));
+    bubble.lineTo(f.p(0.45, 0.76));
+    painter.fillPath(bubble.simplified(), fill);
+  } else if (name == "list.bullet") {
+    for (int i = 0; i < 3; ++i) {
+      const double y = 0.2 + i * 0.3;
+      painter.drawPoint(f.p(0.12, y));
+      painter.drawLine(f.p(0.32, y), f.p(0.92, y));
+    }
+  } else if (name == "doc.text.fill") {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(f.rect(0.18, 0.05, 0.64, 0.9), 2, 2);
+    painter.setPen(roundPen(cut, stroke * 0.6));
+    for (double y : {0.35, 0.52, 0.69})
+      painter.drawLine(f.p(0.3, y), f.p(0.7, y));
+  } else if (name == "desktopcomputer") {
+    painter.drawRoundedRect(f.rect(0.05, 0.12, 0.9, 0.58), 2, 2);
+    painter.drawLine(f.p(0.5, 0.7), f.p(0.5, 0.86));
+    painter.drawLine(f.p(0.3, 0.88), f.p(0.7, 0.88));
+  } else if (name == "person.3.fill") {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    for (double x : {0.2, 0.5, 0.8}) {
+      const double s = x == 0.5 ? 0.26 : 0.2;
+      painter.drawEllipse(QPointF(f.p(x, x == 0.5 ? 0.3 : 0.36)), s * f.r.width() / 2,
+                          s * f.r.height() / 2);
+      painter.drawPie(f.rect(x - s, x == 0.5 ? 0.5 : 0.55, 2 * s, 0.7), 0, 180 * 16);
+    }
+  } else if (name == "star.fill") {
+    QPainterPath star;
+    for (int i = 0; i < 10; ++i) {
+      const double radius = i % 2 ? 0.2 : 0.48, angle = -M_PI / 2 + i * M_PI / 5;
+      const QPointF p = f.p(0.5 + radius * std::cos(angle), 0.52 + radius * std::sin(angle));
+      i ? star.lineTo(p) : star.moveTo(p);
+    }
+    star.closeSubpath();
+    painter.fillPath(star, fill);
+  } else {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawEllipse(f.rect(0.3, 0.3, 0.4, 0.4));
+  }
+}
+
+} // namespace
+
+bool SymbolGlyph::isKnown(std::string_view name) {
+  for (const char* k : known)
+    if (name == k)
+      return true;
+  return false;
+}
+
+void SymbolGlyph::draw(QPainter& painter, std::string_view name, const QRectF& box, double points,
+                       QFont::Weight weight, const QColor& color) {
+  // A symbol is about as tall as the font's cap height plus a little.
+  const double size = points * 1.0;
+  const QRectF square(box.center().x() - size / 2, box.center().y() - size / 2, size, size);
+  const double stroke = strokeFor(size, weight);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(roundPen(color, stroke));
+  painter.setBrush(Qt::NoBrush);
+  // Cut-outs in filled symbols show what lies behind as a clear line.
+  const QColor cut = QColor(255, 255, 255, 230);
+  drawKnown(painter, name, Frame{square}, color, stroke, cut);
+  painter.restore();
+}
+
+} // namespace orv

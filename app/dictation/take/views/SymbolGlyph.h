@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+#include <string_view>
+
+class QPainter;
+
+namespace orv {
+
+// The panels' symbols, drawn from our own outlines: "xmark", "checkmark",
+// "checkmark.circle.fill", "arrow.uturn.backward", "arrow.clockwise",
+// "arrow.trianglehead.2.clockwise", "exclamationmark.circle.fill",
+// "exclamationmark.triangle.fill", "stop.fill", "waveform.slash", "app", "envelope.fill",
+// "message.fill", "list.bullet", "doc.text.fill", "desktopcomputer", "person.3.fill",
+// "star.fill". A name it does not know draws a small filled circle.
+struct SymbolGlyph {
+  // Draws the symbol centred in `box`, sized for a font of `points` and `weight`.
+  static void draw(QPainter& painter, std::string_view name, const QRectF& box, double points,
+                   QFont::Weight weight, const QColor& color);
+  static bool isKnown(std::string_view name);
+};
+
+} // namespace orv
