@@ -1,15 +1,15 @@
 #include "app/meetings/live/MeetingAudioFeed.h"
 
+#include "base/Log.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace orv {
 namespace {
 
 void reportConversionFailure() {
-  std::fputs("[MeetingAudioFeed] PCM conversion failed\n", stdout);
-  std::fflush(stdout);
+  Log::line("MeetingAudioFeed", "PCM conversion failed");
 }
 
 } // namespace
