@@ -98,7 +98,8 @@ FeatureSpeakerModels::analyse(const std::vector<float>& samples) const {
   AVTXContext* raw = nullptr;
   av_tx_fn transform = nullptr;
   float scale = 1.0f;
-  if (av_tx_init(&raw, &transform, AV_TX_FLOAT_RDFT, 0, int(p.fftSize), &scale, 0) < 0)
+  if (av_tx_init(&raw, &transform, AV_TX_FLOAT_RDFT, 0, int(p.fftSize), &scale, AV_TX_UNALIGNED) <
+      0)
     throw std::runtime_error("no FFT");
   std::unique_ptr<AVTXContext, TxFree> tx(raw);
   // Triangular mel filters between 80 Hz and 7,600 Hz.
@@ -107,7 +108,7 @@ FeatureSpeakerModels::analyse(const std::vector<float>& samples) const {
   for (size_t i = 0; i < edges.size(); ++i)
     edges[i] = hzOf(melOf(80) + (melOf(7600) - melOf(80)) * double(i) / double(p.melBands + 1));
   std::vector<float, std::allocator<float>> frame(p.fftSize, 0.0f);
-  std::vector<AVComplexFloat> spectrum(bins);
+  std::vector<AVComplexFloat> spectrum(bins + 16); // room for the transform's own padding
   std::vector<double> window(p.frameLength);
   for (size_t i = 0; i < p.frameLength; ++i)
     window[i] = 0.54 - 0.46 * std::cos(2 * M_PI * double(i) / double(p.frameLength - 1));
