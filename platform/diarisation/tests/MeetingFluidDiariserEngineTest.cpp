@@ -131,28 +131,8 @@ protected:
   static std::vector<float> voice(const std::string& name, const std::string& text) {
     auto dir = std::filesystem::temp_directory_path() / ("orv-diarise-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    auto wav = dir / "v.wav";
-    orv::testing::runCommand("timeout 60 espeak-ng -v " + name + " -w " + wav.string() + " " +
-                             orv::testing::shellQuote(text));
-    auto speech = orv::testing::Speech{};
-    // Reuse the helper's parser through speak()'s file layout.
-    std::ifstream in(wav, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto speech = orv::testing::speak(text, dir, name);
     std::filesystem::remove_all(dir);
-    for (size_t at = 12; at + 8 <= bytes.size();) {
-      uint32_t size;
-      std::memcpy(&size, bytes.data() + at + 4, 4);
-      std::string id = bytes.substr(at, 4);
-      if (id == "fmt ")
-        std::memcpy(&speech.rate, bytes.data() + at + 12, 4);
-      if (id == "data") {
-        size = std::min<uint32_t>(size, uint32_t(bytes.size() - at - 8));
-        speech.samples.resize(size / 2);
-        std::memcpy(speech.samples.data(), bytes.data() + at + 8, size / 2 * 2);
-        break;
-      }
-      at += 8 + size + (size & 1);
-    }
     std::vector<float> samples;
     for (auto s : speech.samples)
       samples.push_back(float(s) / 32768.0f);
