@@ -26,4 +26,18 @@ SpeechLocale SpeechLocale::current() {
   return {"C"};
 }
 
+std::string SpeechLocale::languageCode() const {
+  std::string code = identifier.substr(0, identifier.find_first_of("_-"));
+  for (auto& c : code)
+    c = char(std::tolower(static_cast<unsigned char>(c)));
+  return code;
+}
+
+std::optional<std::string> SpeechLocale::regionCode() const {
+  size_t cut = identifier.find_first_of("_-");
+  if (cut == std::string::npos || cut + 1 >= identifier.size())
+    return std::nullopt;
+  return identifier.substr(cut + 1);
+}
+
 } // namespace orv

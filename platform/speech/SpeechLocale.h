@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace orv {
@@ -13,6 +14,10 @@ struct SpeechLocale {
   static SpeechLocale current();
   // "en_US.UTF-8@euro" -> "en_US"; "en-us" -> "en_US".
   static SpeechLocale fromPosix(const std::string& name);
+  // The language part in lower case ("en_US" -> "en"); empty for none.
+  std::string languageCode() const;
+  // The region part ("en_US" -> "US"), if any.
+  std::optional<std::string> regionCode() const;
   bool operator==(const SpeechLocale&) const = default;
 };
 

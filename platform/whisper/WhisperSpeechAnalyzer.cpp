@@ -109,8 +109,8 @@ private:
     fresh_ = 0;
     size_t take = std::min(window_.size(), windowSamples());
     std::vector<float> samples(window_.begin(), window_.begin() + long(take));
-    WhisperDecodingOptions options = decoding_(
-        *model_, WhisperSpeechAnalyzer::languageCode(options_.locale), options_.contextualStrings);
+    WhisperDecodingOptions options =
+        decoding_(*model_, options_.locale.languageCode(), options_.contextualStrings);
     bool last = finishing_;
     auto self = shared_from_this();
     worker_.post([self, samples = std::move(samples), options, last]() mutable {
@@ -182,13 +182,6 @@ WhisperSpeechAnalyzer::WhisperSpeechAnalyzer(ModelSource model, Decoding decodin
     : model_(std::move(model)), decoding_(std::move(decoding)), worker_(worker),
       parameters_(parameters) {}
 
-std::string WhisperSpeechAnalyzer::languageCode(const SpeechLocale& locale) {
-  std::string code = locale.identifier.substr(0, locale.identifier.find_first_of("_-"));
-  for (auto& c : code)
-    c = char(std::tolower(static_cast<unsigned char>(c)));
-  return code;
-}
-
 std::vector<SpeechWord> WhisperSpeechAnalyzer::words(const WhisperResult& result) {
   std::vector<SpeechWord> words;
   for (const auto& token : result.tokens) {
@@ -223,7 +216,7 @@ SpeechAssetStatus WhisperSpeechAnalyzer::assetStatus(const SpeechLocale& locale)
     return SpeechAssetStatus::unsupported;
   const auto& languages = model->supportedLanguages();
   bool known =
-      std::find(languages.begin(), languages.end(), languageCode(locale)) != languages.end();
+      std::find(languages.begin(), languages.end(), locale.languageCode()) != languages.end();
   return known ? SpeechAssetStatus::installed : SpeechAssetStatus::unsupported;
 }
 
@@ -238,7 +231,7 @@ WhisperSpeechAnalyzer::analyzeFile(const std::filesystem::path& file,
     return analysis;
   }
   WhisperDecodingOptions decoding =
-      decoding_(*model, languageCode(options.locale), options.contextualStrings);
+      decoding_(*model, options.locale.languageCode(), options.contextualStrings);
   decoding.wordTimestamps = options.wordTimes;
   Cancellable cancel = analysis->cancel_;
   worker_.post([model, file, decoding, cancel, handler] {

@@ -35,8 +35,6 @@ public:
   WhisperSpeechAnalyzer(ModelSource model, Decoding decoding, Executor& worker)
       : WhisperSpeechAnalyzer(std::move(model), std::move(decoding), worker, Parameters{}) {}
 
-  // "en_US" -> "en".
-  static std::string languageCode(const SpeechLocale& locale);
   // The words of a result: a token that begins with a space begins a word.
   static std::vector<SpeechWord> words(const WhisperResult& result);
 

@@ -22,11 +22,7 @@ namespace {
 constexpr double localeCacheSeconds = 60.0;
 
 std::string trimmed(const std::string& text) {
-  const char* blanks = " \t\n\r\v\f";
-  size_t first = text.find_first_not_of(blanks);
-  if (first == std::string::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+  return std::string(TextTrim::whitespace(text));
 }
 
 // The user-facing text of any failure on these paths.
@@ -48,10 +44,6 @@ std::string describe(const std::exception_ptr& error) {
 
 bool startsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-std::string languageOf(const SpeechLocale& locale) {
-  return locale.identifier.substr(0, locale.identifier.find_first_of("_-"));
 }
 
 } // namespace
@@ -367,7 +359,7 @@ SpeechLocale OnDeviceTranscriber::resolveLocale(const std::vector<SpeechLocale>&
   }
   if (auto found = find(equalsCurrent))
     return *found;
-  std::string language = normalisedIdentifier(languageOf(current));
+  std::string language = current.languageCode();
   if (language.empty() || language == "c" || language == "posix")
     language = "en";
   if (auto found = find([&](const std::string& id) { return startsWith(id, language); }))

@@ -1,6 +1,7 @@
 #include "app/dictation/take/TranscriptionManager.h"
 
 #include "app/backend/APIClient.h"
+#include "app/dictation/corrections/CorrectionLearningService.h"
 #include "app/dictation/corrections/PersonalCorrections.h"
 #include "app/dictation/destination/AppStyleGuide.h"
 #include "app/dictation/transcription/CustomDictionaryService.h"
@@ -14,6 +15,7 @@
 #include "base/MainExecutor.h"
 #include "base/SettingsStore.h"
 #include "base/TextJoin.h"
+#include "base/TextTrim.h"
 #include "base/WorkerPool.h"
 
 #include <cstdio>
@@ -29,26 +31,13 @@ namespace {
 constexpr double floorSeconds = 0.35;
 
 bool blank(const std::string& text) {
-  return text.find_first_not_of(" \t\n\r\v\f") == std::string::npos;
+  return TextTrim::whitespace(text).empty();
 }
 
 std::string twoPlaces(double value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.2f", value);
   return buffer;
-}
-
-// The on-device engine for a take when the Whisper store is ready and the analyser can run.
-std::shared_ptr<LiveEngine> standardEngine(Executor& main, Clock& clock) {
-  WhisperModelStore& store = WhisperModelStore::shared();
-  SpeechAnalyzer& analyzer = sharedSpeechAnalyzer();
-  if (!store.isReady() || !analyzer.isAvailable())
-    return nullptr;
-  OnDeviceStreamingTranscriber::Environment env{&main, &clock, &analyzer, &WorkerPool::shared(),
-                                                [] { return SpeechLocale::current(); }};
-  return OnDeviceStreamingTranscriber::make(
-      env, std::nullopt,
-      std::make_shared<WhisperTakeAudio>(TranscriptionManager::takeAudioCapBytes()), &store);
 }
 
 } // namespace
@@ -69,6 +58,18 @@ struct TranscriptionManager::Take {
   std::shared_ptr<OnDeviceRelease::Race> race;
   bool cancelled = false;
 };
+
+std::shared_ptr<LiveEngine> TranscriptionManager::onDeviceEngine(WhisperModelStore& store,
+                                                                 SpeechAnalyzer& analyzer,
+                                                                 Executor& main, Clock& clock,
+                                                                 Executor& background) {
+  if (!store.isReady() || !analyzer.isAvailable())
+    return nullptr;
+  OnDeviceStreamingTranscriber::Environment env{&main, &clock, &analyzer, &background,
+                                                [] { return SpeechLocale::current(); }};
+  return OnDeviceStreamingTranscriber::make(
+      env, std::nullopt, std::make_shared<WhisperTakeAudio>(takeAudioCapBytes()), &store);
+}
 
 const std::vector<std::string>& TranscriptionManager::builtInHints() {
   static const std::vector<std::string> hints = [] {
@@ -112,10 +113,11 @@ TranscriptionManager::TranscriptionManager(VoiceTidying& voiceService,
     e.log = &TraceLog::shared();
   if (!e.makeEngine)
     e.makeEngine = [main = e.main, clock = e.clock](DictationSurface) {
-      return standardEngine(*main, *clock);
+      return onDeviceEngine(WhisperModelStore::shared(), sharedSpeechAnalyzer(), *main, *clock,
+                            WorkerPool::shared());
     };
   if (!e.promotedWords)
-    e.promotedWords = [] { return std::vector<std::string>{}; };
+    e.promotedWords = &CorrectionLearningService::promotedWords;
   // The mirror of the system recogniser's text, on the main executor.
   std::weak_ptr<TranscriptionManager*> weak = self_;
   auto previous = speechService_.onChange;

@@ -21,6 +21,7 @@
 namespace orv {
 
 class SettingsStore;
+class WhisperModelStore;
 
 // Turns a finished take into text and owns the live preview text shown while the user speaks.
 // It holds the take's live on-device engine and takes it back at key-up, races that engine's
@@ -42,10 +43,14 @@ public:
     // Default: the on-device streaming engine when "onDeviceTranscriptionEnabled" holds, the
     // Whisper store is ready and the analyser available.
     EngineFactory makeEngine;
-    // The learned spellings used as live hints (none yet).
+    // The learned spellings used as live hints (default: CorrectionLearningService's).
     std::function<std::vector<std::string>()> promotedWords;
   };
 
+  // The on-device streaming engine of a take when `store` is ready and `analyzer` available.
+  static std::shared_ptr<LiveEngine> onDeviceEngine(WhisperModelStore& store,
+                                                    SpeechAnalyzer& analyzer, Executor& main,
+                                                    Clock& clock, Executor& background);
   // The five built-in recognition hints (a build setting, the product's name among them).
   static const std::vector<std::string>& builtInHints();
   // Bytes of 24 kHz 16-bit PCM a take's Whisper buffer holds.

@@ -1,5 +1,7 @@
 #include "app/dictation/transcription/OnDeviceRelease.h"
 
+#include "base/TextTrim.h"
+
 #include <algorithm>
 #include <mutex>
 #include <optional>
@@ -8,7 +10,7 @@ namespace orv::OnDeviceRelease {
 namespace {
 
 bool blank(const std::string& text) {
-  return text.find_first_not_of(" \t\n\r\v\f") == std::string::npos;
+  return TextTrim::whitespace(text).empty();
 }
 
 class RunningRace final : public Race, public std::enable_shared_from_this<RunningRace> {

@@ -5,6 +5,7 @@
 #include "base/Graphemes.h"
 #include "base/Log.h"
 #include "base/SerialQueue.h"
+#include "base/TextTrim.h"
 #include "platform/whisper/WhisperRecognizerError.h"
 
 #include <algorithm>
@@ -28,24 +29,6 @@ std::string lowered(std::string text) {
   for (auto& c : text)
     c = char(std::tolower(static_cast<unsigned char>(c)));
   return text;
-}
-
-std::string languageOf(const SpeechLocale& locale) {
-  return lowered(locale.identifier.substr(0, locale.identifier.find_first_of("_-")));
-}
-std::optional<std::string> regionOf(const SpeechLocale& locale) {
-  size_t cut = locale.identifier.find_first_of("_-");
-  if (cut == std::string::npos || cut + 1 >= locale.identifier.size())
-    return std::nullopt;
-  return locale.identifier.substr(cut + 1);
-}
-
-std::string trimmedBlanks(const std::string& text) {
-  const char* blanks = " \t\n\r\v\f";
-  size_t first = text.find_first_not_of(blanks);
-  if (first == std::string::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
 // The process's scheduled installs, by locale identifier (main executor only).
@@ -426,7 +409,7 @@ OnDeviceStreamingTranscriber::sanitizedKeywords(const std::vector<std::string>& 
       break;
     std::replace(entry.begin(), entry.end(), '\r', ' ');
     std::replace(entry.begin(), entry.end(), '\n', ' ');
-    entry = trimmedBlanks(entry);
+    entry = std::string(TextTrim::whitespace(entry));
     if (entry.empty() || !seen.insert(lowered(entry)).second)
       continue;
     out.push_back(std::string(Graphemes::prefix(entry, 50)));
@@ -438,16 +421,17 @@ std::optional<SpeechLocale>
 OnDeviceStreamingTranscriber::resolveLocale(const SpeechAnalyzer& analyzer,
                                             const std::optional<std::string>& languageCode,
                                             const SpeechLocale& current) {
-  std::string code = languageCode && !languageCode->empty() ? *languageCode : languageOf(current);
+  std::string code =
+      languageCode && !languageCode->empty() ? *languageCode : current.languageCode();
   if (code.empty() || code == "c" || code == "posix")
     code = "en";
   std::vector<SpeechLocale> candidates;
-  if (auto region = regionOf(current))
+  if (auto region = current.regionCode())
     candidates.push_back({code + "_" + *region});
   candidates.push_back({code});
   for (const auto& candidate : candidates) {
     auto answer = analyzer.supportedLocale(candidate);
-    if (answer && languageOf(*answer) == languageOf(candidate))
+    if (answer && answer->languageCode() == candidate.languageCode())
       return answer;
   }
   return std::nullopt;

@@ -3,6 +3,8 @@
 // Test support shared by the audio tests of several folders: a private PulseAudio server,
 // decoding with the ffmpeg tool, speech made by espeak-ng. Header-only; tests only.
 
+#include "base/ManualClock.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -276,5 +278,27 @@ private:
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
+
+// Runs main-thread work on `clock` and moves it with real time, until `done` or `limit` seconds.
+template <typename Pred> bool pumpWithRealTime(ManualClock& clock, Pred done, double limit) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+  auto last = std::chrono::steady_clock::now();
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    auto now = std::chrono::steady_clock::now();
+    clock.advance(now - last);
+    last = now;
+  }
+  return true;
+}
+
+// The same for a fixed time.
+inline void pumpWithRealTimeFor(ManualClock& clock, double seconds) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  pumpWithRealTime(
+      clock, [&] { return std::chrono::steady_clock::now() >= end; }, seconds + 1);
+}
 
 } // namespace orv::testing

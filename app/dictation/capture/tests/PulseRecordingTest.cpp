@@ -43,22 +43,9 @@ protected:
 
   // Runs main-thread work and moves the manual clock with real time, until `done` or `limit`.
   template <typename Pred> bool pumpUntil(Pred done, double limit) {
-    auto deadline = Steady::now() + seconds(limit);
-    auto last = Steady::now();
-    while (!done()) {
-      if (Steady::now() > deadline)
-        return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      auto now = Steady::now();
-      clock.advance(now - last);
-      last = now;
-    }
-    return true;
+    return testing::pumpWithRealTime(clock, done, limit);
   }
-  void pumpFor(double s) {
-    auto end = Steady::now() + seconds(s);
-    pumpUntil([&] { return Steady::now() >= end; }, s + 1);
-  }
+  void pumpFor(double s) { testing::pumpWithRealTimeFor(clock, s); }
 
   AudioRecorderService::StartOutcome start() {
     std::optional<AudioRecorderService::StartOutcome> outcome;

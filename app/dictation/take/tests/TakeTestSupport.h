@@ -16,6 +16,28 @@
 
 namespace orv::test {
 
+// A transcriber on `store`, the system recogniser of `speech` and `analyzer`, in US English,
+// with the manager's environment over it: everything on `clock`, lines to `log`.
+struct TakeParts {
+  std::unique_ptr<OnDeviceTranscriber> transcriber;
+  TranscriptionManager::Environment environment;
+
+  TakeParts(ManualClock& clock, SettingsStore& settings, WhisperModelStore* store,
+            SpeechRecognitionSystem& speech, SpeechAnalyzer& analyzer, Executor& timeouts,
+            TraceLog& log, TranscriptionManager::EngineFactory makeEngine) {
+    OnDeviceTranscriber::Environment t{
+        &clock,  &clock,    &settings, store,
+        &speech, &analyzer, &timeouts, [] { return SpeechLocale{"en_US"}; }};
+    transcriber = std::make_unique<OnDeviceTranscriber>(t);
+    environment.main = &clock;
+    environment.clock = &clock;
+    environment.settings = &settings;
+    environment.log = &log;
+    environment.transcriber = transcriber.get();
+    environment.makeEngine = std::move(makeEngine);
+  }
+};
+
 // A text service that records its calls and answers them as the test says.
 struct ScriptedVoice final : VoiceTidying {
   std::vector<std::string> tidied;
@@ -55,7 +77,7 @@ struct ManagerBench {
   std::filesystem::path logFile = bench.folder.path / "cmdfn-trace.log";
   TraceLog log{[this] { return std::optional<std::filesystem::path>(logFile); },
                std::shared_ptr<Executor>(&clock, [](Executor*) {}), clock};
-  std::unique_ptr<OnDeviceTranscriber> transcriber;
+  std::unique_ptr<TakeParts> parts;
   ScriptedVoice voice;
   std::vector<std::shared_ptr<ScriptedLiveEngine>> engines;
   bool makesEngines = true;
@@ -68,23 +90,15 @@ struct ManagerBench {
     analyzer.available = false;
     std::ofstream(take) << "audio";
     clock.setWallNow(WallTime{} + std::chrono::seconds(1'765'000'000));
-    OnDeviceTranscriber::Environment t{
-        &clock,        &clock,    &settings, bench.store.get(),
-        &speechSystem, &analyzer, &clock,    [] { return SpeechLocale{"en_US"}; }};
-    transcriber = std::make_unique<OnDeviceTranscriber>(t);
-    TranscriptionManager::Environment e;
-    e.main = &clock;
-    e.clock = &clock;
-    e.settings = &settings;
-    e.log = &log;
-    e.transcriber = transcriber.get();
-    e.makeEngine = [this](DictationSurface) -> std::shared_ptr<LiveEngine> {
-      if (!makesEngines)
-        return nullptr;
-      engines.push_back(std::make_shared<ScriptedLiveEngine>());
-      return engines.back();
-    };
-    manager = std::make_unique<TranscriptionManager>(voice, speech, recorder, e);
+    parts = std::make_unique<TakeParts>(clock, settings, bench.store.get(), speechSystem, analyzer,
+                                        clock, log,
+                                        [this](DictationSurface) -> std::shared_ptr<LiveEngine> {
+                                          if (!makesEngines)
+                                            return nullptr;
+                                          engines.push_back(std::make_shared<ScriptedLiveEngine>());
+                                          return engines.back();
+                                        });
+    manager = std::make_unique<TranscriptionManager>(voice, speech, recorder, parts->environment);
   }
   ScriptedLiveEngine& engine() { return *engines.back(); }
 

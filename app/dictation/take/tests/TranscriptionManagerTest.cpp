@@ -61,8 +61,9 @@ TEST(TranscriptionManagerFile, WindowTidyStepAndItsFailure) {
                                 " transcribe path=ondevice-file surface=window took=0ms audio=0s "
                                 "bytes=4800 engine=legacySpeechRecognizer enhanced=" +
                                 row.enhanced);
-    if (!row.skipTidy && !row.reply)
+    if (!row.skipTidy && !row.reply) {
       EXPECT_EQ(lines.front(), T + " cleanup-failed error=runtime_error");
+    }
     EXPECT_EQ(b.speechSystem.recognizer->tasks()[0].options.contextualStrings,
               (std::vector<std::string>{"Orvindle", "kubectl"}));
   }
@@ -138,8 +139,9 @@ TEST(TranscriptionManagerPill, RaceOutcomes) {
       EXPECT_FALSE(b.result);
     }
     row.play(b);
-    if (row.fallback)
+    if (row.fallback) {
       ASSERT_TRUE(b.fileAnswers("from the file"));
+    }
     ASSERT_TRUE(b.finished());
     ASSERT_TRUE(b.result->ok());
     EXPECT_EQ(b.result->value().transcript, row.transcript.value_or("from the file"));
@@ -159,8 +161,9 @@ TEST(TranscriptionManagerPill, RaceOutcomes) {
       EXPECT_TRUE(lines.empty());
       EXPECT_TRUE(b.speechSystem.recognizer->tasks().empty());
     }
-    if (row.name == "slow")
+    if (row.name == "slow") {
       EXPECT_EQ(b.engine().finishCancels, 1);
+    }
   }
 }
 
@@ -215,8 +218,9 @@ TEST(TranscriptionManagerWindow, EngineTextFailureEmptyAndFloorWithLinesBAndC) {
     if (row.answer)
       b.engine().answerFinish(*row.answer);
     bool usedFile = row.name != "text";
-    if (usedFile)
+    if (usedFile) {
       ASSERT_TRUE(b.fileAnswers("file text"));
+    }
     ASSERT_TRUE(b.finished());
     EXPECT_EQ(b.result->value().transcript, usedFile ? "file text" : "Ship it.");
     EXPECT_EQ(b.engine().cancels, 1);
@@ -304,6 +308,30 @@ TEST(TranscriptionManagerLive, PreviewLeadsOnlyOnceDeferredAndFailsOverToTheSyst
   EXPECT_EQ(b.manager->liveFallback(), "ondevice-model-missing");
   EXPECT_FALSE(b.manager->realtimeIsLeading());
   EXPECT_EQ(b.speechSystem.recognizer->tasks().size(), 1u);
+}
+
+TEST(TranscriptionManagerLive, TheSystemTextIsMirroredUnlessTheEngineLeads) {
+  ManagerBench b;
+  b.makesEngines = false;
+  b.manager->startLivePreview(Cancellable{});
+  ASSERT_EQ(b.speechSystem.recognizer->tasks().size(), 1u);
+  auto task = b.speechSystem.recognizer->tasks()[0];
+  task.handler(SpeechRecognitionResult{"hello", {}, false}, std::nullopt);
+  b.clock.runPending();
+  EXPECT_EQ(b.manager->liveTranscript(), "hello");
+
+  b.makesEngines = true;
+  b.manager->prepareLiveTranscription(DictationSurface::pill);
+  b.manager->startLivePreview(Cancellable{});
+  b.engine().partial("from the engine");
+  ASSERT_TRUE(b.manager->realtimeIsLeading());
+  // While the engine leads, the system recogniser's text is dropped.
+  b.speech.startLiveTranscription([](bool) {});
+  auto tasks = b.speechSystem.recognizer->tasks();
+  tasks.back().handler(SpeechRecognitionResult{"system text", {}, false}, std::nullopt);
+  b.clock.runPending();
+  EXPECT_EQ(b.speech.liveTranscript(), "system text");
+  EXPECT_EQ(b.manager->liveTranscript(), "from the engine");
 }
 
 TEST(TranscriptionManagerLive, WithoutAnEngineThePreviewIsTheSystemsUnlessTheTakeIsCancelled) {

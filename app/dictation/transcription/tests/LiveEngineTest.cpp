@@ -150,6 +150,7 @@ TEST(OnDeviceReleaseTest, Outcomes) {
 // analyser and a feed on the clock.
 struct StreamBench {
   StoreBench bench;
+  explicit StreamBench(bool realWorker) : bench(realWorker) { setUp(); }
   ScriptedSpeechAnalyzer analyzer;
   std::shared_ptr<WhisperTakeAudio> audio = std::make_shared<WhisperTakeAudio>(24000 * 2 * 120);
   std::shared_ptr<OnDeviceStreamingTranscriber> engine;
@@ -157,7 +158,8 @@ struct StreamBench {
   std::vector<std::exception_ptr> failures;
   std::optional<Outcome<std::monostate>> connected;
 
-  StreamBench() {
+  StreamBench() { setUp(); }
+  void setUp() {
     bench.kit->replyAlways({"final text"});
     bench.makeReady();
     analyzer.supported["en_US"] = {"en_US"};
@@ -276,7 +278,7 @@ TEST(OnDeviceStreamingTranscriberTest, OneConnectHeldAudioPartialsAndTheFinalPas
 TEST(OnDeviceStreamingTranscriberTest, TheFinalPassDeadline) {
   for (double seconds : {10.0, 60.0}) {
     SCOPED_TRACE(seconds);
-    StreamBench s;
+    StreamBench s(/*realWorker=*/true);
     s.make();
     s.start();
     s.engine->append(pcm(size_t(seconds * 24000), 3000));
@@ -284,6 +286,7 @@ TEST(OnDeviceStreamingTranscriberTest, TheFinalPassDeadline) {
     std::optional<Outcome<std::string>> text;
     s.engine->finish([&](Outcome<std::string> o) { text = o; });
     double deadline = 3.0 + 0.05 * seconds;
+    ASSERT_TRUE(s.bench.kit->waitForCalls(1));
     s.bench.clock.advanceSeconds(deadline - 0.01);
     EXPECT_FALSE(text);
     s.bench.clock.advanceSeconds(0.01);
@@ -336,6 +339,7 @@ TEST(OnDeviceStreamingTranscriberTest, OverflowAndAnalyserLoss) {
     Log::setSink([&](const std::string& l) { log.push_back(l); });
     s.make();
     s.start();
+    s.engine->append(pcm(24000, 3000));
     s.analyzer.answer(0, {}, std::make_exception_ptr(std::runtime_error("gone")));
     s.bench.clock.runPending();
     Log::setSink({});
@@ -346,6 +350,7 @@ TEST(OnDeviceStreamingTranscriberTest, OverflowAndAnalyserLoss) {
     std::optional<Outcome<std::string>> text;
     s.engine->finish([&](Outcome<std::string> o) { text = o; });
     ASSERT_TRUE(pumpUntil(s.bench.clock, [&] { return text.has_value(); }));
+    ASSERT_TRUE(text->ok()) << OnDeviceStreamingTranscriber::failureTag(text->error());
     EXPECT_EQ(text->value(), "final text");
   }
 }

@@ -1,0 +1,204 @@
+// Whole takes from a private PulseAudio server through the real recorder, transcribed by the
+// manager: without a Whisper model the system recogniser gives the exact text; with the tiny
+// random model the pill take runs the live engine and the trace carries its description.
+
+#include "app/dictation/capture/AudioRecorderService.h"
+#include "app/dictation/take/TranscriptionManager.h"
+#include "app/dictation/take/tests/TakeTestSupport.h"
+#include "app/dictation/testing/SpeechTestAudio.h"
+#include "app/dictation/transcription/DictationTimeline.h"
+#include "app/dictation/transcription/SharedSpeechAnalyzer.h"
+#include "app/dictation/transcription/UnavailableVoiceService.h"
+#include "app/dictation/transcription/tests/WhisperStoreTestSupport.h"
+#include "base/Log.h"
+#include "base/ManualClock.h"
+#include "base/WorkerPool.h"
+#include "platform/audio/PulseAudioSystem.h"
+#include "platform/audio/tests/AudioTestSupport.h"
+#include "platform/speech/PocketSphinxSpeechSystem.h"
+#include "platform/whisper/WhisperCppRecognizer.h"
+#include "platform/whisper/testing/RandomWhisperModel.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace orv {
+namespace {
+namespace fs = std::filesystem;
+
+class PulseTakeTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    for (const char* name : {"XDG_RUNTIME_DIR"})
+      setenv(name, (folder.path() / "client").c_str(), 1);
+    fs::create_directories(folder.path() / "client");
+    unsetenv("PULSE_SERVER");
+    settings.set("micPermissionGranted", true);
+    audio = std::make_unique<PulseAudioSystem>(server.address());
+    devices = std::make_unique<AudioInputDeviceManager>(*audio, settings, clock);
+    recorder = std::make_unique<AudioRecorderService>(AudioRecorderService::Environment{
+        *devices, settings, clock, clock, player, folder.path() / "Orvindle"});
+    speechService =
+        std::make_unique<SpeechRecognitionService>(SpeechLocale{"en_US"}, speech, clock);
+    clock.setWallNow(std::chrono::system_clock::now());
+  }
+  void TearDown() override {
+    manager.reset();
+    parts.reset();
+    speechService.reset();
+    recorder.reset();
+    devices.reset();
+    audio.reset();
+  }
+
+  // The manager over the store of `bench`, with `analyzer`, the grammar-bound recogniser and
+  // the trace log in the test's folder.
+  void makeManager(SpeechAnalyzer& analyzer) {
+    WhisperModelStore* store = bench.store.get();
+    parts = std::make_unique<test::TakeParts>(clock, settings, store, speech, analyzer, pool, log,
+                                              [this, store, &analyzer](DictationSurface) {
+                                                return TranscriptionManager::onDeviceEngine(
+                                                    *store, analyzer, clock, clock, pool);
+                                              });
+    manager = std::make_unique<TranscriptionManager>(voice, *speechService, *recorder,
+                                                     parts->environment);
+  }
+
+  template <typename Pred> bool pumpUntil(Pred done, double limit) {
+    return testing::pumpWithRealTime(clock, done, limit);
+  }
+  void pumpFor(double s) { testing::pumpWithRealTimeFor(clock, s); }
+
+  // Records the spoken sentence once from the pipe source.
+  AudioRecorderService::RecordingResult recordSpeech() {
+    auto spoken = testing::speak(test::kSpokenSentence, folder.path());
+    devices->refresh();
+    devices->select("speech");
+    std::optional<AudioRecorderService::StartOutcome> started;
+    recorder->startRecording([&](auto o) { started = o; });
+    EXPECT_TRUE(pumpUntil([&] { return started.has_value(); }, 10));
+    EXPECT_TRUE(started && started->started()) << server.log();
+    manager->startLivePreview(Cancellable{});
+    {
+      testing::PacedFeeder feeder(fifo, spoken);
+      pumpFor(double(spoken.samples.size()) / spoken.rate + 0.2);
+    }
+    pumpFor(0.2);
+    std::optional<AudioRecorderService::RecordingResult> result;
+    bool stopped = false;
+    recorder->stopRecording([&](auto r) {
+      result = std::move(r);
+      stopped = true;
+    });
+    EXPECT_TRUE(pumpUntil([&] { return stopped; }, 10));
+    return result.value_or(AudioRecorderService::RecordingResult{});
+  }
+  std::optional<Outcome<TranscriptionResult>>
+  transcribe(const AudioRecorderService::RecordingResult& recording) {
+    std::optional<Outcome<TranscriptionResult>> result;
+    manager->transcribe(recording, std::nullopt, DictationSurface::pill, true, std::nullopt,
+                        [&](Outcome<TranscriptionResult> r) { result = r; });
+    EXPECT_TRUE(pumpUntil([&] { return result.has_value(); }, 120));
+    return result;
+  }
+  std::vector<std::string> lines() {
+    std::ifstream in(logFile);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);)
+      out.push_back(line);
+    return out;
+  }
+
+  // The store (a real worker) on the manual clock that stands in for the main thread.
+  test::StoreBench bench{/*realWorker=*/true};
+  ManualClock& clock = bench.clock;
+  SettingsStore& settings = bench.settings;
+  testing::TempFolder folder{"orv-take"};
+  testing::TempFolder fifoFolder{"orv-take-fifo"};
+  fs::path fifo = fifoFolder.path() / "speech.fifo";
+  testing::PrivatePulseServer server{
+      {"module-null-source source_name=quiet_mic rate=48000 channels=2",
+       "module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=" +
+           fifo.string()}};
+  DictationSoundPlayer player;
+  WorkerPool pool{2};
+  PocketSphinxSpeechSystem speech{
+      PocketSphinxParameters{"/usr/share/pocketsphinx/model", test::kPhraseGrammar}};
+  fs::path logFile = folder.path() / "cmdfn-trace.log";
+  TraceLog log{[this] { return std::optional<fs::path>(logFile); },
+               std::shared_ptr<Executor>(&clock, [](Executor*) {}), clock};
+  UnavailableVoiceService voice;
+  std::unique_ptr<PulseAudioSystem> audio;
+  std::unique_ptr<AudioInputDeviceManager> devices;
+  std::unique_ptr<AudioRecorderService> recorder;
+  std::unique_ptr<SpeechRecognitionService> speechService;
+  std::unique_ptr<test::TakeParts> parts;
+  std::unique_ptr<TranscriptionManager> manager;
+};
+
+TEST_F(PulseTakeTest, WithoutAWhisperModelTheSystemRecogniserGivesTheExactText) {
+  // No model on disk: no engine, no analyser.
+  makeManager(UnavailableSpeechAnalyzer::shared());
+  manager->ensureLiveEngine();
+  manager->prepareLiveTranscription(DictationSurface::pill);
+  EXPECT_FALSE(manager->hasLiveEngine());
+  auto recording = recordSpeech();
+  auto result = transcribe(recording);
+  ASSERT_TRUE(result && result->ok());
+  EXPECT_EQ(result->value().transcript, test::kSpokenSentence);
+  clock.runPending();
+  auto written = lines();
+  ASSERT_EQ(written.size(), 1u);
+  const std::string& a = written[0];
+  EXPECT_NE(a.find(" transcribe path=ondevice-file surface=pill took="), std::string::npos) << a;
+  EXPECT_NE(a.find(" engine=legacySpeechRecognizer enhanced=false"), std::string::npos) << a;
+  EXPECT_EQ(a.find("fallback="), std::string::npos) << a;
+  recorder->deleteRecordingFile();
+}
+
+TEST_F(PulseTakeTest, WithTheTinyModelThePillTakeRunsTheLiveEngine) {
+  fs::create_directories(bench.modelDisk.modelFolder);
+  fs::create_symlink(test::RandomWhisperModel::tiny(), bench.modelDisk.modelFile());
+  std::ofstream(bench.modelDisk.completionMarker()) << "";
+  bench.loader = [](const fs::path& file) {
+    return std::shared_ptr<WhisperRecognizer>(WhisperCppRecognizer::load(file));
+  };
+  bench.store->prepare();
+  ASSERT_TRUE(pumpUntil([&] { return bench.store->isReady(); }, 60));
+  WhisperModelStore* store = bench.store.get();
+  WhisperSpeechAnalyzer analyzer([store] { return store->kit(); }, &whisperAnalyserDecoding, pool);
+  makeManager(analyzer);
+
+  auto timeline = DictationTimeline::create({clock, clock, log});
+  DictationTimeline::setCurrent(timeline);
+  manager->ensureLiveEngine();
+  manager->prepareLiveTranscription(DictationSurface::pill);
+  ASSERT_TRUE(manager->hasLiveEngine());
+  std::vector<std::string> shown;
+  manager->onChange = [&] {
+    if (!manager->liveTranscript().empty())
+      shown.push_back(manager->liveTranscript());
+  };
+  auto recording = recordSpeech();
+  EXPECT_TRUE(manager->livePreviewDeferredForOnDevice() || manager->liveFallback());
+  auto result = transcribe(recording);
+  ASSERT_TRUE(result && result->ok());
+  EXPECT_FALSE(manager->hasLiveEngine()); // no engine is left after a take
+  // Random weights decode no words with the store's options, so the live text may stay
+  // empty here; partial text reaching the live text is covered with scripted engines.
+  EXPECT_TRUE(manager->realtimeIsLeading() == false);
+  // The summary (raced, silent or floor) or the failed line carries the engine's trace.
+  pumpFor(1.2);
+  DictationTimeline::setCurrent(nullptr);
+  bool traced = false;
+  for (const auto& line : lines())
+    if (line.find("engine=analyzer+whisper") != std::string::npos &&
+        line.find("model=tiny") != std::string::npos)
+      traced = true;
+  EXPECT_TRUE(traced) << (lines().empty() ? "no lines" : lines().back());
+  recorder->deleteRecordingFile();
+}
+
+} // namespace
+} // namespace orv
