@@ -1,5 +1,7 @@
 #include "platform/audio/AudioFileReader.h"
 
+#include "platform/audio/LibavError.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -11,21 +13,6 @@ extern "C" {
 #include <algorithm>
 
 namespace orv {
-namespace {
-
-std::string avError(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
-}
-
-bool fail(std::string* error, std::string text) {
-  if (error)
-    *error = std::move(text);
-  return false;
-}
-
-} // namespace
 
 struct AudioFileReader::State {
   AVFormatContext* file = nullptr;
@@ -59,33 +46,33 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open(const std::filesystem::pa
   State& s = *reader->state_;
   int rc = avformat_open_input(&s.file, path.c_str(), nullptr, nullptr);
   if (rc < 0)
-    return fail(error, "cannot open " + path.string() + ": " + avError(rc)), nullptr;
+    return failWith(error, "cannot open " + path.string() + ": " + libavErrorText(rc)), nullptr;
   if ((rc = avformat_find_stream_info(s.file, nullptr)) < 0)
-    return fail(error, "no stream information in " + path.string()), nullptr;
+    return failWith(error, "no stream information in " + path.string()), nullptr;
   const AVCodec* codec = nullptr;
   s.stream = av_find_best_stream(s.file, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
   if (s.stream < 0 || !codec)
-    return fail(error, "no audio stream in " + path.string()), nullptr;
+    return failWith(error, "no audio stream in " + path.string()), nullptr;
   s.decoder = avcodec_alloc_context3(codec);
   if (!s.decoder ||
       avcodec_parameters_to_context(s.decoder, s.file->streams[s.stream]->codecpar) < 0 ||
       avcodec_open2(s.decoder, codec, nullptr) < 0)
-    return fail(error, "cannot open the decoder for " + path.string()), nullptr;
+    return failWith(error, "cannot open the decoder for " + path.string()), nullptr;
   if (s.decoder->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
     av_channel_layout_default(&s.decoder->ch_layout, s.decoder->ch_layout.nb_channels);
   int channels = s.decoder->ch_layout.nb_channels;
   if (channels <= 0 || s.decoder->sample_rate <= 0)
-    return fail(error, "no usable audio format in " + path.string()), nullptr;
+    return failWith(error, "no usable audio format in " + path.string()), nullptr;
   // Same rate and layout, planar float out: the converter only changes the sample format.
   if (swr_alloc_set_opts2(&s.swr, &s.decoder->ch_layout, AV_SAMPLE_FMT_FLTP, s.decoder->sample_rate,
                           &s.decoder->ch_layout, s.decoder->sample_fmt, s.decoder->sample_rate, 0,
                           nullptr) < 0 ||
       swr_init(s.swr) < 0)
-    return fail(error, "cannot convert the audio of " + path.string()), nullptr;
+    return failWith(error, "cannot convert the audio of " + path.string()), nullptr;
   s.frame = av_frame_alloc();
   s.packet = av_packet_alloc();
   if (!s.frame || !s.packet)
-    return fail(error, "out of memory"), nullptr;
+    return failWith(error, "out of memory"), nullptr;
   reader->format_ = {double(s.decoder->sample_rate), uint32_t(channels)};
   // The encoder pads the last packet; the container's duration says where the audio ends.
   AVStream* stream = s.file->streams[s.stream];
@@ -124,19 +111,19 @@ bool AudioFileReader::fill(size_t frames, std::string* error) {
       bool ok = take(s.frame);
       av_frame_unref(s.frame);
       if (!ok)
-        return fail(error, "audio conversion failed");
+        return failWith(error, "audio conversion failed");
       continue;
     }
     if (rc == AVERROR_EOF) {
       s.decoderDone = true;
       if (!take(nullptr))
-        return fail(error, "audio conversion failed");
+        return failWith(error, "audio conversion failed");
       break;
     }
     if (rc != AVERROR(EAGAIN))
-      return fail(error, "decoding failed: " + avError(rc));
+      return failWith(error, "decoding failed: " + libavErrorText(rc));
     if (s.inputDone)
-      return fail(error, "decoding failed: the decoder wants input after the end");
+      return failWith(error, "decoding failed: the decoder wants input after the end");
     rc = av_read_frame(s.file, s.packet);
     if (rc == AVERROR_EOF) {
       s.inputDone = true;
@@ -144,12 +131,12 @@ bool AudioFileReader::fill(size_t frames, std::string* error) {
       continue;
     }
     if (rc < 0)
-      return fail(error, "reading failed: " + avError(rc));
+      return failWith(error, "reading failed: " + libavErrorText(rc));
     if (s.packet->stream_index == s.stream) {
       rc = avcodec_send_packet(s.decoder, s.packet);
       if (rc < 0 && rc != AVERROR_INVALIDDATA) {
         av_packet_unref(s.packet);
-        return fail(error, "decoding failed: " + avError(rc));
+        return failWith(error, "decoding failed: " + libavErrorText(rc));
       }
     }
     av_packet_unref(s.packet);
@@ -165,7 +152,7 @@ void AudioFileReader::drop(size_t frames) {
 
 bool AudioFileReader::seek(int64_t frame, std::string* error) {
   if (frame < position_)
-    return fail(error, "cannot seek backwards");
+    return failWith(error, "cannot seek backwards");
   // In steps, so a far seek never holds the whole file.
   constexpr size_t step = 1 << 16;
   while (position_ < frame) {
@@ -174,7 +161,7 @@ bool AudioFileReader::seek(int64_t frame, std::string* error) {
       return false;
     size_t have = std::min(want, state_->held[0].size());
     if (have == 0)
-      return fail(error, "the file ends before that frame");
+      return failWith(error, "the file ends before that frame");
     drop(have);
   }
   return true;
@@ -189,7 +176,7 @@ bool AudioFileReader::atEnd() {
 bool AudioFileReader::read(PcmBuffer& buffer, size_t frames, std::string* error) {
   buffer.frameLength = 0;
   if (buffer.format != format_ || !buffer.hasFloatChannelData())
-    return fail(error, "the buffer's format is not the file's processing format");
+    return failWith(error, "the buffer's format is not the file's processing format");
   frames = std::min(frames, buffer.frameCapacity);
   if (!fill(frames, error))
     return false;
