@@ -107,7 +107,20 @@ FeatureSpeakerModels::analyse(const std::vector<float>& samples) const {
   std::vector<double> edges(p.melBands + 2);
   for (size_t i = 0; i < edges.size(); ++i)
     edges[i] = hzOf(melOf(80) + (melOf(7600) - melOf(80)) * double(i) / double(p.melBands + 1));
-  std::vector<float, std::allocator<float>> frame(p.fftSize, 0.0f);
+  // Each filter's bins and weights, worked out once.
+  std::vector<std::vector<std::pair<size_t, double>>> filters(p.melBands);
+  for (size_t m = 0; m < p.melBands; ++m)
+    for (size_t b = 0; b < bins; ++b) {
+      double hz = double(b) * rate / double(p.fftSize);
+      double w = 0;
+      if (hz > edges[m] && hz < edges[m + 1])
+        w = (hz - edges[m]) / (edges[m + 1] - edges[m]);
+      else if (hz >= edges[m + 1] && hz < edges[m + 2])
+        w = (edges[m + 2] - hz) / (edges[m + 2] - edges[m + 1]);
+      if (w > 0)
+        filters[m].emplace_back(b, w);
+    }
+  std::vector<float> frame(p.fftSize, 0.0f);
   std::vector<AVComplexFloat> spectrum(bins + 16); // room for the transform's own padding
   std::vector<double> window(p.frameLength);
   for (size_t i = 0; i < p.frameLength; ++i)
@@ -121,17 +134,9 @@ FeatureSpeakerModels::analyse(const std::vector<float>& samples) const {
     transform(tx.get(), spectrum.data(), frame.data(), sizeof(float));
     for (size_t m = 0; m < p.melBands; ++m) {
       double sum = 0;
-      for (size_t b = 0; b < bins; ++b) {
-        double hz = double(b) * rate / double(p.fftSize);
-        double w = 0;
-        if (hz > edges[m] && hz < edges[m + 1])
-          w = (hz - edges[m]) / (edges[m + 1] - edges[m]);
-        else if (hz >= edges[m + 1] && hz < edges[m + 2])
-          w = (edges[m + 2] - hz) / (edges[m + 2] - edges[m + 1]);
-        if (w > 0)
-          sum += w * (double(spectrum[b].re) * spectrum[b].re +
-                      double(spectrum[b].im) * spectrum[b].im);
-      }
+      for (const auto& [b, w] : filters[m])
+        sum +=
+            w * (double(spectrum[b].re) * spectrum[b].re + double(spectrum[b].im) * spectrum[b].im);
       mel[m] = std::log(sum + 1e-10);
     }
     std::vector<float> c(p.cepstra);
