@@ -50,19 +50,12 @@ void BM_FeedAppend(benchmark::State& state) {
 }
 BENCHMARK(BM_FeedAppend);
 
-WhisperDecodingOptions randomWeightDecoding(const WhisperRecognizer&, const std::string& language,
-                                            const std::vector<std::string>&) {
-  WhisperDecodingOptions o;
-  o.language = language;
-  o.temperatureFallbackCount = 0; // random weights would retry every window
-  return o;
-}
-
 void BM_TrackRealTimeFactor(benchmark::State& state) {
   auto model = std::shared_ptr<WhisperRecognizer>(
       WhisperCppRecognizer::load(test::RandomWhisperModel::tiny(), {1}));
   WorkerPool worker(2);
-  WhisperSpeechAnalyzer analyzer([&] { return model; }, &randomWeightDecoding, worker);
+  WhisperSpeechAnalyzer analyzer([&] { return model; }, &test::RandomWhisperModel::decoding,
+                                 worker);
   constexpr double seconds = 30;
   for (auto _ : state) {
     auto begin = std::chrono::steady_clock::now();

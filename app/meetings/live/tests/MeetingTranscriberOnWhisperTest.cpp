@@ -10,14 +10,6 @@
 namespace orv {
 namespace {
 
-WhisperDecodingOptions plain(const WhisperRecognizer&, const std::string& language,
-                             const std::vector<std::string>&) {
-  WhisperDecodingOptions o;
-  o.language = language;
-  o.temperatureFallbackCount = 0;
-  return o;
-}
-
 // A 20 s clip of speech through the whisper analyser on the tiny random-weight model: the
 // transcriber takes it chunk by chunk, finishes, and its updates end without an error.
 TEST(MeetingTranscriberOnWhisperTest, ATwentySecondClipRunsAndFinishes) {
@@ -25,7 +17,8 @@ TEST(MeetingTranscriberOnWhisperTest, ATwentySecondClipRunsAndFinishes) {
       WhisperCppRecognizer::load(test::RandomWhisperModel::tiny(), {2}));
   ASSERT_TRUE(model);
   WorkerPool worker(1);
-  WhisperSpeechAnalyzer analyzer([&] { return model; }, &plain, worker);
+  WhisperSpeechAnalyzer analyzer([&] { return model; }, &test::RandomWhisperModel::decoding,
+                                 worker);
   auto folder = std::filesystem::temp_directory_path() /
                 ("orv-meeting-whisper-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
