@@ -53,29 +53,37 @@ void AudioConverter::setChannelMap(std::vector<int> map) {
 }
 
 bool AudioConverter::convert(const PcmBuffer& input, PcmBuffer& output, std::string* error) {
+  size_t consumed = 0;
+  return convert(input, 0, consumed, output, error);
+}
+
+bool AudioConverter::convert(const PcmBuffer& input, size_t offset, size_t& consumed,
+                             PcmBuffer& output, std::string* error) {
   output.frameLength = 0;
+  consumed = 0;
   if (input.channels.size() < input_.channels || output.channels.size() < output_.channels) {
     if (error)
       *error = "buffer does not match the converter's format";
     return false;
   }
-  if (silence_.size() < input.frameLength)
-    silence_.assign(input.frameLength, 0.0f);
+  size_t frames = input.frameLength > offset ? input.frameLength - offset : 0;
+  if (silence_.size() < frames)
+    silence_.assign(frames, 0.0f);
   for (uint32_t n = 0; n < output_.channels; ++n) {
     int from = channelMap_[n];
-    inPointers_[n] = from >= 0 ? input.channels[from].data() : silence_.data();
+    inPointers_[n] = from >= 0 ? input.channels[from].data() + offset : silence_.data();
     outPointers_[n] = output.channels[n].data();
   }
   if (!resampler_) {
-    size_t frames = std::min(input.frameLength, output.frameCapacity);
+    size_t copied = std::min(frames, output.frameCapacity);
     for (uint32_t n = 0; n < output_.channels; ++n)
-      std::memcpy(outPointers_[n], inPointers_[n], frames * sizeof(float));
-    output.frameLength = frames;
+      std::memcpy(outPointers_[n], inPointers_[n], copied * sizeof(float));
+    output.frameLength = copied;
+    consumed = copied;
     return true;
   }
-  size_t consumed = 0;
   size_t produced = 0;
-  soxr_error_t failure = soxr_process(resampler_, inPointers_.data(), input.frameLength, &consumed,
+  soxr_error_t failure = soxr_process(resampler_, inPointers_.data(), frames, &consumed,
                                       outPointers_.data(), output.frameCapacity, &produced);
   if (failure) {
     if (error)
@@ -84,6 +92,34 @@ bool AudioConverter::convert(const PcmBuffer& input, PcmBuffer& output, std::str
   }
   output.frameLength = produced;
   return true;
+}
+
+bool AudioConverter::drain(PcmBuffer& output, std::string* error) {
+  output.frameLength = 0;
+  if (!resampler_)
+    return true;
+  if (output.channels.size() < output_.channels) {
+    if (error)
+      *error = "buffer does not match the converter's format";
+    return false;
+  }
+  for (uint32_t n = 0; n < output_.channels; ++n)
+    outPointers_[n] = output.channels[n].data();
+  size_t produced = 0;
+  soxr_error_t failure = soxr_process(resampler_, nullptr, 0, nullptr, outPointers_.data(),
+                                      output.frameCapacity, &produced);
+  if (failure) {
+    if (error)
+      *error = failure;
+    return false;
+  }
+  output.frameLength = produced;
+  return true;
+}
+
+void AudioConverter::reset() {
+  if (resampler_)
+    soxr_clear(resampler_);
 }
 
 std::optional<std::vector<float>> AudioConverter::resampleWhole(const std::vector<float>& samples,

@@ -34,6 +34,16 @@ public:
   // filling it from frame 0 and setting its frameLength. The resampler may hold frames back
   // for the next call. False with `error` set on failure.
   bool convert(const PcmBuffer& input, PcmBuffer& output, std::string* error = nullptr);
+  // The same from frame `offset` of `input`, telling in `consumed` how many input frames were
+  // taken: when `output` fills up, the rest of the input is for the next call. With no input
+  // frames left it only hands out what the resampler holds ready.
+  bool convert(const PcmBuffer& input, size_t offset, size_t& consumed, PcmBuffer& output,
+               std::string* error = nullptr);
+  // End of the stream: hands out what the resampler still holds, as much as fits in `output`.
+  // Call until it gives no frames, then reset() before converting more.
+  bool drain(PcmBuffer& output, std::string* error = nullptr);
+  // Forgets the stream so far (held frames included).
+  void reset();
 
   // One mono stream converted whole from rate `from` to rate `to`, the resampler's held-back
   // frames included: at most `capacity` frames come out. Nothing when a rate is not positive or

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioFileWriter.h"
 
+#include "platform/audio/LibavError.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -17,18 +19,6 @@ extern "C" {
 
 namespace orv {
 namespace {
-
-std::string avError(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
-}
-
-bool fail(std::string* error, std::string text) {
-  if (error)
-    *error = std::move(text);
-  return false;
-}
 
 // libavformat's output goes through our own descriptor, so the file is created 0600 and a
 // symbolic link at the path is not followed.
@@ -94,19 +84,19 @@ struct AudioFileWriter::State {
   bool encode(AVFrame* f, std::string* error) {
     int rc = avcodec_send_frame(codec, f);
     if (rc < 0)
-      return fail(error, "encode failed: " + avError(rc));
+      return failWith(error, "encode failed: " + libavErrorText(rc));
     for (;;) {
       rc = avcodec_receive_packet(codec, packet);
       if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
         return true;
       if (rc < 0)
-        return fail(error, "encode failed: " + avError(rc));
+        return failWith(error, "encode failed: " + libavErrorText(rc));
       av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
       packet->stream_index = stream->index;
       rc = av_interleaved_write_frame(format, packet);
       av_packet_unref(packet);
       if (rc < 0)
-        return fail(error, "write failed: " + avError(rc));
+        return failWith(error, "write failed: " + libavErrorText(rc));
     }
   }
 
@@ -116,10 +106,10 @@ struct AudioFileWriter::State {
       int n = std::min(av_audio_fifo_size(fifo), codec->frame_size);
       int rc = av_frame_make_writable(frame);
       if (rc < 0)
-        return fail(error, "encode failed: " + avError(rc));
+        return failWith(error, "encode failed: " + libavErrorText(rc));
       frame->nb_samples = n;
       if (av_audio_fifo_read(fifo, reinterpret_cast<void**>(frame->data), n) < n)
-        return fail(error, "encode failed: short read");
+        return failWith(error, "encode failed: short read");
       frame->pts = nextPts;
       nextPts += n;
       if (!encode(frame, error))
@@ -141,7 +131,7 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::open(const std::filesystem::pa
                                                        std::string* error) {
   if (settings.sampleRate < 8000 || settings.sampleRate > 96000 || settings.channels < 1 ||
       settings.channels > 8 || settings.bitRate <= 0) {
-    fail(error, "unsupported file settings");
+    failWith(error, "unsupported file settings");
     return nullptr;
   }
   static std::once_flag quiet;
@@ -150,7 +140,7 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::open(const std::filesystem::pa
   State& s = *writer->state_;
   s.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (s.fd < 0) {
-    fail(error, "could not create " + path.string() + ": " + std::strerror(errno));
+    failWith(error, "could not create " + path.string() + ": " + std::strerror(errno));
     return nullptr;
   }
   fchmod(s.fd, 0600); // an existing file keeps its mode otherwise
@@ -159,7 +149,7 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::open(const std::filesystem::pa
   int rc = aac ? avformat_alloc_output_context2(&s.format, nullptr, "ipod", nullptr)
                : AVERROR_ENCODER_NOT_FOUND;
   if (rc < 0 || !s.format) {
-    fail(error, "no AAC-in-MPEG-4 writer: " + avError(rc));
+    failWith(error, "no AAC-in-MPEG-4 writer: " + libavErrorText(rc));
     return nullptr;
   }
   s.format->url = av_strdup(path.c_str());
@@ -172,12 +162,12 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::open(const std::filesystem::pa
   if (s.format->oformat->flags & AVFMT_GLOBALHEADER)
     s.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   if ((rc = avcodec_open2(s.codec, aac, nullptr)) < 0) {
-    fail(error, "could not open the AAC encoder: " + avError(rc));
+    failWith(error, "could not open the AAC encoder: " + libavErrorText(rc));
     return nullptr;
   }
   s.stream = avformat_new_stream(s.format, nullptr);
   if (!s.stream || avcodec_parameters_from_context(s.stream->codecpar, s.codec) < 0) {
-    fail(error, "could not add the audio track");
+    failWith(error, "could not add the audio track");
     return nullptr;
   }
   s.stream->time_base = s.codec->time_base;
@@ -187,13 +177,13 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::open(const std::filesystem::pa
   s.io = avio_alloc_context(ioBuffer, ioSize, 1, &s.fd, nullptr, writeOut, seekOut);
   if (!s.io) {
     av_free(ioBuffer);
-    fail(error, "out of memory");
+    failWith(error, "out of memory");
     return nullptr;
   }
   s.format->pb = s.io;
   s.format->flags |= AVFMT_FLAG_CUSTOM_IO;
   if ((rc = avformat_write_header(s.format, nullptr)) < 0) {
-    fail(error, "could not write the file header: " + avError(rc));
+    failWith(error, "could not write the file header: " + libavErrorText(rc));
     return nullptr;
   }
   s.headerWritten = true;
@@ -202,7 +192,7 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::open(const std::filesystem::pa
   s.frame = av_frame_alloc();
   s.packet = av_packet_alloc();
   if (!s.fifo || !s.frame || !s.packet) {
-    fail(error, "out of memory");
+    failWith(error, "out of memory");
     return nullptr;
   }
   s.frame->format = AV_SAMPLE_FMT_FLTP;
@@ -210,7 +200,7 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::open(const std::filesystem::pa
   s.frame->nb_samples = frameSize;
   av_channel_layout_copy(&s.frame->ch_layout, &s.codec->ch_layout);
   if (av_frame_get_buffer(s.frame, 0) < 0) {
-    fail(error, "out of memory");
+    failWith(error, "out of memory");
     return nullptr;
   }
   s.processing = AudioFormat{settings.sampleRate, settings.channels};
@@ -229,10 +219,10 @@ bool AudioFileWriter::isOpen() const {
 
 bool AudioFileWriter::write(const PcmBuffer& buffer, std::string* error) {
   if (!isOpen())
-    return fail(error, "the file is closed");
+    return failWith(error, "the file is closed");
   State& s = *state_;
   if (buffer.format != s.processing || buffer.channels.size() < s.processing.channels)
-    return fail(error, "buffer is not in the file's processing format");
+    return failWith(error, "buffer is not in the file's processing format");
   if (buffer.frameLength == 0)
     return true;
   void* planes[8];
@@ -240,7 +230,7 @@ bool AudioFileWriter::write(const PcmBuffer& buffer, std::string* error) {
     planes[c] = const_cast<float*>(buffer.channels[c].data());
   int rc = av_audio_fifo_write(s.fifo, planes, int(buffer.frameLength));
   if (rc < int(buffer.frameLength))
-    return fail(error, "write failed: " + avError(rc < 0 ? rc : AVERROR(ENOMEM)));
+    return failWith(error, "write failed: " + libavErrorText(rc < 0 ? rc : AVERROR(ENOMEM)));
   return s.drainFifo(false, error);
 }
 
@@ -253,10 +243,10 @@ bool AudioFileWriter::close(std::string* error) {
   ok = s.encode(nullptr, ok ? error : nullptr) && ok;
   int rc = av_write_trailer(s.format);
   if (rc < 0 && ok)
-    ok = fail(error, "could not finish the file: " + avError(rc));
+    ok = failWith(error, "could not finish the file: " + libavErrorText(rc));
   avio_flush(s.io);
   if (::close(s.fd) != 0 && ok)
-    ok = fail(error, std::string("could not close the file: ") + std::strerror(errno));
+    ok = failWith(error, std::string("could not close the file: ") + std::strerror(errno));
   s.fd = -1;
   state_.reset();
   return ok;

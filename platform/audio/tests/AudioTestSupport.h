@@ -211,9 +211,13 @@ struct Speech {
   int rate = 0;
 };
 
-inline Speech speak(const std::string& text, const std::filesystem::path& folder) {
+// `voice` names an espeak-ng voice ("en+f4"); empty for the default one.
+inline Speech speak(const std::string& text, const std::filesystem::path& folder,
+                    const std::string& voice = {}) {
   auto wav = folder / "speech.wav";
-  runCommand("timeout 60 espeak-ng -w " + shellQuote(wav.string()) + " " + shellQuote(text));
+  std::string choice = voice.empty() ? std::string() : "-v " + shellQuote(voice) + " ";
+  runCommand("timeout 60 espeak-ng " + choice + "-w " + shellQuote(wav.string()) + " " +
+             shellQuote(text));
   std::ifstream in(wav, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   Speech speech;

@@ -239,4 +239,13 @@ const std::filesystem::path& RandomWhisperModel::tinyEnglish() {
   return path;
 }
 
+WhisperDecodingOptions RandomWhisperModel::decoding(const WhisperRecognizer&,
+                                                    const std::string& language,
+                                                    const std::vector<std::string>&) {
+  WhisperDecodingOptions o;
+  o.language = language;
+  o.temperatureFallbackCount = 0;
+  return o;
+}
+
 } // namespace orv::test

@@ -1,7 +1,15 @@
 #pragma once
 
+#include "platform/whisper/WhisperDecodingOptions.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orv {
+class WhisperRecognizer;
+}
 
 namespace orv::test {
 
@@ -21,6 +29,11 @@ public:
   static const std::filesystem::path& tiny();
   // The same for an English-only tiny model.
   static const std::filesystem::path& tinyEnglish();
+  // Decoding options for an analyser on these models: the language only, and no temperature
+  // fallback (random weights would retry every window).
+  static WhisperDecodingOptions decoding(const WhisperRecognizer& model,
+                                         const std::string& language,
+                                         const std::vector<std::string>& hints);
 };
 
 } // namespace orv::test

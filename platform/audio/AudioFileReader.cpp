@@ -1,0 +1,191 @@
+#include "platform/audio/AudioFileReader.h"
+
+#include "platform/audio/LibavError.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/samplefmt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+
+namespace orv {
+
+struct AudioFileReader::State {
+  AVFormatContext* file = nullptr;
+  AVCodecContext* decoder = nullptr;
+  SwrContext* swr = nullptr;
+  AVFrame* frame = nullptr;
+  AVPacket* packet = nullptr;
+  int stream = -1;
+  bool inputDone = false; // every packet sent, the decoder flushed
+  bool decoderDone = false;
+  int64_t length = -1; // frames, from the container's duration (the edit list's), when known
+  // Decoded frames not yet handed out, one vector per channel.
+  std::vector<std::vector<float>> held;
+
+  ~State() {
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    swr_free(&swr);
+    avcodec_free_context(&decoder);
+    if (file)
+      avformat_close_input(&file);
+  }
+};
+
+AudioFileReader::AudioFileReader() : state_(std::make_unique<State>()) {}
+AudioFileReader::~AudioFileReader() = default;
+
+std::unique_ptr<AudioFileReader> AudioFileReader::open(const std::filesystem::path& path,
+                                                       std::string* error) {
+  std::unique_ptr<AudioFileReader> reader(new AudioFileReader());
+  State& s = *reader->state_;
+  int rc = avformat_open_input(&s.file, path.c_str(), nullptr, nullptr);
+  if (rc < 0)
+    return failWith(error, "cannot open " + path.string() + ": " + libavErrorText(rc)), nullptr;
+  if ((rc = avformat_find_stream_info(s.file, nullptr)) < 0)
+    return failWith(error, "no stream information in " + path.string()), nullptr;
+  const AVCodec* codec = nullptr;
+  s.stream = av_find_best_stream(s.file, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+  if (s.stream < 0 || !codec)
+    return failWith(error, "no audio stream in " + path.string()), nullptr;
+  s.decoder = avcodec_alloc_context3(codec);
+  if (!s.decoder ||
+      avcodec_parameters_to_context(s.decoder, s.file->streams[s.stream]->codecpar) < 0 ||
+      avcodec_open2(s.decoder, codec, nullptr) < 0)
+    return failWith(error, "cannot open the decoder for " + path.string()), nullptr;
+  if (s.decoder->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+    av_channel_layout_default(&s.decoder->ch_layout, s.decoder->ch_layout.nb_channels);
+  int channels = s.decoder->ch_layout.nb_channels;
+  if (channels <= 0 || s.decoder->sample_rate <= 0)
+    return failWith(error, "no usable audio format in " + path.string()), nullptr;
+  // Same rate and layout, planar float out: the converter only changes the sample format.
+  if (swr_alloc_set_opts2(&s.swr, &s.decoder->ch_layout, AV_SAMPLE_FMT_FLTP, s.decoder->sample_rate,
+                          &s.decoder->ch_layout, s.decoder->sample_fmt, s.decoder->sample_rate, 0,
+                          nullptr) < 0 ||
+      swr_init(s.swr) < 0)
+    return failWith(error, "cannot convert the audio of " + path.string()), nullptr;
+  s.frame = av_frame_alloc();
+  s.packet = av_packet_alloc();
+  if (!s.frame || !s.packet)
+    return failWith(error, "out of memory"), nullptr;
+  reader->format_ = {double(s.decoder->sample_rate), uint32_t(channels)};
+  // The encoder pads the last packet; the container's duration says where the audio ends.
+  AVStream* stream = s.file->streams[s.stream];
+  if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+    s.length =
+        av_rescale_q(stream->duration, stream->time_base, AVRational{1, s.decoder->sample_rate});
+  s.held.assign(size_t(channels), {});
+  return reader;
+}
+
+bool AudioFileReader::fill(size_t frames, std::string* error) {
+  State& s = *state_;
+  std::vector<float*> out(s.held.size());
+  auto take = [&](const AVFrame* f) {
+    int in = f ? f->nb_samples : 0;
+    int room = swr_get_out_samples(s.swr, in);
+    if (room <= 0)
+      return true;
+    size_t at = s.held[0].size();
+    for (size_t c = 0; c < s.held.size(); ++c) {
+      s.held[c].resize(at + size_t(room));
+      out[c] = s.held[c].data() + at;
+    }
+    int made = swr_convert(s.swr, reinterpret_cast<uint8_t**>(out.data()), room,
+                           f ? const_cast<const uint8_t**>(f->extended_data) : nullptr, in);
+    size_t kept = at + size_t(std::max(made, 0));
+    if (s.length >= 0)
+      kept = std::min(kept, size_t(std::max<int64_t>(s.length - position_, 0)));
+    for (auto& ch : s.held)
+      ch.resize(kept);
+    return made >= 0;
+  };
+  while (s.held[0].size() < frames && !s.decoderDone) {
+    int rc = avcodec_receive_frame(s.decoder, s.frame);
+    if (rc == 0) {
+      bool ok = take(s.frame);
+      av_frame_unref(s.frame);
+      if (!ok)
+        return failWith(error, "audio conversion failed");
+      continue;
+    }
+    if (rc == AVERROR_EOF) {
+      s.decoderDone = true;
+      if (!take(nullptr))
+        return failWith(error, "audio conversion failed");
+      break;
+    }
+    if (rc != AVERROR(EAGAIN))
+      return failWith(error, "decoding failed: " + libavErrorText(rc));
+    if (s.inputDone)
+      return failWith(error, "decoding failed: the decoder wants input after the end");
+    rc = av_read_frame(s.file, s.packet);
+    if (rc == AVERROR_EOF) {
+      s.inputDone = true;
+      avcodec_send_packet(s.decoder, nullptr);
+      continue;
+    }
+    if (rc < 0)
+      return failWith(error, "reading failed: " + libavErrorText(rc));
+    if (s.packet->stream_index == s.stream) {
+      rc = avcodec_send_packet(s.decoder, s.packet);
+      if (rc < 0 && rc != AVERROR_INVALIDDATA) {
+        av_packet_unref(s.packet);
+        return failWith(error, "decoding failed: " + libavErrorText(rc));
+      }
+    }
+    av_packet_unref(s.packet);
+  }
+  return true;
+}
+
+void AudioFileReader::drop(size_t frames) {
+  for (auto& ch : state_->held)
+    ch.erase(ch.begin(), ch.begin() + std::ptrdiff_t(frames));
+  position_ += int64_t(frames);
+}
+
+bool AudioFileReader::seek(int64_t frame, std::string* error) {
+  if (frame < position_)
+    return failWith(error, "cannot seek backwards");
+  // In steps, so a far seek never holds the whole file.
+  constexpr size_t step = 1 << 16;
+  while (position_ < frame) {
+    size_t want = size_t(std::min<int64_t>(frame - position_, step));
+    if (!fill(want, error))
+      return false;
+    size_t have = std::min(want, state_->held[0].size());
+    if (have == 0)
+      return failWith(error, "the file ends before that frame");
+    drop(have);
+  }
+  return true;
+}
+
+bool AudioFileReader::atEnd() {
+  std::string ignored;
+  fill(1, &ignored);
+  return state_->held[0].empty();
+}
+
+bool AudioFileReader::read(PcmBuffer& buffer, size_t frames, std::string* error) {
+  buffer.frameLength = 0;
+  if (buffer.format != format_ || !buffer.hasFloatChannelData())
+    return failWith(error, "the buffer's format is not the file's processing format");
+  frames = std::min(frames, buffer.frameCapacity);
+  if (!fill(frames, error))
+    return false;
+  size_t n = std::min(frames, state_->held[0].size());
+  for (size_t c = 0; c < state_->held.size(); ++c)
+    std::copy_n(state_->held[c].begin(), n, buffer.channels[c].begin());
+  buffer.frameLength = n;
+  drop(n);
+  return true;
+}
+
+} // namespace orv
