@@ -19,7 +19,7 @@ struct MeetingFinishCard {
   };
 
   std::string title;
-  std::string duration; // ready-made display text
+  std::string duration;       // ready-made display text
   std::vector<Person> people; // owner first
   std::vector<std::string> points;
   std::optional<std::int64_t> noteID; // none while saving

@@ -44,7 +44,9 @@ QFont weighted(const FontToken& token, FontWeight weight) {
   return toQFont(FontToken{token.size, weight});
 }
 
-QFont titleFont() { return toQFont(FontToken{17, FontWeight::bold}); }
+QFont titleFont() {
+  return toQFont(FontToken{17, FontWeight::bold});
+}
 
 std::vector<std::string> titleWords(const std::string& title) {
   std::vector<std::string> words;
@@ -60,7 +62,9 @@ QColor white(double opacity) {
   return color;
 }
 
-QColor accent() { return toQColor(DesignColor::accent.dark); }
+QColor accent() {
+  return toQColor(DesignColor::accent.dark);
+}
 
 // Moves `value` to `target` after `delay` along `curve`, or at once.
 void retarget(AnimatedValue& value, double target, const TimingCurve& curve, double delay,
@@ -174,7 +178,8 @@ bool MeetingFinishCardView::isSettled() const {
   const auto now = clock_.now();
   const auto settled = [now](const AnimatedValue& v) { return v.isSettled(now); };
   return settled(backgroundScale_) && settled(backgroundOpacity_) && settled(contentOpacity_) &&
-         settled(savedRow_) && settled(button_) && std::all_of(words_.begin(), words_.end(), settled) &&
+         settled(savedRow_) && settled(button_) &&
+         std::all_of(words_.begin(), words_.end(), settled) &&
          std::all_of(chips_.begin(), chips_.end(), settled) &&
          std::all_of(points_.begin(), points_.end(), settled);
 }

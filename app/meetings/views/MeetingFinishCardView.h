@@ -78,10 +78,10 @@ private:
   bool lastOpen_ = false;
   bool lastRevealed_ = false;
 
-  AnimatedValue backgroundScale_;   // 0 closed, 1 open
+  AnimatedValue backgroundScale_; // 0 closed, 1 open
   AnimatedValue backgroundOpacity_;
   AnimatedValue contentOpacity_;
-  AnimatedValue savedRow_;          // 1 when the saved row shows
+  AnimatedValue savedRow_; // 1 when the saved row shows
   std::vector<AnimatedValue> words_;
   std::vector<AnimatedValue> chips_;
   std::vector<AnimatedValue> points_;

@@ -100,9 +100,13 @@ void MeetingSaveAnimation::paintEvent(QPaintEvent*) {
     QTimer::singleShot(frameMilliseconds, this, [this] { update(); });
 }
 
-void MeetingSaveAnimation::showEvent(QShowEvent*) { updateTicking(); }
+void MeetingSaveAnimation::showEvent(QShowEvent*) {
+  updateTicking();
+}
 
-void MeetingSaveAnimation::hideEvent(QHideEvent*) { updateTicking(); }
+void MeetingSaveAnimation::hideEvent(QHideEvent*) {
+  updateTicking();
+}
 
 void MeetingSaveAnimation::updateTicking() {
   const bool ticking = isVisible() && !finished_ && !ReduceMotion::isOn();

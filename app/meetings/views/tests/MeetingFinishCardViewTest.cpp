@@ -33,13 +33,15 @@ protected:
     clock.setWallNow(WallTime{});
     ReduceMotion::setReader([this] { return reduceMotion; });
   }
-  void TearDown() override { ReduceMotion::setReader([] { return false; }); }
+  void TearDown() override {
+    ReduceMotion::setReader([] { return false; });
+  }
 
   std::unique_ptr<MeetingFinishCardView> make(MeetingFinishCard card,
                                               MeetingFinishPhase phase = MeetingFinishPhase::saving,
                                               double band = 344, double notch = 32) {
-    auto view = std::make_unique<MeetingFinishCardView>(std::move(card), phase, band, notch,
-                                                        [this] { ++opened; }, false, clock);
+    auto view = std::make_unique<MeetingFinishCardView>(
+        std::move(card), phase, band, notch, [this] { ++opened; }, false, clock);
     view->show(); // on screen: it drops open
     return view;
   }
