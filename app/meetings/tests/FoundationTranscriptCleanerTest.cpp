@@ -1,5 +1,6 @@
 #include "app/meetings/FoundationTranscriptCleaner.h"
 #include "app/meetings/MeetingTranscriptCleanup.h"
+#include "app/meetings/tests/LocalModelServerTest.h"
 
 #include "base/ManualClock.h"
 #include "base/WorkerPool.h"
@@ -30,41 +31,13 @@ namespace {
 const char* sliceAnswer =
     R"({"fixes":[{"wrong":"super base","right":"Supabase"}],"names":[{"speaker":"Them","name":"Sam"}],"overview":"They chose a database.","keyPoints":["Use Supabase"],"decisions":[],"actions":[{"owner":"","task":"Send the deck"}]})";
 
-template <class T, class Start> Outcome<T> await(Start start) {
-  auto promise = std::make_shared<std::promise<Outcome<T>>>();
-  auto future = promise->get_future();
-  start([promise](Outcome<T> o) { promise->set_value(std::move(o)); });
-  if (future.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
-    return Outcome<T>::failure(std::runtime_error("no answer in time"));
-  return future.get();
-}
-
-class FoundationTranscriptCleanerTest : public ::testing::Test {
+class FoundationTranscriptCleanerTest : public orv::test::LocalModelServerTest {
 protected:
-  void answer(RecordingServer::Reply chat) {
-    server.script([chat](const RecordingServer::Recorded& r) {
-      return r.target == "/v1/models" ? RecordingServer::modelList({"tiny"}) : chat;
-    });
-  }
-  Json lastChat() const {
-    auto all = server.requests();
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-      if (it->target == "/v1/chat/completions")
-        return Json::parse(it->body);
-    return {};
-  }
   Outcome<MeetingChunkAnalysis> analyse(std::vector<std::string> invites) {
     return await<MeetingChunkAnalysis>(
         [&](auto done) { cleaner.analyse("[00:01] 🙋 You: hi", invites, {}, done); });
   }
 
-  RecordingServer server;
-  ManualClock clock;
-  WorkerPool pool{2};
-  HttpSession session;
-  LocalModelParameters parameters{"http://127.0.0.1:" + std::to_string(server.port()), "tiny"};
-  std::shared_ptr<LocalModelClient> model =
-      LocalModelClient::make(session, clock, pool, [this] { return parameters; });
   FoundationTranscriptCleaner cleaner{model};
 };
 
