@@ -259,6 +259,8 @@ void MeetingFinishCardView::paintEvent(QPaintEvent*) {
   saveAnimation_->move(static_cast<int>(current.header.left()),
                        static_cast<int>(current.header.center().y() - 6));
   saveAnimation_->setOpacity(contentOpacity * savingRow);
+  // Off screen once faded out, so the indicator stops repainting.
+  saveAnimation_->setVisible(contentOpacity * savingRow > 0);
 }
 
 void MeetingFinishCardView::paintBackground(QPainter& painter, TimePoint now) const {

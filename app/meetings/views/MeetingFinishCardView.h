@@ -31,6 +31,8 @@ public:
                         double notchHeight, std::function<void()> onOpenNote, bool startsOpen,
                         Clock& clock, QWidget* parent = nullptr);
 
+  // A new card keeps the drop; its items start in the current phase's state, so a host that
+  // swaps in the final card and then sets `saved` gets the reveal animation.
   void setCard(MeetingFinishCard card);
   void setPhase(MeetingFinishPhase phase);
   const MeetingFinishCard& card() const { return card_; }
@@ -51,6 +53,7 @@ public:
   // The closed card's scale (horizontal, vertical) about the top centre.
   QSizeF closedScale() const;
   bool hasOpenNoteButton() const;
+  const MeetingSaveAnimation& saveAnimation() const { return *saveAnimation_; }
 
 protected:
   void paintEvent(QPaintEvent*) override;

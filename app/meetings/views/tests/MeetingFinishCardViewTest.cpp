@@ -73,6 +73,7 @@ TEST_F(MeetingFinishCardViewTest, nothingIsRevealedWhileSaving) {
   auto view = make(sampleCard());
   EXPECT_EQ(view->accessibleName(), "Saving meeting");
   const auto image = render(*view, "meeting-finish-card-saving");
+  EXPECT_TRUE(view->saveAnimation().isTicking());
   const auto layout = view->layout();
   ASSERT_EQ(layout.words.size(), 3u) << "two spaces make no empty word";
   for (const auto& rect : layout.words)
@@ -103,6 +104,7 @@ TEST_F(MeetingFinishCardViewTest, savedRevealsEverythingAndOpensTheNote) {
   ASSERT_FALSE(layout.button.isEmpty());
   EXPECT_TRUE(drawnIn(image, layout.button));
   EXPECT_LT(layout.button.right(), MeetingFinishCardView::cardWidth - 21);
+  EXPECT_FALSE(view->saveAnimation().isTicking()) << "the faded indicator stops repainting";
 
   QMouseEvent click(QEvent::MouseButtonRelease, layout.button.center(), layout.button.center(),
                     Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
