@@ -1,4 +1,5 @@
 #include "app/meetings/FoundationMeetingAnalyst.h"
+#include "app/meetings/tests/LocalModelServerTest.h"
 #include "base/ManualClock.h"
 #include "base/WorkerPool.h"
 #include "platform/http/HttpSession.h"
@@ -18,41 +19,15 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 // The analyst over a scripted model server on 127.0.0.1 that lists "tiny".
-class AnalystTest : public ::testing::Test {
+class AnalystTest : public orv::test::LocalModelServerTest {
 protected:
-  void answer(RecordingServer::Reply chat) {
-    server.script([chat](const RecordingServer::Recorded& r) {
-      return r.target == "/v1/models" ? RecordingServer::modelList({"tiny"}) : chat;
-    });
-  }
-  template <class T, class Start> Outcome<T> await(Start start) {
-    auto promise = std::make_shared<std::promise<Outcome<T>>>();
-    auto future = promise->get_future();
-    start([promise](Outcome<T> o) { promise->set_value(std::move(o)); });
-    if (future.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
-      return Outcome<T>::failure(std::runtime_error("no answer in time"));
-    return future.get();
-  }
   Outcome<MeetingOnDeviceDigest> digest(std::vector<std::string> known) {
     return await<MeetingOnDeviceDigest>([&](auto done) {
       analyst.digestSlice("Ada: I'll send the deck.\nBea: Fine.", known, {}, done);
     });
   }
-  Json lastChat() const {
-    auto all = server.requests();
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-      if (it->target == "/v1/chat/completions")
-        return Json::parse(it->body);
-    return {};
-  }
 
-  RecordingServer server;
-  ManualClock clock;
-  WorkerPool pool{2};
-  HttpSession session;
-  LocalModelParameters parameters{"http://127.0.0.1:" + std::to_string(server.port()), "tiny"};
-  FoundationMeetingAnalyst analyst{
-      LocalModelClient::make(session, clock, pool, [this] { return parameters; })};
+  FoundationMeetingAnalyst analyst{model};
 };
 
 const char* sliceAnswer =

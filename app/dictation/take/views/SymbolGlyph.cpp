@@ -26,6 +26,7 @@ constexpr std::array known{"xmark",
                            "doc.text.fill",
                            "desktopcomputer",
                            "person.3.fill",
+                           "person.fill",
                            "star.fill"};
 
 double strokeFor(double size, QFont::Weight weight) {
@@ -166,6 +167,11 @@ void drawKnown(QPainter& painter, std::string_view name, const Frame& f, const Q
                           s * f.r.height() / 2);
       painter.drawPie(f.rect(x - s, x == 0.5 ? 0.5 : 0.55, 2 * s, 0.7), 0, 180 * 16);
     }
+  } else if (name == "person.fill") {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawEllipse(f.rect(0.3, 0.06, 0.4, 0.4));
+    painter.drawPie(f.rect(0.1, 0.52, 0.8, 0.9), 0, 180 * 16);
   } else if (name == "star.fill") {
     QPainterPath star;
     for (int i = 0; i < 10; ++i) {
