@@ -1,6 +1,7 @@
 #include "services/tarnwick/MeetingJobRunnerProcess.h"
 
 #include "common/MeetingLiveError.h"
+#include "services/tarnwick/SpawnSetup.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -14,20 +15,6 @@
 namespace orv {
 
 namespace {
-
-// posix_spawn's attributes and file actions, released when they go.
-struct SpawnSetup {
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  SpawnSetup() {
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
-  }
-  ~SpawnSetup() {
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-  }
-};
 
 bool configure(SpawnSetup& s, const std::filesystem::path& directory, int readEnd, int writeEnd) {
   sigset_t all, none;
@@ -77,13 +64,8 @@ MeetingJobRunnerProcess::launch(const std::filesystem::path& executable,
   std::vector<std::string> envp;
   for (const auto& [name, value] : environment)
     envp.push_back(name + "=" + value);
-  std::vector<char*> argvPointers, envPointers;
-  for (auto& a : argv)
-    argvPointers.push_back(a.data());
-  argvPointers.push_back(nullptr);
-  for (auto& e : envp)
-    envPointers.push_back(e.data());
-  envPointers.push_back(nullptr);
+  auto argvPointers = SpawnSetup::pointers(argv);
+  auto envPointers = SpawnSetup::pointers(envp);
   pid_t pid = 0;
   if (::posix_spawn(&pid, argv[0].c_str(), &setup.actions, &setup.attributes, argvPointers.data(),
                     envPointers.data()) != 0) {
