@@ -239,7 +239,10 @@ TEST_F(TarnwickServiceTest, MeetingCallsAreRoutedToTheirWorkers) {
   EXPECT_TRUE(call("repos.catalogue", "{\"roots\":[]}").starts_with("["));
   EXPECT_EQ(call("repos.catalogue", "{}"), missing);
   EXPECT_EQ(call("calendar.events", "{\"from\":\"2026-01-01T00:00:00Z\"}"), missing);
+  EXPECT_FALSE(fs::exists(data / "Orvindle/Meetings/Jobs"));
   EXPECT_EQ(call("job.status", "{}"), missing);
+  // The first job call opens the journal, even with a payload that does not decode.
+  EXPECT_TRUE(fs::is_directory(data / "Orvindle/Meetings/Jobs"));
   EXPECT_EQ(call("job.cancel", "[]"),
             "error: The data couldn't be read because it isn't in the correct format.");
   EXPECT_EQ(call("job.status", "{\"jobID\":\"none\"}"), "error: This meeting job was not found.");

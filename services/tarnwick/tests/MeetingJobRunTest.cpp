@@ -202,7 +202,7 @@ TEST_F(MeetingJobRunTest, TheTimeOutStopsTheAgentAndFailsTheJob) {
 TEST_F(MeetingJobRunTest, OneJobPerRepositoryAtATimeOtherRepositoriesAtOnce) {
   fs::path other = code / "other";
   test::makeRepository(other);
-  environment("FAKE_CLAUDE_TICKS", "20");
+  environment("FAKE_CLAUDE_TICKS", "40");
   runner().start(request("first", repo));
   waitFor("first", Status::running);
   EXPECT_EQ(runner().start(request("second", repo)).status, Status::queued);
