@@ -1,5 +1,7 @@
 #include "services/tarnwick/ChildProcess.h"
 
+#include "services/tarnwick/SpawnSetup.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -19,20 +21,6 @@ std::system_error startError(int code) {
   return std::system_error(code, std::generic_category(), "The process could not be started");
 }
 
-// posix_spawn's attributes and file actions, released when they go.
-struct SpawnSetup {
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  SpawnSetup() {
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
-  }
-  ~SpawnSetup() {
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-  }
-};
-
 void routeStream(SpawnSetup& setup, const ChildProcess::Stream& stream, int target, int pipeEnd) {
   switch (stream.kind) {
   case ChildProcess::Stream::Kind::inherit:
@@ -48,14 +36,6 @@ void routeStream(SpawnSetup& setup, const ChildProcess::Stream& stream, int targ
     posix_spawn_file_actions_adddup2(&setup.actions, stream.fd, target);
     break;
   }
-}
-
-std::vector<char*> pointers(std::vector<std::string>& texts) {
-  std::vector<char*> out;
-  for (auto& text : texts)
-    out.push_back(text.data());
-  out.push_back(nullptr);
-  return out;
 }
 
 } // namespace
@@ -94,8 +74,8 @@ std::shared_ptr<ChildProcess> ChildProcess::start(const Options& options) {
   std::vector<std::string> argv = {program};
   argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
   std::vector<std::string> envp = options.environment ? *options.environment : currentEnvironment();
-  auto argvPointers = pointers(argv);
-  auto envPointers = pointers(envp);
+  auto argvPointers = SpawnSetup::pointers(argv);
+  auto envPointers = SpawnSetup::pointers(envp);
   pid_t pid = 0;
   int error = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes,
                             argvPointers.data(), envPointers.data());

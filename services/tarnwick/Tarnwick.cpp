@@ -6,12 +6,21 @@
 #include "common/AgentCLIError.h"
 #include "common/AgentCLIProvider.h"
 #include "common/AgentCLIRequest.h"
+#include "common/MeetingCalendarFetchRequest.h"
+#include "common/MeetingJSONDecoder.h"
+#include "common/MeetingJSONEncoder.h"
 #include "common/MeetingLiveError.h"
+#include "common/MeetingRepoCatalogueRequest.h"
 #include "services/tarnwick/AgentExecutable.h"
+#include "services/tarnwick/MeetingCalendarFetcher.h"
+#include "services/tarnwick/MeetingJobIDRequest.h"
+#include "services/tarnwick/MeetingJobRunner.h"
+#include "services/tarnwick/MeetingRepoCatalogue.h"
 #include "services/tarnwick/TerminalHandoff.h"
 
 #include <array>
 #include <exception>
+#include <thread>
 
 namespace orv {
 
@@ -28,6 +37,21 @@ std::string textOf(const std::exception_ptr& error) {
   } catch (...) {
     return "The agent could not be opened.";
   }
+}
+
+// The payload as `T`; a decoding failure carries the decoder's description.
+template <class T> T decoded(const std::string& payload) {
+  auto value = meetingJSONDecoder().decode<T>(payload);
+  if (!value)
+    throw *value.error;
+  return std::move(*value);
+}
+
+template <class T> std::string encoded(const T& value) {
+  Encoded text = meetingJSONEncoder().encode(value);
+  if (!text)
+    throw *text.error;
+  return std::move(*text.text);
 }
 
 } // namespace
@@ -102,8 +126,36 @@ void Tarnwick::meetingCall(const std::string& operation, const std::string& payl
                meetingOperations.end();
   if (payload.size() >= requestLimit || !known)
     return reply({std::nullopt, unknownMeetingRequestText});
-  reply({std::nullopt,
-         MeetingLiveError::notImplemented("The meeting call \"" + operation + "\"").description()});
+  // Calls of every kind run side by side; each blocks only its own thread.
+  std::thread([operation, payload, reply = std::move(reply)] {
+    try {
+      reply({routeMeetingCall(operation, payload), std::nullopt});
+    } catch (const MeetingLiveError& e) {
+      reply({std::nullopt, e.description()});
+    } catch (const DecodeError& e) {
+      reply({std::nullopt, e.description()});
+    } catch (const EncodeError& e) {
+      reply({std::nullopt, e.description()});
+    } catch (...) {
+      reply({std::nullopt, textOf(std::current_exception())});
+    }
+  }).detach();
+}
+
+std::string Tarnwick::routeMeetingCall(const std::string& operation, const std::string& payload) {
+  if (operation == "calendar.events")
+    return encoded(MeetingCalendarFetcher::fetch(decoded<MeetingCalendarFetchRequest>(payload)));
+  if (operation == "repos.catalogue")
+    return encoded(MeetingRepoCatalogue::catalogue(decoded<MeetingRepoCatalogueRequest>(payload)));
+  // The runner comes first: the first job call opens the journal even when its payload is bad.
+  auto& runner = MeetingJobRunner::shared();
+  if (operation == "job.start")
+    return encoded(runner.start(decoded<MeetingAgentJobRequest>(payload)));
+  if (operation == "job.status")
+    return encoded(runner.status(decoded<MeetingJobIDRequest>(payload).jobID));
+  if (operation == "job.cancel")
+    return encoded(runner.cancel(decoded<MeetingJobIDRequest>(payload).jobID));
+  throw MeetingLiveError::helper(unknownMeetingRequestText);
 }
 
 } // namespace orv

@@ -25,6 +25,9 @@ public:
   void meetingCall(const std::string& operation, const std::string& payload,
                    DataCompletion reply) override;
 
+  // One meeting call's reply data; throws the error whose description is the reply's text.
+  static std::string routeMeetingCall(const std::string& operation, const std::string& payload);
+
   static constexpr const char* preparationMissingText = "Project preparation is not built yet.";
 
 private:

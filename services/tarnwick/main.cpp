@@ -5,6 +5,7 @@
 #include "platform/ipc/IpcListener.h"
 #include "services/tarnwick/AgentNotesStdio.h"
 #include "services/tarnwick/ListenerDelegate.h"
+#include "services/tarnwick/MeetingJobRunner.h"
 
 #include <chrono>
 #include <string>
@@ -31,7 +32,8 @@ int serve() {
     for (;;) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       auto now = std::chrono::steady_clock::now();
-      if (listener.openConnections() > 0)
+      // A meeting job that runs or waits holds the exit off.
+      if (listener.openConnections() > 0 || MeetingJobRunner::hasActiveJobs())
         idleSince = now;
       else if (now - idleSince >= idleExit)
         return 0;

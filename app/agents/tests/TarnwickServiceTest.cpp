@@ -217,24 +217,66 @@ TEST_F(TarnwickServiceTest, SizeLimitsComeFirst) {
   EXPECT_TRUE(nothingOnDisk());
 }
 
-TEST_F(TarnwickServiceTest, MeetingCallsAnswerWithTheirRefusals) {
+TEST_F(TarnwickServiceTest, MeetingCallsAreRoutedToTheirWorkers) {
   MeetingAgentJobClient meetings({serviceName, launcherProgram}, clock);
+  // The reply data, or "error: " and the helper's text.
   auto call = [&](const std::string& operation, std::string payload) {
     test::Delivered<std::string> d;
     meetings.raw(operation, std::move(payload), 30, d.sink());
     EXPECT_TRUE(d.await(clock));
     try {
-      d.outcome.value().get();
+      return d.outcome.value().get();
     } catch (const MeetingLiveError& e) {
-      return e.description();
+      return "error: " + e.description();
     } catch (...) {
     }
     return std::string("(no helper error)");
   };
-  EXPECT_EQ(call("repos.catalogue", "{\"roots\":[]}"),
-            "The meeting call \"repos.catalogue\" is not built yet.");
-  EXPECT_EQ(call("Repos.catalogue", "{}"), "Unknown meeting request.");
-  EXPECT_EQ(call("repos.catalogue", std::string(8000000, ' ')), "Unknown meeting request.");
+  const std::string missing = "error: The data couldn't be read because it is missing.";
+  EXPECT_EQ(call("Repos.catalogue", "{}"), "error: Unknown meeting request.");
+  EXPECT_EQ(call("JOB.STATUS", "{\"jobID\":\"a\"}"), "error: Unknown meeting request.");
+  EXPECT_EQ(call("repos.catalogue", std::string(8000000, ' ')), "error: Unknown meeting request.");
+  EXPECT_TRUE(call("repos.catalogue", "{\"roots\":[]}").starts_with("["));
+  EXPECT_EQ(call("repos.catalogue", "{}"), missing);
+  EXPECT_EQ(call("calendar.events", "{\"from\":\"2026-01-01T00:00:00Z\"}"), missing);
+  EXPECT_FALSE(fs::exists(data / "Orvindle/Meetings/Jobs"));
+  EXPECT_EQ(call("job.status", "{}"), missing);
+  // The first job call opens the journal, even with a payload that does not decode.
+  EXPECT_TRUE(fs::is_directory(data / "Orvindle/Meetings/Jobs"));
+  EXPECT_EQ(call("job.cancel", "[]"),
+            "error: The data couldn't be read because it isn't in the correct format.");
+  EXPECT_EQ(call("job.status", "{\"jobID\":\"none\"}"), "error: This meeting job was not found.");
+
+  // A start outside ~/Code is stored as a blocked job; status and cancel answer it as stored.
+  nlohmann::json start = {{"jobID", "job1"},
+                          {"sessionID", "s"},
+                          {"cardID", "c"},
+                          {"repoPath", data.path().string()},
+                          {"baseCommit", nullptr},
+                          {"task", "Fix it"},
+                          {"approvedQuestions", {"Yes?"}},
+                          {"evidence", nlohmann::json::array()},
+                          {"contentHash", "h"}};
+  std::string job = call("job.start", start.dump());
+  auto reply = nlohmann::json::parse(job, nullptr, false);
+  ASSERT_TRUE(reply.is_object()) << job;
+  EXPECT_EQ(reply["status"], "blocked");
+  EXPECT_EQ(reply["blockers"],
+            nlohmann::json({"Choose an absolute, standardised repository path inside ~/Code."}));
+  std::vector<std::string> keys;
+  auto ordered = nlohmann::ordered_json::parse(job);
+  for (const auto& item : ordered.items())
+    keys.push_back(item.key());
+  EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end())) << job;
+  std::string finished = reply["finishedAt"];
+  EXPECT_EQ(finished.size(), 20u);
+  EXPECT_EQ(finished.back(), 'Z');
+  EXPECT_EQ(call("job.status", "{\"jobID\":\"job1\"}"), job);
+  EXPECT_EQ(call("job.cancel", "{\"jobID\":\"job1\"}"), job);
+  EXPECT_TRUE(fs::exists(data / "Orvindle/Meetings/Jobs/job1/job.json"));
+  start.erase("approvedQuestions");
+  start["jobID"] = "job2";
+  EXPECT_EQ(call("job.start", start.dump()), missing);
 }
 
 TEST_F(TarnwickServiceTest, LocateFindsTheToolOrNothing) {

@@ -16,6 +16,11 @@ namespace orv::test {
 // - FAKE_CLAUDE_MODE=stream: a run prints the file FAKE_CLAUDE_STREAM as its output (the
 //   stream-json event stream), after FAKE_CLAUDE_TICKS pauses of 0.05 s (none by default),
 //   ignoring SIGTERM when FAKE_CLAUDE_IGNORE_TERM is set, and exits with FAKE_CLAUDE_EXIT.
+// - FAKE_CLAUDE_MODE=commit: as stream, after writing its prompt (the argument after "-p") to
+//   "change.txt" where it runs and committing it with git.
+// - FAKE_CLAUDE_BACKGROUND set (stream and commit): first leaves a member in its process group
+//   that ignores SIGTERM, noting "bg.pid" in the record folder and a line in its "bg.term" for each
+//   SIGTERM.
 inline std::string fakeClaudeScript() {
   return R"(#!/bin/sh
 rec="$FAKE_CLAUDE_RECORD"
@@ -28,6 +33,14 @@ if [ -n "$rec" ]; then
   for a in "$@"; do printf '%s\0' "$a"; done > "$rec/run.$$.args"
   pwd > "$rec/run.$$.pwd"
   env > "$rec/run.$$.env"
+fi
+if [ -n "$FAKE_CLAUDE_BACKGROUND" ]; then
+  sh -c 'trap "echo term >> \"$0/bg.term\"" TERM; echo $$ > "$0/bg.pid.tmp"; mv "$0/bg.pid.tmp" "$0/bg.pid"; while :; do sleep 0.05; done' "$rec" &
+fi
+if [ "$FAKE_CLAUDE_MODE" = commit ]; then
+  printf '%s\n' "$2" > change.txt
+  git add change.txt && git -c user.name=Fake -c user.email=fake@example.invalid -c commit.gpgsign=false commit -qm 'Meeting change' > /dev/null 2>&1 || exit 3
+  FAKE_CLAUDE_MODE=stream
 fi
 case "$FAKE_CLAUDE_MODE" in
 stream)
