@@ -1,6 +1,8 @@
 #include "platform/whisper/WhisperAudioFile.h"
 #include "platform/whisper/WhisperRecognizerError.h"
 
+#include "server/tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,10 +35,10 @@ void writeWav(const std::filesystem::path& file, int rate, int channels,
   out.write(reinterpret_cast<const char*>(samples.data()), data);
 }
 
+// A folder of its own per test: tests run in parallel processes.
 struct Folder {
-  std::filesystem::path path = std::filesystem::temp_directory_path() / "orv-whisper-audio";
-  Folder() { std::filesystem::create_directories(path); }
-  ~Folder() { std::filesystem::remove_all(path); }
+  test::TempFolder temp;
+  const std::filesystem::path& path = temp.path();
 };
 
 } // namespace

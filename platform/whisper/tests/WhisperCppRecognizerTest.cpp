@@ -2,6 +2,8 @@
 #include "platform/whisper/WhisperRecognizerError.h"
 #include "platform/whisper/testing/RandomWhisperModel.h"
 
+#include "server/tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,8 +64,8 @@ TEST(WhisperCppRecognizer, LoadsTheRandomModelWithItsLanguagesAndTokenizer) {
 }
 
 TEST(WhisperCppRecognizer, MissingOrBrokenModelFilesFailToLoad) {
-  auto folder = std::filesystem::temp_directory_path() / "orv-whisper-broken";
-  std::filesystem::create_directories(folder);
+  test::TempFolder temp;
+  const auto& folder = temp.path();
   std::ofstream(folder / "garbage.bin") << "not a model at all";
   // The real model cut short: the header is fine but the weights stop.
   {
