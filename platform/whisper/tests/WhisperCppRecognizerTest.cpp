@@ -82,7 +82,6 @@ TEST(WhisperCppRecognizer, MissingOrBrokenModelFilesFailToLoad) {
       EXPECT_EQ(e.code, WhisperRecognizerError::Code::load) << name;
     }
   }
-  std::filesystem::remove_all(folder);
 }
 
 TEST(WhisperCppRecognizer, TranscribesWithoutFailingAndEmptyAudioGivesNothing) {
