@@ -19,6 +19,7 @@ DigitFieldContainer::DigitFieldContainer(QWidget* parent)
   textField_->setFont(font);
   textField_->setPlaceholderText(QString());
   textField_->setAttribute(Qt::WA_MacShowFocusRect, false);
+  textField_->setGeometry(4, (boxHeight - 32) / 2, boxWidth - 8, 32);
   applyColors();
 }
 

@@ -186,7 +186,10 @@ void LoginView::setShowForgotPassword(bool on) {
     reset_ = new ForgotPasswordView(binding, env_.authService, env_.main, this);
     layout()->addWidget(reset_);
   } else if (!on && reset_) {
+    // Called from the reset screen's own buttons: it goes once they have returned.
     reset_->hide();
+    layout()->removeWidget(reset_);
+    reset_->setParent(nullptr);
     reset_->deleteLater();
     reset_ = nullptr;
   }

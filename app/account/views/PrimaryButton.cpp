@@ -65,7 +65,7 @@ void PrimaryButton::refresh() {
     setFixedWidth(w);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   }
-  setFixedHeight(int(height));
+  setFixedHeight(int(buttonHeight));
   updateGeometry();
   update();
 }
@@ -73,12 +73,12 @@ void PrimaryButton::refresh() {
 QSize PrimaryButton::sizeHint() const {
   if (fullWidth_)
     return {int(std::ceil(AuthPainting::textWidth(headline(), text()) + 2 * sidePadding)),
-            int(height)};
-  return {int(std::lround(maxWidth_)), int(height)};
+            int(buttonHeight)};
+  return {int(std::lround(maxWidth_)), int(buttonHeight)};
 }
 
 QSize PrimaryButton::minimumSizeHint() const {
-  return fullWidth_ ? QSize(0, int(height)) : sizeHint();
+  return fullWidth_ ? QSize(0, int(buttonHeight)) : sizeHint();
 }
 
 void PrimaryButton::paintEvent(QPaintEvent*) {

@@ -13,7 +13,7 @@ namespace orv {
 class PrimaryButton : public QAbstractButton {
   Q_OBJECT
 public:
-  static constexpr double height = 44;
+  static constexpr double buttonHeight = 44;
   static constexpr double sidePadding = 20;
   static constexpr double disabledOpacity = 0.6;
 
