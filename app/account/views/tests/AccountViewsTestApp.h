@@ -9,8 +9,9 @@ inline QApplication& accountViewsApp() {
   static int argc = 1;
   static char name[] = "orv-account-views-test";
   static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-  return application;
+  // Never destroyed: Qt's own statics (the test input devices) go first at exit.
+  static QApplication* application = new QApplication(argc, argv);
+  return *application;
 }
 
 } // namespace orv::test
