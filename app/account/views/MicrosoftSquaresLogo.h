@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace orv {
 
 // The Microsoft mark of the provider button: four 8-point squares, 1.5 points apart, centred
@@ -16,6 +18,8 @@ public:
   static constexpr double gap = 1.5;
 
   QSize sizeHint() const override;
+  // Draws the 17.5-point mark with its top-left corner at `origin`.
+  static void paint(QPainter& painter, QPointF origin);
 
 protected:
   void paintEvent(QPaintEvent* event) override;

@@ -4,7 +4,7 @@
 #include "app/shell/AppState.h"
 #include "app/shell/PillPromptController.h"
 #include "app/shell/views/LaunchView.h"
-#include "app/shell/views/LoginView.h"
+#include "app/account/views/LoginView.h"
 #include "app/shell/views/MainView.h"
 #include "app/shell/views/OnboardingContainerView.h"
 #include "app/shell/views/QtTokens.h"

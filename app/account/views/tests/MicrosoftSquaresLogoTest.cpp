@@ -1,4 +1,5 @@
 #include "app/account/views/MicrosoftSquaresLogo.h"
+#include "app/account/views/tests/AccountViewsTestApp.h"
 
 #include <QApplication>
 #include <QImage>
@@ -10,11 +11,7 @@ using namespace orv;
 
 namespace {
 QApplication& app() {
-  static int argc = 1;
-  static char name[] = "orv-account-views-test";
-  static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-  return application;
+  return orv::test::accountViewsApp();
 }
 } // namespace
 

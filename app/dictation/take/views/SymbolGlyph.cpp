@@ -13,6 +13,7 @@ constexpr std::array known{"xmark",
                            "checkmark",
                            "checkmark.circle.fill",
                            "arrow.uturn.backward",
+                           "arrow.right",
                            "arrow.clockwise",
                            "arrow.trianglehead.2.clockwise",
                            "exclamationmark.circle.fill",
@@ -110,6 +111,9 @@ void drawKnown(QPainter& painter, std::string_view name, const Frame& f, const Q
     path.lineTo(f.p(0.45, 0.81));
     painter.drawPath(path);
     arrowHead(painter, f.p(0.1, 0.35), M_PI, f.r.width() * 0.28);
+  } else if (name == "arrow.right") {
+    painter.drawLine(f.p(0.12, 0.5), f.p(0.84, 0.5));
+    painter.drawPolyline(QPolygonF{f.p(0.56, 0.2), f.p(0.86, 0.5), f.p(0.56, 0.8)});
   } else if (name == "arrow.clockwise" || name == "arrow.trianglehead.2.clockwise") {
     painter.drawArc(f.rect(0.15, 0.15, 0.7, 0.7), 60 * 16, 280 * 16);
     arrowHead(painter, f.p(0.72, 0.2), 0.9, f.r.width() * 0.26);

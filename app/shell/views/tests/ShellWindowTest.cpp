@@ -3,6 +3,7 @@
 #include "WindowCapture.h"
 #include "XvfbSession.h"
 
+#include "app/account/views/LoginView.h"
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
 #include "app/shell/ApiAccountBackend.h"
@@ -172,6 +173,8 @@ protected:
   }
   RootView& root() { return *app->window().rootView(); }
   QString screenName() {
+    if (qobject_cast<LoginView*>(root().content()))
+      return "Sign in";
     auto* screen = qobject_cast<PlaceholderScreen*>(root().content());
     return screen ? screen->screenName() : QString("Launch");
   }
@@ -291,7 +294,7 @@ TEST_F(ShellWindowTest, EveryScreenRenders) {
   click("Sign in");
   EXPECT_EQ(screenName(), "Sign in");
   EXPECT_TRUE(rendersSomething(root(), "sign-in"));
-  click("Create account");
+  click("createAccount");
   EXPECT_EQ(screenName(), "Onboarding");
 
   User ada;

@@ -1,0 +1,114 @@
+#include "app/account/views/ForgotPasswordView.h"
+
+#include "app/account/AuthService.h"
+#include "app/account/LoginFormRules.h"
+#include "app/account/views/AuthFormParts.h"
+#include "app/account/views/AuthInputField.h"
+#include "app/account/views/AuthPainting.h"
+#include "app/account/views/AuthPrimaryPillButton.h"
+#include "app/account/views/AuthSecondaryPillButton.h"
+#include "app/account/views/SplitAuthShellView.h"
+#include "app/shell/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orv {
+
+ForgotPasswordView::ForgotPasswordView(ValueBinding<bool> showForgotPassword,
+                                       AuthService& authService, Executor& main, QWidget* parent)
+    : QWidget(parent), showForgotPassword_(std::move(showForgotPassword)),
+      authService_(authService), main_(main), alive_(std::make_shared<ForgotPasswordView*>(this)) {
+  setObjectName("ForgotPasswordView");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(new SplitAuthShellView(makeForm(), this));
+  render();
+}
+
+ForgotPasswordView::~ForgotPasswordView() {
+  *alive_ = nullptr;
+}
+
+QWidget* ForgotPasswordView::makeForm() {
+  auto* form = new QWidget;
+  auto* column = new QVBoxLayout(form);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(24);
+  column->addWidget(AuthFormParts::header(
+      "Reset your password.", "Enter your email address and we'll send you a password reset link.",
+      form));
+  errorBox_ = AuthFormParts::messageBox(AuthPainting::dark(Theme::error), "errorBox", form);
+  successBox_ = AuthFormParts::messageBox(AuthPainting::dark(Theme::accent), "successBox", form);
+  column->addWidget(errorBox_);
+  column->addWidget(successBox_);
+  email_ = new AuthInputField("Email", "you@company.com", false, form);
+  email_->setObjectName("email");
+  email_->lineEdit()->setObjectName("email.edit");
+  connect(email_, &AuthInputField::textChanged, this, [this] { render(); });
+  column->addWidget(email_);
+
+  auto* buttons = new QHBoxLayout;
+  auto back = [this] { showForgotPassword_.set(false); };
+  auto* backButton = new AuthSecondaryPillButton("Back", back, form);
+  backButton->setObjectName("back");
+  send_ = new AuthPrimaryPillButton(
+      "Send Reset Link", true, false, true, QString(LoginFormRules::resetEmailReason),
+      [this] { send(); }, form);
+  send_->setObjectName("sendResetLink");
+  buttons->addWidget(backButton, 0, Qt::AlignVCenter);
+  buttons->addStretch(1);
+  buttons->addWidget(send_, 0, Qt::AlignTop);
+  column->addLayout(buttons);
+
+  auto* linkRow = new QHBoxLayout;
+  linkRow->setContentsMargins(0, 8, 0, 0);
+  linkRow->setSpacing(4);
+  auto* signIn = AuthFormParts::textButton("Remember your password? Sign In", 13, QFont::Medium,
+                                           AuthPainting::dark(Theme::accent), form);
+  signIn->setObjectName("rememberSignIn");
+  connect(signIn, &QPushButton::clicked, this, back);
+  linkRow->addStretch(1);
+  linkRow->addWidget(signIn);
+  linkRow->addStretch(1);
+  column->addLayout(linkRow);
+  return form;
+}
+
+void ForgotPasswordView::render() {
+  errorBox_->setText(errorMessage_);
+  errorBox_->setVisible(!errorMessage_.isEmpty());
+  successBox_->setText(successMessage_);
+  successBox_->setVisible(!successMessage_.isEmpty());
+  send_->setIsLoading(isLoading_);
+  send_->setIsDisabled(LoginFormRules::trimBlanks(email_->text().toStdString()).empty());
+}
+
+void ForgotPasswordView::send() {
+  isLoading_ = true;
+  errorMessage_.clear();
+  successMessage_.clear();
+  render();
+  std::weak_ptr<ForgotPasswordView*> weak = alive_;
+  Executor& main = main_;
+  // The address exactly as typed: no trimming, no case change.
+  authService_.forgotPassword(
+      email_->text().toStdString(), [weak, &main](Outcome<MessageResponse> outcome) {
+        main.post([weak, outcome] {
+          auto self = weak.lock();
+          if (!self || !*self)
+            return; // the screen was left: the result is dropped
+          ForgotPasswordView& view = **self;
+          if (outcome.ok())
+            view.successMessage_ = QString::fromStdString(outcome.value().message);
+          else
+            view.errorMessage_ = QString::fromStdString(APIClient::describe(outcome.error()));
+          view.isLoading_ = false;
+          view.render();
+        });
+      });
+}
+
+} // namespace orv

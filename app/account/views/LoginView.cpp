@@ -1,0 +1,306 @@
+#include "app/account/views/LoginView.h"
+
+#include "app/account/AuthService.h"
+#include "app/account/LoginFormRules.h"
+#include "app/account/SocialAuthError.h"
+#include "app/account/SocialAuthService.h"
+#include "app/account/views/AuthFormParts.h"
+#include "app/account/views/AuthInputField.h"
+#include "app/account/views/AuthOrDivider.h"
+#include "app/account/views/AuthPainting.h"
+#include "app/account/views/AuthPrimaryPillButton.h"
+#include "app/account/views/AuthSocialButton.h"
+#include "app/account/views/ForgotPasswordView.h"
+#include "app/account/views/SplitAuthShellView.h"
+#include "app/backend/KeychainManager.h"
+#include "app/backend/NotesResponse.h"
+#include "app/backend/NotesService.h"
+#include "app/dictation/take/views/Palette.h"
+#include "app/notes/NotesCacheManager.h"
+#include "app/shell/AppState.h"
+#include "app/shell/DIContainer.h"
+#include "app/shell/Theme.h"
+#include "base/DeadlineRace.h"
+#include "base/MainExecutor.h"
+#include "platform/http/TransportError.h"
+#include "platform/network/NetworkMonitor.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orv {
+
+LoginView::Environment LoginView::Environment::shared() {
+  DIContainer& c = DIContainer::shared();
+  AuthService& auth = c.authService();
+  Executor& main = MainExecutor::shared();
+  return Environment{
+      auth,
+      c.notesService().apiClient,
+      c.notesCache(),
+      KeychainManager::shared(),
+      main,
+      main,
+      [] { return NetworkMonitor::shared().isConnected(); },
+      [&auth, &main](std::function<void(Outcome<AuthResponse>)> done) {
+        // One service per attempt; it lives until its answer has been handed on.
+        auto holder = std::make_shared<std::unique_ptr<SocialAuthService>>(
+            std::make_unique<SocialAuthService>(auth));
+        (*holder)->signInWithGoogle([holder, &main, done](Outcome<AuthResponse> outcome) {
+          done(outcome);
+          main.post([holder] { holder->reset(); });
+        });
+      },
+  };
+}
+
+LoginView::LoginView(AppState& state, std::function<void()> onCreateAccount, QWidget* parent)
+    : LoginView(state, std::move(onCreateAccount), Environment::shared(), parent) {}
+
+LoginView::LoginView(AppState& state, std::function<void()> onCreateAccount,
+                     Environment environment, QWidget* parent)
+    : QWidget(parent), state_(state), onCreateAccount_(std::move(onCreateAccount)),
+      env_(std::move(environment)), alive_(std::make_shared<LoginView*>(this)) {
+  setObjectName("LoginView");
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, Qt::black);
+  setPalette(p);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  shell_ = new SplitAuthShellView(makeForm(), this);
+  layout->addWidget(shell_);
+  render();
+}
+
+LoginView::~LoginView() {
+  *alive_ = nullptr;
+}
+
+QWidget* LoginView::makeForm() {
+  auto* form = new QWidget;
+  auto* column = new QVBoxLayout(form);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(24);
+  column->addWidget(AuthFormParts::header(
+      "Sign in to your account.",
+      "Continue with Google, or sign in with your email and password below.", form));
+  errorBox_ = AuthFormParts::messageBox(AuthPainting::dark(Theme::error), "errorBox", form);
+  column->addWidget(errorBox_);
+  google_ = new AuthSocialButton(
+      "Continue with Google", AuthSocialButton::Icon::google, false, false,
+      [this] { signInWithGoogle(); }, form);
+  google_->setObjectName("google");
+  column->addWidget(google_);
+  column->addWidget(new AuthOrDivider(form));
+
+  auto* fields = new QVBoxLayout;
+  fields->setSpacing(14);
+  email_ = new AuthInputField("Email", "you@company.com", false, form);
+  email_->setObjectName("email");
+  email_->lineEdit()->setObjectName("email.edit");
+  password_ = new AuthInputField("Password", QString(8, QChar(0x2022)), true, form);
+  password_->setObjectName("password");
+  password_->lineEdit()->setObjectName("password.edit");
+  connect(email_, &AuthInputField::textChanged, this, [this] { render(); });
+  connect(password_, &AuthInputField::textChanged, this, [this] { render(); });
+  auto* passwordColumn = new QVBoxLayout;
+  passwordColumn->setSpacing(6);
+  passwordColumn->addWidget(password_);
+  auto* forgot = AuthFormParts::textButton("Forgot password?", 12, QFont::Medium,
+                                           AuthPainting::white(0.6), form);
+  forgot->setObjectName("forgotPassword");
+  forgot->setContentsMargins(0, 2, 0, 0);
+  connect(forgot, &QPushButton::clicked, this, [this] {
+    errorMessage_.clear();
+    setShowForgotPassword(true);
+  });
+  passwordColumn->addWidget(forgot, 0, Qt::AlignRight);
+  fields->addWidget(email_);
+  fields->addLayout(passwordColumn);
+  column->addLayout(fields);
+
+  auto* signInRow = new QHBoxLayout;
+  signInRow->addStretch(1);
+  signInButton_ = new AuthPrimaryPillButton(
+      "Sign In", true, false, true, std::nullopt, [this] { signIn(); }, form);
+  signInButton_->setObjectName("signIn");
+  signInRow->addWidget(signInButton_, 0, Qt::AlignTop);
+  column->addLayout(signInRow);
+
+  if (onCreateAccount_) {
+    auto* createRow = new QHBoxLayout;
+    createRow->setContentsMargins(0, 4, 0, 0);
+    createRow->setSpacing(4);
+    auto* question = new QLabel("New to Orvindle?", form);
+    question->setObjectName("newToOrvindle");
+    question->setFont(Palette::font(13, QFont::Normal));
+    QPalette qp = question->palette();
+    qp.setColor(QPalette::WindowText, AuthPainting::white(0.55));
+    question->setPalette(qp);
+    auto* create = AuthFormParts::textButton("Create an account", 13, QFont::DemiBold,
+                                             AuthPainting::dark(Theme::accent), form);
+    create->setObjectName("createAccount");
+    connect(create, &QPushButton::clicked, this, [this] {
+      errorMessage_.clear();
+      render();
+      onCreateAccount_();
+    });
+    createRow->addStretch(1);
+    createRow->addWidget(question);
+    createRow->addWidget(create);
+    createRow->addStretch(1);
+    column->addLayout(createRow);
+  }
+  return form;
+}
+
+void LoginView::render() {
+  errorBox_->setText(errorMessage_);
+  errorBox_->setVisible(!errorMessage_.isEmpty());
+  google_->setIsLoading(isGoogleLoading_);
+  google_->setIsDisabled(isLoading_ || isGoogleLoading_);
+  auto reason = LoginFormRules::signInDisabledReason(email_->text().toStdString(),
+                                                     password_->text().toStdString());
+  signInButton_->setIsLoading(isLoading_);
+  signInButton_->setIsDisabled(reason.has_value());
+  signInButton_->setDisabledReason(reason ? std::optional(QString::fromStdString(*reason))
+                                          : std::nullopt);
+}
+
+void LoginView::setShowForgotPassword(bool on) {
+  showForgotPassword_ = on;
+  if (on && !reset_) {
+    std::weak_ptr<LoginView*> weak = alive_;
+    ValueBinding<bool> binding{[weak] {
+                                 auto self = weak.lock();
+                                 return self && *self && (*self)->showForgotPassword_;
+                               },
+                               [weak](bool value) {
+                                 if (auto self = weak.lock(); self && *self)
+                                   (*self)->setShowForgotPassword(value);
+                               }};
+    // A fresh screen every time: nothing typed there is kept.
+    reset_ = new ForgotPasswordView(binding, env_.authService, env_.main, this);
+    layout()->addWidget(reset_);
+  } else if (!on && reset_) {
+    // Called from the reset screen's own buttons: it goes once they have returned.
+    reset_->hide();
+    layout()->removeWidget(reset_);
+    reset_->setParent(nullptr);
+    reset_->deleteLater();
+    reset_ = nullptr;
+  }
+  shell_->setVisible(!on);
+  if (reset_)
+    reset_->setVisible(on);
+  render();
+}
+
+void LoginView::signIn() {
+  std::string email = email_->text().toStdString();
+  std::string password = password_->text().toStdString();
+  if (email.empty() || password.empty()) {
+    errorMessage_ = LoginFormRules::missingFieldsText;
+    render();
+    return;
+  }
+  isLoading_ = true;
+  errorMessage_.clear();
+  render();
+  std::weak_ptr<LoginView*> weak = alive_;
+  AppState* state = &state_;
+  Environment env = env_;
+  AuthService& auth = env_.authService;
+  // The log-in against a 15 s timer; the loser is cancelled. The address goes as typed: the
+  // service trims and lower-cases it.
+  withDeadline<AuthResponse>(
+      env_.timer, seconds(loginTimeLimit),
+      [&auth, email, password](const std::shared_ptr<DeadlineRace<AuthResponse>>& race,
+                               Cancellable) {
+        Cancellable request =
+            auth.login(email, password, [race](Outcome<AuthResponse> o) { race->settle(o); });
+        race->enlist([request] { request.cancel(); });
+      },
+      [weak, state, env](Outcome<AuthResponse> outcome) {
+        env.main.post([weak, state, env, outcome] {
+          auto self = weak.lock();
+          LoginView* view = self ? *self : nullptr;
+          if (!outcome.ok()) {
+            if (view)
+              view->loginFailed(outcome.error());
+            return;
+          }
+          if (view) {
+            view->isLoading_ = false;
+            view->render();
+          }
+          completeSignIn(outcome.value(), *state, env);
+        });
+      },
+      [] {
+        return std::make_exception_ptr(TransportError{TransportError::Code::timedOut, {}});
+      });
+}
+
+void LoginView::loginFailed(const std::exception_ptr& error) {
+  errorMessage_ = QString::fromStdString(LoginFormRules::errorMessage(error, env_.networkIsUp()));
+  isLoading_ = false;
+  render();
+}
+
+void LoginView::signInWithGoogle() {
+  isGoogleLoading_ = true;
+  errorMessage_.clear();
+  render();
+  std::weak_ptr<LoginView*> weak = alive_;
+  AppState* state = &state_;
+  Environment env = env_;
+  env_.signInWithGoogle([weak, state, env](Outcome<AuthResponse> outcome) {
+    env.main.post([weak, state, env, outcome] {
+      auto self = weak.lock();
+      LoginView* view = self ? *self : nullptr;
+      if (view) {
+        if (!outcome.ok() && !outcome.failedWith<SocialAuthError>())
+          view->errorMessage_ = QString::fromStdString(APIClient::describe(outcome.error()));
+        else if (!outcome.ok()) {
+          try {
+            std::rethrow_exception(outcome.error());
+          } catch (const SocialAuthError& e) {
+            // A closed Google page shows nothing.
+            if (e.kind != SocialAuthError::Kind::cancelled)
+              view->errorMessage_ = QString::fromStdString(e.errorDescription().value_or(""));
+          }
+        }
+        view->isGoogleLoading_ = false;
+        view->render();
+      }
+      if (outcome.ok())
+        completeSignIn(outcome.value(), *state, env);
+    });
+  });
+}
+
+void LoginView::completeSignIn(const AuthResponse& response, AppState& state,
+                               const Environment& env) {
+  // The token is stored before the state learns of the account; a failed store does not stop
+  // the sign-in.
+  env.keychain.save(response.token, KeychainManager::tokenKey);
+  state.establishSession(response.user);
+  NotesCacheManager* cache = &env.notesCache;
+  Executor* main = &env.main;
+  AppState* target = &state;
+  env.notesClient.get<NotesResponse>("/api/notes",
+                                     [cache, main, target](Outcome<NotesResponse> outcome) {
+                                       if (!outcome.ok())
+                                         return; // the cached notes stay
+                                       auto notes = cache->applyingSources(outcome.value().notes);
+                                       main->post([target, notes = std::move(notes)]() mutable {
+                                         target->setNotes(std::move(notes));
+                                       });
+                                     });
+}
+
+} // namespace orv

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/backend/AuthResponse.h"
+#include "base/Executor.h"
+#include "base/Outcome.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+
+namespace orv {
+
+class APIClient;
+class AppState;
+class AuthInputField;
+class AuthPrimaryPillButton;
+class AuthService;
+class AuthSocialButton;
+class ForgotPasswordView;
+class KeychainManager;
+class NotesCacheManager;
+
+// The window-filling sign-in screen for a returning user: e-mail and password, or Google, in
+// the split shell; the password-reset screen replaces the form in place. On success the token
+// is stored first, then the account is handed to the application state and the notes are
+// fetched. The work it starts outlives the view.
+class LoginView : public QWidget {
+  Q_OBJECT
+public:
+  using GoogleSignIn = std::function<void(std::function<void(Outcome<AuthResponse>)>)>;
+  struct Environment {
+    AuthService& authService;
+    APIClient& notesClient; // the notes service's backend client
+    NotesCacheManager& notesCache;
+    KeychainManager& keychain;
+    Executor& main;
+    Executor& timer; // the log-in race's 15 s
+    std::function<bool()> networkIsUp;
+    GoogleSignIn signInWithGoogle;
+    // The shared services of the container, the main executor and the network monitor.
+    static Environment shared();
+  };
+  static constexpr double loginTimeLimit = 15;
+
+  LoginView(AppState& state, std::function<void()> onCreateAccount, QWidget* parent = nullptr);
+  LoginView(AppState& state, std::function<void()> onCreateAccount, Environment environment,
+            QWidget* parent = nullptr);
+  ~LoginView() override;
+
+  bool isLoading() const { return isLoading_; }
+  bool isGoogleLoading() const { return isGoogleLoading_; }
+  QString errorMessage() const { return errorMessage_; }
+  bool showForgotPassword() const { return showForgotPassword_; }
+
+private:
+  QWidget* makeForm();
+  void render();
+  void setShowForgotPassword(bool on);
+  void signIn();
+  void signInWithGoogle();
+  void loginFailed(const std::exception_ptr& error);
+  // Stores the token, then hands the account over and refreshes the notes.
+  static void completeSignIn(const AuthResponse& response, AppState& state, const Environment& env);
+
+  AppState& state_;
+  std::function<void()> onCreateAccount_;
+  Environment env_;
+  bool isLoading_ = false;
+  bool isGoogleLoading_ = false;
+  QString errorMessage_;
+  bool showForgotPassword_ = false;
+
+  QWidget* shell_ = nullptr;
+  QPointer<ForgotPasswordView> reset_;
+  AuthInputField* email_ = nullptr;
+  AuthInputField* password_ = nullptr;
+  QLabel* errorBox_ = nullptr;
+  AuthSocialButton* google_ = nullptr;
+  AuthPrimaryPillButton* signInButton_ = nullptr;
+  std::shared_ptr<LoginView*> alive_;
+};
+
+} // namespace orv
