@@ -35,17 +35,36 @@ struct TakeParts {
   AudioRecorderTakeRecorder recorder{DIContainer::shared().audioRecorder()};
   ManagerTakeTranscriber transcriber{DIContainer::shared().transcriptionManager(),
                                      DIContainer::shared().speechRecognitionService()};
-  HeadlessTakePanel panel;
   UnavailableTakeDelivery delivery;
 };
 
-std::shared_ptr<DictationTakeController> makeFloatingPanelController(Executor& main,
-                                                                     SettingsStore& settings) {
+// One take: its controller and the panel it is shown in. The panel outlives the controller by
+// one turn of the main executor, since a call of the controller may still be running when the
+// take is let go (the dismissal's own callback).
+struct PanelTake {
+  PanelTake(Executor& m, std::shared_ptr<FloatingPanelController::Panel> p)
+      : main(m), panel(std::move(p)) {}
+  Executor& main;
+  std::shared_ptr<FloatingPanelController::Panel> panel;
+  std::shared_ptr<FloatingPanelController> controller;
+  ~PanelTake() {
+    controller.reset();
+    main.post([panel = std::move(panel)] {});
+  }
+};
+
+std::shared_ptr<DictationTakeController> makeFloatingPanelController(
+    Executor& main, SettingsStore& settings,
+    const std::function<std::shared_ptr<FloatingPanelController::Panel>()>& makePanel) {
   static TakeParts parts;
-  return std::make_shared<FloatingPanelController>(FloatingPanelController::Environment{
+  auto take = std::make_shared<PanelTake>(main, makePanel ? makePanel()
+                                                          : std::make_shared<HeadlessTakePanel>());
+  take->controller = std::make_shared<FloatingPanelController>(FloatingPanelController::Environment{
       main, settings, DictationSoundPlayer::shared(), parts.recorder, parts.transcriber,
-      parts.panel, parts.delivery, [] { return NoteSourceContext::frontmostApplication(); },
+      *take->panel, parts.delivery, [] { return NoteSourceContext::frontmostApplication(); },
       [] { return DictationTimeline::create(); }});
+  take->panel->bind(take->controller);
+  return std::shared_ptr<DictationTakeController>(take, take->controller.get());
 }
 
 // Wraps `f(delegate)` so it answers `otherwise` once the delegate is gone.
@@ -93,8 +112,9 @@ void AppDelegate::fillDefaults() {
       return std::make_unique<X11KeyMonitor>(*main, X11KeyMonitor::optionsFromSettings(*settings));
     };
   if (!env_.makeTakeController)
-    env_.makeTakeController = [main = env_.main, settings = env_.settings] {
-      return makeFloatingPanelController(*main, *settings);
+    env_.makeTakeController = [main = env_.main, settings = env_.settings,
+                               makePanel = env_.makeTakePanel] {
+      return makeFloatingPanelController(*main, *settings, makePanel);
     };
   if (!env_.hasSessionToken) {
     tokenCheck_ = std::make_unique<SessionTokenCheck>(

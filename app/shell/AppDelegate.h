@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dictation/panel/DictationTakeController.h"
+#include "app/dictation/panel/FloatingPanelController.h"
 #include "app/shell/hotkeys/HotkeyGestures.h"
 #include "app/shell/hotkeys/MeetingChordTap.h"
 #include "app/shell/hotkeys/MeetingHandoff.h"
@@ -35,6 +36,9 @@ public:
     NudgeCenter* nudges = nullptr;
     std::function<std::unique_ptr<KeyMonitor>()> makeKeyMonitor;
     std::function<std::shared_ptr<DictationTakeController>()> makeTakeController;
+    // The window of each take of the default take controllers; none: a window-less stand-in
+    // (no display).
+    std::function<std::shared_ptr<FloatingPanelController::Panel>()> makeTakePanel;
     std::function<bool()> hasSessionToken; // bounded: never stalls the main thread
     std::function<bool()> isRecorderRecording;
     std::function<bool()> isMeetingCapturing;

@@ -72,6 +72,8 @@ public:
     virtual void reframeStandard() = 0; // 520 x 260 at the anchor
     virtual void releaseKeyboard() = 0;
     virtual void fadeOut(std::function<void()> closed) = 0;
+    // The take whose operations the panel's controls call; the panel holds it weakly.
+    virtual void bind(std::weak_ptr<FloatingPanelController> take) {}
   };
 
   // Where finished text goes: into the destination, or onto the pasteboard only.

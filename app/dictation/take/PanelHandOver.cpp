@@ -44,8 +44,11 @@ void PanelHandOver::begin(double width, double height,
   if (!isPillPreferred(placement) && screen && screen->topSafeAreaInset > 0) {
     usesNotch_ = true;
     hooks_.setPanelIgnoresMouse(true);
-    if (!hooks_.showPill(*screen))
-      usesNotch_ = false; // no notch rectangle after all: the panel shows the take
+    if (!hooks_.showPill(*screen)) {
+      // No notch rectangle after all: the panel shows the take, so it must take clicks again.
+      usesNotch_ = false;
+      hooks_.setPanelIgnoresMouse(false);
+    }
   }
   if (!usesNotch_)
     hooks_.fadePanelIn();

@@ -1,9 +1,14 @@
 #include "app/shell/views/OrvindleMacApp.h"
 
+#include "app/dictation/panel/views/WindowTakePanel.h"
 #include "app/shell/DIContainer.h"
+#include "app/shell/views/ContainerPanelSources.h"
+#include "base/Clock.h"
 #include "base/Log.h"
 #include "base/MainExecutor.h"
 #include "base/NotificationCenter.h"
+#include "base/SettingsStore.h"
+#include "platform/screens/X11Screens.h"
 #include "platform/workspace/X11Workspace.h"
 
 #include <QApplication>
@@ -18,8 +23,24 @@ namespace orv {
 OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments)
     : OrvindleMacApp(std::move(arguments), Services{}) {}
 
+namespace {
+
+// Each take of the application is shown in a floating panel window of its own.
+AppDelegate::Environment takeWindows() {
+  AppDelegate::Environment env;
+  env.makeTakePanel = [] {
+    static X11Screens screens; // made with the first take: needs the running GUI application
+    return std::make_shared<WindowTakePanel>(
+        WindowTakePanel::Environment{screens, Clock::system(), MainExecutor::shared(),
+                                     SettingsStore::standard(), ContainerPanelSources::make()});
+  };
+  return env;
+}
+
+} // namespace
+
 OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services services)
-    : appDelegate_(std::make_unique<AppDelegate>(arguments)) {
+    : appDelegate_(std::make_unique<AppDelegate>(arguments, takeWindows())) {
   uiSnapshot_ = std::find(arguments.begin(), arguments.end(), "--ui-snapshot") != arguments.end();
   SettingsStore& settings = services.settings ? *services.settings : SettingsStore::standard();
   settings.registerDefaults(

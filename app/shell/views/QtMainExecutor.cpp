@@ -1,5 +1,7 @@
 #include "app/shell/views/QtMainExecutor.h"
 
+#include <algorithm>
+
 #include <QMetaObject>
 #include <QObject>
 #include <QTimer>
@@ -16,7 +18,9 @@ void QtMainExecutor::post(Task task) {
 
 Cancellable QtMainExecutor::postAfter(Duration delay, Task task) {
   Cancellable handle;
-  auto ms = std::chrono::ceil<std::chrono::milliseconds>(delay);
+  // A delay already past runs at once (Qt refuses to start a timer of negative interval).
+  auto ms =
+      std::max(std::chrono::ceil<std::chrono::milliseconds>(delay), std::chrono::milliseconds(0));
   QObject* context = context_;
   // The timer is started on the GUI thread, whichever thread asked.
   QMetaObject::invokeMethod(

@@ -65,6 +65,19 @@ TEST_F(PanelHandOverTest, ThePillPlacementAndAScreenWithoutANotchUseThePanel) {
   EXPECT_EQ(trace_, (std::vector<std::string>{"frame:2492,33", "fade-in"}));
 }
 
+TEST_F(PanelHandOverTest, ANotchWithoutAPillShowsTheTakeInAClickablePanel) {
+  auto h = hooks();
+  h.showPill = [this](const Screen&) {
+    trace_.push_back("no-pill");
+    return false;
+  };
+  PanelHandOver handOver(screens_, model_, h);
+  handOver.begin(520, 260, std::nullopt);
+  EXPECT_FALSE(handOver.usesNotch());
+  EXPECT_EQ(trace_, (std::vector<std::string>{"frame:700,33", "click-through", "no-pill",
+                                              "takes-mouse", "fade-in"}));
+}
+
 TEST_F(PanelHandOverTest, ReviewOrErrorFadesThePanelInOnce) {
   for (auto state : {FloatingPanelState::reviewing, FloatingPanelState::error}) {
     trace_.clear();

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QThread>
+
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <poll.h>
@@ -90,6 +94,17 @@ QApplication& XvfbSession::ensure() {
 
 const std::filesystem::path& XvfbSession::home() {
   return homeDir;
+}
+
+bool XvfbSession::waitFor(const std::function<bool()>& done, int ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < deadline) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (done())
+      return true;
+    QThread::msleep(5);
+  }
+  return done();
 }
 
 } // namespace orv::testing

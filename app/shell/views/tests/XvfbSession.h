@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <functional>
 
 namespace orv::testing {
 
@@ -12,6 +13,8 @@ class XvfbSession {
 public:
   static QApplication& ensure();
   static const std::filesystem::path& home();
+  // Runs the event loop until `done` holds or `ms` milliseconds pass; whether it holds.
+  static bool waitFor(const std::function<bool()>& done, int ms = 3000);
 };
 
 } // namespace orv::testing

@@ -25,14 +25,7 @@ namespace orv {
 namespace {
 
 bool waitFor(const std::function<bool()>& done, int ms = 3000) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < deadline) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (done())
-      return true;
-    QThread::msleep(5);
-  }
-  return done();
+  return testing::XvfbSession::waitFor(done, ms);
 }
 
 class PanelUnderXvfb : public ::testing::Test {

@@ -1,0 +1,238 @@
+// A take driven through its controller, shown in the real floating panel on a private X server:
+// the window is placed and mapped when the take starts, its controls reach the take, the
+// transcript waits for review in it, and it closes once the take is dismissed. The screen is
+// kept as "take-panel-snapshots/*.png" in the test's folder for looking at.
+#include <gtest/gtest.h> // before Xlib, whose macros clash with it
+
+#include "app/dictation/panel/views/WindowTakePanel.h"
+#include "app/dictation/take/views/FloatingPanelWindow.h"
+#include "app/dictation/take/views/FloatingRecordingPanelView.h"
+#include "app/dictation/take/views/PanelContentContainerView.h"
+#include "app/dictation/take/views/TransparentPanel.h"
+#include "app/shell/views/tests/XvfbSession.h"
+#include "base/ManualClock.h"
+#include "platform/audio/tests/AudioTestSupport.h"
+#include "platform/screens/X11Screens.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace orv {
+namespace {
+
+using Controller = FloatingPanelController;
+
+bool waitFor(const std::function<bool()>& done, int ms = 3000) {
+  return testing::XvfbSession::waitFor(done, ms);
+}
+
+class Recorder final : public Controller::Recorder {
+public:
+  void startRecording(std::function<void(Controller::StartOutcome)> done) override {
+    recording = true;
+    done({});
+  }
+  void stopRecording(std::function<void(std::optional<Controller::RecordingResult>)> d) override {
+    recording = false;
+    d(Controller::RecordingResult{std::vector<uint8_t>(3200), "/tmp/take.m4a", -20});
+  }
+  void cancelRecording() override { recording = false; }
+  void deleteRecordingFile() override {}
+  bool isRecording() const override { return recording; }
+  int subscribeMaxDuration(std::function<void()>) override { return 1; }
+  int subscribeRecordingTime(std::function<void(double)>) override { return 2; }
+  void unsubscribe(int) override {}
+  bool recording = false;
+};
+
+class Transcriber final : public Controller::Transcriber {
+public:
+  void resetLiveFallback() override {}
+  void prepareLiveTranscription() override {}
+  void startLiveTranscription() override {}
+  void stopLiveTranscription() override {}
+  void transcribe(const Controller::RecordingResult&, std::optional<NoteSourceContext>,
+                  std::function<void(Outcome)> done) override {
+    done({"Hello from the floating panel"});
+  }
+};
+
+class Delivery final : public Controller::Delivery {
+public:
+  void deliver(const std::string& text) override { delivered.push_back(text); }
+  void copyToPasteboard(const std::string&) override {}
+  std::vector<std::string> delivered;
+};
+
+class WindowTakePanelTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { testing::XvfbSession::ensure(); }
+
+  void SetUp() override {
+    x_ = XOpenDisplay(nullptr);
+    ASSERT_NE(x_, nullptr);
+    XTestFakeMotionEvent(x_, -1, 960, 300, 0); // the pointer's screen places the panel
+    XFlush(x_);
+    panel_ = std::make_unique<WindowTakePanel>(WindowTakePanel::Environment{
+        screens_, clock_, clock_, settings_,
+        PanelSources{[] { return 0.4f; }, [] { return 3.0; }, [] { return std::string(); }}});
+    take_ = std::make_shared<Controller>(Controller::Environment{
+        clock_, settings_, sounds_, recorder_, transcriber_, *panel_, delivery_,
+        [] { return std::optional<NoteSourceContext>(); }, nullptr});
+    panel_->bind(take_);
+    take_->onDismiss = [this] { ++dismissals_; };
+  }
+
+  void TearDown() override {
+    take_.reset();
+    panel_.reset();
+    XCloseDisplay(x_);
+  }
+
+  void run(double seconds) {
+    clock_.runPending();
+    clock_.advanceSeconds(seconds);
+    waitFor([] { return false; }, 60);
+    clock_.runPending();
+  }
+
+  bool mapped(unsigned long window) {
+    XWindowAttributes a;
+    return XGetWindowAttributes(x_, Window(window), &a) && a.map_state == IsViewable;
+  }
+
+  // Presses the drawn control with this accessible name through the X server.
+  bool press(const QString& name) {
+    FloatingPanelWindow* w = panel_->window();
+    w->view->grab(); // lays out the controls
+    for (const auto& t : w->view->hitTargets())
+      if (t.accessibleName == name && t.enabled) {
+        const QPoint at = w->view->mapToGlobal(t.rect.center().toPoint());
+        XTestFakeMotionEvent(x_, -1, at.x(), at.y(), 0);
+        XTestFakeButtonEvent(x_, 1, True, 0);
+        XTestFakeButtonEvent(x_, 1, False, 0);
+        XFlush(x_);
+        return true;
+      }
+    return false;
+  }
+
+  void snapshot(const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::current_path() / "take-panel-snapshots";
+    std::filesystem::create_directories(folder);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QString::fromStdString((folder / (name + ".png")).string()));
+  }
+
+  Display* x_ = nullptr;
+  ManualClock clock_;
+  testing::TempFolder folder_;
+  SettingsStore settings_{folder_.path() / "settings.json"};
+  DictationSoundPlayer sounds_{{clock_, clock_, [] { return false; }, nullptr}};
+  X11Screens screens_;
+  Recorder recorder_;
+  Transcriber transcriber_;
+  Delivery delivery_;
+  std::unique_ptr<WindowTakePanel> panel_;
+  std::shared_ptr<Controller> take_;
+  int dismissals_ = 0;
+};
+
+TEST_F(WindowTakePanelTest, ATakeIsShownReviewedAndClosedInTheFloatingPanel) {
+  take_->showPanel(FloatingPanelMode::standard, false);
+  run(0.3); // the start cue's window and the fade in
+  ASSERT_NE(panel_->window(), nullptr);
+  TransparentPanel* window = panel_->window()->panel;
+  const unsigned long id = window->winId();
+  ASSERT_TRUE(waitFor([&] { return mapped(id); }));
+  EXPECT_TRUE(take_->isPanelVisible());
+  EXPECT_TRUE(take_->isRecordingActive());
+  // Bottom centre of the 1920 x 1080 screen, 33 points up.
+  ASSERT_TRUE(panel_->hasAnchor());
+  EXPECT_EQ(window->geometry(), QRect(700, 1080 - 33 - 260, 520, 260));
+  EXPECT_TRUE(waitFor([&] { return window->alpha() == 1; }));
+
+  // Pointing at the pill opens the card; its stop control stops the take for review.
+  run(2); // the entrance animations end
+  waitFor([] { return false; }, 100);
+  const QPoint pill =
+      panel_->window()->view->mapToGlobal(panel_->window()->view->pillRect().center().toPoint());
+  XTestFakeMotionEvent(x_, -1, pill.x(), pill.y(), 0);
+  XFlush(x_);
+  ASSERT_TRUE(waitFor([&] { return take_->viewModel.isExpanded.get(); }));
+  snapshot("recording");
+  ASSERT_TRUE(press("Stop and review dictation"));
+  ASSERT_TRUE(waitFor([&] { return take_->state() == FloatingPanelState::reviewing; }));
+  EXPECT_EQ(take_->viewModel.finalTranscript.get(), "Hello from the floating panel");
+  EXPECT_EQ(take_->pendingTranscript(), "Hello from the floating panel");
+  run(0.3);
+  snapshot("reviewing");
+
+  // Confirming in the panel delivers the text; the take then fades out and the window closes.
+  ASSERT_TRUE(press("Confirm and paste dictation"));
+  ASSERT_TRUE(waitFor([&] { return !delivery_.delivered.empty(); }));
+  EXPECT_EQ(delivery_.delivered, std::vector<std::string>{"Hello from the floating panel"});
+  EXPECT_EQ(take_->state(), FloatingPanelState::done);
+  take_->dismissPanel();
+  run(0.3);
+  run(0);
+  EXPECT_TRUE(waitFor([&] { return dismissals_ == 1; }));
+  EXPECT_EQ(panel_->window(), nullptr);
+  EXPECT_FALSE(take_->isPanelVisible());
+  EXPECT_FALSE(panel_->hasAnchor());
+}
+
+TEST_F(WindowTakePanelTest, AQuickTakeLatchedHandsFreeGrowsAtItsAnchor) {
+  take_->showPanel(FloatingPanelMode::quick, false);
+  run(0.3);
+  ASSERT_NE(panel_->window(), nullptr);
+  TransparentPanel* window = panel_->window()->panel;
+  EXPECT_EQ(window->geometry(), QRect(960 - 68, 1080 - 33 - 24, 136, 24));
+  take_->latchHandsFree();
+  waitFor([] { return false; }, 60);
+  EXPECT_EQ(take_->viewModel.mode.get(), FloatingPanelMode::standard);
+  EXPECT_EQ(window->geometry(), QRect(700, 1080 - 33 - 260, 520, 260));
+  EXPECT_EQ(panel_->window()->container->geometry(), QRect(0, 0, 520, 260));
+  // Collapsed after the latch: the 38-point bar at the bottom takes the pointer.
+  EXPECT_EQ(panel_->window()->container->interactiveRect(), (ScreenRect{202, 0, 146, 38}));
+}
+
+TEST_F(WindowTakePanelTest, TheKeyboardIsTakenThroughTheGrabAndReleasedOnDismissal) {
+  take_->showPanel(FloatingPanelMode::standard, false);
+  run(0.3);
+  ASSERT_NE(panel_->window(), nullptr);
+  ASSERT_TRUE(panel_->takeKeyboard([](uint16_t) { return true; }));
+  EXPECT_TRUE(panel_->window()->panel->acceptsKeyboard());
+  take_->dismissPanel(); // releases the keyboard before the fade
+  ASSERT_NE(panel_->window(), nullptr);
+  EXPECT_FALSE(panel_->window()->panel->acceptsKeyboard());
+  EXPECT_FALSE(panel_->window()->panel->onKeyDown);
+  run(0.3);
+  run(0);
+  EXPECT_EQ(panel_->window(), nullptr);
+  EXPECT_EQ(dismissals_, 1);
+}
+
+TEST_F(WindowTakePanelTest, TheControlsReachTheTakeOnlyWhileItExists) {
+  auto callbacks = WindowTakePanel::callbacksFor(take_);
+  take_->showPanel(FloatingPanelMode::standard, false);
+  run(0.3);
+  callbacks.onCancel();
+  EXPECT_EQ(take_->state(), FloatingPanelState::cancelled);
+  callbacks.onUndoCancel();
+  take_.reset();
+  callbacks.onStop(); // the take is gone: nothing happens
+  callbacks.onConfirm();
+  EXPECT_EQ(callbacks.onApplyDraft, nullptr); // drafts have no operation on the take yet
+}
+
+} // namespace
+} // namespace orv
