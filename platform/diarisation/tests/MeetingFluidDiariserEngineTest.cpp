@@ -3,6 +3,8 @@
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/diarisation/FeatureSpeakerModels.h"
 
+#include "server/tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -117,12 +119,12 @@ TEST(MeetingFluidDiariserEngineTest, ModelsLoadOnceAndAFailedLoadStaysFailed) {
 }
 
 TEST(FeatureSpeakerModelsTest, AProjectionFileThatDoesNotFitFailsTheLoad) {
-  auto file = std::filesystem::temp_directory_path() / "orv-projection-test.txt";
+  orv::test::TempFolder temp;
+  const auto file = temp / "projection.txt";
   std::ofstream(file) << "1 2 3\n";
   FeatureSpeakerModels::Parameters parameters;
   parameters.projection = file;
   EXPECT_THROW(FeatureSpeakerModels{parameters}, std::runtime_error);
-  std::filesystem::remove(file);
 }
 
 // Two espeak-ng voices, one after the other with pauses.

@@ -5,6 +5,8 @@
 #include "platform/whisper/WhisperCppRecognizer.h"
 #include "platform/whisper/testing/RandomWhisperModel.h"
 
+#include "server/tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -138,9 +140,8 @@ TEST(WhisperSpeechAnalyzerTest, AFileOnTheTinyModelGivesTimedResults) {
       WhisperCppRecognizer::load(test::RandomWhisperModel::tiny(), {2}));
   WorkerPool worker(1);
   WhisperSpeechAnalyzer analyzer([&] { return model; }, &plain, worker);
-  auto folder =
-      std::filesystem::temp_directory_path() / ("orv-analyser-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  orv::test::TempFolder temp;
+  const auto& folder = temp.path();
   auto file = folder / "tone.wav";
   ASSERT_EQ(std::system(("ffmpeg -loglevel error -y -f lavfi -i sine=frequency=300:duration=3 "
                          "-ar 16000 -ac 1 '" +
@@ -161,7 +162,6 @@ TEST(WhisperSpeechAnalyzerTest, AFileOnTheTinyModelGivesTimedResults) {
       EXPECT_LE(e.result->words[i - 1].start, e.result->words[i].start);
     }
   }
-  std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "platform/speech/PocketSphinxRecognizer.h"
 #include "platform/speech/SpeechAudioBufferRequest.h"
 
+#include "server/tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <future>
@@ -72,9 +74,8 @@ public:
 };
 
 TEST(MeetingTranscriberOnPocketSphinxTest, ASpokenClipGivesItsExactWords) {
-  auto folder =
-      std::filesystem::temp_directory_path() / ("orv-meeting-sphinx-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  orv::test::TempFolder temp;
+  const auto& folder = temp.path();
   test::SpokenAudio audio(folder);
   MeetingStreamingTranscriber transcriber(
       MeetingTrack::microphone, {}, [](MeetingTrack track, auto, auto updates, auto) {
@@ -89,7 +90,6 @@ TEST(MeetingTranscriberOnPocketSphinxTest, ASpokenClipGivesItsExactWords) {
                         24000, int64_t(at), false});
   }
   transcriber.finish();
-  std::filesystem::remove_all(folder);
   auto update = transcriber.updates()->next();
   ASSERT_TRUE(update);
   EXPECT_EQ(update->segment.text, test::kSpokenSentence);

@@ -5,6 +5,8 @@
 #include "platform/whisper/WhisperSpeechAnalyzer.h"
 #include "platform/whisper/testing/RandomWhisperModel.h"
 
+#include "server/tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 namespace orv {
@@ -19,11 +21,9 @@ TEST(MeetingTranscriberOnWhisperTest, ATwentySecondClipRunsAndFinishes) {
   WorkerPool worker(1);
   WhisperSpeechAnalyzer analyzer([&] { return model; }, &test::RandomWhisperModel::decoding,
                                  worker);
-  auto folder = std::filesystem::temp_directory_path() /
-                ("orv-meeting-whisper-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  orv::test::TempFolder temp;
+  const auto& folder = temp.path();
   auto speech = orv::testing::speak("the quarterly numbers look good and the plan holds", folder);
-  std::filesystem::remove_all(folder);
   ASSERT_GT(speech.rate, 0);
   std::vector<float> clip;
   while (double(clip.size()) < 20.0 * speech.rate)
