@@ -108,7 +108,7 @@ std::vector<std::string> splitByPattern(std::string_view text, const IcuRegex& p
 
 // A search over patterns built from outside words gives up after this many ICU matcher steps
 // (ICU's time-limit units); a replacement whose search gives up is skipped.
-inline constexpr int32_t vocabularyStepLimit = 2000;
+inline constexpr int32_t vocabularyStepLimit = IcuRegex::takeTermStepLimit;
 
 // --- Vocabulary casing and dotted terms ---
 

@@ -26,7 +26,7 @@ inline constexpr const char* storageKey = "personalSpellingCorrections.v1";
 inline constexpr size_t maxRules = 100;
 inline constexpr size_t maxLength = 80;
 // A search that needs more ICU matcher steps than this gives up and finds nothing.
-inline constexpr int32_t matcherStepLimit = 2000;
+inline constexpr int32_t matcherStepLimit = IcuRegex::takeTermStepLimit;
 
 using Validation = std::variant<std::vector<Rule>, ValidationError>;
 
