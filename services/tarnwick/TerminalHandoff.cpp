@@ -7,6 +7,7 @@
 #include "common/MeetingDateCoding.h"
 #include "services/tarnwick/AgentCommandLine.h"
 #include "services/tarnwick/AgentExecutable.h"
+#include "services/tarnwick/SpawnSetup.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -170,26 +171,21 @@ void TerminalHandoff::openInTerminal(const fs::path& script) {
   if (!terminal || !isExecutableFile(shell))
     throw AgentCLIError(AgentCLIError::Kind::terminalUnavailable);
 
-  std::string program = terminal->string();
-  std::string option = "-e";
-  std::string target = script.string();
-  char* argv[] = {program.data(), option.data(), target.data(), nullptr};
+  std::vector<std::string> arguments{terminal->string(), "-e", script.string()};
+  auto argv = SpawnSetup::pointers(arguments);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attributes);
+  SpawnSetup setup;
   for (int fd = 0; fd <= 2; ++fd)
-    posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&setup.actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
+                                     0);
   sigset_t none;
   sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigmask(&setup.attributes, &none);
   // Its own session: the window outlives this service and never gets our signals.
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
+  posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
   pid_t child = 0;
-  int error = ::posix_spawn(&child, program.c_str(), &actions, &attributes, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  int error =
+      ::posix_spawn(&child, argv[0], &setup.actions, &setup.attributes, argv.data(), environ);
   if (error != 0)
     throw systemError(error, "Could not start the terminal");
   // Nobody waits for the window; reap it when it closes.
