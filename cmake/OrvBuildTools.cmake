@@ -48,3 +48,11 @@ if(ORV_MOLD AND ORV_MOLD_PROGRAM)
     add_link_options(-fuse-ld=mold)
   endif()
 endif()
+
+# Unity build: each target compiles its files in batches of ORV_UNITY_BATCH, so the heavy headers
+# (the standard library, JSON, Qt, GoogleTest) are parsed once a batch instead of once a file.
+# The batch files include their sources by paths relative to the source root, so that they read
+# the same in every clone and the compiler cache still hits across folders. Names in anonymous
+# namespaces must therefore differ between the files of one folder.
+option(ORV_UNITY "Compile each target's files in batches" ON)
+set(ORV_UNITY_BATCH 8 CACHE STRING "Source files per batch of the unity build")

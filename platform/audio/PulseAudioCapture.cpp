@@ -7,7 +7,6 @@
 namespace orv {
 namespace {
 
-constexpr double kTimeout = 3.0;
 constexpr pa_usec_t kFragment = 20 * PA_USEC_PER_MSEC;
 
 struct SourceLookup {
@@ -48,7 +47,7 @@ std::unique_ptr<PulseAudioCapture> PulseAudioCapture::start(const std::string& s
   };
 
   capture->context_ = pa_context_new(pa_threaded_mainloop_get_api(loop), "Orvindle capture");
-  if (!pulse::connectContext(loop, capture->context_, server, kTimeout)) {
+  if (!pulse::connectContext(loop, capture->context_, server, pulse::kOperationTimeout)) {
     int code = pa_context_errno(capture->context_);
     return unlockAndFail(code == PA_ERR_ACCESS ? AudioSystemError::accessDenied
                                                : AudioSystemError::serverUnavailable,
@@ -68,7 +67,7 @@ std::unique_ptr<PulseAudioCapture> PulseAudioCapture::start(const std::string& s
         }
       },
       &lookup);
-  pulse::waitForOperation(loop, capture->context_, op, kTimeout);
+  pulse::waitForOperation(loop, capture->context_, op, pulse::kOperationTimeout);
   if (!lookup.found)
     return unlockAndFail(AudioSystemError::noSuchSource, "no source named " + sourceName);
   if (lookup.isMonitor)
@@ -97,7 +96,7 @@ std::unique_ptr<PulseAudioCapture> PulseAudioCapture::start(const std::string& s
         pa_stream_state_t s = pa_stream_get_state(stream);
         return s == PA_STREAM_READY || !PA_STREAM_IS_GOOD(s);
       },
-      kTimeout);
+      pulse::kOperationTimeout);
   if (pa_stream_get_state(stream) != PA_STREAM_READY) {
     int code = pa_context_errno(capture->context_);
     return unlockAndFail(code == PA_ERR_ACCESS ? AudioSystemError::accessDenied

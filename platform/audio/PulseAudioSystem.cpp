@@ -8,7 +8,6 @@
 namespace orv {
 namespace {
 
-constexpr double kTimeout = 3.0;
 
 AudioSource describe(const pa_source_info& info) {
   AudioSource s;
@@ -72,7 +71,7 @@ bool PulseAudioSystem::ensureConnected() {
   context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Orvindle");
   if (!context_)
     return false;
-  bool ready = pulse::connectContext(loop_, context_, server_, kTimeout);
+  bool ready = pulse::connectContext(loop_, context_, server_, pulse::kOperationTimeout);
   accessDenied_ = !ready && pa_context_errno(context_) == PA_ERR_ACCESS;
   if (!ready)
     return false;
@@ -86,7 +85,7 @@ bool PulseAudioSystem::ensureConnected() {
   pa_operation* op = pa_context_subscribe(
       context_, pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER),
       nullptr, nullptr);
-  pulse::waitForOperation(loop_, context_, op, kTimeout);
+  pulse::waitForOperation(loop_, context_, op, pulse::kOperationTimeout);
   return true;
 }
 
@@ -114,7 +113,7 @@ std::vector<AudioSource> PulseAudioSystem::sources() {
     return {};
   SourceQuery query{loop_, {}};
   pa_operation* op = pa_context_get_source_info_list(context_, collectSource, &query);
-  if (!pulse::waitForOperation(loop_, context_, op, kTimeout))
+  if (!pulse::waitForOperation(loop_, context_, op, pulse::kOperationTimeout))
     return {};
   return query.found;
 }
@@ -136,7 +135,7 @@ std::optional<std::string> PulseAudioSystem::defaultSourceName() {
         pa_threaded_mainloop_signal(q->loop, 0);
       },
       &query);
-  if (!pulse::waitForOperation(loop_, context_, op, kTimeout))
+  if (!pulse::waitForOperation(loop_, context_, op, pulse::kOperationTimeout))
     return std::nullopt;
   return query.name;
 }
@@ -150,7 +149,7 @@ std::optional<AudioSource> PulseAudioSystem::source(const std::string& name) {
   SourceQuery query{loop_, {}};
   pa_operation* op =
       pa_context_get_source_info_by_name(context_, name.c_str(), collectSource, &query);
-  pulse::waitForOperation(loop_, context_, op, kTimeout);
+  pulse::waitForOperation(loop_, context_, op, pulse::kOperationTimeout);
   if (query.found.empty())
     return std::nullopt;
   return query.found.front();

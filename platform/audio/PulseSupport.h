@@ -8,6 +8,9 @@
 
 namespace orv::pulse {
 
+// Seconds any one connection or operation with the server may take.
+constexpr double kOperationTimeout = 3.0;
+
 // With `loop` locked: waits until `done` holds or `seconds` pass (timed with a time event of
 // `context`). True when `done` held.
 bool waitFor(pa_threaded_mainloop* loop, pa_context* context, const std::function<bool()>& done,

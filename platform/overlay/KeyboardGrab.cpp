@@ -7,7 +7,7 @@
 namespace orv {
 namespace {
 
-Display* dpy(void* d) {
+Display* grabDisplay(void* d) {
   return static_cast<Display*>(d);
 }
 
@@ -18,7 +18,7 @@ KeyboardGrab::KeyboardGrab() : display_(XOpenDisplay(nullptr)) {}
 KeyboardGrab::~KeyboardGrab() {
   release();
   if (display_)
-    XCloseDisplay(dpy(display_));
+    XCloseDisplay(grabDisplay(display_));
 }
 
 std::optional<uint16_t> KeyboardGrab::keyCode(unsigned long keysym) {
@@ -48,9 +48,9 @@ bool KeyboardGrab::grab(uint64_t window, KeyDown onKeyDown) {
   if (!display_)
     return false;
   release();
-  const int status = XGrabKeyboard(dpy(display_), Window(window), False, GrabModeAsync,
+  const int status = XGrabKeyboard(grabDisplay(display_), Window(window), False, GrabModeAsync,
                                    GrabModeAsync, CurrentTime);
-  XFlush(dpy(display_));
+  XFlush(grabDisplay(display_));
   if (status != GrabSuccess)
     return false;
   active_ = true;
@@ -63,23 +63,23 @@ void KeyboardGrab::release() {
     return;
   active_ = false;
   onKeyDown_ = nullptr;
-  XUngrabKeyboard(dpy(display_), CurrentTime);
-  XFlush(dpy(display_));
+  XUngrabKeyboard(grabDisplay(display_), CurrentTime);
+  XFlush(grabDisplay(display_));
 }
 
 int KeyboardGrab::fd() const {
-  return display_ ? ConnectionNumber(dpy(display_)) : -1;
+  return display_ ? ConnectionNumber(grabDisplay(display_)) : -1;
 }
 
 void KeyboardGrab::dispatch() {
   if (!display_)
     return;
-  while (XPending(dpy(display_)) > 0) {
+  while (XPending(grabDisplay(display_)) > 0) {
     XEvent event;
-    XNextEvent(dpy(display_), &event);
+    XNextEvent(grabDisplay(display_), &event);
     if (event.type != KeyPress || !active_)
       continue;
-    const KeySym sym = XkbKeycodeToKeysym(dpy(display_), KeyCode(event.xkey.keycode), 0, 0);
+    const KeySym sym = XkbKeycodeToKeysym(grabDisplay(display_), KeyCode(event.xkey.keycode), 0, 0);
     if (auto code = keyCode(sym); code && onKeyDown_) {
       auto handler = onKeyDown_; // the handler may release the grab
       handler(*code);

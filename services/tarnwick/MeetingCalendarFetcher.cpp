@@ -32,7 +32,7 @@ namespace {
 
 constexpr size_t helpOutputLimit = 1 << 20;
 
-void pause() {
+void pauseBetweenPolls() {
   std::this_thread::sleep_for(seconds(MeetingCalendarFetcher::pollSeconds));
 }
 
@@ -184,7 +184,7 @@ bool MeetingCalendarFetcher::supportsNoSessionPersistence(const fs::path& execut
   TimePoint limit = clock.now() + seconds(probeSeconds);
   while (child->running() && clock.now() < limit) {
     drain(output, help, helpOutputLimit);
-    pause();
+    pauseBetweenPolls();
   }
   if (child->running()) {
     stopProcess(child);
@@ -265,7 +265,7 @@ MeetingCalendarFetcher::run(const fs::path& executable, const MeetingCalendarFet
       child->wait();
       throw MeetingLiveError::helper(timedOutText);
     }
-    pause();
+    pauseBetweenPolls();
   }
   // The exit status is not looked at: whatever the tool printed is read all the same.
   std::ifstream in(folder / "stdout.txt", std::ios::binary);

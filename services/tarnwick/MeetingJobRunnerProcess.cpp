@@ -34,10 +34,6 @@ bool configure(SpawnSetup& s, const std::filesystem::path& directory, int readEn
                                                      POSIX_SPAWN_SETSIGMASK) == 0;
 }
 
-void pause() {
-  std::this_thread::sleep_for(seconds(MeetingJobRunnerProcess::pauseSeconds));
-}
-
 } // namespace
 
 std::unique_ptr<MeetingJobRunnerProcess>
@@ -105,6 +101,10 @@ bool MeetingJobRunnerProcess::collect() {
   return false;
 }
 
+void MeetingJobRunnerProcess::pollPause() {
+  std::this_thread::sleep_for(seconds(pauseSeconds));
+}
+
 void MeetingJobRunnerProcess::terminate(const Clock& clock, Duration grace) {
   auto end = clock.now() + grace;
   if (::killpg(pid, SIGTERM) == 0) {
@@ -117,7 +117,7 @@ void MeetingJobRunnerProcess::terminate(const Clock& clock, Duration grace) {
       }
       if (::kill(-pid, 0) != 0)
         break; // no member of the group is left
-      pause();
+      MeetingJobRunnerProcess::pollPause();
     }
     ::killpg(pid, SIGKILL);
   }

@@ -44,6 +44,8 @@ public:
   static constexpr const char* launchFailedText = "The job process could not be launched.";
   static constexpr const char* monitorFailedText = "The job process could not be monitored.";
   static constexpr double pauseSeconds = 0.025;
+  // One wait between two polls of a child or its pipes.
+  static void pollPause();
 
 private:
   MeetingJobRunnerProcess() = default;

@@ -27,10 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void pause() {
-  std::this_thread::sleep_for(seconds(MeetingJobRunnerProcess::pauseSeconds));
-}
-
 bool isCommitHash(const std::string& text) {
   return (text.size() == 40 || text.size() == 64) &&
          std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c); });
@@ -104,7 +100,7 @@ std::string MeetingJobRunner::collectOutput(MeetingJobRunnerProcess& child, size
       readOutputPass(child, consume);
       return out;
     }
-    pause();
+    MeetingJobRunnerProcess::pollPause();
   }
 }
 
@@ -267,7 +263,7 @@ void MeetingJobRunner::runClaude(const std::string& jobID, const fs::path& execu
       readOutputPass(*child, consume);
       if (child->collect())
         break;
-      pause();
+      MeetingJobRunnerProcess::pollPause();
     }
     readOutputPass(*child, consume);
   } catch (...) {

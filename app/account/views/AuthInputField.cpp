@@ -12,8 +12,8 @@
 namespace orv {
 namespace {
 constexpr double sidePadding = 14;
-constexpr double radius = 12;
-QFont titleFont() {
+constexpr double fieldRadius = 12;
+QFont fieldTitleFont() {
   return Palette::font(13, QFont::Medium);
 }
 QFont entryFont() {
@@ -51,7 +51,7 @@ void AuthInputField::setText(const QString& text) {
 }
 
 double AuthInputField::titleHeight() const {
-  return std::ceil(QFontMetricsF(titleFont()).height());
+  return std::ceil(QFontMetricsF(fieldTitleFont()).height());
 }
 
 QRectF AuthInputField::boxRect() const {
@@ -85,11 +85,11 @@ bool AuthInputField::eventFilter(QObject* watched, QEvent* event) {
 void AuthInputField::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setFont(titleFont());
+  painter.setFont(fieldTitleFont());
   painter.setPen(AuthPainting::white(0.8));
   painter.drawText(QRectF(0, 0, width(), titleHeight()), Qt::AlignLeft | Qt::AlignVCenter, title_);
   QRectF box = boxRect();
-  painter.fillPath(AuthPainting::rounded(box, radius), AuthPainting::dark(Theme::fieldFill));
+  painter.fillPath(AuthPainting::rounded(box, fieldRadius), AuthPainting::dark(Theme::fieldFill));
   if (edit_->text().isEmpty() && !placeholder_.isEmpty()) {
     painter.setFont(entryFont());
     painter.setPen(AuthPainting::white(0.35));
@@ -97,9 +97,9 @@ void AuthInputField::paintEvent(QPaintEvent*) {
                      Qt::AlignLeft | Qt::AlignVCenter, placeholder_);
   }
   if (isFocused_)
-    AuthPainting::outline(painter, box, radius, AuthPainting::dark(Theme::accent), 1.5);
+    AuthPainting::outline(painter, box, fieldRadius, AuthPainting::dark(Theme::accent), 1.5);
   else
-    AuthPainting::outline(painter, box, radius, AuthPainting::white(0.12), 1);
+    AuthPainting::outline(painter, box, fieldRadius, AuthPainting::white(0.12), 1);
 }
 
 } // namespace orv

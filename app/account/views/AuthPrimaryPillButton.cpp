@@ -11,10 +11,10 @@
 
 namespace orv {
 namespace {
-constexpr double radius = 12;
-constexpr double itemGap = 8;
+constexpr double primaryRadius = 12;
+constexpr double primaryItemGap = 8;
 constexpr double arrowSide = 12;
-QFont titleFont() {
+QFont primaryTitleFont() {
   return Palette::font(14, QFont::DemiBold);
 }
 QFont reasonFont() {
@@ -78,9 +78,9 @@ QString AuthPrimaryPillButton::reasonAccessibleLabel() const {
 double AuthPrimaryPillButton::pillWidth() const {
   double content = ProgressSpinner::size;
   if (!isLoading_) {
-    content = AuthPainting::textWidth(titleFont(), text());
+    content = AuthPainting::textWidth(primaryTitleFont(), text());
     if (showsArrow_)
-      content += itemGap + arrowSide;
+      content += primaryItemGap + arrowSide;
   }
   return std::ceil(content + 2 * sidePadding);
 }
@@ -120,11 +120,11 @@ void AuthPrimaryPillButton::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   QRectF pill = pillRect();
   bool greyed = isDisabled_ && !isLoading_;
-  painter.fillPath(AuthPainting::rounded(pill, radius), greyed
+  painter.fillPath(AuthPainting::rounded(pill, primaryRadius), greyed
                                                             ? AuthPainting::dark(Theme::fieldFill)
                                                             : AuthPainting::dark(Theme::accent));
   if (greyed)
-    AuthPainting::innerOutline(painter, pill, radius, AuthPainting::dark(Theme::hairline), 0.5);
+    AuthPainting::innerOutline(painter, pill, primaryRadius, AuthPainting::dark(Theme::hairline), 0.5);
   if (isLoading_) {
     QRectF box(pill.center() - QPointF(ProgressSpinner::size / 2, ProgressSpinner::size / 2),
                QSizeF(ProgressSpinner::size, ProgressSpinner::size));
@@ -132,8 +132,8 @@ void AuthPrimaryPillButton::paintEvent(QPaintEvent*) {
   } else {
     QColor ink = isDisabled_ ? AuthPainting::dark(Theme::secondaryText) : QColor(Qt::black);
     QRectF inner = pill.adjusted(sidePadding, 0, -sidePadding, 0);
-    double titleWidth = AuthPainting::textWidth(titleFont(), text());
-    painter.setFont(titleFont());
+    double titleWidth = AuthPainting::textWidth(primaryTitleFont(), text());
+    painter.setFont(primaryTitleFont());
     painter.setPen(ink);
     painter.drawText(QRectF(inner.left(), inner.top(), titleWidth + 1, inner.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, text());

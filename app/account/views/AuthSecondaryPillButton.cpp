@@ -10,7 +10,7 @@
 
 namespace orv {
 namespace {
-QFont titleFont() {
+QFont secondaryTitleFont() {
   return Palette::font(14, QFont::Medium);
 }
 } // namespace
@@ -27,7 +27,7 @@ AuthSecondaryPillButton::AuthSecondaryPillButton(QString title, std::function<vo
 }
 
 QSize AuthSecondaryPillButton::sizeHint() const {
-  return {int(std::ceil(AuthPainting::textWidth(titleFont(), text()) + 44)), 44};
+  return {int(std::ceil(AuthPainting::textWidth(secondaryTitleFont(), text()) + 44)), 44};
 }
 
 void AuthSecondaryPillButton::paintEvent(QPaintEvent*) {
@@ -37,7 +37,7 @@ void AuthSecondaryPillButton::paintEvent(QPaintEvent*) {
   QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   painter.fillPath(AuthPainting::rounded(box, 12), AuthPainting::dark(Theme::fieldFill));
   AuthPainting::outline(painter, box, 12, AuthPainting::white(0.14), 1);
-  painter.setFont(titleFont());
+  painter.setFont(secondaryTitleFont());
   painter.setPen(Qt::white);
   painter.drawText(rect(), Qt::AlignCenter, text());
 }

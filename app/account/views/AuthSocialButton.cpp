@@ -11,8 +11,8 @@
 
 namespace orv {
 namespace {
-constexpr double itemGap = 10;
-QFont titleFont() {
+constexpr double socialItemGap = 10;
+QFont socialTitleFont() {
   return Palette::font(13, QFont::Medium);
 }
 QFont googleFont() {
@@ -54,7 +54,7 @@ double AuthSocialButton::drawnOpacity() const {
 }
 
 QSize AuthSocialButton::sizeHint() const {
-  return {int(iconWidth() + itemGap + AuthPainting::textWidth(titleFont(), text()) + 40), 44};
+  return {int(iconWidth() + socialItemGap + AuthPainting::textWidth(socialTitleFont(), text()) + 40), 44};
 }
 
 double AuthSocialButton::iconWidth() const {
@@ -99,13 +99,13 @@ void AuthSocialButton::paintEvent(QPaintEvent*) {
     spinner_.paint(painter, QRectF(c - QPointF(s / 2, s / 2), QSizeF(s, s)), Qt::white);
     return;
   }
-  double titleWidth = AuthPainting::textWidth(titleFont(), text());
-  double total = iconWidth() + itemGap + titleWidth;
+  double titleWidth = AuthPainting::textWidth(socialTitleFont(), text());
+  double total = iconWidth() + socialItemGap + titleWidth;
   double x = c.x() - total / 2;
   paintIcon(painter, QRectF(x, c.y() - 10, iconWidth(), 20));
-  painter.setFont(titleFont());
+  painter.setFont(socialTitleFont());
   painter.setPen(Qt::white);
-  painter.drawText(QRectF(x + iconWidth() + itemGap, 0, titleWidth + 1, height()),
+  painter.drawText(QRectF(x + iconWidth() + socialItemGap, 0, titleWidth + 1, height()),
                    Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const serviceName = ORV_BUNDLE_ID ".Tarnwick";
+const char* const launcherServiceName = ORV_BUNDLE_ID ".Tarnwick";
 const fs::path launcherProgram = ORV_TARNWICK;
 
 bool awaitFile(const fs::path& path, std::chrono::milliseconds limit = 20s) {
@@ -136,7 +136,7 @@ protected:
   // Ends the launcher this test started (it would otherwise wait for its idle exit).
   void stopLauncher() {
     auto connected =
-        IpcClient::connect({serviceName, "", IpcPeerCheck({})}, [] { return true; }, {});
+        IpcClient::connect({launcherServiceName, "", IpcPeerCheck({})}, [] { return true; }, {});
     if (connected.client) {
       ::kill(connected.client->peer().pid, SIGTERM);
       connected.client->invalidate();
@@ -187,7 +187,7 @@ protected:
   test::TempFolder data;
   test::TempFolder tools;
   ManualClock clock;
-  TarnwickClient client{{serviceName, launcherProgram}, clock, clock};
+  TarnwickClient client{{launcherServiceName, launcherProgram}, clock, clock};
 
 private:
   std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
@@ -218,7 +218,7 @@ TEST_F(TarnwickServiceTest, SizeLimitsComeFirst) {
 }
 
 TEST_F(TarnwickServiceTest, MeetingCallsAreRoutedToTheirWorkers) {
-  MeetingAgentJobClient meetings({serviceName, launcherProgram}, clock);
+  MeetingAgentJobClient meetings({launcherServiceName, launcherProgram}, clock);
   // The reply data, or "error: " and the helper's text.
   auto call = [&](const std::string& operation, std::string payload) {
     test::Delivered<std::string> d;

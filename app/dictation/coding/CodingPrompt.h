@@ -67,6 +67,8 @@ const IcuRegex& clauseBreakPattern();
 
 const std::vector<std::string>& fileExtensions();
 const std::vector<std::string>& branchPrefixes();
+// The known file extensions as one regex alternation ("py|js|...").
+std::string extensionAlternation();
 const std::vector<std::string>& domainSuffixes();
 const std::set<std::string>& slashStopWords();
 const std::set<std::string>& dotStopWords();

@@ -1,6 +1,7 @@
 #include "app/dictation/coding/CodingPrompt.h"
 
 #include "base/TextFolding.h"
+#include "base/TextJoin.h"
 #include "base/UnicodeText.h"
 
 #include <algorithm>
@@ -8,10 +9,6 @@
 
 namespace orv::CodingPrompt {
 namespace {
-
-std::string lower(std::string_view s) {
-  return TextFolding::lowercased(s);
-}
 
 // The pieces between runs of spaces and tabs.
 std::vector<std::string> words(std::string_view text) {
@@ -41,13 +38,6 @@ std::vector<std::string> whitespaceWords(std::string_view text) {
   return out;
 }
 
-std::string joined(const std::vector<std::string>& items, const std::string& separator) {
-  std::string out;
-  for (size_t i = 0; i < items.size(); ++i)
-    out += (i ? separator : "") + items[i];
-  return out;
-}
-
 std::string trimmedPunctuation(const std::string& text) {
   icu::UnicodeString s = UnicodeText::u16(text);
   int32_t start = 0, end = s.length();
@@ -59,7 +49,7 @@ std::string trimmedPunctuation(const std::string& text) {
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return lower(a) == lower(b);
+  return TextFolding::lowercased(a) == TextFolding::lowercased(b);
 }
 
 std::string capitalised(const std::string& word) {
@@ -75,10 +65,6 @@ std::string before(const RegexMatch& m, std::string_view text, size_t group) {
   if (group >= m.groups.size() || !m.groups[group])
     return std::string(m.matched(text));
   return std::string(text.substr(m.range.begin, m.groups[group]->begin - m.range.begin));
-}
-
-std::string extensionAlternation() {
-  return joined(fileExtensions(), "|");
 }
 
 } // namespace
@@ -97,17 +83,17 @@ std::string writtenFlag(const RegexMatch& m, std::string_view text) {
   std::vector<std::string> parts;
   for (const auto& w : words(m.group(text, 1)))
     if (!equalsIgnoringCase(w, "dash"))
-      parts.push_back(lower(w));
-  return "--" + joined(parts, "-");
+      parts.push_back(TextFolding::lowercased(w));
+  return "--" + TextJoin::joined(parts, "-");
 }
 
 std::string writtenBranchName(const RegexMatch& m, std::string_view text) {
   auto ws = words(m.group(text, 1));
-  if (ws.size() < 3 || lower(ws[1]) != "slash")
+  if (ws.size() < 3 || TextFolding::lowercased(ws[1]) != "slash")
     return std::string(m.matched(text));
   std::vector<std::string> parts, trailing;
   for (size_t i = 2; i < ws.size(); ++i) {
-    std::string trimmed = lower(trimmedPunctuation(ws[i]));
+    std::string trimmed = TextFolding::lowercased(trimmedPunctuation(ws[i]));
     if (!trailing.empty() || slashStopWords().count(trimmed))
       trailing.push_back(ws[i]);
     else
@@ -115,16 +101,18 @@ std::string writtenBranchName(const RegexMatch& m, std::string_view text) {
   }
   if (parts.empty())
     return std::string(m.matched(text));
-  std::string out = before(m, text, 1) + lower(ws[0]) + "/" + joined(parts, "-");
+  std::string out =
+      before(m, text, 1) + TextFolding::lowercased(ws[0]) + "/" + TextJoin::joined(parts, "-");
   if (!trailing.empty())
-    out += " " + joined(trailing, " ");
+    out += " " + TextJoin::joined(trailing, " ");
   return out;
 }
 
 std::string rewriteBranchNames(const std::string& text) {
   static const std::optional<IcuRegex> pattern = IcuRegex::tryCompile(
       R"((?<![\p{L}\p{N}_./-])(?:branch(?:\s+(?:called|named))?|called|named|into|onto|from|against|off)\s+((?:)" +
-          joined(branchPrefixes(), "|") + R"()\s+slash\s+[a-zA-Z0-9_-]+(?:\s+[a-zA-Z0-9_-]+)*))",
+          TextJoin::joined(branchPrefixes(), "|") +
+          R"()\s+slash\s+[a-zA-Z0-9_-]+(?:\s+[a-zA-Z0-9_-]+)*))",
       IcuRegex::caseInsensitive);
   if (!pattern)
     return text;
@@ -146,7 +134,7 @@ const std::vector<std::pair<std::string, int>>& numberKeysLongestFirst() {
 
 std::string writtenLineNumber(const RegexMatch& m, std::string_view text) {
   std::string group(m.group(text, 1));
-  std::string lowered = lower(group);
+  std::string lowered = TextFolding::lowercased(group);
   for (const auto& [key, value] : numberKeysLongestFirst()) {
     if (lowered == key)
       return "line " + std::to_string(value);
@@ -209,26 +197,26 @@ std::string writtenReverseDomainName(const RegexMatch& m, std::string_view text,
   auto pieces = splitByPattern(m.group(text, 2), spokenDotPattern());
   if (pieces.size() <= 1)
     return std::string(m.matched(text));
-  std::vector<std::string> labels{lower(m.group(text, 1))};
+  std::vector<std::string> labels{TextFolding::lowercased(m.group(text, 1))};
   for (size_t i = 0; i + 1 < pieces.size(); ++i) {
     std::vector<std::string> parts;
     for (const auto& w : words(pieces[i]))
-      parts.push_back(lower(w));
-    labels.push_back(joined(parts, "-"));
+      parts.push_back(TextFolding::lowercased(w));
+    labels.push_back(TextJoin::joined(parts, "-"));
   }
   std::vector<std::string> labelWords, trailing;
   for (const auto& w : words(pieces.back())) {
-    if (!trailing.empty() || dotStopWords().count(lower(trimmedPunctuation(w))))
+    if (!trailing.empty() || dotStopWords().count(TextFolding::lowercased(trimmedPunctuation(w))))
       trailing.push_back(w);
     else
-      labelWords.push_back(lower(w));
+      labelWords.push_back(TextFolding::lowercased(w));
   }
   if (!labelWords.empty())
-    labels.push_back(joined(labelWords, "-"));
-  std::string name = joined(labels, ".");
+    labels.push_back(TextJoin::joined(labelWords, "-"));
+  std::string name = TextJoin::joined(labels, ".");
   auto key = [](std::string s) {
     s.erase(std::remove(s.begin(), s.end(), '-'), s.end());
-    return lower(s);
+    return TextFolding::lowercased(s);
   };
   const std::string nameKey = key(name);
   for (const auto& entry : vocabulary)
@@ -236,13 +224,13 @@ std::string writtenReverseDomainName(const RegexMatch& m, std::string_view text,
       name = entry;
       break;
     }
-  return trailing.empty() ? name : name + " " + joined(trailing, " ");
+  return trailing.empty() ? name : name + " " + TextJoin::joined(trailing, " ");
 }
 
 std::string rewriteReverseDomainNames(const std::string& text,
                                       const std::vector<std::string>& vocabulary) {
   static const std::optional<IcuRegex> pattern = IcuRegex::tryCompile(
-      R"((?<![\p{L}\p{N}_./-])\b()" + joined(domainSuffixes(), "|") +
+      R"((?<![\p{L}\p{N}_./-])\b()" + TextJoin::joined(domainSuffixes(), "|") +
           R"()((?:\s+dot\s+[a-zA-Z0-9_-]+(?:\s+[a-zA-Z0-9_-]+){0,3}){2,})(?![\p{L}\p{N}_]))",
       IcuRegex::caseInsensitive);
   if (!pattern)
@@ -253,17 +241,17 @@ std::string rewriteReverseDomainNames(const std::string& text,
 }
 
 std::string writtenDottedFileName(const RegexMatch& m, std::string_view text) {
-  std::string extension = lower(m.group(text, 2));
+  std::string extension = TextFolding::lowercased(m.group(text, 2));
   auto pieces = splitByPattern(m.group(text, 1), spokenDotPattern());
   if (extension == "plist")
     for (auto& p : pieces)
       if (equalsIgnoringCase(p, "info"))
         p = "Info";
-  return joined(pieces, ".") + "." + extension;
+  return TextJoin::joined(pieces, ".") + "." + extension;
 }
 
 std::string writtenPath(const RegexMatch& m, std::string_view text) {
-  std::string rootPhrase = lower(m.group(text, 1));
+  std::string rootPhrase = TextFolding::lowercased(m.group(text, 1));
   std::string segmentText(m.group(text, 2));
   if (rootPhrase.empty() && spokenSlashPattern().findAll(segmentText).size() <= 1 &&
       segmentText.find('.') == std::string::npos)
@@ -290,13 +278,14 @@ std::string writtenPath(const RegexMatch& m, std::string_view text) {
     if (equalsIgnoringCase(s, "api"))
       s = "api";
     if (libraryRoot) {
-      if (auto it = pathSegmentNames().find(lower(s)); it != pathSegmentNames().end())
+      if (auto it = pathSegmentNames().find(TextFolding::lowercased(s));
+          it != pathSegmentNames().end())
         s = it->second;
     } else if (i == 0 && root == "~/" && equalsIgnoringCase(s, "library")) {
       s = "Library";
     }
   }
-  return root + joined(segments, "/");
+  return root + TextJoin::joined(segments, "/");
 }
 
 std::string rewritePaths(const std::string& input) {
@@ -304,11 +293,12 @@ std::string rewritePaths(const std::string& input) {
       rewriteByMatches(input, slashFileNamePattern(), [](const RegexMatch& m, std::string_view t) {
         std::vector<std::string> parts;
         for (const auto& w : whitespaceWords(m.group(t, 1)))
-          parts.push_back(lower(w));
-        return "slash " + joined(parts, "-") + "." + lower(m.group(t, 2));
+          parts.push_back(TextFolding::lowercased(w));
+        return "slash " + TextJoin::joined(parts, "-") + "." +
+               TextFolding::lowercased(m.group(t, 2));
       });
   text = rewriteByMatches(text, slashFolderPattern(), [](const RegexMatch& m, std::string_view t) {
-    return lower(m.group(t, 1)).find("support") != std::string::npos
+    return TextFolding::lowercased(m.group(t, 1)).find("support") != std::string::npos
                ? std::string("slash Application Support slash ")
                : std::string("slash LaunchAgents slash ");
   });
@@ -317,14 +307,14 @@ std::string rewritePaths(const std::string& input) {
     for (auto& p : pieces)
       if (equalsIgnoringCase(p, "api"))
         p = "api";
-    return joined(pieces, "/");
+    return TextJoin::joined(pieces, "/");
   };
   text = rewriteByMatches(text, apiPathPattern(), [&](const RegexMatch& m, std::string_view t) {
     return "/" + apiPieces(m.group(t, 1));
   });
   text = rewriteByMatches(text, routePathPattern(), [&](const RegexMatch& m, std::string_view t) {
     std::string matched(m.matched(t));
-    size_t slash = lower(matched).find("slash");
+    size_t slash = TextFolding::lowercased(matched).find("slash");
     std::string keyword = UnicodeText::trimmedWhitespaceAndNewlines(matched.substr(0, slash));
     return keyword + " /" + apiPieces(m.group(t, 1));
   });
@@ -335,7 +325,7 @@ std::string writtenSourceFileName(const RegexMatch& m, std::string_view text) {
   auto ws = whitespaceWords(m.group(text, 1));
   std::string extension(m.group(text, 2));
   size_t split = ws.size();
-  while (split > 0 && !identifierStopWords().count(lower(ws[split - 1])))
+  while (split > 0 && !identifierStopWords().count(TextFolding::lowercased(ws[split - 1])))
     --split;
   std::vector<std::string> front(ws.begin(), ws.begin() + long(split)),
       name(ws.begin() + long(split), ws.end());
@@ -344,11 +334,11 @@ std::string writtenSourceFileName(const RegexMatch& m, std::string_view text) {
   bool upperFirst = extension == "swift" || extension == "kt" || extension == "java";
   std::string file;
   for (size_t i = 0; i < name.size(); ++i) {
-    std::string w = lower(name[i]);
+    std::string w = TextFolding::lowercased(name[i]);
     file += (i == 0 && !upperFirst) ? w : capitalised(w);
   }
   front.push_back(file + "." + extension);
-  return joined(front, " ");
+  return TextJoin::joined(front, " ");
 }
 
 std::string rewriteSpokenCode(const std::string& input, bool safeOnly,

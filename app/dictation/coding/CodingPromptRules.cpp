@@ -2,19 +2,13 @@
 
 #include "base/CharacterClass.h"
 #include "base/Graphemes.h"
+#include "base/TextJoin.h"
 #include "base/UnicodeText.h"
 
 #include <algorithm>
 
 namespace orv::CodingPrompt {
 namespace {
-
-std::string joined(const std::vector<std::string>& items, const std::string& separator) {
-  std::string out;
-  for (size_t i = 0; i < items.size(); ++i)
-    out += (i ? separator : "") + items[i];
-  return out;
-}
 
 #define ORV_FIXED_PATTERN(name, pattern, insensitive)                                              \
   const IcuRegex& name() {                                                                         \
@@ -109,10 +103,6 @@ const std::vector<RuleRow>& ruleTable() {
   return rows;
 }
 
-std::string extensionAlternation() {
-  return joined(fileExtensions(), "|");
-}
-
 template <class Keep> std::vector<std::string> runs(const std::string& text, Keep keep) {
   std::vector<std::string> out;
   std::string current;
@@ -130,6 +120,10 @@ template <class Keep> std::vector<std::string> runs(const std::string& text, Kee
 }
 
 } // namespace
+
+std::string extensionAlternation() {
+  return TextJoin::joined(fileExtensions(), "|");
+}
 
 Rule makeRule(const std::vector<std::string>& spokenForms, const std::string& writtenForm,
               bool safe) {
@@ -150,10 +144,10 @@ Rule makeRule(const std::vector<std::string>& spokenForms, const std::string& wr
         break;
       start = space + 1;
     }
-    alternatives.push_back(joined(words, R"([\s-]+)"));
+    alternatives.push_back(TextJoin::joined(words, R"([\s-]+)"));
   }
   std::string pattern =
-      R"((?<![\p{L}\p{N}_./-])(?:)" + joined(alternatives, "|") + R"()(?![\p{L}\p{N}_]))";
+      R"((?<![\p{L}\p{N}_./-])(?:)" + TextJoin::joined(alternatives, "|") + R"()(?![\p{L}\p{N}_]))";
   return {IcuRegex::compile(pattern, IcuRegex::caseInsensitive),
           IcuRegex::escapeTemplate(writtenForm), safe};
 }

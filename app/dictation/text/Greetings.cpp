@@ -9,7 +9,7 @@
 namespace orv::OnDeviceStyler {
 namespace {
 
-using WordSet = std::unordered_set<std::string_view>;
+using NameWordSet = std::unordered_set<std::string_view>;
 
 const std::vector<std::string_view> greetingPhrases = {
     "good morning", "good afternoon", "good evening", "kia ora", "hello", "hiya",
@@ -19,18 +19,18 @@ const std::vector<std::string_view> addresseePhrases = {"sir or madam", "hiring 
                                                         "hiring team", "sir", "madam"};
 
 bool isTitle(std::string_view w) {
-  static const WordSet titles = {"mr", "mrs", "ms", "miss", "dr"};
+  static const NameWordSet titles = {"mr", "mrs", "ms", "miss", "dr"};
   return titles.count(w) > 0;
 }
 
 bool isAddresseeWord(std::string_view w) {
-  static const WordSet words = {"team",  "all",   "everyone", "everybody",   "guys",
+  static const NameWordSet words = {"team",  "all",   "everyone", "everybody",   "guys",
                                 "there", "folks", "whanau",   "wh\u0101nau", "both"};
   return words.count(w) > 0;
 }
 
 bool isNeverAName(std::string_view w) {
-  static const WordSet words = {
+  static const NameWordSet words = {
       "are",       "just",    "i",      "i'm",    "im",        "is",        "was",
       "can",       "could",   "would",  "will",   "so",        "um",        "thanks",
       "thank",     "quick",   "hope",   "how",    "what",      "when",      "where",

@@ -15,11 +15,11 @@
 namespace orv::OnDeviceStyler {
 namespace {
 
-using WordSet = std::unordered_set<std::string>;
+using StemSet = std::unordered_set<std::string>;
 
 constexpr std::size_t longestHeading = 10; // words
 
-WordSet wordSet(std::string_view text) {
+StemSet stemSetOf(std::string_view text) {
   auto words = wordTokens(text);
   return {words.begin(), words.end()};
 }
@@ -58,7 +58,7 @@ std::string listText(const StructuredAnswer::List& list) {
 }
 
 // The speaker ("Me") or every word of the owner was heard in the clause said with the task.
-bool ownerHeard(const MeetingAction& action, const WordSet& clauseWords) {
+bool ownerHeard(const MeetingAction& action, const StemSet& clauseWords) {
   if (action.owner == "Me") {
     for (const char* self : {"i", "ill", "im", "ive", "me", "my"})
       if (clauseWords.count(self))
@@ -74,31 +74,31 @@ bool ownerHeard(const MeetingAction& action, const WordSet& clauseWords) {
   return true;
 }
 
-std::vector<WordSet> stemSets(const std::vector<std::string>& texts) {
-  std::vector<WordSet> out;
+std::vector<StemSet> stemSets(const std::vector<std::string>& texts) {
+  std::vector<StemSet> out;
   for (const auto& t : texts)
     out.push_back(contentSet(t));
   return out;
 }
 
 // Most of the stems are already said by one of the texts (nothing to say counts as said).
-bool alreadySaid(const WordSet& stems, const std::vector<WordSet>& by) {
+bool alreadySaid(const StemSet& stems, const std::vector<StemSet>& by) {
   if (stems.empty())
     return true;
-  return std::any_of(by.begin(), by.end(), [&](const WordSet& b) { return mostlyIn(stems, b); });
+  return std::any_of(by.begin(), by.end(), [&](const StemSet& b) { return mostlyIn(stems, b); });
 }
 
 std::vector<MeetingAction> keptActions(const std::vector<MeetingAction>& actions,
                                        const std::vector<std::string>& clauses,
                                        const std::vector<std::string>& decisions) {
-  const std::vector<WordSet> decisionStems = stemSets(decisions);
+  const std::vector<StemSet> decisionStems = stemSets(decisions);
   std::vector<MeetingAction> kept;
   for (const auto& raw : actions) {
     auto action = tidyMeetingAction(raw, clauses);
     if (!action)
       continue;
     const auto clause = bestClause(action->task, clauses);
-    const bool heard = clause && ownerHeard(*action, wordSet(*clause));
+    const bool heard = clause && ownerHeard(*action, stemSetOf(*clause));
     if (heard || decisions.empty() || !alreadySaid(contentSet(action->task), decisionStems))
       kept.push_back(std::move(*action));
   }
@@ -110,7 +110,7 @@ std::vector<std::string> keptNotes(const std::vector<std::string>& notes,
   std::vector<std::string> kept = dropNearDuplicates(cleanedItems(notes));
   if (covered.empty())
     return kept;
-  const std::vector<WordSet> coveredStems = stemSets(covered);
+  const std::vector<StemSet> coveredStems = stemSets(covered);
   std::erase_if(
       kept, [&](const std::string& note) { return alreadySaid(contentSet(note), coveredStems); });
   return kept;

@@ -28,7 +28,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-const char* sliceAnswer =
+const char* cleanerSliceAnswer =
     R"({"fixes":[{"wrong":"super base","right":"Supabase"}],"names":[{"speaker":"Them","name":"Sam"}],"overview":"They chose a database.","keyPoints":["Use Supabase"],"decisions":[],"actions":[{"owner":"","task":"Send the deck"}]})";
 
 class FoundationTranscriptCleanerTest : public orv::test::LocalModelServerTest {
@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(FoundationTranscriptCleanerTest, analysisRequestAndAnswer) {
-  answer(RecordingServer::chatCompletion(sliceAnswer));
+  answer(RecordingServer::chatCompletion(cleanerSliceAnswer));
   auto result = analyse({});
   ASSERT_TRUE(result.ok());
   MeetingChunkAnalysis expected{{{"super base", "Supabase"}},
@@ -84,7 +84,7 @@ TEST_F(FoundationTranscriptCleanerTest, instructionsAndInvitePrompt) {
                        0),
             0u);
   EXPECT_TRUE(text.ends_with("Never invent anything that was not said."));
-  answer(RecordingServer::chatCompletion(sliceAnswer));
+  answer(RecordingServer::chatCompletion(cleanerSliceAnswer));
   ASSERT_TRUE(analyse({"Sam", "Dave"}).ok());
   const std::string prompt = lastChat()["messages"][1]["content"];
   EXPECT_EQ(prompt.rfind("Names on the call invite: Sam, Dave.\n\nTranscript:\n[00:01]", 0), 0u)
@@ -218,7 +218,7 @@ private:
 };
 
 TEST(FoundationTranscriptCleanerRaceTest, aCallHeldPastTheBudgetIsAbortedAndCleanReturns) {
-  HoldingModelServer server(sliceAnswer);
+  HoldingModelServer server(cleanerSliceAnswer);
   ManualClock clock;
   WorkerPool pool{2};
   HttpSession session;

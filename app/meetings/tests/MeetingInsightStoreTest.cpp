@@ -9,11 +9,11 @@
 using namespace orv;
 using Ids = std::vector<std::string>;
 using Kind = MeetingInsightKind;
-using Status = MeetingInsightStatus;
+using InsightStatus = MeetingInsightStatus;
 
 namespace {
 
-MeetingInsight stored(std::string id, std::string text, Status status = Status::proposed,
+MeetingInsight stored(std::string id, std::string text, InsightStatus status = InsightStatus::proposed,
                       Kind kind = Kind::action) {
   MeetingInsight i;
   i.id = std::move(id);
@@ -27,7 +27,7 @@ MeetingInsight stored(std::string id, std::string text, Status status = Status::
 }
 
 MeetingInsightOp upsert(std::string id, std::string text, Ids evidence = {"s2"},
-                        Status status = Status::proposed, Kind kind = Kind::action) {
+                        InsightStatus status = InsightStatus::proposed, Kind kind = Kind::action) {
   MeetingWireInsight w;
   w.id = std::move(id);
   w.kind = kind;
@@ -88,8 +88,8 @@ TEST(MeetingInsightStore, OperationsOfABatch) {
          EXPECT_EQ(all[0].text, "Send the follow-up notes to Ada");
        }},
       {"a withdrawn insight and one of the other kind are no duplicates",
-       {stored("a1", "Send the notes", Status::withdrawn),
-        stored("d1", "Send the notes", Status::proposed, Kind::decision)},
+       {stored("a1", "Send the notes", InsightStatus::withdrawn),
+        stored("d1", "Send the notes", InsightStatus::proposed, Kind::decision)},
        {upsert("a2", "Send the notes.")},
        [](const auto& all) {
          ASSERT_EQ(all.size(), 3u);
@@ -107,44 +107,44 @@ TEST(MeetingInsightStore, OperationsOfABatch) {
          EXPECT_EQ(all[0].evidenceSegmentIDs, (Ids{"s1", "s2"}));
        }},
       {"confirmed re-sent with other text becomes changed",
-       {stored("a1", "Book the room", Status::confirmed)},
-       {upsert("a1", "Book the big room", {"s2"}, Status::proposed)},
+       {stored("a1", "Book the room", InsightStatus::confirmed)},
+       {upsert("a1", "Book the big room", {"s2"}, InsightStatus::proposed)},
        [](const auto& all) {
-         EXPECT_EQ(all[0].status, Status::changed);
+         EXPECT_EQ(all[0].status, InsightStatus::changed);
          EXPECT_EQ(all[0].revision, 2);
          EXPECT_EQ(all[0].text, "Book the big room");
          EXPECT_EQ(all[0].createdMs, 100);
        }},
       {"confirmed re-sent with the same text stays confirmed",
-       {stored("a1", "Book the room", Status::confirmed)},
+       {stored("a1", "Book the room", InsightStatus::confirmed)},
        {upsert("a1", "Book the room")},
        [](const auto& all) {
-         EXPECT_EQ(all[0].status, Status::confirmed);
+         EXPECT_EQ(all[0].status, InsightStatus::confirmed);
          EXPECT_EQ(all[0].revision, 2);
        }},
       {"proposed re-sent as confirmed is confirmed",
        {stored("a1", "Book the room")},
-       {upsert("a1", "Book the room", {"s1"}, Status::confirmed)},
-       [](const auto& all) { EXPECT_EQ(all[0].status, Status::confirmed); }},
+       {upsert("a1", "Book the room", {"s1"}, InsightStatus::confirmed)},
+       [](const auto& all) { EXPECT_EQ(all[0].status, InsightStatus::confirmed); }},
       {"withdrawn re-sent stays withdrawn, text and evidence updated",
-       {stored("a1", "Book the room", Status::withdrawn)},
-       {upsert("a1", "Book a room", {"s4"}, Status::confirmed, Kind::decision)},
+       {stored("a1", "Book the room", InsightStatus::withdrawn)},
+       {upsert("a1", "Book a room", {"s4"}, InsightStatus::confirmed, Kind::decision)},
        [](const auto& all) {
-         EXPECT_EQ(all[0].status, Status::withdrawn);
+         EXPECT_EQ(all[0].status, InsightStatus::withdrawn);
          EXPECT_EQ(all[0].text, "Book a room");
          EXPECT_EQ(all[0].kind, Kind::decision);
          EXPECT_EQ(all[0].evidenceSegmentIDs, (Ids{"s1", "s4"}));
        }},
       {"a locked insight only gains evidence and is not withdrawn",
        {[] {
-         auto i = stored("a1", "Book the room", Status::confirmed);
+         auto i = stored("a1", "Book the room", InsightStatus::confirmed);
          i.userLocked = true;
          return i;
        }()},
        {upsert("a1", "Something else", {"s3", "s1"}), withdraw("a1")},
        [](const auto& all) {
          EXPECT_EQ(all[0].text, "Book the room");
-         EXPECT_EQ(all[0].status, Status::confirmed);
+         EXPECT_EQ(all[0].status, InsightStatus::confirmed);
          EXPECT_EQ(all[0].revision, 1);
          EXPECT_EQ(all[0].owner, std::nullopt);
          EXPECT_EQ(all[0].evidenceSegmentIDs, (Ids{"s1", "s3"}));
@@ -161,8 +161,8 @@ TEST(MeetingInsightStore, OperationsOfABatch) {
        {stored("a1", "Book the room"), stored("a2", "Ship it")},
        {withdraw("zz"), withdraw(std::nullopt), withdraw("a2")},
        [](const auto& all) {
-         EXPECT_EQ(all[0].status, Status::proposed);
-         EXPECT_EQ(all[1].status, Status::withdrawn);
+         EXPECT_EQ(all[0].status, InsightStatus::proposed);
+         EXPECT_EQ(all[1].status, InsightStatus::withdrawn);
          EXPECT_EQ(all[1].revision, 1);
        }},
       {"withdraw by the insight's own ID",
@@ -173,7 +173,7 @@ TEST(MeetingInsightStore, OperationsOfABatch) {
          return op;
        }()},
        [](const auto& all) {
-         EXPECT_EQ(all[0].status, Status::withdrawn);
+         EXPECT_EQ(all[0].status, InsightStatus::withdrawn);
          EXPECT_EQ(all[0].text, "Book the room");
        }},
   };

@@ -23,7 +23,7 @@ MeetingTranscriptSegment segment(std::string id, std::string text) {
   return {id, MeetingTrack::system, 0, 1000, text, {}, std::nullopt, true, 0};
 }
 
-MeetingTopic topic(std::string id, std::optional<std::string> canonical = std::nullopt,
+MeetingTopic liveTopic(std::string id, std::optional<std::string> canonical = std::nullopt,
                    std::vector<MeetingTopicEpisode> episodes = {}) {
   return {id, "Title " + id, {}, {}, episodes, {}, std::nullopt, canonical, 0};
 }
@@ -116,7 +116,7 @@ TEST(MeetingLiveModel, CanonicalTopicFollowsAtMostSevenLinks) {
     std::vector<MeetingTopic> topics;
     for (int i = 0; i < length; ++i)
       topics.push_back(
-          topic("c" + std::to_string(i),
+          liveTopic("c" + std::to_string(i),
                 i + 1 < length ? std::optional("c" + std::to_string(i + 1)) : std::nullopt));
     return topics;
   };
@@ -127,12 +127,12 @@ TEST(MeetingLiveModel, CanonicalTopicFollowsAtMostSevenLinks) {
     std::optional<std::string> expected;
   };
   const Case cases[] = {
-      {"not merged", {topic("a")}, "a", "a"},
-      {"chain", {topic("a", "b"), topic("b", "c"), topic("c")}, "a", "c"},
-      {"loop", {topic("a", "b"), topic("b", "a")}, "a", std::nullopt},
-      {"link to nothing", {topic("a", "gone")}, "a", std::nullopt},
-      {"unknown id", {topic("a")}, "zzz", std::nullopt},
-      {"no id", {topic("a")}, std::nullopt, std::nullopt},
+      {"not merged", {liveTopic("a")}, "a", "a"},
+      {"chain", {liveTopic("a", "b"), liveTopic("b", "c"), liveTopic("c")}, "a", "c"},
+      {"loop", {liveTopic("a", "b"), liveTopic("b", "a")}, "a", std::nullopt},
+      {"link to nothing", {liveTopic("a", "gone")}, "a", std::nullopt},
+      {"unknown id", {liveTopic("a")}, "zzz", std::nullopt},
+      {"no id", {liveTopic("a")}, std::nullopt, std::nullopt},
       {"eight topics, seven links", chain(8), "c0", "c7"},
       {"nine topics, eight links", chain(9), "c0", std::nullopt},
       {"nine topics from the second", chain(9), "c1", "c8"},
@@ -146,9 +146,9 @@ TEST(MeetingLiveModel, CanonicalTopicFollowsAtMostSevenLinks) {
 
 TEST(MeetingLiveModel, ActiveTopicsAndInsightsOrder) {
   MeetingLiveModel model;
-  model.topics.set({topic("five", std::nullopt, {{0, 1000}, {4000, 5000}}), topic("none"),
-                    topic("merged", "five", {{0, 99999}}), topic("nine", std::nullopt, {{0, 9000}}),
-                    topic("none2"), topic("nine2", std::nullopt, {{100, 9000}})});
+  model.topics.set({liveTopic("five", std::nullopt, {{0, 1000}, {4000, 5000}}), liveTopic("none"),
+                    liveTopic("merged", "five", {{0, 99999}}), liveTopic("nine", std::nullopt, {{0, 9000}}),
+                    liveTopic("none2"), liveTopic("nine2", std::nullopt, {{100, 9000}})});
   EXPECT_EQ(ids(model.activeTopics()),
             (std::vector<std::string>{"nine", "nine2", "five", "none", "none2"}));
 

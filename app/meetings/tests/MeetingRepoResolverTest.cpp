@@ -13,7 +13,7 @@ MeetingRepoCandidate entry(std::string path, std::string name,
                            std::vector<std::string> aliases = {}) {
   return {std::move(path), std::move(name), std::move(aliases), 0.5};
 }
-MeetingTopic topic(std::string title, std::vector<std::string> summary = {},
+MeetingTopic titledTopic(std::string title, std::vector<std::string> summary = {},
                    std::optional<std::string> hint = std::nullopt) {
   MeetingTopic t;
   t.title = std::move(title);
@@ -42,28 +42,28 @@ TEST(RepoResolver, Scores) {
     std::optional<double> score; // nothing: dropped
   };
   const Case cases[] = {
-      {"exact name", "billing service", topic("Invoices"), entry("/c/billing", "Billing-Service"),
+      {"exact name", "billing service", titledTopic("Invoices"), entry("/c/billing", "Billing-Service"),
        1.0},
-      {"exact alias", "billing service", topic("Invoices"),
+      {"exact alias", "billing service", titledTopic("Invoices"),
        entry("/c/b", "Ledger", {"billing_service", "BILLING SERVICE"}), 1.0},
-      {"exact from the topic's hint", std::nullopt, topic("Invoices", {}, "billing-service"),
+      {"exact from the topic's hint", std::nullopt, titledTopic("Invoices", {}, "billing-service"),
        entry("/c/b", "Billing Service"), 1.0},
-      {"exact with the apps bonus", "billing service", topic("Invoices", {"The app is slow"}),
+      {"exact with the apps bonus", "billing service", titledTopic("Invoices", {"The app is slow"}),
        entry("/c/apps/billing", "Billing-Service"), 1.1},
-      {"word overlap", std::nullopt, topic("Billing API"), entry("/c/b", "billing-service"),
+      {"word overlap", std::nullopt, titledTopic("Billing API"), entry("/c/b", "billing-service"),
        0.8 / 3},
-      {"no overlap", std::nullopt, topic("Billing API"), entry("/c/p", "Payments"), std::nullopt},
-      {"one bonus, not two", std::nullopt, topic("Billing API", {"the website"}),
+      {"no overlap", std::nullopt, titledTopic("Billing API"), entry("/c/p", "Payments"), std::nullopt},
+      {"one bonus, not two", std::nullopt, titledTopic("Billing API", {"the website"}),
        entry("/c/apps/web/b", "billing-service"), 0.8 / 3 + 0.1},
-      {"web folder bonus", std::nullopt, topic("Billing API", {"our sites"}),
+      {"web folder bonus", std::nullopt, titledTopic("Billing API", {"our sites"}),
        entry("/c/web/b", "billing-service"), 0.8 / 3 + 0.1},
-      {"capital Apps earns nothing", std::nullopt, topic("Billing API", {"the website"}),
+      {"capital Apps earns nothing", std::nullopt, titledTopic("Billing API", {"the website"}),
        entry("/c/Apps/b", "billing-service"), 0.8 / 3},
-      {"bonus only when the topic speaks of apps", std::nullopt, topic("Billing API"),
+      {"bonus only when the topic speaks of apps", std::nullopt, titledTopic("Billing API"),
        entry("/c/apps/b", "billing-service"), 0.8 / 3},
-      {"bonus alone is not enough", std::nullopt, topic("Billing", {"the app"}),
+      {"bonus alone is not enough", std::nullopt, titledTopic("Billing", {"the app"}),
        entry("/c/apps/x", "Payments"), std::nullopt},
-      {"nothing to compare", std::nullopt, topic(""), entry("/c/x", "--"), std::nullopt},
+      {"nothing to compare", std::nullopt, titledTopic(""), entry("/c/x", "--"), std::nullopt},
   };
   for (const auto& c : cases) {
     auto ranked = R::rank(c.guess, c.topic, {c.entry});
@@ -79,7 +79,7 @@ TEST(RepoResolver, Scores) {
 }
 
 TEST(RepoResolver, OrderAndLimit) {
-  auto ranked = R::rank("alpha", topic("alpha beta gamma"),
+  auto ranked = R::rank("alpha", titledTopic("alpha beta gamma"),
                         {entry("/a/beta", "beta"), entry("/a/Zeta", "gamma"),
                          entry("/a/longer", "beta gamma"), entry("/x/alpha", "Alpha"),
                          entry("/a/b", "beta")});
@@ -89,7 +89,7 @@ TEST(RepoResolver, OrderAndLimit) {
   // 1.0 first; then 0.4 twice; shorter path first; five above 0.25 give three.
   EXPECT_EQ(paths, (std::vector<std::string>{"/x/alpha", "/a/longer", "/a/b"}));
 
-  auto ties = R::rank(std::nullopt, topic("beta"),
+  auto ties = R::rank(std::nullopt, titledTopic("beta"),
                       {entry("/a/beta", "beta"), entry("/a/Zeta", "beta"),
                        entry("/a/e\u0301", "beta"), entry("/a/f", "beta")});
   paths.clear();

@@ -17,7 +17,7 @@ namespace {
 
 constexpr double referenceDate = 978307200.0; // 2001-01-01T00:00:00Z in Unix seconds
 constexpr double cycleSeconds = 2.0;
-constexpr int frameMilliseconds = 34; // at most 30 frames a second
+constexpr int saveFrameMilliseconds = 34; // at most 30 frames a second
 constexpr std::array lengths{1.0, 0.72, 0.5};
 
 } // namespace
@@ -28,7 +28,7 @@ MeetingSaveAnimation::MeetingSaveAnimation(bool finished, double size, Clock& cl
   setFixedSize(static_cast<int>(std::ceil(size)), static_cast<int>(std::ceil(size)));
   setAttribute(Qt::WA_TranslucentBackground);
   setAccessibleName(finished ? "Meeting saved" : "Saving meeting");
-  timer_.setInterval(frameMilliseconds);
+  timer_.setInterval(saveFrameMilliseconds);
   connect(&timer_, &QTimer::timeout, this, [this] { update(); });
 }
 
@@ -97,7 +97,7 @@ void MeetingSaveAnimation::paintEvent(QPaintEvent*) {
                opacity_ * (1 - check));
   }
   if (finished_ && !check_.isSettled(clock_.now()))
-    QTimer::singleShot(frameMilliseconds, this, [this] { update(); });
+    QTimer::singleShot(saveFrameMilliseconds, this, [this] { update(); });
 }
 
 void MeetingSaveAnimation::showEvent(QShowEvent*) {

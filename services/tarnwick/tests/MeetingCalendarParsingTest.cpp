@@ -13,7 +13,7 @@ namespace {
 
 const std::string tool = Fetcher::calendarTool;
 
-WallTime at(const std::string& text) {
+WallTime parsedAt(const std::string& text) {
   return MeetingDateCoding::parse(text).value();
 }
 
@@ -105,7 +105,7 @@ TEST(MeetingCalendarParsingTest, DuplicatesKeepTheFirstSeen) {
                        toolResult("u", json{{"items", {event("a"), event("b")}}});
   auto events = Fetcher::parseStreamOutput(stream);
   EXPECT_EQ(ids(events), (Ids{"a", "b"}));
-  EXPECT_EQ(events[0].start, at("2025-01-15T09:00:00Z"));
+  EXPECT_EQ(events[0].start, parsedAt("2025-01-15T09:00:00Z"));
 }
 
 TEST(MeetingCalendarParsingTest, NothingUsable) {
@@ -119,14 +119,14 @@ TEST(MeetingCalendarParsingTest, EventFields) {
                      {"start", {{"date", "2025-01-15"}}},
                      {"end", {{"date", "2025-01-16"}, {"timeZone", "Europe/Berlin"}}}});
   ASSERT_TRUE(allDay);
-  EXPECT_EQ(allDay->start, at("2025-01-15T00:00:00Z"));
-  EXPECT_EQ(allDay->end, at("2025-01-16T00:00:00Z"));
+  EXPECT_EQ(allDay->start, parsedAt("2025-01-15T00:00:00Z"));
+  EXPECT_EQ(allDay->end, parsedAt("2025-01-16T00:00:00Z"));
   EXPECT_EQ(allDay->title, "Untitled Event");
 
   auto noEnd = one({{"eventId", "n"}, {"title", ""}, {"startTime", "2025-01-15T09:00:00+01:00"}});
   ASSERT_TRUE(noEnd);
   EXPECT_EQ(noEnd->end - noEnd->start, std::chrono::hours(1));
-  EXPECT_EQ(noEnd->start, at("2025-01-15T08:00:00Z"));
+  EXPECT_EQ(noEnd->start, parsedAt("2025-01-15T08:00:00Z"));
   EXPECT_EQ(noEnd->title, "") << "an empty title is kept";
 
   EXPECT_FALSE(
@@ -146,7 +146,7 @@ TEST(MeetingCalendarParsingTest, NumericStarts) {
   auto s = one({{"id", "s"}, {"start", 1736931600}});
   ASSERT_TRUE(ms && s);
   EXPECT_EQ(ms->start, s->start);
-  EXPECT_EQ(s->start, at("2025-01-15T09:00:00Z"));
+  EXPECT_EQ(s->start, parsedAt("2025-01-15T09:00:00Z"));
   EXPECT_FALSE(one({{"id", "x"}, {"start", 1000000000}}));
   EXPECT_FALSE(one({{"id", "x"}, {"start", true}}));
   auto fraction = one({{"id", "f"}, {"start", 1736931600.5}});
@@ -169,11 +169,11 @@ TEST(MeetingCalendarParsingTest, DateTexts) {
   };
   for (const auto& c : cases) {
     auto date = Fetcher::dateFromString(c.text);
-    EXPECT_EQ(date, c.moment ? std::optional<WallTime>(at(*c.moment)) : std::nullopt) << c.text;
+    EXPECT_EQ(date, c.moment ? std::optional<WallTime>(parsedAt(*c.moment)) : std::nullopt) << c.text;
   }
   auto fractional = Fetcher::dateFromString("2025-01-15T09:00:00.250Z");
   ASSERT_TRUE(fractional);
-  EXPECT_EQ(*fractional - at("2025-01-15T09:00:00Z"), std::chrono::milliseconds(250));
+  EXPECT_EQ(*fractional - parsedAt("2025-01-15T09:00:00Z"), std::chrono::milliseconds(250));
 }
 
 TEST(MeetingCalendarParsingTest, MeetingLinks) {

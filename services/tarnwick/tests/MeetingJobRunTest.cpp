@@ -19,7 +19,7 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-MeetingAgentJobRequest request(const std::string& id, const fs::path& repo) {
+MeetingAgentJobRequest jobRequest(const std::string& id, const fs::path& repo) {
   return {id,           "session-1",      "card-" + id,       repo.string(),
           std::nullopt, "Add the change", {"Should it log?"}, {"We said so."},
           "hash-" + id};
@@ -103,7 +103,7 @@ private:
 
 TEST_F(MeetingJobRunTest, AJobCommitsOnItsOwnBranchInAWorktreeBesideTheRepository) {
   std::string base0 = test::git(repo, {"rev-parse", "HEAD"});
-  auto queued = runner().start(request("job1", repo));
+  auto queued = runner().start(jobRequest("job1", repo));
   EXPECT_EQ(queued.status, Status::queued);
   auto job = waitFor("job1", Status::succeeded);
 
@@ -146,7 +146,7 @@ TEST_F(MeetingJobRunTest, AgentsWithoutASuccessfulResultFailTheJob) {
     test::writeFile(base / "stream", c.stream, 0644);
     environment("FAKE_CLAUDE_EXIT", c.exit);
     std::string id = "fail" + std::to_string(n++);
-    auto job = (runner().start(request(id, repo)), waitFor(id, Status::failed));
+    auto job = (runner().start(jobRequest(id, repo)), waitFor(id, Status::failed));
     EXPECT_EQ(job.blockers, Lines{Runner::agentFailedText});
     EXPECT_TRUE(job.commit.has_value()); // the agent did commit
     EXPECT_TRUE(job.finishedAt.has_value());
@@ -158,19 +158,19 @@ TEST_F(MeetingJobRunTest, PlainTextModeAndNoCommit) {
   environment("FAKE_CLAUDE_HELP", "Usage: claude -p");
   environment("FAKE_CLAUDE_MODE", "stream");
   test::writeFile(base / "stream", "Nothing needed to change.\n" + std::string(3000, 'z'), 0644);
-  auto job = (runner().start(request("text1", repo)), waitFor("text1", Status::succeeded));
+  auto job = (runner().start(jobRequest("text1", repo)), waitFor("text1", Status::succeeded));
   EXPECT_EQ(job.commit, std::nullopt);
   EXPECT_EQ(job.resultSummary, "Nothing needed to change.\n" + std::string(1974, 'z'));
   // Without the options in its help, the agent gets only the prompt.
   EXPECT_EQ(agentRuns(), 1u);
 
   test::writeFile(base / "stream", "", 0644);
-  job = (runner().start(request("text2", repo)), waitFor("text2", Status::failed));
+  job = (runner().start(jobRequest("text2", repo)), waitFor("text2", Status::failed));
   EXPECT_EQ(job.blockers, Lines{Runner::agentFailedText});
 }
 
 TEST_F(MeetingJobRunTest, ABadBaseCommitFailsBeforeAnyWorktree) {
-  auto req = request("base1", repo);
+  auto req = jobRequest("base1", repo);
   req.baseCommit = "no-such-commit";
   auto job = (runner().start(req), waitFor("base1", Status::failed));
   EXPECT_EQ(job.blockers, Lines{Runner::gitFailedText});
@@ -180,7 +180,7 @@ TEST_F(MeetingJobRunTest, ABadBaseCommitFailsBeforeAnyWorktree) {
   // A named base commit is where the branch starts.
   std::string first = test::git(repo, {"rev-parse", "HEAD"});
   test::git(repo, {"commit", "-q", "--allow-empty", "-m", "Later"});
-  req = request("base2", repo);
+  req = jobRequest("base2", repo);
   req.baseCommit = first;
   job = (runner().start(req), waitFor("base2", Status::succeeded));
   EXPECT_EQ(test::git(code / ".meeting-worktrees/base2", {"rev-parse", "HEAD~1"}), first);
@@ -189,7 +189,7 @@ TEST_F(MeetingJobRunTest, ABadBaseCommitFailsBeforeAnyWorktree) {
 TEST_F(MeetingJobRunTest, TheTimeOutStopsTheAgentAndFailsTheJob) {
   environment("FAKE_CLAUDE_MODE", "stream");
   environment("FAKE_CLAUDE_TICKS", "600");
-  runner(30).start(request("slow1", repo));
+  runner(30).start(jobRequest("slow1", repo));
   ASSERT_TRUE(test::eventually([&] { return agentRuns() == 1; }));
   clock.advanceSeconds(29);
   EXPECT_EQ(runner().status("slow1").status, Status::running);
@@ -203,14 +203,14 @@ TEST_F(MeetingJobRunTest, OneJobPerRepositoryAtATimeOtherRepositoriesAtOnce) {
   fs::path other = code / "other";
   test::makeRepository(other);
   environment("FAKE_CLAUDE_TICKS", "40");
-  runner().start(request("first", repo));
+  runner().start(jobRequest("first", repo));
   waitFor("first", Status::running);
-  EXPECT_EQ(runner().start(request("second", repo)).status, Status::queued);
-  EXPECT_EQ(runner().start(request("elsewhere", other)).status, Status::queued);
+  EXPECT_EQ(runner().start(jobRequest("second", repo)).status, Status::queued);
+  EXPECT_EQ(runner().start(jobRequest("elsewhere", other)).status, Status::queued);
   waitFor("elsewhere", Status::running);
   EXPECT_EQ(runner().status("second").status, Status::queued);
   // Starting the same id again gives the stored job; nothing more runs.
-  EXPECT_EQ(runner().start(request("second", repo)).id, "second");
+  EXPECT_EQ(runner().start(jobRequest("second", repo)).id, "second");
 
   auto first = waitFor("first", Status::succeeded);
   auto second = waitFor("second", Status::succeeded);
@@ -223,8 +223,8 @@ TEST_F(MeetingJobRunTest, OneJobPerRepositoryAtATimeOtherRepositoriesAtOnce) {
 
 TEST_F(MeetingJobRunTest, CancelAQueuedJobAndItNeverRuns) {
   environment("FAKE_CLAUDE_TICKS", "10");
-  runner().start(request("first", repo));
-  runner().start(request("waiting", repo));
+  runner().start(jobRequest("first", repo));
+  runner().start(jobRequest("waiting", repo));
   auto cancelled = runner().cancel("waiting");
   EXPECT_EQ(cancelled.status, Status::cancelled);
   EXPECT_TRUE(cancelled.finishedAt.has_value());
@@ -240,7 +240,7 @@ TEST_F(MeetingJobRunTest, CancelARunningJobStopsItsWholeProcessGroup) {
   environment("FAKE_CLAUDE_MODE", "stream");
   environment("FAKE_CLAUDE_TICKS", "600");
   environment("FAKE_CLAUDE_BACKGROUND", "1");
-  runner().start(request("busy", repo));
+  runner().start(jobRequest("busy", repo));
   ASSERT_TRUE(test::eventually([&] { return fs::exists(base / "rec/bg.pid"); }));
   pid_t background = std::stoi(test::readFile(base / "rec/bg.pid"));
   ASSERT_EQ(settingsFiles("busy").size(), 1u);

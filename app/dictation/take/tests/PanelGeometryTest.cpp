@@ -50,7 +50,7 @@ TEST(PanelGeometry, TheHandsFreeLatchGrowsAQuickPanelAtTheSameAnchor) {
   EXPECT_EQ(PanelGeometry::latchFrame(corner), (ScreenRect{0, 10, 520, 260}));
 }
 
-MeetingAction action(const std::string& title) {
+MeetingAction titledAction(const std::string& title) {
   MeetingAction a;
   a.title = title;
   a.app = MeetingAction::App::gmail;
@@ -89,7 +89,7 @@ TEST(PanelGeometry, InteractiveRectFollowsModeExpansionAndFollowUps) {
     m.mode = c.mode;
     std::vector<MeetingAction> actions;
     for (int i = 0; i < c.actions; ++i)
-      actions.push_back(action("a" + std::to_string(i)));
+      actions.push_back(titledAction("a" + std::to_string(i)));
     m.pendingActions = actions;
     if (c.outcome)
       m.actionOutcome = "Added to Reminders.";
@@ -153,7 +153,7 @@ TEST(PanelGeometry, PillSizeByExpansionModeStateAndDestination) {
     m.state = c.state;
     if (c.destination)
       m.destination = DestinationBadge::Model{{}, "Mail", {}, "Formal"};
-    m.pendingActions = std::vector<MeetingAction>(size_t(c.actions), action("a"));
+    m.pendingActions = std::vector<MeetingAction>(size_t(c.actions), titledAction("a"));
     m.isFindingActions = c.finding;
     EXPECT_EQ(PanelGeometry::pillSize(m), c.expected) << c.name;
   }

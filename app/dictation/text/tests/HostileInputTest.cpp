@@ -20,7 +20,7 @@ using namespace orv::OnDeviceStyler;
 
 namespace {
 
-std::string repeated(std::string_view piece, int times) {
+std::string repeatedPiece(std::string_view piece, int times) {
   std::string out;
   out.reserve(piece.size() * static_cast<std::size_t>(times));
   for (int i = 0; i < times; ++i)
@@ -37,28 +37,28 @@ std::vector<std::string> hostileInputs() {
       "\xff\xfe\xfd um \xc3 two \xe2\x82 hundred",
       "\xed\xa0\x80\xed\xb0\x80 surrogates",
       "\xcc\x81\xcc\x81\xcc\x81 . \xcc\x81 i \xcc\x81",
-      "e" + repeated("\xcc\x81", 2500) + " the the",
-      repeated("hundred ", 2500),
-      repeated("nine hundred thousand ", 1500),
-      "ninety nine" + repeated(" thousand", 100) + " dollars",
-      repeated("one two three four five six seven eight nine ", 1000),
-      repeated("um ", 10000),
-      repeated("the ", 10000),
-      repeated("call Sam call Sam ", 2500),
-      repeated("a b c ", 5000),
-      repeated("first do A then second do B ", 1000),
-      repeated("one milk two bread three cheese ", 1000),
-      repeated("can you ", 5000),
-      repeated(".", 25000),
-      repeated("?!", 10000),
-      repeated("x", 100000),
-      repeated("3:00,", 10000),
-      repeated("1,000 ", 10000),
-      repeated("no, ", 10000) + "four",
-      repeated("two no ", 10000) + "four",
-      repeated("Sam Taylor New York ", 2500),
-      repeated("\xf0\x9f\x87\xb3\xf0\x9f\x87\xbf ", 10000),
-      repeated("I'm ’s '' ’’ ", 5000),
+      "e" + repeatedPiece("\xcc\x81", 2500) + " the the",
+      repeatedPiece("hundred ", 2500),
+      repeatedPiece("nine hundred thousand ", 1500),
+      "ninety nine" + repeatedPiece(" thousand", 100) + " dollars",
+      repeatedPiece("one two three four five six seven eight nine ", 1000),
+      repeatedPiece("um ", 10000),
+      repeatedPiece("the ", 10000),
+      repeatedPiece("call Sam call Sam ", 2500),
+      repeatedPiece("a b c ", 5000),
+      repeatedPiece("first do A then second do B ", 1000),
+      repeatedPiece("one milk two bread three cheese ", 1000),
+      repeatedPiece("can you ", 5000),
+      repeatedPiece(".", 25000),
+      repeatedPiece("?!", 10000),
+      repeatedPiece("x", 100000),
+      repeatedPiece("3:00,", 10000),
+      repeatedPiece("1,000 ", 10000),
+      repeatedPiece("no, ", 10000) + "four",
+      repeatedPiece("two no ", 10000) + "four",
+      repeatedPiece("Sam Taylor New York ", 2500),
+      repeatedPiece("\xf0\x9f\x87\xb3\xf0\x9f\x87\xbf ", 10000),
+      repeatedPiece("I'm ’s '' ’’ ", 5000),
   };
 }
 
@@ -113,7 +113,7 @@ TEST(HostileInput, PromptsAndStructuredAnswersCompleteWithoutFault) {
 }
 
 TEST(HostileInput, OverflowingNumberWordsSaturate) {
-  const std::string huge = "ninety nine" + repeated(" hundred", 30);
+  const std::string huge = "ninety nine" + repeatedPiece(" hundred", 30);
   EXPECT_EQ(numberValues(huge), std::vector<std::string>{"9223372036854775807"});
   EXPECT_EQ(spokenNumbers(huge + " dollars"), "$9,223,372,036,854,775,807");
 }
