@@ -2,6 +2,7 @@
 #include "app/meetings/live/MeetingAudioFeed.h"
 #include "base/Log.h"
 #include "base/ManualClock.h"
+#include "bench/BenchAudio.h"
 #include "platform/audio/ScriptedAudioSystem.h"
 
 #include <benchmark/benchmark.h>
@@ -17,20 +18,8 @@ namespace fs = std::filesystem;
 using namespace orv;
 using Steady = std::chrono::steady_clock;
 
-fs::path scratch() {
-  auto p = fs::temp_directory_path() / ("orv-bench-meeting-" + std::to_string(getpid()));
-  fs::remove_all(p);
-  return p;
-}
-
-std::vector<float> tone(const AudioFormat& format, size_t frames) {
-  std::vector<float> data(frames * format.channels);
-  for (size_t f = 0; f < frames; ++f)
-    for (uint32_t c = 0; c < format.channels; ++c)
-      data[f * format.channels + c] =
-          0.3f * float(std::sin(2 * M_PI * 440 * double(f) / format.sampleRate));
-  return data;
-}
+using bench::scratch;
+using bench::tone;
 
 // A capture on a scripted server: a 48 kHz mono microphone and a 48 kHz stereo output monitor,
 // delivering 10 ms buffers, the main thread run by the manual clock.
@@ -41,7 +30,7 @@ struct Meeting {
   AudioSource monitor{2, "out.monitor", "Monitor", {48000, 2}, true};
   std::vector<float> micBuffer = tone(mic.format, 480);
   std::vector<float> systemBuffer = tone(monitor.format, 480);
-  fs::path folder = scratch();
+  fs::path folder = scratch("orv-bench-meeting") / "capture";
   std::unique_ptr<MeetingCaptureService> service;
 
   explicit Meeting(MeetingCaptureService::Parameters parameters) {
@@ -56,7 +45,7 @@ struct Meeting {
   }
   ~Meeting() {
     service.reset();
-    fs::remove_all(folder);
+    fs::remove_all(folder.parent_path());
     Log::setSink({});
   }
   void play(double seconds) {

@@ -131,14 +131,6 @@ std::string MeetingCaptureService::systemSourceName() const {
   return systemTap_ ? systemSourceName_ : std::string();
 }
 
-void MeetingCaptureService::post(std::function<void()> work) {
-  std::weak_ptr<bool> alive = alive_;
-  env_.main.post([alive, work = std::move(work)] {
-    if (auto a = alive.lock(); a && *a)
-      work();
-  });
-}
-
 // MARK: Starting
 
 void MeetingCaptureService::resetCaptureState() {
@@ -512,43 +504,68 @@ MeetingCaptureService::convertFor(const PcmBuffer& buffer,
   return convert(buffer, *converter, target, kTag);
 }
 
+MeetingCaptureService::Track MeetingCaptureService::track(MeetingTrack which) {
+  if (which == MeetingTrack::system)
+    return Track{which, systemFile_, converter_, systemFrames, systemClock, systemWatch};
+  return Track{which, micFile_, micConverter_, micFrames, micClock, micWatch};
+}
+
 void MeetingCaptureService::handleSystemBuffer(const PcmBuffer& buffer,
                                                std::optional<double> hostTime) {
-  if (!systemFile_)
+  if (auto written = handleBuffer(track(MeetingTrack::system), buffer, hostTime);
+      written && onSystemBuffer)
+    onSystemBuffer(*written);
+}
+
+void MeetingCaptureService::handleMicrophoneBuffer(const PcmBuffer& buffer,
+                                                   std::optional<double> hostTime) {
+  auto written = handleBuffer(track(MeetingTrack::microphone), buffer, hostTime);
+  if (!written)
     return;
+  if (onMicrophoneBuffer)
+    onMicrophoneBuffer(*written);
+  if (!micHadSignal && carriesSignal(*written))
+    micHadSignal = true;
+}
+
+// One captured buffer of a track: noted in the stall watch, converted, written after the
+// silence of any gap before it, counted, and handed to the feed, the open windows and the
+// meter. The converted buffer, or nothing when it was dropped.
+std::optional<PcmBuffer> MeetingCaptureService::handleBuffer(Track t, const PcmBuffer& buffer,
+                                                             std::optional<double> hostTime) {
+  if (!t.file)
+    return std::nullopt;
   const double now = hostNow();
-  if (systemWatch)
-    systemWatch->noteBuffer(now);
-  const AudioFormat target = systemFile_->processingFormat();
-  std::optional<PcmBuffer> converted = convertFor(buffer, converter_, target);
+  if (t.watch)
+    t.watch->noteBuffer(now);
+  const AudioFormat target = t.file->processingFormat();
+  std::optional<PcmBuffer> converted = convertFor(buffer, t.converter, target);
   if (!converted)
-    return;
-  fillGap(MeetingTrack::system, hostTime, now, target);
+    return std::nullopt;
+  fillGap(t, hostTime, now, target);
   std::string error;
-  if (!systemFile_->write(*converted, &error)) {
+  if (!t.file->write(*converted, &error)) {
     log("write failed: " + error);
-    return;
+    return std::nullopt;
   }
-  systemFrames += int64_t(converted->frameLength);
-  if (systemClock)
-    systemClock->framesWritten += int64_t(converted->frameLength);
+  t.frames += int64_t(converted->frameLength);
+  if (t.clock)
+    t.clock->framesWritten += int64_t(converted->frameLength);
   if (liveFeed)
-    liveFeed->append(*converted, MeetingTrack::system);
-  writeToWindows(*converted, true);
-  MeetingAudioLevels::note(*converted, MeetingTrack::system, now);
-  if (onSystemBuffer)
-    onSystemBuffer(*converted);
+    liveFeed->append(*converted, t.which);
+  writeToWindows(*converted, t.which == MeetingTrack::system);
+  MeetingAudioLevels::note(*converted, t.which, now);
+  return converted;
 }
 
 // Writes the stretch a track missed before a buffer captured at `hostTime` as silence, in
 // slices of at most a second through one buffer, so the two tracks stay in step.
-void MeetingCaptureService::fillGap(MeetingTrack track, std::optional<double> hostTime, double now,
+void MeetingCaptureService::fillGap(Track t, std::optional<double> hostTime, double now,
                                     const AudioFormat& format) {
-  const auto& clock = track == MeetingTrack::system ? systemClock : micClock;
-  int64_t gap = clock ? clock->gapFrames(hostTime, now) : 0;
+  int64_t gap = t.clock ? t.clock->gapFrames(hostTime, now) : 0;
   if (gap <= 0)
     return;
-  log(formatted(track == MeetingTrack::system
+  log(formatted(t.which == MeetingTrack::system
                     ? "system track resumed after a %.1fs gap, filled with silence"
                     : "mic track resumed after a %.1fs gap, filled with silence",
                 double(gap) / trackSampleRate));
@@ -558,63 +575,33 @@ void MeetingCaptureService::fillGap(MeetingTrack track, std::optional<double> ho
     silence.frameLength = frames;
     for (auto& channel : silence.channels)
       std::fill_n(channel.begin(), frames, 0.0f);
-    writeSilence(silence, track);
+    writeSilence(t, silence);
     left -= int64_t(frames);
   }
 }
 
 void MeetingCaptureService::writeSystemSilence(const PcmBuffer& silence) {
-  writeSilence(silence, MeetingTrack::system);
+  writeSilence(track(MeetingTrack::system), silence);
 }
 
-void MeetingCaptureService::writeSilence(const PcmBuffer& silence, MeetingTrack track) {
-  const bool system = track == MeetingTrack::system;
-  auto& file = system ? systemFile_ : micFile_;
-  if (!file)
+// Silence goes to the track, the feed (as a gap) and the open windows, not to the meter or
+// the buffer callbacks.
+void MeetingCaptureService::writeSilence(Track t, const PcmBuffer& silence) {
+  if (!t.file)
     return;
   std::string error;
-  if (!file->write(silence, &error)) {
+  if (!t.file->write(silence, &error)) {
     log("write failed: " + error);
     return;
   }
-  (system ? systemFrames : micFrames) += int64_t(silence.frameLength);
-  if (auto& clock = system ? systemClock : micClock)
-    clock->framesWritten += int64_t(silence.frameLength);
+  t.frames += int64_t(silence.frameLength);
+  if (t.clock)
+    t.clock->framesWritten += int64_t(silence.frameLength);
   const double rate = silence.format.sampleRate;
   // The feed takes its own lock inside appendGap: holding it here would deadlock.
   if (liveFeed && silence.frameLength > 0 && std::isfinite(rate) && rate > 0)
-    liveFeed->appendGap(track, int64_t(silence.frameLength), rate);
-  writeToWindows(silence, system);
-}
-
-void MeetingCaptureService::handleMicrophoneBuffer(const PcmBuffer& buffer,
-                                                   std::optional<double> hostTime) {
-  if (!micFile_)
-    return;
-  const double now = hostNow();
-  if (micWatch)
-    micWatch->noteBuffer(now);
-  const AudioFormat target = micFile_->processingFormat();
-  std::optional<PcmBuffer> converted = convertFor(buffer, micConverter_, target);
-  if (!converted)
-    return;
-  fillGap(MeetingTrack::microphone, hostTime, now, target);
-  std::string error;
-  if (!micFile_->write(*converted, &error)) {
-    log("write failed: " + error);
-    return;
-  }
-  micFrames += int64_t(converted->frameLength);
-  if (micClock)
-    micClock->framesWritten += int64_t(converted->frameLength);
-  if (liveFeed)
-    liveFeed->append(*converted, MeetingTrack::microphone);
-  writeToWindows(*converted, false);
-  MeetingAudioLevels::note(*converted, MeetingTrack::microphone, now);
-  if (onMicrophoneBuffer)
-    onMicrophoneBuffer(*converted);
-  if (!micHadSignal && carriesSignal(*converted))
-    micHadSignal = true;
+    liveFeed->appendGap(t.which, int64_t(silence.frameLength), rate);
+  writeToWindows(silence, t.which == MeetingTrack::system);
 }
 
 void MeetingCaptureService::writeToWindows(const PcmBuffer& buffer, bool systemTrack) {

@@ -157,6 +157,15 @@ private:
   struct OpenWindow;
   struct SystemRestart;
   struct MicSession;
+  // The state of one track that its buffers and silence go through.
+  struct Track {
+    MeetingTrack which;
+    std::unique_ptr<AudioFileWriter>& file;
+    std::unique_ptr<AudioConverter>& converter;
+    int64_t& frames;
+    std::optional<MeetingTrackClock>& clock;
+    std::optional<MeetingCaptureStallWatch>& watch;
+  };
 
   double hostNow() const;
   double elapsed() const;
@@ -178,14 +187,15 @@ private:
   void armTimers();
   void cancelTimers();
   void writeToWindows(const PcmBuffer& buffer, bool systemTrack);
-  void fillGap(MeetingTrack track, std::optional<double> hostTime, double now,
-               const AudioFormat& format);
-  void writeSilence(const PcmBuffer& silence, MeetingTrack track);
+  Track track(MeetingTrack which);
+  std::optional<PcmBuffer> handleBuffer(Track track, const PcmBuffer& buffer,
+                                        std::optional<double> hostTime);
+  void fillGap(Track track, std::optional<double> hostTime, double now, const AudioFormat& format);
+  void writeSilence(Track track, const PcmBuffer& silence);
   std::optional<PcmBuffer> convertFor(const PcmBuffer& buffer,
                                       std::unique_ptr<AudioConverter>& converter,
                                       const AudioFormat& target);
   std::vector<Window> rebuildMissedWindows(double duration, std::vector<double>& lostOffsets);
-  void post(std::function<void()> work);
 
   Environment env_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -20,10 +20,7 @@ using Steady = std::chrono::steady_clock;
 class MeetingCapturePulseTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
-      setenv(name, (folder.path() / "client").c_str(), 1);
-    fs::create_directories(folder.path() / "client");
-    unsetenv("PULSE_SERVER");
+    testing::useThrowawayClientHome(folder.path() / "client");
     Log::setSink([this](const std::string& l) {
       std::lock_guard lock(logMutex);
       logLines.push_back(l);

@@ -4,8 +4,8 @@
 #include "app/meetings/live/MeetingAudioFeed.h"
 #include "base/Log.h"
 #include "base/ManualClock.h"
-#include "platform/audio/AudioFileReader.h"
 #include "platform/audio/ScriptedAudioSystem.h"
+#include "platform/audio/tests/AudioFileFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using Window = MeetingCaptureService::Window;
 
-int64_t framesIn(const fs::path& path) {
-  auto reader = AudioFileReader::open(path);
-  if (!reader)
-    return -1;
-  auto buffer = PcmBuffer::make(reader->processingFormat(), 4096);
-  int64_t total = 0;
-  while (reader->read(buffer, 4096) && buffer.frameLength > 0)
-    total += int64_t(buffer.frameLength);
-  return total;
-}
+using testing::framesIn;
 
 PcmBuffer tone(const AudioFormat& format, size_t frames, float amplitude) {
   PcmBuffer b = PcmBuffer::make(format, frames);
