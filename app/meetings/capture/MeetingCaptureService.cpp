@@ -619,7 +619,8 @@ void MeetingCaptureService::writeToWindows(const PcmBuffer& buffer, bool systemT
 
 void MeetingCaptureService::openWindow() {
   const int index = nextWindowIndex++;
-  const double offset = elapsed();
+  // The first window opens before any buffer is written: it holds the tracks from time zero.
+  const double offset = index == 0 ? 0.0 : elapsed();
   auto miss = [&](const std::string& why) {
     missedWindows.push_back(MissedWindow{index, offset});
     log("window " + std::to_string(index) + " missed: " + why);
@@ -694,11 +695,14 @@ void MeetingCaptureService::armTimers() {
     };
   };
   const Parameters& p = env_.parameters;
+  // Window times count from the tracks' time zero, not from the end of the start.
+  const double since = elapsed();
+  auto fromZero = [since](double at) { return seconds(std::max(0.0, at - since)); };
   windowStartTimer_ =
-      repeatEvery(env_.clock, env_.main, seconds(p.windowSpacing), seconds(p.windowSpacing),
+      repeatEvery(env_.clock, env_.main, fromZero(p.windowSpacing), seconds(p.windowSpacing),
                   guarded(&MeetingCaptureService::openWindow));
   windowEndTimer_ =
-      repeatEvery(env_.clock, env_.main, seconds(p.windowLength), seconds(p.windowSpacing),
+      repeatEvery(env_.clock, env_.main, fromZero(p.windowLength), seconds(p.windowSpacing),
                   guarded(&MeetingCaptureService::endDueWindows));
   watchdogTimer_ =
       repeatEvery(env_.clock, env_.main, seconds(p.watchdogPeriod), seconds(p.watchdogPeriod),

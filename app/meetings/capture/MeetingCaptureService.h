@@ -96,16 +96,19 @@ public:
   static std::filesystem::path defaultFolder(WallTime startedAt);
 
   // Starts capturing into `folder` (made 0700; the track files "mic.m4a" and "system.m4a", the
-  // windows in "windows"). Fails with CaptureError (permissionDenied when the sound server
-  // refuses us, noDisplay when there is no output to record, micFailed) or TapError; a failed
-  // start leaves nothing running. A start while capturing changes nothing.
+  // windows in "windows"). Fails with CaptureError permissionDenied (the sound server refuses
+  // us) or micFailed, with TapError when the system audio cannot be recorded (no default
+  // output, the stream does not start), or with AudioFileError when the folder or a track file
+  // cannot be made; a failed start leaves nothing running. A start while capturing changes
+  // nothing.
   Outcome<std::monostate> start(const std::filesystem::path& folder);
   // Ends the capture: fails with CaptureError notRecording (changing nothing) when none runs.
   Outcome<Recording> stop();
   // Restarts the system-audio source on the same track; ignored while one is under way.
   void restartSystemAudio(const std::string& reason);
   // The system-audio source: opens the system track when it is not open, then starts the
-  // monitor of the default output. TapError or CaptureError on failure.
+  // monitor of the default output. Throws AudioFileError, TapError, or CaptureError
+  // permissionDenied when the server refuses us.
   void startSystemAudio(const std::filesystem::path& systemURL);
   void stopSystemAudio();
   // One captured system buffer (any format) with the host time of its first frame.
