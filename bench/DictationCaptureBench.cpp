@@ -1,6 +1,7 @@
 #include "app/dictation/capture/AudioRecorderService.h"
 #include "app/dictation/capture/DictationAudioWriter.h"
 #include "base/ManualClock.h"
+#include "bench/BenchAudio.h"
 #include "platform/audio/ScriptedAudioSystem.h"
 
 #include <benchmark/benchmark.h>
@@ -13,20 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace orv;
 
-fs::path scratch() {
-  auto p = fs::temp_directory_path() / ("orv-bench-" + std::to_string(getpid()));
-  fs::create_directories(p);
-  return p;
-}
-
-std::vector<float> tone(const AudioFormat& format, size_t frames) {
-  std::vector<float> data(frames * format.channels);
-  for (size_t f = 0; f < frames; ++f)
-    for (uint32_t c = 0; c < format.channels; ++c)
-      data[f * format.channels + c] =
-          0.3f * float(std::sin(2 * M_PI * 440 * double(f) / format.sampleRate));
-  return data;
-}
+using bench::scratch;
+using bench::tone;
 
 // One 10 ms device buffer through the capture callback: copy, convert to 24 kHz mono, encode
 // into the take file and two overlapping segment files, meter, 16-bit copy.

@@ -18,6 +18,7 @@ enum class AudioSystemError { accessDenied, serverUnavailable, noSuchSource, fai
 struct AudioSystemFailure {
   AudioSystemError kind = AudioSystemError::failed;
   std::string message;
+  int code = 0; // the server's own error code, where it gave one
 };
 
 // The sound server as the application sees it: its capture sources, the default one, change
@@ -27,6 +28,8 @@ class AudioSystem {
 public:
   using Listener = std::function<void()>;
   using BufferHandler = std::function<void(const SampleBuffer&)>;
+  // A running capture ended by itself (its source went, the server failed it), with the reason.
+  using EndHandler = std::function<void(const std::string& reason)>;
 
   virtual ~AudioSystem() = default;
 
@@ -46,10 +49,20 @@ public:
   virtual void removeChangeListener(int token) = 0;
 
   // Starts capturing `source` in its own rate and channel layout and returns once the stream
-  // runs. The capture ends with its source: it never moves to another one.
+  // runs. The capture ends with its source: it never moves to another one. Monitors are refused.
   virtual std::unique_ptr<AudioCapture> startCapture(const AudioSource& source,
                                                      BufferHandler handler,
                                                      AudioSystemFailure* failure = nullptr) = 0;
+
+  // System audio: the monitor source of the server's default output; nothing when there is no
+  // default output or the server is unreachable.
+  virtual std::optional<AudioSource> defaultOutputMonitor() = 0;
+  // Starts capturing a monitor source (only monitors are taken); `ended` runs on the capture
+  // thread when the stream ends by itself, never after stop(). Buffers of either kind of capture
+  // carry their host time where the server's timing allows.
+  virtual std::unique_ptr<AudioCapture>
+  startMonitorCapture(const AudioSource& monitor, BufferHandler handler, EndHandler ended,
+                      AudioSystemFailure* failure = nullptr) = 0;
 };
 
 } // namespace orv

@@ -20,6 +20,11 @@ AudioSource describe(const pa_source_info& info) {
     s.bus = bus;
   if (const char* ff = pa_proplist_gets(info.proplist, PA_PROP_DEVICE_FORM_FACTOR))
     s.formFactor = ff;
+  // PulseAudio's echo-cancel module names itself as the driver; PipeWire's names the node.
+  std::string driver = info.driver ? info.driver : "";
+  const char* node = pa_proplist_gets(info.proplist, "node.name");
+  s.echoCancelling = driver.find("echo-cancel") != std::string::npos ||
+                     (node && std::string(node).find("echo-cancel") != std::string::npos);
   return s;
 }
 
@@ -118,26 +123,62 @@ std::vector<AudioSource> PulseAudioSystem::sources() {
   return query.found;
 }
 
-std::optional<std::string> PulseAudioSystem::defaultSourceName() {
-  LoopLock lock(loop_);
-  if (!ensureConnected())
-    return std::nullopt;
+std::optional<std::string> PulseAudioSystem::defaultName(bool sink) {
   struct Query {
     pa_threaded_mainloop* loop;
+    bool sink;
     std::optional<std::string> name;
-  } query{loop_, std::nullopt};
+  } query{loop_, sink, std::nullopt};
   pa_operation* op = pa_context_get_server_info(
       context_,
       [](pa_context*, const pa_server_info* info, void* userdata) {
         auto* q = static_cast<Query*>(userdata);
-        if (info && info->default_source_name && *info->default_source_name)
-          q->name = info->default_source_name;
+        const char* name =
+            info ? (q->sink ? info->default_sink_name : info->default_source_name) : nullptr;
+        if (name && *name)
+          q->name = name;
         pa_threaded_mainloop_signal(q->loop, 0);
       },
       &query);
   if (!pulse::waitForOperation(loop_, context_, op, pulse::kOperationTimeout))
     return std::nullopt;
   return query.name;
+}
+
+std::optional<std::string> PulseAudioSystem::defaultSourceName() {
+  LoopLock lock(loop_);
+  if (!ensureConnected())
+    return std::nullopt;
+  return defaultName(false);
+}
+
+std::optional<AudioSource> PulseAudioSystem::defaultOutputMonitor() {
+  std::string monitorName;
+  {
+    LoopLock lock(loop_);
+    if (!ensureConnected())
+      return std::nullopt;
+    auto sink = defaultName(true);
+    if (!sink)
+      return std::nullopt;
+    struct Query {
+      pa_threaded_mainloop* loop;
+      std::string monitor;
+    } query{loop_, {}};
+    pa_operation* op = pa_context_get_sink_info_by_name(
+        context_, sink->c_str(),
+        [](pa_context*, const pa_sink_info* info, int eol, void* userdata) {
+          auto* q = static_cast<Query*>(userdata);
+          if (!eol && info && info->monitor_source_name)
+            q->monitor = info->monitor_source_name;
+          if (eol)
+            pa_threaded_mainloop_signal(q->loop, 0);
+        },
+        &query);
+    pulse::waitForOperation(loop_, context_, op, kTimeout);
+    monitorName = query.monitor;
+  }
+  return source(monitorName);
 }
 
 std::optional<AudioSource> PulseAudioSystem::source(const std::string& name) {
@@ -182,6 +223,14 @@ std::unique_ptr<AudioCapture> PulseAudioSystem::startCapture(const AudioSource& 
                                                              BufferHandler handler,
                                                              AudioSystemFailure* failure) {
   return PulseAudioCapture::start(server_, source.name, std::move(handler), failure);
+}
+
+std::unique_ptr<AudioCapture> PulseAudioSystem::startMonitorCapture(const AudioSource& monitor,
+                                                                    BufferHandler handler,
+                                                                    EndHandler ended,
+                                                                    AudioSystemFailure* failure) {
+  return PulseAudioCapture::start(server_, monitor.name, std::move(handler), failure,
+                                  PulseAudioCapture::Monitor{std::move(ended)});
 }
 
 } // namespace orv

@@ -34,9 +34,15 @@ public:
   void removeChangeListener(int token) override;
   std::unique_ptr<AudioCapture> startCapture(const AudioSource& source, BufferHandler handler,
                                              AudioSystemFailure* failure = nullptr) override;
+  std::optional<AudioSource> defaultOutputMonitor() override;
+  std::unique_ptr<AudioCapture> startMonitorCapture(const AudioSource& monitor,
+                                                    BufferHandler handler, EndHandler ended,
+                                                    AudioSystemFailure* failure = nullptr) override;
 
 private:
   bool ensureConnected(); // with the loop locked
+  // The server's default sink or source name; connected, with the loop locked.
+  std::optional<std::string> defaultName(bool sink);
   void notifyListeners();
   static void onContextState(pa_context* context, void* self);
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace orv {
 
@@ -17,6 +18,8 @@ struct SampleBuffer {
   SampleEncoding encoding = SampleEncoding::float32;
   const uint8_t* bytes = nullptr;
   size_t byteCount = 0;
+  // Host-clock time (CLOCK_MONOTONIC seconds) of the first frame, where the capture knows it.
+  std::optional<double> hostTime;
 
   size_t bytesPerFrame() const {
     return format.channels * (encoding == SampleEncoding::float32 ? 4u : 2u);

@@ -46,8 +46,31 @@ void ScriptedAudioSystem::fireChange() {
     listener();
 }
 
-int ScriptedAudioSystem::feed(const std::vector<float>& interleaved,
-                              const std::string& sourceName) {
+void ScriptedAudioSystem::setDefaultOutputMonitor(std::optional<AudioSource> monitor) {
+  std::lock_guard lock(mutex_);
+  defaultMonitor_ = std::move(monitor);
+}
+
+int ScriptedAudioSystem::endCaptures(const std::string& sourceName, const std::string& reason) {
+  std::vector<EndHandler> ended;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto it = running_.begin(); it != running_.end();) {
+      if (it->second.ended && it->second.source.name == sourceName) {
+        ended.push_back(it->second.ended);
+        it = running_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (auto& e : ended)
+    e(reason);
+  return int(ended.size());
+}
+
+int ScriptedAudioSystem::feed(const std::vector<float>& interleaved, const std::string& sourceName,
+                              std::optional<double> hostTime) {
   std::vector<Running> targets;
   {
     std::lock_guard lock(mutex_);
@@ -59,7 +82,7 @@ int ScriptedAudioSystem::feed(const std::vector<float>& interleaved,
   for (auto& r : targets) {
     SampleBuffer buffer{r.source.format, SampleEncoding::float32,
                         reinterpret_cast<const uint8_t*>(interleaved.data()),
-                        interleaved.size() * sizeof(float)};
+                        interleaved.size() * sizeof(float), hostTime};
     r.handler(buffer);
   }
   return int(targets.size());
@@ -68,6 +91,11 @@ int ScriptedAudioSystem::feed(const std::vector<float>& interleaved,
 int ScriptedAudioSystem::runningCaptures() const {
   std::lock_guard lock(mutex_);
   return int(running_.size());
+}
+
+int ScriptedAudioSystem::changeListeners() const {
+  std::lock_guard lock(mutex_);
+  return int(listeners_.size());
 }
 
 int ScriptedAudioSystem::capturesStarted() const {
@@ -113,6 +141,22 @@ void ScriptedAudioSystem::removeChangeListener(int token) {
 std::unique_ptr<AudioCapture> ScriptedAudioSystem::startCapture(const AudioSource& source,
                                                                 BufferHandler handler,
                                                                 AudioSystemFailure* failure) {
+  return start(Running{source, std::move(handler), nullptr}, failure);
+}
+
+std::optional<AudioSource> ScriptedAudioSystem::defaultOutputMonitor() {
+  std::lock_guard lock(mutex_);
+  return defaultMonitor_;
+}
+
+std::unique_ptr<AudioCapture>
+ScriptedAudioSystem::startMonitorCapture(const AudioSource& monitor, BufferHandler handler,
+                                         EndHandler ended, AudioSystemFailure* failure) {
+  return start(Running{monitor, std::move(handler), std::move(ended)}, failure);
+}
+
+std::unique_ptr<AudioCapture> ScriptedAudioSystem::start(Running running,
+                                                         AudioSystemFailure* failure) {
   std::lock_guard lock(mutex_);
   if (startFailure_) {
     if (failure)
@@ -120,7 +164,7 @@ std::unique_ptr<AudioCapture> ScriptedAudioSystem::startCapture(const AudioSourc
     return nullptr;
   }
   int id = nextToken_++;
-  running_.emplace(id, Running{source, std::move(handler)});
+  running_.emplace(id, std::move(running));
   ++started_;
   return std::make_unique<Capture>(*this, id);
 }

@@ -22,11 +22,19 @@ public:
   void setStartFailure(std::optional<AudioSystemFailure> failure);
   // Runs every change listener on the calling thread.
   void fireChange();
+  // The monitor that defaultOutputMonitor() answers (nothing: no default output).
+  void setDefaultOutputMonitor(std::optional<AudioSource> monitor);
 
   // Feeds interleaved float samples into every running capture of `sourceName` (all running
-  // captures when empty), in the source's format. Returns how many captures got them.
-  int feed(const std::vector<float>& interleaved, const std::string& sourceName = {});
+  // captures when empty), in the source's format, with `hostTime` as the buffers' host time.
+  // Returns how many captures got them.
+  int feed(const std::vector<float>& interleaved, const std::string& sourceName = {},
+           std::optional<double> hostTime = std::nullopt);
+  // Ends the running monitor captures of `sourceName` as the server would, telling their end
+  // handlers `reason`; they deliver nothing more. Returns how many ended.
+  int endCaptures(const std::string& sourceName, const std::string& reason);
   int runningCaptures() const;
+  int changeListeners() const;
   int capturesStarted() const;
 
   std::vector<AudioSource> sources() override;
@@ -37,17 +45,24 @@ public:
   void removeChangeListener(int token) override;
   std::unique_ptr<AudioCapture> startCapture(const AudioSource& source, BufferHandler handler,
                                              AudioSystemFailure* failure = nullptr) override;
+  std::optional<AudioSource> defaultOutputMonitor() override;
+  std::unique_ptr<AudioCapture> startMonitorCapture(const AudioSource& monitor,
+                                                    BufferHandler handler, EndHandler ended,
+                                                    AudioSystemFailure* failure = nullptr) override;
 
 private:
   friend class Capture;
   struct Running {
     AudioSource source;
     BufferHandler handler;
+    EndHandler ended;
   };
+  std::unique_ptr<AudioCapture> start(Running running, AudioSystemFailure* failure);
 
   mutable std::mutex mutex_;
   std::vector<AudioSource> sources_;
   std::optional<std::string> defaultName_;
+  std::optional<AudioSource> defaultMonitor_;
   bool accessGranted_ = true;
   std::optional<AudioSystemFailure> startFailure_;
   std::map<int, Listener> listeners_;

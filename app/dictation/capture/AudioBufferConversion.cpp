@@ -62,7 +62,7 @@ std::unique_ptr<AudioConverter> makeConverter(const AudioFormat& from, const Aud
 }
 
 std::optional<PcmBuffer> convert(const PcmBuffer& input, AudioConverter& converter,
-                                 const AudioFormat& to) {
+                                 const AudioFormat& to, std::string_view logTag) {
   if (!input.format.isValid() || !to.isValid())
     return std::nullopt;
   double ratio = to.sampleRate / input.format.sampleRate;
@@ -70,7 +70,7 @@ std::optional<PcmBuffer> convert(const PcmBuffer& input, AudioConverter& convert
   PcmBuffer output = PcmBuffer::make(to, capacity);
   std::string error;
   if (!converter.convert(input, output, &error)) {
-    Log::line("AudioBuffer", "convert failed: " + error);
+    Log::line(logTag, "convert failed: " + error);
     return std::nullopt;
   }
   if (output.frameLength == 0)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace orv {
@@ -23,9 +24,10 @@ std::optional<PcmBuffer> makePCMBuffer(const SampleBuffer& sampleBuffer);
 std::unique_ptr<AudioConverter> makeConverter(const AudioFormat& from, const AudioFormat& to);
 
 // Converts one buffer, keeping the converter's state for the next one. Capacity: the input
-// length times the rate ratio, truncated, plus 1024 frames. Nothing on failure or no output.
+// length times the rate ratio, truncated, plus 1024 frames. Nothing on failure (logged under
+// `logTag`) or no output.
 std::optional<PcmBuffer> convert(const PcmBuffer& input, AudioConverter& converter,
-                                 const AudioFormat& to);
+                                 const AudioFormat& to, std::string_view logTag = "AudioBuffer");
 
 // Level of the first channel in dBFS (RMS); -160 for no data or silence.
 float rmsPowerDecibels(const PcmBuffer& buffer);

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/MainExecutor.h"
 #include "base/Paths.h"
+#include "base/RepeatingTimer.h"
 
 #include <charconv>
 #include <fstream>
@@ -19,31 +20,6 @@ constexpr double kSegmentLength = 15.0;
 constexpr double kFinalSegmentMinimum = 2.0;
 constexpr double kMaxDuration = 1800.0;
 constexpr double kPurgeAge = 600.0;
-
-// Re-arms itself on the executor at fixed due times, so it does not drift.
-struct Repeater : std::enable_shared_from_this<Repeater> {
-  Clock& clock;
-  Executor& executor;
-  Duration interval;
-  std::function<void()> fire;
-  Cancellable cancel;
-  TimePoint due;
-
-  Repeater(Clock& c, Executor& e, Duration i, std::function<void()> f, Cancellable h, TimePoint d)
-      : clock(c), executor(e), interval(i), fire(std::move(f)), cancel(h), due(d) {}
-
-  void arm() {
-    auto self = shared_from_this();
-    executor.postAfter(due - clock.now(), [self] {
-      if (self->cancel.isCancelled())
-        return;
-      self->due += self->interval;
-      self->fire();
-      if (!self->cancel.isCancelled())
-        self->arm();
-    });
-  }
-};
 
 // Seconds since 1970 in the shortest form that reads back the same, always with a fraction.
 std::string shortestSeconds(double seconds) {
@@ -294,17 +270,13 @@ void AudioRecorderService::deliverFinalSegment(
 
 Cancellable AudioRecorderService::repeatEvery(double firstSeconds, double intervalSeconds,
                                               std::function<void()> fire) {
-  Cancellable handle;
   std::weak_ptr<bool> alive = alive_;
   auto guarded = [alive, fire = std::move(fire)] {
     if (auto a = alive.lock(); a && *a)
       fire();
   };
-  auto repeater = std::make_shared<Repeater>(env_.clock, env_.main, seconds(intervalSeconds),
-                                             std::move(guarded), handle,
-                                             env_.clock.now() + seconds(firstSeconds));
-  repeater->arm();
-  return handle;
+  return orv::repeatEvery(env_.clock, env_.main, seconds(firstSeconds), seconds(intervalSeconds),
+                          std::move(guarded));
 }
 
 void AudioRecorderService::scheduleTimers() {

@@ -83,6 +83,16 @@ private:
   std::filesystem::path path_;
 };
 
+// Points the client side's home, configuration, runtime and data folders at `home` (created),
+// so a test's client keeps its cookie and files in a throwaway folder, and forgets
+// PULSE_SERVER.
+inline void useThrowawayClientHome(const std::filesystem::path& home) {
+  std::filesystem::create_directories(home);
+  for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME"})
+    setenv(name, home.c_str(), 1);
+  unsetenv("PULSE_SERVER");
+}
+
 // A PulseAudio server of the test's own: private runtime, home and socket, no configuration
 // file read (-n), only the modules given. Stopped (and its folder removed) at destruction.
 class PrivatePulseServer {

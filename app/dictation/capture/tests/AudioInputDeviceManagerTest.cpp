@@ -144,6 +144,12 @@ TEST_F(DeviceManagerTest, TheDefaultIsResolvedEvenWhenTheListSkippedIt) {
                                                AudioSystemFailure* f) override {
       return inner.startCapture(s, h, f);
     }
+    std::optional<AudioSource> defaultOutputMonitor() override { return std::nullopt; }
+    std::unique_ptr<AudioCapture> startMonitorCapture(const AudioSource& s, BufferHandler h,
+                                                      EndHandler e,
+                                                      AudioSystemFailure* f) override {
+      return inner.startMonitorCapture(s, h, e, f);
+    }
   } flaky(other);
   AudioInputDeviceManager m(flaky, settings, clock);
   EXPECT_TRUE(m.devices().empty());

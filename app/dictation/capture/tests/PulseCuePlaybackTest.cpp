@@ -33,9 +33,7 @@ template <class Pred> bool waitUntil(Pred done, double limit) {
 class PulseCuePlaybackTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
-      setenv(name, (folder.path() / "client").c_str(), 1);
-    fs::create_directories(folder.path() / "client");
+    testing::useThrowawayClientHome(folder.path() / "client");
     player = makePlayer(server.address());
   }
 

@@ -20,11 +20,7 @@ using Steady = std::chrono::steady_clock;
 class PulseRecordingTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    // The client side keeps its cookie and configuration in a throwaway home as well.
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME"})
-      setenv(name, (folder.path() / "client").c_str(), 1);
-    fs::create_directories(folder.path() / "client");
-    unsetenv("PULSE_SERVER");
+    testing::useThrowawayClientHome(folder.path() / "client");
     Log::setSink([this](const std::string& l) {
       std::lock_guard lock(logMutex);
       logLines.push_back(l);

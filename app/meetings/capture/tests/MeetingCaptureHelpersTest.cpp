@@ -3,6 +3,7 @@
 #include "app/meetings/capture/MeetingTrackClock.h"
 #include "platform/audio/AudioFileReader.h"
 #include "platform/audio/AudioFileWriter.h"
+#include "platform/audio/tests/AudioFileFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::framesIn;
 
 TEST(MeetingTrackClockTest, GapFrames) {
   MeetingTrackClock clock{16000, 100, 0, 16000};
@@ -78,16 +80,6 @@ protected:
     EXPECT_TRUE(writer->write(buffer));
     EXPECT_TRUE(writer->close());
     return path;
-  }
-  static int64_t framesIn(const fs::path& path) {
-    auto reader = AudioFileReader::open(path);
-    if (!reader)
-      return -1;
-    auto buffer = PcmBuffer::make(reader->processingFormat(), 4096);
-    int64_t total = 0;
-    while (reader->read(buffer, 4096) && buffer.frameLength > 0)
-      total += int64_t(buffer.frameLength);
-    return total;
   }
 
   const AudioFileSettings window{AudioFileSettings::Codec::mpeg4AAC, 16000, 1, 64, 32000};
