@@ -145,7 +145,7 @@ void MeetingSessionCoordinator::prepare(std::shared_ptr<MeetingAudioFeed> feed) 
   setPhase(MeetingSessionPhase::preparing);
   // Read now, before any segment is final: the first batch waits for 20 s of speech and no
   // early final segment is left unsent.
-  if (!deps.onDevice)
+  if (usesScheduler())
     scheduler();
   prepareSpeakers();
   startPipelines(std::move(feed));
@@ -369,7 +369,7 @@ void MeetingSessionCoordinator::stop(Done done) {
     return;
   }
   ingress_->finishAll();
-  if (!deps.onDevice)
+  if (usesScheduler())
     scheduler().stop();
   for (auto* task : {&onDeviceTask_, &calendarTask_, &speakerTask_})
     if (*task)

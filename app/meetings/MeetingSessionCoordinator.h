@@ -153,6 +153,7 @@ public:
   int64_t latestAudioMs() const { return latestAudioMs_; }
   const std::map<std::string, std::string>& hints() const { return hints_; }
   const std::set<std::string>& digestedSegmentIDs() const { return digestedSegmentIDs_; }
+  size_t turnCount() const { return turns_.size(); }
   size_t pipelineCount() const { return pipelines_.size(); }
   bool hasScheduler() const { return scheduler_ != nullptr; }
 
@@ -160,6 +161,8 @@ private:
   struct Pipeline;
   class Ingress;
 
+  // The backend scheduler is used without an on-device analyst, given a backend client.
+  bool usesScheduler() const { return !deps.onDevice && deps.analysis; }
   void prepare(std::shared_ptr<MeetingAudioFeed> feed);
   void startPipelines(std::shared_ptr<MeetingAudioFeed> feed);
   void beginRecording(std::vector<std::shared_ptr<Pipeline>> pipelines,

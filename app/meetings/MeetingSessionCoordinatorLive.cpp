@@ -103,7 +103,7 @@ void MeetingSessionCoordinator::rebuildSegments() {
   });
   model->segments.set(std::move(published));
 
-  if (model->phase.get() == MeetingSessionPhase::recording && !deps.onDevice)
+  if (model->phase.get() == MeetingSessionPhase::recording && usesScheduler())
     for (const auto& segment : model->segments.get()) {
       if (!segment.isFinal)
         continue;
