@@ -926,6 +926,67 @@ TEST_F(OnDeviceSessionTest, DigestsBecomeTopicAndInsightOperations) {
   }
 }
 
+// MARK: Time limits
+
+TEST_F(MeetingSessionTest, WithinHandsBackTheFirstOfValueAndLimit) {
+  startRecording(false);
+  using Result = std::optional<std::optional<int>>;
+  using Answer = std::function<void(Outcome<std::optional<int>>)>;
+  struct Row {
+    std::string name;
+    double limit;
+    std::function<void(Answer)> step; // what the step does at once
+    double answerAfter;               // when a held answer is given, in seconds; < 0: never
+    double resumedAt;
+    Result expected;
+  };
+  auto value = [](std::optional<int> v) {
+    return [v](Answer answer) { answer(Outcome<std::optional<int>>::success(v)); };
+  };
+  const std::vector<Row> rows{
+      {"an immediate value", 3, value(7), -1, 0, std::optional<int>(7)},
+      {"an immediate no-value is still a value", 3, value(std::nullopt), -1, 0,
+       Result(std::in_place, std::nullopt)},
+      {"a failure gives nothing at once", 3,
+       [](Answer answer) {
+         answer(Outcome<std::optional<int>>::failure(MeetingLiveError::helperUnavailable()));
+       },
+       -1, 0, std::nullopt},
+      {"the limit passes first", 3, [](Answer) {}, 4, 3, std::nullopt},
+      {"a value just in time", 3, [](Answer) {}, 2.5, 2.5, std::optional<int>(1)},
+      {"no limit at all", -1, [](Answer) {}, 1, 0, std::nullopt},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Answer held;
+    std::optional<Result> result;
+    const TimePoint began = clock.now();
+    std::optional<double> resumedAt;
+    session->within<std::optional<int>>(
+        row.limit,
+        [&](Answer answer) {
+          held = answer;
+          row.step(answer);
+          Cancellable call;
+          return call;
+        },
+        [&](std::optional<std::optional<int>> got) {
+          result = got;
+          resumedAt = toSeconds(clock.now() - began);
+        });
+    clock.runPending();
+    if (row.answerAfter >= 0) {
+      clock.advanceSeconds(row.answerAfter);
+      held(Outcome<std::optional<int>>::success(1));
+      clock.runPending();
+    }
+    clock.advanceSeconds(5);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, row.expected);
+    EXPECT_DOUBLE_EQ(*resumedAt, row.resumedAt);
+  }
+}
+
 TEST(MeetingSessionKeys, NormalisedKeysIgnoreCasePunctuationAndSpacing) {
   EXPECT_EQ(MeetingSessionCoordinator::normalisedKey("  Release-PLAN, v2.  "), "release plan v2");
   EXPECT_EQ(MeetingSessionCoordinator::normalisedKey("\u00c9t\u00e9 !"), "\u00e9t\u00e9");
