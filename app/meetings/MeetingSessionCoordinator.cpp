@@ -135,8 +135,8 @@ std::shared_ptr<MeetingSessionCoordinator>
 MeetingSessionCoordinator::start(std::shared_ptr<MeetingLiveModel> model,
                                  MeetingSessionDependencies deps,
                                  std::shared_ptr<MeetingAudioFeed> feed) {
-  auto session = std::make_shared<MeetingSessionCoordinator>(Private{}, std::move(model),
-                                                             std::move(deps));
+  auto session =
+      std::make_shared<MeetingSessionCoordinator>(Private{}, std::move(model), std::move(deps));
   session->prepare(std::move(feed));
   return session;
 }
@@ -250,7 +250,8 @@ void MeetingSessionCoordinator::startPipelines(std::shared_ptr<MeetingAudioFeed>
   auto remaining = std::make_shared<size_t>(made.size());
   for (const auto& pipeline : made)
     PipelineTask::run(
-        pipeline->appendTask, *main, [transcriber = pipeline->transcriber] { transcriber->start(); },
+        pipeline->appendTask, *main,
+        [transcriber = pipeline->transcriber] { transcriber->start(); },
         [weak, made, feed, remaining](PipelineTask&) {
           if (--*remaining > 0)
             return;

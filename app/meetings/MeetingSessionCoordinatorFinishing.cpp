@@ -130,7 +130,7 @@ MeetingFinaliseRequest MeetingSessionCoordinator::finaliseRequest() const {
   int64_t endMs = latestAudioMs_;
   for (const auto& segment : model->segments.get())
     endMs = std::max(endMs, segment.endMs);
-  return {model->sessionID.get(), model->title.get(), endMs / 1000, wireSegments(),
+  return {model->sessionID.get(), model->title.get(), endMs / 1000,  wireSegments(),
           wireTopics(),           wireInsights(),     wireSpeakers()};
 }
 
@@ -150,7 +150,8 @@ MeetingSessionCoordinator::cardDraft(const MeetingInsight& insight) const {
   draft.projectGuess = topic ? topic->projectHint : std::nullopt;
   draft.task = insight.text;
   draft.evidenceSegmentIDs = insight.evidenceSegmentIDs;
-  draft.questions = {{"q-" + insight.id, "Should Claude do this?", false, MeetingAnswer::unanswered}};
+  draft.questions = {
+      {"q-" + insight.id, "Should Claude do this?", false, MeetingAnswer::unanswered}};
   return draft;
 }
 
@@ -206,8 +207,15 @@ void MeetingSessionCoordinator::buildReviewCards(
         topic->id = draft.topicID;
         topic->title = draft.projectGuess.value_or("Meeting");
       }
-      (*cards)[i] = {draft.id,           draft.topicID,   draft.projectGuess, draft.task,
-                     draft.evidenceSegmentIDs, draft.questions, {}, std::nullopt, std::nullopt};
+      (*cards)[i] = {draft.id,
+                     draft.topicID,
+                     draft.projectGuess,
+                     draft.task,
+                     draft.evidenceSegmentIDs,
+                     draft.questions,
+                     {},
+                     std::nullopt,
+                     std::nullopt};
       self->repoCandidates(draft, *topic,
                            [cards, remaining, i, done](std::vector<MeetingRepoCandidate> found) {
                              auto& card = (*cards)[i];
@@ -247,11 +255,11 @@ void MeetingSessionCoordinator::buildReviewCards(
           for (const auto& card : response->cards) {
             if (!taken.insert(card.id).second)
               continue;
-            CardDraft draft{card.id, card.topicID, card.projectGuess, card.task,
-                            card.evidenceSegmentIDs, {}};
+            CardDraft draft{
+                card.id, card.topicID, card.projectGuess, card.task, card.evidenceSegmentIDs, {}};
             for (const auto& q : card.questions)
-              draft.questions.push_back({q.id, q.text, q.isExternalEffect,
-                                         MeetingAnswer::unanswered});
+              draft.questions.push_back(
+                  {q.id, q.text, q.isExternalEffect, MeetingAnswer::unanswered});
             drafts.push_back(std::move(draft));
           }
           withDrafts(std::move(drafts));
@@ -407,9 +415,9 @@ std::string MeetingSessionCoordinator::normalisedKey(std::string_view text) {
   return key;
 }
 
-std::vector<std::string> MeetingSessionCoordinator::evidenceSegmentIDs(const std::string& text,
-                                                                       const Batch& segments,
-                                                                       const std::string& fallback) {
+std::vector<std::string>
+MeetingSessionCoordinator::evidenceSegmentIDs(const std::string& text, const Batch& segments,
+                                              const std::string& fallback) {
   auto words = [](const std::string& key) {
     std::set<std::string> out;
     size_t start = 0;
@@ -498,8 +506,8 @@ void MeetingSessionCoordinator::applyOnDeviceDigest(const MeetingOnDeviceDigest&
     create.type = MeetingTopicOp::OpType::createTopic;
     create.topicID = topicID;
     create.title = title;
-    create.summary = summaryLine.empty() ? std::vector<std::string>()
-                                         : std::vector<std::string>{summaryLine};
+    create.summary =
+        summaryLine.empty() ? std::vector<std::string>() : std::vector<std::string>{summaryLine};
     topicOps.push_back(std::move(create));
   }
   MeetingTopicOp assign;
@@ -531,8 +539,8 @@ void MeetingSessionCoordinator::applyOnDeviceDigest(const MeetingOnDeviceDigest&
   const auto topic = model->canonicalTopic(topicID);
   std::vector<MeetingInsightOp> insightOps;
   for (const auto& candidate : candidates) {
-    const std::string text(Graphemes::prefix(TextTrimming::trimmed(candidate.text),
-                                             insightTextLimit));
+    const std::string text(
+        Graphemes::prefix(TextTrimming::trimmed(candidate.text), insightTextLimit));
     const std::string key = normalisedKey(text);
     if (key.empty() || !keys.insert(key).second)
       continue;
@@ -704,8 +712,7 @@ void MeetingSessionCoordinator::finishWithBackend(Done done) {
       model.backendStatus.set(MeetingBackendStatus::live);
     } else {
       const bool nothing = model.activeTopics().empty() && model.insights.get().empty();
-      model.backendStatus.set(nothing ? MeetingBackendStatus::offline
-                                      : MeetingBackendStatus::live);
+      model.backendStatus.set(nothing ? MeetingBackendStatus::offline : MeetingBackendStatus::live);
       model.finalisingProgress.set(0.6);
       model.finalisingStep.set("Pulling out actions");
     }

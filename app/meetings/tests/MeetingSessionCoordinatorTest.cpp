@@ -134,8 +134,8 @@ public:
   std::vector<std::string> outlines;
 };
 
-MeetingTranscriptSegment segment(std::string id, MeetingTrack track, int64_t startMs,
-                                 int64_t endMs, std::string text, bool isFinal = true) {
+MeetingTranscriptSegment segment(std::string id, MeetingTrack track, int64_t startMs, int64_t endMs,
+                                 std::string text, bool isFinal = true) {
   MeetingTranscriptSegment s;
   s.id = std::move(id);
   s.track = track;
@@ -242,7 +242,8 @@ public:
     bool done = false;
     session->stop([&] { done = true; });
     for (int i = 0; i < 60 && !done; ++i)
-      if (!orv::test::runUntil(clock, [&] { return done; }, 100ms))
+      if (!orv::test::runUntil(
+              clock, [&] { return done; }, 100ms))
         clock.advanceSeconds(1);
     ASSERT_TRUE(done);
   }
@@ -544,10 +545,9 @@ TEST_F(MeetingSessionTest, AFinaliseThatTimesOutKeepsLiveResultsOrEndsOffline) {
     std::string step;
     size_t questions;
   };
-  for (const Row& row :
-       {Row{true, MeetingBackendStatus::live, "Ready to review", 1},
-        Row{false, MeetingBackendStatus::offline,
-            "Transcript saved. Meeting analysis is unavailable.", 0}}) {
+  for (const Row& row : {Row{true, MeetingBackendStatus::live, "Ready to review", 1},
+                         Row{false, MeetingBackendStatus::offline,
+                             "Transcript saved. Meeting analysis is unavailable.", 0}}) {
     SCOPED_TRACE(row.withTopic);
     *analysis = ScriptedAnalysis();
     analysis->questionsReply = Outcome<MeetingQuestionsResponse>::success({});
@@ -598,11 +598,11 @@ TEST_F(MeetingSessionTest, UnansweredQuestionsGiveAtMostEightLocalCards) {
   analysis->questionsReply.reset();
   update(segment("sys-1", MeetingTrack::system, 0, 1000, "lots to do"));
   session->applyTopicOps(0, topicOps("t-1", "Tooling", {"sys-1"}, "orvindle"));
-  const std::vector<std::string> tasks{
-      "Rename the parser module", "Upgrade the build cache",  "Write release notes",
-      "Fix flaky socket test",    "Profile startup latency",  "Document hotkey settings",
-      "Remove legacy exporter",   "Translate onboarding copy", "Audit keychain access",
-      "Bump the ICU version"};
+  const std::vector<std::string> tasks{"Rename the parser module", "Upgrade the build cache",
+                                       "Write release notes",      "Fix flaky socket test",
+                                       "Profile startup latency",  "Document hotkey settings",
+                                       "Remove legacy exporter",   "Translate onboarding copy",
+                                       "Audit keychain access",    "Bump the ICU version"};
   std::vector<MeetingInsightOp> ops;
   for (size_t i = 0; i < tasks.size(); ++i)
     ops.push_back(upsert("a" + std::to_string(i), tasks[i], "sys-1"));
@@ -674,10 +674,8 @@ TEST_F(MeetingSessionTest, LocalDraftsFollowMergedTopicsAndFallBackToTheLatestTo
   action.text = "Fix it";
   action.topicID = "t-old";
   MeetingTopic merged{"t-old", "Old", {}, {}, {}, {}, "old-hint", "t-new", 0};
-  MeetingTopic survivor{"t-new", "New", {}, {}, {{0, 9000}}, {}, "new-hint",
-                        std::nullopt, 0};
-  MeetingTopic earlier{"t-early", "Early", {}, {}, {{0, 100}}, {}, "early-hint",
-                       std::nullopt, 0};
+  MeetingTopic survivor{"t-new", "New", {}, {}, {{0, 9000}}, {}, "new-hint", std::nullopt, 0};
+  MeetingTopic earlier{"t-early", "Early", {}, {}, {{0, 100}}, {}, "early-hint", std::nullopt, 0};
   model->topics.set({merged, earlier, survivor});
   auto draft = session->cardDraft(action);
   EXPECT_EQ(draft.topicID, "t-new");
@@ -734,35 +732,47 @@ TEST_F(OnDeviceSessionTest, BatchesAreTakenWhenTheyAreWorthADigest) {
     size_t expected;
   };
   const std::vector<Row> rows{
-      {"one long segment", [](auto& t) { t.update(segment("s1", MeetingTrack::system, 0, 1000,
-                                                            std::string(6000, 'x'))); },
+      {"one long segment",
+       [](auto& t) {
+         t.update(segment("s1", MeetingTrack::system, 0, 1000, std::string(6000, 'x')));
+       },
        true, 1},
-      {"two halves", [](auto& t) {
+      {"two halves",
+       [](auto& t) {
          t.update(segment("s1", MeetingTrack::system, 0, 1000, std::string(3000, 'x')));
          t.update(segment("s2", MeetingTrack::system, 1000, 2000, std::string(3000, 'y')));
-       }, true, 1},
+       },
+       true, 1},
       {"24 words over ten minutes", [](auto& t) { t.say("s1", 0, 600'000, 24); }, false, 0},
       {"25 words over 90 s", [](auto& t) { t.say("s1", 0, 90'000, 25); }, false, 1},
       {"60 words in 5 s", [](auto& t) { t.say("s1", 0, 5000, 60); }, false, 1},
-      {"4,000 of cost", [](auto& t) {
+      {"4,000 of cost",
+       [](auto& t) {
          t.update(segment("s1", MeetingTrack::system, 0, 1000, std::string(3976, 'x')));
-       }, false, 1},
-      {"only white space", [](auto& t) {
+       },
+       false, 1},
+      {"only white space",
+       [](auto& t) {
          t.update(segment("s0", MeetingTrack::system, 0, 10, "  \n "));
          t.say("s1", 10, 5000, 60);
-       }, false, 1},
-      {"after a digest, 60 words wait for 120 s", [](auto& t) {
+       },
+       false, 1},
+      {"after a digest, 60 words wait for 120 s",
+       [](auto& t) {
          t.say("s0", 0, 1000, 5);
          t.session->digest(*t.session->nextDigestBatch(true), false, {}, [] {});
          t.clock.runPending();
          t.say("s1", 1000, 6000, 60);
-       }, false, 0},
-      {"after a digest, 25 words over 90 s", [](auto& t) {
+       },
+       false, 0},
+      {"after a digest, 25 words over 90 s",
+       [](auto& t) {
          t.say("s0", 0, 1000, 5);
          t.session->digest(*t.session->nextDigestBatch(true), false, {}, [] {});
          t.clock.runPending();
          t.say("s1", 1000, 91'000, 25);
-       }, false, 1},
+       },
+       false, 1},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -844,7 +854,8 @@ TEST_F(OnDeviceSessionTest, DigestsBecomeTopicAndInsightOperations) {
   };
   const std::vector<Row> rows{
       {"a title equal but for case, punctuation and spaces continues the topic",
-       {"  release plan. ", "Dates set.", {}, {}}, {"s3"},
+       {"  release plan. ", "Dates set.", {}, {}},
+       {"s3"},
        [](auto& t) {
          ASSERT_EQ(t.model->topics.get().size(), 1u);
          const auto& topic = t.model->topics.get()[0];
@@ -852,9 +863,13 @@ TEST_F(OnDeviceSessionTest, DigestsBecomeTopicAndInsightOperations) {
          EXPECT_EQ(topic.segmentIDs.size(), 3u);
          EXPECT_EQ(topic.summary, (std::vector<std::string>{"First line.", "Dates set."}));
        }},
-      {"an alias continues the topic", {"Launch", "", {}, {}}, {"s3"},
+      {"an alias continues the topic",
+       {"Launch", "", {}, {}},
+       {"s3"},
        [](auto& t) { EXPECT_EQ(t.model->topics.get().size(), 1u); }},
-      {"an empty title makes General", {" \"\" ", "", {}, {}}, {"s3"},
+      {"an empty title makes General",
+       {" \"\" ", "", {}, {}},
+       {"s3"},
        [](auto& t) {
          ASSERT_EQ(t.model->topics.get().size(), 2u);
          const auto& topic = t.model->topics.get()[1];
@@ -890,7 +905,8 @@ TEST_F(OnDeviceSessionTest, DigestsBecomeTopicAndInsightOperations) {
          EXPECT_EQ(insights[1].evidenceSegmentIDs, (std::vector<std::string>{"s4", "s2"}));
          EXPECT_EQ(insights[2].evidenceSegmentIDs, (std::vector<std::string>{"s4"}));
        }},
-      {"a batch with no final segment left changes nothing", {"Other", "x", {action("Do")}, {}},
+      {"a batch with no final segment left changes nothing",
+       {"Other", "x", {action("Do")}, {}},
        {"gone"},
        [](auto& t) {
          EXPECT_EQ(t.model->topics.get().size(), 1u);
