@@ -143,6 +143,11 @@ MeetingSessionCoordinator::start(std::shared_ptr<MeetingLiveModel> model,
 
 void MeetingSessionCoordinator::prepare(std::shared_ptr<MeetingAudioFeed> feed) {
   setPhase(MeetingSessionPhase::preparing);
+  model->onRenameSpeaker.set(
+      [weak = weak_from_this()](const std::string& speakerID, const std::string& name) {
+        if (auto self = weak.lock())
+          self->renameSpeaker(speakerID, name);
+      });
   // Read now, before any segment is final: the first batch waits for 20 s of speech and no
   // early final segment is left unsent.
   if (usesScheduler())

@@ -392,6 +392,22 @@ TEST_F(MeetingSessionTest, LiveTurnsAndUpdatesBuildTheTranscript) {
   EXPECT_EQ(session->turnCount(), 3u) << "the system turn, M0, and M0 with an embedding";
 }
 
+TEST_F(MeetingSessionTest, TheUsersNameForASpeakerOutlivesLaterHints) {
+  startRecording(false);
+  update(segment("sys-1", MeetingTrack::system, 0, 1000, "hello"));
+  session->ingest({turn(MeetingTrack::system, "S0", 0, 1000)});
+  model->onRenameSpeaker("spk-system-1", " Dana ");
+  MeetingTopicOp hint;
+  hint.type = MeetingTopicOp::OpType::speakerHint;
+  hint.speakerID = "spk-system-1";
+  hint.name = "Sam";
+  session->applyTopicOps(0, {hint});
+  EXPECT_EQ(session->hints().at("spk-system-1"), "Sam");
+  ASSERT_EQ(model->speakers.get().size(), 1u);
+  EXPECT_EQ(model->speakers.get()[0].displayName, "Dana");
+  EXPECT_EQ(model->speakers.get()[0].nameSource, MeetingSpeakerNameSource::manual);
+}
+
 TEST_F(MeetingSessionTest, TheCurrentSpeakerFadesAfterOneAndAHalfSeconds) {
   startRecording(false);
   clock.setWallNow(*model->startedAt.get() + 4500ms);
