@@ -128,6 +128,9 @@ MeetingSessionCoordinator::~MeetingSessionCoordinator() {
   if (speakerTask_)
     speakerTask_->cancel();
   ingress_->finishAll();
+  // The feed may outlive the session: it stops handing chunks to this one.
+  if (auto feed = feed_.lock(); feed && feed->generation() == feedGeneration_)
+    feed->setHandler({});
   pipelines_.clear();
 }
 
@@ -173,8 +176,10 @@ void MeetingSessionCoordinator::prepareSpeakers() {
           auto self = weak.lock();
           if (!self || calendarTask.isCancelled())
             return;
-          if (context && *context)
+          if (context && *context) {
             self->model->calendar.set(**context);
+            self->scheduleSave();
+          }
           self->calendarDone_ = true;
           self->makeResolverWhenReady();
         });
@@ -303,7 +308,8 @@ void MeetingSessionCoordinator::beginRecording(std::vector<std::shared_ptr<Pipel
           end();
         });
   }
-  if (feed)
+  if (feed) {
+    feed_ = feed;
     feed->setHandler([ingress = ingress_, weak, &main](const MeetingAudioChunk& chunk) {
       ingress->yield(chunk);
       if (chunk.sampleRate > 0) {
@@ -315,6 +321,8 @@ void MeetingSessionCoordinator::beginRecording(std::vector<std::shared_ptr<Pipel
         });
       }
     });
+    feedGeneration_ = feed->generation();
+  }
   setPhase(MeetingSessionPhase::recording);
   if (deps.onDevice)
     startOnDeviceTask();

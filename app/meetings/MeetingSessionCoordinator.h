@@ -212,6 +212,8 @@ private:
   bool calendarDone_ = false;
   bool embeddingDone_ = false;
   std::unique_ptr<SerialQueue> background_; // the voice profile read
+  std::weak_ptr<MeetingAudioFeed> feed_;
+  uint64_t feedGeneration_ = 0; // of the handler installed here
 };
 
 template <class T>

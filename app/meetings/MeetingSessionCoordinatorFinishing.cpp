@@ -81,16 +81,6 @@ onMain(Executor& main, std::weak_ptr<MeetingSessionCoordinator> weak,
   };
 }
 
-bool isCancellation(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const CancellationError&) {
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
 } // namespace
 
 // MARK: Backend payloads
@@ -349,7 +339,7 @@ void MeetingSessionCoordinator::digest(Batch batch, bool allowSplit, Cancellable
               done();
               return;
             }
-            if (cancelled.isCancelled() || isCancellation(outcome.error())) {
+            if (cancelled.isCancelled() || outcome.failedWith<CancellationError>()) {
               for (const auto& segment : batch)
                 self.digestedSegmentIDs_.erase(segment.id);
               done();

@@ -392,6 +392,60 @@ TEST_F(MeetingSessionTest, LiveTurnsAndUpdatesBuildTheTranscript) {
   EXPECT_EQ(session->turnCount(), 3u) << "the system turn, M0, and M0 with an embedding";
 }
 
+// Answers with its context when `answer` is set, else never.
+class ScriptedCalendar final : public MeetingCalendarContextProviding {
+public:
+  void currentContext(Completion done) override {
+    if (answer)
+      done(Outcome<std::optional<MeetingCalendarContext>>::success(*answer));
+  }
+  std::optional<MeetingCalendarContext> answer;
+};
+
+class ScriptedProfile final : public MeetingOwnerVoiceProfileStoring {
+public:
+  bool hasProfile() const override { return true; }
+  std::optional<std::vector<float>> loadEmbedding() const override {
+    return std::vector<float>{1, 0};
+  }
+  void saveEmbedding(const std::vector<float>&) override {}
+  void deleteProfile() override {}
+};
+
+TEST_F(MeetingSessionTest, SpeakersWaitForTheCalendarAndTheVoiceProfile) {
+  for (bool calendarAnswers : {true, false}) {
+    SCOPED_TRACE(calendarAnswers);
+    model = std::make_shared<MeetingLiveModel>();
+    SetUp();
+    auto calendar = std::make_shared<ScriptedCalendar>();
+    if (calendarAnswers) {
+      calendar->answer = MeetingCalendarContext{};
+      calendar->answer->title = "Planning";
+    }
+    auto deps = dependencies(false);
+    deps.calendar = calendar;
+    deps.ownerProfile = std::make_shared<ScriptedProfile>();
+    start(deps);
+    if (calendarAnswers) {
+      ASSERT_TRUE(runUntil([&] { return session->hasResolver(); }));
+      EXPECT_EQ(model->calendar.get()->title, "Planning");
+    } else {
+      clock.advanceSeconds(2.9);
+      orv::test::runUntil(
+          clock, [] { return false; }, 100ms); // the profile is read meanwhile
+      EXPECT_FALSE(session->hasResolver());
+      clock.advanceSeconds(0.1);
+      ASSERT_TRUE(runUntil([&] { return session->hasResolver(); }));
+    }
+    // The owner's voice is recognised on the microphone; another voice there is a guest.
+    session->ingest({turn(MeetingTrack::microphone, "L1", 0, 500, std::vector<float>{1, 0}),
+                     turn(MeetingTrack::microphone, "L2", 500, 900, std::vector<float>{0, 1})});
+    ASSERT_EQ(model->speakers.get().size(), 1u);
+    EXPECT_EQ(model->speakers.get()[0].id, "spk-microphone-1");
+    session.reset();
+  }
+}
+
 TEST_F(MeetingSessionTest, TheUsersNameForASpeakerOutlivesLaterHints) {
   startRecording(false);
   update(segment("sys-1", MeetingTrack::system, 0, 1000, "hello"));
