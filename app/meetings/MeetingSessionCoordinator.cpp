@@ -1,5 +1,6 @@
 #include "app/meetings/MeetingSessionCoordinator.h"
 
+#include "app/meetings/FoundationMeetingAnalyst.h"
 #include "app/meetings/live/MeetingAudioFeed.h"
 #include "base/Log.h"
 #include "base/SerialQueue.h"
@@ -142,6 +143,19 @@ MeetingSessionCoordinator::start(std::shared_ptr<MeetingLiveModel> model,
       std::make_shared<MeetingSessionCoordinator>(Private{}, std::move(model), std::move(deps));
   session->prepare(std::move(feed));
   return session;
+}
+
+void MeetingSessionCoordinator::offerOnDeviceAnalyst(
+    MeetingSessionDependencies deps, std::shared_ptr<FoundationMeetingAnalyst> analyst,
+    std::function<void(MeetingSessionDependencies)> done) {
+  analyst->unavailableReason([deps, analyst, done](std::optional<std::string> reason) mutable {
+    if (reason)
+      Log::line("Meeting", "The on-device analysis is not used: " + *reason);
+    else
+      deps.onDevice = analyst;
+    Executor* main = deps.sleep;
+    main->post([deps = std::move(deps), done] { done(deps); });
+  });
 }
 
 void MeetingSessionCoordinator::prepare(std::shared_ptr<MeetingAudioFeed> feed) {

@@ -34,6 +34,7 @@
 
 namespace orv {
 
+class FoundationMeetingAnalyst;
 class MeetingAudioFeed;
 class SerialQueue;
 
@@ -74,6 +75,12 @@ public:
   static std::shared_ptr<MeetingSessionCoordinator> start(std::shared_ptr<MeetingLiveModel> model,
                                                           MeetingSessionDependencies deps,
                                                           std::shared_ptr<MeetingAudioFeed> feed);
+
+  // `deps` with `analyst` as its on-device analyst when the analyst's local model server is set
+  // up and ready, else unchanged; handed to `done` on `deps.sleep`.
+  static void offerOnDeviceAnalyst(MeetingSessionDependencies deps,
+                                   std::shared_ptr<FoundationMeetingAnalyst> analyst,
+                                   std::function<void(MeetingSessionDependencies)> done);
 
   MeetingSessionCoordinator(Private, std::shared_ptr<MeetingLiveModel> model,
                             MeetingSessionDependencies deps);
