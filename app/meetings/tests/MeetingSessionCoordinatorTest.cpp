@@ -509,6 +509,15 @@ TEST_F(MeetingSessionTest, BackendResultsApplyOnlyAtTheirRevisionAndWhileRecordi
   session->scheduler().applyTopicResponse({1, {broken}});
   EXPECT_EQ(model->backendStatus.get(), MeetingBackendStatus::delayed);
   EXPECT_EQ(session->topicStore().revision, 1);
+
+  // Status reports and results count only while recording.
+  session->scheduler().onStatus(MeetingBackendStatus::offline);
+  EXPECT_EQ(model->backendStatus.get(), MeetingBackendStatus::offline);
+  session->setPhase(MeetingSessionPhase::finalising);
+  session->scheduler().onStatus(MeetingBackendStatus::live);
+  session->scheduler().applyTopicResponse({1, {}});
+  EXPECT_EQ(model->backendStatus.get(), MeetingBackendStatus::offline);
+  EXPECT_EQ(session->topicStore().revision, 1);
 }
 
 TEST_F(MeetingSessionTest, DrainingTakesTheLastUpdatesThenTheFinalTurns) {
@@ -908,6 +917,7 @@ TEST_F(OnDeviceSessionTest, TheGeneratedTitleIsCleanedAndCut) {
     EXPECT_EQ(model->finalisingStep.get(), "Ready to review");
     ASSERT_EQ(analyst->outlines.size(), 1u);
     EXPECT_EQ(analyst->outlines[0].rfind("- Release plan: We agreed the date.", 0), 0u);
+    EXPECT_FALSE(session->hasScheduler());
     session.reset();
   }
 }
