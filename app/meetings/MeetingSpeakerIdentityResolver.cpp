@@ -315,6 +315,17 @@ void MeetingSpeakerIdentityResolver::applySpeakerHint(const std::string& speaker
   sortSpeakers();
 }
 
+void MeetingSpeakerIdentityResolver::applyManualName(const std::string& speakerID,
+                                                     const std::string& rawName) {
+  std::string name = trimmed(rawName);
+  auto it = std::find_if(speakers_.begin(), speakers_.end(),
+                         [&](const MeetingSpeaker& s) { return s.id == speakerID; });
+  if (name.empty() || it == speakers_.end())
+    return;
+  it->displayName = name;
+  it->nameSource = MeetingSpeakerNameSource::manual;
+}
+
 void MeetingSpeakerIdentityResolver::sortSpeakers() {
   std::stable_sort(
       speakers_.begin(), speakers_.end(),

@@ -30,6 +30,9 @@ public:
 
   std::string resolve(const MeetingSpeakerTurn& turn);
   void applySpeakerHint(const std::string& speakerID, const std::string& name);
+  // The user's own name for a speaker: it wins over every other source. A blank name is
+  // ignored.
+  void applyManualName(const std::string& speakerID, const std::string& name);
   const std::vector<MeetingSpeaker>& speakers() const { return speakers_; }
 
   static float cosineSimilarity(const std::vector<float>& a, const std::vector<float>& b);

@@ -1,7 +1,9 @@
 #include "app/meetings/FoundationMeetingAnalyst.h"
+#include "app/meetings/MeetingSessionCoordinator.h"
 #include "app/meetings/tests/LocalModelServerTest.h"
 #include "base/ManualClock.h"
 #include "base/WorkerPool.h"
+#include "base/tests/RunUntil.h"
 #include "platform/http/HttpSession.h"
 #include "platform/http/testing/RecordingServer.h"
 #include "platform/llm/LocalModelClient.h"
@@ -32,6 +34,24 @@ protected:
 
 const char* sliceAnswer =
     R"({"topicTitle":"Launch deck","actions":[{"owner":"","task":"Send the deck"},{"owner":"Ada","task":"Book the room"}],"decisions":["Ship on Friday"],"summaryLine":"They planned the launch."})";
+
+TEST_F(AnalystTest, ASessionTakesTheAnalystOnlyWhenItsServerIsReady) {
+  answer(RecordingServer::chatCompletion("x"));
+  auto analystPointer = std::make_shared<FoundationMeetingAnalyst>(model);
+  auto offered = [&] {
+    std::optional<MeetingSessionDependencies> deps;
+    MeetingSessionDependencies given;
+    given.sleep = &clock;
+    MeetingSessionCoordinator::offerOnDeviceAnalyst(given, analystPointer,
+                                                    [&](auto d) { deps = std::move(d); });
+    orv::test::runUntil(
+        clock, [&] { return deps.has_value(); }, std::chrono::seconds(10));
+    return deps ? deps->onDevice : nullptr;
+  };
+  EXPECT_EQ(offered(), analystPointer);
+  parameters.address = "";
+  EXPECT_EQ(offered(), nullptr);
+}
 
 } // namespace
 
