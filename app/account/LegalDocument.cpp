@@ -3,7 +3,7 @@
 #include <utility>
 
 #ifndef ORV_OPERATOR_NAME
-#define ORV_OPERATOR_NAME "The operator's name is not set in this build"
+#define ORV_OPERATOR_NAME "Orvindle's operator (not set in this build)"
 #endif
 #ifndef ORV_OPERATOR_CONTACT
 #define ORV_OPERATOR_CONTACT "the contact address set for this build"
