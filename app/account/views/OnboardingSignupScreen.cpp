@@ -531,6 +531,9 @@ void OnboardingSignupScreen::showEvent(QShowEvent* event) {
     return;
   model_->resetToForm();
   appeared_ = true;
+  // Escape goes to the screen unless a box of the form holds the focus.
+  if (!focusWidget())
+    setFocus(Qt::OtherFocusReason);
   if (!stage_->graphicsEffect())
     stage_->setGraphicsEffect(new QGraphicsOpacityEffect(stage_));
   entranceAnimation_->stop();
