@@ -25,7 +25,7 @@ const std::string operatorName = ORV_OPERATOR_NAME;
 const std::string operatorContact = ORV_OPERATOR_CONTACT;
 const std::string operatorRegistration = ORV_OPERATOR_REGISTRATION;
 const std::string operatorLocation = ORV_OPERATOR_LOCATION;
-const char* const documentDate = "9 September 2026";
+const std::string documentDate = "9 September 2026";
 
 // Titles carry their position: "1. Name", "2. Name", ...
 std::vector<LegalContentSection>
@@ -41,19 +41,25 @@ std::vector<LegalItem> contactItems(const std::string& purpose) {
           Item::plain(operatorRegistration), Item::plain(operatorLocation)};
 }
 
-LegalDocument makeTerms() {
+// A document dated like both built-in ones, with its closing line.
+LegalDocument dated(std::string title, std::string version, const std::string& footerLead) {
   LegalDocument d;
-  d.title = "Terms of Use";
-  d.version = "1.2";
+  d.title = std::move(title);
+  d.version = std::move(version);
   d.effectiveDate = documentDate;
   d.lastUpdated = documentDate;
+  d.footer = footerLead + " effective as of " + documentDate + ".";
+  return d;
+}
+
+LegalDocument makeTerms() {
+  LegalDocument d = dated("Terms of Use", "1.2", "These Terms of Use are");
   d.intro = {
       "These terms govern Orvindle: the desktop application for Linux, its dictation, notes and "
       "meeting features, and the Orvindle backend it connects to. " +
           operatorName + " runs the service.",
       "By creating an account or using the service you accept these terms.",
   };
-  d.footer = std::string("These Terms of Use are effective as of ") + documentDate + ".";
   d.sections = numbered({
       {"What Orvindle Provides",
        {Item::plain("Orvindle turns your speech into text: it records what you dictate, "
@@ -129,18 +135,13 @@ LegalDocument makeTerms() {
 }
 
 LegalDocument makePrivacy() {
-  LegalDocument d;
-  d.title = "Privacy Policy";
-  d.version = "1.3";
-  d.effectiveDate = documentDate;
-  d.lastUpdated = documentDate;
+  LegalDocument d = dated("Privacy Policy", "1.3", "This Privacy Policy is");
   d.intro = {
       "This policy covers the information Orvindle handles when you use the application and its "
       "backend. " +
           operatorName + " is responsible for it.",
       "We aim to comply with the privacy laws that apply to us and to you, such as the GDPR.",
   };
-  d.footer = std::string("This Privacy Policy is effective as of ") + documentDate + ".";
   d.sections = numbered({
       {"Information We Collect",
        {Item::plain("We collect what you give us, what the application creates as you use it, and "

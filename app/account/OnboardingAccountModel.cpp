@@ -26,6 +26,8 @@
 
 namespace orv {
 
+using Model = OnboardingAccountModel;
+
 static_assert(OnboardingAccountModel::loginTimeoutSeconds == LoginRace::timeLimitSeconds);
 
 OnboardingAccountModel::Services OnboardingAccountModel::Services::of(DIContainer& container) {
@@ -182,25 +184,24 @@ void OnboardingAccountModel::submitSignUp() {
   runSignUp();
 }
 
-void OnboardingAccountModel::runSignUp() {
-  Services s = services();
+std::function<void(Outcome<AuthResponse>)> OnboardingAccountModel::onMain(Reply reply) {
   auto self = shared_from_this();
-  Executor* main = &s.main;
-  s.authService.signup(AuthService::normalisedEmail(email.get()), password.get(), cleanFirstName(),
-                       hasAgreedToLegal.get(), [self, main](Outcome<AuthResponse> outcome) {
-                         main->post([self, outcome] {
-                           if (!outcome.ok()) {
-                             self->isSubmitting.set(false);
-                             self->errorMessage.set(APIClient::describe(outcome.error()));
-                             return;
-                           }
-                           self->services().keychain.save(outcome.value().token,
-                                                          KeychainManager::tokenKey);
-                           self->services().settings.set(
-                               "signupEmail", AuthService::normalisedEmail(self->email.get()));
-                           self->signedIn(outcome.value(), true);
-                         });
-                       });
+  Executor* main = &services().main;
+  return [self, main, reply](Outcome<AuthResponse> outcome) {
+    main->post([self, reply, outcome] { reply(*self, outcome); });
+  };
+}
+
+void OnboardingAccountModel::runSignUp() {
+  services().authService.signup(AuthService::normalisedEmail(email.get()), password.get(),
+                                cleanFirstName(), hasAgreedToLegal.get(),
+                                onMain([](Model& m, const Outcome<AuthResponse>& outcome) {
+                                  if (!outcome.ok()) {
+                                    m.isSubmitting.set(false);
+                                    return m.errorMessage.set(APIClient::describe(outcome.error()));
+                                  }
+                                  m.signedIn(outcome.value(), true, true);
+                                }));
 }
 
 void OnboardingAccountModel::submitSignIn() {
@@ -214,22 +215,15 @@ void OnboardingAccountModel::submitSignIn() {
 
 void OnboardingAccountModel::runSignIn() {
   Services s = services();
-  auto self = shared_from_this();
-  Executor* main = &s.main;
-  LoginRace::run(
-      s.authService, s.timer, AuthService::normalisedEmail(email.get()), password.get(),
-      [self, main](Outcome<AuthResponse> outcome) {
-        main->post([self, outcome] {
-          if (!outcome.ok()) {
-            self->isSubmitting.set(false);
-            self->errorMessage.set(
-                LoginFormRules::errorMessage(outcome.error(), self->services().networkIsUp()));
-            return;
-          }
-          self->services().keychain.save(outcome.value().token, KeychainManager::tokenKey);
-          self->signedIn(outcome.value(), outcome.value().user.onboardingComplete != true);
-        });
-      });
+  LoginRace::run(s.authService, s.timer, AuthService::normalisedEmail(email.get()), password.get(),
+                 onMain([](Model& m, const Outcome<AuthResponse>& outcome) {
+                   if (!outcome.ok()) {
+                     m.isSubmitting.set(false);
+                     return m.errorMessage.set(
+                         LoginFormRules::errorMessage(outcome.error(), m.services().networkIsUp()));
+                   }
+                   m.signedIn(outcome.value(), outcome.value().user.onboardingComplete != true);
+                 }));
 }
 
 void OnboardingAccountModel::continueWithGoogle() {
@@ -245,24 +239,23 @@ void OnboardingAccountModel::continueWithGoogle() {
 }
 
 void OnboardingAccountModel::runGoogleSignIn() {
-  Services s = services();
-  auto self = shared_from_this();
-  Executor* main = &s.main;
-  s.signInWithGoogle([self, main](Outcome<AuthResponse> outcome) {
-    main->post([self, outcome] {
-      if (!outcome.ok()) {
-        self->isGoogleLoading.set(false);
-        if (!SocialAuthError::isCancellation(outcome.error()))
-          self->errorMessage.set(APIClient::describe(outcome.error()));
-        return;
-      }
-      self->services().keychain.save(outcome.value().token, KeychainManager::tokenKey);
-      self->signedIn(outcome.value(), outcome.value().user.onboardingComplete != true);
-    });
-  });
+  services().signInWithGoogle(onMain([](Model& m, const Outcome<AuthResponse>& outcome) {
+    if (!outcome.ok()) {
+      m.isGoogleLoading.set(false);
+      if (!SocialAuthError::isCancellation(outcome.error()))
+        m.errorMessage.set(APIClient::describe(outcome.error()));
+      return;
+    }
+    m.signedIn(outcome.value(), outcome.value().user.onboardingComplete != true);
+  }));
 }
 
-void OnboardingAccountModel::signedIn(const AuthResponse& response, bool postAnswers) {
+void OnboardingAccountModel::signedIn(const AuthResponse& response, bool postAnswers,
+                                      bool rememberSignupEmail) {
+  // The token goes first; a store that fails does not stop the sign-in.
+  services().keychain.save(response.token, KeychainManager::tokenKey);
+  if (rememberSignupEmail)
+    services().settings.set("signupEmail", AuthService::normalisedEmail(email.get()));
   auto self = shared_from_this();
   markOnboarded(response.user, postAnswers,
                 [self](User user) { self->showSuccessAndSignIn(user); });

@@ -128,9 +128,11 @@ public:
   static std::string accountFullName();
 
 private:
+  using Reply = std::function<void(OnboardingAccountModel&, const Outcome<AuthResponse>&)>;
   Services services();
-  void signedIn(const AuthResponse& response, bool postAnswers);
-  void finish(const User& user);
+  // A completion that hands the reply to `reply` on the main executor, keeping the model alive.
+  std::function<void(Outcome<AuthResponse>)> onMain(Reply reply);
+  void signedIn(const AuthResponse& response, bool postAnswers, bool rememberSignupEmail = false);
 
   std::weak_ptr<AppState*> appState_;
   std::optional<Services> services_;

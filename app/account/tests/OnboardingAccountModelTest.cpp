@@ -7,7 +7,7 @@
 #include "app/backend/tests/APIClientSupport.h"
 #include "app/notes/NotesCacheManager.h"
 #include "app/shell/AppState.h"
-#include "app/shell/tests/ShellDoubles.h"
+#include "app/shell/tests/TestAppState.h"
 #include "base/ManualClock.h"
 #include "base/SettingsDate.h"
 #include "base/SettingsStore.h"
@@ -43,20 +43,10 @@ protected:
   void SetUp() override {
     BackendTest::SetUp();
     keychain.remove(KeychainManager::tokenKey);
-    dir = fs::temp_directory_path() /
-          ("orv-onboarding-account-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    settings = std::make_unique<SettingsStore>(dir / "settings.json");
-    cache = std::make_unique<NotesCacheManager>(dir / "Cache", keys);
-    AgentNotesConnection::Options options;
-    options.connectionFile = dir / "Agent Connection" / "connection.json";
-    options.main = &clock;
-    options.timers = &clock;
-    bridge = std::make_unique<AgentNotesConnection>(*settings, options);
-    state = std::make_unique<AppState>(
-        AppState::Dependencies{*settings, *cache, tokens, backend, *bridge, nullptr, clock},
-        AppState::ReplayOwners{});
+    shell = std::make_unique<orv::testing::TestAppState>(clock, "orv-onboarding-account");
+    settings = shell->settings.get();
+    cache = shell->cache.get();
+    state = shell->state.get();
     client = std::make_unique<APIClient>(APIClient::Configuration{server.base(), {}, {}}, keychain,
                                          pool, clock);
     auth = std::make_unique<AuthService>(*client);
@@ -67,9 +57,7 @@ protected:
   }
   void TearDown() override {
     model.reset();
-    state.reset();
-    cache.reset();
-    fs::remove_all(dir);
+    shell.reset();
     BackendTest::TearDown();
   }
 
@@ -119,15 +107,11 @@ protected:
     model->hasAgreedToLegal.set(true);
   }
 
-  fs::path dir;
   ManualClock clock;
-  orv::testing::MemoryKeyStore keys;
-  orv::testing::MemoryTokenStore tokens;
-  orv::testing::ScriptedAccountBackend backend;
-  std::unique_ptr<SettingsStore> settings;
-  std::unique_ptr<NotesCacheManager> cache;
-  std::unique_ptr<AgentNotesConnection> bridge;
-  std::unique_ptr<AppState> state;
+  std::unique_ptr<orv::testing::TestAppState> shell;
+  SettingsStore* settings = nullptr;
+  NotesCacheManager* cache = nullptr;
+  AppState* state = nullptr;
   std::unique_ptr<AuthService> auth;
   std::shared_ptr<Model> model;
   bool networkUp = true;
@@ -433,7 +417,7 @@ TEST_F(OnboardingAccountModelTest, SuccessTitlesAndAStateGoneDuringThePause) {
   bool done = false;
   model->showSuccessAndSignIn(user, [&] { done = true; });
   EXPECT_EQ(model->phase.get().title, "You're in");
-  state.reset();
+  shell->state.reset();
   clock.advanceSeconds(Model::successPauseSeconds);
   EXPECT_TRUE(done);
   EXPECT_FALSE(model->isGoogleLoading.get());
