@@ -58,6 +58,8 @@ TEST(SignupCardUnderXvfb, AClickOutsideTheCardReachesTheWindowBelow) {
   EXPECT_FALSE(belowGotClick(300));
 
   controller.presence->cardSize.set({0, 0}); // a card of no size lets everything through
+  // The new shape goes over the panel's own X connection: let the server apply it first.
+  testing::XvfbSession::waitFor([] { return false; }, 300);
   click(800, 620);
   EXPECT_TRUE(belowGotClick());
   EXPECT_EQ(clicks, 1);
