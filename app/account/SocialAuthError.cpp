@@ -29,4 +29,14 @@ const char* SocialAuthError::what() const noexcept {
   return t ? t : "";
 }
 
+bool SocialAuthError::isCancellation(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const SocialAuthError& e) {
+    return e.kind == Kind::cancelled;
+  } catch (...) {
+    return false;
+  }
+}
+
 } // namespace orv

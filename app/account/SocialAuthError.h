@@ -20,6 +20,8 @@ struct SocialAuthError : std::exception {
   SocialAuthError() = default;
   explicit SocialAuthError(Kind kind) : kind(kind) {}
 
+  // True for a SocialAuthError of kind `cancelled`: the stop that shows nothing.
+  static bool isCancellation(const std::exception_ptr& error);
   // The user-facing text; none for `cancelled`.
   std::optional<std::string> errorDescription() const;
   const char* what() const noexcept override;

@@ -99,6 +99,15 @@ void SocialAuthService::fail(std::exception_ptr error, Completion done) {
   });
 }
 
+void SocialAuthService::signInOnce(AuthService& authService, Executor& main, Completion done) {
+  auto holder = std::make_shared<std::unique_ptr<SocialAuthService>>(
+      std::make_unique<SocialAuthService>(authService));
+  (*holder)->signInWithGoogle([holder, &main, done](Outcome<AuthResponse> outcome) {
+    done(outcome);
+    main.post([holder] { holder->reset(); });
+  });
+}
+
 void SocialAuthService::signInWithGoogle(Completion done) {
   std::string verifier, challenge, state;
   try {

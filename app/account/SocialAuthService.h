@@ -43,6 +43,8 @@ public:
   // The backend's AuthResponse. Fails with SocialAuthError, with a WebAuthSessionError other
   // than a cancellation, or with any error of the code exchange.
   void signInWithGoogle(Completion done);
+  // One attempt with a service of its own, kept until its answer has been handed on.
+  static void signInOnce(AuthService& authService, Executor& main, Completion done);
   // Ends the browser sign-in in progress as `cancelled`.
   void cancel();
 

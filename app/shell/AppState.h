@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/agents/AgentNotesConnection.h"
 #include "app/backend/Note.h"
 #include "app/backend/NoteSourceContext.h"
 #include "app/backend/ProfileImageResponse.h"
@@ -7,7 +8,6 @@
 #include "app/backend/UserResponse.h"
 #include "app/notes/NotesCacheManager.h"
 #include "app/shell/AccountBackend.h"
-#include "app/agents/AgentNotesConnection.h"
 #include "app/shell/AppearanceController.h"
 #include "app/shell/ProfileImage.h"
 #include "app/shell/SessionTokenStore.h"
@@ -96,6 +96,8 @@ public:
   // Restores the stored session at launch; `done` runs on the main thread once every change of
   // the restore has been applied.
   void restoreSession(std::function<void()> done);
+  // Locks to a live state while the state exists: for work that holds the state weakly.
+  std::weak_ptr<AppState*> lifetime() const { return alive_; }
   // The provider of the notes bridge, bound to one account.
   AgentNotesConnection::NotesProvider makeNotesProvider(int64_t ownerId);
 

@@ -1,5 +1,7 @@
 #include "app/account/views/AuthPainting.h"
 
+#include "app/dictation/take/views/Palette.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
@@ -7,14 +9,24 @@
 namespace orv {
 
 QColor AuthPainting::dark(const DynamicColor& color) {
-  const Rgba& c = color.dark;
-  return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
+  return resolved(color, true);
 }
 
 QColor AuthPainting::dark(const DynamicColor& color, double opacity) {
   QColor c = dark(color);
   c.setAlphaF(float(c.alphaF() * opacity));
   return c;
+}
+
+QColor AuthPainting::resolved(const DynamicColor& color, bool dark) {
+  const Rgba& c = color.resolved(dark);
+  return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
+}
+
+QFont AuthPainting::font(const FontToken& token) {
+  static const QFont::Weight weights[] = {QFont::Normal, QFont::Medium, QFont::DemiBold,
+                                          QFont::Bold};
+  return Palette::font(token.size, weights[static_cast<int>(token.weight)]);
 }
 
 QColor AuthPainting::white(double opacity) {

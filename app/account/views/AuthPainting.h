@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/AppColor.h"
+#include "app/shell/AppFont.h"
 
 #include <QColor>
 #include <QFont>
@@ -16,6 +17,9 @@ struct AuthPainting {
   static QColor dark(const DynamicColor& color);
   static QColor dark(const DynamicColor& color, double opacity);
   static QColor white(double opacity);
+  // The light or dark value, for the few account views that follow the appearance.
+  static QColor resolved(const DynamicColor& color, bool dark);
+  static QFont font(const FontToken& token);
   // A rounded rectangle; the corners are the smooth kind the screens use throughout.
   static QPainterPath rounded(const QRectF& rect, double radius);
   // An outline centred on the rectangle's edge.

@@ -2,6 +2,8 @@
 
 #include "app/account/AuthService.h"
 #include "app/account/LoginFormRules.h"
+#include "app/account/LoginRace.h"
+#include "app/account/SignInHandOver.h"
 #include "app/account/SocialAuthError.h"
 #include "app/account/SocialAuthService.h"
 #include "app/account/views/AuthFormParts.h"
@@ -13,16 +15,13 @@
 #include "app/account/views/ForgotPasswordView.h"
 #include "app/account/views/SplitAuthShellView.h"
 #include "app/backend/KeychainManager.h"
-#include "app/backend/NotesResponse.h"
 #include "app/backend/NotesService.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/notes/NotesCacheManager.h"
 #include "app/shell/AppState.h"
 #include "app/shell/DIContainer.h"
 #include "app/shell/Theme.h"
-#include "base/DeadlineRace.h"
 #include "base/MainExecutor.h"
-#include "platform/http/TransportError.h"
 #include "platform/network/NetworkMonitor.h"
 
 #include <QHBoxLayout>
@@ -45,13 +44,7 @@ LoginView::Environment LoginView::Environment::shared() {
       main,
       [] { return NetworkMonitor::shared().isConnected(); },
       [&auth, &main](std::function<void(Outcome<AuthResponse>)> done) {
-        // One service per attempt; it lives until its answer has been handed on.
-        auto holder = std::make_shared<std::unique_ptr<SocialAuthService>>(
-            std::make_unique<SocialAuthService>(auth));
-        (*holder)->signInWithGoogle([holder, &main, done](Outcome<AuthResponse> outcome) {
-          done(outcome);
-          main.post([holder] { holder->reset(); });
-        });
+        SocialAuthService::signInOnce(auth, main, std::move(done));
       },
   };
 }
@@ -213,36 +206,24 @@ void LoginView::signIn() {
   std::weak_ptr<LoginView*> weak = alive_;
   AppState* state = &state_;
   Environment env = env_;
-  AuthService& auth = env_.authService;
-  // The log-in against a 15 s timer; the loser is cancelled. The address goes as typed: the
-  // service trims and lower-cases it.
-  withDeadline<AuthResponse>(
-      env_.timer, seconds(loginTimeLimit),
-      [&auth, email, password](const std::shared_ptr<DeadlineRace<AuthResponse>>& race,
-                               Cancellable) {
-        Cancellable request =
-            auth.login(email, password, [race](Outcome<AuthResponse> o) { race->settle(o); });
-        race->enlist([request] { request.cancel(); });
-      },
-      [weak, state, env](Outcome<AuthResponse> outcome) {
-        env.main.post([weak, state, env, outcome] {
-          auto self = weak.lock();
-          LoginView* view = self ? *self : nullptr;
-          if (!outcome.ok()) {
-            if (view)
-              view->loginFailed(outcome.error());
-            return;
-          }
-          if (view) {
-            view->isLoading_ = false;
-            view->render();
-          }
-          completeSignIn(outcome.value(), *state, env);
-        });
-      },
-      [] {
-        return std::make_exception_ptr(TransportError{TransportError::Code::timedOut, {}});
-      });
+  // The address goes as typed: the service trims and lower-cases it.
+  LoginRace::run(env_.authService, env_.timer, email, password,
+                 [weak, state, env](Outcome<AuthResponse> outcome) {
+                   env.main.post([weak, state, env, outcome] {
+                     auto self = weak.lock();
+                     LoginView* view = self ? *self : nullptr;
+                     if (!outcome.ok()) {
+                       if (view)
+                         view->loginFailed(outcome.error());
+                       return;
+                     }
+                     if (view) {
+                       view->isLoading_ = false;
+                       view->render();
+                     }
+                     completeSignIn(outcome.value(), *state, env);
+                   });
+                 });
 }
 
 void LoginView::loginFailed(const std::exception_ptr& error) {
@@ -263,17 +244,9 @@ void LoginView::signInWithGoogle() {
       auto self = weak.lock();
       LoginView* view = self ? *self : nullptr;
       if (view) {
-        if (!outcome.ok() && !outcome.failedWith<SocialAuthError>())
+        // A closed Google page shows nothing.
+        if (!outcome.ok() && !SocialAuthError::isCancellation(outcome.error()))
           view->errorMessage_ = QString::fromStdString(APIClient::describe(outcome.error()));
-        else if (!outcome.ok()) {
-          try {
-            std::rethrow_exception(outcome.error());
-          } catch (const SocialAuthError& e) {
-            // A closed Google page shows nothing.
-            if (e.kind != SocialAuthError::Kind::cancelled)
-              view->errorMessage_ = QString::fromStdString(e.errorDescription().value_or(""));
-          }
-        }
         view->isGoogleLoading_ = false;
         view->render();
       }
@@ -288,19 +261,7 @@ void LoginView::completeSignIn(const AuthResponse& response, AppState& state,
   // The token is stored before the state learns of the account; a failed store does not stop
   // the sign-in.
   env.keychain.save(response.token, KeychainManager::tokenKey);
-  state.establishSession(response.user);
-  NotesCacheManager* cache = &env.notesCache;
-  Executor* main = &env.main;
-  AppState* target = &state;
-  env.notesClient.get<NotesResponse>("/api/notes",
-                                     [cache, main, target](Outcome<NotesResponse> outcome) {
-                                       if (!outcome.ok())
-                                         return; // the cached notes stay
-                                       auto notes = cache->applyingSources(outcome.value().notes);
-                                       main->post([target, notes = std::move(notes)]() mutable {
-                                         target->setNotes(std::move(notes));
-                                       });
-                                     });
+  SignInHandOver::run(state, response.user, env.notesClient, env.notesCache, env.main);
 }
 
 } // namespace orv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/account/LoginRace.h"
 #include "app/backend/AuthResponse.h"
 #include "base/Executor.h"
 #include "base/Outcome.h"
@@ -44,7 +45,7 @@ public:
     // The shared services of the container, the main executor and the network monitor.
     static Environment shared();
   };
-  static constexpr double loginTimeLimit = 15;
+  static constexpr double loginTimeLimit = LoginRace::timeLimitSeconds;
 
   LoginView(AppState& state, std::function<void()> onCreateAccount, QWidget* parent = nullptr);
   LoginView(AppState& state, std::function<void()> onCreateAccount, Environment environment,

@@ -13,7 +13,7 @@
 #include "app/backend/KeychainManager.h"
 #include "app/notes/NotesCacheManager.h"
 #include "app/shell/AppState.h"
-#include "app/shell/tests/ShellDoubles.h"
+#include "app/shell/tests/TestAppState.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
 #include "base/WorkerPool.h"
@@ -46,20 +46,10 @@ class LoginViewTest : public ::testing::Test {
 protected:
   void SetUp() override {
     test::accountViewsApp();
-    dir = fs::temp_directory_path() /
-          ("orv-login-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    settings = std::make_unique<SettingsStore>(dir / "settings.json");
-    cache = std::make_unique<NotesCacheManager>(dir / "Cache", keys);
-    AgentNotesConnection::Options options;
-    options.connectionFile = dir / "Agent Connection" / "connection.json";
-    options.main = &clock;
-    options.timers = &clock;
-    bridge = std::make_unique<AgentNotesConnection>(*settings, options);
-    state = std::make_unique<AppState>(
-        AppState::Dependencies{*settings, *cache, tokens, backend, *bridge, nullptr, clock},
-        AppState::ReplayOwners{});
+    shell = std::make_unique<orv::testing::TestAppState>(clock, "orv-login");
+    settings = shell->settings.get();
+    cache = shell->cache.get();
+    state = shell->state.get();
     APIClient::Configuration c;
     c.baseURL = server.base();
     client = std::make_unique<APIClient>(c, keychain, pool, clock);
@@ -67,9 +57,7 @@ protected:
   }
   void TearDown() override {
     view.reset();
-    state.reset();
-    cache.reset();
-    fs::remove_all(dir);
+    shell.reset();
   }
 
   LoginView& make(std::function<void()> onCreateAccount = [] {}) {
@@ -130,15 +118,11 @@ protected:
     return box && box->isVisibleTo(view.get()) ? box->text() : QString();
   }
 
-  fs::path dir;
   ManualClock clock;
-  orv::testing::MemoryKeyStore keys;
-  orv::testing::MemoryTokenStore tokens;
-  orv::testing::ScriptedAccountBackend backend;
-  std::unique_ptr<SettingsStore> settings;
-  std::unique_ptr<NotesCacheManager> cache;
-  std::unique_ptr<AgentNotesConnection> bridge;
-  std::unique_ptr<AppState> state;
+  std::unique_ptr<orv::testing::TestAppState> shell;
+  SettingsStore* settings = nullptr;
+  NotesCacheManager* cache = nullptr;
+  AppState* state = nullptr;
   RecordingServer server;
   ScriptedSecretStore store;
   KeychainManager keychain{store, "com.orvindle.test"};

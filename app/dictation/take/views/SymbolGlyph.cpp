@@ -28,7 +28,10 @@ constexpr std::array known{"xmark",
                            "desktopcomputer",
                            "person.3.fill",
                            "person.fill",
-                           "star.fill"};
+                           "star.fill",
+                           "xmark.circle.fill",
+                           "chevron.left",
+                           "chevron.right"};
 
 double strokeFor(double size, QFont::Weight weight) {
   const double factor = weight >= QFont::Bold       ? 0.16
@@ -81,6 +84,16 @@ void drawKnown(QPainter& painter, std::string_view name, const Frame& f, const Q
     painter.drawLine(f.p(0.85, 0.15), f.p(0.15, 0.85));
   } else if (name == "checkmark") {
     drawCheck(painter, f);
+  } else if (name == "chevron.left" || name == "chevron.right") {
+    const double tip = name == "chevron.left" ? 0.28 : 0.72, back = 1 - tip;
+    painter.drawPolyline(QPolygonF{f.p(back, 0.12), f.p(tip, 0.5), f.p(back, 0.88)});
+  } else if (name == "xmark.circle.fill") {
+    painter.setBrush(fill);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(f.r);
+    painter.setPen(roundPen(cut, stroke * 0.9));
+    painter.drawLine(f.p(0.34, 0.34), f.p(0.66, 0.66));
+    painter.drawLine(f.p(0.66, 0.34), f.p(0.34, 0.66));
   } else if (name == "checkmark.circle.fill" || name == "exclamationmark.circle.fill") {
     painter.setBrush(fill);
     painter.setPen(Qt::NoPen);

@@ -1,0 +1,45 @@
+# Sourced by the desktop runs (sign-in-desktop.sh, onboarding-account-desktop.sh) inside their
+# private keyring, with `build` and `out` set: a private X server ($DISPLAY), a fresh local
+# backend ($url, its database "$work/db.sqlite3"), and helpers to start the real application
+# and take screenshots. Everything started here stops when the script exits.
+mkdir -p "$out"
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The X server picks a free display and tells it on a pipe.
+exec 5> >(cat >"$work/display")
+Xvfb -displayfd 5 -screen 0 1400x950x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 1 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+
+"$build/server/orvindle-server" --port 0 --db "$work/db.sqlite3" >"$work/server.log" 2>&1 &
+pids+=($!)
+url=""
+for _ in $(seq 1 100); do
+  url=$(sed -n 's/.*listening on \(http[^ ]*\).*/\1/p' "$work/server.log" | head -n1)
+  [ -n "$url" ] && break
+  sleep 0.1
+done
+[ -n "$url" ] || { echo "the backend did not start" >&2; cat "$work/server.log" >&2; exit 1; }
+
+# Starts the application against the backend and waits for its window ($window).
+start_app() {
+  ORVINDLE_BACKEND_URL="$url" "$build/app/orvindle/orvindle" >"$work/app.log" 2>&1 &
+  pids+=($!)
+  window=""
+  for _ in $(seq 1 100); do
+    window=$(xdotool search --onlyvisible --name "Orvindle" 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && break
+    sleep 0.2
+  done
+  [ -n "$window" ] || { echo "no window" >&2; cat "$work/app.log" >&2; exit 1; }
+  sleep 2
+}
+shot() { ffmpeg -loglevel error -y -f x11grab -video_size 1400x950 -i "$DISPLAY" -frames:v 1 "$out/$1.png"; }
