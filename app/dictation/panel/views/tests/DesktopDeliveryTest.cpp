@@ -4,79 +4,27 @@
 #include <gtest/gtest.h> // before Xlib, whose macros clash with it
 
 #include "app/dictation/panel/FocusedField.h"
+#include "app/dictation/panel/views/tests/desktop/ChildProcess.h"
 #include "app/shell/views/tests/XvfbSession.h"
-#include "base/tests/BuildFolder.h"
 #include "platform/accessibility/AtspiAccessibility.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/paste/QtPasteboard.h"
 #include "platform/paste/XTestPasteKeys.h"
 
-#include <csignal>
-#include <fcntl.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace orv {
 namespace {
 
-// The field window, with its standard input and output on pipes.
-class FieldWindow {
-public:
-  explicit FieldWindow(const std::string& text) {
-    int in[2], out[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0)
-      return;
-    const std::string program =
-        (testing::buildFolder() / "app/dictation/panel/views/orv_field_window").string();
-    pid = ::fork();
-    if (pid == 0) {
-      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-      ::dup2(in[0], STDIN_FILENO);
-      ::dup2(out[1], STDOUT_FILENO);
-      ::close(in[1]);
-      ::close(out[0]);
-      ::execl(program.c_str(), program.c_str(), text.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(in[0]);
-    ::close(out[1]);
-    input = in[1];
-    output = out[0];
-    ::fcntl(output, F_SETFL, O_NONBLOCK);
-  }
-  ~FieldWindow() {
-    ::close(input);
-    ::close(output);
-    if (pid > 0) {
-      ::kill(pid, SIGTERM);
-      ::waitpid(pid, nullptr, 0);
-    }
-  }
-  // Waits for a line printed by the window, running the event loop meanwhile.
+// The field window, with the event loop run while waiting for what it prints.
+struct FieldWindow : test::ChildProcess {
+  explicit FieldWindow(const std::string& text) : ChildProcess(test::fieldWindow(text)) {}
   bool saw(const std::string& line, int ms = 5000) {
-    return testing::XvfbSession::waitFor(
-        [&] {
-          char buffer[512];
-          ssize_t n;
-          while ((n = ::read(output, buffer, sizeof buffer)) > 0)
-            pending.append(buffer, size_t(n));
-          for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
-            lines.push_back(pending.substr(0, end));
-            pending.erase(0, end + 1);
-          }
-          return std::find(lines.begin(), lines.end(), line) != lines.end();
-        },
-        ms);
+    return testing::XvfbSession::waitFor([&] { return printed(line); }, ms);
   }
   void send(const std::string& line) {
     (void)!::write(input, (line + "\n").data(), line.size() + 1);
   }
-
-  pid_t pid = -1;
-  int input = -1, output = -1;
-  std::string pending;
-  std::vector<std::string> lines;
 };
 
 class DesktopDeliveryTest : public ::testing::Test {
