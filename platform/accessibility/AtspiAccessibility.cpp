@@ -171,6 +171,21 @@ bool isPassword(AtspiAccessible* object) {
   return role == ATSPI_ROLE_PASSWORD_TEXT;
 }
 
+// Runs `edit` on the object's editable text; false without one, or for a password field.
+template <class F> bool withEditableText(AtspiAccessible* object, F edit) {
+  AtspiEditableText* editable = atspi_accessible_get_editable_text_iface(object);
+  if (!editable)
+    return false;
+  bool done = false;
+  if (!isPassword(object)) {
+    GError* error = nullptr;
+    done = edit(editable, &error);
+    g_clear_error(&error);
+  }
+  g_object_unref(editable);
+  return done;
+}
+
 // The deepest focused object below `root` (itself included), walked depth first through
 // showing objects; a new reference, or nullptr.
 AtspiAccessible* focusedBelow(AtspiAccessible* root, int& budget, Clock::time_point deadline) {
@@ -366,14 +381,9 @@ bool AtspiAccessibility::deleteText(const AccessibilityElement& element, int sta
     return false;
   return worker_->call<bool>(
       [object, start, end] {
-        AtspiEditableText* editable = atspi_accessible_get_editable_text_iface(object);
-        if (!editable || isPassword(object))
-          return editable ? (g_object_unref(editable), false) : false;
-        GError* error = nullptr;
-        const bool done = atspi_editable_text_delete_text(editable, start, end, &error);
-        g_clear_error(&error);
-        g_object_unref(editable);
-        return done;
+        return withEditableText(object, [&](AtspiEditableText* editable, GError** error) {
+          return bool(atspi_editable_text_delete_text(editable, start, end, error));
+        });
       },
       false);
 }
@@ -385,15 +395,10 @@ bool AtspiAccessibility::insertText(const AccessibilityElement& element, int pos
     return false;
   return worker_->call<bool>(
       [object, position, text] {
-        AtspiEditableText* editable = atspi_accessible_get_editable_text_iface(object);
-        if (!editable || isPassword(object))
-          return editable ? (g_object_unref(editable), false) : false;
-        GError* error = nullptr;
-        const bool done = atspi_editable_text_insert_text(editable, position, text.c_str(),
-                                                          int(text.size()), &error);
-        g_clear_error(&error);
-        g_object_unref(editable);
-        return done;
+        return withEditableText(object, [&](AtspiEditableText* editable, GError** error) {
+          return bool(atspi_editable_text_insert_text(editable, position, text.c_str(),
+                                                      int(text.size()), error));
+        });
       },
       false);
 }

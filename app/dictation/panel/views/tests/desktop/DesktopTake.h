@@ -7,7 +7,6 @@
 // Qt, XTest paste keys, AT-SPI). Shared by the desktop take test and the delivery benchmark.
 #include <gtest/gtest.h> // before Xlib, whose macros clash with it
 
-#include "app/dictation/capture/AudioRecorderService.h"
 #include "app/dictation/panel/AudioRecorderTakeRecorder.h"
 #include "app/dictation/panel/AutoPasteService.h"
 #include "app/dictation/panel/HeadlessTakePanel.h"
@@ -17,18 +16,11 @@
 #include "app/dictation/panel/ScriptedTakeAlerts.h"
 #include "app/dictation/panel/views/tests/desktop/ChildProcess.h"
 #include "app/dictation/take/TranscriptionManager.h"
-#include "app/dictation/take/tests/TakeTestSupport.h"
-#include "app/dictation/testing/SpeechTestAudio.h"
-#include "app/dictation/transcription/UnavailableVoiceService.h"
-#include "app/dictation/transcription/tests/WhisperStoreTestSupport.h"
+#include "app/dictation/take/tests/SpokenTakeRig.h"
 #include "app/shell/views/tests/XvfbSession.h"
-#include "base/WorkerPool.h"
 #include "platform/accessibility/AtspiAccessibility.h"
-#include "platform/audio/PulseAudioSystem.h"
-#include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/paste/QtPasteboard.h"
 #include "platform/paste/XTestPasteKeys.h"
-#include "platform/speech/PocketSphinxSpeechSystem.h"
 #include "platform/workspace/ScriptedWorkspace.h"
 
 #include <QCoreApplication>
@@ -40,23 +32,15 @@ using Steady = std::chrono::steady_clock;
 
 struct DesktopTake {
   DesktopTake() {
-    settings.set("micPermissionGranted", true);
-    audio = std::make_unique<PulseAudioSystem>(pulse.address());
-    devices = std::make_unique<AudioInputDeviceManager>(*audio, settings, clock);
-    recorder = std::make_unique<AudioRecorderService>(AudioRecorderService::Environment{
-        *devices, settings, clock, clock, player, folder.path() / "Orvindle"});
-    speechService =
-        std::make_unique<SpeechRecognitionService>(SpeechLocale{"en_US"}, speech, clock);
-    parts = std::make_unique<TakeParts>(clock, settings, bench.store.get(), speech,
-                                        UnavailableSpeechAnalyzer::shared(), pool, log,
+    parts = std::make_unique<TakeParts>(clock, settings, rig.bench.store.get(), rig.speech,
+                                        UnavailableSpeechAnalyzer::shared(), rig.pool, rig.log,
                                         [](DictationSurface) { return nullptr; });
-    manager = std::make_unique<TranscriptionManager>(voice, *speechService, *recorder,
+    manager = std::make_unique<TranscriptionManager>(rig.voice, *rig.speechService, *rig.recorder,
                                                      parts->environment);
-    takeRecorder = std::make_unique<AudioRecorderTakeRecorder>(*recorder);
-    transcriber = std::make_unique<ManagerTakeTranscriber>(*manager, *speechService);
-    clock.setWallNow(std::chrono::system_clock::now());
-    devices->refresh();
-    devices->select("speech");
+    takeRecorder = std::make_unique<AudioRecorderTakeRecorder>(*rig.recorder);
+    transcriber = std::make_unique<ManagerTakeTranscriber>(*manager, *rig.speechService);
+    rig.devices->refresh();
+    rig.devices->select("speech");
   }
   ~DesktopTake() {
     controller.reset();
@@ -64,10 +48,6 @@ struct DesktopTake {
     takeRecorder.reset();
     manager.reset();
     parts.reset();
-    speechService.reset();
-    recorder.reset();
-    devices.reset();
-    audio.reset();
   }
 
   // Runs the manual clock at real speed and the Qt event loop (which serves the clipboard).
@@ -101,9 +81,10 @@ struct DesktopTake {
                       FloatingPanelController::Delivery* through = nullptr) {
     workspace.setFrontmost(front);
     controller = std::make_shared<FloatingPanelController>(FloatingPanelController::Environment{
-        clock, settings, player, *takeRecorder, *transcriber, panel, through ? *through : delivery,
+        clock, settings, rig.player, *takeRecorder, *transcriber, panel,
+        through ? *through : delivery,
         [this] { return NoteSourceContext::frontmostApplication(workspace); }, nullptr, &clock,
-        &nudges, nullptr, notes, &log, nullptr});
+        &nudges, nullptr, notes, &rig.log, nullptr});
   }
 
   // Starts a take and waits until it records; false when it does not.
@@ -113,7 +94,7 @@ struct DesktopTake {
   }
   // Plays `spoken` into the microphone in real time.
   void play(const testing::Speech& spoken) {
-    testing::PacedFeeder feeder(fifo, spoken);
+    testing::PacedFeeder feeder(rig.fifo, spoken);
     pumpFor(double(spoken.samples.size()) / spoken.rate + 0.2);
   }
   // Holds a take while the sentence is spoken into the microphone, then lets go.
@@ -126,27 +107,12 @@ struct DesktopTake {
     return true;
   }
 
-  StoreBench bench{/*realWorker=*/true};
-  ManualClock& clock = bench.clock;
-  SettingsStore& settings = bench.settings;
-  testing::TempFolder folder{"orv-desktop-take"};
-  testing::TempFolder fifoFolder{"orv-desktop-take-fifo"};
-  fs::path fifo = fifoFolder.path() / "speech.fifo";
-  testing::PrivatePulseServer pulse{
-      {"module-null-source source_name=quiet_mic rate=48000 channels=2",
-       "module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=" +
-           fifo.string()}};
-  DictationSoundPlayer player;
-  WorkerPool pool{2};
-  PocketSphinxSpeechSystem speech{
-      PocketSphinxParameters{"/usr/share/pocketsphinx/model", kPhraseGrammar}};
-  TraceLog log{[this] { return std::optional<fs::path>(folder.path() / "cmdfn-trace.log"); },
-               std::shared_ptr<Executor>(&clock, [](Executor*) {}), clock};
-  UnavailableVoiceService voice;
-  std::unique_ptr<PulseAudioSystem> audio;
-  std::unique_ptr<AudioInputDeviceManager> devices;
-  std::unique_ptr<AudioRecorderService> recorder;
-  std::unique_ptr<SpeechRecognitionService> speechService;
+  SpokenTakeRig rig{"orv-desktop-take", /*privateClientRuntime=*/false};
+  ManualClock& clock = rig.clock;
+  SettingsStore& settings = rig.settings;
+  testing::TempFolder& folder = rig.folder;
+  WorkerPool& pool = rig.pool;
+  testing::PrivatePulseServer& pulse = rig.pulse;
   std::unique_ptr<TakeParts> parts;
   std::unique_ptr<TranscriptionManager> manager;
 
