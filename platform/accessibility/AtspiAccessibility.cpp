@@ -281,7 +281,8 @@ bool AtspiAccessibility::hasXTest() {
 }
 
 bool AtspiAccessibility::isTrusted() {
-  if (!hasXTest())
+  std::call_once(xtestChecked_, [this] { xtest_ = hasXTest(); }); // the display stays the same
+  if (!xtest_)
     return false;
   return worker_->call<bool>([] { return Worker::busEnabled().value_or(false); }, false);
 }

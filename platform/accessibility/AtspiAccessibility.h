@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace orv {
 
@@ -41,6 +42,8 @@ public:
 private:
   std::shared_ptr<Worker> worker_;
   Options options_;
+  std::once_flag xtestChecked_;
+  bool xtest_ = false;
 };
 
 } // namespace orv

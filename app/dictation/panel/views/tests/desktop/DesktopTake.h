@@ -69,6 +69,7 @@ struct DesktopTake {
     const auto end = Steady::now() + std::chrono::duration<double>(seconds);
     pumpUntil([&] { return Steady::now() >= end; }, seconds + 1);
   }
+  AudioRecorderService& recorder() { return *rig.recorder; }
   // Turns accessibility on for the session.
   bool trusted() {
     accessibility.requestTrust();

@@ -11,6 +11,7 @@
 #include "app/dictation/panel/FocusedField.h"
 #include "app/dictation/panel/TakeNoteSaver.h"
 #include "app/notes/SecretStoreCacheKey.h"
+#include "app/shell/hotkeys/HotkeyGestures.h"
 #include "base/TimeZoneName.h"
 #include "platform/hotkeys/X11KeyMonitor.h"
 #include "platform/keychain/ScriptedSecretStore.h"
@@ -102,7 +103,32 @@ TEST_F(DesktopTakeTest, ASpokenTakeIsPastedIntoTheFieldAndSavedAsANote) {
   ASSERT_TRUE(pumpUntil([&] { return window.printed("ready"); }, 10));
   ASSERT_TRUE(take.trusted());
   take.makeController({"Field window", "orv_field_window", window.pid, false}, notes.get());
-  ASSERT_TRUE(take.speakTake()) << take.pulse.log();
+  // The hot key (Right Ctrl, the Fn key of a keyboard without one) held through the real key
+  // monitor and gestures, pressed and let go with XTest.
+  take.settings.set("globalHotkeyEnabled", true);
+  take.settings.set("currentUserEmailVerified", true);
+  HotkeyGestures gestures(
+      {take.clock, take.clock, take.settings, notifications, [] { return true; },
+       [] { return false; }, [] { return false; }, [this] { return take.recorder().isRecording(); },
+       [this] { return std::shared_ptr<DictationTakeController>(take.controller); },
+       [](DictationGate) {}, [] {}, [](double) {}});
+  X11KeyMonitor monitor(take.clock, {});
+  KeyMonitor::Handlers handlers;
+  handlers.onFlagsChanged = [&](const KeyEvent& e) { gestures.handleFlagsChanged(e); };
+  ASSERT_TRUE(monitor.start(handlers));
+  ASSERT_EQ(monitor.fnKeyName(), "Control_R");
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  const ::KeyCode fn = XKeysymToKeycode(d, XK_Control_R);
+  XTestFakeKeyEvent(d, fn, True, 0);
+  XSync(d, False);
+  ASSERT_TRUE(pumpUntil([&] { return take.controller->isRecordingActive(); }, 10))
+      << take.pulse.log();
+  take.play(testing::speak(test::kSpokenSentence, take.folder.path()));
+  take.pumpFor(0.2);
+  XTestFakeKeyEvent(d, fn, False, 0);
+  XSync(d, False);
+  XCloseDisplay(d);
   const std::string expected = std::string("text:Note: ") + test::kSpokenSentence;
   ASSERT_TRUE(pumpUntil([&] { return window.printed(expected); }, 60))
       << (window.lines.empty() ? "no text" : window.lines.back());
@@ -125,6 +151,7 @@ TEST_F(DesktopTakeTest, ASpokenTakeIsPastedIntoTheFieldAndSavedAsANote) {
     ASSERT_EQ(::stat(p.c_str(), &st), 0) << p;
     EXPECT_EQ(st.st_mode & 077, 0u) << p; // owner only
   }
+  monitor.stop();
 }
 
 TEST_F(DesktopTakeTest, ATerminalGetsTheTextWithCtrlShiftV) {
