@@ -13,6 +13,7 @@
 #include <future>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace orv {
 namespace {
@@ -312,6 +313,10 @@ void AtspiAccessibility::requestTrust() {
 
 AccessibilityElementRef AtspiAccessibility::focusedElement() {
   const int pid = options_.frontProcess ? options_.frontProcess() : 0;
+  // This process answers accessibility requests on its main thread, which may be the one
+  // waiting here: its own windows are never looked into.
+  if (pid == int(::getpid()))
+    return nullptr;
   std::weak_ptr<Worker> weak = worker_;
   return worker_->call<AccessibilityElementRef>(
       [weak, pid]() -> AccessibilityElementRef {

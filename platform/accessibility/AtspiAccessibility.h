@@ -12,7 +12,7 @@ namespace orv {
 // own, with its own GLib main context, so neither the Qt event loop nor other threads touch
 // libatspi; each request to another application is bounded at 1 s and a whole call at 2 s.
 // Trusted means: an X11 display with the XTest extension (for the paste keys) and an AT-SPI bus
-// whose org.a11y.Status IsEnabled is true.
+// whose org.a11y.Status IsEnabled is true. This process's own windows give no focused element.
 class AtspiAccessibility final : public Accessibility {
 public:
   struct Options {
