@@ -462,11 +462,12 @@ void FloatingPanelController::scanForFollowUps(const std::string& text) {
     Log::line("FollowUp", "skipped: turned off in Settings > Keyboard");
     return;
   }
-  std::istringstream words(text);
-  std::string word;
-  int count = 0;
-  while (words >> word)
-    ++count;
+  int count = 0; // words between single spaces, empty pieces dropped
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    count += end > at;
+    at = end + 1;
+  }
   if (count < 6) {
     Log::line("FollowUp", "skipped: " + std::to_string(count) + " words, needs 6");
     return;

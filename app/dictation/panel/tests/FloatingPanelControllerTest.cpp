@@ -628,6 +628,51 @@ TEST_F(TakeDeliveryTest, APlainTakeClosesAfterItsDelivery) {
   EXPECT_EQ(nudges.lines, (Strings{"reset", "words:hello"}));
 }
 
+TEST_F(TakeDeliveryTest, APlainTakeWithAnUndoStaysLongerAndClosesSoonerOnceUndone) {
+  const int field = fieldWith("");
+  take(false, false);
+  text("raw words");
+  controller->deliver("Styled words.", "raw words", "onDevice", std::nullopt);
+  pasted(field, "Styled words.");
+  after(2.49);
+  EXPECT_FALSE(dismissed());
+  after(0.01);
+  EXPECT_TRUE(dismissed());
+  trace.clear();
+  take(false, false);
+  text("raw words");
+  controller->deliver("Styled words.", "raw words", "onDevice", std::nullopt);
+  pasted(field, "Styled words.");
+  controller->undoLastTake();
+  after(1.2);
+  EXPECT_TRUE(dismissed());
+}
+
+TEST_F(TakeDeliveryTest, AMatchedTakeOfSixWordsOrMoreIsScannedForFollowUps) {
+  struct Case {
+    std::string said;
+    bool setting;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"one two three four five", true, "[FollowUp] skipped: 5 words, needs 6"},
+      {"one  two three\nfour five six", true, "[FollowUp] skipped: 5 words, needs 6"},
+      {"one two three four five six", true, "[FollowUp] scanning 6 words"},
+      {"one two three four five six", false,
+       "[FollowUp] skipped: turned off in Settings > Keyboard"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    settings.set("cmdFnFollowUpsEnabled", c.setting);
+    trace.clear();
+    take(true, false);
+    text(c.said);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), c.line), 1);
+    controller->dismissPanel();
+    clock.runPending();
+  }
+}
+
 TEST_F(TakeDeliveryTest, AHeldTakeIsPastedRawWhenItsHoldEnds) {
   struct Case {
     const char* name;
