@@ -4,11 +4,16 @@
 #include "app/dictation/capture/AudioRecorderService.h"
 #include "app/dictation/capture/DictationSoundPlayer.h"
 #include "app/dictation/capture/TakeSettings.h"
+#include "app/dictation/destination/SourceContextStyle.h"
 #include "app/dictation/panel/AudioRecorderTakeRecorder.h"
+#include "app/dictation/panel/AutoPasteService.h"
 #include "app/dictation/panel/FloatingPanelController.h"
 #include "app/dictation/panel/HeadlessTakePanel.h"
 #include "app/dictation/panel/ManagerTakeTranscriber.h"
+#include "app/dictation/panel/PasteDelivery.h"
+#include "app/dictation/panel/TakeNoteSaver.h"
 #include "app/dictation/panel/UnavailableTakeDelivery.h"
+#include "app/dictation/transcription/TraceLog.h"
 #include "app/dictation/transcription/TraceLogProbe.h"
 #include "app/dictation/transcription/WhisperModelStore.h"
 #include "app/shell/DIContainer.h"
@@ -16,27 +21,47 @@
 #include "app/shell/GoogleMeetRecordingCoordinator.h"
 #include "app/shell/NudgeCenter.h"
 #include "app/shell/PillPromptController.h"
+#include "app/styles/PersonStyleStore.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "base/MainExecutor.h"
 #include "base/NotificationCenter.h"
+#include "base/SerialQueue.h"
 #include "base/SettingsStore.h"
 #include "platform/hotkeys/X11KeyMonitor.h"
+#include "platform/workspace/Workspace.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
 namespace orv {
-namespace {
 
 // The pieces every take controller of the application shares.
 struct TakeParts {
+  TakeParts(const AppDelegate::Environment& env, NudgeCenter& nudges) {
+    if (env.pasteboard && env.accessibility && env.pasteKeys && env.takeAlerts) {
+      autoPaste = std::make_unique<AutoPasteService>(AutoPasteService::Environment{
+          *env.settings, *env.accessibility, *env.pasteKeys, Workspace::shared(), nudges,
+          *env.takeAlerts, *env.main, background});
+      delivery = std::make_unique<PasteDelivery>(*env.pasteboard, *autoPaste, *env.accessibility);
+      notes = std::make_unique<TakeNoteSaver>(TakeNoteSaver::Environment{
+          DIContainer::shared().apiClient(), DIContainer::shared().notesCache(), *env.notifications,
+          *env.takeAlerts, *env.main});
+    } else {
+      delivery = std::make_unique<UnavailableTakeDelivery>();
+    }
+  }
   AudioRecorderTakeRecorder recorder{DIContainer::shared().audioRecorder()};
   ManagerTakeTranscriber transcriber{DIContainer::shared().transcriptionManager(),
                                      DIContainer::shared().speechRecognitionService()};
-  UnavailableTakeDelivery delivery;
+  SerialQueue background{"take-delivery"}; // focused-element look-ups
+  std::unique_ptr<AutoPasteService> autoPaste;
+  std::unique_ptr<FloatingPanelController::Delivery> delivery;
+  std::unique_ptr<TakeNoteSaver> notes;
 };
+
+namespace {
 
 // One take: its controller and the panel it is shown in. The panel outlives the controller by
 // one turn of the main executor, since a call of the controller may still be running when the
@@ -52,20 +77,6 @@ struct PanelTake {
     main.post([panel = std::move(panel)] {});
   }
 };
-
-std::shared_ptr<DictationTakeController> makeFloatingPanelController(
-    Executor& main, SettingsStore& settings,
-    const std::function<std::shared_ptr<FloatingPanelController::Panel>()>& makePanel) {
-  static TakeParts parts;
-  auto take = std::make_shared<PanelTake>(main, makePanel ? makePanel()
-                                                          : std::make_shared<HeadlessTakePanel>());
-  take->controller = std::make_shared<FloatingPanelController>(FloatingPanelController::Environment{
-      main, settings, DictationSoundPlayer::shared(), parts.recorder, parts.transcriber,
-      *take->panel, parts.delivery, [] { return NoteSourceContext::frontmostApplication(); },
-      [] { return DictationTimeline::create(); }});
-  take->panel->bind(take->controller);
-  return std::shared_ptr<DictationTakeController>(take, take->controller.get());
-}
 
 // Wraps `f(delegate)` so it answers `otherwise` once the delegate is gone.
 template <class R, class F>
@@ -112,9 +123,9 @@ void AppDelegate::fillDefaults() {
       return std::make_unique<X11KeyMonitor>(*main, X11KeyMonitor::optionsFromSettings(*settings));
     };
   if (!env_.makeTakeController)
-    env_.makeTakeController = [main = env_.main, settings = env_.settings,
-                               makePanel = env_.makeTakePanel] {
-      return makeFloatingPanelController(*main, *settings, makePanel);
+    env_.makeTakeController = [weak = std::weak_ptr<AppDelegate*>(self_)] {
+      auto self = weak.lock();
+      return self ? (*self)->makeTakeController() : nullptr;
     };
   if (!env_.hasSessionToken) {
     tokenCheck_ = std::make_unique<SessionTokenCheck>(
@@ -165,6 +176,36 @@ void AppDelegate::makeHotkeyObjects() {
         coordinator->showMessage(title, detail);
       },
       [coordinator] { coordinator->stopAbandoned(); }});
+}
+
+std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
+  if (!takeParts_)
+    takeParts_ = std::make_shared<TakeParts>(env_, *env_.nudges);
+  TakeParts& parts = *takeParts_;
+  auto take = std::make_shared<PanelTake>(*env_.main, env_.makeTakePanel
+                                                          ? env_.makeTakePanel()
+                                                          : std::make_shared<HeadlessTakePanel>());
+  FloatingPanelController::Environment environment{
+      *env_.main,
+      *env_.settings,
+      DictationSoundPlayer::shared(),
+      parts.recorder,
+      parts.transcriber,
+      *take->panel,
+      *parts.delivery,
+      [] { return NoteSourceContext::frontmostApplication(); },
+      [] { return DictationTimeline::create(); }};
+  environment.clock = env_.clock;
+  environment.nudges = env_.nudges;
+  environment.undoKeys = &undoKeys_;
+  environment.notes = parts.notes.get();
+  environment.trace = &TraceLog::shared();
+  environment.hasPersonStyle = [](const std::optional<NoteSourceContext>& source) {
+    return personStyleForContext(PersonStyleStore::shared(), source).has_value();
+  };
+  take->controller = std::make_shared<FloatingPanelController>(std::move(environment));
+  take->panel->bind(take->controller);
+  return std::shared_ptr<DictationTakeController>(take, take->controller.get());
 }
 
 bool AppDelegate::hasArgument(const std::string& argument) const {
@@ -258,12 +299,19 @@ void AppDelegate::installHotkeyMonitors() {
     if (!self)
       return;
     AppDelegate& d = **self;
+    if (e.keyCode == KeyCode::z || e.keyCode == KeyCode::t || e.keyCode == KeyCode::escape)
+      return d.undoKeys_.globalKeyDown(e);
     if (!d.meetingChordTap_->handleKeyDown(e))
       d.gestures_->handleKeyDown(e, d.meetingChordTap_->isActive());
   };
   handlers.onKeyUp = [weak](const KeyEvent& e) {
     if (auto self = weak.lock())
       (*self)->meetingChordTap_->handleKeyUp(e);
+  };
+  undoKeys_.setGlobalKeysEnabled = [weak](bool enabled) {
+    auto self = weak.lock();
+    if (self && (*self)->keyMonitor_)
+      (*self)->keyMonitor_->setUndoKeysEnabled(enabled);
   };
   keyMonitor_ = env_.makeKeyMonitor();
   if (!keyMonitor_->start(std::move(handlers))) {

@@ -2,6 +2,8 @@
 
 #include "app/dictation/panel/DictationTakeController.h"
 #include "app/dictation/panel/FloatingPanelController.h"
+#include "app/dictation/panel/TakeAlerts.h"
+#include "app/shell/AppUndoKeys.h"
 #include "app/shell/hotkeys/HotkeyGestures.h"
 #include "app/shell/hotkeys/MeetingChordTap.h"
 #include "app/shell/hotkeys/MeetingHandoff.h"
@@ -19,8 +21,12 @@ class Clock;
 class Executor;
 class GoogleMeetRecordingCoordinator;
 class NotificationCenter;
+class Accessibility;
 class NudgeCenter;
+class Pasteboard;
+class PasteKeys;
 class SettingsStore;
+struct TakeParts;
 
 // The application's launch and termination hooks. Owns what no window owns: the global Fn hot
 // keys, the Fn+M chord tap and the answers to meeting start and stop requests. Main thread only.
@@ -39,6 +45,12 @@ public:
     // The window of each take of the default take controllers; none: a window-less stand-in
     // (no display).
     std::function<std::shared_ptr<FloatingPanelController::Panel>()> makeTakePanel;
+    // The desktop side of delivering a take (pasteboard, accessibility, paste keys, alerts), for
+    // the default take controllers; any absent: a take's text is logged, not delivered.
+    Pasteboard* pasteboard = nullptr;
+    Accessibility* accessibility = nullptr;
+    PasteKeys* pasteKeys = nullptr;
+    TakeAlerts* takeAlerts = nullptr;
     std::function<bool()> hasSessionToken; // bounded: never stalls the main thread
     std::function<bool()> isRecorderRecording;
     std::function<bool()> isMeetingCapturing;
@@ -79,6 +91,8 @@ public:
   MeetingChordTap& meetingChordTap() { return *meetingChordTap_; }
   // Absent before launch, after termination and in diagnostic launches.
   KeyMonitor* keyMonitor() const { return keyMonitor_.get(); }
+  // The takes' undo-key watches; the windows' key filter feeds its local side.
+  AppUndoKeys& undoKeys() { return undoKeys_; }
 
 private:
   bool hasArgument(const std::string& argument) const;
@@ -86,6 +100,7 @@ private:
   void makeHotkeyObjects();
   void wireCoordinator();
   void purgeLegacyNoteGroups();
+  std::shared_ptr<DictationTakeController> makeTakeController();
 
   std::vector<std::string> arguments_;
   Environment env_;
@@ -94,7 +109,9 @@ private:
   std::unique_ptr<MeetingChordTap> meetingChordTap_;
   std::unique_ptr<MeetingHandoff> meetingHandoff_;
   std::unique_ptr<KeyMonitor> keyMonitor_;
-  std::shared_ptr<AppDelegate*> self_; // callbacks handed out hold it weakly
+  AppUndoKeys undoKeys_;
+  std::shared_ptr<TakeParts> takeParts_; // made with the first take
+  std::shared_ptr<AppDelegate*> self_;   // callbacks handed out hold it weakly
   bool launched_ = false;
   bool terminated_ = false;
 };

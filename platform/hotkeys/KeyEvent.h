@@ -7,6 +7,7 @@ namespace orv {
 // Modifier flag bits and key codes the hot-key gestures speak. The X11 adapter maps physical
 // keys onto them, so the configured Fn key raises only `fn`.
 namespace ModifierFlag {
+inline constexpr uint64_t capsLock = 0x10000;
 inline constexpr uint64_t shift = 0x20000;
 inline constexpr uint64_t control = 0x40000;
 inline constexpr uint64_t option = 0x80000;
@@ -18,6 +19,10 @@ inline constexpr uint64_t others = shift | control | option | command; // 0x1E00
 namespace KeyCode {
 inline constexpr uint16_t space = 49;
 inline constexpr uint16_t m = 46;
+// The undo keys, reported only while an undo is on offer.
+inline constexpr uint16_t z = 6;
+inline constexpr uint16_t t = 17;
+inline constexpr uint16_t escape = 53;
 } // namespace KeyCode
 
 // The plain values a handler takes from an event.

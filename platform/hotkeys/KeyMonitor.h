@@ -7,8 +7,9 @@
 namespace orv {
 
 // System-wide key events, reduced to what the hot keys use: a flags-changed event for every
-// change of Shift, Control, Option, Command or Fn, and key-down/key-up of Space and M. No other
-// key is reported or kept. Handlers run on the executor the monitor was made with.
+// change of Shift, Control, Option, Command or Fn, key-down/key-up of Space and M, and, only
+// while undo keys are asked for, key-down/key-up of Z, T and Escape. No other key is reported
+// or kept. Handlers run on the executor the monitor was made with.
 class KeyMonitor {
 public:
   struct Handlers {
@@ -27,6 +28,14 @@ public:
   // be had.
   virtual bool enableChordGrab(bool enabled) = 0;
   virtual bool isChordGrabEnabled() const = 0;
+
+  // While enabled (a take offers undo), Z, T and Escape are reported too; Escape carries the
+  // Caps Lock flag when it is on. They are only observed, never taken from other applications.
+  virtual void setUndoKeysEnabled(bool enabled) { undoKeys_ = enabled; }
+  bool undoKeysEnabled() const { return undoKeys_; }
+
+private:
+  bool undoKeys_ = false;
 };
 
 } // namespace orv

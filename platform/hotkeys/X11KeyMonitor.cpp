@@ -34,10 +34,10 @@ struct X11KeyMonitor::X {
   Window root = 0;
   int xiOpcode = 0;
   int fn = 0, shiftL = 0, shiftR = 0, ctrlL = 0, ctrlR = 0, altL = 0, altR = 0, superL = 0,
-      superR = 0, space = 0, m = 0;
+      superR = 0, space = 0, m = 0, z = 0, t = 0, escape = 0;
   unsigned fnMask = 0; // the core modifier bit the Fn key sets, if any
   std::string fnName;
-  std::set<int> down; // only the keys above
+  std::set<int> down; // only the keys above (the undo keys only while they are reported)
   uint64_t flags = 0;
   bool grabbed = false;
 };
@@ -94,6 +94,7 @@ bool X11KeyMonitor::start(Handlers handlers) {
   x->altL = code(XK_Alt_L), x->altR = code(XK_Alt_R);
   x->superL = code(XK_Super_L), x->superR = code(XK_Super_R);
   x->space = code(XK_space), x->m = code(XK_m);
+  x->z = code(XK_z), x->t = code(XK_t), x->escape = code(XK_Escape);
   std::string name = options_.fnKeySym;
   if (name.empty()) {
     KeySym fnSym = XStringToKeysym("XF86Fn");
@@ -237,7 +238,9 @@ void X11KeyMonitor::handleRaw(int type, int keycode) {
   const bool isModifier = keycode == x.fn || keycode == x.shiftL || keycode == x.shiftR ||
                           keycode == x.ctrlL || keycode == x.ctrlR || keycode == x.altL ||
                           keycode == x.altR || keycode == x.superL || keycode == x.superR;
-  const bool isKey = keycode == x.space || keycode == x.m;
+  const bool isUndoKey =
+      reportUndoKeys_ && keycode != 0 && (keycode == x.z || keycode == x.t || keycode == x.escape);
+  const bool isKey = keycode == x.space || keycode == x.m || isUndoKey;
   if (!isModifier && !isKey)
     return; // nothing else is looked at or kept
   const bool wasDown = x.down.count(keycode) > 0;
@@ -271,7 +274,18 @@ void X11KeyMonitor::handleRaw(int type, int keycode) {
     });
     return;
   }
-  const KeyEvent e{x.flags, keycode == x.space ? KeyCode::space : KeyCode::m, press && wasDown};
+  uint64_t flags = x.flags;
+  if (keycode == x.escape) { // "no modifier at all" includes Caps Lock
+    XkbStateRec state{};
+    if (XkbGetState(x.display, XkbUseCoreKbd, &state) == Success && (state.locked_mods & LockMask))
+      flags |= ModifierFlag::capsLock;
+  }
+  const uint16_t code = keycode == x.space ? KeyCode::space
+                        : keycode == x.m   ? KeyCode::m
+                        : keycode == x.z   ? KeyCode::z
+                        : keycode == x.t   ? KeyCode::t
+                                           : KeyCode::escape;
+  const KeyEvent e{flags, code, press && wasDown};
   main_.post([handlers, e, press] {
     auto& h = press ? handlers->onKeyDown : handlers->onKeyUp;
     if (h)

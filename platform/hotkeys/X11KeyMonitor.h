@@ -33,6 +33,10 @@ public:
   bool isRunning() const override { return running_; }
   bool enableChordGrab(bool enabled) override;
   bool isChordGrabEnabled() const override { return chordGrab_; }
+  void setUndoKeysEnabled(bool enabled) override {
+    KeyMonitor::setUndoKeysEnabled(enabled);
+    reportUndoKeys_ = enabled;
+  }
 
   // The keysym name in use as Fn (after start).
   std::string fnKeyName() const;
@@ -51,6 +55,7 @@ private:
   mutable std::mutex mutex_; // guards every Xlib call
   std::atomic<bool> running_{false};
   std::atomic<bool> chordGrab_{false};
+  std::atomic<bool> reportUndoKeys_{false}; // read on the monitor's thread
   int wakeFds_[2] = {-1, -1};
 };
 

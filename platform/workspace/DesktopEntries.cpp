@@ -36,7 +36,7 @@ std::optional<DesktopEntries::Entry> readEntry(const fs::path& file, std::string
   std::ifstream in(file);
   if (!in)
     return std::nullopt;
-  DesktopEntries::Entry entry{std::move(id), "", "", "", ""};
+  DesktopEntries::Entry entry{std::move(id), "", "", "", "", false};
   std::string line, localizedName, shortLocalizedName;
   std::string shortLanguage = language.substr(0, language.find('_'));
   bool inMainGroup = false, hidden = false;
@@ -65,6 +65,8 @@ std::optional<DesktopEntries::Entry> readEntry(const fs::path& file, std::string
       entry.startupWMClass = value;
     else if (key == "Icon")
       entry.icon = value;
+    else if (key == "Categories")
+      entry.isTerminal = (";" + value + ";").find(";TerminalEmulator;") != std::string::npos;
     else if (key == "Exec") {
       std::istringstream words(value);
       std::string program;

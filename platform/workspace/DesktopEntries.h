@@ -17,6 +17,7 @@ public:
     std::string startupWMClass; // StartupWMClass, may be empty
     std::string executable;     // the file name of Exec's program, may be empty
     std::string icon;           // Icon: a theme icon name or an absolute path, may be empty
+    bool isTerminal = false;    // Categories lists TerminalEmulator
   };
 
   // Reads the folders of the environment's XDG variables.

@@ -20,6 +20,7 @@ public:
     std::optional<std::string> localizedName;    // absent when the window has no name
     std::optional<std::string> bundleIdentifier; // absent when none is known
     int processIdentifier = 0;                   // 0 when unknown
+    bool isTerminal = false; // a terminal emulator (its desktop file's TerminalEmulator category)
     bool operator==(const Application&) const = default;
   };
   // Called with the new front application (nothing when no application is in front), on the
@@ -32,8 +33,9 @@ public:
   // Returns a token for stopObserving.
   virtual int observeActivation(ActivationObserver observer) = 0;
   virtual void stopObserving(int token) = 0;
-  // Opens the URL (or a special settings address) with the desktop's handler; false when no
-  // handler could be started.
+  // Opens the URL with the desktop's handler; false when no handler could be started. The
+  // original platform's settings addresses ("x-apple.systempreferences:...") have no page here
+  // and open nothing.
   virtual bool openURL(const std::string& url) = 0;
 
   // The process-wide workspace the application installs at start-up. Until one is installed,

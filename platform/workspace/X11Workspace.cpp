@@ -1,5 +1,6 @@
 #include "platform/workspace/X11Workspace.h"
 
+#include "base/Log.h"
 #include "platform/workspace/ApplicationAliases.h"
 
 #include <X11/Xatom.h>
@@ -111,6 +112,7 @@ std::optional<Workspace::Application> X11Workspace::applicationOfActiveWindow(Di
   auto entry = entries_.find(wmClass, wmInstance, process);
   app.bundleIdentifier = ApplicationAliases::resolve(
       entry ? std::optional(entry->id) : std::nullopt, wmClass, wmInstance);
+  app.isTerminal = entry && entry->isTerminal;
   if (entry && !entry->name.empty())
     app.localizedName = entry->name;
   else
@@ -175,6 +177,10 @@ void X11Workspace::watch(std::optional<Application> last) {
 bool X11Workspace::openURL(const std::string& url) {
   if (url.empty() || url[0] == '-') // never read as an option
     return false;
+  if (url.rfind("x-apple.", 0) == 0) { // a settings page of another platform
+    Log::line("Workspace", "No page on this desktop for " + url.substr(0, url.find(':')));
+    return false;
+  }
   char program[] = "xdg-open";
   std::string argument = url;
   char* argv[] = {program, argument.data(), nullptr};

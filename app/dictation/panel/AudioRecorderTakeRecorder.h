@@ -21,6 +21,7 @@ public:
   int subscribeMaxDuration(std::function<void()> reached) override;
   int subscribeRecordingTime(std::function<void(double)> seconds) override;
   void unsubscribe(int token) override;
+  double recordingTime() const override { return recorder_.recordingTime(); }
 
 private:
   AudioRecorderService& recorder_;

@@ -1,6 +1,12 @@
 #include "app/dictation/panel/FloatingPanelController.h"
 
 #include "app/dictation/capture/TakeSettings.h"
+#include "app/dictation/coding/CodingPrompt.h"
+#include "app/dictation/coding/CodingWindowWords.h"
+#include "app/dictation/destination/DestinationKey.h"
+#include "app/dictation/destination/WebHosts.h"
+#include "app/dictation/panel/FocusedField.h"
+#include "app/dictation/transcription/TraceLog.h"
 #include "base/Log.h"
 
 #include <cmath>
@@ -13,6 +19,9 @@ namespace {
 constexpr double kCancelWindowSeconds = 2.0;
 constexpr double kSilentDismissSeconds = 1.1;
 constexpr float kSpeechPeakFloor = -45.0f;
+constexpr double kUndoWindowSeconds = 10;
+constexpr double kDismissAfterUndoSeconds = 1.2;
+constexpr double kHoldSeconds = 2, kPersonStyleHoldSeconds = 26, kCodingHoldSeconds = 4;
 
 std::string formatted(const char* format, double value) {
   char text[64];
@@ -38,6 +47,9 @@ FloatingPanelController::FloatingPanelController(Environment environment)
 
 FloatingPanelController::~FloatingPanelController() {
   cancelUndoTask_.cancel();
+  holdTimeoutTask_.cancel();
+  undoExpiryTask_.cancel();
+  removeUndoMonitors();
   dropWatches();
 }
 
@@ -50,6 +62,7 @@ template <class F> std::function<void()> FloatingPanelController::weakly(F f) {
 }
 
 void FloatingPanelController::showPanel(FloatingPanelMode mode, bool matchApp) {
+  retireUndo(false);
   if (panelShown_ && env_.panel.isVisible())
     dismissPanel();
   viewModel.pastedLabel = std::nullopt;
@@ -78,6 +91,12 @@ void FloatingPanelController::showPanel(FloatingPanelMode mode, bool matchApp) {
   viewModel.clearActions();
   viewModel.actionOutcome = std::nullopt;
   viewModel.actionSucceeded = true;
+  deliveredText_.reset();
+  deliveredElement_.reset();
+  heldTranscript_.reset();
+  holdTimeoutTask_.cancel();
+  holdTimedOut_ = false;
+  closeWhenUndoEnds_ = false;
   env_.panel.releaseKeyboard();
   env_.panel.show(viewModel);
   panelShown_ = true;
@@ -220,6 +239,8 @@ void FloatingPanelController::stopRecording(bool paste) {
     return;
   if (timeline_)
     timeline_->markKeyUp();
+  if (env_.clock)
+    takeKeyUpAt_ = env_.clock->now();
   endCapture();
   viewModel.state = FloatingPanelState::processing;
   finishing_ = true;
@@ -258,7 +279,7 @@ void FloatingPanelController::finishTake(const RecordingResult& result, bool pas
                               });
 }
 
-void FloatingPanelController::finished(const RecordingResult& result, bool paste,
+void FloatingPanelController::finished(const RecordingResult& recording, bool paste,
                                        Transcriber::Outcome outcome) {
   finishing_ = false;
   if (!outcome.text) {
@@ -269,45 +290,323 @@ void FloatingPanelController::finished(const RecordingResult& result, bool paste
     }
     Log::line("FloatingPanel", "Transcription failed: " + outcome.error);
     env_.sounds.play(env_.sounds.errorBuffer);
-    failedResult_ = result;
+    failedResult_ = recording;
     failedShouldPaste_ = paste;
     viewModel.state = FloatingPanelState::error;
     viewModel.isExpanded = true;
     return;
   }
-  const std::string text = *outcome.text;
+  const TranscriptionResult result =
+      outcome.result.value_or(TranscriptionResult{*outcome.text, std::nullopt});
+  const std::string text = matchApp_ ? codingRewrite(*outcome.text) : *outcome.text;
   if (isBlank(text)) {
     Log::line("FloatingPanel", "Transcript came back empty \u2014 dropping");
     env_.recorder.deleteRecordingFile();
     return dropSilentTake();
   }
   const bool cancelled = viewModel.state.get() == FloatingPanelState::cancelled;
+  bool delivered = true;
   if (isDismissed_ || cancelled) {
     if (cancelled)
       cancelledTranscript_ = text;
     copyIfAutoCopy(text);
+    delivered = false;
+  } else if (paste && !matchApp_) {
+    env_.main.post(weakly([text](FloatingPanelController& c) { c.routePlain(text); }));
   } else if (paste) {
-    if (timeline_) { // a plain take runs no formatting pass
-      timeline_->markFormatPending();
-      timeline_->setFormat("disabled");
-    }
-    env_.delivery.deliver(text);
-    viewModel.finalTranscript = text;
-    viewModel.state = FloatingPanelState::done;
-    deferredMilestone_.reset(); // celebrated by the notices once they exist
+    copyIfAutoCopy(text);
+    holdForStyling(text);
   } else {
     copyIfAutoCopy(text);
     pendingTranscript_ = text;
     viewModel.finalTranscript = text;
     viewModel.state = FloatingPanelState::reviewing;
-    deferredMilestone_.reset();
+    deferredMilestone_.reset(); // celebrated by the notices once they exist
   }
+  if (matchApp_ && delivered) {
+    // The style decision of a matched take starts here once drafts exist; until then the
+    // held text is pasted raw when the hold ends.
+    deliveredText_ = text;
+    scanForFollowUps(result.transcript);
+  }
+  saveTake(recording, result, delivered);
   env_.recorder.deleteRecordingFile();
 }
 
+void FloatingPanelController::routePlain(const std::string& text) {
+  if (timeline_) { // a plain take runs no formatting pass
+    timeline_->markFormatPending();
+    timeline_->setFormat("disabled");
+  }
+  if (viewModel.state.get() == FloatingPanelState::cancelled) {
+    cancelledTranscript_ = text;
+    copyIfAutoCopy(text);
+  } else if (isDismissed_) {
+    copyIfAutoCopy(text);
+  } else {
+    deliver(text);
+  }
+}
+
+std::string FloatingPanelController::codingRewrite(std::string text) const {
+  if (!recordingSource_)
+    return text;
+  const auto kind = CodingPrompt::classifyDestination(
+      destinationKey(recordingSource_->bundleIdentifier, recordingSource_->host));
+  if (!kind)
+    return text;
+  const std::vector<std::string> words = CodingWindowWords::shared().words();
+  text = CodingPrompt::rewriteSpokenCode(text, *kind, words);
+  if (!*kind) { // a coding tool
+    std::vector<std::string> vocabulary = CodingPrompt::builtInTerms();
+    vocabulary.insert(vocabulary.end(), words.begin(), words.end());
+    text = CodingPrompt::applyVocabularyCasing(text, vocabulary);
+    text = CodingPrompt::applyDottedTerms(text, words);
+  }
+  return text;
+}
+
+void FloatingPanelController::deliver(const std::string& text,
+                                      const std::optional<std::string>& raw,
+                                      const std::optional<std::string>& engine,
+                                      const std::optional<std::string>& pocket) {
+  if (timeline_)
+    timeline_->mark(DictationTimeline::Stamp::paste);
+  pendingTranscript_.reset();
+  viewModel.finalTranscript = text;
+  env_.delivery.deliver(text);
+  if (env_.nudges)
+    env_.nudges->recordDictatedWords(text);
+  viewModel.state = FloatingPanelState::done;
+  deliveredText_ = text;
+  deferredMilestone_.reset(); // celebrated by the notices once they exist
+  if (matchApp_)
+    rememberDeliveredElement(text);
+  const bool undoOffered = raw && offerUndo(text, *raw, engine, pocket);
+  // A matched take is ended by its style and follow-up steps; none runs yet, so it closes like
+  // a plain take, or once its undo offer ends.
+  if (matchApp_ && undoOffered)
+    closeWhenUndoEnds_ = true;
+  else
+    dismissAfter(undoOffered ? 2.5 : 0.8);
+}
+
+void FloatingPanelController::dismissAfter(double delay) {
+  env_.main.postAfter(seconds(delay),
+                      weakly([presentation = presentation_](FloatingPanelController& c) {
+                        if (c.presentation_ == presentation) // not a later showing
+                          c.dismissPanel();
+                      }));
+}
+
+void FloatingPanelController::rememberDeliveredElement(const std::string& text) {
+  std::weak_ptr<FloatingPanelController> weak = weak_from_this();
+  env_.delivery.captureFocusedElement([weak, text](AccessibilityElementRef element) {
+    auto self = weak.lock();
+    if (element && self && !self->isDismissed_ && self->deliveredText_ == text)
+      self->deliveredElement_ = std::move(element);
+  });
+}
+
+void FloatingPanelController::holdForStyling(const std::string& text) {
+  copyIfAutoCopy(text);
+  heldTranscript_ = text;
+  holdTimedOut_ = false;
+  pendingTranscript_.reset();
+  viewModel.state = FloatingPanelState::processing;
+  Accessibility& accessibility = env_.delivery.accessibility();
+  deliveredElement_ =
+      accessibility.isTrusted() ? focusedAccessibilityElement(accessibility) : nullptr;
+  holdTimeoutTask_.cancel();
+  double duration = env_.hasPersonStyle && env_.hasPersonStyle(recordingSource_)
+                        ? kPersonStyleHoldSeconds
+                        : kHoldSeconds;
+  if (recordingSource_) {
+    const auto kind = CodingPrompt::classifyDestination(
+        destinationKey(recordingSource_->bundleIdentifier, recordingSource_->host));
+    if (kind && !*kind)
+      duration = std::max(duration, kCodingHoldSeconds);
+  }
+  holdTimeoutTask_ = env_.main.postAfter(
+      seconds(duration),
+      weakly([duration](FloatingPanelController& c) { c.expireHold(duration); }));
+}
+
+void FloatingPanelController::expireHold(double duration) {
+  if (!heldTranscript_)
+    return;
+  Log::line("FloatingPanel", "Rewrite timed out; pasting the raw text");
+  if (env_.trace) {
+    const auto host = recordingSource_ ? normalizedWebHost(recordingSource_->host) : std::nullopt;
+    // No rewrite runs yet, so the pocket and guide are those of "no rewrite started".
+    env_.trace->append(env_.trace->timestamp() +
+                       " timed-out app=" + (recordingSource_ ? recordingSource_->appName : "-") +
+                       " host=" + host.value_or("-") + " pocket=- guide=NO took=" +
+                       std::to_string(int64_t(duration) * 1000) + "ms\n");
+  }
+  holdTimedOut_ = true;
+  releaseHeldTranscript();
+}
+
+bool FloatingPanelController::releaseHeldTranscript() {
+  if (!heldTranscript_)
+    return false;
+  const std::string text = std::exchange(heldTranscript_, std::nullopt).value();
+  holdTimeoutTask_.cancel();
+  deliver(text);
+  return true;
+}
+
+void FloatingPanelController::scanForFollowUps(const std::string& text) {
+  if (!isCmdFnFollowUpsEnabled(env_.settings)) {
+    Log::line("FollowUp", "skipped: turned off in Settings > Keyboard");
+    return;
+  }
+  int count = 0; // words between single spaces, empty pieces dropped
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    count += end > at;
+    at = end + 1;
+  }
+  if (count < 6) {
+    Log::line("FollowUp", "skipped: " + std::to_string(count) + " words, needs 6");
+    return;
+  }
+  // The take's action extractor is not configured in this build, so no offer follows.
+  Log::line("FollowUp", "scanning " + std::to_string(count) + " words");
+}
+
+void FloatingPanelController::saveTake(const RecordingResult& recording,
+                                       const TranscriptionResult& result, bool delivered) {
+  if (!env_.notes)
+    return;
+  const auto current = env_.settings.integer("currentUserId");
+  if (!recordingUserId_ || !current || *current != *recordingUserId_)
+    return env_.notes->skipped();
+  env_.notes->save(TakeNote{result, TakeNote::titleFor(result), env_.recorder.recordingTime(),
+                            recordingSource_, *recordingUserId_,
+                            std::string(recording.data.begin(), recording.data.end()), delivered});
+}
+
+bool FloatingPanelController::offerUndo(const std::string& text, const std::string& raw,
+                                        const std::optional<std::string>& engine,
+                                        const std::optional<std::string>& pocket) {
+  retireUndo(false);
+  int64_t milliseconds = 0;
+  if (takeKeyUpAt_ && env_.clock)
+    milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(env_.clock->now() - *takeKeyUpAt_)
+            .count();
+  UndoableTake take{raw,
+                    text,
+                    engine.value_or("none"),
+                    milliseconds,
+                    recordingSource_ ? std::optional(recordingSource_->appName) : std::nullopt,
+                    recordingSource_ ? normalizedWebHost(recordingSource_->host) : std::nullopt,
+                    pocket};
+  if (text == raw) { // nothing was rewritten: nothing to take back
+    if (env_.trace)
+      traceUndoOutcome(*env_.trace, take, false);
+    return false;
+  }
+  undoTake_ = std::move(take);
+  installUndoMonitors();
+  undoExpiryTask_ = env_.main.postAfter(
+      seconds(kUndoWindowSeconds), weakly([](FloatingPanelController& c) { c.retireUndo(false); }));
+  return true;
+}
+
+void FloatingPanelController::installUndoMonitors() {
+  if (!env_.undoKeys)
+    return;
+  std::weak_ptr<FloatingPanelController> weak = weak_from_this();
+  Executor& main = env_.main;
+  undoGlobalMonitor_ = env_.undoKeys->addGlobalMonitor([weak, &main](const KeyEvent& e) {
+    main.post([weak, e] {
+      if (auto self = weak.lock())
+        self->handleUndoKey(e);
+    });
+  });
+  undoLocalMonitor_ = env_.undoKeys->addLocalMonitor([weak](const KeyEvent& e) {
+    auto self = weak.lock();
+    const bool handled = self && self->handleUndoKey(e);
+    return handled && (e.keyCode == KeyCode::z || e.keyCode == KeyCode::t);
+  });
+}
+
+void FloatingPanelController::removeUndoMonitors() {
+  if (env_.undoKeys) {
+    if (undoGlobalMonitor_)
+      env_.undoKeys->removeMonitor(*undoGlobalMonitor_);
+    if (undoLocalMonitor_)
+      env_.undoKeys->removeMonitor(*undoLocalMonitor_);
+  }
+  undoGlobalMonitor_.reset();
+  undoLocalMonitor_.reset();
+}
+
+bool FloatingPanelController::handleUndoKey(const KeyEvent& event) {
+  const bool controlOption =
+      (event.flags & ModifierFlag::control) && (event.flags & ModifierFlag::option);
+  if (controlOption && event.keyCode == KeyCode::z) {
+    undoLastTake();
+    return true;
+  }
+  if (controlOption && event.keyCode == KeyCode::t) {
+    Log::line("FloatingPanel", "The teach moment is not part of this build");
+    return true;
+  }
+  if (event.keyCode == KeyCode::escape && event.flags == 0 && panelShown_ && !isDismissed_) {
+    undoLastTake();
+    return true;
+  }
+  return false;
+}
+
+bool FloatingPanelController::undoLastTake() {
+  if (!undoTake_)
+    return false;
+  const UndoableTake take = *undoTake_;
+  const bool replaced = replaceFocusedText(env_.delivery.accessibility(), env_.settings,
+                                           take.styled, take.raw, deliveredElement_);
+  if (!replaced)
+    env_.delivery.copyToPasteboard(take.raw);
+  else
+    copyIfAutoCopy(take.raw);
+  if (replaced) {
+    deliveredText_ = take.raw;
+    viewModel.finalTranscript = "Back to what you said";
+  } else {
+    viewModel.finalTranscript = "Copied. Paste to replace.";
+  }
+  if (panelShown_ && !isDismissed_) {
+    viewModel.state = FloatingPanelState::done;
+    if (!matchApp_)
+      dismissAfter(kDismissAfterUndoSeconds);
+  }
+  retireUndo(replaced);
+  return replaced;
+}
+
+void FloatingPanelController::retireUndo(bool undone) {
+  undoExpiryTask_.cancel();
+  removeUndoMonitors();
+  if (undoTake_) {
+    const UndoableTake take = std::exchange(undoTake_, std::nullopt).value();
+    if (env_.trace)
+      traceUndoOutcome(*env_.trace, take, undone);
+  }
+  if (std::exchange(closeWhenUndoEnds_, false))
+    dismissAfter(kDismissAfterUndoSeconds);
+}
+
 void FloatingPanelController::dropSilentTake() {
+  if (env_.nudges)
+    env_.nudges->noteSilentTake();
   failedResult_.reset();
   pendingTranscript_.reset();
+  heldTranscript_.reset();
+  holdTimeoutTask_.cancel();
   viewModel.finalTranscript = "";
   viewModel.state = FloatingPanelState::noSpeech;
   env_.recorder.deleteRecordingFile();
@@ -323,9 +622,7 @@ void FloatingPanelController::confirm() {
   if (viewModel.state.get() == FloatingPanelState::reviewing && pendingTranscript_) {
     std::string text = *pendingTranscript_;
     pendingTranscript_.reset();
-    env_.delivery.deliver(text);
-    viewModel.finalTranscript = text;
-    viewModel.state = FloatingPanelState::done;
+    deliver(text);
   }
 }
 
@@ -336,6 +633,11 @@ void FloatingPanelController::cancelTake() {
     return;
   viewModel.draft = std::nullopt;
   viewModel.draftCountdownStartedAt = std::nullopt;
+  if (heldTranscript_) {
+    holdTimeoutTask_.cancel();
+    cancelledTranscript_ = std::exchange(heldTranscript_, std::nullopt);
+    copyIfAutoCopy(*cancelledTranscript_);
+  }
   if (recordingStarting_ && !isRecordingActive_)
     return dismissPanel();
   cancelUndoTask_.cancel();
@@ -446,8 +748,11 @@ void FloatingPanelController::dismissPanel() {
   env_.panel.releaseKeyboard();
   cancelRecordingStart();
   viewModel.draftCountdownStartedAt = std::nullopt;
+  if (viewModel.state.get() != FloatingPanelState::cancelled)
+    releaseHeldTranscript();
   if (pendingTranscript_)
     copyIfAutoCopy(*pendingTranscript_);
+  holdTimeoutTask_.cancel();
   isDismissed_ = true;
   deferredMilestone_.reset();
   if (!panelShown_ || fading_)

@@ -4,11 +4,16 @@
 #include "app/dictation/capture/AudioRecorderService.h"
 #include "app/dictation/capture/DictationSoundPlayer.h"
 #include "app/dictation/panel/DictationTakeController.h"
+#include "app/dictation/panel/TakeNote.h"
+#include "app/dictation/panel/TakeNudges.h"
+#include "app/dictation/panel/UndoKeyMonitors.h"
+#include "app/dictation/panel/UndoableTake.h"
 #include "app/dictation/take/FloatingPanelViewModel.h"
 #include "app/dictation/transcription/DictationTimeline.h"
 #include "base/Clock.h"
 #include "base/Executor.h"
 #include "base/SettingsStore.h"
+#include "platform/accessibility/Accessibility.h"
 
 #include <functional>
 #include <memory>
@@ -18,11 +23,14 @@
 
 namespace orv {
 
+class TraceLog;
+
 // Runs one dictation take from the key press that starts it to the moment its panel is gone:
 // show, start of capture, the recording watches, stop, the drop of a silent take, transcription,
-// review or delivery, cancel and its 2 s undo window, retry and discard of a failed take,
-// confirm and dismissal. Main thread only. The recorder, the transcription, the panel window
-// and the delivery of text are reached through the small interfaces below.
+// review, the hold of a matched take or delivery, the undo of a rewritten delivery, saving the
+// take as a note, cancel and its 2 s undo window, retry and discard of a failed take, confirm
+// and dismissal. Main thread only. The recorder, the transcription, the panel window, the
+// delivery of text and the note are reached through the small interfaces below.
 class FloatingPanelController final : public DictationTakeController,
                                       public std::enable_shared_from_this<FloatingPanelController> {
 public:
@@ -42,6 +50,8 @@ public:
     virtual int subscribeMaxDuration(std::function<void()> reached) = 0;
     virtual int subscribeRecordingTime(std::function<void(double)> seconds) = 0;
     virtual void unsubscribe(int token) = 0;
+    // Seconds recorded by the last take.
+    virtual double recordingTime() const { return 0; }
   };
 
   // The take's live preview and its text.
@@ -49,9 +59,12 @@ public:
   public:
     enum class Failure { emptyAudio, other };
     struct Outcome {
-      std::optional<std::string> text; // none: failed
+      std::optional<std::string>
+          text; // the finished text (enhanced, else transcript); none: failed
       Failure failure = Failure::other;
       std::string error;
+      // The whole result, for the note; absent: a result whose transcript is `text`.
+      std::optional<TranscriptionResult> result;
     };
     virtual ~Transcriber() = default;
     virtual void resetLiveFallback() = 0;
@@ -76,12 +89,27 @@ public:
     virtual void bind(std::weak_ptr<FloatingPanelController> take) {}
   };
 
-  // Where finished text goes: into the destination, or onto the pasteboard only.
+  // Where finished text goes: onto the pasteboard and into the destination, or onto the
+  // pasteboard only; and the destination field itself.
   class Delivery {
   public:
     virtual ~Delivery() = default;
     virtual void deliver(const std::string& text) = 0;
     virtual void copyToPasteboard(const std::string& text) = 0;
+    // The focused element, looked up off the main thread; `done` runs on the main thread.
+    virtual void captureFocusedElement(std::function<void(AccessibilityElementRef)> done) {
+      done(nullptr);
+    }
+    virtual Accessibility& accessibility() { return Accessibility::shared(); }
+  };
+
+  // The take's note in the user's library.
+  class Notes {
+  public:
+    virtual ~Notes() = default;
+    virtual void save(TakeNote note) = 0;
+    // Nothing is saved (the user changed during the take); the note list still hears of it.
+    virtual void skipped() = 0;
   };
 
   struct Environment {
@@ -95,6 +123,14 @@ public:
     std::function<std::optional<NoteSourceContext>()> frontmostApplication;
     // A new timeline for each start of capture; none: the take keeps no timeline.
     std::function<std::shared_ptr<DictationTimeline>()> makeTimeline;
+    // Absent pieces are done without: no nudges, undo keys, notes or trace lines.
+    Clock* clock = nullptr; // for the undo's timing; absent: no timing
+    TakeNudges* nudges = nullptr;
+    UndoKeyMonitors* undoKeys = nullptr;
+    Notes* notes = nullptr;
+    TraceLog* trace = nullptr;
+    // Whether a person style is linked to the destination (a longer hold for its rewrite).
+    std::function<bool(const std::optional<NoteSourceContext>&)> hasPersonStyle;
   };
 
   enum class RecordingMilestone { one = 60, three = 180, five = 300, ten = 600 };
@@ -115,6 +151,23 @@ public:
   void dismissPanel() override;
   void finishTake(const RecordingResult& result, bool paste);
 
+  // Puts `text` into the destination; `raw` (what was said), `engine` and `pocket` describe a
+  // rewrite, which is then offered for undo.
+  void deliver(const std::string& text, const std::optional<std::string>& raw = std::nullopt,
+               const std::optional<std::string>& engine = std::nullopt,
+               const std::optional<std::string>& pocket = std::nullopt);
+  // Delivers a held raw text as it was transcribed; whether one was held.
+  bool releaseHeldTranscript();
+  // Whether an undo is now on offer.
+  bool offerUndo(const std::string& text, const std::string& raw,
+                 const std::optional<std::string>& engine,
+                 const std::optional<std::string>& pocket);
+  // Whether the raw text was put back into the field.
+  bool undoLastTake();
+  void retireUndo(bool undone);
+  // Whether the key was an undo key and was acted on.
+  bool handleUndoKey(const KeyEvent& event);
+
   bool isPanelVisible() const override { return panelShown_ && env_.panel.isVisible(); }
   FloatingPanelState state() const override { return viewModel.state; }
   std::optional<std::string> pendingTranscript() const override { return pendingTranscript_; }
@@ -126,6 +179,11 @@ public:
   const std::optional<std::string>& cancelledTranscript() const { return cancelledTranscript_; }
   bool hasCancelledAudio() const { return cancelledAudio_.has_value(); }
   bool hasFailedResult() const { return failedResult_.has_value(); }
+  const std::optional<std::string>& deliveredText() const { return deliveredText_; }
+  const AccessibilityElementRef& deliveredElement() const { return deliveredElement_; }
+  const std::optional<std::string>& heldTranscript() const { return heldTranscript_; }
+  bool holdTimedOut() const { return holdTimedOut_; }
+  const std::optional<UndoableTake>& undoTake() const { return undoTake_; }
 
 private:
   using Attempt = std::shared_ptr<int>;
@@ -141,6 +199,17 @@ private:
   void openCancelWindow();
   void restoreCancelled();
   void copyIfAutoCopy(const std::string& text);
+  std::string codingRewrite(std::string text) const;
+  void routePlain(const std::string& text);
+  void holdForStyling(const std::string& text);
+  void expireHold(double duration);
+  void scanForFollowUps(const std::string& text);
+  void rememberDeliveredElement(const std::string& text);
+  void dismissAfter(double delay);
+  void installUndoMonitors();
+  void removeUndoMonitors();
+  void saveTake(const RecordingResult& recording, const TranscriptionResult& result,
+                bool delivered);
   void noteRecordingTime(double seconds);
   template <class F> std::function<void()> weakly(F f);
 
@@ -168,6 +237,17 @@ private:
   bool fading_ = false;
   std::shared_ptr<DictationTimeline> timeline_; // this take's own, stamped at key-up
   int presentation_ = 0; // counts shows, so that a late fade leaves a newer showing alone
+  std::optional<TimePoint> takeKeyUpAt_;
+  std::optional<std::string> deliveredText_;
+  AccessibilityElementRef deliveredElement_;
+  std::optional<std::string> heldTranscript_;
+  Cancellable holdTimeoutTask_;
+  bool holdTimedOut_ = false;
+  std::optional<UndoableTake> undoTake_;
+  Cancellable undoExpiryTask_;
+  std::optional<int> undoGlobalMonitor_, undoLocalMonitor_;
+  // A matched take closes when its undo offer ends (no style or follow-up step runs yet).
+  bool closeWhenUndoEnds_ = false;
 };
 
 } // namespace orv

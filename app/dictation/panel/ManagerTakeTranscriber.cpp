@@ -24,6 +24,7 @@ void ManagerTakeTranscriber::transcribe(const FloatingPanelController::Recording
                         if (outcome.ok()) {
                           out.text =
                               outcome.value().enhancedText.value_or(outcome.value().transcript);
+                          out.result = outcome.value();
                           return done(out);
                         }
                         try {

@@ -43,6 +43,7 @@ public:
   bool isRunning() const override { return m_.isRunning(); }
   bool enableChordGrab(bool enabled) override { return m_.enableChordGrab(enabled); }
   bool isChordGrabEnabled() const override { return m_.isChordGrabEnabled(); }
+  void setUndoKeysEnabled(bool enabled) override { m_.setUndoKeysEnabled(enabled); }
 
 private:
   ScriptedKeyMonitor& m_;
@@ -118,6 +119,27 @@ struct Launch {
     delegate = std::make_unique<AppDelegate>(std::move(arguments), std::move(env));
   }
 };
+
+TEST(AppDelegate, UndoKeysAreReportedOnlyWhileATakeWatchesThem) {
+  Launch l;
+  l.delegate->applicationDidFinishLaunching();
+  ASSERT_NE(l.monitor, nullptr);
+  EXPECT_FALSE(l.monitor->undoKeysEnabled());
+  AppUndoKeys& keys = l.delegate->undoKeys();
+  std::vector<uint16_t> seen;
+  const int global = keys.addGlobalMonitor([&](const KeyEvent& e) { seen.push_back(e.keyCode); });
+  EXPECT_TRUE(l.monitor->undoKeysEnabled());
+  l.monitor->keyDown({ModifierFlag::control | ModifierFlag::option, KeyCode::z});
+  l.monitor->keyDown({0, KeyCode::escape});
+  l.monitor->keyDown({0, KeyCode::space}); // a hot-key gesture, not an undo key
+  EXPECT_EQ(seen, (std::vector<uint16_t>{KeyCode::z, KeyCode::escape}));
+  EXPECT_FALSE(keys.localKeyDown({0, KeyCode::z})); // no local watch: nothing is consumed
+  const int local = keys.addLocalMonitor([](const KeyEvent& e) { return e.keyCode == KeyCode::z; });
+  EXPECT_TRUE(keys.localKeyDown({0, KeyCode::z}));
+  keys.removeMonitor(local);
+  keys.removeMonitor(global);
+  EXPECT_FALSE(l.monitor->undoKeysEnabled());
+}
 
 TEST(AppDelegate, LaunchRunsItsStepsInOrder) {
   Launch l;

@@ -1,5 +1,7 @@
 #include "app/shell/views/OrvindleMacApp.h"
 
+#include "app/dictation/panel/views/LocalUndoKeyFilter.h"
+#include "app/dictation/panel/views/QtTakeAlerts.h"
 #include "app/dictation/panel/views/WindowTakePanel.h"
 #include "app/shell/DIContainer.h"
 #include "app/shell/views/ContainerPanelSources.h"
@@ -8,6 +10,9 @@
 #include "base/MainExecutor.h"
 #include "base/NotificationCenter.h"
 #include "base/SettingsStore.h"
+#include "platform/accessibility/AtspiAccessibility.h"
+#include "platform/paste/QtPasteboard.h"
+#include "platform/paste/XTestPasteKeys.h"
 #include "platform/screens/X11Screens.h"
 #include "platform/workspace/X11Workspace.h"
 
@@ -20,14 +25,32 @@
 
 namespace orv {
 
+// Where a take's text goes on this desktop: the CLIPBOARD, the focused field over AT-SPI, the
+// paste keys over XTest and the take's notices as message boxes.
+struct DesktopDelivery {
+  QtPasteboard pasteboard;
+  XTestPasteKeys pasteKeys;
+  QtTakeAlerts alerts;
+  std::shared_ptr<AtspiAccessibility> accessibility =
+      std::make_shared<AtspiAccessibility>(AtspiAccessibility::Options{[] {
+        auto front = Workspace::shared().frontmostApplication();
+        return front ? front->processIdentifier : 0;
+      }});
+};
+
 OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments)
     : OrvindleMacApp(std::move(arguments), Services{}) {}
 
 namespace {
 
-// Each take of the application is shown in a floating panel window of its own.
-AppDelegate::Environment takeWindows() {
+// Each take of the application is shown in a floating panel window of its own and delivered
+// to the desktop.
+AppDelegate::Environment takeWindows(DesktopDelivery& delivery) {
   AppDelegate::Environment env;
+  env.pasteboard = &delivery.pasteboard;
+  env.accessibility = delivery.accessibility.get();
+  env.pasteKeys = &delivery.pasteKeys;
+  env.takeAlerts = &delivery.alerts;
   env.makeTakePanel = [] {
     static X11Screens screens; // made with the first take: needs the running GUI application
     return std::make_shared<WindowTakePanel>(
@@ -40,7 +63,8 @@ AppDelegate::Environment takeWindows() {
 } // namespace
 
 OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services services)
-    : appDelegate_(std::make_unique<AppDelegate>(arguments, takeWindows())) {
+    : delivery_(std::make_unique<DesktopDelivery>()),
+      appDelegate_(std::make_unique<AppDelegate>(arguments, takeWindows(*delivery_))) {
   uiSnapshot_ = std::find(arguments.begin(), arguments.end(), "--ui-snapshot") != arguments.end();
   SettingsStore& settings = services.settings ? *services.settings : SettingsStore::standard();
   settings.registerDefaults(
@@ -58,6 +82,12 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
     Workspace::setShared(workspace_);
   else
     Log::line("Workspace", "no X display: the front application is not followed");
+  Accessibility::setShared(delivery_->accessibility);
+  undoKeyFilter_ = std::make_unique<LocalUndoKeyFilter>([this](const KeyEvent& e) {
+    AppUndoKeys& keys = appDelegate_->undoKeys();
+    return keys.hasLocalMonitors() && keys.localKeyDown(e);
+  });
+  qApp->installEventFilter(undoKeyFilter_.get());
   appearance_ = std::make_unique<DesktopAppearance>();
   QApplication::setStyle("Fusion"); // the palettes below are drawn the same on every desktop
 
@@ -96,6 +126,8 @@ OrvindleMacApp::~OrvindleMacApp() {
   appState_.reset();
   if (workspace_ && &Workspace::shared() == workspace_.get())
     Workspace::setShared(nullptr);
+  if (&Accessibility::shared() == delivery_->accessibility.get())
+    Accessibility::setShared(nullptr);
   MainExecutor::install(nullptr);
 }
 

@@ -18,6 +18,9 @@
 
 namespace orv {
 
+struct DesktopDelivery;
+class LocalUndoKeyFilter;
+
 // The application type: the delegate first, then the settings it binds, the services, the
 // application state and the one window with its "Recording" menu.
 class OrvindleMacApp final : public QObject {
@@ -54,7 +57,9 @@ public:
   std::function<void(const std::string&)> postNotification;
 
 private:
+  std::unique_ptr<DesktopDelivery> delivery_; // before the delegate, which uses it
   std::unique_ptr<AppDelegate> appDelegate_;
+  std::unique_ptr<LocalUndoKeyFilter> undoKeyFilter_;
   bool uiSnapshot_ = false;
   std::unique_ptr<QtMainExecutor> mainExecutor_;
   std::unique_ptr<DesktopAppearance> appearance_;

@@ -1,7 +1,16 @@
 #include "app/dictation/panel/FloatingPanelController.h"
+#include "app/dictation/panel/PasteDelivery.h"
+#include "app/dictation/panel/RecordingTakeNudges.h"
+#include "app/dictation/panel/ScriptedTakeAlerts.h"
+#include "app/dictation/panel/ScriptedUndoKeyMonitors.h"
+#include "app/dictation/transcription/TraceLog.h"
 #include "base/Log.h"
 #include "base/ManualClock.h"
+#include "platform/accessibility/ScriptedAccessibility.h"
 #include "platform/audio/tests/AudioTestSupport.h"
+#include "platform/paste/ScriptedPasteKeys.h"
+#include "platform/paste/ScriptedPasteboard.h"
+#include "platform/workspace/ScriptedWorkspace.h"
 
 #include <gtest/gtest.h>
 
@@ -210,7 +219,7 @@ TEST_F(FloatingPanelControllerTest, ATakeFromKeyToFinish) {
        },
        S::done,
        {"cue:start", "rec.start", "started", "stopped", "rec.stop", "cue:stop", kCaptured,
-        "transcribe", "deliver:hello there", "rec.delete"}},
+        "transcribe", "rec.delete", "deliver:hello there"}},
       {"peak -45.0 is dropped",
        [](F& f) {
          f.recordedTake(true, -45.0f);
@@ -276,7 +285,7 @@ TEST_F(FloatingPanelControllerTest, ATakeFromKeyToFinish) {
        S::done,
        {"cue:start", "rec.start", "started", "stopped", "rec.stop", "cue:stop", kCaptured,
         "transcribe", "[FloatingPanel] Transcription failed: server said no", "cue:error",
-        "transcribe", "deliver:second time lucky", "rec.delete"}},
+        "transcribe", "rec.delete", "deliver:second time lucky"}},
       {"failure, discard",
        [](F& f) {
          f.recordedTake(true);
@@ -443,6 +452,456 @@ TEST_F(FloatingPanelControllerTest, EachStartOfCaptureMakesTheCurrentTimeline) {
   auto second = makeController();
   EXPECT_EQ(DictationTimeline::current(), made.at(1)); // the earlier take's stamps stay its own
   DictationTimeline::setCurrent(nullptr);
+}
+
+// --- Delivery: the real pasteboard and paste service over scripted desktop parts ---
+
+class RecordingNotes final : public Controller::Notes {
+public:
+  void save(TakeNote note) override { saved.push_back(std::move(note)); }
+  void skipped() override { ++skips; }
+  std::vector<TakeNote> saved;
+  int skips = 0;
+};
+
+using Strings = std::vector<std::string>;
+const KeyEvent kUndoKeys{ModifierFlag::control | ModifierFlag::option, KeyCode::z};
+const KeyEvent kEscape{0, KeyCode::escape};
+
+class TakeDeliveryTest : public FloatingPanelControllerTest {
+public:
+  TakeDeliveryTest() {
+    controller = std::make_shared<Controller>(Controller::Environment{
+        clock, settings, *player, recorder, transcriber, panel, paste, [this] { return source; },
+        nullptr, &clock, &nudges, &undoKeys, &notes, &traceLog,
+        [this](const std::optional<NoteSourceContext>&) { return personStyle; }});
+    controller->onDismiss = [this] { trace.push_back("dismissed"); };
+    settings.set("currentUserId", int64_t(5));
+  }
+
+  // A take stopped with `paste`, its audio captured; the text is still to come.
+  void take(bool matched, bool paste) {
+    controller->showPanel(FloatingPanelMode::standard, matched);
+    clock.runPending();
+    began();
+    recordFor();
+    controller->stopRecording(paste);
+    captured(-20);
+  }
+  // The destination received the paste: the field now ends with the pasted text.
+  int fieldWith(const std::string& before) { return accessibility.addField({before}); }
+  void pasted(int field, const std::string& text) { accessibility.edit(field).text += text; }
+  Strings traceLines() {
+    clock.runPending();
+    std::ifstream in(folder.path() / "cmdfn-trace.log");
+    Strings lines;
+    for (std::string line; std::getline(in, line);)
+      lines.push_back(line.substr(line.find(' ') + 1)); // without the time
+    return lines;
+  }
+  bool dismissed() const { return std::count(trace.begin(), trace.end(), "dismissed") > 0; }
+  // A matched take whose rewrite `styled` of `raw` was delivered into a field ending in it.
+  int styledDelivery(const std::string& raw, const std::string& styled) {
+    const int field = fieldWith("Dear Sam, ");
+    take(true, false); // held for review, so no hold time-out runs
+    after(0.3);
+    text(raw);
+    controller->deliver(styled, raw, "onDevice", "email");
+    pasted(field, styled);
+    clock.runPending();
+    return field;
+  }
+
+  std::optional<NoteSourceContext> source = NoteSourceContext{"Notes", "org.gnome.Notes", {}};
+  bool personStyle = false;
+  ScriptedPasteboard pasteboard;
+  ScriptedPasteKeys keys;
+  ScriptedAccessibility accessibility;
+  ScriptedWorkspace workspace;
+  RecordingTakeNudges nudges;
+  ScriptedTakeAlerts alerts;
+  AutoPasteService autoPaste{
+      {settings, accessibility, keys, workspace, nudges, alerts, clock, clock}};
+  PasteDelivery paste{pasteboard, autoPaste, accessibility};
+  ScriptedUndoKeyMonitors undoKeys;
+  RecordingNotes notes;
+  TraceLog traceLog{[this] { return std::optional(folder.path() / "cmdfn-trace.log"); },
+                    std::shared_ptr<Executor>(&clock, [](Executor*) {}), clock};
+};
+
+TEST_F(TakeDeliveryTest, WhereTheTextGoes) {
+  using S = FloatingPanelState;
+  enum class Before { nothing, cancel, dismiss };
+  struct Case {
+    const char* name;
+    bool matched, paste, autoCopy;
+    Before before;
+    S state;
+    Strings pasteboard, chords;
+    bool noteDelivered;
+  };
+  const Case cases[] = {
+      {"plain: pasted", false, true, true, Before::nothing, S::done, {"hello"}, {"ctrl+v"}, true},
+      {"plain, auto-copy off: still on the pasteboard to paste it",
+       false,
+       true,
+       false,
+       Before::nothing,
+       S::done,
+       {"hello"},
+       {"ctrl+v"},
+       true},
+      {"review", false, false, true, Before::nothing, S::reviewing, {"hello"}, {}, true},
+      {"review, auto-copy off", false, false, false, Before::nothing, S::reviewing, {}, {}, true},
+      {"cancelled while transcribing",
+       false,
+       true,
+       true,
+       Before::cancel,
+       S::cancelled,
+       {"hello"},
+       {},
+       false},
+      {"cancelled, auto-copy off", false, true, false, Before::cancel, S::cancelled, {}, {}, false},
+      {"dismissed while transcribing",
+       false,
+       true,
+       true,
+       Before::dismiss,
+       S::processing,
+       {"hello"},
+       {},
+       false},
+      {"dismissed, auto-copy off: the pasteboard is untouched",
+       false,
+       true,
+       false,
+       Before::dismiss,
+       S::processing,
+       {},
+       {},
+       false},
+      {"matched: held for its rewrite",
+       true,
+       true,
+       true,
+       Before::nothing,
+       S::processing,
+       {"hello", "hello"},
+       {},
+       true},
+      {"matched, auto-copy off", true, true, false, Before::nothing, S::processing, {}, {}, true},
+      {"matched review", true, false, true, Before::nothing, S::reviewing, {"hello"}, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pasteboard.writes.clear();
+    keys.chords.clear();
+    notes.saved.clear();
+    settings.set("autoCopyEnabled", c.autoCopy);
+    take(c.matched, c.paste);
+    if (c.before == Before::cancel)
+      controller->cancelTake();
+    if (c.before == Before::dismiss)
+      controller->dismissPanel();
+    text("hello");
+    EXPECT_EQ(controller->state(), c.state);
+    EXPECT_EQ(pasteboard.writes, c.pasteboard);
+    EXPECT_EQ(keys.chords, c.chords);
+    EXPECT_EQ(controller->heldTranscript().has_value(), c.matched && c.paste);
+    EXPECT_EQ(controller->cancelledTranscript(),
+              c.before == Before::cancel ? std::optional<std::string>("hello") : std::nullopt);
+    ASSERT_EQ(notes.saved.size(), 1u);
+    EXPECT_EQ(notes.saved[0].delivered, c.noteDelivered);
+    controller->dismissPanel();
+    clock.runPending();
+  }
+}
+
+TEST_F(TakeDeliveryTest, APlainTakeClosesAfterItsDelivery) {
+  take(false, true);
+  text("hello");
+  after(0.79);
+  EXPECT_FALSE(dismissed());
+  after(0.01);
+  EXPECT_TRUE(dismissed());
+  EXPECT_EQ(nudges.lines, (Strings{"reset", "words:hello"}));
+}
+
+TEST_F(TakeDeliveryTest, APlainTakeWithAnUndoStaysLongerAndClosesSoonerOnceUndone) {
+  const int field = fieldWith("");
+  take(false, false);
+  text("raw words");
+  controller->deliver("Styled words.", "raw words", "onDevice", std::nullopt);
+  pasted(field, "Styled words.");
+  after(2.49);
+  EXPECT_FALSE(dismissed());
+  after(0.01);
+  EXPECT_TRUE(dismissed());
+  trace.clear();
+  take(false, false);
+  text("raw words");
+  controller->deliver("Styled words.", "raw words", "onDevice", std::nullopt);
+  pasted(field, "Styled words.");
+  controller->undoLastTake();
+  after(1.2);
+  EXPECT_TRUE(dismissed());
+}
+
+TEST_F(TakeDeliveryTest, AMatchedTakeOfSixWordsOrMoreIsScannedForFollowUps) {
+  struct Case {
+    std::string said;
+    bool setting;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"one two three four five", true, "[FollowUp] skipped: 5 words, needs 6"},
+      {"one  two three\nfour five six", true, "[FollowUp] skipped: 5 words, needs 6"},
+      {"one two three four five six", true, "[FollowUp] scanning 6 words"},
+      {"one two three four five six", false,
+       "[FollowUp] skipped: turned off in Settings > Keyboard"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    settings.set("cmdFnFollowUpsEnabled", c.setting);
+    trace.clear();
+    take(true, false);
+    text(c.said);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), c.line), 1);
+    controller->dismissPanel();
+    clock.runPending();
+  }
+}
+
+TEST_F(TakeDeliveryTest, AHeldTakeIsPastedRawWhenItsHoldEnds) {
+  struct Case {
+    const char* name;
+    NoteSourceContext source;
+    bool personStyle;
+    double hold;
+  };
+  const Case cases[] = {
+      {"an ordinary application", {"Notes", "org.gnome.Notes", {}}, false, 2},
+      {"a person style", {"Notes", "org.gnome.Notes", {}}, true, 26},
+      {"a terminal", {"Terminal", "com.apple.Terminal", {}}, false, 4},
+      {"a terminal with a person style", {"Terminal", "com.apple.Terminal", {}}, true, 26},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    source = c.source;
+    personStyle = c.personStyle;
+    keys.chords.clear();
+    take(true, true);
+    text("raw words");
+    after(c.hold - 0.01);
+    EXPECT_EQ(controller->heldTranscript(), "raw words");
+    EXPECT_TRUE(keys.chords.empty());
+    after(0.01);
+    EXPECT_FALSE(controller->heldTranscript());
+    EXPECT_TRUE(controller->holdTimedOut());
+    EXPECT_EQ(controller->state(), FloatingPanelState::done);
+    EXPECT_EQ(keys.chords, (Strings{"ctrl+v"}));
+    EXPECT_EQ(traceLines().back(),
+              "timed-out app=" + c.source.appName +
+                  " host=- pocket=- guide=NO took=" + std::to_string(int(c.hold) * 1000) + "ms");
+    EXPECT_EQ(std::count(trace.begin(), trace.end(),
+                         "[FloatingPanel] Rewrite timed out; pasting the raw text"),
+              1);
+    trace.clear();
+    controller->dismissPanel();
+    clock.runPending();
+  }
+}
+
+TEST_F(TakeDeliveryTest, AHeldTakeGoesWithTheCancelOrTheDismissal) {
+  take(true, true);
+  text("raw words");
+  controller->cancelTake();
+  EXPECT_EQ(controller->cancelledTranscript(), "raw words");
+  after(5);
+  EXPECT_TRUE(keys.chords.empty()); // a cancelled take is never pasted
+  take(true, true);
+  text("other words");
+  controller->dismissPanel(); // a still-held text is delivered as it is
+  EXPECT_EQ(keys.chords, (Strings{"ctrl+v"}));
+  EXPECT_EQ(pasteboard.current, "other words");
+}
+
+TEST_F(TakeDeliveryTest, ATerminalGetsTheTerminalChord) {
+  workspace.setFrontmost(Workspace::Application{"XTerm", "debian-xterm", 7, true});
+  take(false, true);
+  text("ls -la");
+  EXPECT_EQ(keys.chords, (Strings{"ctrl+shift+v"}));
+}
+
+TEST_F(TakeDeliveryTest, TheRewriteIsTakenBackWithinTenSeconds) {
+  struct Case {
+    const char* name;
+    std::function<void(TakeDeliveryTest&)> keys;
+    double wait; // before the keys
+    bool undone;
+  };
+  const Case cases[] = {
+      {"Control-Option-Z from another application", [](auto& f) { f.undoKeys.global(kUndoKeys); },
+       9.9, true},
+      {"Control-Option-Z after 10 s", [](auto& f) { f.undoKeys.global(kUndoKeys); }, 10, false},
+      {"Control-Option-Z in this application", [](auto& f) { f.undoKeys.local(kUndoKeys); }, 1,
+       true},
+      {"Escape while the panel is up", [](auto& f) { f.undoKeys.global(kEscape); }, 1, true},
+      {"Escape with Caps Lock on",
+       [](auto& f) {
+         f.undoKeys.global({ModifierFlag::capsLock, KeyCode::escape});
+       },
+       1, false},
+      {"Escape with Control",
+       [](auto& f) {
+         f.undoKeys.global({ModifierFlag::control, KeyCode::escape});
+       },
+       1, false},
+      {"Escape once the panel is gone",
+       [](auto& f) {
+         f.controller->dismissPanel();
+         f.clock.runPending();
+         f.undoKeys.global(kEscape);
+       },
+       1, false},
+      {"Z without Option",
+       [](auto& f) {
+         f.undoKeys.global({ModifierFlag::control, KeyCode::z});
+       },
+       1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int field = styledDelivery("raw words", "Styled words.");
+    EXPECT_EQ(undoKeys.count(), 2u);
+    after(c.wait);
+    c.keys(*this);
+    clock.runPending();
+    EXPECT_EQ(accessibility.field(field).text,
+              c.undone ? "Dear Sam, raw words" : "Dear Sam, Styled words.");
+    if (c.undone) {
+      EXPECT_EQ(controller->viewModel.finalTranscript.get(), "Back to what you said");
+      EXPECT_EQ(controller->deliveredText(), "raw words");
+      EXPECT_EQ(pasteboard.current, "raw words"); // auto-copy is on
+      EXPECT_EQ(undoKeys.count(), 0u);
+      EXPECT_EQ(traceLines().back(), "styled app=Notes host=- pocket=email guide=NO "
+                                     "engine=onDevice took=300ms delivery=take undo=1");
+    }
+    after(10);
+    EXPECT_EQ(undoKeys.count(), 0u);
+    const Strings lines = traceLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("styled ", 0) == 0; }),
+              1); // one line per offer
+    std::filesystem::remove(folder.path() / "cmdfn-trace.log");
+    controller->dismissPanel();
+    clock.runPending();
+  }
+}
+
+TEST_F(TakeDeliveryTest, OnlyTheUndoKeysOfThisApplicationAreConsumed) {
+  styledDelivery("raw words", "Styled words.");
+  EXPECT_FALSE(undoKeys.local({0, KeyCode::m}));
+  EXPECT_FALSE(undoKeys.local(kEscape)); // undoes, and passes on
+  EXPECT_EQ(controller->viewModel.finalTranscript.get(), "Back to what you said");
+  styledDelivery("raw words", "Styled words.");
+  EXPECT_TRUE(undoKeys.local(kUndoKeys));
+}
+
+TEST_F(TakeDeliveryTest, AnUnchangedRewriteOffersNoUndo) {
+  styledDelivery("same words", "same words");
+  EXPECT_EQ(undoKeys.count(), 0u);
+  EXPECT_FALSE(controller->undoTake());
+  EXPECT_EQ(traceLines(), (Strings{"styled app=Notes host=- pocket=email guide=NO engine=onDevice "
+                                   "took=300ms delivery=take undo=0"}));
+}
+
+TEST_F(TakeDeliveryTest, AFailedUndoLeavesTheRawTextOnThePasteboard) {
+  struct Case {
+    const char* name;
+    bool autoCopy;
+    std::function<void(TakeDeliveryTest&, int)> change; // what happened to the field
+    bool undone;
+    std::optional<std::string> pasteboard; // afterwards
+  };
+  const Case cases[] = {
+      {"auto-copy off, undone: the pasteboard is left as it was", false, [](auto&, int) {}, true,
+       "Styled words."},
+      {"auto-copy off, typed after the text", false,
+       [](auto& f, int id) { f.accessibility.edit(id).text += " more"; }, false, "raw words"},
+      {"the field closed", true, [](auto& f, int id) { f.accessibility.removeField(id); }, false,
+       "raw words"},
+      {"a password field", true, [](auto& f, int id) { f.accessibility.edit(id).password = true; },
+       false, "raw words"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.set("autoCopyEnabled", c.autoCopy);
+    const int field = styledDelivery("raw words", "Styled words.");
+    c.change(*this, field);
+    EXPECT_EQ(controller->undoLastTake(), c.undone);
+    EXPECT_EQ(pasteboard.current, c.pasteboard);
+    EXPECT_EQ(controller->viewModel.finalTranscript.get(),
+              c.undone ? "Back to what you said" : "Copied. Paste to replace.");
+    EXPECT_EQ(traceLines().back().substr(traceLines().back().size() - 6),
+              c.undone ? "undo=1" : "undo=0");
+    controller->dismissPanel();
+    clock.runPending();
+  }
+}
+
+TEST_F(TakeDeliveryTest, AMatchedTakeWithAnUndoClosesWhenTheOfferEnds) {
+  styledDelivery("raw words", "Styled words.");
+  after(9.9);
+  EXPECT_FALSE(dismissed());
+  after(0.1 + 1.2);
+  EXPECT_TRUE(dismissed());
+}
+
+TEST_F(TakeDeliveryTest, ATakeIsSavedOnlyForTheUserWhoStartedIt) {
+  struct Case {
+    const char* name;
+    std::function<void(SettingsStore&)> during; // while the take runs
+    bool saved;
+  };
+  const Case cases[] = {
+      {"the same user", [](SettingsStore&) {}, true},
+      {"signed out", [](SettingsStore& s) { s.remove("currentUserId"); }, false},
+      {"another user", [](SettingsStore& s) { s.set("currentUserId", int64_t(6)); }, false},
+      {"not a number", [](SettingsStore& s) { s.set("currentUserId", std::string("5")); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    notes.saved.clear();
+    notes.skips = 0;
+    settings.set("currentUserId", int64_t(5));
+    take(false, true);
+    c.during(settings);
+    TranscriptionResult result{"what was said", "What was said.", std::nullopt};
+    std::exchange(transcriber.pending, nullptr)({"What was said.", {}, {}, result});
+    clock.runPending();
+    EXPECT_EQ(notes.saved.size(), c.saved ? 1u : 0u);
+    EXPECT_EQ(notes.skips, c.saved ? 0 : 1);
+    if (c.saved) {
+      EXPECT_EQ(notes.saved[0].result, result); // what was said, not what was delivered
+      EXPECT_EQ(notes.saved[0].title, "what was said");
+      EXPECT_EQ(notes.saved[0].userId, 5);
+      EXPECT_EQ(notes.saved[0].audio.size(), 320u);
+      EXPECT_EQ(notes.saved[0].source, source);
+    }
+    controller->dismissPanel();
+    clock.runPending();
+  }
+}
+
+TEST_F(TakeDeliveryTest, AnEmptyTranscriptIsNeitherDeliveredNorSaved) {
+  take(false, true);
+  text(" \n ");
+  EXPECT_EQ(controller->state(), FloatingPanelState::noSpeech);
+  EXPECT_TRUE(notes.saved.empty());
+  EXPECT_EQ(notes.skips, 0);
+  EXPECT_EQ(nudges.lines, (Strings{"silent"}));
 }
 
 } // namespace

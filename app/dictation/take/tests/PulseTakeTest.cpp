@@ -4,6 +4,7 @@
 
 #include "app/dictation/capture/AudioRecorderService.h"
 #include "app/dictation/take/TranscriptionManager.h"
+#include "app/dictation/take/tests/SpokenTakeRig.h"
 #include "app/dictation/take/tests/TakeTestSupport.h"
 #include "app/dictation/testing/SpeechTestAudio.h"
 #include "app/dictation/transcription/DictationTimeline.h"
@@ -29,27 +30,9 @@ namespace fs = std::filesystem;
 
 class PulseTakeTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    for (const char* name : {"XDG_RUNTIME_DIR"})
-      setenv(name, (folder.path() / "client").c_str(), 1);
-    fs::create_directories(folder.path() / "client");
-    unsetenv("PULSE_SERVER");
-    settings.set("micPermissionGranted", true);
-    audio = std::make_unique<PulseAudioSystem>(server.address());
-    devices = std::make_unique<AudioInputDeviceManager>(*audio, settings, clock);
-    recorder = std::make_unique<AudioRecorderService>(AudioRecorderService::Environment{
-        *devices, settings, clock, clock, player, folder.path() / "Orvindle"});
-    speechService =
-        std::make_unique<SpeechRecognitionService>(SpeechLocale{"en_US"}, speech, clock);
-    clock.setWallNow(std::chrono::system_clock::now());
-  }
   void TearDown() override {
     manager.reset();
     parts.reset();
-    speechService.reset();
-    recorder.reset();
-    devices.reset();
-    audio.reset();
   }
 
   // The manager over the store of `bench`, with `analyzer`, the grammar-bound recogniser and
@@ -111,28 +94,21 @@ protected:
   }
 
   // The store (a real worker) on the manual clock that stands in for the main thread.
-  test::StoreBench bench{/*realWorker=*/true};
-  ManualClock& clock = bench.clock;
-  SettingsStore& settings = bench.settings;
-  testing::TempFolder folder{"orv-take"};
-  testing::TempFolder fifoFolder{"orv-take-fifo"};
-  fs::path fifo = fifoFolder.path() / "speech.fifo";
-  testing::PrivatePulseServer server{
-      {"module-null-source source_name=quiet_mic rate=48000 channels=2",
-       "module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=" +
-           fifo.string()}};
-  DictationSoundPlayer player;
-  WorkerPool pool{2};
-  PocketSphinxSpeechSystem speech{
-      PocketSphinxParameters{"/usr/share/pocketsphinx/model", test::kPhraseGrammar}};
-  fs::path logFile = folder.path() / "cmdfn-trace.log";
-  TraceLog log{[this] { return std::optional<fs::path>(logFile); },
-               std::shared_ptr<Executor>(&clock, [](Executor*) {}), clock};
-  UnavailableVoiceService voice;
-  std::unique_ptr<PulseAudioSystem> audio;
-  std::unique_ptr<AudioInputDeviceManager> devices;
-  std::unique_ptr<AudioRecorderService> recorder;
-  std::unique_ptr<SpeechRecognitionService> speechService;
+  test::SpokenTakeRig rig{"orv-take", /*privateClientRuntime=*/true};
+  test::StoreBench& bench = rig.bench;
+  ManualClock& clock = rig.clock;
+  SettingsStore& settings = rig.settings;
+  testing::TempFolder& folder = rig.folder;
+  fs::path& fifo = rig.fifo;
+  testing::PrivatePulseServer& server = rig.pulse;
+  WorkerPool& pool = rig.pool;
+  PocketSphinxSpeechSystem& speech = rig.speech;
+  fs::path& logFile = rig.logFile;
+  TraceLog& log = rig.log;
+  UnavailableVoiceService& voice = rig.voice;
+  std::unique_ptr<AudioInputDeviceManager>& devices = rig.devices;
+  std::unique_ptr<AudioRecorderService>& recorder = rig.recorder;
+  std::unique_ptr<SpeechRecognitionService>& speechService = rig.speechService;
   std::unique_ptr<test::TakeParts> parts;
   std::unique_ptr<TranscriptionManager> manager;
 };

@@ -13,14 +13,21 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace orv::testing {
 namespace {
 
-pid_t xvfbPid = 0;
+pid_t xvfbPid = 0, busPid = 0;
+bool wantsBus = false;
 std::filesystem::path homeDir;
 
 void stopXvfb() {
+  if (busPid > 0) {
+    ::kill(busPid, SIGTERM);
+    ::waitpid(busPid, nullptr, 0);
+    busPid = 0;
+  }
   if (xvfbPid > 0) {
     ::kill(xvfbPid, SIGTERM);
     ::waitpid(xvfbPid, nullptr, 0);
@@ -30,32 +37,44 @@ void stopXvfb() {
   std::filesystem::remove_all(homeDir, ec);
 }
 
-// Starts Xvfb on the first free display it finds; the display number comes back on a pipe.
-std::string startXvfb() {
+// Starts `argv` with the write end of a pipe given as `{fd}` and reads its first line from it
+// (a display number, a bus address); empty when it says nothing within 15 s.
+std::string startReporting(std::vector<std::string> argv, pid_t& pid) {
   int fds[2];
   if (::pipe(fds) != 0)
     return {};
-  pid_t pid = ::fork();
+  for (auto& a : argv)
+    if (auto at = a.find("{fd}"); at != std::string::npos)
+      a.replace(at, 4, std::to_string(fds[1]));
+  pid = ::fork();
   if (pid == 0) {
     ::close(fds[0]);
     ::prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlive the test
-    std::string fd = std::to_string(fds[1]);
-    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten",
-             "tcp", "-noreset", static_cast<char*>(nullptr));
+    std::vector<char*> args;
+    for (auto& a : argv)
+      args.push_back(a.data());
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
     ::_exit(127);
   }
   ::close(fds[1]);
-  xvfbPid = pid;
-  std::string display;
+  std::string line;
   pollfd p{fds[0], POLLIN, 0};
   while (::poll(&p, 1, 15000) > 0) {
     char c;
     if (::read(fds[0], &c, 1) != 1 || c == '\n')
       break;
-    display += c;
+    line += c;
   }
   ::close(fds[0]);
-  return display;
+  return line;
+}
+
+// Xvfb on the first free display it finds.
+std::string startXvfb() {
+  return startReporting({"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1920x1080x24", "-nolisten",
+                         "tcp", "-noreset"},
+                        xvfbPid);
 }
 
 } // namespace
@@ -83,6 +102,16 @@ QApplication& XvfbSession::ensure() {
     }
     std::atexit(stopXvfb);
     ::setenv("DISPLAY", (":" + display).c_str(), 1);
+    if (wantsBus) { // started after DISPLAY: the accessibility bus it starts reads it
+      std::string address =
+          startReporting({"dbus-daemon", "--session", "--nofork", "--print-address={fd}"}, busPid);
+      if (address.empty()) {
+        ADD_FAILURE() << "dbus-daemon did not start (is the dbus package installed?)";
+        std::abort();
+      }
+      ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+      ::setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
+    }
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     static int argc = 1;
     static char name[] = "orvindle-tests";
@@ -90,6 +119,10 @@ QApplication& XvfbSession::ensure() {
     return new QApplication(argc, argv);
   }();
   return *app;
+}
+
+void XvfbSession::withAccessibilityBus() {
+  wantsBus = true;
 }
 
 const std::filesystem::path& XvfbSession::home() {

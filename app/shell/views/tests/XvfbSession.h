@@ -11,6 +11,10 @@ namespace orv::testing {
 // process, with throwaway HOME and XDG folders and no session bus. Stopped at exit.
 class XvfbSession {
 public:
+  // Opt-in, before ensure(): a private session bus (dbus-daemon) instead of none, on which the
+  // accessibility bus (at-spi-bus-launcher) starts on demand, and Qt applications started from
+  // the test expose their widgets over it.
+  static void withAccessibilityBus();
   static QApplication& ensure();
   static const std::filesystem::path& home();
   // Runs the event loop until `done` holds or `ms` milliseconds pass; whether it holds.

@@ -1,0 +1,38 @@
+#include "platform/accessibility/Accessibility.h"
+
+#include <mutex>
+
+namespace orv {
+namespace {
+
+class Untrusted final : public Accessibility {
+public:
+  bool isTrusted() override { return false; }
+  void requestTrust() override {}
+  AccessibilityElementRef focusedElement() override { return nullptr; }
+  bool isTextEditable(const AccessibilityElement&) override { return false; }
+  std::optional<std::string> text(const AccessibilityElement&) override { return std::nullopt; }
+  bool deleteText(const AccessibilityElement&, int, int) override { return false; }
+  bool insertText(const AccessibilityElement&, int, const std::string&) override { return false; }
+  bool setCaretOffset(const AccessibilityElement&, int) override { return false; }
+};
+
+std::mutex mutex;
+std::shared_ptr<Accessibility>& installed() {
+  static std::shared_ptr<Accessibility> current = std::make_shared<Untrusted>();
+  return current;
+}
+
+} // namespace
+
+Accessibility& Accessibility::shared() {
+  std::lock_guard lock(mutex);
+  return *installed();
+}
+
+void Accessibility::setShared(std::shared_ptr<Accessibility> accessibility) {
+  std::lock_guard lock(mutex);
+  installed() = accessibility ? std::move(accessibility) : std::make_shared<Untrusted>();
+}
+
+} // namespace orv

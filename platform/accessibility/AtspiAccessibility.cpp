@@ -1,0 +1,430 @@
+#include "platform/accessibility/AtspiAccessibility.h"
+
+#include "base/Log.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <atspi/atspi.h>
+#include <gio/gio.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace orv {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRequestMilliseconds = 1000;
+constexpr auto kCallBound = std::chrono::milliseconds(2000);
+constexpr int kMostNodes = 4000; // a focused field deeper than this is not looked for
+
+const char* kBusName = "org.a11y.Bus";
+const char* kBusPath = "/org/a11y/bus";
+const char* kStatus = "org.a11y.Status";
+
+} // namespace
+
+// The thread that owns libatspi. Jobs run in order; between them the thread's main context
+// dispatches AT-SPI's own messages (applications coming and going).
+struct AtspiAccessibility::Worker : std::enable_shared_from_this<Worker> {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::function<void()>> jobs;
+  bool stopping = false;
+  std::thread thread;
+  GMainContext* context = nullptr;
+  bool atspiReady = false; // on the thread only
+
+  void start() {
+    thread = std::thread([self = shared_from_this()] { self->run(); });
+  }
+  void stop() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    wake.notify_all();
+    if (thread.joinable())
+      thread.join();
+  }
+  void post(std::function<void()> job) {
+    {
+      std::lock_guard lock(mutex);
+      if (stopping)
+        return;
+      jobs.push_back(std::move(job));
+    }
+    wake.notify_all();
+  }
+  void run() {
+    context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock lock(mutex);
+        wake.wait_for(lock, std::chrono::milliseconds(100),
+                      [&] { return stopping || !jobs.empty(); });
+        if (stopping)
+          break;
+        if (!jobs.empty()) {
+          job = std::move(jobs.front());
+          jobs.pop_front();
+        }
+      }
+      while (g_main_context_iteration(context, FALSE)) {
+      }
+      if (job)
+        job();
+    }
+    g_main_context_pop_thread_default(context);
+    // libatspi keeps its connection for the process; the context stays referenced by it.
+  }
+
+  // Runs `job` on the thread and waits for it within the call bound; `otherwise` after that.
+  template <class R> R call(std::function<R()> job, R otherwise) {
+    auto promise = std::make_shared<std::promise<R>>();
+    auto future = promise->get_future();
+    post([promise, job = std::move(job)] { promise->set_value(job()); });
+    if (future.wait_for(kCallBound) != std::future_status::ready)
+      return otherwise;
+    return future.get();
+  }
+
+  // On the thread: the session bus answers for org.a11y.Bus. Never initialises libatspi
+  // without it (libatspi gives up loudly when it cannot reach its bus).
+  static std::optional<bool> busEnabled() {
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus) {
+      g_clear_error(&error);
+      return std::nullopt;
+    }
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, kBusName, kBusPath, "org.freedesktop.DBus.Properties", "Get",
+        g_variant_new("(ss)", kStatus, "IsEnabled"), G_VARIANT_TYPE("(v)"),
+        G_DBUS_CALL_FLAGS_NO_AUTO_START, kRequestMilliseconds, nullptr, &error);
+    g_object_unref(bus);
+    if (!reply) {
+      g_clear_error(&error);
+      return std::nullopt;
+    }
+    GVariant* value = nullptr;
+    g_variant_get(reply, "(v)", &value);
+    const bool enabled =
+        g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
+    g_variant_unref(value);
+    g_variant_unref(reply);
+    return enabled;
+  }
+
+  bool ensureAtspi() {
+    if (atspiReady)
+      return true;
+    if (!busEnabled())
+      return false;
+    atspi_set_main_context(context);
+    atspi_set_timeout(kRequestMilliseconds, kRequestMilliseconds);
+    if (atspi_init() > 1) // 0: done now, 1: done before
+      return false;
+    atspiReady = true;
+    return true;
+  }
+};
+
+namespace {
+
+// An AT-SPI object; released on the layer's thread.
+struct AtspiElement final : AccessibilityElement {
+  AtspiElement(AtspiAccessible* o, std::weak_ptr<AtspiAccessibility::Worker> w)
+      : object(o), worker(std::move(w)) {}
+  ~AtspiElement() override {
+    if (auto w = worker.lock())
+      w->post([o = object] { g_object_unref(o); });
+  }
+  AtspiAccessible* object;
+  std::weak_ptr<AtspiAccessibility::Worker> worker;
+};
+
+AtspiAccessible* objectOf(const AccessibilityElement& element) {
+  auto* e = dynamic_cast<const AtspiElement*>(&element);
+  return e ? e->object : nullptr;
+}
+
+bool hasState(AtspiAccessible* object, AtspiStateType state) {
+  AtspiStateSet* set = atspi_accessible_get_state_set(object);
+  if (!set)
+    return false;
+  const bool has = atspi_state_set_contains(set, state);
+  g_object_unref(set);
+  return has;
+}
+
+bool isPassword(AtspiAccessible* object) {
+  GError* error = nullptr;
+  const AtspiRole role = atspi_accessible_get_role(object, &error);
+  g_clear_error(&error);
+  return role == ATSPI_ROLE_PASSWORD_TEXT;
+}
+
+// Runs `edit` on the object's editable text; false without one, or for a password field.
+template <class F> bool withEditableText(AtspiAccessible* object, F edit) {
+  AtspiEditableText* editable = atspi_accessible_get_editable_text_iface(object);
+  if (!editable)
+    return false;
+  bool done = false;
+  if (!isPassword(object)) {
+    GError* error = nullptr;
+    done = edit(editable, &error);
+    g_clear_error(&error);
+  }
+  g_object_unref(editable);
+  return done;
+}
+
+// The deepest focused object below `root` (itself included), walked depth first through
+// showing objects; a new reference, or nullptr.
+AtspiAccessible* focusedBelow(AtspiAccessible* root, int& budget, Clock::time_point deadline) {
+  if (--budget < 0 || Clock::now() > deadline)
+    return nullptr;
+  if (hasState(root, ATSPI_STATE_FOCUSED))
+    return static_cast<AtspiAccessible*>(g_object_ref(root));
+  GError* error = nullptr;
+  const int count = atspi_accessible_get_child_count(root, &error);
+  if (error) {
+    g_clear_error(&error);
+    return nullptr;
+  }
+  for (int i = 0; i < count && budget > 0; ++i) {
+    AtspiAccessible* child = atspi_accessible_get_child_at_index(root, i, &error);
+    g_clear_error(&error);
+    if (!child)
+      continue;
+    AtspiAccessible* found = nullptr;
+    if (hasState(child, ATSPI_STATE_SHOWING) || hasState(child, ATSPI_STATE_FOCUSED))
+      found = focusedBelow(child, budget, deadline);
+    g_object_unref(child);
+    if (found)
+      return found;
+  }
+  return nullptr;
+}
+
+bool hasActiveWindow(AtspiAccessible* app) {
+  GError* error = nullptr;
+  const int count = atspi_accessible_get_child_count(app, &error);
+  g_clear_error(&error);
+  for (int i = 0; i < count; ++i) {
+    AtspiAccessible* window = atspi_accessible_get_child_at_index(app, i, &error);
+    g_clear_error(&error);
+    if (!window)
+      continue;
+    const bool active = hasState(window, ATSPI_STATE_ACTIVE);
+    g_object_unref(window);
+    if (active)
+      return true;
+  }
+  return false;
+}
+
+// The application to look in: the one of `pid`, else one with an active window.
+AtspiAccessible* frontApplication(int pid) {
+  AtspiAccessible* desktop = atspi_get_desktop(0);
+  if (!desktop)
+    return nullptr;
+  GError* error = nullptr;
+  const int count = atspi_accessible_get_child_count(desktop, &error);
+  g_clear_error(&error);
+  AtspiAccessible* chosen = nullptr;
+  for (int pass = 0; pass < 2 && !chosen; ++pass)
+    for (int i = 0; i < count && !chosen; ++i) {
+      AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, &error);
+      g_clear_error(&error);
+      if (!app)
+        continue;
+      atspi_accessible_set_cache_mask(app, ATSPI_CACHE_NONE); // states change without events
+      const int appPid = int(atspi_accessible_get_process_id(app, &error));
+      g_clear_error(&error);
+      const bool match = pass == 0 ? pid > 0 && appPid == pid : pid <= 0 && hasActiveWindow(app);
+      if (match)
+        chosen = app;
+      else
+        g_object_unref(app);
+    }
+  g_object_unref(desktop);
+  return chosen;
+}
+
+} // namespace
+
+AtspiAccessibility::AtspiAccessibility(Options options)
+    : worker_(std::make_shared<Worker>()), options_(std::move(options)) {
+  worker_->start();
+}
+
+AtspiAccessibility::~AtspiAccessibility() {
+  worker_->stop();
+}
+
+bool AtspiAccessibility::hasXTest() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display)
+    return false;
+  int event = 0, error = 0, major = 0, minor = 0;
+  const bool has = XTestQueryExtension(display, &event, &error, &major, &minor);
+  XCloseDisplay(display);
+  return has;
+}
+
+bool AtspiAccessibility::isTrusted() {
+  std::call_once(xtestChecked_, [this] { xtest_ = hasXTest(); }); // the display stays the same
+  if (!xtest_)
+    return false;
+  return worker_->call<bool>([] { return Worker::busEnabled().value_or(false); }, false);
+}
+
+void AtspiAccessibility::requestTrust() {
+  worker_->post([] {
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus) {
+      g_clear_error(&error);
+      Log::line("AutoPaste", "No session bus: accessibility cannot be turned on");
+      return;
+    }
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, kBusName, kBusPath, "org.freedesktop.DBus.Properties", "Set",
+        g_variant_new("(ssv)", kStatus, "IsEnabled", g_variant_new_boolean(TRUE)), nullptr,
+        G_DBUS_CALL_FLAGS_NONE, kRequestMilliseconds, nullptr, &error);
+    if (reply)
+      g_variant_unref(reply);
+    else
+      Log::line("AutoPaste", "Accessibility could not be turned on: " +
+                                 std::string(error ? error->message : "no answer"));
+    g_clear_error(&error);
+    g_object_unref(bus);
+  });
+}
+
+AccessibilityElementRef AtspiAccessibility::focusedElement() {
+  const int pid = options_.frontProcess ? options_.frontProcess() : 0;
+  // This process answers accessibility requests on its main thread, which may be the one
+  // waiting here: its own windows are never looked into.
+  if (pid == int(::getpid()))
+    return nullptr;
+  std::weak_ptr<Worker> weak = worker_;
+  return worker_->call<AccessibilityElementRef>(
+      [weak, pid]() -> AccessibilityElementRef {
+        auto worker = weak.lock();
+        if (!worker || !worker->ensureAtspi())
+          return nullptr;
+        AtspiAccessible* app = frontApplication(pid);
+        if (!app)
+          return nullptr;
+        int budget = kMostNodes;
+        AtspiAccessible* focused = focusedBelow(
+            app, budget, Clock::now() + std::chrono::milliseconds(kRequestMilliseconds));
+        g_object_unref(app);
+        if (!focused)
+          return nullptr;
+        if (isPassword(focused)) { // never read, never written
+          g_object_unref(focused);
+          return nullptr;
+        }
+        return std::make_shared<AtspiElement>(focused, weak);
+      },
+      nullptr);
+}
+
+bool AtspiAccessibility::isTextEditable(const AccessibilityElement& element) {
+  AtspiAccessible* object = objectOf(element);
+  if (!object)
+    return false;
+  return worker_->call<bool>(
+      [object] {
+        AtspiEditableText* editable = atspi_accessible_get_editable_text_iface(object);
+        if (!editable)
+          return false;
+        g_object_unref(editable);
+        return hasState(object, ATSPI_STATE_EDITABLE) && !isPassword(object);
+      },
+      false);
+}
+
+std::optional<std::string> AtspiAccessibility::text(const AccessibilityElement& element) {
+  AtspiAccessible* object = objectOf(element);
+  if (!object)
+    return std::nullopt;
+  return worker_->call<std::optional<std::string>>(
+      [object]() -> std::optional<std::string> {
+        if (isPassword(object))
+          return std::nullopt;
+        AtspiText* text = atspi_accessible_get_text_iface(object);
+        if (!text)
+          return std::nullopt;
+        GError* error = nullptr;
+        const int count = atspi_text_get_character_count(text, &error);
+        gchar* value = error ? nullptr : atspi_text_get_text(text, 0, count, &error);
+        g_clear_error(&error);
+        g_object_unref(text);
+        if (!value)
+          return std::nullopt;
+        std::string out(value);
+        g_free(value);
+        return out;
+      },
+      std::nullopt);
+}
+
+bool AtspiAccessibility::deleteText(const AccessibilityElement& element, int start, int end) {
+  AtspiAccessible* object = objectOf(element);
+  if (!object)
+    return false;
+  return worker_->call<bool>(
+      [object, start, end] {
+        return withEditableText(object, [&](AtspiEditableText* editable, GError** error) {
+          return bool(atspi_editable_text_delete_text(editable, start, end, error));
+        });
+      },
+      false);
+}
+
+bool AtspiAccessibility::insertText(const AccessibilityElement& element, int position,
+                                    const std::string& text) {
+  AtspiAccessible* object = objectOf(element);
+  if (!object)
+    return false;
+  return worker_->call<bool>(
+      [object, position, text] {
+        return withEditableText(object, [&](AtspiEditableText* editable, GError** error) {
+          return bool(atspi_editable_text_insert_text(editable, position, text.c_str(),
+                                                      int(text.size()), error));
+        });
+      },
+      false);
+}
+
+bool AtspiAccessibility::setCaretOffset(const AccessibilityElement& element, int offset) {
+  AtspiAccessible* object = objectOf(element);
+  if (!object)
+    return false;
+  return worker_->call<bool>(
+      [object, offset] {
+        AtspiText* text = atspi_accessible_get_text_iface(object);
+        if (!text)
+          return false;
+        GError* error = nullptr;
+        const bool done = atspi_text_set_caret_offset(text, offset, &error);
+        g_clear_error(&error);
+        g_object_unref(text);
+        return done;
+      },
+      false);
+}
+
+} // namespace orv

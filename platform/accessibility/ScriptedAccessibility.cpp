@@ -1,0 +1,151 @@
+#include "platform/accessibility/ScriptedAccessibility.h"
+
+#include "base/Utf8.h"
+
+namespace orv {
+namespace {
+
+struct ScriptedElement final : AccessibilityElement {
+  explicit ScriptedElement(int i) : id(i) {}
+  int id;
+};
+
+// The byte offset of code point `offset`; npos when it lies past the end.
+size_t byteOffset(const std::string& text, int offset) {
+  if (offset < 0)
+    return std::string::npos;
+  size_t bytes = 0;
+  int seen = 0;
+  while (bytes < text.size() && seen < offset) {
+    const unsigned char c = text[bytes];
+    bytes += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    ++seen;
+  }
+  return seen == offset ? std::min(bytes, text.size()) : std::string::npos;
+}
+
+} // namespace
+
+bool ScriptedAccessibility::isTrusted() {
+  std::lock_guard lock(mutex_);
+  return trusted_;
+}
+
+void ScriptedAccessibility::requestTrust() {
+  std::lock_guard lock(mutex_);
+  ++trustRequests_;
+}
+
+AccessibilityElementRef ScriptedAccessibility::focusedElement() {
+  std::lock_guard lock(mutex_);
+  if (!trusted_ || !focused_ || !fields_.count(*focused_) || fields_[*focused_].password)
+    return nullptr;
+  return std::make_shared<ScriptedElement>(*focused_);
+}
+
+ScriptedAccessibility::Field* ScriptedAccessibility::find(const AccessibilityElement& element) {
+  if (!trusted_)
+    return nullptr;
+  auto it = fields_.find(idOf(element));
+  return it == fields_.end() || it->second.password ? nullptr : &it->second; // never read
+}
+
+bool ScriptedAccessibility::isTextEditable(const AccessibilityElement& element) {
+  std::lock_guard lock(mutex_);
+  Field* f = find(element);
+  return f && f->editable;
+}
+
+std::optional<std::string> ScriptedAccessibility::text(const AccessibilityElement& element) {
+  std::lock_guard lock(mutex_);
+  Field* f = find(element);
+  return f ? std::optional(f->text) : std::nullopt;
+}
+
+bool ScriptedAccessibility::deleteText(const AccessibilityElement& element, int start, int end) {
+  std::lock_guard lock(mutex_);
+  Field* f = find(element);
+  if (!f || !f->editable || f->refuseEdits)
+    return false;
+  const size_t from = byteOffset(f->text, start), to = byteOffset(f->text, end);
+  if (from == std::string::npos || to == std::string::npos || from > to)
+    return false;
+  f->text.erase(from, to - from);
+  edits_.push_back("delete " + std::to_string(start) + " " + std::to_string(end));
+  return true;
+}
+
+bool ScriptedAccessibility::insertText(const AccessibilityElement& element, int position,
+                                       const std::string& text) {
+  std::lock_guard lock(mutex_);
+  Field* f = find(element);
+  if (!f || !f->editable || f->refuseEdits)
+    return false;
+  const size_t at = byteOffset(f->text, position);
+  if (at == std::string::npos)
+    return false;
+  f->text.insert(at, text);
+  edits_.push_back("insert " + std::to_string(position) + " " + text);
+  return true;
+}
+
+bool ScriptedAccessibility::setCaretOffset(const AccessibilityElement& element, int offset) {
+  std::lock_guard lock(mutex_);
+  Field* f = find(element);
+  if (!f || offset < 0 || size_t(offset) > Utf8::codePointCount(f->text))
+    return false;
+  f->caret = offset;
+  edits_.push_back("caret " + std::to_string(offset));
+  return true;
+}
+
+void ScriptedAccessibility::setTrusted(bool trusted) {
+  std::lock_guard lock(mutex_);
+  trusted_ = trusted;
+}
+
+int ScriptedAccessibility::addField(Field field, bool focus) {
+  std::lock_guard lock(mutex_);
+  const int id = next_++;
+  fields_[id] = std::move(field);
+  if (focus)
+    focused_ = id;
+  return id;
+}
+
+void ScriptedAccessibility::focus(std::optional<int> id) {
+  std::lock_guard lock(mutex_);
+  focused_ = id;
+}
+
+void ScriptedAccessibility::removeField(int id) {
+  std::lock_guard lock(mutex_);
+  fields_.erase(id);
+}
+
+ScriptedAccessibility::Field ScriptedAccessibility::field(int id) const {
+  std::lock_guard lock(mutex_);
+  auto it = fields_.find(id);
+  return it == fields_.end() ? Field{} : it->second;
+}
+
+ScriptedAccessibility::Field& ScriptedAccessibility::edit(int id) {
+  return fields_.at(id);
+}
+
+int ScriptedAccessibility::idOf(const AccessibilityElement& element) {
+  auto* scripted = dynamic_cast<const ScriptedElement*>(&element);
+  return scripted ? scripted->id : 0;
+}
+
+int ScriptedAccessibility::trustRequests() const {
+  std::lock_guard lock(mutex_);
+  return trustRequests_;
+}
+
+std::vector<std::string> ScriptedAccessibility::edits() const {
+  std::lock_guard lock(mutex_);
+  return edits_;
+}
+
+} // namespace orv

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace orv {
+
+// The desktop's general pasteboard: one plain-text item.
+class Pasteboard {
+public:
+  virtual ~Pasteboard() = default;
+  // Clears what the pasteboard holds and puts `text` on it as plain text only.
+  virtual void setString(const std::string& text) = 0;
+  // The plain text it holds; none when it holds no text.
+  virtual std::optional<std::string> string() const = 0;
+};
+
+} // namespace orv

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/paste/Pasteboard.h"
+
+#include <vector>
+
+namespace orv {
+
+// A pasteboard in memory that also keeps every text put on it, in order.
+class ScriptedPasteboard final : public Pasteboard {
+public:
+  void setString(const std::string& text) override {
+    current = text;
+    writes.push_back(text);
+  }
+  std::optional<std::string> string() const override { return current; }
+  std::optional<std::string> current;
+  std::vector<std::string> writes;
+};
+
+} // namespace orv
