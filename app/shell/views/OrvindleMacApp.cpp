@@ -3,6 +3,7 @@
 #include "app/dictation/panel/views/WindowTakePanel.h"
 #include "app/shell/DIContainer.h"
 #include "app/shell/views/ContainerPanelSources.h"
+#include "app/shell/views/NotchTakePill.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "base/MainExecutor.h"
@@ -25,14 +26,19 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments)
 
 namespace {
 
-// Each take of the application is shown in a floating panel window of its own.
+// Each take of the application is shown in a floating panel window of its own, and in a pill
+// over the notch of the primary screen when the placement allows it.
 AppDelegate::Environment takeWindows() {
   AppDelegate::Environment env;
   env.makeTakePanel = [] {
     static X11Screens screens; // made with the first take: needs the running GUI application
-    return std::make_shared<WindowTakePanel>(
-        WindowTakePanel::Environment{screens, Clock::system(), MainExecutor::shared(),
-                                     SettingsStore::standard(), ContainerPanelSources::make()});
+    auto makePill = [] {
+      return std::make_unique<NotchTakePill>(screens, Clock::system(), MainExecutor::shared(),
+                                             ContainerPanelSources::make());
+    };
+    return std::make_shared<WindowTakePanel>(WindowTakePanel::Environment{
+        screens, Clock::system(), MainExecutor::shared(), SettingsStore::standard(),
+        ContainerPanelSources::make(), makePill});
   };
   return env;
 }
