@@ -124,6 +124,7 @@ void NotchPillController::hide(bool animated) {
     return;
   std::shared_ptr<Panel> panel = std::move(panel_);
   panel_.reset();
+  panel->releaseModel();
   stopObservingModel();
   model_ = nullptr;
   setVisible(false, env_.notifications);

@@ -41,6 +41,9 @@ public:
     virtual ~Panel() = default;
     // Builds (or rebuilds, with fresh view state) the pill view for the panel's size.
     virtual void installContent(const Content& content) = 0;
+    // The take is leaving the pill: from now on the content must not read the model (it may
+    // be gone while the panel still fades out).
+    virtual void releaseModel() = 0;
     virtual ScreenRect frame() const = 0;
     virtual void setFrame(const ScreenRect& frame) = 0;
     // In the content's own bottom-up coordinates; everything outside lets clicks through.

@@ -24,6 +24,7 @@ struct RecordedPanel : NotchPillController::Panel {
     log.push_back("frame");
   }
   void setInteractiveRect(const ScreenRect& r) override { area = r; }
+  void releaseModel() override { log.push_back("release"); }
   void setIgnoresMouse(bool ignores) override { ignoresMouse = ignores; }
   void orderFront() override { log.push_back("front"); }
   void close() override {
@@ -210,6 +211,8 @@ TEST_F(NotchPillControllerTest, DisplayChangesKeepMoveOrLoseThePill) {
   screens_.setScreens({ScriptedScreens::make(0, 0, 1920, 1080, 32, 9)});
   clock_.runPending();
   EXPECT_EQ(panel().closes, 1);
+  EXPECT_EQ(log_.back(), "close");
+  EXPECT_EQ(log_[log_.size() - 2], "release"); // the content lets go of the take first
   EXPECT_EQ(pill_->panel(), nullptr);
   EXPECT_FALSE(pill_->hasClosingPanel());
   EXPECT_EQ(lost, 1);

@@ -34,6 +34,11 @@ void NotchPanelWindow::installContent(const NotchPillController::Content& conten
   view_->show();
 }
 
+void NotchPanelWindow::releaseModel() {
+  if (view_)
+    view_->releaseModel();
+}
+
 ScreenRect NotchPanelWindow::frame() const {
   return panel_->screenFrame();
 }

@@ -22,6 +22,7 @@ public:
                                                    Executor& main);
 
   void installContent(const NotchPillController::Content& content) override;
+  void releaseModel() override;
   ScreenRect frame() const override;
   void setFrame(const ScreenRect& frame) override;
   void setInteractiveRect(const ScreenRect& rect) override;

@@ -82,6 +82,8 @@ NotchPillView::NotchPillView(const NotchPillController::Content& content, PanelS
   setMouseTracking(true);
   setAccessibleName("Orvindle dictation");
   badge_.set(DestinationBadge::reservedWidth(model_.destination.get()));
+  // A view rebuilt for a moved notch finds the pill already shown.
+  presented_.set(presence_->isPresented() ? 1 : 0);
   lastPhase_ = phase();
   lastDrafting_ = model_.isDrafting;
   modelConnection_ = model_.changed.connect([this] { modelChanged(); });
@@ -102,7 +104,8 @@ NotchPillView::NotchPillView(const NotchPillController::Content& content, PanelS
 }
 
 NotchPillView::~NotchPillView() {
-  model_.changed.disconnect(modelConnection_);
+  if (!released_)
+    model_.changed.disconnect(modelConnection_);
   presence_->changed.disconnect(presenceConnection_);
 }
 
@@ -161,6 +164,29 @@ void NotchPillView::appear() {
   updateBadgeEntrance();
 }
 
+void NotchPillView::releaseModel() {
+  if (released_)
+    return;
+  const auto picture = [this](auto paint) {
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    Paint d{p, clock_.now(), ReduceMotion::isOn(), layout(), phase()};
+    (this->*paint)(d);
+    return image;
+  };
+  forcePresented_ = true;
+  pillPicture_ = picture(&NotchPillView::paintPill);
+  cardPicture_ = picture(&NotchPillView::paintCards);
+  forcePresented_ = false;
+  model_.changed.disconnect(modelConnection_);
+  released_ = true;
+  pollTimer_->stop();
+  targets_.clear();
+  update();
+}
+
 void NotchPillView::presenceChanged() {
   const bool rm = ReduceMotion::isOn();
   const TimePoint now = clock_.now();
@@ -170,7 +196,7 @@ void NotchPillView::presenceChanged() {
                                         : TimingCurve::easeIn(0.18);
   if (presented_.target() != (presented ? 1 : 0))
     presented_.animate(presented ? 1 : 0, curve, now);
-  const double hover = isHoverExpanded() ? 1 : 0;
+  const double hover = !released_ && isHoverExpanded() ? 1 : 0;
   if (hover_.target() != hover)
     hover_.animate(hover, rm ? TimingCurve::easeOut(0.15) : TimingCurve::spring(0.22, 0.84), now);
   if (!frameTimer_->isActive())
@@ -239,6 +265,12 @@ bool NotchPillView::animating(TimePoint now) const {
 
 void NotchPillView::frame() {
   const TimePoint now = clock_.now();
+  if (released_) {
+    update();
+    if (!animating(now))
+      frameTimer_->stop();
+    return;
+  }
   levels_.tick(displayedLevel_, meter.barCount);
   const State s = model_.state;
   // Live parts: the level meter, the processing bar, the wings, the card reveals and countdown.
@@ -255,7 +287,7 @@ void NotchPillView::settle() {
     v->set(v->target());
   cards_.settle();
   const TimePoint past = clock_.now() - seconds(10);
-  styleState_.shownAt = draftState_.shownAt = pastedSince_ = past;
+  styleState_.shownAt = draftState_.shownAt = pastedSince_ = shownAt_ = past;
   styleState_.highlightX.set(styleState_.highlightX.target());
   styleState_.highlightFade.set(1);
   for (int i = 0; i < 60; ++i)
@@ -263,8 +295,13 @@ void NotchPillView::settle() {
   update();
 }
 
-void NotchPillView::addDrawn(const QPainter& p, const QRectF& rect) {
-  drawing_ += p.transform().mapRect(rect).adjusted(-1, -1, 1, 1).toAlignedRect();
+void NotchPillView::addDrawn(const QPainter& p, const NotchPillShape& shape, const QRectF& rect) {
+  // The outline itself, so that a window cut to it keeps the ears and rounded corners.
+  const QPolygonF outline =
+      p.transform()
+          .map(NotchPillShapePath::path(shape, rect.adjusted(-0.5, -0.5, 0.5, 0.5)))
+          .toFillPolygon();
+  drawing_ += QRegion(outline.toPolygon());
 }
 
 void NotchPillView::paintEvent(QPaintEvent*) {
@@ -272,6 +309,10 @@ void NotchPillView::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
   targets_.clear();
+  if (released_) {
+    paintReleased(p);
+    return;
+  }
   drawing_ = QRegion();
   Paint d{p, clock_.now(), ReduceMotion::isOn(), layout(), phase()};
   paintPill(d);
@@ -283,10 +324,30 @@ void NotchPillView::paintEvent(QPaintEvent*) {
   }
 }
 
+void NotchPillView::paintReleased(QPainter& p) {
+  // The kept picture under the presentation scale and opacity; the cards only fade.
+  const TimePoint now = clock_.now();
+  const NotchPillLayout l = layout();
+  const double pres = presented_.value(now);
+  const auto hidden = l.presentationScale(false, false);
+  const bool rm = ReduceMotion::isOn();
+  const ScreenRect stack = l.stackRect();
+  p.save();
+  p.setOpacity(clamp01(pres));
+  if (!rm)
+    scaleAbout(
+        p, QPointF(stack.x + l.presentationAnchorX() * (stack.width + l.pillTrailingPadding()), 0),
+        hidden.x + (1 - hidden.x) * pres, hidden.y + (1 - hidden.y) * pres);
+  p.drawImage(0, 0, pillPicture_);
+  p.restore();
+  p.setOpacity(clamp01(pres));
+  p.drawImage(0, 0, cardPicture_);
+}
+
 void NotchPillView::paintPill(Paint& d) {
   QPainter& p = d.p;
   const NotchPillLayout& l = d.layout;
-  const double pres = presented_.value(d.now);
+  const double pres = forcePresented_ ? 1 : presented_.value(d.now);
   const auto hidden = l.presentationScale(false, false);
   const double sx = d.reduceMotion ? 1 : hidden.x + (1 - hidden.x) * pres;
   const double sy = d.reduceMotion ? 1 : hidden.y + (1 - hidden.y) * pres;
@@ -310,7 +371,7 @@ void NotchPillView::paintPill(Paint& d) {
                  closed.y + (1 - closed.y) * hover);
     p.setOpacity(p.opacity() * clamp01(hover));
     NotchPillShapePath::fill(p, {8, 20}, qt(stack));
-    addDrawn(p, qt(stack));
+    addDrawn(p, {8, 20}, qt(stack));
     p.restore();
   }
   // The badge backing slides under the body and fades during a card, writing or pasted.
@@ -320,11 +381,11 @@ void NotchPillView::paintPill(Paint& d) {
     p.setOpacity(p.opacity() * clamp01(1 - away));
     const QRectF backing = qt(l.badgeBackingRect(l.badgeWidth * away));
     NotchPillShapePath::fill(p, {8, 10}, backing);
-    addDrawn(p, backing);
+    addDrawn(p, {8, 10}, backing);
     p.restore();
   }
   NotchPillShapePath::fill(p, {8, 10}, qt(l.bodyRect()));
-  addDrawn(p, qt(l.bodyRect()));
+  addDrawn(p, {8, 10}, qt(l.bodyRect()));
 
   if (hover > 0.001)
     paintExpanded(d, qt(stack));
@@ -508,7 +569,7 @@ void NotchPillView::paintCards(Paint& d) {
   const QRectF card = qt(l.cardRect(h));
   const double open = cards_.openAmount(d.now);
   p.save();
-  p.setOpacity(clamp01(presented_.value(d.now)));
+  p.setOpacity(forcePresented_ ? 1 : clamp01(presented_.value(d.now)));
   p.save();
   if (d.reduceMotion) {
     p.setOpacity(p.opacity() * clamp01(open));
@@ -518,7 +579,7 @@ void NotchPillView::paintCards(Paint& d) {
                closed.y + (1 - closed.y) * open);
   }
   NotchPillShapePath::fill(p, {8, 20}, card);
-  addDrawn(p, card);
+  addDrawn(p, {8, 20}, card);
   p.restore();
 
   const bool visible = cards_.cardContentVisible();

@@ -7,10 +7,12 @@
 #include "app/notch/NotchCardChoreography.h"
 #include "app/notch/NotchPillController.h"
 #include "app/notch/NotchPillLayout.h"
+#include "app/notch/NotchPillShape.h"
 #include "app/notch/views/NotchDraftCard.h"
 #include "app/notch/views/NotchDraftMeasure.h"
 #include "app/notch/views/NotchStyleCard.h"
 
+#include <QImage>
 #include <QRegion>
 #include <QWidget>
 
@@ -50,6 +52,10 @@ public:
   std::function<void(const QRegion&)> onDrawnAreaChanged;
   // What showing does once: the card handler runs with the phase at that moment.
   void appear();
+  // Stops reading the model: the pill as it is now is kept as a picture, which the fade-out
+  // shrinks and fades. No controls from then on.
+  void releaseModel();
+  bool hasReleasedModel() const { return released_; }
   // One tick of the recorder poll.
   void poll();
   // Ends every running animation at its target (for still pictures).
@@ -72,12 +78,13 @@ private:
   bool isHoverExpanded() const;
   bool isPastedMoment() const;
   bool animating(TimePoint now) const;
+  void paintReleased(QPainter& p);
   void paintPill(Paint& d);
   void paintStatusRow(Paint& d);
   void paintLeading(Paint& d, const QRectF& group);
   void paintExpanded(Paint& d, const QRectF& stack);
   void paintCards(Paint& d);
-  void addDrawn(const QPainter& p, const QRectF& rect);
+  void addDrawn(const QPainter& p, const NotchPillShape& shape, const QRectF& rect);
 
   FloatingPanelViewModel& model_;
   std::shared_ptr<NotchPillPresence> presence_;
@@ -109,6 +116,9 @@ private:
   QPointF pointer_{-1, -1};
   std::vector<PanelHitTarget> targets_;
   QRegion drawing_, drawnArea_;
+  bool released_ = false;
+  bool forcePresented_ = false; // draws the pill as fully shown (for the kept picture)
+  QImage pillPicture_, cardPicture_;
   QTimer* pollTimer_;
   QTimer* frameTimer_;
 };

@@ -12,6 +12,9 @@
 #include "base/ManualClock.h"
 #include "platform/screens/X11Screens.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -29,7 +32,7 @@ protected:
   void SetUp() override {
     x_ = XOpenDisplay(nullptr);
     ASSERT_NE(x_, nullptr);
-    behind_ = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 1920, 1080, 0, 0, 0);
+    behind_ = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 1920, 1080, 0, 0, 0x6a7a8a);
     XSelectInput(x_, behind_, ButtonPressMask);
     XMapWindow(x_, behind_);
     XSync(x_, False);
@@ -38,8 +41,7 @@ protected:
 
     screens_ = std::make_unique<X11Screens>();
     pill_ = std::make_unique<NotchPillController>(NotchPillController::Environment{
-        *screens_, clock_, clock_, notifications_,
-        NotchPanelWindow::factory({}, clock_, clock_)});
+        *screens_, clock_, clock_, notifications_, NotchPanelWindow::factory({}, clock_, clock_)});
     pill_->onCancel = [this] { ++cancels_; };
     const auto screen = screens_->mainScreen();
     ASSERT_TRUE(screen.has_value());
@@ -109,6 +111,9 @@ TEST_F(NotchPanelUnderXvfb, ThePanelHangsAtTheTopCentreOutsideTheWindowManager) 
   EXPECT_EQ(QRect(x, y, a.width, a.height), QRect(694, 0, 464, 156));
   EXPECT_EQ(window_->container()->interactiveQtRect(), QRectF(101.5, 0, 329, 32));
   EXPECT_TRUE(NotchPillController::isVisible());
+  // The screen as the X server shows it, kept in the test's folder for looking at.
+  waitFor([] { return false; }, 100);
+  QGuiApplication::primaryScreen()->grabWindow(0).copy(600, 0, 652, 200).save("notch-panel.png");
 }
 
 TEST_F(NotchPanelUnderXvfb, ShowingNeverMovesTheInputFocus) {

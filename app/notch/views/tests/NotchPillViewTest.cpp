@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/dictation/take/views/Palette.h"
+#include "app/dictation/take/views/tests/SnapshotImage.h"
 #include "app/notch/NotchPillLayout.h"
 #include "app/notch/views/NotchDraftMeasure.h"
 #include "app/notch/views/NotchIslandReplica.h"
@@ -92,25 +93,10 @@ TEST_F(NotchPillViewTest, DraftRowsAreCachedPerDraftAndWidth) {
   EXPECT_EQ(measure.measuredDrafts(), 3);
 }
 
-QRect opaqueBounds(const QImage& image) {
-  QRect bounds;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if (qAlpha(image.pixel(x, y)) >= 128)
-        bounds |= QRect(x, y, 1, 1);
-  return bounds;
-}
+using testing::opaqueBounds;
 
 bool hasAccent(const QImage& image) {
-  const QColor a = Palette::accent.dark;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QColor c = QColor::fromRgba(image.pixel(x, y));
-      if (c.alpha() > 240 && std::abs(c.red() - a.red()) < 24 &&
-          std::abs(c.green() - a.green()) < 24 && std::abs(c.blue() - a.blue()) < 24)
-        return true;
-    }
-  return false;
+  return testing::hasColourIn(image, image.rect(), Palette::accent.dark);
 }
 
 void expectBounds(const QImage& image, const ScreenRect& r, const std::string& name) {
@@ -216,6 +202,62 @@ TEST_F(NotchPillViewTest, OneStillPicturePerStateMatchesTheGeometry) {
   image.save(QString::fromStdString((folder / "replica.png").string()));
   EXPECT_EQ(image.size(), QSize(377, 112));
   expectBounds(image, {24, 0, 329, 32}, "replica");
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(NotchPillViewTest, WhatThePillSaysToAccessibility) {
+  ManualClock clock;
+  FloatingPanelViewModel model;
+  auto presence = std::make_shared<NotchPillPresence>();
+  NotchPillView view({model, presence, 185, 32}, {}, clock, clock);
+  EXPECT_EQ(view.accessibleStatus(), "Listening");
+  model.state = FloatingPanelState::processing;
+  EXPECT_EQ(view.accessibleStatus(), "Transcribing");
+  model.isDrafting = true;
+  EXPECT_EQ(view.accessibleStatus(), "Writing");
+  model.isDrafting = false;
+  model.state = FloatingPanelState::done;
+  model.pastedLabel = "Copied";
+  EXPECT_EQ(view.accessibleStatus(), "Pasted"); // whatever the label says
+  EXPECT_EQ(view.accessibleDescription(), "Pasted");
+  model.state = FloatingPanelState::noSpeech;
+  EXPECT_EQ(view.accessibleStatus(), "Nothing heard");
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(NotchPillViewTest, AfterTheTakeLeavesThePillFadesFromAKeptPicture) {
+  ManualClock clock;
+  auto model = std::make_unique<FloatingPanelViewModel>();
+  model->styleQuestion = "Which style?";
+  model->styleChoices = {PocketType::note, PocketType::email};
+  auto presence = std::make_shared<NotchPillPresence>();
+  presence->setPresented(true);
+  auto view = std::make_unique<NotchPillView>(
+      NotchPillController::Content{*model, presence, 185, 32}, PanelSources{}, clock, clock);
+  view->resize(464, 156);
+  view->appear();
+  clock.runPending();
+  view->settle();
+  view->releaseModel();
+  model.reset(); // the take is gone while the panel still fades
+  presence->setPresented(false);
+  const QImage kept = view->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  expectBounds(kept, NotchPillLayout{185, 32, 0}.cardRect(108), "kept");
+  EXPECT_TRUE(view->hitTargets().empty());
+  clock.advanceSeconds(0.3);
+  const QImage gone = view->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  EXPECT_TRUE(testing::opaqueBounds(gone).isEmpty());
+  view.reset();
 }
 
 } // namespace

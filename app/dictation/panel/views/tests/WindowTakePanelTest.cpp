@@ -257,19 +257,29 @@ public:
   std::function<void()> lost;
 };
 
-TEST_F(WindowTakePanelTest, OnTheNotchTheTakeGoesToThePillAndComesBackWhenTheNotchIsLost) {
-  RecordedPill* pill = nullptr;
-  take_.reset();
-  panel_ = std::make_unique<WindowTakePanel>(
-      WindowTakePanel::Environment{screens_, clock_, clock_, settings_, PanelSources{}, [&pill] {
-                                     auto made = std::make_unique<RecordedPill>();
-                                     pill = made.get();
-                                     return made;
-                                   }});
-  take_ = std::make_shared<Controller>(Controller::Environment{
-      clock_, settings_, sounds_, recorder_, transcriber_, *panel_, delivery_,
-      [] { return std::optional<NoteSourceContext>(); }, nullptr});
-  panel_->bind(take_);
+// Takes whose panels have a recorded pill.
+class WindowTakePanelPillTest : public WindowTakePanelTest {
+protected:
+  // A new take and panel; the pill is the panel's.
+  RecordedPill* withPill() {
+    RecordedPill* pill = nullptr;
+    take_.reset();
+    panel_ = std::make_unique<WindowTakePanel>(
+        WindowTakePanel::Environment{screens_, clock_, clock_, settings_, PanelSources{}, [&pill] {
+                                       auto made = std::make_unique<RecordedPill>();
+                                       pill = made.get();
+                                       return made;
+                                     }});
+    take_ = std::make_shared<Controller>(Controller::Environment{
+        clock_, settings_, sounds_, recorder_, transcriber_, *panel_, delivery_,
+        [] { return std::optional<NoteSourceContext>(); }, nullptr});
+    panel_->bind(take_);
+    return pill;
+  }
+};
+
+TEST_F(WindowTakePanelPillTest, OnTheNotchTheTakeGoesToThePillAndComesBackWhenTheNotchIsLost) {
+  RecordedPill* pill = withPill();
   ASSERT_NE(pill, nullptr);
 
   take_->showPanel(FloatingPanelMode::standard, false); // the virtual notch of the screen
@@ -289,20 +299,9 @@ TEST_F(WindowTakePanelTest, OnTheNotchTheTakeGoesToThePillAndComesBackWhenTheNot
   EXPECT_TRUE(waitFor([&] { return window->alpha() == 1; }));
 }
 
-TEST_F(WindowTakePanelTest, ThePillPlacementKeepsTheTakeInTheFloatingPanel) {
-  RecordedPill* pill = nullptr;
-  take_.reset();
+TEST_F(WindowTakePanelPillTest, ThePillPlacementKeepsTheTakeInTheFloatingPanel) {
   settings_.set("dictationPlacement", std::string("pill"));
-  panel_ = std::make_unique<WindowTakePanel>(
-      WindowTakePanel::Environment{screens_, clock_, clock_, settings_, PanelSources{}, [&pill] {
-                                     auto made = std::make_unique<RecordedPill>();
-                                     pill = made.get();
-                                     return made;
-                                   }});
-  take_ = std::make_shared<Controller>(Controller::Environment{
-      clock_, settings_, sounds_, recorder_, transcriber_, *panel_, delivery_,
-      [] { return std::optional<NoteSourceContext>(); }, nullptr});
-  panel_->bind(take_);
+  RecordedPill* pill = withPill();
   take_->showPanel(FloatingPanelMode::standard, false);
   run(0.3);
   EXPECT_EQ(pill->shows, 0);
