@@ -4,8 +4,8 @@
 #include "app/notch/views/NotchDraftMeasure.h"
 #include "app/notch/views/NotchPillView.h"
 #include "base/ManualClock.h"
+#include "bench/OffscreenQtBenchmarks.h"
 
-#include <QApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -74,10 +74,5 @@ BENCHMARK(BM_DraftLinesCached)->Unit(benchmark::kMicrosecond);
 } // namespace orv
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return runOffscreenQtBenchmarks(argc, argv);
 }

@@ -296,12 +296,15 @@ void NotchPillView::settle() {
 }
 
 void NotchPillView::addDrawn(const QPainter& p, const NotchPillShape& shape, const QRectF& rect) {
+  drawing_.push_back({shape.ear, shape.cornerRadius, p.transform(), rect});
+}
+
+QRegion NotchPillView::DrawnPart::region() const {
   // The outline itself, so that a window cut to it keeps the ears and rounded corners.
   const QPolygonF outline =
-      p.transform()
-          .map(NotchPillShapePath::path(shape, rect.adjusted(-0.5, -0.5, 0.5, 0.5)))
+      transform.map(NotchPillShapePath::path({ear, radius}, rect.adjusted(-0.5, -0.5, 0.5, 0.5)))
           .toFillPolygon();
-  drawing_ += QRegion(outline.toPolygon());
+  return QRegion(outline.toPolygon());
 }
 
 void NotchPillView::paintEvent(QPaintEvent*) {
@@ -313,12 +316,17 @@ void NotchPillView::paintEvent(QPaintEvent*) {
     paintReleased(p);
     return;
   }
-  drawing_ = QRegion();
+  drawing_.clear();
   Paint d{p, clock_.now(), ReduceMotion::isOn(), layout(), phase()};
   paintPill(d);
   paintCards(d);
-  if (drawing_ != drawnArea_) {
-    drawnArea_ = drawing_;
+  if (drawing_ != drawnParts_) {
+    // Only when a part moved: turning outlines into a region is the costly step of a frame.
+    drawnParts_ = drawing_;
+    QRegion area;
+    for (const DrawnPart& part : drawnParts_)
+      area += part.region();
+    drawnArea_ = area;
     if (onDrawnAreaChanged)
       onDrawnAreaChanged(drawnArea_);
   }

@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QRegion>
+#include <QTransform>
 #include <QWidget>
 
 #include <memory>
@@ -115,7 +116,16 @@ private:
   NotchDraftMeasure measure_;
   QPointF pointer_{-1, -1};
   std::vector<PanelHitTarget> targets_;
-  QRegion drawing_, drawnArea_;
+  // A filled outline of the last paint, for the drawn area.
+  struct DrawnPart {
+    double ear = 0, radius = 0;
+    QTransform transform;
+    QRectF rect;
+    bool operator==(const DrawnPart&) const = default;
+    QRegion region() const;
+  };
+  std::vector<DrawnPart> drawing_, drawnParts_;
+  QRegion drawnArea_;
   bool released_ = false;
   bool forcePresented_ = false; // draws the pill as fully shown (for the kept picture)
   QImage pillPicture_, cardPicture_;

@@ -8,15 +8,12 @@
 #include "app/notch/views/NotchPanel.h"
 #include "app/notch/views/NotchPanelWindow.h"
 #include "app/notch/views/NotchPillView.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/shell/views/tests/XWindowBehind.h"
 #include "base/ManualClock.h"
 #include "platform/screens/X11Screens.h"
 
 #include <QGuiApplication>
 #include <QScreen>
-
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 namespace orv {
 namespace {
@@ -30,15 +27,7 @@ protected:
   static void SetUpTestSuite() { testing::XvfbSession::ensure(); }
 
   void SetUp() override {
-    x_ = XOpenDisplay(nullptr);
     ASSERT_NE(x_, nullptr);
-    behind_ = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 1920, 1080, 0, 0, 0x6a7a8a);
-    XSelectInput(x_, behind_, ButtonPressMask);
-    XMapWindow(x_, behind_);
-    XSync(x_, False);
-    XSetInputFocus(x_, behind_, RevertToParent, CurrentTime);
-    XSync(x_, False);
-
     screens_ = std::make_unique<X11Screens>();
     pill_ = std::make_unique<NotchPillController>(NotchPillController::Environment{
         *screens_, clock_, clock_, notifications_, NotchPanelWindow::factory({}, clock_, clock_)});
@@ -56,39 +45,14 @@ protected:
   void TearDown() override {
     pill_.reset();
     clock_.runPending();
-    XDestroyWindow(x_, behind_);
-    XCloseDisplay(x_);
   }
 
   Window panelWindow() const { return Window(window_->panel()->winId()); }
 
-  bool viewable() {
-    XWindowAttributes a;
-    return XGetWindowAttributes(x_, panelWindow(), &a) && a.map_state == IsViewable;
-  }
-
-  Window focus() {
-    Window w;
-    int revert;
-    XGetInputFocus(x_, &w, &revert);
-    return w;
-  }
-
-  void click(int x, int y) {
-    XTestFakeMotionEvent(x_, -1, x, y, 0);
-    XTestFakeButtonEvent(x_, 1, True, 0);
-    XTestFakeButtonEvent(x_, 1, False, 0);
-    XFlush(x_);
-  }
-
-  bool behindGotPress(int ms = 1000) {
-    return waitFor(
-        [&] {
-          XEvent e;
-          return XCheckTypedWindowEvent(x_, behind_, ButtonPress, &e) == True;
-        },
-        ms);
-  }
+  bool viewable() { return behind_.isViewable(panelWindow()); }
+  Window focus() { return behind_.focus(); }
+  void click(int x, int y) { behind_.click(x, y); }
+  bool behindGotPress(int ms = 1000) { return behind_.got(ButtonPress, ms); }
 
   ManualClock clock_;
   NotificationCenter notifications_{clock_};
@@ -96,8 +60,8 @@ protected:
   std::unique_ptr<X11Screens> screens_;
   std::unique_ptr<NotchPillController> pill_;
   NotchPanelWindow* window_ = nullptr;
-  Display* x_ = nullptr;
-  Window behind_ = 0;
+  testing::XWindowBehind behind_{0x6a7a8a};
+  Display* x_ = behind_.display();
   int cancels_ = 0;
 };
 
@@ -118,13 +82,13 @@ TEST_F(NotchPanelUnderXvfb, ThePanelHangsAtTheTopCentreOutsideTheWindowManager) 
 
 TEST_F(NotchPanelUnderXvfb, ShowingNeverMovesTheInputFocus) {
   waitFor([] { return false; }, 100);
-  EXPECT_EQ(focus(), behind_);
+  EXPECT_EQ(focus(), behind_.window());
   pill_->hide(false);
   ASSERT_TRUE(pill_->show(*screens_->mainScreen(), model_));
   window_ = static_cast<NotchPanelWindow*>(pill_->panel().get());
   waitFor([this] { return viewable(); });
   waitFor([] { return false; }, 100);
-  EXPECT_EQ(focus(), behind_);
+  EXPECT_EQ(focus(), behind_.window());
 }
 
 TEST_F(NotchPanelUnderXvfb, AClickOutsideTheClickableAreaReachesTheWindowBehind) {
@@ -146,7 +110,7 @@ TEST_F(NotchPanelUnderXvfb, TheCancelButtonActsOnTheFirstClick) {
   click(694 + int(c.x()), int(c.y()));
   EXPECT_TRUE(waitFor([this] { return cancels_ == 1; }));
   EXPECT_FALSE(behindGotPress(200));
-  EXPECT_EQ(focus(), behind_);
+  EXPECT_EQ(focus(), behind_.window());
 }
 
 } // namespace
