@@ -3,6 +3,7 @@
 #include "app/dictation/take/DestinationBadge.h"
 #include "app/dictation/take/views/DestinationBadgeView.h"
 #include "app/dictation/take/views/Palette.h"
+#include "app/dictation/take/views/PanelAccessibility.h"
 #include "app/dictation/take/views/PanelDrawing.h"
 #include "app/notch/views/NotchPastedWing.h"
 #include "app/notch/views/NotchPillShapePath.h"
@@ -81,6 +82,7 @@ NotchPillView::NotchPillView(const NotchPillController::Content& content, PanelS
   setAttribute(Qt::WA_TranslucentBackground);
   setMouseTracking(true);
   setAccessibleName("Orvindle dictation");
+  PanelAccessibility::install();
   badge_.set(DestinationBadge::reservedWidth(model_.destination.get()));
   // A view rebuilt for a moved notch finds the pill already shown.
   presented_.set(presence_->isPresented() ? 1 : 0);

@@ -3,7 +3,7 @@
 #include "app/dictation/take/AnimatedValue.h"
 #include "app/dictation/take/MiniWaveformLevels.h"
 #include "app/dictation/take/views/PanelCallbacks.h"
-#include "app/dictation/take/views/PanelHitTarget.h"
+#include "app/dictation/take/views/PanelHitTargetSource.h"
 #include "app/notch/NotchCardChoreography.h"
 #include "app/notch/NotchPillController.h"
 #include "app/notch/NotchPillLayout.h"
@@ -31,7 +31,7 @@ namespace orv {
 // out of the notch. It only reads the model and the presence and reports through the content's
 // callbacks. Always drawn dark. Every animated value is read from the clock; the timers only
 // poll the recorder (30 times a second) and repaint.
-class NotchPillView : public QWidget {
+class NotchPillView : public QWidget, public PanelHitTargetSource {
   Q_OBJECT
 public:
   NotchPillView(const NotchPillController::Content& content, PanelSources sources, Clock& clock,
@@ -42,7 +42,7 @@ public:
   NotchPillLayout layout() const;
   NotchTakePhase phase() const { return NotchTakePhase(model_); }
   // The controls of the last paint, in this view's coordinates.
-  const std::vector<PanelHitTarget>& hitTargets() const { return targets_; }
+  const std::vector<PanelHitTarget>& hitTargets() const override { return targets_; }
   const NotchCardChoreography& cards() const { return cards_; }
   float displayedLevel() const { return displayedLevel_; }
   double displayedTime() const { return displayedTime_; }

@@ -13,6 +13,7 @@
 #include "base/ManualClock.h"
 #include "platform/screens/ReduceMotion.h"
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -258,6 +259,41 @@ TEST_F(NotchPillViewTest, AfterTheTakeLeavesThePillFadesFromAKeptPicture) {
   const QImage gone = view->grab().toImage().convertToFormat(QImage::Format_ARGB32);
   EXPECT_TRUE(testing::opaqueBounds(gone).isEmpty());
   view.reset();
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(NotchPillViewTest, TheDrawnControlsAreAccessibleButtons) {
+  ManualClock clock;
+  FloatingPanelViewModel model;
+  auto presence = std::make_shared<NotchPillPresence>();
+  presence->setPresented(true);
+  int cancels = 0;
+  NotchPillController::Content content{model, presence, 185, 32};
+  content.onCancel = [&] { ++cancels; };
+  NotchPillView view(content, {}, clock, clock);
+  view.resize(464, 156);
+  view.appear();
+  view.settle();
+  view.grab(); // lays out the controls
+  QAccessibleInterface* pill = QAccessible::queryAccessibleInterface(&view);
+  ASSERT_NE(pill, nullptr);
+  EXPECT_EQ(pill->text(QAccessible::Name), "Orvindle dictation");
+  ASSERT_EQ(pill->childCount(), 1);
+  QAccessibleInterface* cancel = pill->child(0);
+  EXPECT_EQ(cancel->text(QAccessible::Name), "Cancel dictation");
+  EXPECT_EQ(cancel->text(QAccessible::Description), "Cancel");
+  EXPECT_EQ(cancel->role(), QAccessible::Button);
+  cancel->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(cancels, 1);
+  // A quick take has no cancel button while recording.
+  model.mode = FloatingPanelMode::quick;
+  view.grab();
+  EXPECT_TRUE(view.hitTargets().empty());
 }
 
 } // namespace
