@@ -20,6 +20,9 @@ NotchPillController::NotchPillController(Environment environment) : env_(std::mo
 
 NotchPillController::~NotchPillController() {
   life_.reset();
+  // A fading panel finishes its fade: its close task holds it, not us.
+  closeTask_.reset();
+  closingPanel_.reset();
   hide(false);
 }
 
@@ -136,11 +139,12 @@ void NotchPillController::hide(bool animated) {
   presence_->setPresented(false);
   panel->setIgnoresMouse(true);
   closingPanel_ = panel;
-  closeTask_ = env_.main.postAfter(seconds(closeDelay), weakly([this, panel] {
-                                     panel->close();
-                                     if (closingPanel_ == panel)
-                                       closingPanel_.reset();
-                                   }));
+  std::weak_ptr<int> alive = life_;
+  closeTask_ = env_.main.postAfter(seconds(closeDelay), [this, alive, panel] {
+    panel->close(); // also once we are gone: the panel no longer reads the take
+    if (!alive.expired() && closingPanel_ == panel)
+      closingPanel_.reset();
+  });
 }
 
 void NotchPillController::stopObservingModel() {

@@ -64,7 +64,8 @@ public:
   };
 
   explicit NotchPillController(Environment environment);
-  // Closes any panel at once (a fading one too); clears the visibility flag if it was ours.
+  // Closes a shown panel at once and clears the visibility flag if it was ours; a fading panel
+  // still closes when its fade ends.
   ~NotchPillController();
   NotchPillController(const NotchPillController&) = delete;
   NotchPillController& operator=(const NotchPillController&) = delete;

@@ -262,14 +262,18 @@ TEST_F(NotchPillControllerTest, AShowDuringTheFadeClosesTheFadingPanelAtOnce) {
   EXPECT_LE(clock_.pendingTimers(), 1u);
 }
 
-TEST_F(NotchPillControllerTest, DestroyingTheControllerClosesEveryPanel) {
+TEST_F(NotchPillControllerTest, DestroyingTheControllerClosesItsPanelAndLetsAFadeEnd) {
   show();
   pill_->hide(true);
-  RecordedPanel& fading = panel();
+  std::shared_ptr<RecordedPanel> fading = panels_.back();
+  show();
+  std::shared_ptr<RecordedPanel> shown = panels_.back();
+  pill_->hide(true);
   pill_.reset();
-  EXPECT_EQ(fading.closes, 1);
-  clock_.advanceSeconds(1);
-  EXPECT_EQ(fading.closes, 1);
+  EXPECT_EQ(fading->closes, 1); // closed by the second show
+  EXPECT_EQ(shown->closes, 0);  // still fading, held by its close task
+  clock_.advanceSeconds(0.23);
+  EXPECT_EQ(shown->closes, 1);
 }
 
 class NotchCardChoreographyTest : public ::testing::Test {

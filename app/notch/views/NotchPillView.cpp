@@ -81,8 +81,8 @@ NotchPillView::NotchPillView(const NotchPillController::Content& content, PanelS
       lastState_(content.model.state), pollTimer_(new QTimer(this)), frameTimer_(new QTimer(this)) {
   setAttribute(Qt::WA_TranslucentBackground);
   setMouseTracking(true);
+  PanelAccessibility::install(); // before anything asks for this view's interface
   setAccessibleName("Orvindle dictation");
-  PanelAccessibility::install();
   badge_.set(DestinationBadge::reservedWidth(model_.destination.get()));
   // A view rebuilt for a moved notch finds the pill already shown.
   presented_.set(presence_->isPresented() ? 1 : 0);

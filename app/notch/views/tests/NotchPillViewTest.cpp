@@ -280,6 +280,7 @@ TEST_F(NotchPillViewTest, TheDrawnControlsAreAccessibleButtons) {
   view.appear();
   view.settle();
   view.grab(); // lays out the controls
+  ASSERT_EQ(view.hitTargets().size(), 1u);
   QAccessibleInterface* pill = QAccessible::queryAccessibleInterface(&view);
   ASSERT_NE(pill, nullptr);
   EXPECT_EQ(pill->text(QAccessible::Name), "Orvindle dictation");
