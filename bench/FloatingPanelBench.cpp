@@ -3,8 +3,8 @@
 #include "app/dictation/take/MiniWaveformLevels.h"
 #include "app/dictation/take/views/FloatingRecordingPanelView.h"
 #include "base/ManualClock.h"
+#include "bench/OffscreenQtBenchmarks.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -71,10 +71,5 @@ BENCHMARK(BM_PillRepaint)->Unit(benchmark::kMicrosecond);
 } // namespace orv
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return runOffscreenQtBenchmarks(argc, argv);
 }

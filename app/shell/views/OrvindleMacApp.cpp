@@ -5,6 +5,7 @@
 #include "app/dictation/panel/views/WindowTakePanel.h"
 #include "app/shell/DIContainer.h"
 #include "app/shell/views/ContainerPanelSources.h"
+#include "app/shell/views/NotchTakePill.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "base/MainExecutor.h"
@@ -43,8 +44,9 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments)
 
 namespace {
 
-// Each take of the application is shown in a floating panel window of its own and delivered
-// to the desktop.
+// Each take of the application is shown in a floating panel window of its own, and in a pill
+// over the notch of the primary screen when the placement allows it, and delivered to the
+// desktop.
 AppDelegate::Environment takeWindows(DesktopDelivery& delivery) {
   AppDelegate::Environment env;
   env.pasteboard = &delivery.pasteboard;
@@ -53,9 +55,13 @@ AppDelegate::Environment takeWindows(DesktopDelivery& delivery) {
   env.takeAlerts = &delivery.alerts;
   env.makeTakePanel = [] {
     static X11Screens screens; // made with the first take: needs the running GUI application
-    return std::make_shared<WindowTakePanel>(
-        WindowTakePanel::Environment{screens, Clock::system(), MainExecutor::shared(),
-                                     SettingsStore::standard(), ContainerPanelSources::make()});
+    auto makePill = [] {
+      return std::make_unique<NotchTakePill>(screens, Clock::system(), MainExecutor::shared(),
+                                             ContainerPanelSources::make());
+    };
+    return std::make_shared<WindowTakePanel>(WindowTakePanel::Environment{
+        screens, Clock::system(), MainExecutor::shared(), SettingsStore::standard(),
+        ContainerPanelSources::make(), makePill});
   };
   return env;
 }

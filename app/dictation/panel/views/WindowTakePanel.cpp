@@ -19,7 +19,8 @@ std::function<void(Args...)> onTake(std::weak_ptr<FloatingPanelController> take,
 
 } // namespace
 
-WindowTakePanel::WindowTakePanel(Environment environment) : env_(std::move(environment)) {}
+WindowTakePanel::WindowTakePanel(Environment environment)
+    : env_(std::move(environment)), pill_(env_.makePill ? env_.makePill() : nullptr) {}
 
 WindowTakePanel::~WindowTakePanel() {
   if (modelWatch_)
@@ -60,8 +61,11 @@ void WindowTakePanel::show(FloatingPanelViewModel& model) {
   TransparentPanel* panel = window_->panel;
   handOver_ = std::make_unique<PanelHandOver>(
       env_.screens, model,
-      PanelHandOver::Hooks{// No notch pill in this build: the take always falls back to the panel.
-                           [](const Screen&) { return false; }, [](bool) {},
+      PanelHandOver::Hooks{[this](const Screen& screen) { return showPill(screen); },
+                           [this](bool animated) {
+                             if (pill_)
+                               pill_->hide(animated);
+                           },
                            [panel](const ScreenRect& frame) { panel->setScreenFrame(frame); },
                            [panel](bool ignores) { panel->setIgnoresMouse(ignores); },
                            [this] {
@@ -71,6 +75,31 @@ void WindowTakePanel::show(FloatingPanelViewModel& model) {
   const ScreenRect size = PanelGeometry::panelSize(model.mode);
   handOver_->begin(size.width, size.height, env_.settings.string("dictationPlacement"));
   mapIfHidden(); // also while the pill would show the take: a grab needs a viewable window
+}
+
+bool WindowTakePanel::showPill(const Screen& screen) {
+  if (!pill_ || !model_)
+    return false;
+  // The controls are read when pressed, so a later bind reaches them too.
+  PanelCallbacks controls;
+  controls.onCancel = [this] { call(callbacks_.onCancel); };
+  controls.onUndoCancel = [this] { call(callbacks_.onUndoCancel); };
+  controls.onDiscardDraft = [this] { call(callbacks_.onDiscardDraft); };
+  controls.onApplyDraft = [this] { call(callbacks_.onApplyDraft); };
+  controls.onChooseStyle = [this](PocketType style) {
+    if (callbacks_.onChooseStyle)
+      callbacks_.onChooseStyle(style);
+  };
+  std::weak_ptr<int> alive = life_;
+  return pill_->show(screen, *model_, controls, [this, alive] {
+    if (!alive.expired() && handOver_)
+      handOver_->notchLost();
+  });
+}
+
+void WindowTakePanel::call(const std::function<void()>& control) {
+  if (control)
+    control();
 }
 
 void WindowTakePanel::mapIfHidden() {

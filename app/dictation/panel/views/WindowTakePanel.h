@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dictation/panel/FloatingPanelController.h"
+#include "app/dictation/panel/views/TakePill.h"
 #include "app/dictation/take/PanelHandOver.h"
 #include "app/dictation/take/views/PanelCallbacks.h"
 #include "base/Clock.h"
@@ -18,9 +19,9 @@ namespace orv {
 struct FloatingPanelWindow;
 
 // A take's floating panel window: built when the take is shown, placed near the bottom centre
-// of the screen under the pointer, faded in (the notch pill does not exist yet, so the take is
-// never handed to it), and closed once its fade-out ends. Its controls report to the take's
-// controller, held weakly. Main thread only.
+// of the screen under the pointer, and either handed to the notch pill (transparent and
+// click-through while the pill shows the take) or faded in; closed once its fade-out ends. Its
+// controls, and the pill's, report to the take's controller, held weakly. Main thread only.
 class WindowTakePanel final : public FloatingPanelController::Panel {
 public:
   struct Environment {
@@ -29,6 +30,8 @@ public:
     Executor& main;
     SettingsStore& settings; // "dictationPlacement"
     PanelSources sources;
+    // The take's one pill for its whole life; none: the take always uses the floating panel.
+    std::function<std::unique_ptr<TakePill>()> makePill;
   };
 
   explicit WindowTakePanel(Environment environment);
@@ -58,11 +61,14 @@ public:
 private:
   void close();
   void mapIfHidden();
+  bool showPill(const Screen& screen);
+  static void call(const std::function<void()>& control);
 
   Environment env_;
   PanelCallbacks callbacks_;
   FloatingPanelViewModel* model_ = nullptr;
   std::unique_ptr<FloatingPanelWindow> window_;
+  std::unique_ptr<TakePill> pill_;
   std::unique_ptr<PanelHandOver> handOver_;
   std::optional<Signal<>::Connection> modelWatch_;
   std::shared_ptr<int> life_ = std::make_shared<int>(0); // guards callbacks that outlive us

@@ -41,10 +41,13 @@ void DestinationBadgeView::setModel(const DestinationBadge::Model& model) {
 }
 
 QSize DestinationBadgeView::sizeHint() const {
-  const double icon = DestinationBadge::iconSize(style_);
-  const double text =
-      QFontMetricsF(labelFont()).horizontalAdvance(QString::fromStdString(model_.toneLabel));
-  return QSize(int(std::ceil(icon + spacing + text)), int(icon));
+  return QSize(int(std::ceil(idealWidth(model_, style_))), int(DestinationBadge::iconSize(style_)));
+}
+
+double DestinationBadgeView::idealWidth(const DestinationBadge::Model& model,
+                                        DestinationBadge::Style style) {
+  return DestinationBadge::iconSize(style) + spacing +
+         QFontMetricsF(labelFont()).horizontalAdvance(QString::fromStdString(model.toneLabel));
 }
 
 void DestinationBadgeView::showEvent(QShowEvent* event) {
@@ -73,29 +76,35 @@ void DestinationBadgeView::paintEvent(QPaintEvent*) {
   p.scale(scale, scale);
   p.translate(-width(), -height() / 2.0);
 
-  const double icon = DestinationBadge::iconSize(style_);
-  const QRectF square(0, (height() - icon) / 2, icon, icon);
+  paintBadge(p, QRectF(rect()), model_, style_, dark);
+}
+
+void DestinationBadgeView::paintBadge(QPainter& p, const QRectF& box,
+                                      const DestinationBadge::Model& model,
+                                      DestinationBadge::Style style, bool dark) {
+  const double icon = DestinationBadge::iconSize(style);
+  const QRectF square(box.left(), box.center().y() - icon / 2, icon, icon);
   QPainterPath clip;
   clip.addRoundedRect(square, 4, 4);
   p.save();
-  p.setClipPath(clip);
-  SourceAppIcon{model_.bundleId, model_.appName, model_.host, icon, "app", std::nullopt}.paint(
+  p.setClipPath(clip, Qt::IntersectClip);
+  SourceAppIcon{model.bundleId, model.appName, model.host, icon, "app", std::nullopt}.paint(
       p, square, dark);
   p.restore();
 
   QFont font = labelFont();
-  const QString label = QString::fromStdString(model_.toneLabel);
-  const double room = width() - icon - spacing;
+  const QString label = QString::fromStdString(model.toneLabel);
+  const double room = box.width() - icon - spacing;
   // Shrinks to 80 % before it is cut.
   const double natural = QFontMetricsF(font).horizontalAdvance(label);
   if (natural > room && room > 0)
     font.setPixelSize(std::max(int(9 * 0.8), int(9 * std::max(0.8, room / natural))));
   p.setFont(font);
-  const QColor colour = style_ == DestinationBadge::Style::notch
+  const QColor colour = style == DestinationBadge::Style::notch
                             ? QColor::fromRgbF(1, 1, 1, 0.7f)
                             : Palette::textSecondary.resolved(dark);
   p.setPen(colour);
-  const QRectF text(icon + spacing, 0, room, height());
+  const QRectF text(box.left() + icon + spacing, box.top(), room, box.height());
   p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
              QFontMetricsF(font).elidedText(label, Qt::ElideRight, room));
 }

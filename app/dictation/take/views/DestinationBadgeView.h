@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QPainter;
 class QTimer;
 
 namespace orv {
@@ -23,6 +24,12 @@ public:
   bool isShown() const { return shown_; }
   // Ends the entrance at once (for still pictures).
   void settle();
+
+  // The badge itself, without its entrance, in `box` (icon at the left, centred vertically);
+  // for views that draw it among their own parts.
+  static void paintBadge(QPainter& painter, const QRectF& box, const DestinationBadge::Model& model,
+                         DestinationBadge::Style style, bool dark);
+  static double idealWidth(const DestinationBadge::Model& model, DestinationBadge::Style style);
 
 protected:
   void showEvent(QShowEvent* event) override;

@@ -5,7 +5,7 @@
 #include "app/dictation/take/MiniWaveformLevels.h"
 #include "app/dictation/take/RecordingPanelViewState.h"
 #include "app/dictation/take/views/PanelCallbacks.h"
-#include "app/dictation/take/views/PanelHitTarget.h"
+#include "app/dictation/take/views/PanelHitTargetSource.h"
 
 #include <QRegion>
 #include <QWidget>
@@ -26,7 +26,7 @@ struct PanelDrawing;
 // model and reports every choice through the callbacks; it writes only isExpanded,
 // expandedActionID and focusedActionIndex. Every animated value is read from the clock; the
 // frame timer only repaints.
-class FloatingRecordingPanelView : public QWidget {
+class FloatingRecordingPanelView : public QWidget, public PanelHitTargetSource {
   Q_OBJECT
 public:
   FloatingRecordingPanelView(FloatingPanelViewModel& model, PanelCallbacks callbacks,
@@ -39,7 +39,7 @@ public:
   QRectF followUpBadgeRect() const;
   QRectF cancelButtonRect() const;
   // The controls of the last paint (for tests and accessibility).
-  const std::vector<PanelHitTarget>& hitTargets() const { return targets_; }
+  const std::vector<PanelHitTarget>& hitTargets() const override { return targets_; }
   RecordingPanelViewState& viewState() { return *viewState_; }
   // The pill with its cancel button and follow-up badge, as drawn now; told on every change.
   QRegion drawnArea() const;

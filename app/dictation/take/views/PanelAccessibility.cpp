@@ -1,9 +1,10 @@
 #include "app/dictation/take/views/PanelAccessibility.h"
 
-#include "app/dictation/take/views/FloatingRecordingPanelView.h"
+#include "app/dictation/take/views/PanelHitTargetSource.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
+#include <QWidget>
 
 #include <map>
 
@@ -14,10 +15,10 @@ namespace {
 class PanelControlAccessible final : public QAccessibleInterface,
                                      public QAccessibleActionInterface {
 public:
-  PanelControlAccessible(FloatingRecordingPanelView* view, int index)
-      : view_(view), index_(index) {}
+  PanelControlAccessible(QWidget* view, const PanelHitTargetSource* source, int index)
+      : view_(view), source_(source), index_(index) {}
 
-  bool isValid() const override { return view_ && index_ < int(view_->hitTargets().size()); }
+  bool isValid() const override { return view_ && index_ < int(targets().size()); }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
   QAccessibleInterface* parent() const override {
@@ -31,7 +32,7 @@ public:
   QString text(QAccessible::Text t) const override {
     if (!isValid())
       return {};
-    const auto& target = view_->hitTargets()[size_t(index_)];
+    const auto& target = targets()[size_t(index_)];
     return t == QAccessible::Name          ? target.accessibleName
            : t == QAccessible::Description ? target.help
                                            : QString();
@@ -40,16 +41,16 @@ public:
   QRect rect() const override {
     if (!isValid())
       return {};
-    const QRect local = view_->hitTargets()[size_t(index_)].rect.toAlignedRect();
+    const QRect local = targets()[size_t(index_)].rect.toAlignedRect();
     return QRect(view_->mapToGlobal(local.topLeft()), local.size());
   }
   QAccessible::Role role() const override {
-    return isValid() && view_->hitTargets()[size_t(index_)].action ? QAccessible::Button
-                                                                   : QAccessible::StaticText;
+    return isValid() && targets()[size_t(index_)].action ? QAccessible::Button
+                                                         : QAccessible::StaticText;
   }
   QAccessible::State state() const override {
     QAccessible::State s;
-    s.disabled = !isValid() || !view_->hitTargets()[size_t(index_)].enabled;
+    s.disabled = !isValid() || !targets()[size_t(index_)].enabled;
     return s;
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
@@ -62,7 +63,7 @@ public:
   void doAction(const QString& name) override {
     if (name != pressAction() || !isValid())
       return;
-    const auto& target = view_->hitTargets()[size_t(index_)];
+    const auto& target = targets()[size_t(index_)];
     if (target.enabled && target.action) {
       auto action = target.action;
       action();
@@ -71,27 +72,31 @@ public:
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-  QPointer<FloatingRecordingPanelView> view_;
+  const std::vector<PanelHitTarget>& targets() const { return source_->hitTargets(); }
+
+  QPointer<QWidget> view_;
+  const PanelHitTargetSource* source_;
   int index_;
 };
 
-// The view: one container labelled "Orvindle dictation" whose children are its controls.
+// The view: one container, named as the view is, whose children are its controls.
 class PanelViewAccessible final : public QAccessibleWidget {
 public:
-  explicit PanelViewAccessible(FloatingRecordingPanelView* view)
-      : QAccessibleWidget(view, QAccessible::Grouping, "Orvindle dictation"), view_(view) {}
+  PanelViewAccessible(QWidget* view, const PanelHitTargetSource* source)
+      : QAccessibleWidget(view, QAccessible::Grouping, view->accessibleName()), view_(view),
+        source_(source) {}
   ~PanelViewAccessible() override {
     for (const auto& [index, id] : children_)
       QAccessible::deleteAccessibleInterface(id);
   }
 
-  int childCount() const override { return int(view_->hitTargets().size()); }
+  int childCount() const override { return int(source_->hitTargets().size()); }
   QAccessibleInterface* child(int index) const override {
     if (index < 0 || index >= childCount())
       return nullptr;
     auto it = children_.find(index);
     if (it == children_.end()) {
-      auto* iface = new PanelControlAccessible(view_, index);
+      auto* iface = new PanelControlAccessible(view_, source_, index);
       it = children_.emplace(index, QAccessible::registerAccessibleInterface(iface)).first;
     }
     return QAccessible::accessibleInterface(it->second);
@@ -104,15 +109,19 @@ public:
   }
 
 private:
-  FloatingRecordingPanelView* view_;
+  QWidget* view_;
+  const PanelHitTargetSource* source_;
   mutable std::map<int, QAccessible::Id> children_;
 };
 
 } // namespace
 
-QAccessibleInterface* PanelAccessibility::factory(const QString& className, QObject* object) {
-  if (className == "orv::FloatingRecordingPanelView" && object && object->isWidgetType())
-    return new PanelViewAccessible(static_cast<FloatingRecordingPanelView*>(object));
+QAccessibleInterface* PanelAccessibility::factory(const QString&, QObject* object) {
+  if (!object || !object->isWidgetType())
+    return nullptr;
+  auto* view = static_cast<QWidget*>(object);
+  if (auto* source = dynamic_cast<const PanelHitTargetSource*>(view))
+    return new PanelViewAccessible(view, source);
   return nullptr;
 }
 

@@ -6,10 +6,11 @@ class QString;
 
 namespace orv {
 
-// Accessibility of the floating panel view: its drawn controls (buttons, icons, the level
-// meter) are its children, each with its label, help text, place and press action.
+// Accessibility of the views that draw their own controls (the floating panel, the notch pill):
+// the drawn controls (buttons, icons, the level meter) are the view's children, each with its
+// label, help text, place and press action.
 struct PanelAccessibility {
-  // The factory Qt asks for a FloatingRecordingPanelView's interface; installed once.
+  // The factory Qt asks for a PanelHitTargetSource view's interface; installed once.
   static void install();
   static QAccessibleInterface* factory(const QString& className, QObject* object);
 };

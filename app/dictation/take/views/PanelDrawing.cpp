@@ -91,6 +91,12 @@ void PanelDrawing::roundControl(const QRectF& circle, std::string_view symbol, d
 void PanelDrawing::bars(const QRectF& area, const MiniWaveformLevels& levels,
                         const MiniWaveformMetrics& m, const QColor& tint,
                         double appearedSeconds) const {
+  drawBars(p, area, levels, m, tint, appearedSeconds);
+}
+
+void PanelDrawing::drawBars(QPainter& p, const QRectF& area, const MiniWaveformLevels& levels,
+                            const MiniWaveformMetrics& m, const QColor& tint,
+                            double appearedSeconds) {
   const int n = std::clamp(m.barCount, 0, MiniWaveformLevels::capacity);
   const double total = n * m.barWidth + std::max(0, n - 1) * m.barSpacing;
   double x = area.center().x() - total / 2;

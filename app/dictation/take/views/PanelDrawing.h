@@ -44,6 +44,9 @@ struct PanelDrawing {
                     double opacity) const;
   void bars(const QRectF& area, const MiniWaveformLevels& levels, const MiniWaveformMetrics& m,
             const QColor& tint, double appearedSeconds) const;
+  // The level meter's bars centred in `area`, growing in over their first moments.
+  static void drawBars(QPainter& p, const QRectF& area, const MiniWaveformLevels& levels,
+                       const MiniWaveformMetrics& m, const QColor& tint, double appearedSeconds);
   void addTarget(const QRectF& rect, std::function<void()> action, const QString& help,
                  const QString& name, bool enabled = true) const;
 };

@@ -14,6 +14,9 @@ constexpr std::array known{"xmark",
                            "checkmark.circle.fill",
                            "arrow.uturn.backward",
                            "arrow.right",
+                           "arrow.left",
+                           "return",
+                           "terminal",
                            "arrow.clockwise",
                            "arrow.trianglehead.2.clockwise",
                            "exclamationmark.circle.fill",
@@ -127,6 +130,16 @@ void drawKnown(QPainter& painter, std::string_view name, const Frame& f, const Q
   } else if (name == "arrow.right") {
     painter.drawLine(f.p(0.12, 0.5), f.p(0.84, 0.5));
     painter.drawPolyline(QPolygonF{f.p(0.56, 0.2), f.p(0.86, 0.5), f.p(0.56, 0.8)});
+  } else if (name == "arrow.left") {
+    painter.drawLine(f.p(0.16, 0.5), f.p(0.88, 0.5));
+    painter.drawPolyline(QPolygonF{f.p(0.44, 0.2), f.p(0.14, 0.5), f.p(0.44, 0.8)});
+  } else if (name == "return") {
+    painter.drawPolyline(QPolygonF{f.p(0.86, 0.18), f.p(0.86, 0.62), f.p(0.16, 0.62)});
+    painter.drawPolyline(QPolygonF{f.p(0.4, 0.38), f.p(0.14, 0.62), f.p(0.4, 0.86)});
+  } else if (name == "terminal") {
+    painter.drawRoundedRect(f.rect(0.06, 0.14, 0.88, 0.72), f.r.width() * 0.14, f.r.width() * 0.14);
+    painter.drawPolyline(QPolygonF{f.p(0.24, 0.36), f.p(0.4, 0.5), f.p(0.24, 0.64)});
+    painter.drawLine(f.p(0.48, 0.66), f.p(0.72, 0.66));
   } else if (name == "arrow.clockwise" || name == "arrow.trianglehead.2.clockwise") {
     painter.drawArc(f.rect(0.15, 0.15, 0.7, 0.7), 60 * 16, 280 * 16);
     arrowHead(painter, f.p(0.72, 0.2), 0.9, f.r.width() * 0.26);

@@ -10,7 +10,8 @@ class QPainter;
 namespace orv {
 
 // The panels' symbols, drawn from our own outlines: "xmark", "checkmark",
-// "checkmark.circle.fill", "arrow.uturn.backward", "arrow.right", "arrow.clockwise",
+// "checkmark.circle.fill", "arrow.uturn.backward", "arrow.right", "arrow.left", "return",
+// "terminal", "arrow.clockwise",
 // "arrow.trianglehead.2.clockwise", "exclamationmark.circle.fill",
 // "exclamationmark.triangle.fill", "stop.fill", "waveform.slash", "app", "envelope.fill",
 // "message.fill", "list.bullet", "doc.text.fill", "desktopcomputer", "person.3.fill",

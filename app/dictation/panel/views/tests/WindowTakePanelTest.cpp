@@ -236,3 +236,77 @@ TEST_F(WindowTakePanelTest, TheControlsReachTheTakeOnlyWhileItExists) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// A pill that records how the take's panel uses it.
+class RecordedPill final : public TakePill {
+public:
+  bool show(const Screen& screen, FloatingPanelViewModel& model, const PanelCallbacks& callbacks,
+            std::function<void()> onNotchLost) override {
+    ++shows;
+    controls = callbacks;
+    lost = std::move(onNotchLost);
+    return screen.topSafeAreaInset > 0;
+  }
+  void hide(bool animated) override { hides.push_back(animated); }
+  int shows = 0;
+  std::vector<bool> hides;
+  PanelCallbacks controls;
+  std::function<void()> lost;
+};
+
+// Takes whose panels have a recorded pill.
+class WindowTakePanelPillTest : public WindowTakePanelTest {
+protected:
+  // A new take and panel; the pill is the panel's.
+  RecordedPill* withPill() {
+    RecordedPill* pill = nullptr;
+    take_.reset();
+    panel_ = std::make_unique<WindowTakePanel>(
+        WindowTakePanel::Environment{screens_, clock_, clock_, settings_, PanelSources{}, [&pill] {
+                                       auto made = std::make_unique<RecordedPill>();
+                                       pill = made.get();
+                                       return made;
+                                     }});
+    take_ = std::make_shared<Controller>(Controller::Environment{
+        clock_, settings_, sounds_, recorder_, transcriber_, *panel_, delivery_,
+        [] { return std::optional<NoteSourceContext>(); }, nullptr});
+    panel_->bind(take_);
+    return pill;
+  }
+};
+
+TEST_F(WindowTakePanelPillTest, OnTheNotchTheTakeGoesToThePillAndComesBackWhenTheNotchIsLost) {
+  RecordedPill* pill = withPill();
+  ASSERT_NE(pill, nullptr);
+
+  take_->showPanel(FloatingPanelMode::standard, false); // the virtual notch of the screen
+  run(0.3);
+  EXPECT_EQ(pill->shows, 1);
+  TransparentPanel* window = panel_->window()->panel;
+  EXPECT_EQ(window->alpha(), 0); // the panel waits, transparent
+  // The pill's cancel reaches the take.
+  pill->controls.onCancel();
+  EXPECT_EQ(take_->state(), FloatingPanelState::cancelled);
+  EXPECT_TRUE(pill->hides.empty()); // the pill shows "Cancelled" itself
+  EXPECT_EQ(window->alpha(), 0);
+  // The notch goes away: the pill is closed at once and the panel fades in.
+  pill->lost();
+  EXPECT_EQ(pill->hides, std::vector<bool>{false});
+  run(0.3);
+  EXPECT_TRUE(waitFor([&] { return window->alpha() == 1; }));
+}
+
+TEST_F(WindowTakePanelPillTest, ThePillPlacementKeepsTheTakeInTheFloatingPanel) {
+  settings_.set("dictationPlacement", std::string("pill"));
+  RecordedPill* pill = withPill();
+  take_->showPanel(FloatingPanelMode::standard, false);
+  run(0.3);
+  EXPECT_EQ(pill->shows, 0);
+  EXPECT_TRUE(waitFor([&] { return panel_->window()->panel->alpha() == 1; }));
+}
+
+} // namespace
+} // namespace orv

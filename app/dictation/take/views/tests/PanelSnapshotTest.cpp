@@ -7,6 +7,7 @@
 #include "app/dictation/take/PanelGeometry.h"
 #include "app/dictation/take/views/FloatingRecordingPanelView.h"
 #include "app/dictation/take/views/Palette.h"
+#include "app/dictation/take/views/tests/SnapshotImage.h"
 #include "app/shell/views/tests/XvfbSession.h"
 #include "base/ManualClock.h"
 
@@ -130,25 +131,8 @@ const std::vector<Shot>& shots() {
   return all;
 }
 
-QRect opaqueBounds(const QImage& image) {
-  QRect bounds;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if (qAlpha(image.pixel(x, y)) >= 128)
-        bounds |= QRect(x, y, 1, 1);
-  return bounds;
-}
-
-bool hasColourIn(const QImage& image, const QRect& area, const QColor& colour) {
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) {
-      const QColor c = QColor::fromRgba(image.pixel(x, y));
-      if (c.alpha() > 240 && std::abs(c.red() - colour.red()) < 24 &&
-          std::abs(c.green() - colour.green()) < 24 && std::abs(c.blue() - colour.blue()) < 24)
-        return true;
-    }
-  return false;
-}
+using testing::hasColourIn;
+using testing::opaqueBounds;
 
 TEST(PanelSnapshots, OpaqueBoundsMatchTheGeometryWithTheAccentWhereItBelongs) {
   testing::XvfbSession::ensure();

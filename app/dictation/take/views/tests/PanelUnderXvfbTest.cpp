@@ -7,12 +7,13 @@
 #include "app/dictation/take/views/FloatingRecordingPanelView.h"
 #include "app/dictation/take/views/PanelContentContainerView.h"
 #include "app/dictation/take/views/TransparentPanel.h"
-#include "app/shell/views/tests/XvfbSession.h"
 #include "base/ManualClock.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QThread>
+
+#include "app/shell/views/tests/XWindowBehind.h" // Xlib after Qt
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -33,14 +34,7 @@ protected:
   static void SetUpTestSuite() { testing::XvfbSession::ensure(); }
 
   void SetUp() override {
-    x_ = XOpenDisplay(nullptr);
     ASSERT_NE(x_, nullptr);
-    behind_ = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 1920, 1080, 0, 0, 0);
-    XSelectInput(x_, behind_, ButtonPressMask | KeyPressMask);
-    XMapWindow(x_, behind_);
-    XSync(x_, False);
-    XSetInputFocus(x_, behind_, RevertToParent, CurrentTime);
-    XSync(x_, False);
 
     PanelCallbacks callbacks;
     callbacks.onCancel = [this] { ++cancels_; };
@@ -54,31 +48,11 @@ protected:
     waitFor([] { return false; }, 100);
   }
 
-  void TearDown() override {
-    window_.reset();
-    XDestroyWindow(x_, behind_);
-    XCloseDisplay(x_);
-  }
+  void TearDown() override { window_.reset(); }
 
-  bool viewable() {
-    XWindowAttributes a;
-    return XGetWindowAttributes(x_, Window(window_->panel->winId()), &a) &&
-           a.map_state == IsViewable;
-  }
-
-  Window focus() {
-    Window w;
-    int revert;
-    XGetInputFocus(x_, &w, &revert);
-    return w;
-  }
-
-  void click(int x, int y) {
-    XTestFakeMotionEvent(x_, -1, x, y, 0);
-    XTestFakeButtonEvent(x_, 1, True, 0);
-    XTestFakeButtonEvent(x_, 1, False, 0);
-    XFlush(x_);
-  }
+  bool viewable() { return behind_.isViewable(Window(window_->panel->winId())); }
+  Window focus() { return behind_.focus(); }
+  void click(int x, int y) { behind_.click(x, y); }
 
   void type(KeySym sym) {
     const KeyCode code = XKeysymToKeycode(x_, sym);
@@ -87,18 +61,13 @@ protected:
     XFlush(x_);
   }
 
-  bool behindGot(int type) {
-    return waitFor([&] {
-      XEvent e;
-      return XCheckTypedWindowEvent(x_, behind_, type, &e) == True;
-    });
-  }
+  bool behindGot(int type) { return behind_.got(type); }
 
   ManualClock clock_;
   FloatingPanelViewModel model_;
   std::unique_ptr<FloatingPanelWindow> window_;
-  Display* x_ = nullptr;
-  Window behind_ = 0;
+  testing::XWindowBehind behind_;
+  Display* x_ = behind_.display();
   int cancels_ = 0;
 };
 
@@ -121,12 +90,12 @@ TEST_F(PanelUnderXvfb, AClickOutsideTheClickableAreaReachesTheWindowBehind) {
 }
 
 TEST_F(PanelUnderXvfb, ShowingNeverMovesTheInputFocus) {
-  EXPECT_EQ(focus(), behind_);
+  EXPECT_EQ(focus(), behind_.window());
   window_->panel->hide();
   window_->panel->showWithoutActivating();
   waitFor([this] { return viewable(); });
   waitFor([] { return false; }, 100);
-  EXPECT_EQ(focus(), behind_);
+  EXPECT_EQ(focus(), behind_.window());
   EXPECT_TRUE(window_->panel->windowFlags() & Qt::WindowDoesNotAcceptFocus);
 }
 
@@ -143,7 +112,7 @@ TEST_F(PanelUnderXvfb, TheKeyboardGrabReadsKeysWhileTheFocusStaysAndIsReleased) 
   EXPECT_TRUE(waitFor([&] { return keys.size() == 2; }));
   waitFor([] { return false; }, 100);
   EXPECT_EQ(keys, (std::vector<uint16_t>{53, 36}));
-  EXPECT_EQ(focus(), behind_);
+  EXPECT_EQ(focus(), behind_.window());
   EXPECT_FALSE(behindGot(KeyPress)); // the grab kept the keys
 
   window_->panel->setAcceptsKeyboard(false);
