@@ -175,7 +175,7 @@ std::optional<AudioSource> PulseAudioSystem::defaultOutputMonitor() {
             pa_threaded_mainloop_signal(q->loop, 0);
         },
         &query);
-    pulse::waitForOperation(loop_, context_, op, kTimeout);
+    pulse::waitForOperation(loop_, context_, op, pulse::kOperationTimeout);
     monitorName = query.monitor;
   }
   return source(monitorName);

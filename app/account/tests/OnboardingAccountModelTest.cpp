@@ -30,7 +30,7 @@ namespace {
 std::string userJson(const std::string& extra = "") {
   return R"({"id":7,"email":"sam@example.com","created_at":"2026-01-01T00:00:00Z")" + extra + "}";
 }
-std::string authReply(const std::string& extra = "") {
+std::string signInReply(const std::string& extra = "") {
   return R"({"message":"ok","user":)" + userJson(extra) + R"(,"token":"tok-new"})";
 }
 const char* notesReply =
@@ -51,7 +51,7 @@ protected:
                                          pool, clock);
     auth = std::make_unique<AuthService>(*client);
     clock.setWallNow(WallTime(std::chrono::seconds(1'800'000'000)));
-    replyWith(authReply(), R"({"user":)" + userJson(R"(,"name":"Server Sam")") + "}");
+    replyWith(signInReply(), R"({"user":)" + userJson(R"(,"name":"Server Sam")") + "}");
     model = std::make_shared<Model>();
     model->configure(*state, services());
   }
@@ -253,7 +253,7 @@ TEST_F(OnboardingAccountModelTest, SignInNeedsBothFieldsAndWritesNoConsent) {
   EXPECT_EQ(model->errorMessage.get(), LoginFormRules::missingFieldsText);
   EXPECT_FALSE(model->isSubmitting.get());
 
-  replyWith(authReply(R"(,"onboarding_complete":true)"), "{}");
+  replyWith(signInReply(R"(,"onboarding_complete":true)"), "{}");
   model->email.set("Sam@Example.com");
   model->submitSignIn();
   EXPECT_EQ(model->errorMessage.get(), "");
@@ -268,7 +268,7 @@ TEST_F(OnboardingAccountModelTest, SignInNeedsBothFieldsAndWritesNoConsent) {
 
 TEST_F(OnboardingAccountModelTest, ASilentLogInTimesOutAfter15SecondsAndIsCancelled) {
   server.script([](const RecordingServer::Recorded&) -> RecordingServer::Reply {
-    return {200, authReply(), "application/json", true};
+    return {200, signInReply(), "application/json", true};
   });
   model->setMode(Model::Mode::signIn);
   model->email.set("sam@example.com");
@@ -331,11 +331,11 @@ TEST_F(OnboardingAccountModelTest, TheOnboardingAnswersArePostedByTheTableOfCall
   for (const auto& r : rows) {
     model->resetToForm();
     model->setMode(r.name.starts_with("sign-in") ? Model::Mode::signIn : Model::Mode::signUp);
-    replyWith(authReply(r.accountExtra), "null");
+    replyWith(signInReply(r.accountExtra), "null");
     size_t before = sentTo("/api/onboarding").size();
     r.start();
     if (googleDone) {
-      auto reply = decodeJson<AuthResponse>(authReply(r.accountExtra));
+      auto reply = decodeJson<AuthResponse>(signInReply(r.accountExtra));
       std::exchange(googleDone, nullptr)(Outcome<AuthResponse>::success(*reply.value));
     }
     ASSERT_TRUE(until([&] { return model->phase.get().isSuccess(); })) << r.name;
@@ -367,7 +367,7 @@ TEST_F(OnboardingAccountModelTest, MarkOnboardedKeepsTheLocalUserUnlessTheReplyH
   local.name = "Local";
   local.onboardingComplete = false;
   for (const auto& r : rows) {
-    replyWith(authReply(), r.body, r.status);
+    replyWith(signInReply(), r.body, r.status);
     if (r.token)
       keychain.save("tok-x", KeychainManager::tokenKey);
     else

@@ -52,7 +52,7 @@ std::string repeated(char c, size_t n) {
   return std::string(n, c);
 }
 
-struct Case {
+struct InsightCase {
   std::string name;
   std::vector<MeetingInsight> insights;
   std::vector<MeetingInsightOp> ops;
@@ -62,7 +62,7 @@ struct Case {
 } // namespace
 
 TEST(MeetingInsightStore, OperationsOfABatch) {
-  const Case cases[] = {
+  const InsightCase cases[] = {
       {"280 characters, spaces included, apply",
        {},
        {upsert("i1", " " + repeated('a', 278) + " ")},

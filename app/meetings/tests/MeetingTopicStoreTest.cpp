@@ -98,7 +98,7 @@ std::string repeated(const std::string& piece, int n) {
   return out;
 }
 
-struct Case {
+struct TopicCase {
   std::string name;
   std::vector<MeetingTopic> topics;
   std::vector<MeetingTranscriptSegment> segments;
@@ -115,7 +115,7 @@ TEST(MeetingTopicStore, BatchesApplyWhollyOrRefuseWithTheirReason) {
   const std::string hundred = repeated("é", 100);
   const std::string twoHundred = repeated("x", 200);
 
-  const Case cases[] = {
+  const TopicCase cases[] = {
       // Refusals: the first failing operation's message, nothing changed.
       {"valid first op, invalid second",
        {topic("A")},

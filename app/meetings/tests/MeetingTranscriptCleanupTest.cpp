@@ -9,13 +9,13 @@ using Cleanup = MeetingTranscriptCleanup;
 
 namespace {
 
-struct Case {
+struct CleanupCase {
   std::string input;
   std::string expected;
 };
 
 TEST(MeetingTranscriptCleanupTest, tidyTextTable) {
-  const std::vector<Case> cases{
+  const std::vector<CleanupCase> cases{
       {"um, so, so we ship it friday", "So we ship it friday"},
       {"and, uh, we go", "And we go"},
       {"we did, you know, fine", "We did, fine"},
@@ -37,7 +37,7 @@ TEST(MeetingTranscriptCleanupTest, tidyTextTable) {
 TEST(MeetingTranscriptCleanupTest, tidyLinesTouchesOnlySpokenLines) {
   const std::string farColon = "[03:07] " + std::string(41, 'x') + ": um keep";
   const std::string nearColon = "[03:07] " + std::string(39, 'x') + ": um tidy";
-  const std::vector<Case> cases{
+  const std::vector<CleanupCase> cases{
       {"[03:07] 🙋 You: um, so, so we ship it friday", "[03:07] 🙋 You: So we ship it friday"},
       {"With: You, Sam", "With: You, Sam"},
       {"[03:37] (About 30 seconds here could not be transcribed.)",

@@ -1,4 +1,5 @@
 #include "app/notch/views/NotchDraftCard.h"
+#include "app/notch/views/NotchPainting.h"
 
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SourceAppIcon.h"
@@ -18,10 +19,6 @@ namespace {
 
 constexpr double lineSpacing = NotchDraftMeasure::lineSpacing;
 
-QColor white(double a) {
-  return QColor::fromRgbF(1, 1, 1, float(a));
-}
-
 QColor chipFill() {
   QColor c = Palette::accent.dark;
   c.setAlphaF(0.14f);
@@ -38,10 +35,10 @@ void paintHeader(QPainter& p, const QRectF& row, const std::optional<Destination
     SourceAppIcon{d->bundleId, d->appName, d->host, 16, "terminal", {}}.paint(p, icon, true);
     p.restore();
   } else {
-    SymbolGlyph::draw(p, "terminal", icon, 11, QFont::Medium, white(0.8));
+    SymbolGlyph::draw(p, "terminal", icon, 11, QFont::Medium, NotchPainting::white(0.8));
   }
   p.setFont(Palette::font(9, QFont::Medium));
-  p.setPen(white(0.7));
+  p.setPen(NotchPainting::white(0.7));
   p.drawText(QRectF(icon.right() + 6, row.top(), 200, row.height()),
              Qt::AlignVCenter | Qt::AlignLeft, QString::fromStdString(d ? d->toneLabel : "Prompt"));
   p.setFont(Palette::font(10, QFont::DemiBold));
@@ -58,7 +55,7 @@ double paintRow(QPainter& p, const NTDraftLine& line, QPointF origin, double wid
   double x = origin.x();
   if (line.isBullet) {
     p.setFont(font);
-    p.setPen(white(0.96));
+    p.setPen(NotchPainting::white(0.96));
     p.drawText(QPointF(x, origin.y() + metrics.ascent()), "-");
     x += 10;
     width -= 10;
@@ -86,7 +83,7 @@ double paintRow(QPainter& p, const NTDraftLine& line, QPointF origin, double wid
     path.addRoundedRect(chip, 4, 4);
     p.fillPath(path, chipFill());
   }
-  p.setPen(white(0.96));
+  p.setPen(NotchPainting::white(0.96));
   for (int i = 0; i < shown; ++i) {
     const QTextLine& l = lines[size_t(i)];
     if (cut && i == shown - 1) {
@@ -158,7 +155,7 @@ void NotchDraftCard::paint(QPainter& p, const QRectF& card, State& state, TimePo
   const double keepWidth = QFontMetricsF(keepFont).horizontalAdvance("Keep raw");
   const QRectF keep(use.left() - 14 - keepWidth, use.center().y() - 11, keepWidth, 22);
   p.setFont(keepFont);
-  p.setPen(white(0.55));
+  p.setPen(NotchPainting::white(0.55));
   p.drawText(keep, Qt::AlignCenter, "Keep raw");
   targets.push_back({p.transform().mapRect(keep), onKeepRaw,
                      "Leave the plain text that was already pasted", "Keep raw", true});

@@ -1,4 +1,5 @@
 #include "app/notch/views/NotchIslandReplica.h"
+#include "app/notch/views/NotchPainting.h"
 
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/PanelDrawing.h"
@@ -15,17 +16,7 @@
 #include <algorithm>
 
 namespace orv {
-namespace {
-
-const MiniWaveformMetrics meter{6, 3, 4, 3, 18};
-
-void scaleAbout(QPainter& p, QPointF anchor, double sx, double sy) {
-  p.translate(anchor);
-  p.scale(sx, sy);
-  p.translate(-anchor);
-}
-
-} // namespace
+namespace {} // namespace
 
 NotchIslandReplica::NotchIslandReplica(double notchWidth, double height, Clock& clock,
                                        QWidget* parent)
@@ -38,7 +29,7 @@ NotchIslandReplica::NotchIslandReplica(double notchWidth, double height, Clock& 
   frames_->setInterval(16);
   connect(frames_, &QTimer::timeout, this, [this] {
     levels_.tick(phase_ == Phase::recording || phase_ == Phase::hidden ? level_ : 0,
-                 meter.barCount);
+                 NotchPainting::meter.barCount);
     update();
   });
   frames_->start();
@@ -89,7 +80,7 @@ void NotchIslandReplica::settle() {
   shown_.set(shown_.target());
   open_.set(open_.target());
   for (int i = 0; i < 60; ++i)
-    levels_.tick(level_, meter.barCount);
+    levels_.tick(level_, NotchPainting::meter.barCount);
   update();
 }
 
@@ -106,16 +97,16 @@ void NotchIslandReplica::paintEvent(QPaintEvent*) {
   const QPointF top(W / 2, 0);
   p.setOpacity(shown);
   if (!rm)
-    scaleAbout(p, top,
-               std::max(nW / (nW + 144), 0.01) + (1 - std::max(nW / (nW + 144), 0.01)) * shown,
-               0.6 + 0.4 * shown);
+    NotchPainting::scaleAbout(
+        p, top, std::max(nW / (nW + 144), 0.01) + (1 - std::max(nW / (nW + 144), 0.01)) * shown,
+        0.6 + 0.4 * shown);
 
   // The expanded outline, shut onto the collapsed pill while closed.
   if (open > 0) {
     p.save();
     if (!rm)
-      scaleAbout(p, top, (nW + 144) / W + (1 - (nW + 144) / W) * open,
-                 nH / (nH + 80) + (1 - nH / (nH + 80)) * open);
+      NotchPainting::scaleAbout(p, top, (nW + 144) / W + (1 - (nW + 144) / W) * open,
+                                nH / (nH + 80) + (1 - nH / (nH + 80)) * open);
     p.setOpacity(p.opacity() * open);
     NotchPillShapePath::fill(p, {8, 20}, QRectF(0, 0, W, nH + 80));
     p.restore();
@@ -127,7 +118,7 @@ void NotchIslandReplica::paintEvent(QPaintEvent*) {
     p.save();
     p.setOpacity(p.opacity() * open);
     if (!rm)
-      scaleAbout(p, top, 0.96 + 0.04 * open, 0.96 + 0.04 * open);
+      NotchPainting::scaleAbout(p, top, 0.96 + 0.04 * open, 0.96 + 0.04 * open);
     const QRectF box(24, nH + 6, W - 48, 80 - 6 - 12);
     p.setFont(Palette::font(13, QFont::Normal));
     const bool processing = phase_ == Phase::processing;
@@ -158,7 +149,7 @@ void NotchIslandReplica::paintEvent(QPaintEvent*) {
   switch (phase_) {
   case Phase::hidden:
   case Phase::recording:
-    PanelDrawing::drawBars(p, QRectF(indicator.left(), 0, 38, nH), levels_, meter,
+    PanelDrawing::drawBars(p, QRectF(indicator.left(), 0, 38, nH), levels_, NotchPainting::meter,
                            Palette::accent.dark, 10);
     break;
   case Phase::processing:

@@ -1,4 +1,5 @@
 #include "app/notch/views/NotchPillView.h"
+#include "app/notch/views/NotchPainting.h"
 
 #include "app/dictation/take/DestinationBadge.h"
 #include "app/dictation/take/views/DestinationBadgeView.h"
@@ -28,23 +29,11 @@ namespace {
 using Kind = NotchTakePhase::Kind;
 using State = FloatingPanelState;
 
-const MiniWaveformMetrics meter{6, 3, 4, 3, 18};
-
-QColor white(double a) {
-  return QColor::fromRgbF(1, 1, 1, float(std::clamp(a, 0.0, 1.0)));
-}
-
 double clamp01(double v) {
   return std::clamp(v, 0.0, 1.0);
 }
 
 // Scales the painter about a point.
-void scaleAbout(QPainter& p, QPointF anchor, double sx, double sy) {
-  p.translate(anchor);
-  p.scale(sx, sy);
-  p.translate(-anchor);
-}
-
 QRectF qt(const ScreenRect& r) {
   return {r.x, r.y, r.width, r.height};
 }
@@ -273,7 +262,7 @@ void NotchPillView::frame() {
       frameTimer_->stop();
     return;
   }
-  levels_.tick(displayedLevel_, meter.barCount);
+  levels_.tick(displayedLevel_, NotchPainting::meter.barCount);
   const State s = model_.state;
   // Live parts: the level meter, the processing bar, the wings, the card reveals and countdown.
   const bool live = s == State::recording || s == State::processing || s == State::noSpeech ||
@@ -293,7 +282,7 @@ void NotchPillView::settle() {
   styleState_.highlightX.set(styleState_.highlightX.target());
   styleState_.highlightFade.set(1);
   for (int i = 0; i < 60; ++i)
-    levels_.tick(displayedLevel_, meter.barCount);
+    levels_.tick(displayedLevel_, NotchPainting::meter.barCount);
   update();
 }
 
@@ -345,7 +334,7 @@ void NotchPillView::paintReleased(QPainter& p) {
   p.save();
   p.setOpacity(clamp01(pres));
   if (!rm)
-    scaleAbout(
+    NotchPainting::scaleAbout(
         p, QPointF(stack.x + l.presentationAnchorX() * (stack.width + l.pillTrailingPadding()), 0),
         hidden.x + (1 - hidden.x) * pres, hidden.y + (1 - hidden.y) * pres);
   p.drawImage(0, 0, pillPicture_);
@@ -364,7 +353,7 @@ void NotchPillView::paintPill(Paint& d) {
   const ScreenRect stack = l.stackRect();
   const double padded = stack.width + l.pillTrailingPadding();
   p.save();
-  scaleAbout(p, QPointF(stack.x + l.presentationAnchorX() * padded, 0), sx, sy);
+  NotchPainting::scaleAbout(p, QPointF(stack.x + l.presentationAnchorX() * padded, 0), sx, sy);
   p.setOpacity(clamp01(pres));
   if (p.opacity() <= 0) {
     p.restore();
@@ -377,8 +366,9 @@ void NotchPillView::paintPill(Paint& d) {
     const auto closed = l.hoverBackdropScale(false, false);
     p.save();
     if (!d.reduceMotion)
-      scaleAbout(p, QPointF(stack.x + stack.width / 2, 0), closed.x + (1 - closed.x) * hover,
-                 closed.y + (1 - closed.y) * hover);
+      NotchPainting::scaleAbout(p, QPointF(stack.x + stack.width / 2, 0),
+                                closed.x + (1 - closed.x) * hover,
+                                closed.y + (1 - closed.y) * hover);
     p.setOpacity(p.opacity() * clamp01(hover));
     NotchPillShapePath::fill(p, {8, 20}, qt(stack));
     addDrawn(p, {8, 20}, qt(stack));
@@ -418,7 +408,7 @@ void NotchPillView::paintExpanded(Paint& d, const QRectF& stack) {
   p.setOpacity(p.opacity() * hover);
   if (!d.reduceMotion) {
     const double s = 0.96 + 0.04 * hover;
-    scaleAbout(p, QPointF(stack.center().x(), 0), s, s);
+    NotchPainting::scaleAbout(p, QPointF(stack.center().x(), 0), s, s);
   }
   const double h = d.layout.height;
   const QRectF box = stack.adjusted(24, h + 6, -24, -12);
@@ -432,7 +422,7 @@ void NotchPillView::paintExpanded(Paint& d, const QRectF& stack) {
     p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                lastTwoLines(QString::fromStdString(text), font, box.width()));
   } else {
-    p.setPen(white(0.55));
+    p.setPen(NotchPainting::white(0.55));
     p.drawText(box, Qt::AlignLeft | Qt::AlignTop,
                processing ? "Finishing your transcript…" : "Start talking…");
   }
@@ -446,7 +436,7 @@ void NotchPillView::paintExpanded(Paint& d, const QRectF& stack) {
     QFont time = Palette::font(11, QFont::Medium);
     time.setStyleHint(QFont::Monospace);
     p.setFont(time);
-    p.setPen(white(0.55));
+    p.setPen(NotchPainting::white(0.55));
     p.drawText(row, Qt::AlignRight | Qt::AlignVCenter,
                QString::fromStdString(formatDuration(displayedTime_)));
   }
@@ -504,23 +494,23 @@ void NotchPillView::paintLeading(Paint& d, const QRectF& group) {
     const double w = std::min(60.0, DestinationBadgeView::idealWidth(
                                         *model_.destination, DestinationBadge::Style::notch));
     const QRectF box(x, cy - 8, w, 16);
-    scaleAbout(p, QPointF(box.right(), cy), 0.9 + 0.1 * in, 0.9 + 0.1 * in);
+    NotchPainting::scaleAbout(p, QPointF(box.right(), cy), 0.9 + 0.1 * in, 0.9 + 0.1 * in);
     DestinationBadgeView::paintBadge(p, box, *model_.destination, DestinationBadge::Style::notch,
                                      true);
     p.restore();
     x += 60 + 8;
   }
   const double since = toSeconds(d.now - shownAt_);
-  const double meterWidth =
-      meter.barCount * meter.barWidth + (meter.barCount - 1) * meter.barSpacing;
+  const double meterWidth = NotchPainting::meter.barCount * NotchPainting::meter.barWidth +
+                            (NotchPainting::meter.barCount - 1) * NotchPainting::meter.barSpacing;
   switch (s) {
   case State::recording:
-    PanelDrawing::drawBars(p, QRectF(x, group.top(), meterWidth, group.height()), levels_, meter,
-                           Palette::accent.dark, since);
+    PanelDrawing::drawBars(p, QRectF(x, group.top(), meterWidth, group.height()), levels_,
+                           NotchPainting::meter, Palette::accent.dark, since);
     break;
   case State::processing:
     PillProgressBarView::paint(p, QRectF(x, group.top(), 38, group.height()),
-                               toSeconds(d.now - progressSince_), 3, white(0.18));
+                               toSeconds(d.now - progressSince_), 3, NotchPainting::white(0.18));
     break;
   case State::done:
     if (isPastedMoment() && !cards_.shownCard()) {
@@ -537,8 +527,8 @@ void NotchPillView::paintLeading(Paint& d, const QRectF& group) {
     break;
   case State::noSpeech: {
     static const MiniWaveformLevels silent;
-    PanelDrawing::drawBars(p, QRectF(x, group.top(), meterWidth, group.height()), silent, meter,
-                           white(0.4), since);
+    PanelDrawing::drawBars(p, QRectF(x, group.top(), meterWidth, group.height()), silent,
+                           NotchPainting::meter, NotchPainting::white(0.4), since);
     break;
   }
   default:
@@ -585,8 +575,8 @@ void NotchPillView::paintCards(Paint& d) {
     p.setOpacity(p.opacity() * clamp01(open));
   } else {
     const auto closed = l.cardBackdropScale(h, false, false);
-    scaleAbout(p, QPointF(card.center().x(), card.top()), closed.x + (1 - closed.x) * open,
-               closed.y + (1 - closed.y) * open);
+    NotchPainting::scaleAbout(p, QPointF(card.center().x(), card.top()),
+                              closed.x + (1 - closed.x) * open, closed.y + (1 - closed.y) * open);
   }
   NotchPillShapePath::fill(p, {8, 20}, card);
   addDrawn(p, {8, 20}, card);

@@ -1,4 +1,5 @@
 #include "app/notch/views/NotchStyleCard.h"
+#include "app/notch/views/NotchPainting.h"
 
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SourceAppIcon.h"
@@ -15,10 +16,6 @@ namespace {
 
 using L = NotchStyleCardLayout;
 
-QColor white(double a) {
-  return QColor::fromRgbF(1, 1, 1, float(a));
-}
-
 void paintHeader(QPainter& p, const QRectF& row, const std::optional<NoteSourceContext>& source) {
   if (source) {
     const QRectF icon(row.left() + 14, row.center().y() - 8, 16, 16);
@@ -31,7 +28,7 @@ void paintHeader(QPainter& p, const QRectF& row, const std::optional<NoteSourceC
     p.restore();
     const QFont font = Palette::font(9, QFont::Medium);
     p.setFont(font);
-    p.setPen(white(0.7));
+    p.setPen(NotchPainting::white(0.7));
     const QString name = QString::fromStdString(L::sourceName(*source));
     p.drawText(QRectF(icon.right() + 6, row.top(), 61.5, row.height()),
                Qt::AlignVCenter | Qt::AlignLeft,
@@ -50,9 +47,9 @@ void paintKeyHints(QPainter& p, const QRectF& box) {
     const QRectF cap(x, box.center().y() - 8, 19, 16);
     QPainterPath path;
     path.addRoundedRect(cap, 4, 4);
-    p.fillPath(path, white(0.06));
-    p.strokePath(path, QPen(white(0.12), 1));
-    SymbolGlyph::draw(p, symbol, cap, 8, QFont::DemiBold, white(0.7));
+    p.fillPath(path, NotchPainting::white(0.06));
+    p.strokePath(path, QPen(NotchPainting::white(0.12), 1));
+    SymbolGlyph::draw(p, symbol, cap, 8, QFont::DemiBold, NotchPainting::white(0.7));
     x += 19 + 4;
   }
 }
@@ -91,7 +88,7 @@ void NotchStyleCard::paint(QPainter& p, const QRectF& card, State& state, TimePo
   p.setOpacity(p.opacity() * qIn);
   const QFont qFont = Palette::font(13, QFont::Normal);
   p.setFont(qFont);
-  p.setPen(white(0.96));
+  p.setPen(NotchPainting::white(0.96));
   const QRectF qRect(card.left() + 16,
                      card.top() + notchHeight + 2 + (frozen ? 0 : question.offset(since)), 348, 18);
   p.drawText(qRect, Qt::AlignLeft | Qt::AlignVCenter,
@@ -105,7 +102,7 @@ void NotchStyleCard::paint(QPainter& p, const QRectF& card, State& state, TimePo
   p.setOpacity(p.opacity() * cIn);
   p.setPen(Qt::NoPen);
   for (int i = 0; i < n; ++i) {
-    p.setBrush(white(0.10));
+    p.setBrush(NotchPainting::white(0.10));
     p.drawRoundedRect(QRectF(rowX + i * L::chipPitch, rowY, L::chipWidth, L::chipHeight), 12, 12);
   }
   const double fade = frozen ? 1 : state.highlightFade.value(now);
@@ -138,7 +135,8 @@ void NotchStyleCard::paint(QPainter& p, const QRectF& card, State& state, TimePo
     p.setFont(f);
     const QString label =
         QFontMetricsF(f).elidedText(QString::fromStdString(name), Qt::ElideRight, L::chipWidth - 8);
-    QColor light = white(0.85 * (1 - on)), darkText = QColor::fromRgbF(0, 0, 0, float(on));
+    QColor light = NotchPainting::white(0.85 * (1 - on)),
+           darkText = QColor::fromRgbF(0, 0, 0, float(on));
     p.setPen(light);
     p.drawText(chip, Qt::AlignCenter, label);
     p.setPen(darkText);
