@@ -14,8 +14,6 @@ namespace {
 
 using Side = MeetingParagraph::Side;
 
-constexpr std::string_view youMark = "🙋";
-constexpr std::string_view themMark = "👥";
 constexpr std::size_t examinedCharacters = 4000;
 constexpr std::size_t timestampLimit = 9;
 constexpr std::size_t labelLimit = 32;
@@ -56,7 +54,8 @@ std::string renamedLine(std::string_view line, std::string_view oldName, std::st
     return std::string(line);
   const auto [head, body] = *parts;
   std::string newHead;
-  if (contains(head, youMark) || contains(head, themMark)) {
+  if (contains(head, MeetingTranscriptCleanup::youMark) ||
+      contains(head, MeetingTranscriptCleanup::themMark)) {
     const auto from = std::string(mark) + " " + std::string(oldName) + ":";
     if (!contains(head, from))
       return std::string(line);
@@ -97,8 +96,8 @@ std::string MeetingNoteDocument::compose(const std::optional<std::string>& summa
 
 bool MeetingNoteDocument::looksLikeTranscript(std::string_view text) {
   const auto head = Graphemes::prefix(text, examinedCharacters);
-  return contains(head, std::string(youMark) + " ") ||
-         contains(head, std::string(themMark) + " ") ||
+  return contains(head, std::string(MeetingTranscriptCleanup::youMark) + " ") ||
+         contains(head, std::string(MeetingTranscriptCleanup::themMark) + " ") ||
          (contains(head, "You:") && contains(head, "Them:"));
 }
 
@@ -115,11 +114,12 @@ MeetingParagraph MeetingNoteDocument::parseParagraph(std::string_view block, int
   if (colon == std::string_view::npos || Graphemes::count(rest.substr(0, colon)) > labelLimit)
     return withoutSpeaker(id, std::move(timestamp), rest);
   const auto label = TextTrim::blanks(rest.substr(0, colon));
-  Side side = label.starts_with(themMark)  ? Side::them
-              : label.starts_with(youMark) ? Side::you
-                                           : Side::none;
-  const auto name = std::string(
-      TextTrim::blanks(replacedAll(replacedAll(std::string(label), youMark, ""), themMark, "")));
+  Side side = label.starts_with(MeetingTranscriptCleanup::themMark)  ? Side::them
+              : label.starts_with(MeetingTranscriptCleanup::youMark) ? Side::you
+                                                                     : Side::none;
+  const auto name = std::string(TextTrim::blanks(
+      replacedAll(replacedAll(std::string(label), MeetingTranscriptCleanup::youMark, ""),
+                  MeetingTranscriptCleanup::themMark, "")));
   if (side == Side::none) {
     if (name == "You")
       side = Side::you;
@@ -245,7 +245,8 @@ std::optional<std::string> MeetingNoteDocument::renameSpeaker(const Parts& parts
   if (entry == parts.speakers.end() || entry->label == newName)
     return std::nullopt;
   const auto& oldName = entry->label;
-  const auto mark = side == Side::them ? themMark : youMark;
+  const auto mark =
+      side == Side::them ? MeetingTranscriptCleanup::themMark : MeetingTranscriptCleanup::youMark;
   std::vector<std::string> lines;
   for (auto line : MeetingTranscriptCleanup::splitAt(parts.cleanSource, "\n"))
     lines.push_back(renamedLine(line, oldName, newName, mark));

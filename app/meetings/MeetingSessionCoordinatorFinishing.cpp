@@ -23,7 +23,7 @@ namespace {
 constexpr size_t digestCostLimit = 5000;
 constexpr size_t localCardLimit = 8;
 constexpr size_t meetingTitleLimit = 60;
-constexpr size_t topicTitleLimit = 80;
+constexpr size_t digestTitleLimit = 80;
 constexpr size_t summaryLineLimit = 6;
 constexpr size_t insightTextLimit = 280;
 constexpr double catalogueLimitSeconds = 3;
@@ -460,7 +460,7 @@ void MeetingSessionCoordinator::applyOnDeviceDigest(const MeetingOnDeviceDigest&
   const std::string fallback = kept.back().id;
 
   std::string title = cleanedTitle(digest.topicTitle);
-  title = title.empty() ? "General" : std::string(Graphemes::prefix(title, topicTitleLimit));
+  title = title.empty() ? "General" : std::string(Graphemes::prefix(title, digestTitleLimit));
   const std::string summaryLine = TextTrimming::trimmed(digest.summaryLine);
   const std::string titleKey = normalisedKey(title);
   std::optional<MeetingTopic> found;

@@ -21,9 +21,9 @@ namespace {
 using Op = MeetingTopicOp;
 using SegmentMap = std::unordered_map<std::string, const MeetingTranscriptSegment*>;
 
-constexpr size_t titleLimit = 80;
+constexpr size_t topicTitleLimit = 80;
 constexpr size_t aliasLimit = 8;
-constexpr size_t summaryLineLimit = 5;
+constexpr size_t topicSummaryLineLimit = 5;
 constexpr size_t summaryLineLength = 160;
 constexpr int64_t episodeGapMs = 120'000;
 
@@ -36,7 +36,7 @@ std::string idOrNil(const std::optional<std::string>& id) {
 }
 
 std::string trimmedTitle(const std::string& title) {
-  return std::string(Graphemes::prefix(TextTrimming::trimmed(title), titleLimit));
+  return std::string(Graphemes::prefix(TextTrimming::trimmed(title), topicTitleLimit));
 }
 
 std::vector<std::string> normalisedAliases(const std::vector<std::string>& given) {
@@ -79,7 +79,7 @@ std::vector<std::string> normalisedSummary(const std::vector<std::string>& given
       if (trimmed.empty())
         continue;
       kept.emplace_back(Graphemes::prefix(trimmed, summaryLineLength));
-      if (kept.size() == summaryLineLimit)
+      if (kept.size() == topicSummaryLineLimit)
         return kept;
     }
   return kept;

@@ -17,8 +17,6 @@ namespace {
 
 constexpr std::size_t sliceLimit = 2800;
 constexpr std::size_t headLimit = 40;
-constexpr std::string_view youMark = "🙋";
-constexpr std::string_view themMark = "👥";
 
 // The filler alternatives that must stand alone between non-word characters.
 #define ORV_FILLER R"((?:u+m+|u+h+m*|e+r+m+|e+r+|a+h+|h+m+|m+h*m+))"
@@ -68,7 +66,7 @@ const std::vector<Pass>& punctuationPasses() {
   return passes;
 }
 
-bool contains(std::string_view text, std::string_view part) {
+bool hasPart(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
@@ -76,7 +74,7 @@ bool isWordCharacter(std::string_view character) {
   return !character.empty() && CharacterClass::isLetterOrNumber(CharacterClass::first(character));
 }
 
-std::size_t wordCount(std::string_view text) {
+std::size_t spacedWordCount(std::string_view text) {
   std::size_t count = 0;
   for (auto piece : MeetingTranscriptCleanup::splitAt(text, " "))
     count += piece.empty() ? 0 : 1;
@@ -114,11 +112,12 @@ std::optional<std::string> replacedWholeWords(std::string text, std::string_view
 bool isUsableFix(std::string_view wrong, std::string_view right) {
   if (wrong.empty() || right.empty() || wrong == right)
     return false;
-  for (auto forbidden : {std::string_view("["), std::string_view("\n"), youMark, themMark})
-    if (contains(wrong, forbidden) || contains(right, forbidden))
+  for (auto forbidden : {std::string_view("["), std::string_view("\n"),
+                         MeetingTranscriptCleanup::youMark, MeetingTranscriptCleanup::themMark})
+    if (hasPart(wrong, forbidden) || hasPart(right, forbidden))
       return false;
-  const auto wrongWords = wordCount(wrong);
-  const auto rightWords = wordCount(right);
+  const auto wrongWords = spacedWordCount(wrong);
+  const auto rightWords = spacedWordCount(right);
   const auto wordGap = wrongWords > rightWords ? wrongWords - rightWords : rightWords - wrongWords;
   return wrongWords <= 6 && wordGap <= 2 &&
          Graphemes::count(right) <= 2 * Graphemes::count(wrong) + 6;
@@ -251,9 +250,9 @@ MeetingTranscriptCleanup::parseLines(std::string_view transcript) {
       continue;
     const auto head = rest.substr(0, colon);
     ParsedLine parsed{std::nullopt, std::string(TextTrim::blanks(rest.substr(colon + 1)))};
-    if (contains(head, "You") && contains(head, youMark))
+    if (hasPart(head, "You") && hasPart(head, MeetingTranscriptCleanup::youMark))
       parsed.speaker = "You";
-    else if (contains(head, themMark))
+    else if (hasPart(head, MeetingTranscriptCleanup::themMark))
       parsed.speaker = "Them";
     lines.push_back(std::move(parsed));
   }
@@ -302,7 +301,7 @@ MeetingTranscriptCleanup::applyFixes(const std::vector<MeetingTranscriptFix>& fi
 
 bool MeetingTranscriptCleanup::isPlausibleName(std::string_view name) {
   const auto characters = Graphemes::split(name);
-  if (characters.size() < 2 || characters.size() > 24 || contains(name, " "))
+  if (characters.size() < 2 || characters.size() > 24 || hasPart(name, " "))
     return false;
   if (!CharacterClass::isUppercase(characters.front()))
     return false;
@@ -392,7 +391,8 @@ std::string MeetingTranscriptCleanup::applySpeakerNames(const Names& names,
   for (auto piece : splitAt(transcript, "\n")) {
     std::string line(piece);
     for (const auto& [key, name] : names) {
-      const std::string mark(key == "You" ? youMark : themMark);
+      const std::string mark(key == "You" ? MeetingTranscriptCleanup::youMark
+                                          : MeetingTranscriptCleanup::themMark);
       const auto head = mark + " " + key + ":";
       const auto found = line.find(head);
       if (!line.starts_with("[") || found == std::string::npos)

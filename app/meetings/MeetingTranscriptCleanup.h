@@ -28,6 +28,10 @@ class MeetingTranscriptCleaning;
 // Counts are in user-perceived characters.
 class MeetingTranscriptCleanup {
 public:
+  // The marks a transcript line starts with: the user, and everyone else.
+  static constexpr std::string_view youMark = "🙋";
+  static constexpr std::string_view themMark = "👥";
+
   struct ParsedLine {
     std::optional<std::string> speaker; // "You", "Them" or none
     std::string text;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 using namespace orv;
-using Item = URLComponents::QueryItem;
-using Items = std::vector<Item>;
+using QueryItem = URLComponents::QueryItem;
+using QueryItems = std::vector<QueryItem>;
 
 TEST(URLComponents, SplitsTheParts) {
   auto u = URLComponents::parse("https://user@accounts.example.com:8443/o/auth?a=1&b#top");
@@ -14,7 +14,7 @@ TEST(URLComponents, SplitsTheParts) {
   EXPECT_EQ(u->host, "accounts.example.com");
   EXPECT_EQ(u->port, 8443);
   EXPECT_EQ(u->path, "/o/auth");
-  EXPECT_EQ(u->queryItems, (Items{{"a", "1"}, {"b", std::nullopt}}));
+  EXPECT_EQ(u->queryItems, (QueryItems{{"a", "1"}, {"b", std::nullopt}}));
   EXPECT_EQ(u->fragment, "top");
 
   auto custom = URLComponents::parse("com.googleusercontent.apps.1-ab:/oauthredirect?code=x");
@@ -32,16 +32,16 @@ TEST(URLComponents, SplitsTheParts) {
 TEST(URLComponents, QueryItemsDecodeAndKeepEveryShape) {
   struct Row {
     const char* url;
-    std::optional<Items> items;
+    std::optional<QueryItems> items;
   } rows[] = {
       {"http://h/p", std::nullopt},
-      {"http://h/p?", Items{}},
-      {"http://h/p?a=", Items{{"a", ""}}},
-      {"http://h/p?a", Items{{"a", std::nullopt}}},
-      {"http://h/p?a=1&a=2", Items{{"a", "1"}, {"a", "2"}}},
-      {"http://h/p?x=%41%2f+b&%73tate=%C3%A9", Items{{"x", "A/+b"}, {"state", "é"}}},
-      {"http://h/p?a=1&&b=2", Items{{"a", "1"}, {"", std::nullopt}, {"b", "2"}}},
-      {"http://h/p?a=x=y", Items{{"a", "x=y"}}},
+      {"http://h/p?", QueryItems{}},
+      {"http://h/p?a=", QueryItems{{"a", ""}}},
+      {"http://h/p?a", QueryItems{{"a", std::nullopt}}},
+      {"http://h/p?a=1&a=2", QueryItems{{"a", "1"}, {"a", "2"}}},
+      {"http://h/p?x=%41%2f+b&%73tate=%C3%A9", QueryItems{{"x", "A/+b"}, {"state", "é"}}},
+      {"http://h/p?a=1&&b=2", QueryItems{{"a", "1"}, {"", std::nullopt}, {"b", "2"}}},
+      {"http://h/p?a=x=y", QueryItems{{"a", "x=y"}}},
   };
   for (const auto& row : rows) {
     auto u = URLComponents::parse(row.url);
@@ -64,12 +64,12 @@ TEST(URLComponents, RefusesWhatIsNotAURL) {
 TEST(URLComponents, BuildsWithEveryValueEncoded) {
   auto u = URLComponents::parse("https://h.example/o/auth?old=1#f");
   ASSERT_TRUE(u);
-  u->queryItems = Items{{"redirect_uri", "http://127.0.0.1:5/cb"},
-                        {"scope", "openid email"},
-                        {"plus", "a+b&c=d"},
-                        {"flag", std::nullopt},
-                        {"empty", ""},
-                        {"keep", "A-z_0.9~"}};
+  u->queryItems = QueryItems{{"redirect_uri", "http://127.0.0.1:5/cb"},
+                             {"scope", "openid email"},
+                             {"plus", "a+b&c=d"},
+                             {"flag", std::nullopt},
+                             {"empty", ""},
+                             {"keep", "A-z_0.9~"}};
   EXPECT_EQ(u->string(), "https://h.example/o/auth?redirect_uri=http%3A%2F%2F127.0.0.1%3A5%2Fcb&"
                          "scope=openid%20email&plus=a%2Bb%26c%3Dd&flag&empty=&keep=A-z_0.9~#f");
   // What is built parses back to the same items.

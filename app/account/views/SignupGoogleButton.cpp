@@ -12,7 +12,7 @@
 namespace orv {
 
 namespace {
-constexpr double sidePadding = 18, avatarSide = 44, itemGap = 14, chevronSide = 12;
+constexpr double googleSidePadding = 18, avatarSide = 44, googleItemGap = 14, chevronSide = 12;
 QColor grey(double level) {
   return QColor::fromRgbF(float(level), float(level), float(level));
 }
@@ -73,7 +73,7 @@ void SignupGoogleButton::paintEvent(QPaintEvent*) {
   painter.fillPath(AuthPainting::rounded(card, 16), Qt::white);
   painter.setOpacity(AuthPillButtonStyle::opacity(isDown()));
   const double midY = card.center().y();
-  QRectF avatar(sidePadding, midY - avatarSide / 2, avatarSide, avatarSide);
+  QRectF avatar(googleSidePadding, midY - avatarSide / 2, avatarSide, avatarSide);
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor::fromRgbF(0.42f, 0.54f, 0.99f));
   painter.drawEllipse(avatar);
@@ -81,9 +81,9 @@ void SignupGoogleButton::paintEvent(QPaintEvent*) {
   painter.setPen(Qt::white);
   painter.drawText(avatar, Qt::AlignCenter, letter_);
 
-  const double right = card.right() - sidePadding;
+  const double right = card.right() - googleSidePadding;
   const double trailing = loading_ ? ProgressSpinner::size : 18 + 6 + chevronSide;
-  const double textLeft = avatar.right() + itemGap;
+  const double textLeft = avatar.right() + googleItemGap;
   const double textWidth = std::max(0.0, right - trailing - 8 - textLeft);
   QFont titleFont = Palette::font(16, QFont::DemiBold), subFont = Palette::font(11, QFont::Normal);
   double titleHeight = QFontMetricsF(titleFont).height(),

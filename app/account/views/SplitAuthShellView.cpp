@@ -10,7 +10,7 @@
 
 namespace orv {
 namespace {
-constexpr double cardRadius = 22;
+constexpr double shellCardRadius = 22;
 } // namespace
 
 SplitAuthShellView::SplitAuthShellView(QWidget* content, QWidget* parent)
@@ -69,9 +69,9 @@ void SplitAuthShellView::paintEvent(QPaintEvent*) {
   if (m.cardWidth <= 0 || m.cardHeight <= 0)
     return;
   QRectF card(AuthShellMetrics::margin, AuthShellMetrics::margin, m.cardWidth, m.cardHeight);
-  AuthPainting::shadow(painter, card, cardRadius, QColor::fromRgbF(0, 0, 0, 0.65f), 28,
+  AuthPainting::shadow(painter, card, shellCardRadius, QColor::fromRgbF(0, 0, 0, 0.65f), 28,
                        QPointF(0, 12));
-  QPainterPath shape = AuthPainting::rounded(card, cardRadius);
+  QPainterPath shape = AuthPainting::rounded(card, shellCardRadius);
   painter.save();
   painter.setClipPath(shape);
   QRectF left(card.topLeft(), QSizeF(m.leftWidth, m.cardHeight));
@@ -82,7 +82,7 @@ void SplitAuthShellView::paintEvent(QPaintEvent*) {
   painter.fillRect(QRectF(left.right() - 1, left.top(), 1, left.height()),
                    AuthPainting::white(0.08));
   painter.restore();
-  AuthPainting::innerOutline(painter, card, cardRadius, AuthPainting::white(0.14), 1.5);
+  AuthPainting::innerOutline(painter, card, shellCardRadius, AuthPainting::white(0.14), 1.5);
 }
 
 } // namespace orv

@@ -23,13 +23,13 @@ namespace orv::OnDeviceStyler {
 namespace {
 
 using Words = std::vector<std::string>;
-using WordSet = std::unordered_set<std::string>;
+using TextWordSet = std::unordered_set<std::string>;
 
 // Per-term expressions are built from the take's own vocabulary: a step limit keeps one search
 // bounded whatever the term and the text (ICU counts it in units of its matcher's steps).
 constexpr std::int32_t termStepLimit = 2000;
 
-WordSet setOf(const Words& words) {
+TextWordSet setOf(const Words& words) {
   return {words.begin(), words.end()};
 }
 
@@ -87,7 +87,7 @@ bool isSignOffWord(std::string_view w) {
 }
 
 // Counts the answer's words that were not said, for chats and e-mails.
-bool tooManyWordsAdded(const Words& inWords, const Words& outWords, const WordSet& allowed,
+bool tooManyWordsAdded(const Words& inWords, const Words& outWords, const TextWordSet& allowed,
                        bool email) {
   std::unordered_map<std::string, std::size_t> said;
   for (const auto& w : inWords)
@@ -110,15 +110,15 @@ bool tooManyWordsAdded(const Words& inWords, const Words& outWords, const WordSe
 }
 
 std::optional<std::string> numbersChanged(std::string_view given, std::string_view answer,
-                                          std::string_view pocket, const WordSet& inSet) {
+                                          std::string_view pocket, const TextWordSet& inSet) {
   const std::string source = pocket == "code"
                                  ? AnswerPatterns::pronounOne().replaceAll(given, "$1$2")
                                  : std::string(given);
   const auto numbersIn = numberValues(source);
   const auto numbersOut = numberValues(answer);
-  const WordSet out(numbersOut.begin(), numbersOut.end());
-  const WordSet in(numbersIn.begin(), numbersIn.end());
-  WordSet pairs;
+  const TextWordSet out(numbersOut.begin(), numbersOut.end());
+  const TextWordSet in(numbersIn.begin(), numbersIn.end());
+  TextWordSet pairs;
   for (std::size_t i = 0; i + 1 < numbersIn.size(); ++i)
     pairs.insert(numbersIn[i] + numbersIn[i + 1]);
   for (std::size_t i = 0; i < numbersIn.size(); ++i) {
@@ -131,7 +131,7 @@ std::optional<std::string> numbersChanged(std::string_view given, std::string_vi
       continue;
     return "number-lost";
   }
-  WordSet extras;
+  TextWordSet extras;
   if (inSet.count("half"))
     extras.insert("30");
   if (inSet.count("quarter"))
@@ -151,11 +151,11 @@ std::string percentTag(std::size_t kept, std::size_t total) {
 
 std::optional<std::string> contentChanged(const Words& inWords, const Words& outWords,
                                           std::string_view pocket, bool compresses,
-                                          const WordSet& allowed) {
+                                          const TextWordSet& allowed) {
   const auto keptIn = contentStems(inWords);
   const auto keptOut = contentStems(outWords);
-  const WordSet inStems(keptIn.begin(), keptIn.end());
-  const WordSet outStems(keptOut.begin(), keptOut.end());
+  const TextWordSet inStems(keptIn.begin(), keptIn.end());
+  const TextWordSet outStems(keptOut.begin(), keptOut.end());
   const auto limits = keptAndAddedLimits(pocket, compresses);
 
   if (!keptIn.empty()) {
@@ -175,7 +175,7 @@ std::optional<std::string> contentChanged(const Words& inWords, const Words& out
       return percentTag(kept, inStems.size());
   }
   auto allowedStemList = stemsOf(allowed);
-  WordSet allowedStems(allowedStemList.begin(), allowedStemList.end());
+  TextWordSet allowedStems(allowedStemList.begin(), allowedStemList.end());
   allowedStems.insert({"decision", "action", "note"});
   std::size_t added = 0;
   for (const auto& s : outStems)
@@ -268,9 +268,9 @@ std::optional<std::string> guardReason(std::string_view given, std::string_view 
                                        bool compresses) {
   const Words outWords = wordTokens(answer);
   const Words inWords = wordTokens(given);
-  const WordSet outSet = setOf(outWords), inSet = setOf(inWords);
-  const WordSet nameWords = userName ? setOf(wordTokens(*userName)) : WordSet{};
-  WordSet allowed = {"hi", "hey", "hello", "dear", "i"};
+  const TextWordSet outSet = setOf(outWords), inSet = setOf(inWords);
+  const TextWordSet nameWords = userName ? setOf(wordTokens(*userName)) : TextWordSet{};
+  TextWordSet allowed = {"hi", "hey", "hello", "dear", "i"};
 
   if (outWords.empty())
     return "empty";
@@ -294,7 +294,7 @@ std::optional<std::string> guardReason(std::string_view given, std::string_view 
   if ((first == "yes" || first == "yep" || first == "yeah" || first == "no" || first == "nope") &&
       givenOpensOtherwise(inWords, first))
     return "reply";
-  static const WordSet speakerLabels = {"speaker",   "me",         "user",
+  static const TextWordSet speakerLabels = {"speaker",   "me",         "user",
                                         "dictation", "transcript", "transcription",
                                         "message",   "rewrite",    "output"};
   if (auto label = speakerLabel(answer); label &&
@@ -351,7 +351,7 @@ std::optional<std::string> guardReason(std::string_view given, std::string_view 
     if (auto lost = listDetailLost(given, answer))
       return lost;
 
-  WordSet userTerms = nameWords;
+  TextWordSet userTerms = nameWords;
   userTerms.insert(vocabularyWords.begin(), vocabularyWords.end());
   for (const auto& w : userTerms)
     if (!w.empty() && outSet.count(w) && !inSet.count(w) && !allowed.count(w))

@@ -189,7 +189,7 @@ std::string withoutPromptTags(std::string_view text) {
 }
 
 // Every line break becomes a blank, then blanks and tabs are trimmed from both ends.
-std::string oneLine(std::string_view text) {
+std::string promptLine(std::string_view text) {
   static const IcuRegex lineBreak =
       IcuRegex::compile("[\\n\\x{0B}\\f\\r\\x{85}\\x{2028}\\x{2029}]");
   const std::string joined = lineBreak.replaceAll(text, " ");
@@ -209,7 +209,7 @@ std::optional<std::string> spellingSection(const std::vector<std::string>& vocab
   std::vector<std::string> takenFolded;
   std::size_t total = 0;
   for (const auto& raw : vocabulary) {
-    std::string word = oneLine(withoutDictationTags(raw));
+    std::string word = promptLine(withoutDictationTags(raw));
     if (word.empty())
       continue;
     word = std::string(Graphemes::prefix(word, spellingWordLimit));
@@ -230,7 +230,7 @@ std::optional<std::string> spellingSection(const std::vector<std::string>& vocab
 
 std::optional<std::string> exampleBlock(const StyleSample& sample, long cap) {
   const std::string styled = withoutDictationTags(withoutPromptTags(sample.styled));
-  std::string written = oneLine(styled);
+  std::string written = promptLine(styled);
   if (written.empty())
     return std::nullopt;
   const long writtenCap = sample.raw.empty() ? cap : cap * 55 / 100;
@@ -279,7 +279,7 @@ bool isCodingPrompt(const Request& request) {
 std::optional<std::string> promptSafe(const std::optional<std::string>& text, std::size_t limit) {
   if (!text)
     return std::nullopt;
-  std::string line = oneLine(withoutDictationTags(*text));
+  std::string line = promptLine(withoutDictationTags(*text));
   if (line.empty())
     return std::nullopt;
   return std::string(Graphemes::prefix(line, limit));

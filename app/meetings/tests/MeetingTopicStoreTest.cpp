@@ -11,7 +11,7 @@ using Ids = std::vector<std::string>;
 
 namespace {
 
-MeetingTranscriptSegment seg(std::string id, int64_t start, int64_t end) {
+MeetingTranscriptSegment topicSeg(std::string id, int64_t start, int64_t end) {
   MeetingTranscriptSegment s;
   s.id = std::move(id);
   s.startMs = start;
@@ -111,7 +111,8 @@ struct TopicCase {
 
 TEST(MeetingTopicStore, BatchesApplyWhollyOrRefuseWithTheirReason) {
   const std::vector<MeetingTranscriptSegment> timeline = {
-      seg("s1", 0, 1000), seg("s2", 2000, 3000), seg("s3", 4000, 5000), seg("s4", 6000, 7000)};
+      topicSeg("s1", 0, 1000), topicSeg("s2", 2000, 3000), topicSeg("s3", 4000, 5000),
+      topicSeg("s4", 6000, 7000)};
   const std::string hundred = repeated("é", 100);
   const std::string twoHundred = repeated("x", 200);
 
@@ -241,7 +242,7 @@ TEST(MeetingTopicStore, BatchesApplyWhollyOrRefuseWithTheirReason) {
        }},
       {"120,000 ms apart stays one episode",
        {topic("A")},
-       {seg("s1", 0, 1000), seg("s2", 120'000, 121'000)},
+       {topicSeg("s1", 0, 1000), topicSeg("s2", 120'000, 121'000)},
        {assign("A", Ids{"s1", "s2"})},
        "",
        [](const MeetingTopicStore& s) {
@@ -249,7 +250,7 @@ TEST(MeetingTopicStore, BatchesApplyWhollyOrRefuseWithTheirReason) {
        }},
       {"120,001 ms apart opens a new episode",
        {topic("A")},
-       {seg("s1", 0, 1000), seg("s2", 120'001, 121'000)},
+       {topicSeg("s1", 0, 1000), topicSeg("s2", 120'001, 121'000)},
        {assign("A", Ids{"s1", "s2"})},
        "",
        [](const MeetingTopicStore& s) {

@@ -28,8 +28,8 @@ std::string recordingTool(const fs::path& record) {
          TerminalHandoff::shellQuoted(record.string()) + "\n";
 }
 
-AgentCLIRequest request(std::string task = "Fix it", std::string transcript = "We said so",
-                        std::string note = "") {
+AgentCLIRequest handoffRequest(std::string task = "Fix it", std::string transcript = "We said so",
+                               std::string note = "") {
   return {std::move(task),
           "Standup",
           std::move(transcript),
@@ -113,8 +113,9 @@ TEST(HandoffScriptTest, ZshReceivesPathsAndInstructionUnchanged) {
 }
 
 TEST_F(HandoffFolderTest, WritesPrivateFolderRequestAndScript) {
-  fs::path script = TerminalHandoff::prepareHandoffFolder(
-      AgentCLIProvider::custom, tool(R"(["{request_file}"])"), request(), base / "deep" / "er");
+  fs::path script =
+      TerminalHandoff::prepareHandoffFolder(AgentCLIProvider::custom, tool(R"(["{request_file}"])"),
+                                            handoffRequest(), base / "deep" / "er");
   fs::path folder = script.parent_path();
   EXPECT_EQ(script.filename(), "Open agent.command");
   EXPECT_EQ(folder.parent_path(), base / "deep" / "er");
@@ -140,17 +141,18 @@ TEST_F(HandoffFolderTest, RefusalsLeaveNothingOnDisk) {
   auto prepare = [&](AgentCLIProvider provider, AgentCLIConfiguration c, AgentCLIRequest r) {
     return [=, this] { TerminalHandoff::prepareHandoffFolder(provider, c, r, base.path()); };
   };
-  EXPECT_EQ(kindOf(prepare(AgentCLIProvider::custom, tool(), request(" \n\t "))),
+  EXPECT_EQ(kindOf(prepare(AgentCLIProvider::custom, tool(), handoffRequest(" \n\t "))),
             AgentCLIError::Kind::emptyTask);
-  EXPECT_EQ(kindOf(prepare(AgentCLIProvider::custom, tool(), request("t", " ", "\n"))),
+  EXPECT_EQ(kindOf(prepare(AgentCLIProvider::custom, tool(), handoffRequest("t", " ", "\n"))),
             AgentCLIError::Kind::emptyNote);
-  EXPECT_EQ(kindOf(prepare(AgentCLIProvider::custom, tool("[\"x\"]"), request())),
+  EXPECT_EQ(kindOf(prepare(AgentCLIProvider::custom, tool("[\"x\"]"), handoffRequest())),
             AgentCLIError::Kind::invalidArguments);
-  EXPECT_EQ(kindOf(prepare(AgentCLIProvider::claude, tool("", std::string("a\0b", 3)), request())),
-            AgentCLIError::Kind::invalidArguments);
+  EXPECT_EQ(
+      kindOf(prepare(AgentCLIProvider::claude, tool("", std::string("a\0b", 3)), handoffRequest())),
+      AgentCLIError::Kind::invalidArguments);
   AgentCLIConfiguration missing = {(tools / "none").string(), std::nullopt, "", "[]"};
   try {
-    prepare(AgentCLIProvider::gemini, missing, request())();
+    prepare(AgentCLIProvider::gemini, missing, handoffRequest())();
     ADD_FAILURE();
   } catch (const AgentCLIError& e) {
     EXPECT_EQ(e, AgentCLIError::missingExecutable("Gemini CLI"));
@@ -159,9 +161,9 @@ TEST_F(HandoffFolderTest, RefusalsLeaveNothingOnDisk) {
 
   // A transcript but no note text is enough; a request that cannot be written as JSON fails
   // after the folder exists, which is then removed.
-  EXPECT_NO_THROW(prepare(AgentCLIProvider::custom, tool(), request("t", "said", ""))());
+  EXPECT_NO_THROW(prepare(AgentCLIProvider::custom, tool(), handoffRequest("t", "said", ""))());
   fs::remove_all(base.path());
-  EXPECT_THROW(prepare(AgentCLIProvider::custom, tool(), request("t", "bad \xff text"))(),
+  EXPECT_THROW(prepare(AgentCLIProvider::custom, tool(), handoffRequest("t", "bad \xff text"))(),
                std::runtime_error);
   EXPECT_TRUE(!fs::exists(base.path()) || baseIsEmpty());
 }
