@@ -18,30 +18,46 @@ void sortByStart(std::vector<MeetingSegment>& segments) {
       [](const MeetingSegment& a, const MeetingSegment& b) { return a.start < b.start; });
 }
 
-// The kept tokens of segment `owner`, whether it lost any, and the trimmed text's share of the
-// original's characters.
-struct SegmentTrim {
-  std::vector<Token> kept;
-  bool all = true;
-  double ratio = 1;
-};
-
-SegmentTrim trimOf(const MeetingSegment& s, const SegmentTokens& t, size_t owner,
-                   bool (*keep)(size_t index, int bound), int bound) {
-  SegmentTrim trim;
-  for (size_t k = 0; k < t.tokens.size(); ++k) {
-    if (t.owners[k] != owner)
+// Appends each segment with only its kept tokens: before `bound` on the earlier side of the
+// seam, from `bound` on on the later side. A trimmed segment keeps the edge facing away from
+// the seam and loses time in proportion to the characters it lost; on the later side it never
+// starts before `last` (the end of the earlier side) nor after its own end.
+void appendTrimmed(std::vector<MeetingSegment>& out, const std::vector<MeetingSegment>& segments,
+                   const SegmentTokens& t, int bound, bool earlierSide,
+                   std::optional<double> last) {
+  for (size_t owner = 0; owner < segments.size(); ++owner) {
+    const MeetingSegment& s = segments[owner];
+    std::vector<Token> kept;
+    bool all = true;
+    for (size_t k = 0; k < t.tokens.size(); ++k) {
+      if (t.owners[k] != owner)
+        continue;
+      bool keep = earlierSide ? static_cast<int>(k) < bound : static_cast<int>(k) >= bound;
+      if (keep)
+        kept.push_back(t.tokens[k]);
+      else
+        all = false;
+    }
+    if (kept.empty())
       continue;
-    if (keep(k, bound))
-      trim.kept.push_back(t.tokens[k]);
-    else
-      trim.all = false;
-  }
-  if (!trim.all && !trim.kept.empty()) {
+    if (all) {
+      out.push_back(s);
+      continue;
+    }
+    std::string text = TranscriptStitcher::join(kept);
     double whole = std::max<double>(Graphemes::count(s.text), 1);
-    trim.ratio = Graphemes::count(TranscriptStitcher::join(trim.kept)) / whole;
+    double ratio = Graphemes::count(text) / whole;
+    double d = s.end - s.start;
+    MeetingSegment trimmed{s.start, s.end, text, s.noSpeechProb};
+    if (earlierSide && ratio < 1)
+      trimmed.end = s.start + d * ratio;
+    if (!earlierSide) {
+      trimmed.start = ratio < 1 ? s.end - d * ratio : s.start;
+      if (last)
+        trimmed.start = std::min(s.end, std::max(trimmed.start, *last));
+    }
+    out.push_back(std::move(trimmed));
   }
-  return trim;
 }
 
 } // namespace
@@ -90,41 +106,11 @@ StitchedPair stitchWindowPair(const std::vector<MeetingSegment>& prev,
 
   StitchedPair out;
   out.head.assign(prev.begin(), prev.begin() + j);
-  for (size_t i = 0; i < prevTail.size(); ++i) {
-    const MeetingSegment& s = prevTail[i];
-    SegmentTrim trim = trimOf(
-        s, P, i, [](size_t index, int bound) { return static_cast<int>(index) < bound; },
-        cut->keepBefore);
-    if (trim.kept.empty())
-      continue;
-    if (trim.all) {
-      out.head.push_back(s);
-      continue;
-    }
-    double d = s.end - s.start;
-    double end = trim.ratio < 1 ? s.start + d * trim.ratio : s.end;
-    out.head.push_back({s.start, end, TranscriptStitcher::join(trim.kept), s.noSpeechProb});
-  }
+  appendTrimmed(out.head, prevTail, P, cut->keepBefore, true, std::nullopt);
   std::optional<double> last;
   if (!out.head.empty())
     last = out.head.back().end;
-  for (size_t i = 0; i < nextHead.size(); ++i) {
-    const MeetingSegment& s = nextHead[i];
-    SegmentTrim trim = trimOf(
-        s, N, i, [](size_t index, int bound) { return static_cast<int>(index) >= bound; },
-        cut->keepFrom);
-    if (trim.kept.empty())
-      continue;
-    if (trim.all) {
-      out.tail.push_back(s);
-      continue;
-    }
-    double d = s.end - s.start;
-    double start = trim.ratio < 1 ? s.end - d * trim.ratio : s.start;
-    if (last)
-      start = std::min(s.end, std::max(start, *last));
-    out.tail.push_back({start, s.end, TranscriptStitcher::join(trim.kept), s.noSpeechProb});
-  }
+  appendTrimmed(out.tail, nextHead, N, cut->keepFrom, false, last);
   out.tail.insert(out.tail.end(), next.begin() + k, next.end());
   return out;
 }
