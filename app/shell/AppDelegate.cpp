@@ -1,5 +1,8 @@
 #include "app/shell/AppDelegate.h"
 
+#include "app/dictation/enhancement/VoiceService.h"
+#include "app/dictation/styler/SharedModel.h"
+
 #include "app/backend/KeychainManager.h"
 #include "app/dictation/capture/AudioRecorderService.h"
 #include "app/dictation/capture/DictationSoundPlayer.h"
@@ -202,6 +205,13 @@ std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
   environment.trace = &TraceLog::shared();
   environment.hasPersonStyle = [](const std::optional<NoteSourceContext>& source) {
     return personStyleForContext(PersonStyleStore::shared(), source).has_value();
+  };
+  environment.styleDraft = [](const std::string& text, PocketType pocket,
+                              const std::optional<NoteSourceContext>& destination,
+                              const std::vector<StyleExample>& examples,
+                              std::function<void(Outcome<OnDeviceStyler::Draft>)> done) {
+    DIContainer::shared().voiceService()->style(text, pocket, destination, examples,
+                                                OnDeviceStyler::sharedModel(), std::move(done));
   };
   take->controller = std::make_shared<FloatingPanelController>(std::move(environment));
   take->panel->bind(take->controller);

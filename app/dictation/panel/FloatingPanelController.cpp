@@ -43,9 +43,21 @@ bool isBlank(const std::string& text) {
 } // namespace
 
 FloatingPanelController::FloatingPanelController(Environment environment)
-    : env_(std::move(environment)) {}
+    : env_(std::move(environment)) {
+  focusTracker_ = std::make_unique<DictationFocusTracker>(DictationFocusTracker::Environment{
+      env_.workspace ? *env_.workspace : Workspace::shared(), env_.main, env_.browserHost,
+      [](const NoteSourceContext& source) {
+        const auto kind =
+            CodingPrompt::classifyDestination(destinationKey(source.bundleIdentifier, source.host));
+        return kind && !*kind;
+      }});
+}
 
 FloatingPanelController::~FloatingPanelController() {
+  draftWaitTask_.cancel();
+  draftPreviewTask_.cancel();
+  pastedHoldTask_.cancel();
+  keyboardTask_.cancel();
   cancelUndoTask_.cancel();
   holdTimeoutTask_.cancel();
   undoExpiryTask_.cancel();
@@ -97,10 +109,33 @@ void FloatingPanelController::showPanel(FloatingPanelMode mode, bool matchApp) {
   holdTimeoutTask_.cancel();
   holdTimedOut_ = false;
   closeWhenUndoEnds_ = false;
+  resetStyling();
   env_.panel.releaseKeyboard();
   env_.panel.show(viewModel);
+  if (matchApp_)
+    updateDestination(recordingSource_);
+  std::weak_ptr<FloatingPanelController> weak = weak_from_this();
+  focusTracker_->start([weak](const std::optional<NoteSourceContext>& source) {
+    if (auto self = weak.lock(); self && source)
+      self->focusChanged(*source);
+  });
   panelShown_ = true;
   startRecording();
+}
+
+void FloatingPanelController::resetStyling() {
+  draftTask_.reset();
+  draftWaitTask_.cancel();
+  draftPreviewTask_.cancel();
+  pastedHoldTask_.cancel();
+  keyboardTask_.cancel();
+  heldPreview_.reset();
+  pendingDraftSource_.reset();
+  draftInFlight_.reset();
+  pillFinished_ = false;
+  notchPastedAt_.reset();
+  notchPastedFoldDelay_ = 0;
+  takeExamples_.clear();
 }
 
 void FloatingPanelController::showMatchedPanel() {
@@ -323,9 +358,9 @@ void FloatingPanelController::finished(const RecordingResult& recording, bool pa
     viewModel.state = FloatingPanelState::reviewing;
     deferredMilestone_.reset(); // celebrated by the notices once they exist
   }
-  if (matchApp_ && delivered) {
-    // The style decision of a matched take starts here once drafts exist; until then the
-    // held text is pasted raw when the hold ends.
+  if (matchApp_ && delivered && env_.styleDraft) {
+    decideStyle(result.transcript, text);
+  } else if (matchApp_ && delivered) { // no rewrite: the held text goes raw when the hold ends
     deliveredText_ = text;
     scanForFollowUps(result.transcript);
   }
@@ -382,9 +417,12 @@ void FloatingPanelController::deliver(const std::string& text,
   deferredMilestone_.reset(); // celebrated by the notices once they exist
   if (matchApp_)
     rememberDeliveredElement(text);
+  if (env_.panel.usesNotch())
+    notchPastedAt_ = now();
   const bool undoOffered = raw && offerUndo(text, *raw, engine, pocket);
-  // A matched take is ended by its style and follow-up steps; none runs yet, so it closes like
-  // a plain take, or once its undo offer ends.
+  if (matchApp_ && env_.styleDraft)
+    return; // the draft's outcome ends the take
+  // Without a rewrite a matched take closes like a plain take, or once its undo offer ends.
   if (matchApp_ && undoOffered)
     closeWhenUndoEnds_ = true;
   else
@@ -748,8 +786,11 @@ void FloatingPanelController::dismissPanel() {
   env_.panel.releaseKeyboard();
   cancelRecordingStart();
   viewModel.draftCountdownStartedAt = std::nullopt;
-  if (viewModel.state.get() != FloatingPanelState::cancelled)
+  focusTracker_->stop();
+  if (viewModel.state.get() != FloatingPanelState::cancelled) {
+    resolveHeldPreview(true, false); // a previewed draft is used
     releaseHeldTranscript();
+  }
   if (pendingTranscript_)
     copyIfAutoCopy(*pendingTranscript_);
   holdTimeoutTask_.cancel();
