@@ -1,7 +1,10 @@
 #include "app/shell/AppDelegate.h"
 
 #include "app/dictation/enhancement/VoiceService.h"
+#include "app/dictation/styler/InstructionCache.h"
 #include "app/dictation/styler/SharedModel.h"
+#include "app/dictation/text/StylePrompts.h"
+#include "app/styles/PersonalStyleStore.h"
 
 #include "app/backend/KeychainManager.h"
 #include "app/dictation/capture/AudioRecorderService.h"
@@ -212,6 +215,16 @@ std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
                               std::function<void(Outcome<OnDeviceStyler::Draft>)> done) {
     DIContainer::shared().voiceService()->style(text, pocket, destination, examples,
                                                 OnDeviceStyler::sharedModel(), std::move(done));
+  };
+  environment.prepareStyle = [](PocketType pocket, const NoteSourceContext& source) {
+    const std::vector<StyleExample> examples =
+        PersonalStyleStore::shared().examples(PersonalStyleStore::appKey(source), 3);
+    // Instructions for a person style are made by its own rewrite.
+    if (!personStyleForContext(PersonStyleStore::shared(), source) &&
+        !OnDeviceStyler::instructionCache().read())
+      OnDeviceStyler::instructionCache().write(OnDeviceStyler::systemPrompt(
+          DIContainer::shared().voiceService()->styleRequest("", pocket, source, examples)));
+    return examples;
   };
   take->controller = std::make_shared<FloatingPanelController>(std::move(environment));
   take->panel->bind(take->controller);

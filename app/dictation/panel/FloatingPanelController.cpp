@@ -112,8 +112,11 @@ void FloatingPanelController::showPanel(FloatingPanelMode mode, bool matchApp) {
   resetStyling();
   env_.panel.releaseKeyboard();
   env_.panel.show(viewModel);
-  if (matchApp_)
+  if (matchApp_) {
     updateDestination(recordingSource_);
+    if (recordingSource_)
+      prepareTakeStyle(*recordingSource_);
+  }
   std::weak_ptr<FloatingPanelController> weak = weak_from_this();
   focusTracker_->start([weak](const std::optional<NoteSourceContext>& source) {
     if (auto self = weak.lock(); self && source)
@@ -476,11 +479,13 @@ void FloatingPanelController::expireHold(double duration) {
   Log::line("FloatingPanel", "Rewrite timed out; pasting the raw text");
   if (env_.trace) {
     const auto host = recordingSource_ ? normalizedWebHost(recordingSource_->host) : std::nullopt;
-    // No rewrite runs yet, so the pocket and guide are those of "no rewrite started".
+    // The running rewrite's pocket and guide; "-" and "NO" when none had started.
+    const std::string pocket = draftInFlight_ ? draftInFlight_->first : "-";
+    const std::string guide = draftInFlight_ && draftInFlight_->second ? "yes" : "NO";
     env_.trace->append(env_.trace->timestamp() +
                        " timed-out app=" + (recordingSource_ ? recordingSource_->appName : "-") +
-                       " host=" + host.value_or("-") + " pocket=- guide=NO took=" +
-                       std::to_string(int64_t(duration) * 1000) + "ms\n");
+                       " host=" + host.value_or("-") + " pocket=" + pocket + " guide=" + guide +
+                       " took=" + std::to_string(int64_t(duration) * 1000) + "ms\n");
   }
   holdTimedOut_ = true;
   releaseHeldTranscript();

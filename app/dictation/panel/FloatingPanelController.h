@@ -147,6 +147,10 @@ public:
                        const std::vector<StyleExample>& examples,
                        std::function<void(Outcome<OnDeviceStyler::Draft>)> done)>
         styleDraft;
+    // The destination's style examples, with its rewrite instructions made ready ahead of the
+    // rewrite; absent: no examples.
+    std::function<std::vector<StyleExample>(PocketType pocket, const NoteSourceContext& source)>
+        prepareStyle;
     // Where the destination is followed during a take; absent: the shared workspace.
     Workspace* workspace = nullptr;
     DictationFocusTracker::HostLookup browserHost; // absent: no browser host is known
@@ -213,6 +217,7 @@ public:
   bool handlePanelKey(uint16_t keyCode);
   void focusChanged(const NoteSourceContext& source);
   void updateDestination(const std::optional<NoteSourceContext>& source);
+  void prepareTakeStyle(const NoteSourceContext& source);
   static std::string destinationStyleLabel(const std::optional<NoteSourceContext>& source,
                                            const SettingsStore& settings,
                                            const std::function<bool()>& hasPersonStyle);
@@ -237,6 +242,7 @@ public:
   const std::optional<std::string>& pendingDraftSource() const { return pendingDraftSource_; }
   const std::optional<NoteSourceContext>& recordingSource() const { return recordingSource_; }
   bool pillFinished() const { return pillFinished_; }
+  const std::vector<StyleExample>& takeExamples() const { return takeExamples_; }
   DictationFocusTracker& focusTracker() { return *focusTracker_; }
 
 private:

@@ -126,12 +126,21 @@ void FloatingPanelController::updateDestination(const std::optional<NoteSourceCo
 }
 
 void FloatingPanelController::focusChanged(const NoteSourceContext& source) {
+  if (recordingSource_ == source && viewModel.target.get() == source)
+    return; // the take's own source, first seen by the tracker
   recordingSource_ = source;
   viewModel.target = source;
   if (!matchApp_)
     return;
   viewModel.matchAppLabel = styleLabel(source, env_.settings);
   updateDestination(source);
+  prepareTakeStyle(source);
+}
+
+void FloatingPanelController::prepareTakeStyle(const NoteSourceContext& source) {
+  if (env_.prepareStyle)
+    takeExamples_ = env_.prepareStyle(
+        suggestedPocket(source, env_.settings).value_or(PocketType::note), source);
 }
 
 void FloatingPanelController::decideStyle(const std::string& transcript,

@@ -942,6 +942,10 @@ public:
       pending = std::move(done);
     };
     environment.workspace = &workspace;
+    environment.prepareStyle = [this](PocketType pocket, const NoteSourceContext& source) {
+      prepared.push_back(source.appName + "|" + std::string(rawValue(pocket)));
+      return std::vector<StyleExample>(1);
+    };
     controller = std::make_shared<Controller>(std::move(environment));
     controller->onDismiss = [this] { trace.push_back("dismissed"); };
     source = NoteSourceContext{"Mail", "com.apple.mail", {}};
@@ -969,7 +973,7 @@ public:
   }
   std::string lastTrace() { return traceLines().empty() ? "" : traceLines().back(); }
 
-  std::vector<std::string> requests;
+  std::vector<std::string> requests, prepared;
   std::function<void(Outcome<Draft>)> pending;
 };
 
@@ -1022,6 +1026,7 @@ TEST_F(StyledTakeTest, ALateDraftSwapsThePastedTextAfterItsCountdown) {
   const int field = said("hi sam");
   after(2); // the hold ends: the raw text is pasted
   EXPECT_EQ(pasteboard.current, "hi sam");
+  EXPECT_EQ(lastTrace(), "timed-out" + kMailPieces + "yes took=2000ms"); // the running draft's
   pasted(field, "hi sam");
   styled("Hi Sam.");
   EXPECT_EQ(lastTrace(), "late-draft" + kMailPieces +
@@ -1122,6 +1127,29 @@ TEST_F(StyledTakeTest, KeepRawDuringALateDraftLeavesThePastedText) {
   after(2);
   EXPECT_EQ(accessibility.edit(field).text, "hi sam");
   EXPECT_TRUE(dismissed());
+}
+
+TEST_F(StyledTakeTest, SwitchingApplicationsDuringATake) {
+  take(true, true);
+  EXPECT_EQ(prepared, (Strings{"Mail|email"}));
+  workspace.activate(Workspace::Application{"Slack", "com.tinyspeck.slackmacgap", 41});
+  clock.runPending();
+  EXPECT_EQ(controller->viewModel.target.get()->appName, "Slack");
+  ASSERT_TRUE(controller->viewModel.destination.get());
+  EXPECT_EQ(controller->viewModel.destination.get()->toneLabel, "Casual");
+  EXPECT_EQ(prepared, (Strings{"Mail|email", "Slack|text"}));
+  EXPECT_EQ(controller->takeExamples().size(), 1u);
+  text("hello");
+  controller->dismissPanel();
+  clock.runPending();
+  // A plain take: only the target follows.
+  prepared.clear();
+  take(false, true);
+  workspace.activate(Workspace::Application{"Mail", "com.apple.mail", 40});
+  clock.runPending();
+  EXPECT_EQ(controller->viewModel.target.get()->appName, "Mail");
+  EXPECT_FALSE(controller->viewModel.destination.get());
+  EXPECT_TRUE(prepared.empty());
 }
 
 TEST_F(StyledTakeTest, TheBadgeLabelOfADestination) {
