@@ -10,6 +10,7 @@
 #include "app/dictation/text/RuleTidy.h"
 #include "app/dictation/transcription/TraceLog.h"
 #include "base/Log.h"
+#include "base/TextTrim.h"
 
 #include <algorithm>
 
@@ -25,11 +26,7 @@ constexpr uint16_t kKeyReturn = 36, kKeyEnter = 76, kKeyEscape = 53, kKeyLeft = 
                    kKeyRight = 124;
 
 std::string trimmedDraftText(const std::string& text) {
-  const char* space = " \t\r\n\v\f";
-  const size_t first = text.find_first_not_of(space);
-  if (first == std::string::npos)
-    return "";
-  return text.substr(first, text.find_last_not_of(space) - first + 1);
+  return std::string(TextTrim::whitespace(text));
 }
 
 // Characters, not bytes: a cut never splits one.
@@ -450,6 +447,11 @@ void FloatingPanelController::dismissAfterPastedHold(std::function<void()> then)
                               }));
       return;
     }
+  }
+  // Closing would end the take and with it the undo of a rewrite: close when the offer ends.
+  if (undoTake_) {
+    closeWhenUndoEnds_ = true;
+    return;
   }
   dismissPanel();
 }

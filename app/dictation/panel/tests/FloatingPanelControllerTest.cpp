@@ -1017,7 +1017,8 @@ TEST_F(StyledTakeTest, TheDraftsOutcomeWhileTheRawTextIsHeld) {
     answer(c.outcome);
     EXPECT_EQ(pasteboard.current, c.pasted);
     EXPECT_EQ(lastTrace(), c.trace);
-    EXPECT_TRUE(dismissed()); // the floating panel closes once the draft is resolved
+    after(10 + 1.2); // the floating panel closes once the draft is resolved and undo is over
+    EXPECT_TRUE(dismissed());
     trace.clear();
   }
 }
@@ -1074,7 +1075,7 @@ TEST_F(StyledTakeTest, ThePillPreviewsTheDraftThenUsesIt) {
   EXPECT_EQ(lastTrace(), "styled" + kMailPieces +
                              "yes engine=ondevice took=0ms chars=7 changed=yes deliver=held");
   EXPECT_FALSE(dismissed());
-  after(0.48 + 0.9);
+  after(10 + 1.2); // the rewrite's undo outlasts the pasted hold
   EXPECT_TRUE(dismissed());
 }
 
