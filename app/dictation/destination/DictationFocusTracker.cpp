@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace orv {
 
 DictationFocusTracker::DictationFocusTracker(Environment environment)
@@ -47,7 +49,8 @@ void DictationFocusTracker::applicationDidActivate(
     const std::optional<Workspace::Application>& app) {
   if (!observer_ || !app || !app->localizedName || app->localizedName->empty())
     return;
-  if (app->bundleIdentifier == std::optional(env_.ownBundleIdentifier))
+  if (app->bundleIdentifier == std::optional(env_.ownBundleIdentifier) ||
+      (app->processIdentifier != 0 && app->processIdentifier == env_.ownProcessIdentifier))
     return; // our own windows never change the destination
   NoteSourceContext source{*app->localizedName, app->bundleIdentifier, std::nullopt};
   record(source);
@@ -158,6 +161,10 @@ void DictationFocusTracker::styleDecision(std::function<void(StyleDecision)> don
     }
     done(StyleDecision::ask("You moved between " + joinedNames(visited_) + " while talking."));
   });
+}
+
+int DictationFocusTracker::currentProcessIdentifier() {
+  return int(::getpid());
 }
 
 std::string DictationFocusTracker::joinedNames(const std::vector<NoteSourceContext>& visited) {

@@ -53,6 +53,8 @@ public:
     // Whether a destination is a coding tool (never asked about, however many were visited).
     std::function<bool(const NoteSourceContext&)> isCodingTool;
     std::string ownBundleIdentifier = ORV_BUNDLE_ID;
+    // A window of this process is ours whatever identity the desktop gives it.
+    int ownProcessIdentifier = currentProcessIdentifier();
   };
 
   explicit DictationFocusTracker(Environment environment);
@@ -76,6 +78,7 @@ public:
                                               size_t limit);
   static void appendStyleChoice(std::optional<PocketType> kind, std::vector<PocketType>& list,
                                 size_t limit);
+  static int currentProcessIdentifier();
   // "A and B", "A, B and C".
   static std::string joinedNames(const std::vector<NoteSourceContext>& visited);
 

@@ -103,6 +103,14 @@ TEST_F(DictationFocusTrackerTest, TheDecisionFollowsWhereTheTakeWent) {
   }
 }
 
+TEST_F(DictationFocusTrackerTest, AWindowOfThisProcessIsOurs) {
+  start(kSlack);
+  activate(TrackedApp{"orvindle", "orvindle.desktop",
+                      DictationFocusTracker::currentProcessIdentifier()});
+  EXPECT_EQ(tracker.visited().size(), 1u);
+  EXPECT_EQ(changes.size(), 1u);
+}
+
 TEST_F(DictationFocusTrackerTest, ChangesAreToldOncePerApplication) {
   start(kSlack);
   activate(kSlack); // another window of the same application

@@ -1041,6 +1041,16 @@ TEST_F(StyledTakeTest, ALateDraftSwapsThePastedTextAfterItsCountdown) {
   EXPECT_TRUE(dismissed());
 }
 
+TEST_F(StyledTakeTest, AnyKeyButEscapeUsesALateDraft) {
+  const int field = said("hi sam");
+  after(2);
+  pasted(field, "hi sam");
+  styled("Hi Sam.");
+  EXPECT_TRUE(controller->handlePanelKey(0)); // "a"
+  EXPECT_EQ(accessibility.edit(field).text, "Hi Sam.");
+  EXPECT_FALSE(controller->handlePanelKey(0)); // nothing left to answer
+}
+
 TEST_F(StyledTakeTest, ALateDraftEqualToThePastedTextShowsNothing) {
   said("Hi Sam.");
   after(2);
