@@ -1,5 +1,11 @@
 #include "app/shell/AppDelegate.h"
 
+#include "app/dictation/enhancement/VoiceService.h"
+#include "app/dictation/styler/InstructionCache.h"
+#include "app/dictation/styler/SharedModel.h"
+#include "app/dictation/text/StylePrompts.h"
+#include "app/styles/PersonalStyleStore.h"
+
 #include "app/backend/KeychainManager.h"
 #include "app/dictation/capture/AudioRecorderService.h"
 #include "app/dictation/capture/DictationSoundPlayer.h"
@@ -202,6 +208,23 @@ std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
   environment.trace = &TraceLog::shared();
   environment.hasPersonStyle = [](const std::optional<NoteSourceContext>& source) {
     return personStyleForContext(PersonStyleStore::shared(), source).has_value();
+  };
+  environment.styleDraft = [](const std::string& text, PocketType pocket,
+                              const std::optional<NoteSourceContext>& destination,
+                              const std::vector<StyleExample>& examples,
+                              std::function<void(Outcome<OnDeviceStyler::Draft>)> done) {
+    DIContainer::shared().voiceService()->style(text, pocket, destination, examples,
+                                                OnDeviceStyler::sharedModel(), std::move(done));
+  };
+  environment.prepareStyle = [](PocketType pocket, const NoteSourceContext& source) {
+    const std::vector<StyleExample> examples =
+        PersonalStyleStore::shared().examples(PersonalStyleStore::appKey(source), 3);
+    // Instructions for a person style are made by its own rewrite.
+    if (!personStyleForContext(PersonStyleStore::shared(), source) &&
+        !OnDeviceStyler::instructionCache().read())
+      OnDeviceStyler::instructionCache().write(OnDeviceStyler::systemPrompt(
+          DIContainer::shared().voiceService()->styleRequest("", pocket, source, examples)));
+    return examples;
   };
   take->controller = std::make_shared<FloatingPanelController>(std::move(environment));
   take->panel->bind(take->controller);

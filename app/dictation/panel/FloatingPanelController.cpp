@@ -43,9 +43,21 @@ bool isBlank(const std::string& text) {
 } // namespace
 
 FloatingPanelController::FloatingPanelController(Environment environment)
-    : env_(std::move(environment)) {}
+    : env_(std::move(environment)) {
+  focusTracker_ = std::make_unique<DictationFocusTracker>(DictationFocusTracker::Environment{
+      env_.workspace ? *env_.workspace : Workspace::shared(), env_.main, env_.browserHost,
+      [](const NoteSourceContext& source) {
+        const auto kind =
+            CodingPrompt::classifyDestination(destinationKey(source.bundleIdentifier, source.host));
+        return kind && !*kind;
+      }});
+}
 
 FloatingPanelController::~FloatingPanelController() {
+  draftWaitTask_.cancel();
+  draftPreviewTask_.cancel();
+  pastedHoldTask_.cancel();
+  keyboardTask_.cancel();
   cancelUndoTask_.cancel();
   holdTimeoutTask_.cancel();
   undoExpiryTask_.cancel();
@@ -97,10 +109,36 @@ void FloatingPanelController::showPanel(FloatingPanelMode mode, bool matchApp) {
   holdTimeoutTask_.cancel();
   holdTimedOut_ = false;
   closeWhenUndoEnds_ = false;
+  resetStyling();
   env_.panel.releaseKeyboard();
   env_.panel.show(viewModel);
+  if (matchApp_) {
+    updateDestination(recordingSource_);
+    if (recordingSource_)
+      prepareTakeStyle(*recordingSource_);
+  }
+  std::weak_ptr<FloatingPanelController> weak = weak_from_this();
+  focusTracker_->start([weak](const std::optional<NoteSourceContext>& source) {
+    if (auto self = weak.lock(); self && source)
+      self->focusChanged(*source);
+  });
   panelShown_ = true;
   startRecording();
+}
+
+void FloatingPanelController::resetStyling() {
+  draftTask_.reset();
+  draftWaitTask_.cancel();
+  draftPreviewTask_.cancel();
+  pastedHoldTask_.cancel();
+  keyboardTask_.cancel();
+  heldPreview_.reset();
+  pendingDraftSource_.reset();
+  draftInFlight_.reset();
+  pillFinished_ = false;
+  notchPastedAt_.reset();
+  notchPastedFoldDelay_ = 0;
+  takeExamples_.clear();
 }
 
 void FloatingPanelController::showMatchedPanel() {
@@ -323,9 +361,9 @@ void FloatingPanelController::finished(const RecordingResult& recording, bool pa
     viewModel.state = FloatingPanelState::reviewing;
     deferredMilestone_.reset(); // celebrated by the notices once they exist
   }
-  if (matchApp_ && delivered) {
-    // The style decision of a matched take starts here once drafts exist; until then the
-    // held text is pasted raw when the hold ends.
+  if (matchApp_ && delivered && env_.styleDraft) {
+    decideStyle(result.transcript, text);
+  } else if (matchApp_ && delivered) { // no rewrite: the held text goes raw when the hold ends
     deliveredText_ = text;
     scanForFollowUps(result.transcript);
   }
@@ -382,9 +420,12 @@ void FloatingPanelController::deliver(const std::string& text,
   deferredMilestone_.reset(); // celebrated by the notices once they exist
   if (matchApp_)
     rememberDeliveredElement(text);
+  if (env_.panel.usesNotch())
+    notchPastedAt_ = now();
   const bool undoOffered = raw && offerUndo(text, *raw, engine, pocket);
-  // A matched take is ended by its style and follow-up steps; none runs yet, so it closes like
-  // a plain take, or once its undo offer ends.
+  if (matchApp_ && env_.styleDraft)
+    return; // the draft's outcome ends the take
+  // Without a rewrite a matched take closes like a plain take, or once its undo offer ends.
   if (matchApp_ && undoOffered)
     closeWhenUndoEnds_ = true;
   else
@@ -438,11 +479,13 @@ void FloatingPanelController::expireHold(double duration) {
   Log::line("FloatingPanel", "Rewrite timed out; pasting the raw text");
   if (env_.trace) {
     const auto host = recordingSource_ ? normalizedWebHost(recordingSource_->host) : std::nullopt;
-    // No rewrite runs yet, so the pocket and guide are those of "no rewrite started".
+    // The running rewrite's pocket and guide; "-" and "NO" when none had started.
+    const std::string pocket = draftInFlight_ ? draftInFlight_->first : "-";
+    const std::string guide = draftInFlight_ && draftInFlight_->second ? "yes" : "NO";
     env_.trace->append(env_.trace->timestamp() +
                        " timed-out app=" + (recordingSource_ ? recordingSource_->appName : "-") +
-                       " host=" + host.value_or("-") + " pocket=- guide=NO took=" +
-                       std::to_string(int64_t(duration) * 1000) + "ms\n");
+                       " host=" + host.value_or("-") + " pocket=" + pocket + " guide=" + guide +
+                       " took=" + std::to_string(int64_t(duration) * 1000) + "ms\n");
   }
   holdTimedOut_ = true;
   releaseHeldTranscript();
@@ -748,8 +791,11 @@ void FloatingPanelController::dismissPanel() {
   env_.panel.releaseKeyboard();
   cancelRecordingStart();
   viewModel.draftCountdownStartedAt = std::nullopt;
-  if (viewModel.state.get() != FloatingPanelState::cancelled)
+  focusTracker_->stop();
+  if (viewModel.state.get() != FloatingPanelState::cancelled) {
+    resolveHeldPreview(true, false); // a previewed draft is used
     releaseHeldTranscript();
+  }
   if (pendingTranscript_)
     copyIfAutoCopy(*pendingTranscript_);
   holdTimeoutTask_.cancel();

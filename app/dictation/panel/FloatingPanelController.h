@@ -3,15 +3,19 @@
 #include "app/backend/NoteSourceContext.h"
 #include "app/dictation/capture/AudioRecorderService.h"
 #include "app/dictation/capture/DictationSoundPlayer.h"
+#include "app/dictation/destination/DictationFocusTracker.h"
 #include "app/dictation/panel/DictationTakeController.h"
 #include "app/dictation/panel/TakeNote.h"
 #include "app/dictation/panel/TakeNudges.h"
 #include "app/dictation/panel/UndoKeyMonitors.h"
 #include "app/dictation/panel/UndoableTake.h"
 #include "app/dictation/take/FloatingPanelViewModel.h"
+#include "app/dictation/text/StylerDraft.h"
 #include "app/dictation/transcription/DictationTimeline.h"
+#include "app/styles/StyleExample.h"
 #include "base/Clock.h"
 #include "base/Executor.h"
+#include "base/Outcome.h"
 #include "base/SettingsStore.h"
 #include "platform/accessibility/Accessibility.h"
 
@@ -87,6 +91,11 @@ public:
     virtual void fadeOut(std::function<void()> closed) = 0;
     // The take whose operations the panel's controls call; the panel holds it weakly.
     virtual void bind(std::weak_ptr<FloatingPanelController> take) {}
+    // Keys go to `onKeyDown` (true: consumed) until releaseKeyboard; false when the panel cannot
+    // take them.
+    virtual bool takeKeyboard(std::function<bool(uint16_t keyCode)> onKeyDown) { return false; }
+    // Whether the take is shown in the notch pill rather than the floating panel.
+    virtual bool usesNotch() const { return false; }
   };
 
   // Where finished text goes: onto the pasteboard and into the destination, or onto the
@@ -131,6 +140,29 @@ public:
     TraceLog* trace = nullptr;
     // Whether a person style is linked to the destination (a longer hold for its rewrite).
     std::function<bool(const std::optional<NoteSourceContext>&)> hasPersonStyle;
+    // The destination rewrite of a matched take; `done` may run on any thread. Absent: a held
+    // take is pasted as it was said when its hold ends.
+    std::function<void(const std::string& text, PocketType pocket,
+                       const std::optional<NoteSourceContext>& destination,
+                       const std::vector<StyleExample>& examples,
+                       std::function<void(Outcome<OnDeviceStyler::Draft>)> done)>
+        styleDraft;
+    // The destination's style examples, with its rewrite instructions made ready ahead of the
+    // rewrite; absent: no examples.
+    std::function<std::vector<StyleExample>(PocketType pocket, const NoteSourceContext& source)>
+        prepareStyle;
+    // Where the destination is followed during a take; absent: the shared workspace.
+    Workspace* workspace = nullptr;
+    DictationFocusTracker::HostLookup browserHost; // absent: no browser host is known
+  };
+
+  // A styled draft shown for preview while its raw text is still held.
+  struct HeldDraftPreview {
+    std::string styled;
+    std::string engine; // "cloud" or "ondevice"
+    std::string pocket; // the pocket's raw value
+    std::function<void()> traceStyled;
+    std::function<void()> traceKeptRaw;
   };
 
   enum class RecordingMilestone { one = 60, three = 180, five = 300, ten = 600 };
@@ -168,6 +200,28 @@ public:
   // Whether the key was an undo key and was acted on.
   bool handleUndoKey(const KeyEvent& event);
 
+  // The styled path of a matched take: the decision, the draft, its preview or swap.
+  void decideStyle(const std::string& transcript, const std::string& finished);
+  void startDraft(const std::string& text, PocketType pocket,
+                  const std::optional<NoteSourceContext>& destination);
+  void showHeldPreview(HeldDraftPreview preview);
+  void finishAfterDraft();
+  void dismissAfterPastedHold(std::function<void()> then);
+  // The panel's answers.
+  void chooseStyle(PocketType pocket);
+  void applyDraft();
+  void keepRaw();
+  bool resolveHeldPreview(bool useStyled, bool finishAfter);
+  bool hasFollowUpContent() const;
+  // Whether the key (a macOS virtual key code) was consumed.
+  bool handlePanelKey(uint16_t keyCode);
+  void focusChanged(const NoteSourceContext& source);
+  void updateDestination(const std::optional<NoteSourceContext>& source);
+  void prepareTakeStyle(const NoteSourceContext& source);
+  static std::string destinationStyleLabel(const std::optional<NoteSourceContext>& source,
+                                           const SettingsStore& settings,
+                                           const std::function<bool()>& hasPersonStyle);
+
   bool isPanelVisible() const override { return panelShown_ && env_.panel.isVisible(); }
   FloatingPanelState state() const override { return viewModel.state; }
   std::optional<std::string> pendingTranscript() const override { return pendingTranscript_; }
@@ -184,6 +238,12 @@ public:
   const std::optional<std::string>& heldTranscript() const { return heldTranscript_; }
   bool holdTimedOut() const { return holdTimedOut_; }
   const std::optional<UndoableTake>& undoTake() const { return undoTake_; }
+  const std::optional<HeldDraftPreview>& heldPreview() const { return heldPreview_; }
+  const std::optional<std::string>& pendingDraftSource() const { return pendingDraftSource_; }
+  const std::optional<NoteSourceContext>& recordingSource() const { return recordingSource_; }
+  bool pillFinished() const { return pillFinished_; }
+  const std::vector<StyleExample>& takeExamples() const { return takeExamples_; }
+  DictationFocusTracker& focusTracker() { return *focusTracker_; }
 
 private:
   using Attempt = std::shared_ptr<int>;
@@ -212,6 +272,18 @@ private:
                 bool delivered);
   void noteRecordingTime(double seconds);
   template <class F> std::function<void()> weakly(F f);
+  struct DraftRun;
+  struct DraftTrace;
+  void runDraft(const DraftRun& run, const Outcome<OnDeviceStyler::Draft>& outcome);
+  void draftFailed(const DraftRun& run, std::exception_ptr error);
+  void lateDraft(const std::string& styled);
+  void askStyle(const std::string& transcript,
+                const std::optional<DictationFocusTracker::StyleDecision>& confident);
+  void traceDraft(const DraftRun& run, const DraftTrace& trace) const;
+  void takeKeyboard();
+  void restoreKeyboard();
+  TimePoint now() const;
+  void resetStyling();
 
   Environment env_;
   bool panelShown_ = false;
@@ -248,6 +320,19 @@ private:
   std::optional<int> undoGlobalMonitor_, undoLocalMonitor_;
   // A matched take closes when its undo offer ends (no style or follow-up step runs yet).
   bool closeWhenUndoEnds_ = false;
+  std::unique_ptr<DictationFocusTracker> focusTracker_;
+  std::vector<StyleExample> takeExamples_;
+  std::optional<std::string> pendingDraftSource_;
+  std::optional<std::pair<std::string, bool>> draftInFlight_; // pocket, guide attached
+  std::shared_ptr<int> draftTask_; // the running draft; reset to cancel it
+  Cancellable draftWaitTask_;      // a late draft's countdown or the copy's finish
+  std::optional<HeldDraftPreview> heldPreview_;
+  Cancellable draftPreviewTask_;
+  bool pillFinished_ = false;
+  std::optional<TimePoint> notchPastedAt_;
+  double notchPastedFoldDelay_ = 0;
+  Cancellable pastedHoldTask_;
+  Cancellable keyboardTask_;
 };
 
 } // namespace orv

@@ -3,6 +3,7 @@
 #include "app/dictation/panel/RecordingTakeNudges.h"
 #include "app/dictation/panel/ScriptedTakeAlerts.h"
 #include "app/dictation/panel/ScriptedUndoKeyMonitors.h"
+#include "app/dictation/text/CloudFailed.h"
 #include "app/dictation/transcription/TraceLog.h"
 #include "base/Log.h"
 #include "base/ManualClock.h"
@@ -103,12 +104,19 @@ public:
   bool isVisible() const override { return visible; }
   bool hasAnchor() const override { return anchored; }
   void reframeStandard() override { trace.push_back("panel.reframe"); }
-  void releaseKeyboard() override {}
+  void releaseKeyboard() override { keys = nullptr; }
+  bool takeKeyboard(std::function<bool(uint16_t)> onKeyDown) override {
+    keys = std::move(onKeyDown);
+    return true;
+  }
+  bool usesNotch() const override { return notch; }
   void fadeOut(std::function<void()> closed) override {
     visible = false;
     closed();
   }
   Trace& trace;
+  std::function<bool(uint16_t)> keys;
+  bool notch = false;
   bool visible = false;
   bool anchored = true;
 };
@@ -902,6 +910,294 @@ TEST_F(TakeDeliveryTest, AnEmptyTranscriptIsNeitherDeliveredNorSaved) {
   EXPECT_TRUE(notes.saved.empty());
   EXPECT_EQ(notes.skips, 0);
   EXPECT_EQ(nudges.lines, (Strings{"silent"}));
+}
+
+// A matched take with a scripted rewrite: the rewrite answers when the test says so.
+class StyledTakeTest : public TakeDeliveryTest {
+public:
+  using Draft = OnDeviceStyler::Draft;
+  StyledTakeTest() {
+    Controller::Environment environment{
+        clock,
+        settings,
+        *player,
+        recorder,
+        transcriber,
+        panel,
+        paste,
+        [this] { return source; },
+        nullptr,
+        &clock,
+        &nudges,
+        &undoKeys,
+        &notes,
+        &traceLog,
+        [this](const std::optional<NoteSourceContext>&) { return personStyle; }};
+    environment.styleDraft = [this](const std::string& text, PocketType pocket,
+                                    const std::optional<NoteSourceContext>& destination,
+                                    const std::vector<StyleExample>&,
+                                    std::function<void(Outcome<Draft>)> done) {
+      requests.push_back(text + "|" + std::string(rawValue(pocket)) + "|" +
+                         (destination ? destination->appName : "-"));
+      pending = std::move(done);
+    };
+    environment.workspace = &workspace;
+    environment.prepareStyle = [this](PocketType pocket, const NoteSourceContext& source) {
+      prepared.push_back(source.appName + "|" + std::string(rawValue(pocket)));
+      return std::vector<StyleExample>(1);
+    };
+    controller = std::make_shared<Controller>(std::move(environment));
+    controller->onDismiss = [this] { trace.push_back("dismissed"); };
+    source = NoteSourceContext{"Mail", "com.apple.mail", {}};
+    workspace.setFrontmost(Workspace::Application{"Mail", "com.apple.mail", 40});
+    settings.set("autoPasteEnabled", true);
+  }
+  // The take goes before the workspace and the key monitors it uses.
+  ~StyledTakeTest() override { controller.reset(); }
+  // A matched take pasted into a field that then holds what was pasted.
+  int said(const std::string& raw, bool notch = false) {
+    panel.notch = notch;
+    const int field = fieldWith("");
+    take(true, true);
+    text(raw);
+    return field;
+  }
+  void answer(Outcome<Draft> outcome) {
+    ASSERT_TRUE(pending);
+    std::exchange(pending, nullptr)(std::move(outcome));
+    clock.runPending();
+  }
+  void styled(const std::string& text,
+              OnDeviceStyler::Engine engine = OnDeviceStyler::Engine::onDevice) {
+    answer(Outcome<Draft>::success(Draft{text, engine, {}, false, std::nullopt, std::nullopt}));
+  }
+  std::string lastTrace() { return traceLines().empty() ? "" : traceLines().back(); }
+
+  std::vector<std::string> requests, prepared;
+  std::function<void(Outcome<Draft>)> pending;
+};
+
+const std::string kMailPieces = " app=Mail host=- pocket=email guide=";
+
+TEST_F(StyledTakeTest, TheDraftsOutcomeWhileTheRawTextIsHeld) {
+  using E = OnDeviceStyler::Engine;
+  struct Case {
+    const char* name;
+    Outcome<Draft> outcome;
+    std::string pasted, trace;
+  };
+  const Case cases[] = {
+      {"styled: delivered at once",
+       Outcome<Draft>::success({" Hi Sam, see you.\n", E::cloud, {}, false, 42, {}}),
+       "Hi Sam, see you.",
+       "styled" + kMailPieces +
+           "yes engine=cloud took=300ms model=42ms chars=16 changed=yes deliver=held"},
+      {"empty draft: the raw text", Outcome<Draft>::success({"  ", E::onDevice, {}, false, {}, {}}),
+       "um hi sam see you",
+       "empty-draft" + kMailPieces + "yes engine=ondevice took=300ms changed=no deliver=held"},
+      {"fell back, tidied",
+       Outcome<Draft>::success({"um hi sam see you", E::onDevice, "timeout", true, {}, {}}),
+       "Hi sam see you",
+       "rewrite-failed" + kMailPieces +
+           "yes engine=ondevice took=300ms changed=yes deliver=raw-tidied reason=timeout"},
+      {"failed in the cloud",
+       Outcome<Draft>::failure(OnDeviceStyler::CloudFailed(
+           std::string(100, 'r'),
+           std::make_exception_ptr(std::runtime_error(std::string(200, 'e'))))),
+       "um hi sam see you",
+       "rewrite-failed" + kMailPieces +
+           "yes engine=cloud took=300ms changed=no deliver=held reason=" + std::string(80, 'r') +
+           " error=" + std::string(160, 'e')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    said("um hi sam see you");
+    ASSERT_EQ(requests.back(), "um hi sam see you|email|Mail");
+    after(0.3);
+    answer(c.outcome);
+    EXPECT_EQ(pasteboard.current, c.pasted);
+    EXPECT_EQ(lastTrace(), c.trace);
+    after(10 + 1.2); // the floating panel closes once the draft is resolved and undo is over
+    EXPECT_TRUE(dismissed());
+    trace.clear();
+  }
+}
+
+TEST_F(StyledTakeTest, ALateDraftSwapsThePastedTextAfterItsCountdown) {
+  const int field = said("hi sam");
+  after(2); // the hold ends: the raw text is pasted
+  EXPECT_EQ(pasteboard.current, "hi sam");
+  EXPECT_EQ(lastTrace(), "timed-out" + kMailPieces + "yes took=2000ms"); // the running draft's
+  pasted(field, "hi sam");
+  styled("Hi Sam.");
+  EXPECT_EQ(lastTrace(), "late-draft" + kMailPieces +
+                             "yes engine=ondevice took=2000ms chars=7 changed=yes deliver=swap");
+  EXPECT_EQ(controller->viewModel.draft.get(), "Hi Sam.");
+  after(1.59);
+  EXPECT_EQ(accessibility.edit(field).text, "hi sam");
+  after(0.01);
+  EXPECT_EQ(accessibility.edit(field).text, "Hi Sam.");
+  EXPECT_EQ(controller->deliveredText(), "Hi Sam.");
+  EXPECT_TRUE(dismissed());
+}
+
+TEST_F(StyledTakeTest, AnyKeyButEscapeUsesALateDraft) {
+  const int field = said("hi sam");
+  after(2);
+  pasted(field, "hi sam");
+  styled("Hi Sam.");
+  EXPECT_TRUE(controller->handlePanelKey(0)); // "a"
+  EXPECT_EQ(accessibility.edit(field).text, "Hi Sam.");
+  EXPECT_FALSE(controller->handlePanelKey(0)); // nothing left to answer
+}
+
+TEST_F(StyledTakeTest, ALateDraftEqualToThePastedTextShowsNothing) {
+  said("Hi Sam.");
+  after(2);
+  styled("Hi Sam.");
+  EXPECT_EQ(lastTrace(), "late-draft" + kMailPieces +
+                             "yes engine=ondevice took=2000ms chars=7 changed=no deliver=swap");
+  EXPECT_FALSE(controller->viewModel.draft.get());
+}
+
+TEST_F(StyledTakeTest, UseThisIntoAClosedFieldCopiesTheDraft) {
+  settings.set("autoCopyEnabled", false);
+  const int field = said("hi sam");
+  after(2);
+  styled("Hi Sam.");
+  accessibility.removeField(field);
+  controller->applyDraft();
+  EXPECT_EQ(pasteboard.current, "Hi Sam.");
+  EXPECT_EQ(controller->viewModel.pastedLabel.get(), "Copied");
+  EXPECT_EQ(controller->viewModel.finalTranscript.get(), "Copied. Paste to replace.");
+  EXPECT_FALSE(dismissed());
+  after(1.2);
+  EXPECT_TRUE(dismissed());
+}
+
+TEST_F(StyledTakeTest, ThePillPreviewsTheDraftThenUsesIt) {
+  said("hi sam", true);
+  styled("Hi Sam.");
+  EXPECT_EQ(controller->viewModel.draft.get(), "Hi Sam.");
+  EXPECT_TRUE(keys.chords.empty()); // still held while previewed
+  after(1.6);
+  EXPECT_EQ(pasteboard.current, "Hi Sam.");
+  EXPECT_EQ(lastTrace(), "styled" + kMailPieces +
+                             "yes engine=ondevice took=0ms chars=7 changed=yes deliver=held");
+  EXPECT_FALSE(dismissed());
+  after(10 + 1.2); // the rewrite's undo outlasts the pasted hold
+  EXPECT_TRUE(dismissed());
+}
+
+TEST_F(StyledTakeTest, EscapeDuringThePreviewKeepsTheRawText) {
+  said("hi sam", true);
+  styled("Hi Sam.");
+  ASSERT_TRUE(panel.keys);
+  EXPECT_TRUE(panel.keys(53));
+  EXPECT_EQ(pasteboard.current, "hi sam");
+  EXPECT_EQ(lastTrace(),
+            "styled" + kMailPieces +
+                "yes engine=ondevice took=0ms chars=7 changed=no deliver=held-kept-raw");
+  after(5); // the countdown was stopped: nothing more is pasted
+  EXPECT_EQ(keys.chords.size(), 1u);
+}
+
+TEST_F(StyledTakeTest, TheStyleQuestionPastesRawThenSwapsTheChosenDraft) {
+  settings.set("alwaysAskDictationStyle", true);
+  const int field = said("hi sam");
+  pasted(field, "hi sam");
+  EXPECT_EQ(pasteboard.current, "hi sam"); // pasted before the question
+  EXPECT_EQ(lastTrace(), "asked app=Mail host=- pocket=- guide=NO");
+  EXPECT_EQ(controller->viewModel.styleQuestion.get(), "Dictated into Mail.");
+  const auto choices = controller->viewModel.styleChoices.get();
+  ASSERT_EQ(choices.size(), 3u);
+  EXPECT_EQ(choices[0], PocketType::email);
+  EXPECT_EQ(controller->viewModel.highlightedIndex.get(), 0);
+  ASSERT_TRUE(panel.keys);
+  EXPECT_TRUE(panel.keys(123)); // wraps to the last
+  EXPECT_EQ(controller->viewModel.highlightedIndex.get(), 2);
+  EXPECT_TRUE(panel.keys(124)); // and back to the first
+  EXPECT_TRUE(panel.keys(124));
+  EXPECT_EQ(controller->viewModel.highlightedIndex.get(), 1);
+  EXPECT_FALSE(panel.keys(0)); // other keys are not the question's
+  EXPECT_TRUE(panel.keys(36));
+  EXPECT_EQ(requests.back(), "hi sam|" + std::string(rawValue(choices[1])) + "|Mail");
+  EXPECT_FALSE(controller->viewModel.styleQuestion.get());
+  styled("Hi Sam!");
+  after(1.6);
+  EXPECT_EQ(accessibility.edit(field).text, "Hi Sam!");
+}
+
+TEST_F(StyledTakeTest, KeepRawDuringALateDraftLeavesThePastedText) {
+  const int field = said("hi sam");
+  after(2);
+  pasted(field, "hi sam");
+  styled("Hi Sam.");
+  ASSERT_TRUE(controller->viewModel.draft.get());
+  controller->keepRaw();
+  after(2);
+  EXPECT_EQ(accessibility.edit(field).text, "hi sam");
+  EXPECT_TRUE(dismissed());
+}
+
+TEST_F(StyledTakeTest, SwitchingApplicationsDuringATake) {
+  take(true, true);
+  EXPECT_EQ(prepared, (Strings{"Mail|email"}));
+  workspace.activate(Workspace::Application{"Slack", "com.tinyspeck.slackmacgap", 41});
+  clock.runPending();
+  EXPECT_EQ(controller->viewModel.target.get()->appName, "Slack");
+  ASSERT_TRUE(controller->viewModel.destination.get());
+  EXPECT_EQ(controller->viewModel.destination.get()->toneLabel, "Casual");
+  EXPECT_EQ(prepared, (Strings{"Mail|email", "Slack|text"}));
+  EXPECT_EQ(controller->takeExamples().size(), 1u);
+  text("hello");
+  controller->dismissPanel();
+  clock.runPending();
+  // A plain take: only the target follows.
+  prepared.clear();
+  take(false, true);
+  workspace.activate(Workspace::Application{"Mail", "com.apple.mail", 40});
+  clock.runPending();
+  EXPECT_EQ(controller->viewModel.target.get()->appName, "Mail");
+  EXPECT_FALSE(controller->viewModel.destination.get());
+  EXPECT_TRUE(prepared.empty());
+}
+
+TEST_F(StyledTakeTest, TheBadgeLabelOfADestination) {
+  struct Case {
+    const char* name;
+    std::optional<NoteSourceContext> source;
+    std::function<void(SettingsStore&)> setup;
+    bool person;
+    std::string label;
+  };
+  const auto tone = [](const std::string& key, int value) {
+    return [key, value](SettingsStore& s) {
+      SettingsStore::Dictionary tones;
+      tones.entries[key] = value;
+      s.set("appWritingTone.v1", tones);
+    };
+  };
+  const auto none = [](SettingsStore&) {};
+  const Case cases[] = {
+      {"no source", std::nullopt, none, false, "Notes"},
+      {"a person style", NoteSourceContext{"Mail", "com.apple.mail", {}}, none, true, "Your style"},
+      {"loose", NoteSourceContext{"Mail", "com.apple.mail", {}}, tone("com.apple.mail", 0), false,
+       "Casual"},
+      {"direct site", NoteSourceContext{"Google Chrome", "com.google.Chrome", "www.example.org"},
+       tone("example.org", 4), false, "Direct"},
+      {"mail", NoteSourceContext{"Mail", "com.apple.mail", {}}, none, false, "Email"},
+      {"chat", NoteSourceContext{"Slack", "com.tinyspeck.slackmacgap", {}}, none, false, "Casual"},
+      {"unknown, balanced", NoteSourceContext{"Sketch", "com.bohemiancoding.sketch3", {}},
+       tone("com.bohemiancoding.sketch3", 2), false, "Plain"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.remove("appWritingTone.v1");
+    c.setup(settings);
+    EXPECT_EQ(Controller::destinationStyleLabel(c.source, settings, [&] { return c.person; }),
+              c.label);
+  }
 }
 
 } // namespace

@@ -39,8 +39,11 @@ PanelCallbacks WindowTakePanel::callbacksFor(std::weak_ptr<FloatingPanelControll
   c.onUndoCancel = onTake(take, [](C& t) { t.undoCancel(); });
   c.onRetry = onTake(take, [](C& t) { t.retryFailed(); });
   c.onDiscardFailed = onTake(take, [](C& t) { t.discardFailed(); });
+  c.onChooseStyle = onTake<PocketType>(take, [](C& t, PocketType p) { t.chooseStyle(p); });
+  c.onApplyDraft = onTake(take, [](C& t) { t.applyDraft(); });
+  c.onDiscardDraft = onTake(take, [](C& t) { t.keepRaw(); });
   // The window keeps its clickable area in step with the card itself (onExpansionChanged).
-  // Styles, drafts and follow-up actions have no operations on the take yet.
+  // Follow-up actions have no operations on the take yet.
   return c;
 }
 
@@ -127,6 +130,10 @@ void WindowTakePanel::reframeStandard() {
   window_->container->setGeometry(window_->panel->rect());
   window_->updateInteractiveRect(false);
   window_->panel->update();
+}
+
+bool WindowTakePanel::usesNotch() const {
+  return handOver_ && handOver_->usesNotch();
 }
 
 bool WindowTakePanel::takeKeyboard(std::function<bool(uint16_t keyCode)> onKeyDown) {

@@ -52,7 +52,8 @@ public:
 
   // Reads keys through a keyboard grab while the destination keeps the input focus; false when
   // the grab could not be made.
-  bool takeKeyboard(std::function<bool(uint16_t keyCode)> onKeyDown);
+  bool takeKeyboard(std::function<bool(uint16_t keyCode)> onKeyDown) override;
+  bool usesNotch() const override;
 
   // The window of the take on screen; none before the show and after the close.
   FloatingPanelWindow* window() const { return window_.get(); }

@@ -231,7 +231,9 @@ TEST_F(WindowTakePanelTest, TheControlsReachTheTakeOnlyWhileItExists) {
   take_.reset();
   callbacks.onStop(); // the take is gone: nothing happens
   callbacks.onConfirm();
-  EXPECT_EQ(callbacks.onApplyDraft, nullptr); // drafts have no operation on the take yet
+  callbacks.onApplyDraft(); // the take is gone: nothing happens
+  callbacks.onDiscardDraft();
+  callbacks.onChooseStyle(PocketType::email);
 }
 
 } // namespace
