@@ -5,6 +5,7 @@
 
 #include "app/dictation/testing/DictationTestSupport.h"
 #include "app/notch/NotchMomentController.h"
+#include "app/notch/NotchMomentMotion.h"
 #include "app/notch/NotchPillController.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
@@ -472,6 +473,39 @@ TEST_F(MomentsFixture, DropsFillTheSampleOrSayWhatCouldNotBeRead) {
   EXPECT_FALSE(model().droppedName);
   EXPECT_EQ(model().teachText.size(), 20'000u * 3);
   EXPECT_FALSE(model().handleDrop({}));
+}
+
+// The cards at chosen times; reduce motion draws t = 2.
+TEST(NotchMomentMotionValues, CardsAtChosenTimes) {
+  using M = NotchMomentMotion;
+  auto s0 = M::streak(0);
+  EXPECT_EQ(s0.ringTrim, 0);
+  EXPECT_EQ(s0.flameOpacity, 0);
+  EXPECT_NEAR(s0.flameScale, 0.4, 1e-9);
+  EXPECT_FALSE(s0.todayDotLit);
+  auto s1 = M::streak(0.8);
+  EXPECT_GT(s1.sparkOpacity, 0);
+  EXPECT_GT(s1.roll, 0);
+  EXPECT_LT(s1.roll, 0.5);
+  auto still = M::streak(2);
+  EXPECT_EQ(still.ringTrim, 1);
+  EXPECT_NEAR(still.ringOpacity, 0.6, 1e-9);
+  EXPECT_EQ(still.sparkOpacity, 0);
+  EXPECT_EQ(still.flameScale, 1);
+  EXPECT_EQ(still.roll, 1);
+  EXPECT_TRUE(still.todayDotLit);
+  EXPECT_NEAR(M::streak(2.2).ringOpacity, 0.4, 1e-9);
+  EXPECT_NEAR(M::notYou(0.1).iconScale, 0.5, 1e-9);
+  EXPECT_EQ(M::notYou(0.1).teachOpacity, 0);
+  EXPECT_NEAR(M::notYou(0.5).teachOpacity, 0.5, 1e-9);
+  EXPECT_NEAR(M::notYou(0.33).iconScale, 1.05, 0.01);
+  EXPECT_EQ(M::notYou(2).teachOpacity, 1);
+  EXPECT_EQ(M::done(0.3).check, 0);
+  EXPECT_EQ(M::done(0.45).reveal, 0);
+  EXPECT_GT(M::done(0.3).ring, 0);
+  EXPECT_EQ(M::done(0.6).ring, 1);
+  EXPECT_NEAR(M::done(0.58).check, 1.10, 0.01);
+  EXPECT_EQ(M::openProgress(0, true, true), 1);
 }
 
 } // namespace
