@@ -55,6 +55,10 @@ std::string NotchMomentModel::unreadableMessage(const std::string& name) {
   return "Could not read any text in " + name + ".";
 }
 
+std::string NotchMomentModel::samplesSavedText(int pieces) {
+  return pieces == 1 ? "1 sample saved" : std::to_string(pieces) + " samples saved";
+}
+
 bool NotchMomentModel::handleDrop(const Drop& drop) {
   std::weak_ptr<int> alive = life_;
   if (!drop.files.empty()) {

@@ -63,6 +63,8 @@ public:
   // False when the drop holds neither a file nor text.
   bool handleDrop(const Drop& drop);
   static std::string unreadableMessage(const std::string& name);
+  // "1 sample saved", else the count and " samples saved".
+  static std::string samplesSavedText(int pieces);
 
 private:
   void takeDroppedText(const std::string& name, std::optional<std::string> text);

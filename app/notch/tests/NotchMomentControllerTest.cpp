@@ -506,6 +506,9 @@ TEST(NotchMomentMotionValues, CardsAtChosenTimes) {
   EXPECT_EQ(M::done(0.6).ring, 1);
   EXPECT_NEAR(M::done(0.58).check, 1.10, 0.01);
   EXPECT_EQ(M::openProgress(0, true, true), 1);
+  EXPECT_EQ(NotchMomentModel::samplesSavedText(1), "1 sample saved");
+  EXPECT_EQ(NotchMomentModel::samplesSavedText(0), "0 samples saved");
+  EXPECT_EQ(NotchMomentModel::samplesSavedText(3), "3 samples saved");
 }
 
 } // namespace
