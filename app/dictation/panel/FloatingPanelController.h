@@ -4,6 +4,7 @@
 #include "app/dictation/capture/AudioRecorderService.h"
 #include "app/dictation/capture/DictationSoundPlayer.h"
 #include "app/dictation/panel/DictationTakeController.h"
+#include "app/dictation/panel/TakeMoments.h"
 #include "app/dictation/panel/TakeNote.h"
 #include "app/dictation/panel/TakeNudges.h"
 #include "app/dictation/panel/UndoKeyMonitors.h"
@@ -131,6 +132,8 @@ public:
     TraceLog* trace = nullptr;
     // Whether a person style is linked to the destination (a longer hold for its rewrite).
     std::function<bool(const std::optional<NoteSourceContext>&)> hasPersonStyle;
+    // The streak, not-you and teach moments after a take.
+    TakeMoments* moments = nullptr;
   };
 
   enum class RecordingMilestone { one = 60, three = 180, five = 300, ten = 600 };
