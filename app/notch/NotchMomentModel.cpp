@@ -65,7 +65,12 @@ bool NotchMomentModel::handleDrop(const Drop& drop) {
     const std::filesystem::path file = drop.files.front();
     Executor& main = env_.main;
     env_.reader.post([this, alive, file, &main] {
+      // The check and the cap run here too: on a large file they would stall the main thread.
       auto text = VoiceSampleImporter::readText(file);
+      if (text && TextTrimming::isBlank(*text))
+        text.reset();
+      if (text)
+        text = std::string(Graphemes::prefix(*text, teachTextCap));
       main.post([this, alive, file, text = std::move(text)] {
         if (!alive.expired())
           takeDroppedText(file.filename().string(), text);
@@ -83,9 +88,9 @@ bool NotchMomentModel::handleDrop(const Drop& drop) {
 }
 
 void NotchMomentModel::takeDroppedText(const std::string& name, std::optional<std::string> text) {
-  if (text && !TextTrimming::isBlank(*text)) {
+  if (text) {
     droppedName = name;
-    teachText = std::string(Graphemes::prefix(*text, teachTextCap));
+    teachText = std::move(*text);
     teachState = {};
   } else {
     teachState = TeachState::failed(unreadableMessage(name));

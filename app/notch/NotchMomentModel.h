@@ -67,6 +67,7 @@ public:
   static std::string samplesSavedText(int pieces);
 
 private:
+  // `text`: the capped text of the file, none when it had no text.
   void takeDroppedText(const std::string& name, std::optional<std::string> text);
   Environment env_;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
