@@ -16,30 +16,6 @@
 #include <cmath>
 
 namespace orv {
-namespace {
-
-QFont momentFont(double points, QFont::Weight weight) {
-  QFont f;
-  f.setPixelSize(static_cast<int>(std::lround(points)));
-  f.setWeight(weight);
-  return f;
-}
-
-// The black capsule with a title on it ("Teach it", "Done").
-void momentPill(QPainter& p, const QRectF& r, const QString& title, double opacity) {
-  p.save();
-  p.setOpacity(opacity);
-  p.setPen(Qt::NoPen);
-  p.setBrush(Palette::accent.resolved(true));
-  p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-  p.setFont(momentFont(14, QFont::DemiBold));
-  p.setPen(Qt::black);
-  p.drawText(r, Qt::AlignCenter, title);
-  p.restore();
-}
-
-} // namespace
-
 NotchMomentView::NotchMomentView(NotchMomentController& controller, Clock& clock, Executor& main,
                                  std::function<std::optional<std::string>()> pasteboard)
     : controller_(controller), model_(controller.model()), clock_(clock),
@@ -177,7 +153,7 @@ void NotchMomentView::paintStreak(QPainter& p, const QRectF& r, int days, double
   const QRectF window(x, r.center().y() - 24, 40, 26);
   p.save();
   p.setClipRect(window, Qt::IntersectClip);
-  p.setFont(momentFont(22, QFont::Bold));
+  p.setFont(NotchPainting::font(22, QFont::Bold));
   const double base = p.opacity();
   p.setOpacity(base * (1 - m.roll));
   p.setPen(Qt::white);
@@ -189,13 +165,13 @@ void NotchMomentView::paintStreak(QPainter& p, const QRectF& r, int days, double
              QString::number(days));
   p.restore();
   const QString number = QString::number(days);
-  p.setFont(momentFont(22, QFont::Bold));
+  p.setFont(NotchPainting::font(22, QFont::Bold));
   const double numberWidth = p.fontMetrics().horizontalAdvance(number);
-  p.setFont(momentFont(14, QFont::DemiBold));
+  p.setFont(NotchPainting::font(14, QFont::DemiBold));
   p.setPen(Qt::white);
   p.drawText(QRectF(x + numberWidth + 6, window.y(), 200, 26), Qt::AlignLeft | Qt::AlignVCenter,
              days == 1 ? "day in a row" : "days in a row");
-  p.setFont(momentFont(11, QFont::Normal));
+  p.setFont(NotchPainting::font(11, QFont::Normal));
   p.setPen(NotchPainting::white(0.62));
   const QRectF sentence(x, window.bottom() + 3, r.right() - 7 * 8 - 6 * 5 - 12 - x, 16);
   const QString line = days >= 7 ? "A full week of talking it out. Keep it rolling."
@@ -231,21 +207,21 @@ void NotchMomentView::paintNotYou(QPainter& p, const QRectF& r, double t) {
   }
   p.restore();
   // The buttons first: the texts give way to them.
-  p.setFont(momentFont(14, QFont::DemiBold));
+  p.setFont(NotchPainting::font(14, QFont::DemiBold));
   const double teachWidth = p.fontMetrics().horizontalAdvance("Teach it") + 28;
   teachItRect_ = QRectF(r.right() - teachWidth, cy - 13, teachWidth, 26);
-  momentPill(p, teachItRect_, "Teach it", m.teachOpacity);
-  p.setFont(momentFont(11, QFont::Normal));
+  NotchPainting::accentPill(p, teachItRect_, "Teach it", m.teachOpacity);
+  p.setFont(NotchPainting::font(11, QFont::Normal));
   const double undoWidth = p.fontMetrics().horizontalAdvance("Undo") + 8;
   undoRect_ = QRectF(teachItRect_.left() - 12 - undoWidth, cy - 13, undoWidth, 26);
   p.setPen(NotchPainting::white(0.8));
   p.drawText(undoRect_, Qt::AlignCenter, "Undo");
   const double x = r.left() + 32;
   const double textWidth = undoRect_.left() - 12 - x;
-  p.setFont(momentFont(14, QFont::DemiBold));
+  p.setFont(NotchPainting::font(14, QFont::DemiBold));
   p.setPen(Qt::white);
   p.drawText(QRectF(x, cy - 17, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter, "Not quite you?");
-  p.setFont(momentFont(10, QFont::Normal));
+  p.setFont(NotchPainting::font(10, QFont::Normal));
   p.setPen(NotchPainting::white(0.62));
   p.drawText(QRectF(x, cy + 2, textWidth, 14), Qt::AlignLeft | Qt::AlignVCenter,
              p.fontMetrics().elidedText("Cmd Fn rewrote that. Show it how you write.",

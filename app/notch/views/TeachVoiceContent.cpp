@@ -21,25 +21,6 @@ namespace {
 constexpr double teachHeaderHeight = 64;
 constexpr double teachBottomRow = 32;
 
-QFont teachFont(double points, QFont::Weight weight) {
-  QFont f;
-  f.setPixelSize(static_cast<int>(std::lround(points)));
-  f.setWeight(weight);
-  return f;
-}
-
-void teachPill(QPainter& p, const QRectF& r, const QString& title, double opacity) {
-  p.save();
-  p.setOpacity(p.opacity() * opacity);
-  p.setPen(Qt::NoPen);
-  p.setBrush(Palette::accent.resolved(true));
-  p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-  p.setFont(teachFont(14, QFont::DemiBold));
-  p.setPen(Qt::black);
-  p.drawText(r, Qt::AlignCenter, title);
-  p.restore();
-}
-
 } // namespace
 
 TeachVoiceContent::TeachVoiceContent(NotchMomentController& controller, Clock& clock,
@@ -52,7 +33,7 @@ TeachVoiceContent::TeachVoiceContent(NotchMomentController& controller, Clock& c
   setFocusPolicy(Qt::StrongFocus);
   editor_->setAcceptDrops(false); // drops land on the sample area as a whole
   editor_->setFrameStyle(QFrame::NoFrame);
-  editor_->setFont(teachFont(11, QFont::Normal));
+  editor_->setFont(NotchPainting::font(11, QFont::Normal));
   editor_->setStyleSheet("QPlainTextEdit { background: transparent; color: white; }");
   editor_->viewport()->setAutoFillBackground(false);
   editor_->installEventFilter(this);
@@ -210,10 +191,10 @@ void TeachVoiceContent::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::white);
-  p.setFont(teachFont(14, QFont::DemiBold));
+  p.setFont(NotchPainting::font(14, QFont::DemiBold));
   p.drawText(QRectF(0, 0, width() - 40, 18), Qt::AlignLeft | Qt::AlignVCenter,
              "Teach it your voice");
-  p.setFont(teachFont(11, QFont::Normal));
+  p.setFont(NotchPainting::font(11, QFont::Normal));
   p.setPen(NotchPainting::white(0.62));
   p.drawText(QRectF(0, 21, width() - 40, 40), Qt::AlignLeft | Qt::TextWordWrap,
              "Paste an email you wrote, or drop a PDF or text file. Apple Intelligence reads it "
@@ -250,20 +231,20 @@ void TeachVoiceContent::paintSample(QPainter& p) {
     SymbolGlyph::draw(p, "doc.on.clipboard",
                       QRectF(area.center().x() - 12, area.center().y() - 22, 24, 24), 18,
                       QFont::Normal, NotchPainting::white(0.4));
-    p.setFont(teachFont(11, QFont::Normal));
+    p.setFont(NotchPainting::font(11, QFont::Normal));
     p.setPen(NotchPainting::white(0.4));
     p.drawText(QRectF(area.left(), area.center().y() + 6, area.width(), 16), Qt::AlignCenter,
                "Press Cmd V, or drop a file here");
   }
   // The bottom row: status, Paste while empty, "Learn my voice".
   const double rowY = height() - teachBottomRow;
-  p.setFont(teachFont(14, QFont::DemiBold));
+  p.setFont(NotchPainting::font(14, QFont::DemiBold));
   const double learnWidth = p.fontMetrics().horizontalAdvance("Learn my voice") + 32;
   learnRect_ = QRectF(width() - learnWidth, rowY, learnWidth, teachBottomRow - 4);
-  teachPill(p, learnRect_, "Learn my voice", model_.canSubmit() ? 1.0 : 0.35);
+  NotchPainting::accentPill(p, learnRect_, "Learn my voice", model_.canSubmit() ? 1.0 : 0.35);
   pasteRect_ = {};
   if (model_.teachText.empty()) {
-    p.setFont(teachFont(11, QFont::Normal));
+    p.setFont(NotchPainting::font(11, QFont::Normal));
     const double w = p.fontMetrics().horizontalAdvance("Paste") + 8;
     pasteRect_ = QRectF(learnRect_.left() - 12 - w, rowY, w, teachBottomRow - 4);
     p.setPen(NotchPainting::white(0.8));
@@ -271,7 +252,7 @@ void TeachVoiceContent::paintSample(QPainter& p) {
   }
   const double statusRight = (pasteRect_.isNull() ? learnRect_ : pasteRect_).left() - 12;
   const QRectF status(0, rowY - 2, statusRight, teachBottomRow);
-  p.setFont(teachFont(10, QFont::Normal));
+  p.setFont(NotchPainting::font(10, QFont::Normal));
   if (model_.teachState.kind == NotchMomentModel::TeachState::Kind::failed) {
     p.setPen(QColor(255, 149, 0));
     p.drawText(status, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
@@ -306,10 +287,10 @@ void TeachVoiceContent::paintReading(QPainter& p, double t) {
                     accent);
   p.restore();
   p.setPen(Qt::white);
-  p.setFont(teachFont(14, QFont::DemiBold));
+  p.setFont(NotchPainting::font(14, QFont::DemiBold));
   p.drawText(QRectF(0, c.y() + 40, width(), 18), Qt::AlignCenter, "Reading how you write");
   p.setPen(NotchPainting::white(0.5));
-  p.setFont(teachFont(10, QFont::Normal));
+  p.setFont(NotchPainting::font(10, QFont::Normal));
   p.drawText(QRectF(0, c.y() + 62, width(), 14), Qt::AlignCenter,
              "Apple Intelligence, on this Mac");
 }
@@ -329,10 +310,10 @@ void TeachVoiceContent::paintDone(QPainter& p, double t) {
     p.restore();
   }
   p.setPen(Qt::white);
-  p.setFont(teachFont(14, QFont::DemiBold));
+  p.setFont(NotchPainting::font(14, QFont::DemiBold));
   p.drawText(QRectF(50, top + 2, width() - 50, 18), Qt::AlignLeft, "Got it. Your voice is ready.");
   p.setPen(NotchPainting::white(0.62));
-  p.setFont(teachFont(11, QFont::Normal));
+  p.setFont(NotchPainting::font(11, QFont::Normal));
   p.drawText(QRectF(50, top + 22, width() - 50, 16), Qt::AlignLeft,
              "Your next Cmd Fn is written like this.");
   const QRectF box(0, top + 50, width(), height() - top - 50 - teachBottomRow - 12);
@@ -347,16 +328,16 @@ void TeachVoiceContent::paintDone(QPainter& p, double t) {
   p.restore();
   const int pieces = model_.teachState.outcome.pieces;
   const double rowY = height() - teachBottomRow;
-  p.setFont(teachFont(10, QFont::Normal));
+  p.setFont(NotchPainting::font(10, QFont::Normal));
   SymbolGlyph::draw(p, "lock.fill", QRectF(0, rowY + 8, 12, 12), 10, QFont::Normal,
                     NotchPainting::white(0.5));
   p.setPen(NotchPainting::white(0.5));
   p.drawText(QRectF(16, rowY, width() / 2, teachBottomRow - 4), Qt::AlignLeft | Qt::AlignVCenter,
              QString::fromStdString(NotchMomentModel::samplesSavedText(pieces)));
-  p.setFont(teachFont(14, QFont::DemiBold));
+  p.setFont(NotchPainting::font(14, QFont::DemiBold));
   const double w = p.fontMetrics().horizontalAdvance("Done") + 36;
   doneRect_ = QRectF(width() - w, rowY, w, teachBottomRow - 4);
-  teachPill(p, doneRect_, "Done", 1);
+  NotchPainting::accentPill(p, doneRect_, "Done", 1);
 }
 
 } // namespace orv
