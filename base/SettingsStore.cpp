@@ -42,6 +42,8 @@ json encode(const SettingsStore::Value& v) {
         using T = std::decay_t<decltype(x)>;
         if constexpr (std::is_same_v<T, SettingsStore::Bytes>)
           return json{{"$bytes", toBase64(x.data)}};
+        else if constexpr (std::is_same_v<T, SettingsStore::Date>)
+          return json{{"$date", std::chrono::duration<double>(x.time.time_since_epoch()).count()}};
         else if constexpr (std::is_same_v<T, double>) {
           // JSON has no NaN or infinity: written plainly they would come back as null, which
           // no setting decodes, and the whole file would be set aside at the next start.
@@ -55,7 +57,7 @@ json encode(const SettingsStore::Value& v) {
           // A dictionary that would read back as another shape is wrapped.
           bool ambiguous =
               entries.size() == 1 && (entries.contains("$bytes") || entries.contains("$dict") ||
-                                      entries.contains("$double"));
+                                      entries.contains("$double") || entries.contains("$date"));
           return ambiguous ? json{{"$dict", entries}} : entries;
         } else
           return json(x);
@@ -85,6 +87,10 @@ std::optional<SettingsStore::Value> decode(const json& j) {
       return text == "inf" ? std::numeric_limits<double>::infinity()
                            : -std::numeric_limits<double>::infinity();
   }
+  if (j.is_object() && j.size() == 1 && j.contains("$date") && j["$date"].is_number())
+    return SettingsStore::Date{std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::duration<double>(j["$date"].get<double>())))};
   if (j.is_object() && j.size() == 1 && j.contains("$dict") && j["$dict"].is_object())
     return SettingsStore::Dictionary{j["$dict"]};
   if (j.is_object())
@@ -234,6 +240,13 @@ std::optional<SettingsStore::Bytes> SettingsStore::bytes(const std::string& key)
 
 std::optional<SettingsStore::Dictionary> SettingsStore::dictionary(const std::string& key) const {
   return as<Dictionary>(object(key));
+}
+
+std::optional<std::chrono::system_clock::time_point>
+SettingsStore::date(const std::string& key) const {
+  if (auto d = as<Date>(object(key)))
+    return d->time;
+  return std::nullopt;
 }
 
 void SettingsStore::set(const std::string& key, Value value) {

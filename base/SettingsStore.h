@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -29,8 +30,14 @@ public:
     nlohmann::json entries = nlohmann::json::object();
     bool operator==(const Dictionary&) const = default;
   };
+  // A point in time, kept apart from numbers so that a number or text under a date key reads
+  // as no date.
+  struct Date {
+    std::chrono::system_clock::time_point time;
+    bool operator==(const Date&) const = default;
+  };
   using Value = std::variant<bool, int64_t, double, std::string, std::vector<std::string>,
-                             std::vector<int64_t>, Bytes, Dictionary>;
+                             std::vector<int64_t>, Bytes, Dictionary, Date>;
   using Observer = std::function<void(const std::string& key)>;
 
   // The process-wide store: "settings.json" in the configuration folder.
@@ -48,6 +55,7 @@ public:
   std::optional<std::vector<int64_t>> integerList(const std::string& key) const;
   std::optional<Bytes> bytes(const std::string& key) const;
   std::optional<Dictionary> dictionary(const std::string& key) const;
+  std::optional<std::chrono::system_clock::time_point> date(const std::string& key) const;
 
   // Convenience reads with the platform's fallbacks (false, 0, 0.0).
   bool boolValue(const std::string& key) const { return boolean(key).value_or(false); }

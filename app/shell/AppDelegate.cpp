@@ -206,6 +206,7 @@ std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
   environment.undoKeys = &undoKeys_;
   environment.notes = parts.notes.get();
   environment.trace = &TraceLog::shared();
+  environment.moments = env_.moments;
   environment.hasPersonStyle = [](const std::optional<NoteSourceContext>& source) {
     return personStyleForContext(PersonStyleStore::shared(), source).has_value();
   };

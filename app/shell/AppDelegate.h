@@ -51,6 +51,7 @@ public:
     Accessibility* accessibility = nullptr;
     PasteKeys* pasteKeys = nullptr;
     TakeAlerts* takeAlerts = nullptr;
+    TakeMoments* moments = nullptr;        // the moments after a take; none: no moments
     std::function<bool()> hasSessionToken; // bounded: never stalls the main thread
     std::function<bool()> isRecorderRecording;
     std::function<bool()> isMeetingCapturing;

@@ -102,6 +102,29 @@ TEST(SettingsStore, NonFiniteNumbersSurviveRestartAndKeepTheFile) {
   EXPECT_EQ(s.dictionary("lookalike")->entries["$double"], "nan");
 }
 
+// A date survives a restart as a date; a number or text under the key is no date, and a
+// dictionary that looks like a stored date stays a dictionary.
+TEST(SettingsStore, DatesAreTheirOwnKind) {
+  auto dir = tempFolder();
+  auto file = dir / "settings.json";
+  const auto day = std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000));
+  {
+    SettingsStore s(file);
+    s.set("day", SettingsStore::Date{day});
+    s.set("number", 1'700'000'000.0);
+    s.set("text", std::string("2026-12-17"));
+    s.set("lookalike", SettingsStore::Dictionary{{{"$date", 5}}});
+  }
+  SettingsStore s(file);
+  EXPECT_FALSE(s.movedAsideFile().has_value());
+  EXPECT_EQ(s.date("day"), day);
+  EXPECT_FALSE(s.number("day").has_value());
+  EXPECT_FALSE(s.date("number").has_value());
+  EXPECT_FALSE(s.date("text").has_value());
+  EXPECT_FALSE(s.date("lookalike").has_value());
+  EXPECT_EQ(s.dictionary("lookalike")->entries["$date"], 5);
+}
+
 TEST(SettingsStore, RegisteredDefaultsAnswerButAreNotStored) {
   auto dir = tempFolder();
   SettingsStore s(dir / "settings.json");

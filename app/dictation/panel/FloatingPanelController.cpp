@@ -415,6 +415,8 @@ void FloatingPanelController::deliver(const std::string& text,
   env_.delivery.deliver(text);
   if (env_.nudges)
     env_.nudges->recordDictatedWords(text);
+  if (env_.moments)
+    env_.moments->checkStreak();
   viewModel.state = FloatingPanelState::done;
   deliveredText_ = text;
   deferredMilestone_.reset(); // celebrated by the notices once they exist
@@ -556,6 +558,9 @@ bool FloatingPanelController::offerUndo(const std::string& text, const std::stri
   installUndoMonitors();
   undoExpiryTask_ = env_.main.postAfter(
       seconds(kUndoWindowSeconds), weakly([](FloatingPanelController& c) { c.retireUndo(false); }));
+  if (matchApp_ && env_.moments) // a take rewritten for its destination: offer the voice card
+    env_.moments->armNotYou(weakly([](FloatingPanelController& c) { c.undoLastTake(); }),
+                            kUndoWindowSeconds);
   return true;
 }
 
@@ -596,7 +601,8 @@ bool FloatingPanelController::handleUndoKey(const KeyEvent& event) {
     return true;
   }
   if (controlOption && event.keyCode == KeyCode::t) {
-    Log::line("FloatingPanel", "The teach moment is not part of this build");
+    if (env_.moments)
+      env_.moments->showTeach();
     return true;
   }
   if (event.keyCode == KeyCode::escape && event.flags == 0 && panelShown_ && !isDismissed_) {
@@ -638,6 +644,8 @@ void FloatingPanelController::retireUndo(bool undone) {
     const UndoableTake take = std::exchange(undoTake_, std::nullopt).value();
     if (env_.trace)
       traceUndoOutcome(*env_.trace, take, undone);
+    if (env_.moments)
+      env_.moments->clearNotYou();
   }
   if (std::exchange(closeWhenUndoEnds_, false))
     dismissAfter(kDismissAfterUndoSeconds);

@@ -5,6 +5,7 @@
 #include "app/dictation/capture/DictationSoundPlayer.h"
 #include "app/dictation/destination/DictationFocusTracker.h"
 #include "app/dictation/panel/DictationTakeController.h"
+#include "app/dictation/panel/TakeMoments.h"
 #include "app/dictation/panel/TakeNote.h"
 #include "app/dictation/panel/TakeNudges.h"
 #include "app/dictation/panel/UndoKeyMonitors.h"
@@ -154,6 +155,8 @@ public:
     // Where the destination is followed during a take; absent: the shared workspace.
     Workspace* workspace = nullptr;
     DictationFocusTracker::HostLookup browserHost; // absent: no browser host is known
+    // The streak, not-you and teach moments after a take.
+    TakeMoments* moments = nullptr;
   };
 
   // A styled draft shown for preview while its raw text is still held.

@@ -3,6 +3,7 @@
 #include "app/dictation/take/MiniWaveformMetrics.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPainter>
 #include <QPointF>
 
@@ -15,6 +16,12 @@ struct NotchPainting {
 
   // White at opacity `a`, clamped to 0...1.
   static QColor white(double a);
+
+  // The system font at a fixed size and weight.
+  static QFont font(double points, QFont::Weight weight);
+
+  // A title in black on an accent capsule ("Teach it", "Learn my voice", "Done").
+  static void accentPill(QPainter& p, const QRectF& rect, const QString& title, double opacity);
 
   // Scales what is drawn next by `sx`, `sy` about `anchor`.
   static void scaleAbout(QPainter& p, QPointF anchor, double sx, double sy);

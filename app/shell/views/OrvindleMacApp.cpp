@@ -5,6 +5,7 @@
 #include "app/dictation/panel/views/WindowTakePanel.h"
 #include "app/shell/DIContainer.h"
 #include "app/shell/views/ContainerPanelSources.h"
+#include "app/shell/views/NotchTakeMoments.h"
 #include "app/shell/views/NotchTakePill.h"
 #include "base/Clock.h"
 #include "base/Log.h"
@@ -32,6 +33,7 @@ struct DesktopDelivery {
   QtPasteboard pasteboard;
   XTestPasteKeys pasteKeys;
   QtTakeAlerts alerts;
+  NotchTakeMoments moments;
   std::shared_ptr<AtspiAccessibility> accessibility =
       std::make_shared<AtspiAccessibility>(AtspiAccessibility::Options{[] {
         auto front = Workspace::shared().frontmostApplication();
@@ -53,6 +55,7 @@ AppDelegate::Environment takeWindows(DesktopDelivery& delivery) {
   env.accessibility = delivery.accessibility.get();
   env.pasteKeys = &delivery.pasteKeys;
   env.takeAlerts = &delivery.alerts;
+  env.moments = &delivery.moments;
   env.makeTakePanel = [] {
     static X11Screens screens; // made with the first take: needs the running GUI application
     auto makePill = [] {
@@ -118,6 +121,7 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
       postNotification(name);
   };
   menu.reviewMeetingProjects = [this] { return reviewMeetingProjects; };
+  menu.teachMyVoice = [this] { delivery_->moments.openTeach(); };
   // Linux screens have no camera housing: the primary screen carries a virtual notch.
   menu.anyScreenHasNotch = [] { return QGuiApplication::primaryScreen() != nullptr; };
   window_ = std::make_unique<MainWindow>(*appState_, settings, std::move(menu), uiSnapshot_);

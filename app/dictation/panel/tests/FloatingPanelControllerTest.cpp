@@ -473,6 +473,21 @@ public:
 };
 
 using Strings = std::vector<std::string>;
+
+// Keeps the moment calls in order, and the not-you undo to run.
+class RecordingTakeMoments final : public TakeMoments {
+public:
+  void checkStreak() override { calls.push_back("streak"); }
+  void armNotYou(std::function<void()> action, double window) override {
+    undo = std::move(action);
+    calls.push_back("arm " + std::to_string(int(window)));
+  }
+  void clearNotYou() override { calls.push_back("clear"); }
+  void showTeach() override { calls.push_back("teach"); }
+  Strings calls;
+  std::function<void()> undo;
+};
+
 const KeyEvent kUndoKeys{ModifierFlag::control | ModifierFlag::option, KeyCode::z};
 const KeyEvent kEscape{0, KeyCode::escape};
 
@@ -482,7 +497,7 @@ public:
     controller = std::make_shared<Controller>(Controller::Environment{
         clock, settings, *player, recorder, transcriber, panel, paste, [this] { return source; },
         nullptr, &clock, &nudges, &undoKeys, &notes, &traceLog,
-        [this](const std::optional<NoteSourceContext>&) { return personStyle; }});
+        [this](const std::optional<NoteSourceContext>&) { return personStyle; }, &moments});
     controller->onDismiss = [this] { trace.push_back("dismissed"); };
     settings.set("currentUserId", int64_t(5));
   }
@@ -533,6 +548,7 @@ public:
   PasteDelivery paste{pasteboard, autoPaste, accessibility};
   ScriptedUndoKeyMonitors undoKeys;
   RecordingNotes notes;
+  RecordingTakeMoments moments;
   TraceLog traceLog{[this] { return std::optional(folder.path() / "cmdfn-trace.log"); },
                     std::shared_ptr<Executor>(&clock, [](Executor*) {}), clock};
 };
@@ -806,6 +822,28 @@ TEST_F(TakeDeliveryTest, TheRewriteIsTakenBackWithinTenSeconds) {
     controller->dismissPanel();
     clock.runPending();
   }
+}
+
+// Each delivery counts the streak; a rewritten matched take arms the not-you offer for its undo
+// window, which is cleared when the offer ends; Control-Option-T opens the teach card.
+TEST_F(TakeDeliveryTest, TheMomentsFollowTheTakeAndItsUndoOffer) {
+  const int field = styledDelivery("raw words", "Styled words.");
+  EXPECT_EQ(moments.calls, (Strings{"streak", "arm 10"}));
+  undoKeys.global({ModifierFlag::control | ModifierFlag::option, KeyCode::t});
+  clock.runPending();
+  EXPECT_EQ(moments.calls.back(), "teach");
+  ASSERT_TRUE(moments.undo);
+  moments.undo(); // the not-you card's Undo
+  clock.runPending();
+  EXPECT_EQ(accessibility.field(field).text, "Dear Sam, raw words");
+  EXPECT_EQ(moments.calls.back(), "clear");
+  controller->dismissPanel();
+  clock.runPending();
+
+  moments.calls.clear();
+  styledDelivery("raw words", "Styled words.");
+  after(10);
+  EXPECT_EQ(moments.calls, (Strings{"streak", "arm 10", "clear"})) << "the offer ran out";
 }
 
 TEST_F(TakeDeliveryTest, OnlyTheUndoKeysOfThisApplicationAreConsumed) {
