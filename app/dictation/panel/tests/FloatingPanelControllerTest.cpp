@@ -494,10 +494,12 @@ const KeyEvent kEscape{0, KeyCode::escape};
 class TakeDeliveryTest : public FloatingPanelControllerTest {
 public:
   TakeDeliveryTest() {
-    controller = std::make_shared<Controller>(Controller::Environment{
+    Controller::Environment env{
         clock, settings, *player, recorder, transcriber, panel, paste, [this] { return source; },
         nullptr, &clock, &nudges, &undoKeys, &notes, &traceLog,
-        [this](const std::optional<NoteSourceContext>&) { return personStyle; }, &moments});
+        [this](const std::optional<NoteSourceContext>&) { return personStyle; }};
+    env.moments = &moments;
+    controller = std::make_shared<Controller>(std::move(env));
     controller->onDismiss = [this] { trace.push_back("dismissed"); };
     settings.set("currentUserId", int64_t(5));
   }
