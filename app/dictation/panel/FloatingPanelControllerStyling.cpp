@@ -9,6 +9,7 @@
 #include "app/dictation/text/CloudFailed.h"
 #include "app/dictation/text/RuleTidy.h"
 #include "app/dictation/transcription/TraceLog.h"
+#include "base/ErrorText.h"
 #include "base/Log.h"
 #include "base/TextTrim.h"
 
@@ -43,17 +44,6 @@ std::string draftCharPrefix(const std::string& text, size_t limit) {
     if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && count++ == limit)
       return text.substr(0, at);
   return text;
-}
-
-std::string errorText(std::exception_ptr error) {
-  try {
-    if (error)
-      std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-  }
-  return "unknown error";
 }
 
 } // namespace
@@ -266,7 +256,7 @@ void FloatingPanelController::traceDraft(const DraftRun& run, const DraftTrace& 
 }
 
 void FloatingPanelController::draftFailed(const DraftRun& run, std::exception_ptr error) {
-  Log::line("FloatingPanel", "Draft failed: " + errorText(error));
+  Log::line("FloatingPanel", "Draft failed: " + ErrorText::of(error));
   std::optional<std::string> reason;
   std::exception_ptr described = error;
   try {
@@ -277,8 +267,9 @@ void FloatingPanelController::draftFailed(const DraftRun& run, std::exception_pt
   } catch (...) {
   }
   draftInFlight_.reset();
-  traceDraft(run, {"rewrite-failed", "cloud", std::nullopt, std::nullopt, false,
-                   heldTranscript_ ? "held" : "swap", reason, errorText(described), std::nullopt});
+  traceDraft(run,
+             {"rewrite-failed", "cloud", std::nullopt, std::nullopt, false,
+              heldTranscript_ ? "held" : "swap", reason, ErrorText::of(described), std::nullopt});
   viewModel.isDrafting = false;
   releaseHeldTranscript();
   finishAfterDraft();

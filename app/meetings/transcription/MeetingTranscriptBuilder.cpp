@@ -1,6 +1,7 @@
 #include "app/meetings/transcription/MeetingTranscriptBuilder.h"
 
 #include "app/meetings/transcription/TranscriptStitcher.h"
+#include "base/ErrorText.h"
 #include "base/Log.h"
 #include "base/UnicodeText.h"
 
@@ -61,16 +62,6 @@ Outcome<Transcript> fromWindows(const MeetingCaptureService::Recording& recordin
   return Outcome<Transcript>::success(assemble(yours, windows.them, roster, rules, gaps));
 }
 
-std::string errorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-
 } // namespace
 
 void build(const MeetingCaptureService::Recording& recording, const Roster& roster,
@@ -97,10 +88,10 @@ void build(const MeetingCaptureService::Recording& recording, const Roster& rost
       return done(Outcome<Transcript>::failure(mine.error()));
     if (!mine.ok())
       logTranscriptLine("your track could not be transcribed, building from theirs: " +
-                        errorText(mine.error()));
+                        ErrorText::of(mine.error()));
     if (!theirs.ok())
       logTranscriptLine("their track could not be transcribed, building from yours: " +
-                        errorText(theirs.error()));
+                        ErrorText::of(theirs.error()));
     Segments yours = mine.ok() ? mine.value() : Segments{};
     Segments others = theirs.ok() ? theirs.value() : Segments{};
     if (yours.empty() && others.empty())
