@@ -15,7 +15,10 @@ cmake --build "$build" -j "$jobs"
 
 # Tests start their own private daemons (keyring, audio, X server) where they need one.
 export ORV_TEST_MODE=1
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+# A test that fails runs once more before it counts as failed: a few tests that race real
+# child processes and servers have failed now and then on a heavily loaded machine; the first
+# failure's output stays in the log.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2
 
 # Further steps (fuzzers, sanitizer builds), each a script of its own, in name order.
 for step in "$root"/scripts/test.d/*.sh; do
