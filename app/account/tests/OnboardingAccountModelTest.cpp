@@ -340,6 +340,9 @@ TEST_F(OnboardingAccountModelTest, TheOnboardingAnswersArePostedByTheTableOfCall
     }
     ASSERT_TRUE(until([&] { return model->phase.get().isSuccess(); })) << r.name;
     clock.advanceSeconds(Model::successPauseSeconds);
+    // The notes fetch that follows must land before the next row signs out: a reply arriving
+    // later would wait for a main turn that this test no longer gives.
+    ASSERT_TRUE(until([&] { return !state->notes().empty(); })) << r.name;
     EXPECT_EQ(sentTo("/api/onboarding").size() - before, r.posted ? 1u : 0u) << r.name;
     EXPECT_EQ(state->user()->onboardingComplete, true) << r.name;
     state->signOut();
