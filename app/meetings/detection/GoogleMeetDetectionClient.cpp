@@ -1,0 +1,15 @@
+#include "app/meetings/detection/GoogleMeetDetectionClient.h"
+
+namespace orv {
+
+GoogleMeetDetectionClient::GoogleMeetDetectionClient(Executor& main) : main_(main) {}
+
+void GoogleMeetDetectionClient::browserHost(int, HostReply done) {
+  main_.post([done = std::move(done)] { done(std::nullopt); });
+}
+
+void GoogleMeetDetectionClient::codingWords(std::int32_t, WordsReply done) {
+  main_.post([done = std::move(done)] { done({}); });
+}
+
+} // namespace orv
