@@ -140,9 +140,11 @@ MeetingNotchView::MeetingNotchView(MeetingPromptModel& model,
   dark.setColor(QPalette::Window, Qt::black);
   dark.setColor(QPalette::WindowText, Qt::white);
   setPalette(dark);
-  frames_.setInterval(16);
   connect(&frames_, &QTimer::timeout, this, [this] {
-    update();
+    if (presence_.isSettled(clock_.now()))
+      update(trailingWing().toAlignedRect()); // only the running time moves
+    else
+      update();
     ensureTicking();
   });
   connection_ = model_.changed.connect([this] { refresh(); });
@@ -418,12 +420,16 @@ QStringList MeetingNotchView::heardLines(const std::string& text) const {
 }
 
 void MeetingNotchView::ensureTicking() {
-  const bool moving = !presence_.isSettled(clock_.now()) ||
-                      (model_.mode.is(NotchKind::recording) && !model_.finish);
-  if (moving && !frames_.isActive())
-    frames_.start(); // the running time, and the card's entrance
-  else if (!moving)
+  // Every frame while the card comes or goes; four times a second for the running time.
+  const bool animating = !presence_.isSettled(clock_.now());
+  const bool timer = model_.mode.is(NotchKind::recording) && !model_.finish;
+  if (!animating && !timer) {
     frames_.stop();
+    return;
+  }
+  const int interval = animating ? 16 : 250;
+  if (frames_.interval() != interval || !frames_.isActive())
+    frames_.start(interval);
 }
 
 void MeetingNotchView::resizeEvent(QResizeEvent*) {
