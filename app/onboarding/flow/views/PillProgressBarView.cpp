@@ -1,6 +1,7 @@
 #include "app/onboarding/flow/views/PillProgressBarView.h"
 
 #include "app/dictation/take/views/Palette.h"
+#include "app/onboarding/flow/views/DecorationAccessibility.h"
 #include "app/onboarding/flow/views/FrameTicker.h"
 
 #include <QPainter>
@@ -15,6 +16,7 @@ PillProgressBarView::PillProgressBarView(bool isActive, double height, QColor tr
     : QWidget(parent), height_(height), track_(track), clock_(clock), bar_(isActive, clock.now()) {
   setAttribute(Qt::WA_TranslucentBackground);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  DecorationAccessibility::hide(this);
   FrameTicker::shared().add(
       // Moving until the fill reaches the curve's ceiling.
       this, [this] { return bar_.isActive() && bar_.fill() < PillProgressBar::progress(1e9); },

@@ -2,6 +2,7 @@
 
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
+#include "app/onboarding/flow/views/DecorationAccessibility.h"
 #include "app/onboarding/flow/views/FrameTicker.h"
 #include "platform/screens/ReduceMotion.h"
 
@@ -78,7 +79,7 @@ StickerIcon::StickerIcon(Sticker sticker, double size, std::string fallbackSymbo
   setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_Hover, interactive);
   setFixedSize(sizeHint());
-  setAccessibleName({});
+  DecorationAccessibility::hide(this);
   FrameTicker::shared().add(this, [this] { return motion_.isMoving(clock_.now()); });
 }
 

@@ -19,6 +19,7 @@
 #include "base/ManualClock.h"
 #include "platform/screens/ReduceMotion.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -332,6 +333,23 @@ TEST_F(OnboardingViews, PillBarFillsFromShowingFreezesAndRestarts) {
   ASSERT_EQ(device.shapes().size(), 2u);
   EXPECT_EQ(device.shapes()[1].bounds, QRectF(0, 3.5, 50, 3));
   EXPECT_EQ(device.shapes()[1].fill, Palette::accent.light);
+}
+
+TEST_F(OnboardingViews, DecorationsAreHiddenFromAssistiveTechnology) {
+  StickerIcon sticker(Sticker::note, 24, "doc.text.fill", 0, true, std::nullopt, clock_);
+  PillProgressBarView bar(true, 3, Qt::gray, clock_);
+  for (QWidget* decoration : std::initializer_list<QWidget*>{&sticker, &bar}) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(decoration);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_TRUE(iface->state().invisible);
+    EXPECT_EQ(iface->childCount(), 0);
+    EXPECT_TRUE(iface->text(QAccessible::Name).isEmpty());
+  }
+  StreakStageView stage(clock_);
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&stage);
+  ASSERT_NE(iface, nullptr);
+  EXPECT_EQ(iface->text(QAccessible::Name), stage.accessibleName());
+  EXPECT_EQ(iface->childCount(), 0);
 }
 
 } // namespace
