@@ -64,21 +64,30 @@ TEST(FlowLayoutEngine, MeasuresAndPlacesRowsWithTheStrictEdgeTest) {
   }
 }
 
-TEST(FlowLayoutEngine, PlacingInTheMeasuredSizeMakesTheSameRows) {
+TEST(FlowLayoutEngine, PlacingMakesTheRowsThatMeasuringCounted) {
   const std::vector<FlowSize> chips = {{72, 24}, {31, 24}, {55, 30},  {90, 24}, {18, 20},
                                        {64, 24}, {40, 22}, {120, 24}, {9, 24}};
   const FlowLayoutEngine flow{6};
-  for (double width : {60.0, 100.0, 157.0, 200.0, 333.0, 1000.0}) {
-    SCOPED_TRACE(width);
-    const FlowSize size = flow.measure(chips, width);
-    const auto frames = flow.place(chips, {10, 20, size.width, size.height});
+  auto extent = [](const std::vector<FlowRect>& frames) {
     double right = 0, bottom = 0;
     for (const FlowRect& f : frames) {
       right = std::max(right, f.x + f.width);
       bottom = std::max(bottom, f.y + f.height);
     }
-    EXPECT_DOUBLE_EQ(right - 10, size.width);
-    EXPECT_DOUBLE_EQ(bottom - 20, size.height);
+    return FlowSize{right, bottom};
+  };
+  for (double width : {60.0, 100.0, 157.0, 200.0, 333.0, 1000.0}) {
+    SCOPED_TRACE(width);
+    const FlowSize size = flow.measure(chips, width);
+    // In bounds as wide as the proposal (the child of 120 overflows the narrow ones).
+    const FlowSize placed = extent(flow.place(chips, {10, 20, width, 1000}));
+    EXPECT_DOUBLE_EQ(placed.width - 10, size.width);
+    EXPECT_DOUBLE_EQ(placed.height - 20, size.height);
+    // In bounds exactly the measured size, when no child overflows.
+    if (width >= 120) {
+      const FlowSize tight = extent(flow.place(chips, {0, 0, size.width, size.height}));
+      EXPECT_EQ(tight, size);
+    }
   }
 }
 
