@@ -64,7 +64,8 @@ TEST(OnDeviceMeetingTrackProviderTest, HintsAndSegments) {
                                          *bench.settings));
   bench.settings->set("customDictionary",
                       std::vector<std::string>{"kubernetes", "  Grafana\n", "grafana", "Orvindle"});
-  auto file = test::tempFolder("provider") / "window.m4a";
+  test::TemporaryFolder folder;
+  auto file = folder.path / "window.m4a";
   std::ofstream(file) << "audio";
 
   std::optional<Outcome<Segments>> out;
@@ -128,11 +129,9 @@ private:
 // the random-weight model: the decode ends with the cancellation and the caller's answer stays
 // the one it already has.
 TEST(OnDeviceMeetingTrackProviderTest, TheDeadlineAndANewMeetingStopTheDecode) {
-  auto folder = test::tempFolder("provider-decode");
-  auto file = folder / "noise.wav";
-  test::SpokenAudio::run("ffmpeg -loglevel error -y -f lavfi -i anoisesrc=d=30:a=0.3 -ar 16000 "
-                         "-ac 1 '" +
-                         file.string() + "'");
+  test::TemporaryFolder folder;
+  auto file = folder.path / "noise.wav";
+  test::writeNoise(file, 30);
   auto model = std::make_shared<EnteredWhisperRecognizer>(
       WhisperCppRecognizer::load(test::RandomWhisperModel::tiny()));
   WorkerPool worker(1);
