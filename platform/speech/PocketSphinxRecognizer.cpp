@@ -22,9 +22,11 @@ SerialQueue& decoderQueue() {
   return *queue;
 }
 
-// The decoder's own tokens ("<s>", "<sil>", "[NOISE]", "++UH++") are not words.
+// The decoder's own tokens ("<s>", "<sil>", "[NOISE]", "++UH++", a grammar's "(NULL)") are not
+// words.
 bool isFillerToken(const std::string& word) {
-  return word.empty() || word[0] == '<' || word[0] == '[' || word.rfind("++", 0) == 0;
+  return word.empty() || word[0] == '<' || word[0] == '[' || word.rfind("++", 0) == 0 ||
+         word == "(NULL)";
 }
 
 // "read(2)": the second pronunciation of "read".
@@ -75,7 +77,8 @@ struct PocketSphinxRecognizer::Engine {
     std::string hmm = (model / name).string(), lm = (model / (name + ".lm.bin")).string(),
                 dict = (model / ("cmudict-" + name + ".dict")).string();
     config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-lm", lm.c_str(), "-dict",
-                         dict.c_str(), "-samprate", "16000", "-logfn", "/dev/null", nullptr);
+                         dict.c_str(), "-samprate", "16000", "-remove_silence", "no", "-logfn",
+                         "/dev/null", nullptr);
     if (!config)
       return;
     decoder = ps_init(config);
@@ -91,12 +94,19 @@ struct PocketSphinxRecognizer::Engine {
     }
   }
 
-  // Opens an utterance for `owner`, ending one that another task left open.
+  // Opens an utterance for `owner`, ending one that another task left open. Each task is a
+  // stream of its own: word times count from its start, and no noise level carries over.
   void startUtterance(const void* owner) {
     if (utteranceOwner)
-      ps_end_utt(decoder);
+      endUtterance();
+    ps_start_stream(decoder);
     ps_start_utt(decoder);
     utteranceOwner = owner;
+  }
+
+  void endUtterance() {
+    ps_end_utt(decoder);
+    utteranceOwner = nullptr;
   }
 
   void process(const std::vector<int16_t>& samples) {
@@ -110,8 +120,7 @@ struct PocketSphinxRecognizer::Engine {
   }
 
   SpeechRecognitionResult finish() {
-    ps_end_utt(decoder);
-    utteranceOwner = nullptr;
+    endUtterance();
     SpeechRecognitionResult result;
     result.isFinal = true;
     for (ps_seg_t* seg = ps_seg_iter(decoder); seg; seg = ps_seg_next(seg)) {
@@ -261,8 +270,7 @@ PocketSphinxRecognizer::startFileTask(const fs::path& file, const SpeechRecognit
     constexpr size_t slice = 16000;
     for (size_t at = 0; at < pcm->size(); at += slice) {
       if (task->cancelled) {
-        ps_end_utt(engine->decoder);
-        engine->utteranceOwner = nullptr;
+        engine->endUtterance();
         return;
       }
       size_t n = std::min(slice, pcm->size() - at);

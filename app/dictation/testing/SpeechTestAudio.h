@@ -44,4 +44,11 @@ struct SpokenAudio {
   }
 };
 
+// `seconds` of loud noise, 16 kHz mono, written to `wav`: a decode long enough to be stopped in
+// the middle.
+inline void writeNoise(const std::filesystem::path& wav, int seconds) {
+  SpokenAudio::run("ffmpeg -loglevel error -y -f lavfi -i anoisesrc=d=" + std::to_string(seconds) +
+                   ":a=0.3 -ar 16000 -ac 1 '" + wav.string() + "'");
+}
+
 } // namespace orv::test

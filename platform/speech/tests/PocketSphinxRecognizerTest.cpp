@@ -34,6 +34,9 @@ protected:
     std::string encode = "ffmpeg -loglevel error -y -i '" + wav.string() +
                          "' -ar 24000 -ac 1 -c:a aac -b:a 32k '" + m4a.string() + "'";
     ASSERT_EQ(std::system(encode.c_str()), 0);
+    late = folder / "late.wav";
+    std::string pad = "sox '" + wav.string() + "' '" + late.string() + "' pad 2 0";
+    ASSERT_EQ(std::system(pad.c_str()), 0);
   }
   static void TearDownTestSuite() { fs::remove_all(folder); }
 
@@ -76,14 +79,16 @@ protected:
     }
   };
 
-  static inline fs::path folder, wav, m4a;
+  static inline fs::path folder, wav, m4a, late;
 };
 
 TEST_F(SpeechFiles, RecognisesWavAndM4aFilesExactly) {
   PocketSphinxRecognizer recognizer({"en_US"}, grammarParameters());
   ASSERT_TRUE(recognizer.supportsOnDeviceRecognition());
   ASSERT_TRUE(recognizer.isAvailable());
-  for (const fs::path& file : {wav, m4a}) {
+  // Word times count from the start of each file, silence included, however many files the
+  // decoder heard before.
+  for (const auto& [file, firstWord] : {std::pair{wav, 0.0}, {m4a, 0.0}, {late, 2.0}}) {
     Collector collector;
     recognizer.startFileTask(file, {}, collector.handler());
     Outcome outcome = collector.wait();
@@ -95,7 +100,8 @@ TEST_F(SpeechFiles, RecognisesWavAndM4aFilesExactly) {
     EXPECT_EQ(outcome.final->words[1].text, " world");
     for (size_t i = 1; i < outcome.final->words.size(); ++i)
       EXPECT_LE(outcome.final->words[i - 1].end, outcome.final->words[i].start + 1e-9);
-    EXPECT_LT(outcome.final->words.back().end, 3.0);
+    EXPECT_NEAR(outcome.final->words[0].start, firstWord, 0.15) << file;
+    EXPECT_LT(outcome.final->words.back().end, firstWord + 3.0);
   }
 }
 

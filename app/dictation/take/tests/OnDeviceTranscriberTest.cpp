@@ -323,9 +323,7 @@ TEST(OnDeviceTranscriberSegments, CancelledMidFileAbortsTheDecode) {
   auto folder = test::tempFolder("segments");
   // Thirty seconds of noise, so the decode runs long enough to be cancelled in the middle.
   auto file = folder / "long.wav";
-  test::SpokenAudio::run("ffmpeg -loglevel error -y -f lavfi -i anoisesrc=d=30:a=0.3 -ar 16000 "
-                         "-ac 1 '" +
-                         file.string() + "'");
+  test::writeNoise(file, 30);
   auto model = std::shared_ptr<WhisperRecognizer>(
       WhisperCppRecognizer::load(test::RandomWhisperModel::tiny()));
   WorkerPool worker(1);
