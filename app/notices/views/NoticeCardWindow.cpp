@@ -2,7 +2,16 @@
 
 #include "app/notch/views/NotchPanel.h"
 
+#include <QPainterPath>
+
 namespace orv {
+
+QRegion roundedCardRegion(const QRectF& card) {
+  // Without a compositing manager the window is clipped to this: the rounded card alone.
+  QPainterPath path;
+  path.addRoundedRect(card, 14, 14);
+  return QRegion(path.toFillPolygon().toPolygon());
+}
 
 NoticeCardWindow::NoticeCardWindow(const char* title, Clock& clock,
                                    std::function<bool()> reduceMotion)
@@ -12,6 +21,7 @@ NoticeCardWindow::NoticeCardWindow(const char* title, Clock& clock,
   panel_->resize(440, 124);
   view_->setGeometry(0, 0, 440, 124);
   panel_->setInteractiveRect(NoticeCardView::cardRect());
+  panel_->setDrawnRegion(roundedCardRegion(NoticeCardView::cardRect()));
 }
 
 NoticeCardWindow::~NoticeCardWindow() {

@@ -6,11 +6,16 @@
 #include "app/notices/views/NoticeCardView.h"
 #include "base/Clock.h"
 
+#include <QRegion>
+
 #include <memory>
 
 namespace orv {
 
 class NotchPanel;
+
+// The drawn area of a card with rounded corners, for windows shown without a compositing manager.
+QRegion roundedCardRegion(const QRectF& card);
 
 // A bottom notice's window on the X display: an override-redirect panel on top of everything
 // that is never focused, whose only clickable part is the card (an X input shape), holding the

@@ -99,20 +99,20 @@ void PillPromptView::styleButtons(bool dark) {
   const QString accent = NoticePalette::accent.resolved(dark).name();
   const QString dim = NoticePalette::dimGrey.resolved(dark).name();
   close_->setStyleSheet(QString("QPushButton{border:none;color:%1;font-weight:bold;"
-                                "font-size:10pt;padding:5px;}")
+                                "font-size:10px;padding:5px;}")
                             .arg(dim));
-  resend_->setStyleSheet(QString("QPushButton{border:none;color:%1;font-size:11pt;"
+  resend_->setStyleSheet(QString("QPushButton{border:none;color:%1;font-size:11px;"
                                  "font-weight:500;text-align:left;}")
                              .arg(accent));
   if (full)
     verify_->setStyleSheet(QString("QPushButton{background:%1;color:%2;border:none;"
-                                   "border-radius:6px;padding:6px 16px;font-size:11pt;"
+                                   "border-radius:6px;padding:6px 16px;font-size:11px;"
                                    "font-weight:500;}")
                                .arg(accent, NoticePalette::buttonText.name()));
   else
     verify_->setStyleSheet(
         QString("QPushButton{background:%1;color:%2;border:0.5px solid %3;border-radius:6px;"
-                "padding:6px 16px;font-size:11pt;font-weight:500;}")
+                "padding:6px 16px;font-size:11px;font-weight:500;}")
             .arg(NoticePalette::controlFill.resolved(dark).name(), dim,
                  NoticePalette::hairline.resolved(dark).name(QColor::HexArgb)));
 }
@@ -138,9 +138,8 @@ void PillPromptView::refresh() {
   resend_->setEnabled(!model.isResending);
   verify_->setEnabled(model.hasFullCode() && !model.isWorking);
   spinner_->setRunning(model.isWorking || model.isResending);
-  const QFont buttonFont = Palette::font(11, QFont::Medium);
-  const QSize verifySize(int(QFontMetricsF(buttonFont).horizontalAdvance("Verify")) + 32 +
-                             (model.isWorking ? 22 : 0),
+  // The style sheet's padding and border come on top of the text.
+  const QSize verifySize(std::max(verify_->sizeHint().width(), 66) + (model.isWorking ? 22 : 0),
                          26);
   verify_->setGeometry(int(promptLeft + promptWidth) - verifySize.width(), int(promptRowTop),
                        verifySize.width(), verifySize.height());

@@ -1,6 +1,7 @@
 #include "app/notices/views/PromptCardWindow.h"
 
 #include "app/notch/views/NotchMomentPanel.h"
+#include "app/notices/views/NoticeCardWindow.h"
 #include "app/notices/views/PillPromptView.h"
 
 namespace orv {
@@ -13,6 +14,7 @@ PromptCardWindow::PromptCardWindow(PillPromptController& controller, Executor& m
   panel_->resize(500, 246);
   view_->setGeometry(0, 0, 500, 246);
   panel_->setInteractiveRect(PillPromptView::cardRect());
+  panel_->setDrawnRegion(roundedCardRegion(PillPromptView::cardRect()));
   panel_->setAllowsKey(true);
 }
 
