@@ -23,10 +23,13 @@ NoticePresenter::~NoticePresenter() {
   dismissWork_.cancel();
 }
 
-std::optional<ScreenRect> NoticePresenter::frameOn(const Screens& screens) {
+std::optional<Screen> NoticePresenter::targetScreen(const Screens& screens) {
   auto screen = screens.screenUnderPointer();
-  if (!screen)
-    screen = screens.mainScreen();
+  return screen ? screen : screens.mainScreen();
+}
+
+std::optional<ScreenRect> NoticePresenter::frameOn(const Screens& screens) {
+  const auto screen = targetScreen(screens);
   if (!screen)
     return std::nullopt;
   const ScreenRect& v = screen->visibleFrame;

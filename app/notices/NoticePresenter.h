@@ -43,7 +43,9 @@ public:
   bool isVisible() const;
   const std::shared_ptr<FloatingNoticePanel>& panel() const { return panel_; }
 
-  // The panel's frame on the screen under the pointer, else the main screen; none without one.
+  // The screen under the pointer, else the main screen; none without a screen.
+  static std::optional<Screen> targetScreen(const Screens& screens);
+  // The panel's frame on the target screen; none without a screen.
   static std::optional<ScreenRect> frameOn(const Screens& screens);
 
 private:

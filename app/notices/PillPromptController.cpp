@@ -5,6 +5,7 @@
 #include "app/backend/KeychainManager.h"
 #include "app/dictation/take/NotchGeometry.h"
 #include "app/dictation/take/PanelHandOver.h"
+#include "app/notices/NoticePresenter.h"
 #include "app/shell/AppState.h"
 #include "app/shell/DIContainer.h"
 #include "app/shell/EmailVerificationState.h"
@@ -126,9 +127,7 @@ void PillPromptController::promptVerifyEmailIfNeeded(bool force) {
 
 std::optional<PillPromptController::Placement>
 PillPromptController::placement(const Screens& screens, bool pillPreferred) {
-  auto screen = screens.screenUnderPointer();
-  if (!screen)
-    screen = screens.mainScreen();
+  const auto screen = NoticePresenter::targetScreen(screens);
   if (!screen)
     return std::nullopt;
   const ScreenRect& v = screen->visibleFrame;

@@ -10,21 +10,18 @@
 
 namespace orv::testing {
 
-// A notice window that records what it was told. A fade-out waits until the test ends it
-// (finishFade), as a real animation would; a fade-in drops a fade-out still running.
-struct ScriptedNoticePanel final : FloatingNoticePanel {
-  void setFrame(const ScreenRect& f) override { frames.push_back(f); }
-  bool isVisible() const override { return visible; }
-  void fadeIn(double seconds) override {
+// The fades of a scripted window: a fade-out waits until the test ends it (finishFade), as a
+// real animation would; a fade-in drops a fade-out still running.
+struct ScriptedFades {
+  void fadingIn(double seconds) {
     visible = true;
     fadeIns.push_back(seconds);
     pendingFade = nullptr;
   }
-  void fadeOut(double seconds, std::function<void()> done) override {
+  void fadingOut(double seconds, std::function<void()> done) {
     fadeOuts.push_back(seconds);
     pendingFade = std::move(done);
   }
-  void orderOut() override { visible = false; }
   void finishFade() {
     if (auto done = std::move(pendingFade))
       done();
@@ -36,31 +33,29 @@ struct ScriptedNoticePanel final : FloatingNoticePanel {
   std::function<void()> pendingFade;
 };
 
+// A notice window that records what it was told.
+struct ScriptedNoticePanel final : FloatingNoticePanel, ScriptedFades {
+  void setFrame(const ScreenRect& f) override { frames.push_back(f); }
+  bool isVisible() const override { return visible; }
+  void fadeIn(double seconds) override { fadingIn(seconds); }
+  void fadeOut(double seconds, std::function<void()> done) override {
+    fadingOut(seconds, std::move(done));
+  }
+  void orderOut() override { visible = false; }
+};
+
 // The same for the verification card's window.
-struct ScriptedPromptPanel final : PromptPanel {
+struct ScriptedPromptPanel final : PromptPanel, ScriptedFades {
   void setFrame(const ScreenRect& f) override { frames.push_back(f); }
   bool isVisible() const override { return visible; }
   void bringToFront() override { ++raised; }
-  void fadeInAsKey(double seconds) override {
-    visible = true;
-    fadeIns.push_back(seconds);
-    pendingFade = nullptr;
-  }
+  void fadeInAsKey(double seconds) override { fadingIn(seconds); }
   void fadeOut(double seconds, std::function<void()> done) override {
-    fadeOuts.push_back(seconds);
-    pendingFade = std::move(done);
+    fadingOut(seconds, std::move(done));
   }
   void orderOut() override { visible = false; }
-  void finishFade() {
-    if (auto done = std::move(pendingFade))
-      done();
-  }
 
-  bool visible = false;
   int raised = 0;
-  std::vector<ScreenRect> frames;
-  std::vector<double> fadeIns, fadeOuts;
-  std::function<void()> pendingFade;
 };
 
 } // namespace orv::testing

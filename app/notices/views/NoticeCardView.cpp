@@ -2,13 +2,14 @@
 
 #include "app/dictation/take/views/Palette.h"
 #include "app/notch/views/StickerIcon.h"
+#include "app/notices/views/NoticeCardDrawing.h"
+#include "app/notices/views/NoticeCardEntrance.h"
 #include "app/notices/views/NoticePalette.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 
 namespace orv {
 namespace {
@@ -23,29 +24,16 @@ NoticeCardView::NoticeCardView(std::function<bool()> reduceMotion, QWidget* pare
     : QWidget(parent), reduceMotion_(std::move(reduceMotion)) {
   setAttribute(Qt::WA_TranslucentBackground);
   setFixedSize(440, 124);
-  entrance_ = new QVariantAnimation(this);
-  entrance_->setStartValue(0.0);
-  entrance_->setEndValue(1.0);
-  connect(entrance_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-    appeared_ = v.toDouble();
-    update();
-  });
+  entrance_ = new NoticeCardEntrance(*this);
 }
 
 void NoticeCardView::setContent(std::optional<Content> content) {
   const bool entering = content && !content_;
   content_ = std::move(content);
-  if (!content_) {
-    entrance_->stop();
-    appeared_ = 0;
-  } else if (entering) {
-    // A spring of response 0.34 and damping 0.62 overshoots a little: an out-back curve.
-    const bool still = reduceMotion_ && reduceMotion_();
-    entrance_->setDuration(still ? 180 : 420);
-    entrance_->setEasingCurve(still ? QEasingCurve::OutCubic : QEasingCurve::OutBack);
-    appeared_ = 0;
-    entrance_->start();
-  }
+  if (!content_)
+    entrance_->reset();
+  else if (entering)
+    entrance_->start(reduceMotion_ && reduceMotion_());
   update();
 }
 
@@ -66,24 +54,9 @@ void NoticeCardView::paintEvent(QPaintEvent*) {
   const bool still = reduceMotion_ && reduceMotion_();
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setOpacity(std::clamp(appeared_, 0.0, 1.0));
-  if (!still)
-    p.translate(0, 8 * (1 - appeared_));
+  entrance_->apply(p, still, true);
   const QRectF card = cardRect();
-  QPainterPath shape;
-  shape.addRoundedRect(card, 14, 14);
-  // Shadow: a few widening, fading rounded rectangles 5 points down.
-  QColor shadow = NoticePalette::cardShadow.resolved(dark);
-  for (int i = 6; i >= 1; --i) {
-    QColor c = shadow;
-    c.setAlphaF(shadow.alphaF() / 6);
-    QPainterPath s;
-    s.addRoundedRect(card.adjusted(-i, -i + 5, i, i + 5), 14 + i, 14 + i);
-    p.fillPath(s, c);
-  }
-  p.fillPath(shape, NoticePalette::windowBackground.resolved(dark));
-  p.setPen(QPen(NoticePalette::hairline.resolved(dark), 0.5));
-  p.drawRoundedRect(card.adjusted(0.25, 0.25, -0.25, -0.25), 14, 14);
+  NoticeCardDrawing::drawCard(p, card, dark);
 
   const QRectF content = card.adjusted(16, 12, -16, -12);
   StickerIcon::draw(p, content_->fallbackSymbol,

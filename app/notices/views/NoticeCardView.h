@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-class QVariantAnimation;
-
 namespace orv {
+
+class NoticeCardEntrance;
 
 // The 400 x 84 card of a bottom notice inside its 440 x 124 view: sticker, title, detail and
 // one button. A card coming into view rises 8 points while it fades in (a spring; with reduce
@@ -42,8 +42,7 @@ protected:
 private:
   std::function<bool()> reduceMotion_;
   std::optional<Content> content_;
-  QVariantAnimation* entrance_ = nullptr;
-  double appeared_ = 0; // 0 before the entrance, 1 after
+  NoticeCardEntrance* entrance_ = nullptr;
   bool pressed_ = false;
 };
 

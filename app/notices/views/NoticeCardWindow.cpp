@@ -59,19 +59,17 @@ void NoticeCardWindow::orderOut() {
   panel_->hide();
 }
 
-NoticePresenter::PanelFactory NoticeCardWindow::nudgeFactory(PillNudgeController& controller,
-                                                             Clock& clock,
-                                                             std::function<bool()> reduceMotion) {
-  return [&controller, &clock, reduceMotion] {
-    auto window = std::make_shared<NoticeCardWindow>("Orvindle nudge", clock, reduceMotion);
+namespace {
+
+// A card window bound to a controller's model: the card follows every change of the model
+// while the window lives, and its button runs the controller's action.
+template <class Controller, class ToContent>
+NoticePresenter::PanelFactory boundCard(const char* title, Controller& controller, Clock& clock,
+                                        std::function<bool()> reduceMotion, ToContent toContent) {
+  return [title, &controller, &clock, reduceMotion, toContent] {
+    auto window = std::make_shared<NoticeCardWindow>(title, clock, reduceMotion);
     NoticeCardView* view = window->view();
-    auto refresh = [&controller, view] {
-      const auto& nudge = controller.model().nudge();
-      view->setContent(nudge ? std::optional(NoticeCardView::Content{
-                                   nudge->sticker, nudge->fallbackSymbol, nudge->title,
-                                   nudge->detail, nudge->buttonTitle})
-                             : std::nullopt);
-    };
+    auto refresh = [&controller, view, toContent] { view->setContent(toContent(controller)); };
     auto connection = controller.model().changed.connect(refresh);
     QObject::connect(view, &QObject::destroyed, [&controller, connection] {
       controller.model().changed.disconnect(connection);
@@ -82,28 +80,32 @@ NoticePresenter::PanelFactory NoticeCardWindow::nudgeFactory(PillNudgeController
   };
 }
 
+} // namespace
+
+NoticePresenter::PanelFactory NoticeCardWindow::nudgeFactory(PillNudgeController& controller,
+                                                             Clock& clock,
+                                                             std::function<bool()> reduceMotion) {
+  return boundCard("Orvindle nudge", controller, clock, std::move(reduceMotion),
+                   [](PillNudgeController& c) -> std::optional<NoticeCardView::Content> {
+                     const auto& n = c.model().nudge();
+                     if (!n)
+                       return std::nullopt;
+                     return NoticeCardView::Content{n->sticker, n->fallbackSymbol, n->title,
+                                                    n->detail, n->buttonTitle};
+                   });
+}
+
 NoticePresenter::PanelFactory
 NoticeCardWindow::gateFactory(DictationGateNoticeController& controller, Clock& clock,
                               std::function<bool()> reduceMotion) {
-  return [&controller, &clock, reduceMotion] {
-    auto window =
-        std::make_shared<NoticeCardWindow>("Orvindle dictation notice", clock, reduceMotion);
-    NoticeCardView* view = window->view();
-    auto refresh = [&controller, view] {
-      const auto& copy = controller.model().copy();
-      view->setContent(copy ? std::optional(NoticeCardView::Content{
-                                  copy->sticker, copy->fallbackSymbol, copy->title, copy->detail,
-                                  copy->actionTitle})
-                            : std::nullopt);
-    };
-    auto connection = controller.model().changed.connect(refresh);
-    QObject::connect(view, &QObject::destroyed, [&controller, connection] {
-      controller.model().changed.disconnect(connection);
-    });
-    refresh();
-    view->onAction = [&controller] { controller.performAction(); };
-    return window;
-  };
+  return boundCard("Orvindle dictation notice", controller, clock, std::move(reduceMotion),
+                   [](DictationGateNoticeController& c) -> std::optional<NoticeCardView::Content> {
+                     const auto& copy = c.model().copy();
+                     if (!copy)
+                       return std::nullopt;
+                     return NoticeCardView::Content{copy->sticker, copy->fallbackSymbol,
+                                                    copy->title, copy->detail, copy->actionTitle};
+                   });
 }
 
 } // namespace orv

@@ -1,17 +1,18 @@
 #include "app/notices/views/PillPromptView.h"
 
-#include "app/account/views/ProgressSpinner.h"
 #include "app/account/views/VerificationCodeInput.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/notch/views/StickerIcon.h"
+#include "app/notices/views/NoticeCardDrawing.h"
+#include "app/notices/views/NoticeCardEntrance.h"
 #include "app/notices/views/NoticePalette.h"
+#include "app/notices/views/PromptButton.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QVariantAnimation>
 
 namespace orv {
 namespace {
@@ -67,27 +68,24 @@ PillPromptView::PillPromptView(PillPromptController& controller, Executor& main,
   close_->setGeometry(int(promptLeft + promptWidth - 20), int(promptTop), 20, 20);
   connect(close_, &QPushButton::clicked, this, [this] { controller_.handleClose(); });
 
-  resend_ = new QPushButton("Resend code", this);
+  resend_ = new PromptButton("Resend code", clock_, this);
   resend_->setFlat(true);
-  resend_->setCursor(Qt::PointingHandCursor);
-  resend_->setFocusPolicy(Qt::NoFocus);
   connect(resend_, &QPushButton::clicked, this, [this] { controller_.resendCode(); });
 
-  verify_ = new QPushButton("Verify", this);
-  verify_->setCursor(Qt::PointingHandCursor);
-  verify_->setFocusPolicy(Qt::NoFocus);
+  verify_ = new PromptButton("Verify", clock_, this);
   connect(verify_, &QPushButton::clicked, this, [this] { controller_.submitCode(); });
-  spinner_ = new ProgressSpinner(*this, clock_);
 
-  entrance_ = new QVariantAnimation(this);
-  entrance_->setStartValue(0.0);
-  entrance_->setEndValue(1.0);
-  connect(entrance_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-    appeared_ = v.toDouble();
-    update();
-  });
+  entrance_ = new NoticeCardEntrance(*this);
   connection_ = model.changed.connect([this] { refresh(); });
   refresh();
+}
+
+QPushButton* PillPromptView::verifyButton() const {
+  return verify_;
+}
+
+QPushButton* PillPromptView::resendButton() const {
+  return resend_;
 }
 
 PillPromptView::~PillPromptView() {
@@ -96,40 +94,38 @@ PillPromptView::~PillPromptView() {
 
 void PillPromptView::styleButtons(bool dark) {
   const bool full = controller_.model().hasFullCode();
+  // While verifying, the spinner takes 16 + 6 points before the title.
+  const QString padding =
+      controller_.model().isWorking ? "padding:6px 16px 6px 38px;" : "padding:6px 16px;";
   const QString accent = NoticePalette::accent.resolved(dark).name();
   const QString dim = NoticePalette::dimGrey.resolved(dark).name();
   close_->setStyleSheet(QString("QPushButton{border:none;color:%1;font-weight:bold;"
                                 "font-size:10px;padding:5px;}")
                             .arg(dim));
+  const bool resending = controller_.model().isResending;
   resend_->setStyleSheet(QString("QPushButton{border:none;color:%1;font-size:11px;"
-                                 "font-weight:500;text-align:left;}")
-                             .arg(accent));
+                                 "font-weight:500;text-align:left;padding-left:%2px;}")
+                             .arg(accent)
+                             .arg(resending ? PromptButton::spinnerRoom : 0));
   if (full)
     verify_->setStyleSheet(QString("QPushButton{background:%1;color:%2;border:none;"
-                                   "border-radius:6px;padding:6px 16px;font-size:11px;"
-                                   "font-weight:500;}")
-                               .arg(accent, NoticePalette::buttonText.name()));
+                                   "border-radius:6px;%3font-size:11px;font-weight:500;}")
+                               .arg(accent, NoticePalette::buttonText.name(), padding));
   else
     verify_->setStyleSheet(
         QString("QPushButton{background:%1;color:%2;border:0.5px solid %3;border-radius:6px;"
-                "padding:6px 16px;font-size:11px;font-weight:500;}")
+                "%4font-size:11px;font-weight:500;}")
             .arg(NoticePalette::controlFill.resolved(dark).name(), dim,
-                 NoticePalette::hairline.resolved(dark).name(QColor::HexArgb)));
+                 NoticePalette::hairline.resolved(dark).name(QColor::HexArgb), padding));
 }
 
 void PillPromptView::refresh() {
   const PillPromptModel& model = controller_.model();
   const bool hasPrompt = model.prompt.has_value();
-  if (hasPrompt && !hadPrompt_) {
-    const bool still = reduceMotion_ && reduceMotion_();
-    entrance_->setDuration(still ? 180 : 420);
-    entrance_->setEasingCurve(still ? QEasingCurve::OutCubic : QEasingCurve::OutBack);
-    appeared_ = 0;
-    entrance_->start();
-  } else if (!hasPrompt) {
-    entrance_->stop();
-    appeared_ = 0;
-  }
+  if (hasPrompt && !hadPrompt_)
+    entrance_->start(reduceMotion_ && reduceMotion_());
+  else if (!hasPrompt)
+    entrance_->reset();
   hadPrompt_ = hasPrompt;
   for (QWidget* w : std::initializer_list<QWidget*>{code_, resend_, verify_})
     w->setVisible(hasPrompt);
@@ -137,10 +133,10 @@ void PillPromptView::refresh() {
   styleButtons(Palette::isDark(*this));
   resend_->setEnabled(!model.isResending);
   verify_->setEnabled(model.hasFullCode() && !model.isWorking);
-  spinner_->setRunning(model.isWorking || model.isResending);
+  resend_->setBusy(model.isResending, NoticePalette::accent.resolved(Palette::isDark(*this)), 0);
+  verify_->setBusy(model.isWorking, NoticePalette::buttonText, 16);
   // The style sheet's padding and border come on top of the text.
-  const QSize verifySize(std::max(verify_->sizeHint().width(), 66) + (model.isWorking ? 22 : 0),
-                         26);
+  const QSize verifySize(std::max(verify_->sizeHint().width(), 66), 26);
   verify_->setGeometry(int(promptLeft + promptWidth) - verifySize.width(), int(promptRowTop),
                        verifySize.width(), verifySize.height());
   resend_->setGeometry(int(promptLeft) + (model.isResending ? 21 : 0), int(promptRowTop), 100, 26);
@@ -162,23 +158,9 @@ void PillPromptView::paintEvent(QPaintEvent*) {
   const bool still = reduceMotion_ && reduceMotion_();
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setOpacity(std::clamp(appeared_, 0.0, 1.0));
-  if (!still)
-    p.translate(0, (model.hangsFromNotch ? -8 : 8) * (1 - appeared_));
-  const QRectF card = cardRect();
-  const QColor shadow = NoticePalette::cardShadow.resolved(dark);
-  for (int i = 6; i >= 1; --i) {
-    QColor c = shadow;
-    c.setAlphaF(shadow.alphaF() / 6);
-    QPainterPath s;
-    s.addRoundedRect(card.adjusted(-i, -i + 5, i, i + 5), 14 + i, 14 + i);
-    p.fillPath(s, c);
-  }
-  QPainterPath shape;
-  shape.addRoundedRect(card, 14, 14);
-  p.fillPath(shape, NoticePalette::windowBackground.resolved(dark));
-  p.setPen(QPen(NoticePalette::hairline.resolved(dark), 0.5));
-  p.drawRoundedRect(card.adjusted(0.25, 0.25, -0.25, -0.25), 14, 14);
+  // Hanging from the notch it drops into place; at the bottom it rises.
+  entrance_->apply(p, still, !model.hangsFromNotch);
+  NoticeCardDrawing::drawCard(p, cardRect(), dark);
 
   StickerIcon::draw(p, "envelope.badge", QRectF(promptLeft, promptTop, 28, 28));
   const double textLeft = promptLeft + 28 + 12;
@@ -213,12 +195,6 @@ void PillPromptView::paintEvent(QPaintEvent*) {
                    .elidedText(promptText(error ? model.errorMessage : model.successMessage),
                                Qt::ElideRight, row.width()));
   }
-  if (model.isResending)
-    spinner_->paint(p, QRectF(promptLeft, promptRowTop + 5, 16, 16),
-                    NoticePalette::accent.resolved(dark));
-  if (model.isWorking)
-    spinner_->paint(p, QRectF(verify_->x() + 12, promptRowTop + 5, 16, 16),
-                    NoticePalette::buttonText);
 }
 
 void PillPromptView::keyPressEvent(QKeyEvent* event) {

@@ -7,11 +7,12 @@
 #include <functional>
 
 class QPushButton;
-class QVariantAnimation;
 
 namespace orv {
 
-class ProgressSpinner;
+class NoticeCardEntrance;
+
+class PromptButton;
 class VerificationCodeInput;
 
 // The verification card (460 x 206 in a 500 x 246 view): title and days left, six code boxes,
@@ -29,8 +30,8 @@ public:
   // Gives the keyboard to the focused code box.
   void focusCode();
 
-  QPushButton* verifyButton() const { return verify_; }
-  QPushButton* resendButton() const { return resend_; }
+  QPushButton* verifyButton() const;
+  QPushButton* resendButton() const;
   QPushButton* closeButton() const { return close_; }
   VerificationCodeInput* codeInput() const { return code_; }
 
@@ -46,11 +47,9 @@ private:
   std::function<bool()> reduceMotion_;
   VerificationCodeInput* code_ = nullptr;
   QPushButton* close_ = nullptr;
-  QPushButton* resend_ = nullptr;
-  QPushButton* verify_ = nullptr;
-  ProgressSpinner* spinner_ = nullptr;
-  QVariantAnimation* entrance_ = nullptr;
-  double appeared_ = 0;
+  PromptButton* resend_ = nullptr;
+  PromptButton* verify_ = nullptr;
+  NoticeCardEntrance* entrance_ = nullptr;
   bool hadPrompt_ = false;
   bool writing_ = false;
   uint64_t connection_ = 0;
