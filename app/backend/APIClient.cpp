@@ -89,6 +89,12 @@ HttpRequest APIClient::makeRequest(const std::string& method, const std::string&
   return request;
 }
 
+Cancellable APIClient::sendBackendPost(std::string path, bool requiresAuth,
+                                       Completion<MessageResponse> done) {
+  return call<MessageResponse>("POST", std::move(path), std::nullopt, std::move(done), requiresAuth,
+                               defaultTimeout);
+}
+
 void APIClient::build(std::string method, std::string path, std::optional<BodyEncoder> body,
                       bool requiresAuth, double timeout,
                       std::function<void(std::variant<HttpRequest, std::exception_ptr>)> next) {

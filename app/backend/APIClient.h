@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/backend/MessageResponse.h"
 #include "app/backend/NetworkError.h"
 #include "base/Executor.h"
 #include "base/Outcome.h"
@@ -77,6 +78,12 @@ public:
     return call<T>("DELETE", std::move(path), std::nullopt, std::move(done), requiresAuth,
                    defaultTimeout);
   }
+
+  // POST without a body or "Content-Type", for endpoints that only answer a message (a new
+  // verification code, signing out, deleting the account): 60 s, the token when
+  // `requiresAuth`; without a stored token it fails with `unauthorized` and sends nothing.
+  Cancellable sendBackendPost(std::string path, bool requiresAuth,
+                              Completion<MessageResponse> done);
 
   // The recipe for senders that build their own request (the account service, the OAuth
   // flow): base address + path, 60 s, "Accept", the token when `requiresAuth`, and for a body

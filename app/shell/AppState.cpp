@@ -1,7 +1,6 @@
 #include "app/shell/AppState.h"
 
 #include "app/shell/EmailVerificationState.h"
-#include "app/shell/PillPromptController.h"
 #include "app/shell/ProfileImageCodec.h"
 #include "base/Log.h"
 
@@ -108,8 +107,6 @@ AppState::AppState(Dependencies deps, ReplayOwners owners)
 
 AppState::~AppState() {
   alive_.reset();
-  if (PillPromptController::shared().appState == this)
-    PillPromptController::shared().appState = nullptr;
 }
 
 int AppState::observe(std::function<void()> observer) {

@@ -12,7 +12,7 @@
 #include "app/shell/ApiAccountBackend.h"
 #include "app/shell/DictationWiring.h"
 #include "app/shell/KeychainSessionTokenStore.h"
-#include "app/shell/PillPromptController.h"
+#include "app/notices/PillPromptController.h"
 #include "base/MainExecutor.h"
 #include "platform/speech/PocketSphinxSpeechSystem.h"
 

@@ -240,6 +240,17 @@ TEST_F(BackendTest, RequestsReachTheServerAsBuilt) {
        "POST", "/api/auth/resend-verification", std::nullopt},
       {"delete account", own("POST", "/api/auth/delete-account", true, std::nullopt), "POST",
        "/api/auth/delete-account", std::nullopt},
+      {"plain post",
+       [](APIClient& c, Done d) {
+         c.sendBackendPost("/api/auth/resend-verification", true, drop<MessageResponse>(d));
+       },
+       "POST", "/api/auth/resend-verification", std::nullopt},
+      // No token goes out unless asked for, even with one stored.
+      {"plain post without the token",
+       [](APIClient& c, Done d) {
+         c.sendBackendPost("/api/auth/logout", false, drop<MessageResponse>(d));
+       },
+       "POST", "/api/auth/logout", std::nullopt, 60, false},
   };
 
   for (const auto& row : rows) {
@@ -281,6 +292,9 @@ TEST_F(BackendTest, WithoutATokenNothingIsSent) {
       },
       [&](Done d) { client->remove<AnyReply>("/api/notes/1", drop<AnyReply>(d)); },
       [&](Done d) { NotesService(*client).deleteNote(1, d); },
+      [&](Done d) {
+        client->sendBackendPost("/api/auth/resend-verification", true, drop<MessageResponse>(d));
+      },
   };
   for (auto& call : calls) {
     auto r = await<std::monostate>(call);

@@ -2,9 +2,9 @@
 #include "app/backend/APIClient.h"
 #include "app/backend/MessageResponse.h"
 #include "app/backend/NetworkError.h"
+#include "app/notices/PillPromptController.h"
 #include "app/shell/DIContainer.h"
 #include "app/shell/EmailVerificationState.h"
-#include "app/shell/PillPromptController.h"
 #include "app/shell/ProfileImageCodec.h"
 
 #include "ShellDoubles.h"
@@ -401,30 +401,6 @@ TEST_F(AppStateTest, ReplayGate) {
   EXPECT_TRUE(s.canReplayOnboarding());
 }
 
-TEST_F(AppStateTest, VerificationPromptOncePerLaunchUnlessForcedOrPastDeadline) {
-  auto& s = make();
-  ManualClock promptClock;
-  promptClock.setWallNow(std::chrono::system_clock::from_time_t(1772719620 - 60));
-  PillPromptController prompt(promptClock);
-  prompt.appState = &s;
-  prompt.promptVerifyEmailIfNeeded(false);
-  EXPECT_EQ(prompt.promptCount(), 0); // no user
-  User u = user(1);
-  u.emailVerified = false;
-  u.emailVerificationDeadline = "2026-03-05T14:07:00Z";
-  s.setUser(u);
-  prompt.promptVerifyEmailIfNeeded(false);
-  prompt.promptVerifyEmailIfNeeded(false);
-  EXPECT_EQ(prompt.promptCount(), 1);
-  prompt.promptVerifyEmailIfNeeded(true);
-  EXPECT_EQ(prompt.promptCount(), 2);
-  promptClock.setWallNow(std::chrono::system_clock::from_time_t(1772719620));
-  prompt.promptVerifyEmailIfNeeded(false);
-  EXPECT_EQ(prompt.promptCount(), 3);
-  EXPECT_TRUE(isEmailVerificationWindowExpired(*settings, promptClock.wallNow()));
-  EXPECT_TRUE(isCurrentUserOnboardingComplete(*settings));
-}
-
 namespace {
 // A one-shot HTTP server on 127.0.0.1 that answers its first request with `reply`.
 class OneReplyServer {
@@ -492,10 +468,8 @@ TEST_F(AppStateTest, VerificationReplyToTheContainersClientPromptsOnceOnTheMainE
   u.emailVerified = false;
   s.setUser(u);
   auto& prompt = PillPromptController::shared();
-  prompt.appState = &s;
-  int shown = 0;
-  prompt.show = [&](const PillPromptController::Prompt&) { ++shown; };
-  int before = prompt.promptCount();
+  prompt.setAppState(s);
+  ASSERT_FALSE(prompt.current());
 
   const std::string body = R"({"error":"Verify your e-mail","code":"EMAIL_VERIFICATION_REQUIRED"})";
   OneReplyServer server("HTTP/1.1 403 Forbidden\r\nContent-Type: application/json\r\n"
@@ -515,11 +489,9 @@ TEST_F(AppStateTest, VerificationReplyToTheContainersClientPromptsOnceOnTheMainE
   ASSERT_TRUE(r.failedWith<NetworkError>());
   EXPECT_EQ(APIClient::describe(r.error()), "Verify your e-mail");
 
-  EXPECT_EQ(prompt.promptCount(), before) << "nothing runs off the main executor";
+  EXPECT_FALSE(prompt.current()) << "nothing runs off the main executor";
   clock.runPending();
-  EXPECT_EQ(prompt.promptCount(), before + 1);
-  EXPECT_EQ(shown, 1);
-  clock.runPending();
-  EXPECT_EQ(prompt.promptCount(), before + 1);
-  prompt.show = nullptr;
+  ASSERT_TRUE(prompt.current());
+  EXPECT_FALSE(prompt.current()->deadlinePassed);
+  prompt.clearAppState();
 }

@@ -3,6 +3,12 @@
 #include "app/dictation/panel/views/LocalUndoKeyFilter.h"
 #include "app/dictation/panel/views/QtTakeAlerts.h"
 #include "app/dictation/panel/views/WindowTakePanel.h"
+#include "app/notices/DictationGateNoticeController.h"
+#include "app/notices/NoticeActions.h"
+#include "app/notices/PillNudgeController.h"
+#include "app/notices/PillPromptController.h"
+#include "app/notices/views/NoticeCardWindow.h"
+#include "app/notices/views/PromptCardWindow.h"
 #include "app/shell/DIContainer.h"
 #include "app/shell/views/ContainerPanelSources.h"
 #include "app/shell/views/NotchTakeMoments.h"
@@ -15,6 +21,7 @@
 #include "platform/accessibility/AtspiAccessibility.h"
 #include "platform/paste/QtPasteboard.h"
 #include "platform/paste/XTestPasteKeys.h"
+#include "platform/screens/ReduceMotion.h"
 #include "platform/screens/X11Screens.h"
 #include "platform/workspace/X11Workspace.h"
 
@@ -46,6 +53,31 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments)
 
 namespace {
 
+// The displays as the panels see them; made at first use: needs the running GUI application.
+X11Screens& desktopScreens() {
+  static X11Screens screens;
+  return screens;
+}
+
+// The floating notices draw in windows of their own on the desktop's screens.
+void showNoticesOnTheDesktop() {
+  Clock& clock = Clock::system();
+  Executor& main = MainExecutor::shared();
+  auto reduceMotion = [] { return ReduceMotion::isOn(); };
+  auto& nudges = PillNudgeController::shared();
+  nudges.configure({{&main, &desktopScreens(), reduceMotion,
+                     NoticeCardWindow::nudgeFactory(nudges, clock, reduceMotion)},
+                    {}});
+  auto& gate = DictationGateNoticeController::shared();
+  gate.configure({{&main, &desktopScreens(), reduceMotion,
+                   NoticeCardWindow::gateFactory(gate, clock, reduceMotion)}});
+  PillPromptController::Environment prompt;
+  prompt.main = &main;
+  prompt.screens = &desktopScreens();
+  prompt.makePanel = PromptCardWindow::factory(main, clock, reduceMotion);
+  PillPromptController::shared().configure(std::move(prompt));
+}
+
 // Each take of the application is shown in a floating panel window of its own, and in a pill
 // over the notch of the primary screen when the placement allows it, and delivered to the
 // desktop.
@@ -57,8 +89,8 @@ AppDelegate::Environment takeWindows(DesktopDelivery& delivery) {
   env.takeAlerts = &delivery.alerts;
   env.moments = &delivery.moments;
   env.makeTakePanel = [] {
-    static X11Screens screens; // made with the first take: needs the running GUI application
-    auto makePill = [] {
+    X11Screens& screens = desktopScreens();
+    auto makePill = [&screens] {
       return std::make_unique<NotchTakePill>(screens, Clock::system(), MainExecutor::shared(),
                                              ContainerPanelSources::make());
     };
@@ -125,6 +157,12 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
   // Linux screens have no camera housing: the primary screen carries a virtual notch.
   menu.anyScreenHasNotch = [] { return QGuiApplication::primaryScreen() != nullptr; };
   window_ = std::make_unique<MainWindow>(*appState_, settings, std::move(menu), uiSnapshot_);
+  showNoticesOnTheDesktop();
+  NoticeActions::setActivateApplication([window = window_.get()] {
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
+  });
 
   quitSignals_ = std::make_unique<QuitSignalWatcher>();
   connect(qApp, &QCoreApplication::aboutToQuit, this,
@@ -132,6 +170,11 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
 }
 
 OrvindleMacApp::~OrvindleMacApp() {
+  NoticeActions::setActivateApplication(nullptr);
+  // The notice windows go with the application; the controllers stay for the process.
+  PillNudgeController::shared().configure({});
+  DictationGateNoticeController::shared().configure({});
+  PillPromptController::shared().configure({});
   window_.reset();
   appState_.reset();
   if (workspace_ && &Workspace::shared() == workspace_.get())

@@ -2,7 +2,7 @@
 
 #include "app/shell/AppColor.h"
 #include "app/shell/AppState.h"
-#include "app/shell/PillPromptController.h"
+#include "app/notices/PillPromptController.h"
 #include "app/shell/views/LaunchView.h"
 #include "app/account/views/LoginView.h"
 #include "app/shell/views/MainView.h"
@@ -43,7 +43,7 @@ void RootView::showEvent(QShowEvent* event) {
 }
 
 void RootView::startLaunchSequence() {
-  PillPromptController::shared().appState = &state_;
+  PillPromptController::shared().setAppState(state_);
   QPointer<RootView> self(this);
   state_.restoreSession([self] {
     if (!self)

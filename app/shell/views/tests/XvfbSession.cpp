@@ -79,6 +79,11 @@ std::string startXvfb() {
 
 } // namespace
 
+static std::function<void()>& beforeApplicationStep() {
+  static std::function<void()> step;
+  return step;
+}
+
 QApplication& XvfbSession::ensure() {
   static QApplication* app = [] {
     char tmpl[] = "/tmp/orv-views-XXXXXX";
@@ -112,6 +117,8 @@ QApplication& XvfbSession::ensure() {
       ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
       ::setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
     }
+    if (auto& step = beforeApplicationStep())
+      step();
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     static int argc = 1;
     static char name[] = "orvindle-tests";
@@ -119,6 +126,10 @@ QApplication& XvfbSession::ensure() {
     return new QApplication(argc, argv);
   }();
   return *app;
+}
+
+void XvfbSession::beforeApplication(std::function<void()> step) {
+  beforeApplicationStep() = std::move(step);
 }
 
 void XvfbSession::withAccessibilityBus() {

@@ -15,6 +15,9 @@ public:
   // accessibility bus (at-spi-bus-launcher) starts on demand, and Qt applications started from
   // the test expose their widgets over it.
   static void withAccessibilityBus();
+  // Opt-in, before ensure(): runs once the X server is up (DISPLAY set) and before Qt connects
+  // to it, for settings Qt reads only at start (RandR monitors).
+  static void beforeApplication(std::function<void()> step);
   static QApplication& ensure();
   static const std::filesystem::path& home();
   // Runs the event loop until `done` holds or `ms` milliseconds pass; whether it holds.

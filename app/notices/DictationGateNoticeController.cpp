@@ -1,0 +1,57 @@
+#include "app/notices/DictationGateNoticeController.h"
+
+#include "app/dictation/capture/DictationSoundPlayer.h"
+#include "app/notices/NoticeActions.h"
+
+namespace orv {
+
+DictationGateNoticeController& DictationGateNoticeController::shared() {
+  static DictationGateNoticeController controller;
+  return controller;
+}
+
+DictationGateNoticeController::DictationGateNoticeController()
+    : DictationGateNoticeController(Environment{}) {}
+
+DictationGateNoticeController::DictationGateNoticeController(Environment environment) {
+  configure(std::move(environment));
+}
+
+void DictationGateNoticeController::configure(Environment environment) {
+  env_ = std::move(environment);
+  if (!env_.playErrorCue)
+    env_.playErrorCue = [] {
+      auto& player = DictationSoundPlayer::shared();
+      player.play(player.errorBuffer);
+    };
+  if (!env_.activateApplication)
+    env_.activateApplication = [] { NoticeActions::activateApplication(); };
+  presenter_ = std::make_unique<NoticePresenter>(env_.presenter, stay, [this] {
+    model_.setCopy(std::nullopt);
+    currentGate_.reset();
+  });
+}
+
+void DictationGateNoticeController::show(DictationGate gate) {
+  auto copy = DictationGateNoticeCopy::of(gate);
+  if (!copy)
+    return;
+  model_.setCopy(std::move(copy));
+  currentGate_ = gate;
+  // The cue sounds only as the card appears, never for a change of text in place.
+  const bool appearing = !presenter_->isVisible();
+  if (appearing)
+    env_.playErrorCue();
+  presenter_->present();
+}
+
+void DictationGateNoticeController::dismiss() {
+  presenter_->dismiss();
+}
+
+void DictationGateNoticeController::performAction() {
+  dismiss();
+  env_.activateApplication();
+}
+
+} // namespace orv

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/notices/DictationGateNoticeModel.h"
+#include "app/notices/NoticePresenter.h"
+#include "app/shell/hotkeys/DictationGate.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orv {
+
+// The card that says why a dictation did not start (signed out, setup unfinished), at the
+// bottom centre of the screen under the pointer for 4 s after its latest show, with the error
+// cue when it appears and a button that brings the main window forward. Main thread only.
+class DictationGateNoticeController {
+public:
+  static constexpr double stay = 4.0;
+
+  struct Environment {
+    NoticePresenter::Environment presenter;
+    std::function<void()> playErrorCue;        // none: the cue player's error cue
+    std::function<void()> activateApplication; // none: NoticeActions
+  };
+
+  static DictationGateNoticeController& shared();
+  DictationGateNoticeController();
+  explicit DictationGateNoticeController(Environment environment);
+  // Replaces the environment; before the first show (the application's wiring).
+  void configure(Environment environment);
+
+  // A gate without copy changes nothing, also not a notice on screen.
+  void show(DictationGate gate);
+  void dismiss();
+  void performAction();
+
+  std::optional<DictationGate> currentGate() const { return currentGate_; }
+  DictationGateNoticeModel& model() { return model_; }
+  const NoticePresenter& presenter() const { return *presenter_; }
+
+private:
+  Environment env_;
+  DictationGateNoticeModel model_;
+  std::optional<DictationGate> currentGate_;
+  std::unique_ptr<NoticePresenter> presenter_;
+};
+
+} // namespace orv

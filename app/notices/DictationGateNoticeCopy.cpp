@@ -1,0 +1,18 @@
+#include "app/notices/DictationGateNoticeCopy.h"
+
+namespace orv {
+
+std::optional<DictationGateNoticeCopy> DictationGateNoticeCopy::of(DictationGate gate) {
+  switch (gate) {
+  case DictationGate::signedOut:
+    return DictationGateNoticeCopy{Sticker::note, "person.crop.circle", "Sign in to dictate",
+                                   "Your notes and styles live in your account.", "Sign in"};
+  case DictationGate::setupIncomplete:
+    return DictationGateNoticeCopy{Sticker::list, "checklist", "Finish setup first",
+                                   "Fn goes live the moment onboarding is done.", "Open setup"};
+  default:
+    return std::nullopt;
+  }
+}
+
+} // namespace orv

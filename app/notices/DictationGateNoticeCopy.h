@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/notices/Sticker.h"
+#include "app/shell/hotkeys/DictationGate.h"
+
+#include <optional>
+#include <string>
+
+namespace orv {
+
+// The texts of the notice that says why a dictation did not start.
+struct DictationGateNoticeCopy {
+  Sticker sticker = Sticker::note;
+  std::string fallbackSymbol;
+  std::string title;
+  std::string detail;
+  std::string actionTitle;
+  bool operator==(const DictationGateNoticeCopy&) const = default;
+
+  // Only a signed-out account and unfinished setup have a notice.
+  static std::optional<DictationGateNoticeCopy> of(DictationGate gate);
+};
+
+} // namespace orv

@@ -1,0 +1,281 @@
+#include "app/notices/PillPromptController.h"
+
+#include "app/account/AuthService.h"
+#include "app/backend/APIClient.h"
+#include "app/backend/KeychainManager.h"
+#include "app/dictation/take/NotchGeometry.h"
+#include "app/dictation/take/PanelHandOver.h"
+#include "app/notices/NoticePresenter.h"
+#include "app/shell/AppState.h"
+#include "app/shell/DIContainer.h"
+#include "app/shell/EmailVerificationState.h"
+#include "base/MainExecutor.h"
+#include "base/SettingsStore.h"
+#include "platform/screens/ReduceMotion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orv {
+namespace {
+
+// The prompt's panel where there is no window (no display): visibility only, fades at once.
+class HeadlessPromptPanel final : public PromptPanel {
+public:
+  void setFrame(const ScreenRect&) override {}
+  bool isVisible() const override { return visible_; }
+  void bringToFront() override {}
+  void fadeInAsKey(double) override { visible_ = true; }
+  void fadeOut(double, std::function<void()> done) override { done(); }
+  void orderOut() override { visible_ = false; }
+
+private:
+  bool visible_ = false;
+};
+
+} // namespace
+
+PillPromptController& PillPromptController::shared() {
+  static PillPromptController controller;
+  return controller;
+}
+
+PillPromptController::PillPromptController() : PillPromptController(Environment{}) {}
+
+PillPromptController::PillPromptController(Environment environment)
+    : self_(std::make_shared<PillPromptController*>(this)) {
+  configure(std::move(environment));
+}
+
+PillPromptController::~PillPromptController() {
+  self_.reset();
+  verifiedHide_.cancel();
+}
+
+void PillPromptController::configure(Environment environment) {
+  env_ = std::move(environment);
+  // A new environment makes its own window at the next show.
+  panel_.reset();
+  current_.reset();
+  model_.prompt.reset();
+  fadingOut_ = false;
+  verifiedHide_.cancel();
+  if (!env_.main)
+    env_.main = &MainExecutor::shared();
+  if (!env_.clock)
+    env_.clock = &Clock::system();
+  if (!env_.settings)
+    env_.settings = &SettingsStore::standard();
+  if (!env_.reduceMotion)
+    env_.reduceMotion = [] { return ReduceMotion::isOn(); };
+  if (!env_.makePanel)
+    env_.makePanel = [](PillPromptController&) { return std::make_shared<HeadlessPromptPanel>(); };
+  if (!env_.verifyEmail)
+    env_.verifyEmail = [](const std::string& code, Reply<UserResponse> done) {
+      DIContainer::shared().authService().verifyEmail(code, std::move(done));
+    };
+  if (!env_.resendCode)
+    env_.resendCode = [](Reply<MessageResponse> done) {
+      DIContainer::shared().authService().apiClient.sendBackendPost("/api/auth/resend-verification",
+                                                                    true, std::move(done));
+    };
+  if (!env_.saveToken)
+    env_.saveToken = [](const std::string& token) {
+      KeychainManager::shared().save(token, KeychainManager::tokenKey);
+    };
+}
+
+void PillPromptController::setAppState(const AppState& state) {
+  appState_ = state.lifetime();
+}
+
+double PillPromptController::now() const {
+  return std::chrono::duration<double>(env_.clock->wallNow().time_since_epoch()).count();
+}
+
+template <class F> std::function<void()> PillPromptController::onMain(F f) {
+  return [weak = std::weak_ptr<PillPromptController*>(self_), f = std::move(f)]() mutable {
+    if (auto self = weak.lock())
+      f(**self);
+  };
+}
+
+double PillPromptController::fadeDuration() const {
+  return env_.reduceMotion() ? 0 : fadeSeconds;
+}
+
+bool PillPromptController::isShowing() const {
+  return panel_ && panel_->isVisible() && !fadingOut_;
+}
+
+void PillPromptController::promptVerifyEmailIfNeeded(bool force) {
+  auto state = appState_.lock();
+  if (!state || !(*state)->user())
+    return;
+  const User& user = *(*state)->user();
+  if (!user.emailVerified || *user.emailVerified)
+    return;
+  std::optional<double> deadline;
+  if (user.emailVerificationDeadline)
+    deadline = parseInternetDateTime(*user.emailVerificationDeadline);
+  const bool passed = deadline && now() >= *deadline;
+  if (!force && !passed && hasPromptedThisLaunch_)
+    return;
+  hasPromptedThisLaunch_ = true;
+  show(PillPrompt{deadline, bool(passed)});
+}
+
+std::optional<PillPromptController::Placement>
+PillPromptController::placement(const Screens& screens, bool pillPreferred) {
+  const auto screen = NoticePresenter::targetScreen(screens);
+  if (!screen)
+    return std::nullopt;
+  const ScreenRect& v = screen->visibleFrame;
+  const double h = panelHeight;
+  const auto notch = NotchGeometry::notchRect(*screen);
+  Placement p;
+  double x, y;
+  if (pillPreferred || !notch) {
+    x = v.midX() - panelWidth / 2;
+    y = v.minY() + 33 - cardMargin;
+  } else {
+    p.hangsFromNotch = true;
+    x = notch->midX() - panelWidth / 2;
+    y = notch->minY() - 8 - h + cardMargin;
+  }
+  x = std::min(v.maxX() - panelWidth, std::max(x, v.minX()));
+  y = std::min(v.maxY() - h + cardMargin, std::max(y, v.minY()));
+  p.frame = {x, y, panelWidth, h};
+  return p;
+}
+
+void PillPromptController::show(const PillPrompt& prompt) {
+  if (isShowing() && current_ == prompt) {
+    panel_->bringToFront();
+    return;
+  }
+  verifiedHide_.cancel();
+  model_.reset();
+  model_.prompt = prompt;
+  current_ = prompt;
+  if (!panel_)
+    panel_ = env_.makePanel(*this);
+  if (env_.screens) {
+    const bool pill = PanelHandOver::isPillPreferred(env_.settings->string("dictationPlacement"));
+    if (auto p = placement(*env_.screens, pill)) {
+      model_.hangsFromNotch = p->hangsFromNotch;
+      panel_->setFrame(p->frame);
+    }
+  }
+  model_.changed.notify();
+  fadingOut_ = false;
+  ++generation_;
+  panel_->fadeInAsKey(fadeDuration());
+}
+
+void PillPromptController::hide() {
+  if (!isShowing())
+    return;
+  fadingOut_ = true;
+  auto finish = onMain([generation = generation_](PillPromptController& c) {
+    if (c.generation_ != generation || !c.fadingOut_)
+      return; // shown again meanwhile
+    c.fadingOut_ = false;
+    c.panel_->orderOut();
+    c.model_.prompt.reset();
+    c.current_.reset();
+    c.model_.changed.notify();
+  });
+  panel_->fadeOut(fadeDuration(), [main = env_.main, finish] { main->post(finish); });
+}
+
+void PillPromptController::submitCode() {
+  const std::string code = model_.code();
+  if (code.size() != PillPromptModel::codeLength || model_.isWorking)
+    return;
+  model_.isWorking = true;
+  model_.errorMessage.clear();
+  model_.successMessage.clear();
+  model_.changed.notify();
+  // Replies come on any thread: each outcome is applied on the main executor, and only while
+  // the controller is there.
+  auto post = [main = env_.main, weak = std::weak_ptr<PillPromptController*>(self_)](auto apply) {
+    main->post([weak, apply = std::move(apply)]() mutable {
+      if (auto self = weak.lock())
+        apply(**self);
+    });
+  };
+  env_.verifyEmail(code, [save = env_.saveToken, post](Outcome<UserResponse> reply) {
+    if (!reply.ok()) {
+      post([error = reply.error()](PillPromptController& c) {
+        c.model_.isWorking = false;
+        c.model_.errorMessage = APIClient::describe(error);
+        c.model_.digits.assign(PillPromptModel::codeLength, std::string());
+        c.model_.focusedIndex = 0;
+        c.model_.changed.notify();
+      });
+      return;
+    }
+    if (reply.value().token)
+      save(*reply.value().token); // the secret store blocks: not on the main thread
+    post([user = reply.value().user](PillPromptController& c) {
+      if (auto state = c.appState_.lock(); state && user)
+        (*state)->updateUser(*user);
+      c.model_.isWorking = false;
+      c.model_.successMessage = "Verified. You're all set.";
+      c.model_.changed.notify();
+      c.verifiedHide_.cancel();
+      c.verifiedHide_ = c.env_.main->postAfter(seconds(verifiedStay),
+                                               c.onMain([](PillPromptController& c) { c.hide(); }));
+    });
+  });
+}
+
+void PillPromptController::resendCode() {
+  if (model_.isResending)
+    return;
+  model_.isResending = true;
+  model_.errorMessage.clear();
+  model_.successMessage.clear();
+  model_.changed.notify();
+  env_.resendCode([main = env_.main, weak = std::weak_ptr<PillPromptController*>(self_)](
+                      Outcome<MessageResponse> reply) {
+    main->post([weak, ok = reply.ok(), error = reply.error()] {
+      auto self = weak.lock();
+      if (!self)
+        return;
+      PillPromptModel& m = (*self)->model_;
+      if (ok)
+        m.successMessage = "New code sent.";
+      else
+        m.errorMessage = APIClient::describe(error);
+      m.isResending = false;
+      m.changed.notify();
+    });
+  });
+}
+
+void PillPromptController::handleClose() {
+  if (current_ && current_->deadlinePassed)
+    return;
+  hide();
+}
+
+std::string PillPromptController::title(const PillPrompt& prompt) {
+  return prompt.deadlinePassed ? "Verify to keep going" : "Confirm your email";
+}
+
+std::string PillPromptController::detailLine(const PillPrompt& prompt, double now) {
+  if (prompt.deadlinePassed)
+    return "Enter the 6-digit code we emailed you to keep dictating. Not there? Check junk.";
+  if (!prompt.deadline)
+    return "Enter the 6-digit code we emailed you. Not in your inbox? Check junk.";
+  const double days = std::ceil((*prompt.deadline - now) / 86400);
+  if (days <= 0)
+    return "Your code expires today. Not in your inbox? Check your junk folder.";
+  const long n = long(days);
+  return "Enter the 6-digit code we emailed you (check junk too). " + std::to_string(n) +
+         (n == 1 ? " day left." : " days left.");
+}
+
+} // namespace orv

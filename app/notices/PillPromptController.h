@@ -1,0 +1,106 @@
+#pragma once
+
+#include "app/backend/MessageResponse.h"
+#include "app/backend/UserResponse.h"
+#include "app/notices/PillPromptModel.h"
+#include "app/notices/PromptPanel.h"
+#include "base/Clock.h"
+#include "base/Executor.h"
+#include "base/Outcome.h"
+#include "platform/screens/Screens.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace orv {
+
+class AppState;
+class SettingsStore;
+
+// The e-mail verification card: asks a signed-in account whose address is not verified for
+// the six-digit code it was mailed, verifies it, can ask for a new one, and closes itself once
+// the address is verified. It hangs below the notch, or sits at the bottom centre with the
+// pill placement or on a screen without a notch. Once the deadline has passed it cannot be
+// dismissed. Main thread only; replies are applied there.
+class PillPromptController {
+public:
+  static constexpr double panelWidth = 500;
+  static constexpr double panelHeight = 246;
+  static constexpr double cardMargin = 20;
+  static constexpr double fadeSeconds = 0.15;
+  static constexpr double verifiedStay = 1.2;
+
+  using PanelFactory = std::function<std::shared_ptr<PromptPanel>(PillPromptController&)>;
+  template <class T> using Reply = std::function<void(Outcome<T>)>;
+  struct Environment {
+    Executor* main = nullptr;           // none: the main executor
+    Clock* clock = nullptr;             // none: the system clock
+    Screens* screens = nullptr;         // none: the panel keeps its frame
+    SettingsStore* settings = nullptr;  // none: the standard store
+    std::function<bool()> reduceMotion; // none: the desktop's setting
+    PanelFactory makePanel;             // none: a window-less panel
+    // The backend calls; replies may come on any thread. None: the container's services.
+    std::function<void(const std::string& code, Reply<UserResponse>)> verifyEmail;
+    std::function<void(Reply<MessageResponse>)> resendCode;
+    // Stores a new session token; runs off the main thread. None: the secret store.
+    std::function<void(const std::string& token)> saveToken;
+  };
+
+  struct Placement {
+    ScreenRect frame;
+    bool hangsFromNotch = false;
+  };
+
+  static PillPromptController& shared();
+  PillPromptController();
+  explicit PillPromptController(Environment environment);
+  ~PillPromptController();
+  PillPromptController(const PillPromptController&) = delete;
+  PillPromptController& operator=(const PillPromptController&) = delete;
+  // Replaces the environment; before the first show (the application's wiring).
+  void configure(Environment environment);
+
+  // The application's state, held weakly: without it the card never shows.
+  void setAppState(const AppState& state);
+  void clearAppState() { appState_.reset(); }
+
+  void promptVerifyEmailIfNeeded(bool force);
+  void show(const PillPrompt& prompt);
+  void hide();
+  void submitCode();
+  void resendCode();
+  void handleClose();
+
+  PillPromptModel& model() { return model_; }
+  const std::optional<PillPrompt>& current() const { return current_; }
+  bool hasPromptedThisLaunch() const { return hasPromptedThisLaunch_; }
+  const std::shared_ptr<PromptPanel>& panel() const { return panel_; }
+  double now() const;
+
+  // Texts of the card, worked out when it is drawn.
+  static std::string title(const PillPrompt& prompt);
+  static std::string detailLine(const PillPrompt& prompt, double now);
+  static bool showsCloseButton(const PillPrompt& prompt) { return !prompt.deadlinePassed; }
+  // Where the panel goes; none without a screen.
+  static std::optional<Placement> placement(const Screens& screens, bool pillPreferred);
+
+private:
+  template <class F> std::function<void()> onMain(F f);
+  double fadeDuration() const;
+  bool isShowing() const;
+
+  Environment env_;
+  PillPromptModel model_;
+  std::shared_ptr<PromptPanel> panel_;
+  std::optional<PillPrompt> current_;
+  std::weak_ptr<AppState*> appState_;
+  bool hasPromptedThisLaunch_ = false;
+  bool fadingOut_ = false;
+  uint64_t generation_ = 0;
+  Cancellable verifiedHide_;
+  std::shared_ptr<PillPromptController*> self_;
+};
+
+} // namespace orv

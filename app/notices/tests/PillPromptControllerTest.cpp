@@ -1,0 +1,287 @@
+#include "app/notices/PillPromptController.h"
+#include "app/backend/NetworkError.h"
+#include "app/notices/tests/ScriptedNoticePanels.h"
+#include "app/shell/tests/TestAppState.h"
+#include "base/ManualClock.h"
+#include "platform/screens/ScriptedScreens.h"
+
+#include <gtest/gtest.h>
+
+using namespace orv;
+using namespace orv::testing;
+
+namespace {
+
+constexpr double promptNow = 1'772'719'620; // 2026-03-05T14:07:00Z
+
+// The prompt on a manual clock over a real application state, with the backend calls held until
+// the test answers them.
+struct PromptRig {
+  PromptRig() {
+    clock.setWallNow(std::chrono::system_clock::from_time_t(time_t(promptNow)));
+    screens.setScreens({ScriptedScreens::make(0, 0, 1440, 900, 32, 1),
+                        ScriptedScreens::make(1440, 0, 1920, 1080, 0, 2)});
+    screens.setPointer({100, 100});
+    PillPromptController::Environment env;
+    env.main = &clock;
+    env.clock = &clock;
+    env.screens = &screens;
+    env.settings = app.settings.get();
+    env.reduceMotion = [this] { return reduceMotion; };
+    env.makePanel = [this](PillPromptController&) { return panel; };
+    env.verifyEmail = [this](const std::string& code,
+                             PillPromptController::Reply<UserResponse> done) {
+      codes.push_back(code);
+      verifyReply = std::move(done);
+    };
+    env.resendCode = [this](PillPromptController::Reply<MessageResponse> done) {
+      ++resends;
+      resendReply = std::move(done);
+    };
+    env.saveToken = [this](const std::string& token) { savedTokens.push_back(token); };
+    prompt = std::make_unique<PillPromptController>(env);
+    prompt->setAppState(*app.state);
+  }
+  void signIn(std::optional<bool> verified, std::optional<std::string> deadline) {
+    User u;
+    u.id = 7;
+    u.email = "ada@example.com";
+    u.emailVerified = verified;
+    u.emailVerificationDeadline = deadline;
+    app.state->setUser(u);
+  }
+  void type(const std::string& code) {
+    for (size_t i = 0; i < code.size(); ++i)
+      prompt->model().digits[i] = code.substr(i, 1);
+  }
+
+  ManualClock clock;
+  TestAppState app{clock, "orv-pill-prompt"};
+  ScriptedScreens screens;
+  bool reduceMotion = false;
+  std::shared_ptr<ScriptedPromptPanel> panel = std::make_shared<ScriptedPromptPanel>();
+  std::vector<std::string> codes;
+  PillPromptController::Reply<UserResponse> verifyReply;
+  int resends = 0;
+  PillPromptController::Reply<MessageResponse> resendReply;
+  std::vector<std::string> savedTokens;
+  std::unique_ptr<PillPromptController> prompt;
+};
+
+std::string isoAt(double seconds) {
+  time_t t = time_t(seconds);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&t));
+  return text;
+}
+
+} // namespace
+
+TEST(PillPromptController, ShowsOncePerLaunchUnlessForcedOrPastTheDeadline) {
+  PromptRig rig;
+  rig.prompt->promptVerifyEmailIfNeeded(false);
+  EXPECT_FALSE(rig.prompt->current()) << "no user";
+  rig.signIn(std::nullopt, std::nullopt);
+  rig.prompt->promptVerifyEmailIfNeeded(true);
+  EXPECT_FALSE(rig.prompt->current()) << "a record without the flag never prompts";
+  rig.signIn(true, std::nullopt);
+  rig.prompt->promptVerifyEmailIfNeeded(true);
+  EXPECT_FALSE(rig.prompt->current());
+
+  rig.signIn(false, isoAt(promptNow + 60));
+  rig.prompt->promptVerifyEmailIfNeeded(false);
+  ASSERT_TRUE(rig.prompt->current());
+  EXPECT_EQ(*rig.prompt->current(), (PillPrompt{promptNow + 60, false}));
+  rig.prompt->handleClose();
+  rig.panel->finishFade();
+  rig.clock.runPending();
+  EXPECT_FALSE(rig.prompt->current());
+  rig.prompt->promptVerifyEmailIfNeeded(false);
+  EXPECT_FALSE(rig.prompt->current()) << "once per launch";
+  rig.prompt->promptVerifyEmailIfNeeded(true);
+  EXPECT_TRUE(rig.prompt->current()) << "forced";
+  rig.prompt->hide();
+  rig.panel->finishFade();
+  rig.clock.runPending();
+
+  // Past the deadline every request shows it, and it cannot be closed.
+  rig.clock.setWallNow(std::chrono::system_clock::from_time_t(time_t(promptNow + 60)));
+  rig.prompt->promptVerifyEmailIfNeeded(false);
+  ASSERT_TRUE(rig.prompt->current());
+  EXPECT_TRUE(rig.prompt->current()->deadlinePassed);
+  rig.prompt->handleClose();
+  EXPECT_TRUE(rig.panel->fadeOuts.size() == 2) << "Escape and the close button do nothing";
+  EXPECT_EQ(PillPromptController::title(*rig.prompt->current()), "Verify to keep going");
+  EXPECT_FALSE(PillPromptController::showsCloseButton(*rig.prompt->current()));
+
+  // A deadline that is not a date counts as none.
+  rig.signIn(false, "next tuesday");
+  rig.prompt->promptVerifyEmailIfNeeded(true);
+  EXPECT_EQ(*rig.prompt->current(), (PillPrompt{std::nullopt, false}));
+}
+
+TEST(PillPromptController, AskingAgainWhileShownOnlyRaisesUnlessThePromptDiffers) {
+  PromptRig rig;
+  rig.signIn(false, isoAt(promptNow + 3600));
+  rig.prompt->promptVerifyEmailIfNeeded(true);
+  rig.type("123");
+  rig.prompt->model().errorMessage = "Invalid code";
+  rig.prompt->promptVerifyEmailIfNeeded(true);
+  EXPECT_EQ(rig.panel->raised, 1);
+  EXPECT_EQ(rig.panel->fadeIns.size(), 1u);
+  EXPECT_EQ(rig.prompt->model().code(), "123") << "typed digits stay";
+  EXPECT_EQ(rig.prompt->model().errorMessage, "Invalid code");
+
+  rig.signIn(false, isoAt(promptNow + 7200)); // another deadline: the card starts over
+  rig.prompt->promptVerifyEmailIfNeeded(true);
+  EXPECT_EQ(rig.prompt->model().code(), "");
+  EXPECT_EQ(rig.prompt->model().errorMessage, "");
+  EXPECT_EQ(rig.prompt->model().focusedIndex, 0);
+}
+
+TEST(PillPromptController, DetailLineFollowsTheDaysLeft) {
+  struct Row {
+    PillPrompt prompt;
+    std::string line;
+  };
+  const std::vector<Row> rows = {
+      {{promptNow + 36 * 3600, false},
+       "Enter the 6-digit code we emailed you (check junk too). 2 days left."},
+      {{promptNow + 20 * 3600, false},
+       "Enter the 6-digit code we emailed you (check junk too). 1 day left."},
+      {{promptNow + 72 * 3600 + 1, false},
+       "Enter the 6-digit code we emailed you (check junk too). 4 days left."},
+      // Passed while the card was up: it still says "Confirm your email" with its close button.
+      {{promptNow - 5, false},
+       "Your code expires today. Not in your inbox? Check your junk folder."},
+      {{promptNow, false}, "Your code expires today. Not in your inbox? Check your junk folder."},
+      {{std::nullopt, false},
+       "Enter the 6-digit code we emailed you. Not in your inbox? Check junk."},
+      {{promptNow - 5, true},
+       "Enter the 6-digit code we emailed you to keep dictating. Not there? Check junk."},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(PillPromptController::detailLine(row.prompt, promptNow), row.line);
+    EXPECT_EQ(PillPromptController::showsCloseButton(row.prompt), !row.prompt.deadlinePassed);
+  }
+  EXPECT_EQ(PillPromptController::title({promptNow - 5, false}), "Confirm your email");
+}
+
+TEST(PillPromptController, VerifiedCodeStoresTheAccountAndHidesAfterAMoment) {
+  PromptRig rig;
+  rig.signIn(false, isoAt(promptNow - 10));
+  rig.prompt->promptVerifyEmailIfNeeded(false);
+  rig.type("12345");
+  rig.prompt->submitCode();
+  EXPECT_TRUE(rig.codes.empty()) << "five digits send nothing";
+  rig.type("123456");
+  rig.prompt->submitCode();
+  rig.prompt->submitCode();
+  EXPECT_EQ(rig.codes, std::vector<std::string>{"123456"}) << "one verification at a time";
+  EXPECT_TRUE(rig.prompt->model().isWorking);
+
+  User verified = *rig.app.state->user();
+  verified.emailVerified = true;
+  verified.emailVerificationDeadline.reset();
+  rig.verifyReply(Outcome<UserResponse>::success({verified, true, "tok-new"}));
+  EXPECT_EQ(rig.savedTokens, std::vector<std::string>{"tok-new"});
+  EXPECT_EQ(rig.prompt->model().successMessage, "") << "applied on the main executor";
+  rig.clock.runPending();
+  EXPECT_FALSE(rig.prompt->model().isWorking);
+  EXPECT_EQ(rig.prompt->model().successMessage, "Verified. You're all set.");
+  EXPECT_EQ(rig.app.state->user()->emailVerified, true);
+  EXPECT_EQ(rig.app.settings->boolean("currentUserEmailVerified"), true);
+  EXPECT_FALSE(rig.app.settings->number("currentUserVerificationDeadline"));
+
+  rig.clock.advanceSeconds(1.1);
+  EXPECT_TRUE(rig.panel->fadeOuts.empty());
+  rig.clock.advanceSeconds(0.1);
+  EXPECT_EQ(rig.panel->fadeOuts.size(), 1u) << "hidden 1.2 s later, even past the deadline";
+}
+
+TEST(PillPromptController, AFailedVerifyEmptiesTheBoxesAFailedResendKeepsThem) {
+  PromptRig rig;
+  rig.signIn(false, std::nullopt);
+  rig.prompt->promptVerifyEmailIfNeeded(false);
+  rig.type("654321");
+  rig.prompt->model().focusedIndex = std::nullopt;
+  rig.prompt->submitCode();
+  rig.verifyReply(Outcome<UserResponse>::failure(NetworkError::unauthorized()));
+  rig.clock.runPending();
+  EXPECT_EQ(rig.prompt->model().errorMessage, "Please log in to continue");
+  EXPECT_EQ(rig.prompt->model().code(), "");
+  EXPECT_EQ(rig.prompt->model().focusedIndex, 0);
+  EXPECT_FALSE(rig.prompt->model().isWorking);
+
+  rig.type("111");
+  rig.prompt->resendCode();
+  rig.prompt->resendCode();
+  EXPECT_EQ(rig.resends, 1) << "disabled while its request runs";
+  EXPECT_EQ(rig.prompt->model().errorMessage, "") << "a new request clears the messages";
+  rig.resendReply(Outcome<MessageResponse>::failure(NetworkError::noInternet()));
+  rig.clock.runPending();
+  EXPECT_FALSE(rig.prompt->model().errorMessage.empty());
+  EXPECT_EQ(rig.prompt->model().code(), "111");
+
+  rig.prompt->resendCode();
+  EXPECT_EQ(rig.resends, 2) << "no cooldown";
+  rig.resendReply(Outcome<MessageResponse>::success({"Verification code sent"}));
+  rig.clock.runPending();
+  EXPECT_EQ(rig.prompt->model().successMessage, "New code sent.");
+  EXPECT_EQ(rig.prompt->model().errorMessage, "");
+  EXPECT_FALSE(rig.prompt->model().isResending);
+
+  // A reply after the controller is gone changes nothing.
+  rig.prompt->resendCode();
+  rig.prompt.reset();
+  rig.resendReply(Outcome<MessageResponse>::success({"late"}));
+  rig.clock.runPending();
+}
+
+TEST(PillPromptController, HangsBelowTheNotchOrSitsAtTheBottom) {
+  ScriptedScreens screens;
+  screens.setScreens({ScriptedScreens::make(0, 0, 1440, 900, 32, 1),
+                      ScriptedScreens::make(1440, 0, 1920, 1080, 0, 2)});
+  struct Row {
+    const char* name;
+    ScreenPoint pointer;
+    bool pill;
+    ScreenRect frame;
+    bool hangs;
+  };
+  // The notch of the left screen is 185 wide and 32 high at its top centre (y 868 to 900).
+  const std::vector<Row> rows = {
+      {"notched screen", {100, 100}, false, {470, 868 - 8 - 246 + 20, 500, 246}, true},
+      {"pill placement", {100, 100}, true, {470, 13, 500, 246}, false},
+      {"screen without a notch", {2000, 100}, false, {2150, 13, 500, 246}, false},
+      {"pointer on no screen", {-10, -10}, false, {470, 634, 500, 246}, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    screens.setPointer(row.pointer);
+    auto p = PillPromptController::placement(screens, row.pill);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->frame, row.frame);
+    EXPECT_EQ(p->hangsFromNotch, row.hangs);
+  }
+  screens.setScreens({});
+  EXPECT_FALSE(PillPromptController::placement(screens, false));
+}
+
+TEST(PillPromptController, ThePlacementSettingAndReduceMotionApplyAtEachShow) {
+  PromptRig rig;
+  rig.signIn(false, std::nullopt);
+  rig.app.settings->set("dictationPlacement", std::string("pill"));
+  rig.reduceMotion = true;
+  rig.prompt->promptVerifyEmailIfNeeded(false);
+  EXPECT_FALSE(rig.prompt->model().hangsFromNotch);
+  ASSERT_EQ(rig.panel->frames.size(), 1u);
+  EXPECT_EQ(rig.panel->frames[0].y, 13);
+  EXPECT_EQ(rig.panel->fadeIns, std::vector<double>{0});
+  rig.prompt->hide();
+  EXPECT_EQ(rig.panel->fadeOuts, std::vector<double>{0});
+  rig.panel->finishFade();
+  rig.clock.runPending();
+  EXPECT_FALSE(rig.panel->visible);
+  EXPECT_FALSE(rig.prompt->model().prompt);
+}

@@ -1,0 +1,206 @@
+// The notice windows on a private X server split into two monitors side by side: the nudge and
+// the gate notice sit at the bottom centre of the monitor under the pointer and let clicks in
+// their transparent margin through to the window below, go after their stay, and the
+// verification card takes typed digits.
+#include <gtest/gtest.h> // before Xlib, whose macros clash with it
+
+#include "app/account/views/DigitFieldContainer.h"
+#include "app/notch/views/NotchMomentPanel.h"
+#include "app/notch/views/NotchPanel.h"
+#include "app/notices/DictationGateNoticeController.h"
+#include "app/notices/PillNudgeController.h"
+#include "app/notices/PillPromptController.h"
+#include "app/notices/views/NoticeCardWindow.h"
+#include "app/notices/views/PillPromptView.h"
+#include "app/notices/views/PromptCardWindow.h"
+#include "app/shell/views/tests/WindowCapture.h"
+#include "app/shell/views/tests/XWindowBehind.h"
+#include "base/ManualClock.h"
+#include "base/SettingsStore.h"
+#include "platform/screens/X11Screens.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QScreen>
+
+#include <X11/keysym.h>
+
+#include <cstdlib>
+
+namespace orv {
+namespace {
+
+bool noticesWaitFor(const std::function<bool()>& done, int ms = 3000) {
+  return testing::XvfbSession::waitFor(done, ms);
+}
+
+// Saves the whole screen as a PNG when ORV_NOTICES_SCREENSHOTS names a folder (for looking at
+// the cards by hand).
+void noticesScreenshot(const char* name) {
+  const char* folder = std::getenv("ORV_NOTICES_SCREENSHOTS");
+  if (!folder || !*folder)
+    return;
+  Display* x = XOpenDisplay(nullptr);
+  testing::WindowCapture root(DefaultRootWindow(x));
+  XCloseDisplay(x);
+  int width = 0, height = 0;
+  auto pixels = root.pixels(width, height);
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y)
+    for (int i = 0; i < width; ++i)
+      image.setPixel(i, y, pixels[size_t(y * width + i)]);
+  image.save(QString(folder) + "/" + name + ".png");
+}
+
+class NoticesUnderXvfb : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    testing::XvfbSession::beforeApplication([] {
+      // One 1920 x 1080 screen shown as two monitors of 960 x 1080.
+      EXPECT_EQ(std::system("xrandr --setmonitor left 960/254x1080/286+0+0 screen"
+                            " >/dev/null 2>&1 && "
+                            "xrandr --setmonitor right 960/254x1080/286+960+0 none"
+                            " >/dev/null 2>&1"),
+                0)
+          << "xrandr (x11-xserver-utils) is needed";
+    });
+    testing::XvfbSession::ensure();
+  }
+
+  void SetUp() override {
+    ASSERT_NE(behind_.display(), nullptr);
+    screens_ = std::make_unique<X11Screens>();
+    ASSERT_EQ(screens_->screens().size(), 2u) << "two monitors";
+  }
+
+  // The pointer, in X's top-down coordinates.
+  void movePointer(int x, int y) {
+    XTestFakeMotionEvent(behind_.display(), -1, x, y, 0);
+    XSync(behind_.display(), False);
+    noticesWaitFor([&] { return screens_->pointerLocation().x == x; }, 1000);
+  }
+  // Runs the fade timers for `seconds` of the manual clock.
+  void run(double seconds) {
+    for (double t = 0; t < seconds; t += 0.05) {
+      clock_.advanceSeconds(0.05);
+      noticesWaitFor([] { return false; }, 20);
+    }
+  }
+  NoticePresenter::Environment presenter(NoticePresenter::PanelFactory factory) {
+    return {&clock_, screens_.get(), [] { return false; }, std::move(factory)};
+  }
+  bool viewable(QWidget* w) { return behind_.isViewable(Window(w->winId())); }
+
+  testing::XWindowBehind behind_{0xF2F2F2}; // a light desktop
+  ManualClock clock_;
+  std::unique_ptr<X11Screens> screens_;
+};
+
+} // namespace
+
+TEST_F(NoticesUnderXvfb, NudgeSitsUnderThePointerLetsTheMarginThroughAndGoesAfterEightSeconds) {
+  PillNudgeController nudges({presenter({}), {}});
+  nudges.configure(
+      {presenter(NoticeCardWindow::nudgeFactory(nudges, clock_, [] { return false; })), {}});
+  movePointer(1500, 300); // on the right monitor
+  nudges.show({PillNudgeKind::tryDoubleTap, Sticker::bolt, "bolt.fill", "Try a double tap",
+               "Tap Fn twice to keep talking hands-free.", "Got it", PillNudgeAction::dismiss()});
+  auto* window = static_cast<NoticeCardWindow*>(nudges.presenter().panel().get());
+  ASSERT_TRUE(noticesWaitFor([&] { return viewable(window->panel()); }));
+  run(0.3);
+  const QRect frame = window->panel()->geometry();
+  EXPECT_EQ(frame, QRect(960 + 480 - 220, 1080 - 13 - 124, 440, 124));
+  noticesScreenshot("nudge");
+
+  // The 20-point margin beside the card reaches the window below; the card does not.
+  behind_.click(frame.x() + 5, frame.y() + 60);
+  EXPECT_TRUE(behind_.got(ButtonPress, 1000));
+  behind_.click(frame.x() + 60, frame.y() + 60);
+  EXPECT_FALSE(behind_.got(ButtonPress, 500));
+
+  run(7.5);
+  EXPECT_TRUE(viewable(window->panel()));
+  run(1.0);
+  clock_.runPending();
+  EXPECT_TRUE(noticesWaitFor([&] { return !viewable(window->panel()); }));
+  EXPECT_FALSE(nudges.model().nudge());
+}
+
+TEST_F(NoticesUnderXvfb, GateNoticeGoesAfterFourSecondsAndItsButtonActsOnTheFirstClick) {
+  int activations = 0;
+  DictationGateNoticeController notice({presenter({}), [] {}, [&] { ++activations; }});
+  notice.configure({presenter(NoticeCardWindow::gateFactory(notice, clock_, [] { return false; })),
+                    [] {}, [&] { ++activations; }});
+  movePointer(200, 200); // on the left monitor
+  notice.show(DictationGate::signedOut);
+  auto* window = static_cast<NoticeCardWindow*>(notice.presenter().panel().get());
+  ASSERT_TRUE(noticesWaitFor([&] { return viewable(window->panel()); }));
+  run(0.3);
+  EXPECT_EQ(window->panel()->geometry(), QRect(480 - 220, 1080 - 13 - 124, 440, 124));
+  noticesScreenshot("gate-notice");
+  run(3.5);
+  EXPECT_TRUE(viewable(window->panel()));
+  run(0.6);
+  clock_.runPending();
+  EXPECT_TRUE(noticesWaitFor([&] { return !viewable(window->panel()); }));
+
+  notice.show(DictationGate::setupIncomplete);
+  ASSERT_TRUE(noticesWaitFor([&] { return viewable(window->panel()); }));
+  run(0.5);
+  const QRectF button = window->view()->buttonRect();
+  const QPoint at = window->panel()->mapToGlobal(button.center().toPoint());
+  behind_.click(at.x(), at.y());
+  EXPECT_TRUE(noticesWaitFor([&] { return activations == 1; }));
+}
+
+TEST_F(NoticesUnderXvfb, VerificationCardTakesTypedDigits) {
+  const auto dir = testing::XvfbSession::home() / "prompt-settings.json";
+  SettingsStore settings(dir);
+  std::vector<std::string> codes;
+  PillPromptController::Environment env;
+  env.main = &clock_;
+  env.clock = &clock_;
+  env.screens = screens_.get();
+  env.settings = &settings;
+  env.reduceMotion = [] { return false; };
+  env.makePanel = PromptCardWindow::factory(clock_, clock_, [] { return false; });
+  env.verifyEmail = [&](const std::string& code, PillPromptController::Reply<UserResponse>) {
+    codes.push_back(code);
+  };
+  env.resendCode = [](PillPromptController::Reply<MessageResponse>) {};
+  env.saveToken = [](const std::string&) {};
+  PillPromptController prompt(env);
+  movePointer(200, 200);
+  prompt.show(PillPrompt{std::nullopt, false});
+  auto* window = static_cast<PromptCardWindow*>(prompt.panel().get());
+  ASSERT_TRUE(noticesWaitFor([&] { return viewable(window->panel()); }));
+  run(0.5);
+  // The left monitor is the primary one and carries the virtual notch: the card hangs below it.
+  EXPECT_TRUE(prompt.model().hangsFromNotch);
+  ASSERT_TRUE(noticesWaitFor([&] { return behind_.focus() == Window(window->panel()->winId()); }))
+      << "the card takes the keyboard focus";
+
+  Display* x = behind_.display();
+  for (KeySym key : {XK_1, XK_2, XK_3, XK_4, XK_5, XK_6}) {
+    const KeyCode code = XKeysymToKeycode(x, key);
+    XTestFakeKeyEvent(x, code, True, 0);
+    XTestFakeKeyEvent(x, code, False, 0);
+    XFlush(x);
+    noticesWaitFor([] { return false; }, 60);
+    clock_.runPending();
+  }
+  ASSERT_TRUE(noticesWaitFor([&] {
+    clock_.runPending();
+    return prompt.model().code() == "123456";
+  })) << prompt.model().code();
+  EXPECT_TRUE(window->view()->verifyButton()->isEnabled());
+  noticesScreenshot("verification-card");
+  const KeyCode enter = XKeysymToKeycode(x, XK_Return);
+  XTestFakeKeyEvent(x, enter, True, 0);
+  XTestFakeKeyEvent(x, enter, False, 0);
+  XFlush(x);
+  EXPECT_TRUE(noticesWaitFor([&] { return codes == std::vector<std::string>{"123456"}; }));
+}
+
+} // namespace orv
