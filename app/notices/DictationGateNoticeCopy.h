@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/notices/Sticker.h"
+#include "app/onboarding/flow/Sticker.h"
 #include "app/shell/hotkeys/DictationGate.h"
 
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "app/notices/PillNudgeAction.h"
 #include "app/notices/PillNudgeKind.h"
-#include "app/notices/Sticker.h"
+#include "app/onboarding/flow/Sticker.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "app/notices/views/NoticeCardView.h"
 
 #include "app/dictation/take/views/Palette.h"
-#include "app/notch/views/StickerIcon.h"
 #include "app/notices/views/NoticeCardDrawing.h"
 #include "app/notices/views/NoticeCardEntrance.h"
 #include "app/notices/views/NoticePalette.h"
+#include "app/onboarding/flow/views/StickerIcon.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -59,7 +59,7 @@ void NoticeCardView::paintEvent(QPaintEvent*) {
   NoticeCardDrawing::drawCard(p, card, dark);
 
   const QRectF content = card.adjusted(16, 12, -16, -12);
-  StickerIcon::draw(p, content_->fallbackSymbol,
+  StickerIcon::draw(p, content_->sticker, content_->fallbackSymbol,
                     QRectF(content.left(), content.center().y() - 15, 30, 30));
   const QRectF button = buttonRect();
   const double textLeft = content.left() + 30 + 12;

@@ -2,11 +2,11 @@
 
 #include "app/account/views/VerificationCodeInput.h"
 #include "app/dictation/take/views/Palette.h"
-#include "app/notch/views/StickerIcon.h"
 #include "app/notices/views/NoticeCardDrawing.h"
 #include "app/notices/views/NoticeCardEntrance.h"
 #include "app/notices/views/NoticePalette.h"
 #include "app/notices/views/PromptButton.h"
+#include "app/onboarding/flow/views/StickerIcon.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -162,7 +162,7 @@ void PillPromptView::paintEvent(QPaintEvent*) {
   entrance_->apply(p, still, !model.hangsFromNotch);
   NoticeCardDrawing::drawCard(p, cardRect(), dark);
 
-  StickerIcon::draw(p, "envelope.badge", QRectF(promptLeft, promptTop, 28, 28));
+  StickerIcon::draw(p, Sticker::email, "envelope.badge", QRectF(promptLeft, promptTop, 28, 28));
   const double textLeft = promptLeft + 28 + 12;
   const double textWidth = promptWidth - 40 - 32;
   const QFont titleFont = Palette::font(15, QFont::DemiBold);
