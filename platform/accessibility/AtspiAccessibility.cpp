@@ -86,8 +86,13 @@ struct AtspiAccessibility::Worker : std::enable_shared_from_this<Worker> {
     // libatspi keeps its connection for the process; the context stays referenced by it.
   }
 
+  bool onThread() const { return std::this_thread::get_id() == thread.get_id(); }
+
   // Runs `job` on the thread and waits for it within the call bound; `otherwise` after that.
+  // On the thread itself (reads inside withRequestTimeout) the job runs at once.
   template <class R> R call(std::function<R()> job, R otherwise) {
+    if (onThread())
+      return job();
     auto promise = std::make_shared<std::promise<R>>();
     auto future = promise->get_future();
     post([promise, job = std::move(job)] { promise->set_value(job()); });
@@ -129,12 +134,15 @@ struct AtspiAccessibility::Worker : std::enable_shared_from_this<Worker> {
     if (!busEnabled())
       return false;
     atspi_set_main_context(context);
-    atspi_set_timeout(kRequestMilliseconds, kRequestMilliseconds);
+    setRequestTimeout(kRequestMilliseconds);
     if (atspi_init() > 1) // 0: done now, 1: done before
       return false;
     atspiReady = true;
     return true;
   }
+
+  // libatspi has one time-out for the whole process; only this thread uses libatspi.
+  static void setRequestTimeout(int milliseconds) { atspi_set_timeout(milliseconds, milliseconds); }
 };
 
 namespace {
@@ -230,6 +238,67 @@ bool hasActiveWindow(AtspiAccessible* app) {
       return true;
   }
   return false;
+}
+
+AccessibilityRole roleOf(AtspiRole role) {
+  switch (role) {
+  case ATSPI_ROLE_FRAME:
+    return AccessibilityRole::frame;
+  case ATSPI_ROLE_WINDOW:
+    return AccessibilityRole::window;
+  case ATSPI_ROLE_PANEL:
+    return AccessibilityRole::panel;
+  case ATSPI_ROLE_SECTION:
+    return AccessibilityRole::section;
+  case ATSPI_ROLE_SCROLL_PANE:
+    return AccessibilityRole::scrollPane;
+  case ATSPI_ROLE_DOCUMENT_WEB:
+    return AccessibilityRole::documentWeb;
+  case ATSPI_ROLE_DOCUMENT_FRAME:
+    return AccessibilityRole::documentFrame;
+  case ATSPI_ROLE_TOOL_BAR:
+    return AccessibilityRole::toolBar;
+  case ATSPI_ROLE_MENU_BAR:
+    return AccessibilityRole::menuBar;
+  case ATSPI_ROLE_TEXT:
+  case ATSPI_ROLE_ENTRY:
+    return AccessibilityRole::text;
+  case ATSPI_ROLE_PASSWORD_TEXT:
+    return AccessibilityRole::passwordText;
+  default:
+    return AccessibilityRole::other;
+  }
+}
+
+// The application's top-level element with the ACTIVE state: a frame or window first, else any
+// other (a dialog; a plain Qt widget window is a filler); a new reference, or nullptr.
+AtspiAccessible* activeWindowOf(AtspiAccessible* app) {
+  GError* error = nullptr;
+  const int count = atspi_accessible_get_child_count(app, &error);
+  g_clear_error(&error);
+  AtspiAccessible* other = nullptr;
+  for (int i = 0; i < count; ++i) {
+    AtspiAccessible* window = atspi_accessible_get_child_at_index(app, i, &error);
+    g_clear_error(&error);
+    if (!window)
+      continue;
+    if (!hasState(window, ATSPI_STATE_ACTIVE)) {
+      g_object_unref(window);
+      continue;
+    }
+    const AtspiRole role = atspi_accessible_get_role(window, &error);
+    g_clear_error(&error);
+    if (role == ATSPI_ROLE_FRAME || role == ATSPI_ROLE_WINDOW) {
+      if (other)
+        g_object_unref(other);
+      return window;
+    }
+    if (other)
+      g_object_unref(window);
+    else
+      other = window;
+  }
+  return other;
 }
 
 // The application to look in: the one of `pid`, else one with an active window.
@@ -407,6 +476,160 @@ bool AtspiAccessibility::insertText(const AccessibilityElement& element, int pos
         });
       },
       false);
+}
+
+AccessibilityElementRef AtspiAccessibility::focusedWindow(int processIdentifier) {
+  if (processIdentifier <= 0 || processIdentifier == int(::getpid()))
+    return nullptr;
+  std::weak_ptr<Worker> weak = worker_;
+  return worker_->call<AccessibilityElementRef>(
+      [weak, processIdentifier]() -> AccessibilityElementRef {
+        auto worker = weak.lock();
+        if (!worker || !worker->ensureAtspi())
+          return nullptr;
+        AtspiAccessible* app = frontApplication(processIdentifier);
+        if (!app)
+          return nullptr;
+        AtspiAccessible* window = activeWindowOf(app);
+        g_object_unref(app);
+        if (!window)
+          return nullptr;
+        return std::make_shared<AtspiElement>(window, weak);
+      },
+      nullptr);
+}
+
+AccessibilityRole AtspiAccessibility::role(const AccessibilityElement& element) {
+  AtspiAccessible* object = objectOf(element);
+  if (!object)
+    return AccessibilityRole::other;
+  return worker_->call<AccessibilityRole>(
+      [object] {
+        GError* error = nullptr;
+        const AtspiRole role = atspi_accessible_get_role(object, &error);
+        const bool failed = error != nullptr;
+        g_clear_error(&error);
+        return failed ? AccessibilityRole::other : roleOf(role);
+      },
+      AccessibilityRole::other);
+}
+
+std::vector<AccessibilityElementRef>
+AtspiAccessibility::children(const AccessibilityElement& element, size_t limit) {
+  AtspiAccessible* object = objectOf(element);
+  if (!object)
+    return {};
+  std::weak_ptr<Worker> weak = worker_;
+  return worker_->call<std::vector<AccessibilityElementRef>>(
+      [object, limit, weak] {
+        std::vector<AccessibilityElementRef> out;
+        GError* error = nullptr;
+        const int count = atspi_accessible_get_child_count(object, &error);
+        if (error) {
+          g_clear_error(&error);
+          return out;
+        }
+        for (int i = 0; i < count && out.size() < limit; ++i) {
+          AtspiAccessible* child = atspi_accessible_get_child_at_index(object, i, &error);
+          g_clear_error(&error);
+          if (child)
+            out.push_back(std::make_shared<AtspiElement>(child, weak));
+        }
+        return out;
+      },
+      {});
+}
+
+std::optional<std::string> AtspiAccessibility::name(const AccessibilityElement& element) {
+  AtspiAccessible* object = objectOf(element);
+  if (!object)
+    return std::nullopt;
+  return worker_->call<std::optional<std::string>>(
+      [object]() -> std::optional<std::string> {
+        GError* error = nullptr;
+        gchar* name = atspi_accessible_get_name(object, &error);
+        g_clear_error(&error);
+        if (!name)
+          return std::nullopt;
+        std::string out(name);
+        g_free(name);
+        return out;
+      },
+      std::nullopt);
+}
+
+std::optional<std::string>
+AtspiAccessibility::documentAttribute(const AccessibilityElement& element,
+                                      const std::string& attribute) {
+  AtspiAccessible* object = objectOf(element);
+  if (!object)
+    return std::nullopt;
+  return worker_->call<std::optional<std::string>>(
+      [object, attribute]() -> std::optional<std::string> {
+        AtspiDocument* document = atspi_accessible_get_document_iface(object);
+        if (!document)
+          return std::nullopt;
+        GError* error = nullptr;
+        std::string key = attribute;
+        gchar* value = atspi_document_get_document_attribute_value(document, key.data(), &error);
+        g_clear_error(&error);
+        g_object_unref(document);
+        if (!value)
+          return std::nullopt;
+        std::string out(value);
+        g_free(value);
+        if (out.empty())
+          return std::nullopt;
+        return out;
+      },
+      std::nullopt);
+}
+
+bool AtspiAccessibility::withRequestTimeout(std::chrono::milliseconds requestTimeout,
+                                            const std::function<void()>& reads) {
+  const int milliseconds = int(requestTimeout.count());
+  auto timed = [this, milliseconds, &reads] {
+    const bool ready = worker_->ensureAtspi();
+    if (ready)
+      Worker::setRequestTimeout(milliseconds);
+    reads();
+    if (ready)
+      Worker::setRequestTimeout(kRequestMilliseconds);
+  };
+  if (worker_->onThread()) {
+    timed();
+    return true;
+  }
+  // The reads use the caller's state: once started they are waited for to the end (they are
+  // bounded by their own time-outs); not started within the call bound, they never start.
+  struct Run {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false, done = false, abandoned = false;
+  };
+  auto run = std::make_shared<Run>();
+  worker_->post([run, timed] {
+    {
+      std::lock_guard lock(run->mutex);
+      if (run->abandoned)
+        return;
+      run->started = true;
+    }
+    run->changed.notify_all();
+    timed();
+    {
+      std::lock_guard lock(run->mutex);
+      run->done = true;
+    }
+    run->changed.notify_all();
+  });
+  std::unique_lock lock(run->mutex);
+  if (!run->changed.wait_for(lock, kCallBound, [&] { return run->started; })) {
+    run->abandoned = true;
+    return false;
+  }
+  run->changed.wait(lock, [&] { return run->done; });
+  return true;
 }
 
 bool AtspiAccessibility::setCaretOffset(const AccessibilityElement& element, int offset) {

@@ -33,6 +33,17 @@ public:
   bool insertText(const AccessibilityElement& element, int position,
                   const std::string& text) override;
   bool setCaretOffset(const AccessibilityElement& element, int offset) override;
+  AccessibilityElementRef focusedWindow(int processIdentifier) override;
+  AccessibilityRole role(const AccessibilityElement& element) override;
+  std::vector<AccessibilityElementRef> children(const AccessibilityElement& element,
+                                                size_t limit) override;
+  std::optional<std::string> name(const AccessibilityElement& element) override;
+  std::optional<std::string> documentAttribute(const AccessibilityElement& element,
+                                               const std::string& attribute) override;
+  // libatspi's one process-wide time-out is set for the reads and set back after them; the
+  // layer's own thread is the only one using libatspi, so no other request sees it.
+  bool withRequestTimeout(std::chrono::milliseconds requestTimeout,
+                          const std::function<void()>& reads) override;
 
   // The X11 display has the XTest extension.
   static bool hasXTest();
