@@ -39,6 +39,7 @@ TEST(WindowTitleHostTest, TheLastKnownServiceAmongTheLastFourPartsGivesTheHost) 
       {"Slack - Discord", "discord.com"},
       {"Twitter", "twitter.com"},
       {"Google Chrome", std::nullopt},
+      {"Audio playing - Google Chrome", std::nullopt},
   };
   for (const auto& c : cases)
     EXPECT_EQ(hostFromWindowTitle(c.title), c.host) << c.title.value_or("(none)");

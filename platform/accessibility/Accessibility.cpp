@@ -25,6 +25,18 @@ public:
                                                const std::string&) override {
     return std::nullopt;
   }
+  AccessibilityElementRef focusedUIElement() override { return nullptr; }
+  std::optional<int> processIdentifier(const AccessibilityElement&) override {
+    return std::nullopt;
+  }
+  std::optional<std::int64_t> characterCount(const AccessibilityElement&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> textRange(const AccessibilityElement&, std::int64_t,
+                                       std::int64_t) override {
+    return std::nullopt;
+  }
+  std::optional<Selection> selection(const AccessibilityElement&) override { return std::nullopt; }
   bool withRequestTimeout(std::chrono::milliseconds, const std::function<void()>& reads) override {
     reads();
     return true;

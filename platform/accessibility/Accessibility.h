@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -74,6 +75,23 @@ public:
   // An attribute of the document the element shows ("DocURL": its address).
   virtual std::optional<std::string> documentAttribute(const AccessibilityElement& element,
                                                        const std::string& attribute) = 0;
+  // Reading a focused field for the detector service. Offsets and counts are code points.
+  // The focused element as focusedElement finds it, a password field included (its text is
+  // still never read: ask its role).
+  virtual AccessibilityElementRef focusedUIElement() = 0;
+  // The process the element belongs to.
+  virtual std::optional<int> processIdentifier(const AccessibilityElement& element) = 0;
+  virtual std::optional<std::int64_t> characterCount(const AccessibilityElement& element) = 0;
+  // The text of the code points [start, end).
+  virtual std::optional<std::string> textRange(const AccessibilityElement& element,
+                                               std::int64_t start, std::int64_t end) = 0;
+  // The first selection's start and length, else the caret with length 0.
+  struct Selection {
+    std::int64_t start = 0;
+    std::int64_t length = 0;
+  };
+  virtual std::optional<Selection> selection(const AccessibilityElement& element) = 0;
+
   // Runs `reads` (which makes the calls above) with each request bounded by `requestTimeout`
   // instead of the usual bound, which holds again afterwards; the reads run on the layer's own
   // thread where it has one. False, without running them, when the layer could not start them

@@ -381,6 +381,14 @@ void AtspiAccessibility::requestTrust() {
 }
 
 AccessibilityElementRef AtspiAccessibility::focusedElement() {
+  return focusedObject(false);
+}
+
+AccessibilityElementRef AtspiAccessibility::focusedUIElement() {
+  return focusedObject(true);
+}
+
+AccessibilityElementRef AtspiAccessibility::focusedObject(bool withPassword) {
   const int pid = options_.frontProcess ? options_.frontProcess() : 0;
   // This process answers accessibility requests on its main thread, which may be the one
   // waiting here: its own windows are never looked into.
@@ -388,7 +396,7 @@ AccessibilityElementRef AtspiAccessibility::focusedElement() {
     return nullptr;
   std::weak_ptr<Worker> weak = worker_;
   return worker_->call<AccessibilityElementRef>(
-      [weak, pid]() -> AccessibilityElementRef {
+      [weak, pid, withPassword]() -> AccessibilityElementRef {
         auto worker = weak.lock();
         if (!worker || !worker->ensureAtspi())
           return nullptr;
@@ -401,13 +409,112 @@ AccessibilityElementRef AtspiAccessibility::focusedElement() {
         g_object_unref(app);
         if (!focused)
           return nullptr;
-        if (isPassword(focused)) { // never read, never written
+        if (!withPassword && isPassword(focused)) { // never read, never written
           g_object_unref(focused);
           return nullptr;
         }
         return std::make_shared<AtspiElement>(focused, weak);
       },
       nullptr);
+}
+
+std::optional<int> AtspiAccessibility::processIdentifier(const AccessibilityElement& element) {
+  AtspiAccessible* object = objectOf(element);
+  if (!object)
+    return std::nullopt;
+  return worker_->call<std::optional<int>>(
+      [object]() -> std::optional<int> {
+        GError* error = nullptr;
+        const guint pid = atspi_accessible_get_process_id(object, &error);
+        const bool failed = error != nullptr;
+        g_clear_error(&error);
+        if (failed)
+          return std::nullopt;
+        return int(pid);
+      },
+      std::nullopt);
+}
+
+std::optional<std::int64_t>
+AtspiAccessibility::characterCount(const AccessibilityElement& element) {
+  AtspiAccessible* object = objectOf(element);
+  if (!object)
+    return std::nullopt;
+  return worker_->call<std::optional<std::int64_t>>(
+      [object]() -> std::optional<std::int64_t> {
+        if (isPassword(object))
+          return std::nullopt;
+        AtspiText* text = atspi_accessible_get_text_iface(object);
+        if (!text)
+          return std::nullopt;
+        GError* error = nullptr;
+        const int count = atspi_text_get_character_count(text, &error);
+        const bool failed = error != nullptr;
+        g_clear_error(&error);
+        g_object_unref(text);
+        if (failed)
+          return std::nullopt;
+        return std::int64_t(count);
+      },
+      std::nullopt);
+}
+
+std::optional<std::string> AtspiAccessibility::textRange(const AccessibilityElement& element,
+                                                         std::int64_t start, std::int64_t end) {
+  AtspiAccessible* object = objectOf(element);
+  if (!object)
+    return std::nullopt;
+  return worker_->call<std::optional<std::string>>(
+      [object, start, end]() -> std::optional<std::string> {
+        if (isPassword(object))
+          return std::nullopt;
+        AtspiText* text = atspi_accessible_get_text_iface(object);
+        if (!text)
+          return std::nullopt;
+        GError* error = nullptr;
+        gchar* value = atspi_text_get_text(text, gint(start), gint(end), &error);
+        g_clear_error(&error);
+        g_object_unref(text);
+        if (!value)
+          return std::nullopt;
+        std::string out(value);
+        g_free(value);
+        return out;
+      },
+      std::nullopt);
+}
+
+std::optional<Accessibility::Selection>
+AtspiAccessibility::selection(const AccessibilityElement& element) {
+  AtspiAccessible* object = objectOf(element);
+  if (!object)
+    return std::nullopt;
+  return worker_->call<std::optional<Selection>>(
+      [object]() -> std::optional<Selection> {
+        if (isPassword(object))
+          return std::nullopt;
+        AtspiText* text = atspi_accessible_get_text_iface(object);
+        if (!text)
+          return std::nullopt;
+        GError* error = nullptr;
+        std::optional<Selection> found;
+        if (atspi_text_get_n_selections(text, &error) > 0 && !error) {
+          if (AtspiRange* range = atspi_text_get_selection(text, 0, &error)) {
+            found = Selection{range->start_offset, range->end_offset - range->start_offset};
+            g_free(range);
+          }
+        }
+        g_clear_error(&error);
+        if (!found) {
+          const int caret = atspi_text_get_caret_offset(text, &error);
+          if (!error)
+            found = Selection{caret, 0};
+          g_clear_error(&error);
+        }
+        g_object_unref(text);
+        return found;
+      },
+      std::nullopt);
 }
 
 bool AtspiAccessibility::isTextEditable(const AccessibilityElement& element) {

@@ -33,6 +33,12 @@ public:
   bool insertText(const AccessibilityElement& element, int position,
                   const std::string& text) override;
   bool setCaretOffset(const AccessibilityElement& element, int offset) override;
+  AccessibilityElementRef focusedUIElement() override;
+  std::optional<int> processIdentifier(const AccessibilityElement& element) override;
+  std::optional<std::int64_t> characterCount(const AccessibilityElement& element) override;
+  std::optional<std::string> textRange(const AccessibilityElement& element, std::int64_t start,
+                                       std::int64_t end) override;
+  std::optional<Selection> selection(const AccessibilityElement& element) override;
   AccessibilityElementRef focusedWindow(int processIdentifier) override;
   AccessibilityRole role(const AccessibilityElement& element) override;
   std::vector<AccessibilityElementRef> children(const AccessibilityElement& element,
@@ -51,6 +57,8 @@ public:
   struct Worker; // the layer's thread, defined with the implementation
 
 private:
+  AccessibilityElementRef focusedObject(bool withPassword);
+
   std::shared_ptr<Worker> worker_;
   Options options_;
   std::once_flag xtestChecked_;

@@ -58,6 +58,7 @@ bool ScriptedAccessibility::isTextEditable(const AccessibilityElement& element) 
 }
 
 std::optional<std::string> ScriptedAccessibility::text(const AccessibilityElement& element) {
+  delayRead();
   std::lock_guard lock(mutex_);
   Field* f = find(element);
   return f ? std::optional(f->text) : std::nullopt;
@@ -150,7 +151,7 @@ void ScriptedAccessibility::delayRead() {
   Duration latency;
   {
     std::lock_guard lock(mutex_);
-    ++treeReads_;
+    ++readCount_;
     clock = clock_;
     latency = latency_;
   }
@@ -178,6 +179,8 @@ AccessibilityElementRef ScriptedAccessibility::focusedWindow(int processIdentifi
 AccessibilityRole ScriptedAccessibility::role(const AccessibilityElement& element) {
   delayRead();
   std::lock_guard lock(mutex_);
+  if (auto field = fields_.find(idOf(element)); trusted_ && field != fields_.end())
+    return field->second.password ? AccessibilityRole::passwordText : AccessibilityRole::text;
   const Node* n = readNode(element);
   return n ? n->role : AccessibilityRole::other;
 }
@@ -210,6 +213,56 @@ ScriptedAccessibility::documentAttribute(const AccessibilityElement& element,
     return std::nullopt;
   auto it = n->documentAttributes.find(attribute);
   return it == n->documentAttributes.end() ? std::nullopt : std::optional(it->second);
+}
+
+AccessibilityElementRef ScriptedAccessibility::focusedUIElement() {
+  delayRead();
+  std::lock_guard lock(mutex_);
+  if (!trusted_ || !focused_ || !fields_.count(*focused_))
+    return nullptr;
+  return std::make_shared<ScriptedElement>(*focused_);
+}
+
+std::optional<int> ScriptedAccessibility::processIdentifier(const AccessibilityElement& element) {
+  delayRead();
+  std::lock_guard lock(mutex_);
+  auto it = fields_.find(idOf(element));
+  if (!trusted_ || it == fields_.end())
+    return std::nullopt;
+  return it->second.processIdentifier;
+}
+
+std::optional<std::int64_t>
+ScriptedAccessibility::characterCount(const AccessibilityElement& element) {
+  delayRead();
+  std::lock_guard lock(mutex_);
+  Field* f = find(element);
+  if (!f || f->noCharacterCount)
+    return std::nullopt;
+  return std::int64_t(Utf8::codePointCount(f->text));
+}
+
+std::optional<std::string> ScriptedAccessibility::textRange(const AccessibilityElement& element,
+                                                            std::int64_t start, std::int64_t end) {
+  delayRead();
+  std::lock_guard lock(mutex_);
+  Field* f = find(element);
+  if (!f || f->rangeReadFails)
+    return std::nullopt;
+  const size_t from = byteOffset(f->text, int(start)), to = byteOffset(f->text, int(end));
+  if (from == std::string::npos || to == std::string::npos || from > to)
+    return std::nullopt;
+  return f->text.substr(from, to - from);
+}
+
+std::optional<Accessibility::Selection>
+ScriptedAccessibility::selection(const AccessibilityElement& element) {
+  delayRead();
+  std::lock_guard lock(mutex_);
+  Field* f = find(element);
+  if (!f || f->noSelection)
+    return std::nullopt;
+  return f->selection.value_or(Selection{f->caret, 0});
 }
 
 bool ScriptedAccessibility::withRequestTimeout(std::chrono::milliseconds requestTimeout,
@@ -254,9 +307,9 @@ void ScriptedAccessibility::setReadLatency(ManualClock* clock, Duration latency)
   latency_ = latency;
 }
 
-int ScriptedAccessibility::treeReads() const {
+int ScriptedAccessibility::readCount() const {
   std::lock_guard lock(mutex_);
-  return treeReads_;
+  return readCount_;
 }
 
 std::optional<std::chrono::milliseconds> ScriptedAccessibility::requestTimeout() const {

@@ -23,6 +23,11 @@ public:
     bool password = false; // never given out as an element
     int caret = 0;
     bool refuseEdits = false; // delete and insert fail
+    int processIdentifier = 0;
+    std::optional<Selection> selection; // absent: the caret, with length 0
+    bool noSelection = false;           // reports neither a selection nor a caret
+    bool noCharacterCount = false;
+    bool rangeReadFails = false;
   };
 
   bool isTrusted() override;
@@ -34,6 +39,12 @@ public:
   bool insertText(const AccessibilityElement& element, int position,
                   const std::string& text) override;
   bool setCaretOffset(const AccessibilityElement& element, int offset) override;
+  AccessibilityElementRef focusedUIElement() override;
+  std::optional<int> processIdentifier(const AccessibilityElement& element) override;
+  std::optional<std::int64_t> characterCount(const AccessibilityElement& element) override;
+  std::optional<std::string> textRange(const AccessibilityElement& element, std::int64_t start,
+                                       std::int64_t end) override;
+  std::optional<Selection> selection(const AccessibilityElement& element) override;
   AccessibilityElementRef focusedWindow(int processIdentifier) override;
   AccessibilityRole role(const AccessibilityElement& element) override;
   std::vector<AccessibilityElementRef> children(const AccessibilityElement& element,
@@ -57,10 +68,10 @@ public:
   Node& node(int id); // for a test that changes a node (not locked)
   // The active window of a process; none removes it.
   void setFocusedWindow(int processIdentifier, std::optional<int> window);
-  // Each read of a window's tree first moves `clock` on by `latency`; a null clock: no delay.
+  // Each such read first moves `clock` on by `latency`; a null clock: no delay.
   void setReadLatency(ManualClock* clock, Duration latency);
-  // Reads of windows' trees so far (the focused window, roles, children, names, attributes).
-  int treeReads() const;
+  // The reads so far that ask the other application (edits and the editable test aside).
+  int readCount() const;
   // The request time-out in force (none outside withRequestTimeout) and every one asked for.
   std::optional<std::chrono::milliseconds> requestTimeout() const;
   std::vector<std::chrono::milliseconds> requestTimeouts() const;
@@ -94,7 +105,7 @@ private:
   std::map<int, int> focusedWindows_; // process identifier -> node
   ManualClock* clock_ = nullptr;
   Duration latency_{};
-  int treeReads_ = 0;
+  int readCount_ = 0;
   std::optional<std::chrono::milliseconds> requestTimeout_;
   std::vector<std::chrono::milliseconds> requestTimeouts_;
 };

@@ -140,7 +140,7 @@ TEST_F(FocusedBrowserHostTest, NoTrustOrNoFocusedWindowGivesNothing) {
   webArea(window("Gmail"), "https://example.org/");
   tree.setTrusted(false);
   EXPECT_EQ(read().host, std::nullopt);
-  EXPECT_EQ(tree.treeReads(), 0);
+  EXPECT_EQ(tree.readCount(), 0);
   tree.setTrusted(true);
   EXPECT_EQ(FocusedBrowserAddress::read(tree, clock, kBrowser + 1).host, std::nullopt);
   tree.setFocusedWindow(kBrowser, std::nullopt);
