@@ -1,6 +1,7 @@
 #include "platform/accessibility/AtspiAccessibility.h"
 
 #include "base/Log.h"
+#include "platform/accessibility/AccessibilityBus.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -22,10 +23,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRequestMilliseconds = 1000;
 constexpr auto kCallBound = std::chrono::milliseconds(2000);
 constexpr int kMostNodes = 4000; // a focused field deeper than this is not looked for
-
-const char* kBusName = "org.a11y.Bus";
-const char* kBusPath = "/org/a11y/bus";
-const char* kStatus = "org.a11y.Status";
 
 } // namespace
 
@@ -104,28 +101,7 @@ struct AtspiAccessibility::Worker : std::enable_shared_from_this<Worker> {
   // On the thread: the session bus answers for org.a11y.Bus. Never initialises libatspi
   // without it (libatspi gives up loudly when it cannot reach its bus).
   static std::optional<bool> busEnabled() {
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!bus) {
-      g_clear_error(&error);
-      return std::nullopt;
-    }
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, kBusName, kBusPath, "org.freedesktop.DBus.Properties", "Get",
-        g_variant_new("(ss)", kStatus, "IsEnabled"), G_VARIANT_TYPE("(v)"),
-        G_DBUS_CALL_FLAGS_NO_AUTO_START, kRequestMilliseconds, nullptr, &error);
-    g_object_unref(bus);
-    if (!reply) {
-      g_clear_error(&error);
-      return std::nullopt;
-    }
-    GVariant* value = nullptr;
-    g_variant_get(reply, "(v)", &value);
-    const bool enabled =
-        g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
-    g_variant_unref(value);
-    g_variant_unref(reply);
-    return enabled;
+    return AccessibilityBus::enabled(kRequestMilliseconds);
   }
 
   bool ensureAtspi() {
@@ -359,24 +335,9 @@ bool AtspiAccessibility::isTrusted() {
 
 void AtspiAccessibility::requestTrust() {
   worker_->post([] {
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!bus) {
-      g_clear_error(&error);
-      Log::line("AutoPaste", "No session bus: accessibility cannot be turned on");
-      return;
-    }
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, kBusName, kBusPath, "org.freedesktop.DBus.Properties", "Set",
-        g_variant_new("(ssv)", kStatus, "IsEnabled", g_variant_new_boolean(TRUE)), nullptr,
-        G_DBUS_CALL_FLAGS_NONE, kRequestMilliseconds, nullptr, &error);
-    if (reply)
-      g_variant_unref(reply);
-    else
-      Log::line("AutoPaste", "Accessibility could not be turned on: " +
-                                 std::string(error ? error->message : "no answer"));
-    g_clear_error(&error);
-    g_object_unref(bus);
+    std::string error;
+    if (!AccessibilityBus::enable(kRequestMilliseconds, &error))
+      Log::line("AutoPaste", "Accessibility could not be turned on: " + error);
   });
 }
 
