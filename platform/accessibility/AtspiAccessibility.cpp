@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "platform/accessibility/AccessibilityBus.h"
+#include "platform/accessibility/AtspiRoles.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -171,6 +172,38 @@ template <class F> bool withEditableText(AtspiAccessible* object, F edit) {
   return done;
 }
 
+// Runs `read` on the object's text, never a password field's; none without a text.
+template <class R, class F> std::optional<R> withText(AtspiAccessible* object, F read) {
+  if (isPassword(object))
+    return std::nullopt;
+  AtspiText* text = atspi_accessible_get_text_iface(object);
+  if (!text)
+    return std::nullopt;
+  std::optional<R> out = read(text);
+  g_object_unref(text);
+  return out;
+}
+
+// The characters [start, end) of a text; none on an error.
+std::optional<std::string> charactersOf(AtspiText* text, int start, int end) {
+  GError* error = nullptr;
+  gchar* value = atspi_text_get_text(text, start, end, &error);
+  g_clear_error(&error);
+  if (!value)
+    return std::nullopt;
+  std::string out(value);
+  g_free(value);
+  return out;
+}
+
+std::optional<int> characterCountOf(AtspiText* text) {
+  GError* error = nullptr;
+  const int count = atspi_text_get_character_count(text, &error);
+  const bool failed = error != nullptr;
+  g_clear_error(&error);
+  return failed ? std::nullopt : std::optional(count);
+}
+
 // The deepest focused object below `root` (itself included), walked depth first through
 // showing objects; a new reference, or nullptr.
 AtspiAccessible* focusedBelow(AtspiAccessible* root, int& budget, Clock::time_point deadline) {
@@ -214,36 +247,6 @@ bool hasActiveWindow(AtspiAccessible* app) {
       return true;
   }
   return false;
-}
-
-AccessibilityRole roleOf(AtspiRole role) {
-  switch (role) {
-  case ATSPI_ROLE_FRAME:
-    return AccessibilityRole::frame;
-  case ATSPI_ROLE_WINDOW:
-    return AccessibilityRole::window;
-  case ATSPI_ROLE_PANEL:
-    return AccessibilityRole::panel;
-  case ATSPI_ROLE_SECTION:
-    return AccessibilityRole::section;
-  case ATSPI_ROLE_SCROLL_PANE:
-    return AccessibilityRole::scrollPane;
-  case ATSPI_ROLE_DOCUMENT_WEB:
-    return AccessibilityRole::documentWeb;
-  case ATSPI_ROLE_DOCUMENT_FRAME:
-    return AccessibilityRole::documentFrame;
-  case ATSPI_ROLE_TOOL_BAR:
-    return AccessibilityRole::toolBar;
-  case ATSPI_ROLE_MENU_BAR:
-    return AccessibilityRole::menuBar;
-  case ATSPI_ROLE_TEXT:
-  case ATSPI_ROLE_ENTRY:
-    return AccessibilityRole::text;
-  case ATSPI_ROLE_PASSWORD_TEXT:
-    return AccessibilityRole::passwordText;
-  default:
-    return AccessibilityRole::other;
-  }
 }
 
 // The application's top-level element with the ACTIVE state: a frame or window first, else any
@@ -402,20 +405,11 @@ AtspiAccessibility::characterCount(const AccessibilityElement& element) {
   if (!object)
     return std::nullopt;
   return worker_->call<std::optional<std::int64_t>>(
-      [object]() -> std::optional<std::int64_t> {
-        if (isPassword(object))
-          return std::nullopt;
-        AtspiText* text = atspi_accessible_get_text_iface(object);
-        if (!text)
-          return std::nullopt;
-        GError* error = nullptr;
-        const int count = atspi_text_get_character_count(text, &error);
-        const bool failed = error != nullptr;
-        g_clear_error(&error);
-        g_object_unref(text);
-        if (failed)
-          return std::nullopt;
-        return std::int64_t(count);
+      [object] {
+        return withText<std::int64_t>(object, [](AtspiText* text) -> std::optional<std::int64_t> {
+          const auto count = characterCountOf(text);
+          return count ? std::optional<std::int64_t>(*count) : std::nullopt;
+        });
       },
       std::nullopt);
 }
@@ -426,21 +420,9 @@ std::optional<std::string> AtspiAccessibility::textRange(const AccessibilityElem
   if (!object)
     return std::nullopt;
   return worker_->call<std::optional<std::string>>(
-      [object, start, end]() -> std::optional<std::string> {
-        if (isPassword(object))
-          return std::nullopt;
-        AtspiText* text = atspi_accessible_get_text_iface(object);
-        if (!text)
-          return std::nullopt;
-        GError* error = nullptr;
-        gchar* value = atspi_text_get_text(text, gint(start), gint(end), &error);
-        g_clear_error(&error);
-        g_object_unref(text);
-        if (!value)
-          return std::nullopt;
-        std::string out(value);
-        g_free(value);
-        return out;
+      [object, start, end] {
+        return withText<std::string>(
+            object, [&](AtspiText* text) { return charactersOf(text, int(start), int(end)); });
       },
       std::nullopt);
 }
@@ -451,29 +433,24 @@ AtspiAccessibility::selection(const AccessibilityElement& element) {
   if (!object)
     return std::nullopt;
   return worker_->call<std::optional<Selection>>(
-      [object]() -> std::optional<Selection> {
-        if (isPassword(object))
-          return std::nullopt;
-        AtspiText* text = atspi_accessible_get_text_iface(object);
-        if (!text)
-          return std::nullopt;
-        GError* error = nullptr;
-        std::optional<Selection> found;
-        if (atspi_text_get_n_selections(text, &error) > 0 && !error) {
-          if (AtspiRange* range = atspi_text_get_selection(text, 0, &error)) {
-            found = Selection{range->start_offset, range->end_offset - range->start_offset};
-            g_free(range);
-          }
-        }
-        g_clear_error(&error);
-        if (!found) {
-          const int caret = atspi_text_get_caret_offset(text, &error);
-          if (!error)
-            found = Selection{caret, 0};
+      [object] {
+        return withText<Selection>(object, [](AtspiText* text) -> std::optional<Selection> {
+          GError* error = nullptr;
+          std::optional<Selection> found;
+          if (atspi_text_get_n_selections(text, &error) > 0 && !error)
+            if (AtspiRange* range = atspi_text_get_selection(text, 0, &error)) {
+              found = Selection{range->start_offset, range->end_offset - range->start_offset};
+              g_free(range);
+            }
           g_clear_error(&error);
-        }
-        g_object_unref(text);
-        return found;
+          if (!found) {
+            const int caret = atspi_text_get_caret_offset(text, &error);
+            if (!error)
+              found = Selection{caret, 0};
+            g_clear_error(&error);
+          }
+          return found;
+        });
       },
       std::nullopt);
 }
@@ -498,22 +475,11 @@ std::optional<std::string> AtspiAccessibility::text(const AccessibilityElement& 
   if (!object)
     return std::nullopt;
   return worker_->call<std::optional<std::string>>(
-      [object]() -> std::optional<std::string> {
-        if (isPassword(object))
-          return std::nullopt;
-        AtspiText* text = atspi_accessible_get_text_iface(object);
-        if (!text)
-          return std::nullopt;
-        GError* error = nullptr;
-        const int count = atspi_text_get_character_count(text, &error);
-        gchar* value = error ? nullptr : atspi_text_get_text(text, 0, count, &error);
-        g_clear_error(&error);
-        g_object_unref(text);
-        if (!value)
-          return std::nullopt;
-        std::string out(value);
-        g_free(value);
-        return out;
+      [object] {
+        return withText<std::string>(object, [](AtspiText* text) -> std::optional<std::string> {
+          const auto count = characterCountOf(text);
+          return count ? charactersOf(text, 0, *count) : std::nullopt;
+        });
       },
       std::nullopt);
 }
@@ -577,7 +543,7 @@ AccessibilityRole AtspiAccessibility::role(const AccessibilityElement& element) 
         const AtspiRole role = atspi_accessible_get_role(object, &error);
         const bool failed = error != nullptr;
         g_clear_error(&error);
-        return failed ? AccessibilityRole::other : roleOf(role);
+        return failed ? AccessibilityRole::other : roleFromAtspi(unsigned(role));
       },
       AccessibilityRole::other);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/accessibility/AccessibilityBus.h"
 #include "platform/accessibility/AtspiAccessibility.h"
+#include "platform/accessibility/AtspiRoles.h"
 
 #include <atspi/atspi-constants.h>
 #include <gio/gio.h>
@@ -112,36 +113,6 @@ std::optional<guint32> roleOf(GDBusConnection* bus, const Element& e, int timeou
   g_variant_get(reply, "(u)", &role);
   g_variant_unref(reply);
   return role;
-}
-
-AccessibilityRole mappedRole(guint32 role) {
-  switch (role) {
-  case ATSPI_ROLE_FRAME:
-    return AccessibilityRole::frame;
-  case ATSPI_ROLE_WINDOW:
-    return AccessibilityRole::window;
-  case ATSPI_ROLE_PANEL:
-    return AccessibilityRole::panel;
-  case ATSPI_ROLE_SECTION:
-    return AccessibilityRole::section;
-  case ATSPI_ROLE_SCROLL_PANE:
-    return AccessibilityRole::scrollPane;
-  case ATSPI_ROLE_DOCUMENT_WEB:
-    return AccessibilityRole::documentWeb;
-  case ATSPI_ROLE_DOCUMENT_FRAME:
-    return AccessibilityRole::documentFrame;
-  case ATSPI_ROLE_TOOL_BAR:
-    return AccessibilityRole::toolBar;
-  case ATSPI_ROLE_MENU_BAR:
-    return AccessibilityRole::menuBar;
-  case ATSPI_ROLE_TEXT:
-  case ATSPI_ROLE_ENTRY:
-    return AccessibilityRole::text;
-  case ATSPI_ROLE_PASSWORD_TEXT:
-    return AccessibilityRole::passwordText;
-  default:
-    return AccessibilityRole::other;
-  }
 }
 
 bool isPassword(GDBusConnection* bus, const Element& e, int timeoutMs) {
@@ -427,7 +398,7 @@ std::optional<int> DbusAccessibility::processIdentifier(const AccessibilityEleme
 AccessibilityRole DbusAccessibility::role(const AccessibilityElement& element) {
   const Element* e = elementOf(element);
   auto role = e ? roleOf(bus(), *e, timeoutMs()) : std::nullopt;
-  return role ? mappedRole(*role) : AccessibilityRole::other;
+  return role ? roleFromAtspi(*role) : AccessibilityRole::other;
 }
 
 std::vector<AccessibilityElementRef>
