@@ -22,6 +22,7 @@
 #include "app/dictation/transcription/TraceLog.h"
 #include "app/dictation/transcription/TraceLogProbe.h"
 #include "app/dictation/transcription/WhisperModelStore.h"
+#include "app/meetings/detection/GoogleMeetDetectionClient.h"
 #include "app/shell/DIContainer.h"
 #include "app/notices/DictationGateNoticeController.h"
 #include "app/shell/GoogleMeetRecordingCoordinator.h"
@@ -207,6 +208,12 @@ std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
   environment.notes = parts.notes.get();
   environment.trace = &TraceLog::shared();
   environment.moments = env_.moments;
+  // The take's focus tracker asks the detector service for browser hosts through its own client.
+  auto detector = std::make_shared<GoogleMeetDetectionClient>(*env_.main);
+  environment.browserHost = [detector](int processIdentifier,
+                                       std::function<void(std::optional<std::string>)> done) {
+    detector->browserHost(processIdentifier, std::move(done));
+  };
   environment.hasPersonStyle = [](const std::optional<NoteSourceContext>& source) {
     return personStyleForContext(PersonStyleStore::shared(), source).has_value();
   };

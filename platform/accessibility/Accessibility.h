@@ -1,8 +1,12 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -13,6 +17,23 @@ public:
   virtual ~AccessibilityElement() = default;
 };
 using AccessibilityElementRef = std::shared_ptr<AccessibilityElement>;
+
+// The roles of elements that readers of a window's tree tell apart (AT-SPI's roles of the same
+// names); every other role is `other`.
+enum class AccessibilityRole {
+  other,
+  frame,
+  window,
+  panel,
+  section,
+  scrollPane,
+  documentWeb,
+  documentFrame,
+  toolBar,
+  menuBar,
+  text,
+  passwordText,
+};
 
 // The desktop's accessibility as the take needs it: whether it may be used, the focused element
 // and the text of an editable element. Offsets count the layer's characters (Unicode code
@@ -39,6 +60,44 @@ public:
   virtual bool insertText(const AccessibilityElement& element, int position,
                           const std::string& text) = 0;
   virtual bool setCaretOffset(const AccessibilityElement& element, int offset) = 0;
+
+  // Reading a window's tree. Each read is one request to the other application; a read that
+  // fails or times out answers none (an empty list, `other`).
+  // The active window (frame or window) of the application with this process identifier; none
+  // for this process's own windows, which its own busy thread may be unable to answer for.
+  virtual AccessibilityElementRef focusedWindow(int processIdentifier) = 0;
+  virtual AccessibilityRole role(const AccessibilityElement& element) = 0;
+  // The first `limit` children, in order.
+  virtual std::vector<AccessibilityElementRef> children(const AccessibilityElement& element,
+                                                        size_t limit) = 0;
+  // The element's name (a window's title).
+  virtual std::optional<std::string> name(const AccessibilityElement& element) = 0;
+  // An attribute of the document the element shows ("DocURL": its address).
+  virtual std::optional<std::string> documentAttribute(const AccessibilityElement& element,
+                                                       const std::string& attribute) = 0;
+  // Reading a focused field for the detector service. Offsets and counts are code points.
+  // The focused element as focusedElement finds it, a password field included (its text is
+  // still never read: ask its role).
+  virtual AccessibilityElementRef focusedUIElement() = 0;
+  // The process the element belongs to.
+  virtual std::optional<int> processIdentifier(const AccessibilityElement& element) = 0;
+  virtual std::optional<std::int64_t> characterCount(const AccessibilityElement& element) = 0;
+  // The text of the code points [start, end).
+  virtual std::optional<std::string> textRange(const AccessibilityElement& element,
+                                               std::int64_t start, std::int64_t end) = 0;
+  // The first selection's start and length, else the caret with length 0.
+  struct Selection {
+    std::int64_t start = 0;
+    std::int64_t length = 0;
+  };
+  virtual std::optional<Selection> selection(const AccessibilityElement& element) = 0;
+
+  // Runs `reads` (which makes the calls above) with each request bounded by `requestTimeout`
+  // instead of the usual bound, which holds again afterwards; the reads run on the layer's own
+  // thread where it has one. False, without running them, when the layer could not start them
+  // in time.
+  virtual bool withRequestTimeout(std::chrono::milliseconds requestTimeout,
+                                  const std::function<void()>& reads) = 0;
 
   // The process-wide accessibility the application installs at start-up. Until one is
   // installed, an untrusted one answers (no element, nothing changed).

@@ -1,6 +1,8 @@
 #include "platform/accessibility/AtspiAccessibility.h"
 
 #include "base/Log.h"
+#include "platform/accessibility/AccessibilityBus.h"
+#include "platform/accessibility/AtspiRoles.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -22,10 +24,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRequestMilliseconds = 1000;
 constexpr auto kCallBound = std::chrono::milliseconds(2000);
 constexpr int kMostNodes = 4000; // a focused field deeper than this is not looked for
-
-const char* kBusName = "org.a11y.Bus";
-const char* kBusPath = "/org/a11y/bus";
-const char* kStatus = "org.a11y.Status";
 
 } // namespace
 
@@ -86,8 +84,13 @@ struct AtspiAccessibility::Worker : std::enable_shared_from_this<Worker> {
     // libatspi keeps its connection for the process; the context stays referenced by it.
   }
 
+  bool onThread() const { return std::this_thread::get_id() == thread.get_id(); }
+
   // Runs `job` on the thread and waits for it within the call bound; `otherwise` after that.
+  // On the thread itself (reads inside withRequestTimeout) the job runs at once.
   template <class R> R call(std::function<R()> job, R otherwise) {
+    if (onThread())
+      return job();
     auto promise = std::make_shared<std::promise<R>>();
     auto future = promise->get_future();
     post([promise, job = std::move(job)] { promise->set_value(job()); });
@@ -99,28 +102,7 @@ struct AtspiAccessibility::Worker : std::enable_shared_from_this<Worker> {
   // On the thread: the session bus answers for org.a11y.Bus. Never initialises libatspi
   // without it (libatspi gives up loudly when it cannot reach its bus).
   static std::optional<bool> busEnabled() {
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!bus) {
-      g_clear_error(&error);
-      return std::nullopt;
-    }
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, kBusName, kBusPath, "org.freedesktop.DBus.Properties", "Get",
-        g_variant_new("(ss)", kStatus, "IsEnabled"), G_VARIANT_TYPE("(v)"),
-        G_DBUS_CALL_FLAGS_NO_AUTO_START, kRequestMilliseconds, nullptr, &error);
-    g_object_unref(bus);
-    if (!reply) {
-      g_clear_error(&error);
-      return std::nullopt;
-    }
-    GVariant* value = nullptr;
-    g_variant_get(reply, "(v)", &value);
-    const bool enabled =
-        g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
-    g_variant_unref(value);
-    g_variant_unref(reply);
-    return enabled;
+    return AccessibilityBus::enabled(kRequestMilliseconds);
   }
 
   bool ensureAtspi() {
@@ -129,12 +111,15 @@ struct AtspiAccessibility::Worker : std::enable_shared_from_this<Worker> {
     if (!busEnabled())
       return false;
     atspi_set_main_context(context);
-    atspi_set_timeout(kRequestMilliseconds, kRequestMilliseconds);
+    setRequestTimeout(kRequestMilliseconds);
     if (atspi_init() > 1) // 0: done now, 1: done before
       return false;
     atspiReady = true;
     return true;
   }
+
+  // libatspi has one time-out for the whole process; only this thread uses libatspi.
+  static void setRequestTimeout(int milliseconds) { atspi_set_timeout(milliseconds, milliseconds); }
 };
 
 namespace {
@@ -187,6 +172,38 @@ template <class F> bool withEditableText(AtspiAccessible* object, F edit) {
   return done;
 }
 
+// Runs `read` on the object's text, never a password field's; none without a text.
+template <class R, class F> std::optional<R> withText(AtspiAccessible* object, F read) {
+  if (isPassword(object))
+    return std::nullopt;
+  AtspiText* text = atspi_accessible_get_text_iface(object);
+  if (!text)
+    return std::nullopt;
+  std::optional<R> out = read(text);
+  g_object_unref(text);
+  return out;
+}
+
+// The characters [start, end) of a text; none on an error.
+std::optional<std::string> charactersOf(AtspiText* text, int start, int end) {
+  GError* error = nullptr;
+  gchar* value = atspi_text_get_text(text, start, end, &error);
+  g_clear_error(&error);
+  if (!value)
+    return std::nullopt;
+  std::string out(value);
+  g_free(value);
+  return out;
+}
+
+std::optional<int> characterCountOf(AtspiText* text) {
+  GError* error = nullptr;
+  const int count = atspi_text_get_character_count(text, &error);
+  const bool failed = error != nullptr;
+  g_clear_error(&error);
+  return failed ? std::nullopt : std::optional(count);
+}
+
 // The deepest focused object below `root` (itself included), walked depth first through
 // showing objects; a new reference, or nullptr.
 AtspiAccessible* focusedBelow(AtspiAccessible* root, int& budget, Clock::time_point deadline) {
@@ -230,6 +247,37 @@ bool hasActiveWindow(AtspiAccessible* app) {
       return true;
   }
   return false;
+}
+
+// The application's top-level element with the ACTIVE state: a frame or window first, else any
+// other (a dialog; a plain Qt widget window is a filler); a new reference, or nullptr.
+AtspiAccessible* activeWindowOf(AtspiAccessible* app) {
+  GError* error = nullptr;
+  const int count = atspi_accessible_get_child_count(app, &error);
+  g_clear_error(&error);
+  AtspiAccessible* other = nullptr;
+  for (int i = 0; i < count; ++i) {
+    AtspiAccessible* window = atspi_accessible_get_child_at_index(app, i, &error);
+    g_clear_error(&error);
+    if (!window)
+      continue;
+    if (!hasState(window, ATSPI_STATE_ACTIVE)) {
+      g_object_unref(window);
+      continue;
+    }
+    const AtspiRole role = atspi_accessible_get_role(window, &error);
+    g_clear_error(&error);
+    if (role == ATSPI_ROLE_FRAME || role == ATSPI_ROLE_WINDOW) {
+      if (other)
+        g_object_unref(other);
+      return window;
+    }
+    if (other)
+      g_object_unref(window);
+    else
+      other = window;
+  }
+  return other;
 }
 
 // The application to look in: the one of `pid`, else one with an active window.
@@ -290,28 +338,21 @@ bool AtspiAccessibility::isTrusted() {
 
 void AtspiAccessibility::requestTrust() {
   worker_->post([] {
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!bus) {
-      g_clear_error(&error);
-      Log::line("AutoPaste", "No session bus: accessibility cannot be turned on");
-      return;
-    }
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, kBusName, kBusPath, "org.freedesktop.DBus.Properties", "Set",
-        g_variant_new("(ssv)", kStatus, "IsEnabled", g_variant_new_boolean(TRUE)), nullptr,
-        G_DBUS_CALL_FLAGS_NONE, kRequestMilliseconds, nullptr, &error);
-    if (reply)
-      g_variant_unref(reply);
-    else
-      Log::line("AutoPaste", "Accessibility could not be turned on: " +
-                                 std::string(error ? error->message : "no answer"));
-    g_clear_error(&error);
-    g_object_unref(bus);
+    std::string error;
+    if (!AccessibilityBus::enable(kRequestMilliseconds, &error))
+      Log::line("AutoPaste", "Accessibility could not be turned on: " + error);
   });
 }
 
 AccessibilityElementRef AtspiAccessibility::focusedElement() {
+  return focusedObject(false);
+}
+
+AccessibilityElementRef AtspiAccessibility::focusedUIElement() {
+  return focusedObject(true);
+}
+
+AccessibilityElementRef AtspiAccessibility::focusedObject(bool withPassword) {
   const int pid = options_.frontProcess ? options_.frontProcess() : 0;
   // This process answers accessibility requests on its main thread, which may be the one
   // waiting here: its own windows are never looked into.
@@ -319,7 +360,7 @@ AccessibilityElementRef AtspiAccessibility::focusedElement() {
     return nullptr;
   std::weak_ptr<Worker> weak = worker_;
   return worker_->call<AccessibilityElementRef>(
-      [weak, pid]() -> AccessibilityElementRef {
+      [weak, pid, withPassword]() -> AccessibilityElementRef {
         auto worker = weak.lock();
         if (!worker || !worker->ensureAtspi())
           return nullptr;
@@ -332,13 +373,86 @@ AccessibilityElementRef AtspiAccessibility::focusedElement() {
         g_object_unref(app);
         if (!focused)
           return nullptr;
-        if (isPassword(focused)) { // never read, never written
+        if (!withPassword && isPassword(focused)) { // never read, never written
           g_object_unref(focused);
           return nullptr;
         }
         return std::make_shared<AtspiElement>(focused, weak);
       },
       nullptr);
+}
+
+std::optional<int> AtspiAccessibility::processIdentifier(const AccessibilityElement& element) {
+  AtspiAccessible* object = objectOf(element);
+  if (!object)
+    return std::nullopt;
+  return worker_->call<std::optional<int>>(
+      [object]() -> std::optional<int> {
+        GError* error = nullptr;
+        const guint pid = atspi_accessible_get_process_id(object, &error);
+        const bool failed = error != nullptr;
+        g_clear_error(&error);
+        if (failed)
+          return std::nullopt;
+        return int(pid);
+      },
+      std::nullopt);
+}
+
+std::optional<std::int64_t>
+AtspiAccessibility::characterCount(const AccessibilityElement& element) {
+  AtspiAccessible* object = objectOf(element);
+  if (!object)
+    return std::nullopt;
+  return worker_->call<std::optional<std::int64_t>>(
+      [object] {
+        return withText<std::int64_t>(object, [](AtspiText* text) -> std::optional<std::int64_t> {
+          const auto count = characterCountOf(text);
+          return count ? std::optional<std::int64_t>(*count) : std::nullopt;
+        });
+      },
+      std::nullopt);
+}
+
+std::optional<std::string> AtspiAccessibility::textRange(const AccessibilityElement& element,
+                                                         std::int64_t start, std::int64_t end) {
+  AtspiAccessible* object = objectOf(element);
+  if (!object)
+    return std::nullopt;
+  return worker_->call<std::optional<std::string>>(
+      [object, start, end] {
+        return withText<std::string>(
+            object, [&](AtspiText* text) { return charactersOf(text, int(start), int(end)); });
+      },
+      std::nullopt);
+}
+
+std::optional<Accessibility::Selection>
+AtspiAccessibility::selection(const AccessibilityElement& element) {
+  AtspiAccessible* object = objectOf(element);
+  if (!object)
+    return std::nullopt;
+  return worker_->call<std::optional<Selection>>(
+      [object] {
+        return withText<Selection>(object, [](AtspiText* text) -> std::optional<Selection> {
+          GError* error = nullptr;
+          std::optional<Selection> found;
+          if (atspi_text_get_n_selections(text, &error) > 0 && !error)
+            if (AtspiRange* range = atspi_text_get_selection(text, 0, &error)) {
+              found = Selection{range->start_offset, range->end_offset - range->start_offset};
+              g_free(range);
+            }
+          g_clear_error(&error);
+          if (!found) {
+            const int caret = atspi_text_get_caret_offset(text, &error);
+            if (!error)
+              found = Selection{caret, 0};
+            g_clear_error(&error);
+          }
+          return found;
+        });
+      },
+      std::nullopt);
 }
 
 bool AtspiAccessibility::isTextEditable(const AccessibilityElement& element) {
@@ -361,22 +475,11 @@ std::optional<std::string> AtspiAccessibility::text(const AccessibilityElement& 
   if (!object)
     return std::nullopt;
   return worker_->call<std::optional<std::string>>(
-      [object]() -> std::optional<std::string> {
-        if (isPassword(object))
-          return std::nullopt;
-        AtspiText* text = atspi_accessible_get_text_iface(object);
-        if (!text)
-          return std::nullopt;
-        GError* error = nullptr;
-        const int count = atspi_text_get_character_count(text, &error);
-        gchar* value = error ? nullptr : atspi_text_get_text(text, 0, count, &error);
-        g_clear_error(&error);
-        g_object_unref(text);
-        if (!value)
-          return std::nullopt;
-        std::string out(value);
-        g_free(value);
-        return out;
+      [object] {
+        return withText<std::string>(object, [](AtspiText* text) -> std::optional<std::string> {
+          const auto count = characterCountOf(text);
+          return count ? charactersOf(text, 0, *count) : std::nullopt;
+        });
       },
       std::nullopt);
 }
@@ -407,6 +510,160 @@ bool AtspiAccessibility::insertText(const AccessibilityElement& element, int pos
         });
       },
       false);
+}
+
+AccessibilityElementRef AtspiAccessibility::focusedWindow(int processIdentifier) {
+  if (processIdentifier <= 0 || processIdentifier == int(::getpid()))
+    return nullptr;
+  std::weak_ptr<Worker> weak = worker_;
+  return worker_->call<AccessibilityElementRef>(
+      [weak, processIdentifier]() -> AccessibilityElementRef {
+        auto worker = weak.lock();
+        if (!worker || !worker->ensureAtspi())
+          return nullptr;
+        AtspiAccessible* app = frontApplication(processIdentifier);
+        if (!app)
+          return nullptr;
+        AtspiAccessible* window = activeWindowOf(app);
+        g_object_unref(app);
+        if (!window)
+          return nullptr;
+        return std::make_shared<AtspiElement>(window, weak);
+      },
+      nullptr);
+}
+
+AccessibilityRole AtspiAccessibility::role(const AccessibilityElement& element) {
+  AtspiAccessible* object = objectOf(element);
+  if (!object)
+    return AccessibilityRole::other;
+  return worker_->call<AccessibilityRole>(
+      [object] {
+        GError* error = nullptr;
+        const AtspiRole role = atspi_accessible_get_role(object, &error);
+        const bool failed = error != nullptr;
+        g_clear_error(&error);
+        return failed ? AccessibilityRole::other : roleFromAtspi(unsigned(role));
+      },
+      AccessibilityRole::other);
+}
+
+std::vector<AccessibilityElementRef>
+AtspiAccessibility::children(const AccessibilityElement& element, size_t limit) {
+  AtspiAccessible* object = objectOf(element);
+  if (!object)
+    return {};
+  std::weak_ptr<Worker> weak = worker_;
+  return worker_->call<std::vector<AccessibilityElementRef>>(
+      [object, limit, weak] {
+        std::vector<AccessibilityElementRef> out;
+        GError* error = nullptr;
+        const int count = atspi_accessible_get_child_count(object, &error);
+        if (error) {
+          g_clear_error(&error);
+          return out;
+        }
+        for (int i = 0; i < count && out.size() < limit; ++i) {
+          AtspiAccessible* child = atspi_accessible_get_child_at_index(object, i, &error);
+          g_clear_error(&error);
+          if (child)
+            out.push_back(std::make_shared<AtspiElement>(child, weak));
+        }
+        return out;
+      },
+      {});
+}
+
+std::optional<std::string> AtspiAccessibility::name(const AccessibilityElement& element) {
+  AtspiAccessible* object = objectOf(element);
+  if (!object)
+    return std::nullopt;
+  return worker_->call<std::optional<std::string>>(
+      [object]() -> std::optional<std::string> {
+        GError* error = nullptr;
+        gchar* name = atspi_accessible_get_name(object, &error);
+        g_clear_error(&error);
+        if (!name)
+          return std::nullopt;
+        std::string out(name);
+        g_free(name);
+        return out;
+      },
+      std::nullopt);
+}
+
+std::optional<std::string>
+AtspiAccessibility::documentAttribute(const AccessibilityElement& element,
+                                      const std::string& attribute) {
+  AtspiAccessible* object = objectOf(element);
+  if (!object)
+    return std::nullopt;
+  return worker_->call<std::optional<std::string>>(
+      [object, attribute]() -> std::optional<std::string> {
+        AtspiDocument* document = atspi_accessible_get_document_iface(object);
+        if (!document)
+          return std::nullopt;
+        GError* error = nullptr;
+        std::string key = attribute;
+        gchar* value = atspi_document_get_document_attribute_value(document, key.data(), &error);
+        g_clear_error(&error);
+        g_object_unref(document);
+        if (!value)
+          return std::nullopt;
+        std::string out(value);
+        g_free(value);
+        if (out.empty())
+          return std::nullopt;
+        return out;
+      },
+      std::nullopt);
+}
+
+bool AtspiAccessibility::withRequestTimeout(std::chrono::milliseconds requestTimeout,
+                                            const std::function<void()>& reads) {
+  const int milliseconds = int(requestTimeout.count());
+  auto timed = [this, milliseconds, &reads] {
+    const bool ready = worker_->ensureAtspi();
+    if (ready)
+      Worker::setRequestTimeout(milliseconds);
+    reads();
+    if (ready)
+      Worker::setRequestTimeout(kRequestMilliseconds);
+  };
+  if (worker_->onThread()) {
+    timed();
+    return true;
+  }
+  // The reads use the caller's state: once started they are waited for to the end (they are
+  // bounded by their own time-outs); not started within the call bound, they never start.
+  struct Run {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false, done = false, abandoned = false;
+  };
+  auto run = std::make_shared<Run>();
+  worker_->post([run, timed] {
+    {
+      std::lock_guard lock(run->mutex);
+      if (run->abandoned)
+        return;
+      run->started = true;
+    }
+    run->changed.notify_all();
+    timed();
+    {
+      std::lock_guard lock(run->mutex);
+      run->done = true;
+    }
+    run->changed.notify_all();
+  });
+  std::unique_lock lock(run->mutex);
+  if (!run->changed.wait_for(lock, kCallBound, [&] { return run->started; })) {
+    run->abandoned = true;
+    return false;
+  }
+  run->changed.wait(lock, [&] { return run->done; });
+  return true;
 }
 
 bool AtspiAccessibility::setCaretOffset(const AccessibilityElement& element, int offset) {

@@ -33,6 +33,23 @@ public:
   bool insertText(const AccessibilityElement& element, int position,
                   const std::string& text) override;
   bool setCaretOffset(const AccessibilityElement& element, int offset) override;
+  AccessibilityElementRef focusedUIElement() override;
+  std::optional<int> processIdentifier(const AccessibilityElement& element) override;
+  std::optional<std::int64_t> characterCount(const AccessibilityElement& element) override;
+  std::optional<std::string> textRange(const AccessibilityElement& element, std::int64_t start,
+                                       std::int64_t end) override;
+  std::optional<Selection> selection(const AccessibilityElement& element) override;
+  AccessibilityElementRef focusedWindow(int processIdentifier) override;
+  AccessibilityRole role(const AccessibilityElement& element) override;
+  std::vector<AccessibilityElementRef> children(const AccessibilityElement& element,
+                                                size_t limit) override;
+  std::optional<std::string> name(const AccessibilityElement& element) override;
+  std::optional<std::string> documentAttribute(const AccessibilityElement& element,
+                                               const std::string& attribute) override;
+  // libatspi's one process-wide time-out is set for the reads and set back after them; the
+  // layer's own thread is the only one using libatspi, so no other request sees it.
+  bool withRequestTimeout(std::chrono::milliseconds requestTimeout,
+                          const std::function<void()>& reads) override;
 
   // The X11 display has the XTest extension.
   static bool hasXTest();
@@ -40,6 +57,8 @@ public:
   struct Worker; // the layer's thread, defined with the implementation
 
 private:
+  AccessibilityElementRef focusedObject(bool withPassword);
+
   std::shared_ptr<Worker> worker_;
   Options options_;
   std::once_flag xtestChecked_;

@@ -1,5 +1,6 @@
 #include "platform/accessibility/ScriptedAccessibility.h"
 
+#include "base/ManualClock.h"
 #include "base/Utf8.h"
 
 namespace orv {
@@ -57,6 +58,7 @@ bool ScriptedAccessibility::isTextEditable(const AccessibilityElement& element) 
 }
 
 std::optional<std::string> ScriptedAccessibility::text(const AccessibilityElement& element) {
+  delayRead();
   std::lock_guard lock(mutex_);
   Field* f = find(element);
   return f ? std::optional(f->text) : std::nullopt;
@@ -141,6 +143,183 @@ int ScriptedAccessibility::idOf(const AccessibilityElement& element) {
 int ScriptedAccessibility::trustRequests() const {
   std::lock_guard lock(mutex_);
   return trustRequests_;
+}
+
+// The clock runs outside the lock: its due work may read this double too.
+void ScriptedAccessibility::delayRead() {
+  ManualClock* clock;
+  Duration latency;
+  {
+    std::lock_guard lock(mutex_);
+    ++readCount_;
+    clock = clock_;
+    latency = latency_;
+  }
+  if (clock)
+    clock->advance(latency);
+}
+
+const ScriptedAccessibility::Node*
+ScriptedAccessibility::readNode(const AccessibilityElement& element) {
+  if (!trusted_)
+    return nullptr;
+  auto it = nodes_.find(idOf(element));
+  return it == nodes_.end() || it->second.unreadable ? nullptr : &it->second;
+}
+
+AccessibilityElementRef ScriptedAccessibility::focusedWindow(int processIdentifier) {
+  delayRead();
+  std::lock_guard lock(mutex_);
+  auto it = focusedWindows_.find(processIdentifier);
+  if (!trusted_ || it == focusedWindows_.end())
+    return nullptr;
+  return std::make_shared<ScriptedElement>(it->second);
+}
+
+AccessibilityRole ScriptedAccessibility::role(const AccessibilityElement& element) {
+  delayRead();
+  std::lock_guard lock(mutex_);
+  if (auto field = fields_.find(idOf(element)); trusted_ && field != fields_.end())
+    return field->second.password ? AccessibilityRole::passwordText : AccessibilityRole::text;
+  const Node* n = readNode(element);
+  return n ? n->role : AccessibilityRole::other;
+}
+
+std::vector<AccessibilityElementRef>
+ScriptedAccessibility::children(const AccessibilityElement& element, size_t limit) {
+  delayRead();
+  std::lock_guard lock(mutex_);
+  std::vector<AccessibilityElementRef> out;
+  if (const Node* n = readNode(element))
+    for (size_t i = 0; i < n->children.size() && i < limit; ++i)
+      out.push_back(std::make_shared<ScriptedElement>(n->children[i]));
+  return out;
+}
+
+std::optional<std::string> ScriptedAccessibility::name(const AccessibilityElement& element) {
+  delayRead();
+  std::lock_guard lock(mutex_);
+  const Node* n = readNode(element);
+  return n ? n->name : std::nullopt;
+}
+
+std::optional<std::string>
+ScriptedAccessibility::documentAttribute(const AccessibilityElement& element,
+                                         const std::string& attribute) {
+  delayRead();
+  std::lock_guard lock(mutex_);
+  const Node* n = readNode(element);
+  if (!n)
+    return std::nullopt;
+  auto it = n->documentAttributes.find(attribute);
+  return it == n->documentAttributes.end() ? std::nullopt : std::optional(it->second);
+}
+
+AccessibilityElementRef ScriptedAccessibility::focusedUIElement() {
+  delayRead();
+  std::lock_guard lock(mutex_);
+  if (!trusted_ || !focused_ || !fields_.count(*focused_))
+    return nullptr;
+  return std::make_shared<ScriptedElement>(*focused_);
+}
+
+std::optional<int> ScriptedAccessibility::processIdentifier(const AccessibilityElement& element) {
+  delayRead();
+  std::lock_guard lock(mutex_);
+  auto it = fields_.find(idOf(element));
+  if (!trusted_ || it == fields_.end())
+    return std::nullopt;
+  return it->second.processIdentifier;
+}
+
+std::optional<std::int64_t>
+ScriptedAccessibility::characterCount(const AccessibilityElement& element) {
+  delayRead();
+  std::lock_guard lock(mutex_);
+  Field* f = find(element);
+  if (!f || f->noCharacterCount)
+    return std::nullopt;
+  return std::int64_t(Utf8::codePointCount(f->text));
+}
+
+std::optional<std::string> ScriptedAccessibility::textRange(const AccessibilityElement& element,
+                                                            std::int64_t start, std::int64_t end) {
+  delayRead();
+  std::lock_guard lock(mutex_);
+  Field* f = find(element);
+  if (!f || f->rangeReadFails)
+    return std::nullopt;
+  const size_t from = byteOffset(f->text, int(start)), to = byteOffset(f->text, int(end));
+  if (from == std::string::npos || to == std::string::npos || from > to)
+    return std::nullopt;
+  return f->text.substr(from, to - from);
+}
+
+std::optional<Accessibility::Selection>
+ScriptedAccessibility::selection(const AccessibilityElement& element) {
+  delayRead();
+  std::lock_guard lock(mutex_);
+  Field* f = find(element);
+  if (!f || f->noSelection)
+    return std::nullopt;
+  return f->selection.value_or(Selection{f->caret, 0});
+}
+
+bool ScriptedAccessibility::withRequestTimeout(std::chrono::milliseconds requestTimeout,
+                                               const std::function<void()>& reads) {
+  std::optional<std::chrono::milliseconds> before;
+  {
+    std::lock_guard lock(mutex_);
+    before = requestTimeout_;
+    requestTimeout_ = requestTimeout;
+    requestTimeouts_.push_back(requestTimeout);
+  }
+  reads();
+  std::lock_guard lock(mutex_);
+  requestTimeout_ = before;
+  return true;
+}
+
+int ScriptedAccessibility::addNode(Node node, int parent) {
+  std::lock_guard lock(mutex_);
+  const int id = next_++;
+  nodes_[id] = std::move(node);
+  if (parent != 0)
+    nodes_.at(parent).children.push_back(id);
+  return id;
+}
+
+ScriptedAccessibility::Node& ScriptedAccessibility::node(int id) {
+  return nodes_.at(id);
+}
+
+void ScriptedAccessibility::setFocusedWindow(int processIdentifier, std::optional<int> window) {
+  std::lock_guard lock(mutex_);
+  if (window)
+    focusedWindows_[processIdentifier] = *window;
+  else
+    focusedWindows_.erase(processIdentifier);
+}
+
+void ScriptedAccessibility::setReadLatency(ManualClock* clock, Duration latency) {
+  std::lock_guard lock(mutex_);
+  clock_ = clock;
+  latency_ = latency;
+}
+
+int ScriptedAccessibility::readCount() const {
+  std::lock_guard lock(mutex_);
+  return readCount_;
+}
+
+std::optional<std::chrono::milliseconds> ScriptedAccessibility::requestTimeout() const {
+  std::lock_guard lock(mutex_);
+  return requestTimeout_;
+}
+
+std::vector<std::chrono::milliseconds> ScriptedAccessibility::requestTimeouts() const {
+  std::lock_guard lock(mutex_);
+  return requestTimeouts_;
 }
 
 std::vector<std::string> ScriptedAccessibility::edits() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "platform/accessibility/Accessibility.h"
 
 #include <map>
@@ -8,8 +9,12 @@
 
 namespace orv {
 
+class ManualClock;
+
 // Accessibility driven by a test: fields with a text, an editable flag and a caret; one of them
-// has the focus. Offsets count code points, as the real layer's do. Thread-safe.
+// has the focus. Offsets count code points, as the real layer's do. Windows are trees of nodes
+// with a role, a name, document attributes and children; each read of a node can take time on a
+// manual clock, as a slow application would. Thread-safe.
 class ScriptedAccessibility final : public Accessibility {
 public:
   struct Field {
@@ -18,6 +23,11 @@ public:
     bool password = false; // never given out as an element
     int caret = 0;
     bool refuseEdits = false; // delete and insert fail
+    int processIdentifier = 0;
+    std::optional<Selection> selection; // absent: the caret, with length 0
+    bool noSelection = false;           // reports neither a selection nor a caret
+    bool noCharacterCount = false;
+    bool rangeReadFails = false;
   };
 
   bool isTrusted() override;
@@ -29,6 +39,42 @@ public:
   bool insertText(const AccessibilityElement& element, int position,
                   const std::string& text) override;
   bool setCaretOffset(const AccessibilityElement& element, int offset) override;
+  AccessibilityElementRef focusedUIElement() override;
+  std::optional<int> processIdentifier(const AccessibilityElement& element) override;
+  std::optional<std::int64_t> characterCount(const AccessibilityElement& element) override;
+  std::optional<std::string> textRange(const AccessibilityElement& element, std::int64_t start,
+                                       std::int64_t end) override;
+  std::optional<Selection> selection(const AccessibilityElement& element) override;
+  AccessibilityElementRef focusedWindow(int processIdentifier) override;
+  AccessibilityRole role(const AccessibilityElement& element) override;
+  std::vector<AccessibilityElementRef> children(const AccessibilityElement& element,
+                                                size_t limit) override;
+  std::optional<std::string> name(const AccessibilityElement& element) override;
+  std::optional<std::string> documentAttribute(const AccessibilityElement& element,
+                                               const std::string& attribute) override;
+  bool withRequestTimeout(std::chrono::milliseconds requestTimeout,
+                          const std::function<void()>& reads) override;
+
+  struct Node {
+    AccessibilityRole role = AccessibilityRole::panel;
+    std::optional<std::string> name;
+    std::map<std::string, std::string> documentAttributes; // "DocURL"
+    std::vector<int> children;
+    bool unreadable = false; // every read of it fails
+  };
+  // Adds a node of a window's tree and returns its id; `parent` (when not 0) gets it as its last
+  // child.
+  int addNode(Node node, int parent = 0);
+  Node& node(int id); // for a test that changes a node (not locked)
+  // The active window of a process; none removes it.
+  void setFocusedWindow(int processIdentifier, std::optional<int> window);
+  // Each such read first moves `clock` on by `latency`; a null clock: no delay.
+  void setReadLatency(ManualClock* clock, Duration latency);
+  // The reads so far that ask the other application (edits and the editable test aside).
+  int readCount() const;
+  // The request time-out in force (none outside withRequestTimeout) and every one asked for.
+  std::optional<std::chrono::milliseconds> requestTimeout() const;
+  std::vector<std::chrono::milliseconds> requestTimeouts() const;
 
   void setTrusted(bool trusted);
   // Adds a field and returns its id; `focus` gives it the focus.
@@ -45,6 +91,8 @@ public:
 
 private:
   Field* find(const AccessibilityElement& element);
+  const Node* readNode(const AccessibilityElement& element); // with the lock held
+  void delayRead();
 
   mutable std::mutex mutex_;
   bool trusted_ = true;
@@ -53,6 +101,13 @@ private:
   int next_ = 1;
   int trustRequests_ = 0;
   std::vector<std::string> edits_;
+  std::map<int, Node> nodes_;
+  std::map<int, int> focusedWindows_; // process identifier -> node
+  ManualClock* clock_ = nullptr;
+  Duration latency_{};
+  int readCount_ = 0;
+  std::optional<std::chrono::milliseconds> requestTimeout_;
+  std::vector<std::chrono::milliseconds> requestTimeouts_;
 };
 
 } // namespace orv

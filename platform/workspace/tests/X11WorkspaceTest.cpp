@@ -1,234 +1,47 @@
 // The X11 workspace under a private Xvfb with openbox and a few test windows.
 #include <gtest/gtest.h> // before Xlib, whose macros clash with it
 
-#include "base/tests/BuildFolder.h"
 #include "platform/workspace/X11Workspace.h"
+#include "platform/workspace/tests/support/OpenboxDesktop.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include <chrono>
 #include <condition_variable>
-#include <csignal>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-
-extern char** environ;
 
 using namespace orv;
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using TestWindow = orv::testing::OpenboxDesktop::Window;
 
 namespace {
-
-// Reads one line from a child's pipe, waiting at most `timeout`.
-std::optional<std::string> readLine(int fd, std::chrono::milliseconds timeout) {
-  std::string line;
-  auto deadline = Clock::now() + timeout;
-  while (Clock::now() < deadline) {
-    pollfd p{fd, POLLIN, 0};
-    auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (::poll(&p, 1, int(std::max<long>(1, left))) <= 0)
-      continue;
-    char c;
-    if (::read(fd, &c, 1) != 1)
-      return std::nullopt;
-    if (c == '\n')
-      return line;
-    line += c;
-  }
-  return std::nullopt;
-}
-
-// Starts a program with its standard output (or another descriptor) on a pipe.
-pid_t spawn(std::vector<std::string> args, int* readEnd, int childFd = 1) {
-  int fds[2];
-  if (::pipe(fds) != 0)
-    return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (fds[0] != childFd)
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], childFd);
-  std::vector<char*> argv;
-  for (auto& a : args)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-    pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(fds[1]);
-  *readEnd = fds[0];
-  return pid;
-}
-
-// Starts a program with its output going nowhere.
-pid_t spawnQuiet(std::vector<std::string> args) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (auto& a : args)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-    pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-void stop(pid_t pid) {
-  if (pid <= 0)
-    return;
-  ::kill(pid, SIGTERM);
-  for (int i = 0; i < 100; ++i) {
-    if (::waitpid(pid, nullptr, WNOHANG) == pid)
-      return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
-}
-
-template <class F>
-bool waitFor(F condition, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-  auto deadline = Clock::now() + timeout;
-  while (Clock::now() < deadline) {
-    if (condition())
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return condition();
-}
-
-struct TestWindow {
-  pid_t pid = -1;
-  unsigned long window = 0;
-};
 
 class X11WorkspaceTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    root_ = fs::temp_directory_path() / ("orv-x11-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "data/applications");
-    fs::create_directories(root_ / "system");
-    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-      fs::create_directories(root_ / var);
-      fs::permissions(root_ / var, fs::perms::owner_all);
-      ::setenv(var, (root_ / var).c_str(), 1);
-    }
-    ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-    ::setenv("LANG", "C", 1);
-    ::unsetenv("LC_ALL");
-    ::unsetenv("LC_MESSAGES");
-    std::ofstream(root_ / "data/applications/google-chrome.desktop")
-        << "[Desktop Entry]\nType=Application\nName=Google "
-           "Chrome\nExec=/usr/bin/google-chrome-stable %U\n"
-           "StartupWMClass=Google-chrome\n";
-    std::ofstream(root_ / "data/applications/acme-notes.desktop")
-        << "[Desktop Entry]\nType=Application\nName=Acme Notes\nExec=acme-notes\n";
-
-    int displayFd = -1;
-    xvfb_ = spawn(
-        {"Xvfb", "-displayfd", "3", "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"},
-        &displayFd, 3);
-    auto number = readLine(displayFd, std::chrono::seconds(15));
-    ::close(displayFd);
-    ASSERT_TRUE(number) << "Xvfb did not start";
-    ::setenv("DISPLAY", (":" + *number).c_str(), 1);
-
-    openbox_ = spawnQuiet({"openbox", "--sm-disable"});
-    Display* d = XOpenDisplay(nullptr);
-    ASSERT_NE(d, nullptr);
-    bool ready = waitFor([&] {
-      Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), type;
-      int format;
-      unsigned long count = 0, after;
-      unsigned char* data = nullptr;
-      XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
-                         &count, &after, &data);
-      if (data)
-        XFree(data);
-      return count == 1;
-    });
-    XCloseDisplay(d);
-    ASSERT_TRUE(ready) << "openbox did not start";
-    // Only now hide the system's desktop files (openbox needs the system's data folders).
-    ::setenv("XDG_DATA_DIRS", (root_ / "system").c_str(), 1);
+    const std::string failed = desktop_.start();
+    ASSERT_TRUE(failed.empty()) << failed;
   }
-
-  static void TearDownTestSuite() {
-    stop(openbox_);
-    stop(xvfb_);
-    fs::remove_all(root_);
-  }
-
-  void TearDown() override {
-    for (auto& w : windows_)
-      stop(w.pid);
-  }
+  static void TearDownTestSuite() { desktop_.stop(); }
+  void TearDown() override { desktop_.closeWindows(); }
 
   TestWindow open(const std::string& instance, const std::string& cls) {
-    int out = -1;
-    TestWindow w;
-    w.pid = spawn(
-        {(orv::testing::buildFolder() / "platform/workspace/orv_workspace_test_window").string(),
-         instance, cls, "Test"},
-        &out);
-    auto id = readLine(out, std::chrono::seconds(10));
-    ::close(out);
-    EXPECT_TRUE(id);
-    w.window = id ? std::stoul(*id) : 0;
-    windows_.push_back(w);
+    TestWindow w = desktop_.open(instance, cls);
+    EXPECT_NE(w.window, 0u);
     return w;
   }
-
-  // Asks the window manager to activate a window, as a pager would.
-  static void activate(unsigned long window) {
-    Display* d = XOpenDisplay(nullptr);
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = window;
-    e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = 2;
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &e);
-    XCloseDisplay(d);
-  }
-
-  // New windows get the focus; the very first one may come before the manager is ready for
-  // it, so a pager's request follows until the window is in front.
+  static void activate(unsigned long window) { orv::testing::OpenboxDesktop::activate(window); }
   static bool bringToFront(const Workspace& ws, const TestWindow& w) {
-    return waitFor([&] {
-      if (frontIs(ws, w.pid))
-        return true;
-      activate(w.window);
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      return frontIs(ws, w.pid);
-    });
+    return orv::testing::OpenboxDesktop::activateUntil(w.window,
+                                                       [&] { return frontIs(ws, w.pid); });
   }
-
   static bool frontIs(const Workspace& ws, pid_t pid) {
     auto app = ws.frontmostApplication();
     return app && app->processIdentifier == pid;
   }
+  template <class F> static bool waitFor(F condition) {
+    return orv::testing::OpenboxDesktop::waitFor(condition);
+  }
 
-  static inline fs::path root_;
-  static inline pid_t xvfb_ = -1, openbox_ = -1;
-  std::vector<TestWindow> windows_;
+  static inline orv::testing::OpenboxDesktop desktop_;
 };
 
 } // namespace

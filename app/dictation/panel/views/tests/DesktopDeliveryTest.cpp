@@ -7,6 +7,7 @@
 #include "app/dictation/panel/views/tests/desktop/ChildProcess.h"
 #include "app/shell/views/tests/XvfbSession.h"
 #include "platform/accessibility/AtspiAccessibility.h"
+#include "platform/accessibility/FocusedBrowserHost.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/paste/QtPasteboard.h"
 #include "platform/paste/XTestPasteKeys.h"
@@ -18,7 +19,8 @@ namespace {
 
 // The field window, with the event loop run while waiting for what it prints.
 struct FieldWindow : test::ChildProcess {
-  explicit FieldWindow(const std::string& text) : ChildProcess(test::fieldWindow(text)) {}
+  explicit FieldWindow(const std::string& text, const std::string& title = "Orvindle field window")
+      : ChildProcess(test::fieldWindow(text, title)) {}
   bool saw(const std::string& line, int ms = 5000) {
     return testing::XvfbSession::waitFor([&] { return printed(line); }, ms);
   }
@@ -88,6 +90,20 @@ TEST_F(DesktopDeliveryTest, TheClipboardIsPastedWithTheKeys) {
   XTestPasteKeys keys;
   ASSERT_TRUE(keys.postPaste(false));
   EXPECT_TRUE(window.saw("text:Note: pasted words")); // served by this process's event loop
+}
+
+// A window without an address in its tree: its title names the site.
+TEST_F(DesktopDeliveryTest, AWindowsTitleGivesTheBrowserHost) {
+  FieldWindow window("", "Inbox (2) - Gmail - Google Chrome");
+  front = window.pid;
+  ASSERT_TRUE(focusedField(window));
+  std::optional<std::string> host;
+  testing::XvfbSession::waitFor(
+      [&] { return (host = focusedBrowserHost(window.pid, accessibility)).has_value(); }, 5000);
+  EXPECT_EQ(host, "mail.google.com");
+  EXPECT_EQ(focusedBrowserURL(window.pid, accessibility), std::nullopt);
+  // This process's own windows are never walked: its busy main thread could not answer.
+  EXPECT_EQ(focusedBrowserHost(int(::getpid()), accessibility), std::nullopt);
 }
 
 } // namespace

@@ -65,9 +65,11 @@ public:
   std::vector<std::string> lines;
 };
 
-// The field window of the desktop tests, showing `text`.
-inline std::vector<std::string> fieldWindow(const std::string& text) {
-  return {(testing::buildFolder() / "app/dictation/panel/views/orv_field_window").string(), text};
+// The field window of the desktop tests, showing `text` (and titled `title`).
+inline std::vector<std::string> fieldWindow(const std::string& text,
+                                            const std::string& title = "Orvindle field window") {
+  return {(testing::buildFolder() / "app/dictation/panel/views/orv_field_window").string(), text,
+          title};
 }
 
 } // namespace orv::test

@@ -1,7 +1,8 @@
 // A window with a text field and a password field for the desktop delivery tests. Its first
-// argument is the text field's text. It prints "ready" once shown with the text field focused,
-// "text:<text>" whenever the text field changes, and "focused:password" after reading
-// "password" on its standard input (which moves the focus); it ends when its input closes.
+// argument is the text field's text, its second (optional) the window's title. It prints "ready"
+// once shown with the text field focused, "text:<text>" whenever the text field changes, and
+// "focused:password" after reading "password" on its standard input (which moves the focus); it
+// ends when its input closes.
 #include <QApplication>
 #include <QLineEdit>
 #include <QSocketNotifier>
@@ -17,7 +18,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QWidget window;
-  window.setWindowTitle("Orvindle field window");
+  window.setWindowTitle(argc > 2 ? QString::fromUtf8(argv[2]) : "Orvindle field window");
   auto* layout = new QVBoxLayout(&window);
   auto* field = new QLineEdit(argc > 1 ? QString::fromUtf8(argv[1]) : QString());
   field->setAccessibleName("field");
