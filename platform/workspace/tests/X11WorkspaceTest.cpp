@@ -6,6 +6,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -179,13 +180,16 @@ protected:
       stop(w.pid);
   }
 
-  TestWindow open(const std::string& instance, const std::string& cls) {
+  TestWindow open(const std::string& instance, const std::string& cls,
+                  const std::string& extra = "") {
     int out = -1;
     TestWindow w;
-    w.pid = spawn(
-        {(orv::testing::buildFolder() / "platform/workspace/orv_workspace_test_window").string(),
-         instance, cls, "Test"},
-        &out);
+    std::vector<std::string> args{
+        (orv::testing::buildFolder() / "platform/workspace/orv_workspace_test_window").string(),
+        instance, cls, "Test"};
+    if (!extra.empty())
+      args.push_back(extra);
+    w.pid = spawn(args, &out);
     auto id = readLine(out, std::chrono::seconds(10));
     ::close(out);
     EXPECT_TRUE(id);
@@ -309,4 +313,44 @@ TEST_F(X11WorkspaceTest, NoFrontApplicationWithoutWindowsAndNoDisplayGivesNoWork
   EXPECT_EQ(X11Workspace::connect(":999"), nullptr);
   EXPECT_FALSE(ws->openURL("--help"));
   EXPECT_FALSE(ws->openURL(""));
+}
+
+TEST_F(X11WorkspaceTest, RunningApplicationsAreOnePerIdentityAndRegularOnTheTaskbar) {
+  auto ws = X11Workspace::connect();
+  ASSERT_TRUE(ws);
+  auto first = open("acme-notes", "Acme-notes");
+  open("acme-notes", "Acme-notes"); // a second window of the same application
+  auto hidden = open("helper", "Helper", "skip-taskbar");
+  // A window of this process: reported with our process, which callers leave out.
+  Display* own = XOpenDisplay(nullptr);
+  ASSERT_NE(own, nullptr);
+  Window ownWindow = XCreateSimpleWindow(own, DefaultRootWindow(own), 0, 0, 50, 50, 0, 0, 0);
+  XClassHint ownHint{const_cast<char*>("orvindle"), const_cast<char*>("Orvindle")};
+  XSetClassHint(own, ownWindow, &ownHint);
+  unsigned long ownPid = static_cast<unsigned long>(::getpid());
+  XChangeProperty(own, ownWindow, XInternAtom(own, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<unsigned char*>(&ownPid), 1);
+  XMapWindow(own, ownWindow);
+  XFlush(own);
+  auto isListed = [&](pid_t pid) {
+    for (const auto& r : ws->runningApplications())
+      if (r.application.processIdentifier == pid)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(waitFor(
+      [&] { return isListed(first.pid) && isListed(hidden.pid) && isListed(::getpid()); }));
+  XCloseDisplay(own);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the second window maps too
+  int notes = 0;
+  for (const auto& r : ws->runningApplications()) {
+    if (r.application.bundleIdentifier == std::optional<std::string>("acme-notes")) {
+      ++notes;
+      EXPECT_EQ(r.application.localizedName, "Acme Notes");
+      EXPECT_EQ(r.activationPolicy, Workspace::ActivationPolicy::regular);
+    }
+    if (r.application.processIdentifier == hidden.pid)
+      EXPECT_EQ(r.activationPolicy, Workspace::ActivationPolicy::accessory);
+  }
+  EXPECT_EQ(notes, 1);
 }
