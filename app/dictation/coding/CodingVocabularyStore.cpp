@@ -7,6 +7,7 @@
 #include "common/MeetingDateCoding.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <unordered_set>
 
@@ -38,13 +39,23 @@ struct VocabularyFileEntry {
 
 } // namespace
 
+namespace {
+std::atomic<CodingVocabularyStore*> sharedVocabularyStore{nullptr};
+} // namespace
+
 CodingVocabularyStore& CodingVocabularyStore::shared() {
   static CodingVocabularyStore* instance = [] {
     auto* store = new CodingVocabularyStore(defaultFileURL(), Clock::system());
     store->loadInBackground();
+    sharedVocabularyStore = store;
     return store;
   }();
   return *instance;
+}
+
+void CodingVocabularyStore::flushShared() {
+  if (auto* store = sharedVocabularyStore.load())
+    store->flush();
 }
 
 std::filesystem::path CodingVocabularyStore::defaultFileURL() {

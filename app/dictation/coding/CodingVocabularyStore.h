@@ -33,6 +33,8 @@ public:
   // The process-wide store on the default file and the system clock; its first use queues the
   // file's load on the save queue.
   static CodingVocabularyStore& shared();
+  // Flushes the shared store when one was made (an orderly quit); makes none.
+  static void flushShared();
   // "Orvindle/coding-vocabulary.json" in the XDG data folder.
   static std::filesystem::path defaultFileURL();
 

@@ -157,6 +157,8 @@ public:
     DictationFocusTracker::HostLookup browserHost; // absent: no browser host is known
     // The streak, not-you and teach moments after a take.
     TakeMoments* moments = nullptr;
+    // Readies the take's recognition vocabulary for its destination at each start.
+    std::function<void(const std::optional<NoteSourceContext>&)> prepareVocabulary;
   };
 
   // A styled draft shown for preview while its raw text is still held.

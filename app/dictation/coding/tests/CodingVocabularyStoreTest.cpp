@@ -218,6 +218,10 @@ TEST_F(CodingVocabularyStoreTest, AnOrderlyQuitWritesThePendingSaveAtOnce) {
     store->flush();
   }
   EXPECT_EQ(storedHits(), (std::map<std::string, int64_t>{{"unsaved", 1}}));
+  fs::remove(file_);
+  CodingVocabularyStore::flushShared(); // no shared store was made: none is made now
+  EXPECT_FALSE(fs::exists(file_));
+  writeFile(nlohmann::json::array({entry("unsaved", 1, clock_.wallNow())}).dump());
   clock_.advanceSeconds(10); // the cancelled item of the gone store does nothing
   auto reopened = makeStore();
   EXPECT_EQ(reopened->top(40), std::vector<std::string>{"unsaved"});
