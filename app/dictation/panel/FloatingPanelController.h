@@ -5,6 +5,7 @@
 #include "app/dictation/capture/DictationSoundPlayer.h"
 #include "app/dictation/destination/DictationFocusTracker.h"
 #include "app/dictation/panel/DictationTakeController.h"
+#include "app/dictation/panel/FirstUseStyleAsking.h"
 #include "app/dictation/panel/TakeMoments.h"
 #include "app/dictation/panel/TakeNote.h"
 #include "app/dictation/panel/TakeNudges.h"
@@ -157,6 +158,11 @@ public:
     DictationFocusTracker::HostLookup browserHost; // absent: no browser host is known
     // The streak, not-you and teach moments after a take.
     TakeMoments* moments = nullptr;
+    // The first-use style question before a matched take; absent: it is never asked.
+    FirstUseStyleAsking* firstUse = nullptr;
+    // Gives the focus back to the application that was in front before the question; absent:
+    // nothing to give back (the question's panel never takes the focus).
+    std::function<void(const Workspace::Application&)> returnFocus;
     // Readies the take's recognition vocabulary for its destination at each start.
     std::function<void(const std::optional<NoteSourceContext>&)> prepareVocabulary;
   };
@@ -177,7 +183,7 @@ public:
 
   void showPanel(FloatingPanelMode mode, bool matchApp) override;
   void showMatchedPanel() override;
-  bool closeFirstUseAsk() override { return false; }
+  bool closeFirstUseAsk() override;
   void stopRecording(bool paste) override;
   void confirm() override;
   void cancelTake() override;
@@ -234,6 +240,7 @@ public:
   FloatingPanelViewModel viewModel;
   bool isRecordingActive() const { return isRecordingActive_; }
   bool isDismissed() const { return isDismissed_; }
+  bool isAskingFirstUse() const { return isAskingFirstUse_; }
   std::optional<RecordingMilestone> deferredMilestone() const { return deferredMilestone_; }
   const std::optional<std::string>& cancelledTranscript() const { return cancelledTranscript_; }
   bool hasCancelledAudio() const { return cancelledAudio_.has_value(); }
@@ -253,6 +260,10 @@ public:
 private:
   using Attempt = std::shared_ptr<int>;
   void startRecording();
+  void askFirstUse(const NoteSourceContext& source,
+                   const std::optional<Workspace::Application>& front);
+  void firstUseAsked(const std::optional<FirstUseStyleAsking::Ask>& ask,
+                     const std::optional<Workspace::Application>& front);
   void cancelRecordingStart();
   void captureBegan(const Attempt& attempt);
   void startWatches();
@@ -338,6 +349,8 @@ private:
   double notchPastedFoldDelay_ = 0;
   Cancellable pastedHoldTask_;
   Cancellable keyboardTask_;
+  bool isAskingFirstUse_ = false;
+  std::shared_ptr<int> firstUseTask_; // the question being prepared; reset to cancel it
 };
 
 } // namespace orv
