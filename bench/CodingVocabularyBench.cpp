@@ -39,9 +39,10 @@ void BM_PrepareCodingTakeWith400Stored(benchmark::State& state) {
   const fs::path file = benchFolder() / "coding-vocabulary.json";
   auto entries = nlohmann::json::array();
   for (int i = 0; i < 400; ++i)
-    entries.push_back({{"identifier", "identifier_" + std::to_string(i)},
-                       {"hits", 1 + i % 17},
-                       {"lastSeen", MeetingDateCoding::format(clock.wallNow() - std::chrono::hours(i))}});
+    entries.push_back(
+        {{"identifier", "identifier_" + std::to_string(i)},
+         {"hits", 1 + i % 17},
+         {"lastSeen", MeetingDateCoding::format(clock.wallNow() - std::chrono::hours(i))}});
   std::ofstream(file) << entries.dump();
   CodingVocabularyStore store(file, clock, &clock);
   store.top(1); // loaded, as the launch's background load leaves it
@@ -87,8 +88,7 @@ void BM_FirstLearnedSpellingsOf10000Candidates(benchmark::State& state) {
   std::ofstream(file) << *encodeJson(list).text;
   const CorrectionCandidateStore store(file);
   for (auto _ : state)
-    benchmark::DoNotOptimize(
-        CorrectionLearningService::learnedSpellings(store.candidates(), now));
+    benchmark::DoNotOptimize(CorrectionLearningService::learnedSpellings(store.candidates(), now));
   fs::remove_all(file.parent_path());
 }
 BENCHMARK(BM_FirstLearnedSpellingsOf10000Candidates)->Unit(benchmark::kMillisecond);

@@ -48,8 +48,8 @@ std::vector<unsigned long> atomList(Display* d, Window w, const char* name, Atom
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   std::vector<unsigned long> out;
-  if (XGetWindowProperty(d, w, property, 0, 4096, False, type, &actualType, &format, &count,
-                         &after, &data) == Success &&
+  if (XGetWindowProperty(d, w, property, 0, 4096, False, type, &actualType, &format, &count, &after,
+                         &data) == Success &&
       data && format == 32)
     out.assign(reinterpret_cast<unsigned long*>(data),
                reinterpret_cast<unsigned long*>(data) + count);
@@ -127,8 +127,8 @@ std::optional<Workspace::Application> X11Workspace::applicationOfActiveWindow(Di
   return applicationOfWindow(d, Window(*active));
 }
 
-std::optional<Workspace::Application> X11Workspace::applicationOfWindow(Display* d,
-                                                                        unsigned long window) const {
+std::optional<Workspace::Application>
+X11Workspace::applicationOfWindow(Display* d, unsigned long window) const {
   Application app;
   app.processIdentifier = int(cardinalProperty(d, window, "_NET_WM_PID", XA_CARDINAL).value_or(0));
   std::optional<std::string> wmClass, wmInstance;

@@ -147,8 +147,8 @@ void CodingVocabularyStore::prune(WallTime now) {
   all.reserve(core_->entries.size());
   for (auto& [_, e] : core_->entries)
     all.push_back(std::move(e));
-  std::sort(all.begin(), all.end(),
-            [now](const Entry& a, const Entry& b) { return ranksBefore(a, b, now); });
+  std::stable_sort(all.begin(), all.end(), // merge-based: safe with the tolerant ranking
+                   [now](const Entry& a, const Entry& b) { return ranksBefore(a, b, now); });
   if (all.size() > capacity)
     all.resize(capacity);
   core_->entries.clear();
@@ -166,8 +166,8 @@ std::vector<std::string> CodingVocabularyStore::top(int64_t n) {
   for (const auto& [_, e] : core_->entries)
     if (score(e, now) >= vocabularyMinimumScore)
       eligible.push_back(&e);
-  std::sort(eligible.begin(), eligible.end(),
-            [now](const Entry* a, const Entry* b) { return ranksBefore(*a, *b, now); });
+  std::stable_sort(eligible.begin(), eligible.end(),
+                   [now](const Entry* a, const Entry* b) { return ranksBefore(*a, *b, now); });
   std::vector<std::string> out;
   for (size_t i = 0; i < eligible.size() && int64_t(i) < n; ++i)
     out.push_back(eligible[i]->identifier);

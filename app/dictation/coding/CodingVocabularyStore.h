@@ -70,9 +70,9 @@ private:
     std::optional<Cancellable> saveWorkItem;
   };
 
-  void loadIfNeeded();    // lock held
-  void prune(WallTime now); // lock held
-  void scheduleSave();    // lock held
+  void loadIfNeeded();                                         // lock held
+  void prune(WallTime now);                                    // lock held
+  void scheduleSave();                                         // lock held
   void write(std::vector<Entry> entries, bool moveAsideFirst); // on the save queue
   void saveNow(const Cancellable* item); // item: the work item that runs it, if any
 

@@ -136,10 +136,9 @@ CorrectionLearningService::pickableApps(const Workspace& workspace, SettingsStor
   std::vector<PickableApp> out;
   for (const auto& running : workspace.runningApplications()) {
     const auto& app = running.application;
-    if (running.activationPolicy != Workspace::ActivationPolicy::regular ||
-        !app.bundleIdentifier || app.bundleIdentifier->empty() || !app.localizedName ||
-        app.localizedName->empty() || *app.bundleIdentifier == own ||
-        app.processIdentifier == ownProcess)
+    if (running.activationPolicy != Workspace::ActivationPolicy::regular || !app.bundleIdentifier ||
+        app.bundleIdentifier->empty() || !app.localizedName || app.localizedName->empty() ||
+        *app.bundleIdentifier == own || app.processIdentifier == ownProcess)
       continue;
     if (!taken.insert(lowerIdentifier(*app.bundleIdentifier)).second)
       continue; // excluded, or a second instance of one already offered
@@ -175,8 +174,8 @@ CorrectionLearningService::learnedSpellings(const std::vector<CorrectionCandidat
     bool considered = c.promoted || c.declined || now - c.lastSeenAt <= learnedSpellingWindow;
     if (!considered)
       continue;
-    std::string key = TextFolding::folded(
-        c.correctWord, TextFolding::caseInsensitive | TextFolding::diacriticInsensitive);
+    std::string key = TextFolding::folded(c.correctWord, TextFolding::caseInsensitive |
+                                                             TextFolding::diacriticInsensitive);
     if (claimed.insert(key).second && c.promoted && !c.declined)
       out.push_back(c.correctWord);
   }

@@ -60,8 +60,7 @@ public:
   static void removeExcludedApp(const std::string& bundleIdentifier, SettingsStore& settings);
   // The regular running applications that are neither ours nor excluded, one per identifier,
   // sorted by name ignoring case (stable).
-  static std::vector<PickableApp> pickableApps(const Workspace& workspace,
-                                               SettingsStore& settings);
+  static std::vector<PickableApp> pickableApps(const Workspace& workspace, SettingsStore& settings);
   // The name of the installed application with that identifier, else the identifier. The
   // identifier is only compared with the entries' ids, never used as a path.
   static std::string appDisplayName(const std::string& bundleIdentifier,

@@ -45,8 +45,8 @@ void TakeVocabulary::prepare(const std::optional<NoteSourceContext>& source,
   prepare(source, keywords, Harvesting{});
 }
 
-void TakeVocabulary::prepare(const std::optional<NoteSourceContext>& source,
-                             TakeKeywords& keywords, Harvesting harvesting) {
+void TakeVocabulary::prepare(const std::optional<NoteSourceContext>& source, TakeKeywords& keywords,
+                             Harvesting harvesting) {
   codingHarvestToken_.reset(); // a harvest of an earlier take drops its result
   Harvesting h = filled(std::move(harvesting));
   setWords({});

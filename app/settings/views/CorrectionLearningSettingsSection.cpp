@@ -6,10 +6,10 @@
 #include "base/SettingsStore.h"
 
 #include <QCheckBox>
-#include <QPaintEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -103,8 +103,8 @@ CorrectionLearningSettingsSection::CorrectionLearningSettingsSection(Environment
   auto* lower = new QVBoxLayout();
   lower->setSpacing(0);
   const bool dark = Palette::isDark(*this);
-  switch_ = new SectionSwitch(Palette::accent.resolved(dark), Palette::textTertiary.resolved(dark),
-                              this);
+  switch_ =
+      new SectionSwitch(Palette::accent.resolved(dark), Palette::textTertiary.resolved(dark), this);
   switch_->setAccessibleName("Learn from my corrections");
   switch_->setChecked(isEnabled_);
   lower->addWidget(new SettingsRow(

@@ -47,9 +47,8 @@ protected:
   }
 
   WallTime daysAgo(double days) {
-    return clock_.wallNow() -
-           std::chrono::duration_cast<WallTime::duration>(
-               std::chrono::duration<double>(days * vocabularyDay));
+    return clock_.wallNow() - std::chrono::duration_cast<WallTime::duration>(
+                                  std::chrono::duration<double>(days * vocabularyDay));
   }
 
   ManualClock clock_;
@@ -60,7 +59,9 @@ protected:
 
 TEST_F(CodingVocabularyStoreTest, RecordCountsTrimmedIdentifiersOfThreeToFiftyCharacters) {
   const std::string fifty(50, 'x'), fiftyOne(51, 'y');
-  const std::string accented = "e\xCC\x81" "e\xCC\x81" "e\xCC\x81"; // three characters, six code points
+  const std::string accented = "e\xCC\x81"
+                               "e\xCC\x81"
+                               "e\xCC\x81"; // three characters, six code points
   struct Case {
     std::vector<std::string> calls;
     std::map<std::string, int64_t> stored;
@@ -140,11 +141,12 @@ TEST_F(CodingVocabularyStoreTest, TopRanksByDecayedHitsAndKeepsWhatItLeavesOut) 
 
 TEST_F(CodingVocabularyStoreTest, ScoresWithinOneBillionthTieOnRecencyThenIdentifier) {
   struct Case {
-    Duration shortOfTwoWeeks; // how much sooner than 14 days before the newer entry "older" was seen
+    Duration
+        shortOfTwoWeeks; // how much sooner than 14 days before the newer entry "older" was seen
     std::vector<std::string> expected;
   } cases[] = {
       {std::chrono::milliseconds(1), {"newer", "zeta", "older"}}, // 5.7e-10 apart: recency
-      {std::chrono::seconds(1), {"older", "newer", "zeta"}},        // 5.7e-7 apart: score
+      {std::chrono::seconds(1), {"older", "newer", "zeta"}},      // 5.7e-7 apart: score
   };
   for (const auto& c : cases) {
     fs::remove_all(file_.parent_path());
@@ -179,8 +181,8 @@ TEST_F(CodingVocabularyStoreTest, AnUndecodableFileReadsEmptyAndIsMovedAsideBefo
     EXPECT_EQ(aside, 1);
   }
   // The later of two equal identifiers wins.
-  writeFile(nlohmann::json::array({entry("dup", 1, daysAgo(40)), entry("dup", 9, daysAgo(0))})
-                .dump());
+  writeFile(
+      nlohmann::json::array({entry("dup", 1, daysAgo(40)), entry("dup", 9, daysAgo(0))}).dump());
   auto store = makeStore();
   EXPECT_EQ(store->top(40), std::vector<std::string>{"dup"});
 }
@@ -200,7 +202,7 @@ TEST_F(CodingVocabularyStoreTest, SavesAreDebouncedToFiveSecondsAfterTheLastChan
   EXPECT_EQ(storedHits().size(), 3u);
   EXPECT_EQ(clock_.pendingTimers(), 0u);
 
-  struct stat info{};
+  struct stat info {};
   ASSERT_EQ(::stat(file_.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   ASSERT_EQ(::stat(file_.parent_path().c_str(), &info), 0);

@@ -83,7 +83,9 @@ TEST(CorrectionLearning, LearnedSpellingsTakeTheFirstConsideredCandidateOfEachWo
     std::vector<std::string> candidates;
     std::vector<std::string> expected;
   } cases[] = {
-      {"old promoted counts", {candidateJson("Kubernetes", now - 400 * 86400, true)}, {"Kubernetes"}},
+      {"old promoted counts",
+       {candidateJson("Kubernetes", now - 400 * 86400, true)},
+       {"Kubernetes"}},
       {"declined never counts", {candidateJson("Nope", now, true, true)}, {}},
       {"edge of the window is considered",
        {candidateJson("edge", now - window, false), candidateJson("Edge", now, true)},
@@ -175,9 +177,9 @@ TEST(CorrectionLearning, PickableAppsAreRegularUnlistedDistinctAndSortedByName) 
   });
   auto apps = Service::pickableApps(workspace, *settings);
   std::vector<Service::PickableApp> expected{{"alpha", "org.alpha"},
-                                            {"Beta", "org.beta"},
-                                            {"Beta twin", "org.beta.twin"},
-                                            {"gamma", "org.gamma"}};
+                                             {"Beta", "org.beta"},
+                                             {"Beta twin", "org.beta.twin"},
+                                             {"gamma", "org.gamma"}};
   EXPECT_EQ(apps, expected);
 }
 
@@ -213,9 +215,11 @@ TEST(CorrectionLearning, InsertedTextIsFoundBeforeTheCursorElseAtTheEnd) {
       {"Hello world", 5, "", std::nullopt},
       {"Hello world!", 40, "world", std::nullopt},
       {"Hello world!", 12, "world", std::nullopt},
-      {"\xF0\x9F\x98\x80 caf\xC3\xA9!", 7, "caf\xC3\xA9", 3},      // UTF-16 units: the emoji is 2
-      {"caf" "e\xCC\x81", 5, "caf\xC3\xA9", 1},                     // canonically equal, 5 units
-      {"say caf\xC3\xA9", 0, "cafe\xCC\x81", 3},                   // at the end, text 5 units
+      {"\xF0\x9F\x98\x80 caf\xC3\xA9!", 7, "caf\xC3\xA9", 3}, // UTF-16 units: the emoji is 2
+      {"caf"
+       "e\xCC\x81",
+       5, "caf\xC3\xA9", 1},                     // canonically equal, 5 units
+      {"say caf\xC3\xA9", 0, "cafe\xCC\x81", 3}, // at the end, text 5 units
   };
   for (const auto& c : cases)
     EXPECT_EQ(locateInsertedText(c.value, c.cursor, c.text), c.expected)

@@ -4,8 +4,7 @@
 
 namespace orv {
 
-LearnedContainerView::LearnedContainerView(LearnedPanel* panel)
-    : PanelContentContainerView(panel) {
+LearnedContainerView::LearnedContainerView(LearnedPanel* panel) : PanelContentContainerView(panel) {
   setInteractiveRect({});
 }
 

@@ -75,8 +75,7 @@ NoteSourceContext terminalSource() {
 
 TEST_F(TakeHarvestTest, AnyOtherTakeEmptiesTheWordsAndAsksNoService) {
   const std::optional<NoteSourceContext> sources[] = {
-      std::nullopt,
-      NoteSourceContext{"Mail", "com.apple.mail", std::nullopt},
+      std::nullopt, NoteSourceContext{"Mail", "com.apple.mail", std::nullopt},
       NoteSourceContext{"Chrome", "com.google.Chrome", "chatgpt.com"}, // an AI chat site
   };
   for (const auto& source : sources) {
@@ -115,7 +114,8 @@ TEST_F(TakeHarvestTest, NoHarvestWithoutTrustForAnExcludedOrAnotherFrontApplicat
       {"untrusted", false},
       {"excluded", true, terminalId},
       {"no front", true, std::nullopt, std::nullopt},
-      {"other front", true, std::nullopt, Workspace::Application{"Code", "com.microsoft.VSCode", 8}},
+      {"other front", true, std::nullopt,
+       Workspace::Application{"Code", "com.microsoft.VSCode", 8}},
   };
   for (const auto& c : cases) {
     accessibility_.setTrusted(c.trusted);

@@ -1,7 +1,7 @@
 // The section of learned spellings, offscreen: the switch and its setting, the excluded
 // applications' rows and the "Add app" menu.
-#include "app/dictation/testing/DictationTestSupport.h"
 #include "app/settings/views/CorrectionLearningSettingsSection.h"
+#include "app/dictation/testing/DictationTestSupport.h"
 #include "platform/workspace/ScriptedWorkspace.h"
 
 #include <QApplication>
@@ -90,7 +90,8 @@ TEST_F(CorrectionLearningSectionTest, OffShowsOnlyTheSwitchAndOnRevealsTheListUn
 }
 
 TEST_F(CorrectionLearningSectionTest, AnAppAddedFromTheMenuBecomesARowAndComesBackWhenRemoved) {
-  workspace_.setRunningApplications({{Workspace::Application{"Bitwarden", "com.bitwarden.desktop", 3}, {}}});
+  workspace_.setRunningApplications(
+      {{Workspace::Application{"Bitwarden", "com.bitwarden.desktop", 3}, {}}});
   auto section = show();
   EXPECT_EQ(menuTitles(*section), std::vector<std::string>{"No other apps are open"});
   EXPECT_FALSE(section->addMenu()->actions().front()->isEnabled());
