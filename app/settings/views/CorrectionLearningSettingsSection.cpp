@@ -87,17 +87,10 @@ CorrectionLearningSettingsSection::CorrectionLearningSettingsSection(Environment
   auto* stack = new QVBoxLayout(this);
   stack->setContentsMargins(0, 0, 0, 0);
   stack->setSpacing(16);
-  auto* header = new QVBoxLayout();
-  header->setSpacing(4);
-  auto* title = sectionLabel("Learn my spellings", 26, QFont::DemiBold, this);
-  title->setStyleSheet("color: " + colour(Palette::textPrimary));
-  auto* subtitle = sectionLabel("Fix a word twice after a dictation and Orvindle writes it your "
-                                "way from then on",
-                                13, QFont::Normal, this);
-  subtitle->setStyleSheet("color: " + colour(Palette::iconGrey));
-  subtitle->setWordWrap(true);
-  header->addWidget(title);
-  header->addWidget(subtitle);
+  auto* header = titledText("Learn my spellings", 26,
+                            "Fix a word twice after a dictation and Orvindle writes it your way "
+                            "from then on",
+                            13, 4, this);
   stack->addLayout(header);
 
   auto* lower = new QVBoxLayout();
@@ -119,17 +112,10 @@ CorrectionLearningSettingsSection::CorrectionLearningSettingsSection(Environment
   block->setContentsMargins(14, 14, 14, 14);
   block->setSpacing(8);
   auto* blockHeader = new QHBoxLayout();
-  auto* blockTexts = new QVBoxLayout();
-  blockTexts->setSpacing(2);
-  auto* never = sectionLabel("Never in these apps", 14, QFont::DemiBold, exclusionBlock_);
-  never->setStyleSheet("color: " + colour(Palette::textPrimary));
-  auto* explain = sectionLabel("Password managers are on this list from the start. Add anything "
-                               "else you would rather was never read back.",
-                               12, QFont::Normal, exclusionBlock_);
-  explain->setStyleSheet("color: " + colour(Palette::iconGrey));
-  explain->setWordWrap(true);
-  blockTexts->addWidget(never);
-  blockTexts->addWidget(explain);
+  auto* blockTexts = titledText("Never in these apps", 14,
+                                "Password managers are on this list from the start. Add anything "
+                                "else you would rather was never read back.",
+                                12, 2, exclusionBlock_);
   blockHeader->addLayout(blockTexts, 1);
   blockHeader->addSpacing(12);
   addButton_ = new QToolButton(exclusionBlock_);
@@ -151,6 +137,21 @@ CorrectionLearningSettingsSection::CorrectionLearningSettingsSection(Environment
   stack->addStretch(1);
 
   connect(switch_, &QCheckBox::toggled, this, [this](bool on) { enabledChanged(on); });
+}
+
+QVBoxLayout* CorrectionLearningSettingsSection::titledText(const QString& title, double titleSize,
+                                                           const QString& detail, double detailSize,
+                                                           int spacing, QWidget* parent) const {
+  auto* texts = new QVBoxLayout();
+  texts->setSpacing(spacing);
+  auto* top = sectionLabel(title, titleSize, QFont::DemiBold, parent);
+  top->setStyleSheet("color: " + colour(Palette::textPrimary));
+  auto* below = sectionLabel(detail, detailSize, QFont::Normal, parent);
+  below->setStyleSheet("color: " + colour(Palette::iconGrey));
+  below->setWordWrap(true);
+  texts->addWidget(top);
+  texts->addWidget(below);
+  return texts;
 }
 
 QString CorrectionLearningSettingsSection::colour(const PaletteColor& color) const {

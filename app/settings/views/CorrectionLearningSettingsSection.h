@@ -54,6 +54,9 @@ private:
   void enabledChanged(bool on);
   QWidget* makeRow(const std::string& bundleIdentifier);
   QString colour(const PaletteColor& color) const; // resolved for this widget's appearance
+  // A semibold title above a wrapped grey detail.
+  QVBoxLayout* titledText(const QString& title, double titleSize, const QString& detail,
+                          double detailSize, int spacing, QWidget* parent) const;
 
   Environment env_;
   bool isEnabled_ = false;
