@@ -318,7 +318,7 @@ TEST_F(X11WorkspaceTest, NoFrontApplicationWithoutWindowsAndNoDisplayGivesNoWork
 TEST_F(X11WorkspaceTest, RunningApplicationsAreOnePerIdentityAndRegularOnTheTaskbar) {
   auto ws = X11Workspace::connect();
   ASSERT_TRUE(ws);
-  auto first = open("acme-notes", "Acme-notes");
+  open("acme-notes", "Acme-notes");
   open("acme-notes", "Acme-notes"); // a second window of the same application
   auto hidden = open("helper", "Helper", "skip-taskbar");
   // A window of this process: reported with our process, which callers leave out.
@@ -332,25 +332,34 @@ TEST_F(X11WorkspaceTest, RunningApplicationsAreOnePerIdentityAndRegularOnTheTask
                   PropModeReplace, reinterpret_cast<unsigned char*>(&ownPid), 1);
   XMapWindow(own, ownWindow);
   XFlush(own);
-  auto isListed = [&](pid_t pid) {
-    for (const auto& r : ws->runningApplications())
-      if (r.application.processIdentifier == pid)
-        return true;
-    return false;
+  // Waits until the window manager lists all four windows, then reads the applications.
+  auto clients = [&] {
+    Atom type;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(own, DefaultRootWindow(own), XInternAtom(own, "_NET_CLIENT_LIST", False), 0,
+                       64, False, XA_WINDOW, &type, &format, &count, &after, &data);
+    if (data)
+      XFree(data);
+    return count;
   };
-  EXPECT_TRUE(waitFor(
-      [&] { return isListed(first.pid) && isListed(hidden.pid) && isListed(::getpid()); }));
-  XCloseDisplay(own);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the second window maps too
-  int notes = 0;
+  EXPECT_TRUE(waitFor([&] { return clients() >= 4; }));
+  int notes = 0, hiddenSeen = 0, ownSeen = 0;
   for (const auto& r : ws->runningApplications()) {
     if (r.application.bundleIdentifier == std::optional<std::string>("acme-notes")) {
-      ++notes;
+      ++notes; // whichever of its two windows the manager lists first
       EXPECT_EQ(r.application.localizedName, "Acme Notes");
       EXPECT_EQ(r.activationPolicy, Workspace::ActivationPolicy::regular);
     }
-    if (r.application.processIdentifier == hidden.pid)
+    if (r.application.processIdentifier == hidden.pid) {
+      ++hiddenSeen;
       EXPECT_EQ(r.activationPolicy, Workspace::ActivationPolicy::accessory);
+    }
+    ownSeen += r.application.processIdentifier == ::getpid();
   }
   EXPECT_EQ(notes, 1);
+  EXPECT_EQ(hiddenSeen, 1);
+  EXPECT_EQ(ownSeen, 1);
+  XCloseDisplay(own);
 }
