@@ -10,6 +10,7 @@
 #include "app/dictation/capture/AudioRecorderService.h"
 #include "app/dictation/capture/DictationSoundPlayer.h"
 #include "app/dictation/capture/TakeSettings.h"
+#include "app/dictation/coding/CodingVocabularyStore.h"
 #include "app/dictation/destination/SourceContextStyle.h"
 #include "app/dictation/panel/AudioRecorderTakeRecorder.h"
 #include "app/dictation/panel/AutoPasteService.h"
@@ -19,6 +20,7 @@
 #include "app/dictation/panel/PasteDelivery.h"
 #include "app/dictation/panel/TakeNoteSaver.h"
 #include "app/dictation/panel/UnavailableTakeDelivery.h"
+#include "app/dictation/transcription/TakeVocabulary.h"
 #include "app/dictation/transcription/TraceLog.h"
 #include "app/dictation/transcription/TraceLogProbe.h"
 #include "app/dictation/transcription/WhisperModelStore.h"
@@ -234,6 +236,9 @@ std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
           DIContainer::shared().voiceService()->styleRequest("", pocket, source, examples)));
     return examples;
   };
+  environment.prepareVocabulary = [](const std::optional<NoteSourceContext>& source) {
+    TakeVocabulary::shared().prepare(source, DIContainer::shared().transcriptionManager());
+  };
   take->controller = std::make_shared<FloatingPanelController>(std::move(environment));
   take->panel->bind(take->controller);
   return std::shared_ptr<DictationTakeController>(take, take->controller.get());
@@ -262,6 +267,7 @@ void AppDelegate::applicationWillTerminate() {
   removeHotkeyMonitors();
   meetingHandoff_->removeObservers();
   env_.coordinator->stop();
+  CodingVocabularyStore::flushShared(); // the last 5 s of counts are not lost
 }
 
 void AppDelegate::performLaunchSetup() {

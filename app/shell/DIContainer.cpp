@@ -5,6 +5,7 @@
 #include "app/backend/KeychainManager.h"
 #include "app/backend/NotesService.h"
 #include "app/dictation/capture/AudioRecorderService.h"
+#include "app/dictation/coding/CodingVocabularyStore.h"
 #include "app/dictation/enhancement/VoiceService.h"
 #include "app/dictation/take/TranscriptionManager.h"
 #include "app/dictation/transcription/SpeechRecognitionService.h"
@@ -37,6 +38,7 @@ DIContainer::DIContainer()
       transcriptionManager_(std::make_unique<TranscriptionManager>(
           *voiceService_, *speechRecognitionService_, *audioRecorder_)) {
   wireDictationServices(*audioRecorder_, *speechRecognitionService_, *transcriptionManager_);
+  CodingVocabularyStore::shared(); // its file loads in the background before the first take
   // A 403 asking for e-mail verification brings the prompt forward, whichever call it was.
   apiClient_->setVerificationPrompt(
       [] { PillPromptController::shared().promptVerifyEmailIfNeeded(true); });

@@ -7,6 +7,16 @@ std::optional<Workspace::Application> ScriptedWorkspace::frontmostApplication() 
   return front_;
 }
 
+std::vector<Workspace::RunningApplication> ScriptedWorkspace::runningApplications() const {
+  std::lock_guard lock(mutex_);
+  return running_;
+}
+
+void ScriptedWorkspace::setRunningApplications(std::vector<RunningApplication> apps) {
+  std::lock_guard lock(mutex_);
+  running_ = std::move(apps);
+}
+
 int ScriptedWorkspace::observeActivation(ActivationObserver observer) {
   std::lock_guard lock(mutex_);
   observers_[nextToken_] = std::move(observer);

@@ -18,11 +18,14 @@ public:
   int observeActivation(ActivationObserver observer) override;
   void stopObserving(int token) override;
   bool openURL(const std::string& url) override;
+  std::vector<RunningApplication> runningApplications() const override;
 
   // Sets the front application without notifying.
   void setFrontmost(std::optional<Application> app);
   // Sets it and notifies every observer.
   void activate(std::optional<Application> app);
+  // The running applications, reported as given.
+  void setRunningApplications(std::vector<RunningApplication> apps);
   void setOpenURLResult(bool ok);
   // Called with each URL that is opened successfully, on the opening thread, after it is
   // recorded.
@@ -36,6 +39,7 @@ private:
   int nextToken_ = 1;
   bool openResult_ = true;
   std::vector<std::string> opened_;
+  std::vector<RunningApplication> running_;
   std::function<void(const std::string&)> openHandler_;
 };
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -23,6 +24,13 @@ public:
     bool isTerminal = false; // a terminal emulator (its desktop file's TerminalEmulator category)
     bool operator==(const Application&) const = default;
   };
+  // How an application shows itself: regular ones have a normal window on the taskbar.
+  enum class ActivationPolicy { regular, accessory };
+  struct RunningApplication {
+    Application application;
+    ActivationPolicy activationPolicy = ActivationPolicy::regular;
+    bool operator==(const RunningApplication&) const = default;
+  };
   // Called with the new front application (nothing when no application is in front), on the
   // thread that noticed the change; implementations document which one.
   using ActivationObserver = std::function<void(const std::optional<Application>&)>;
@@ -30,6 +38,9 @@ public:
   virtual ~Workspace() = default;
 
   virtual std::optional<Application> frontmostApplication() const = 0;
+  // The applications with windows, in the desktop's order: one per application (its identifier,
+  // else its process), regular when any of its windows is.
+  virtual std::vector<RunningApplication> runningApplications() const { return {}; }
   // Returns a token for stopObserving.
   virtual int observeActivation(ActivationObserver observer) = 0;
   virtual void stopObserving(int token) = 0;

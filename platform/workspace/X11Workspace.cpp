@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
@@ -38,6 +39,36 @@ std::optional<unsigned long> cardinalProperty(Display* d, Window w, const char* 
     value = *reinterpret_cast<unsigned long*>(data);
   XFree(data);
   return value;
+}
+
+// A property holding a list of 32-bit values (windows or atoms).
+std::vector<unsigned long> atomList(Display* d, Window w, const char* name, Atom type) {
+  Atom property = XInternAtom(d, name, False), actualType;
+  int format;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> out;
+  if (XGetWindowProperty(d, w, property, 0, 4096, False, type, &actualType, &format, &count, &after,
+                         &data) == Success &&
+      data && format == 32)
+    out.assign(reinterpret_cast<unsigned long*>(data),
+               reinterpret_cast<unsigned long*>(data) + count);
+  if (data)
+    XFree(data);
+  return out;
+}
+
+// A normal window (or one without a type) that does not ask to be left off the taskbar.
+bool isTaskbarWindow(Display* d, Window w) {
+  auto types = atomList(d, w, "_NET_WM_WINDOW_TYPE", XA_ATOM);
+  const Atom normal = XInternAtom(d, "_NET_WM_WINDOW_TYPE_NORMAL", False);
+  if (!types.empty() && types.front() != normal)
+    return false;
+  const Atom skip = XInternAtom(d, "_NET_WM_STATE_SKIP_TASKBAR", False);
+  for (unsigned long state : atomList(d, w, "_NET_WM_STATE", XA_ATOM))
+    if (state == skip)
+      return false;
+  return true;
 }
 
 std::optional<std::string> processName(int pid) {
@@ -93,7 +124,11 @@ std::optional<Workspace::Application> X11Workspace::applicationOfActiveWindow(Di
   auto active = cardinalProperty(d, root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
   if (!active || *active == 0)
     return std::nullopt;
-  Window window = Window(*active);
+  return applicationOfWindow(d, Window(*active));
+}
+
+std::optional<Workspace::Application>
+X11Workspace::applicationOfWindow(Display* d, unsigned long window) const {
   Application app;
   app.processIdentifier = int(cardinalProperty(d, window, "_NET_WM_PID", XA_CARDINAL).value_or(0));
   std::optional<std::string> wmClass, wmInstance;
@@ -118,6 +153,27 @@ std::optional<Workspace::Application> X11Workspace::applicationOfActiveWindow(Di
   else
     app.localizedName = wmClass ? wmClass : process;
   return app;
+}
+
+std::vector<Workspace::RunningApplication> X11Workspace::runningApplications() const {
+  std::lock_guard lock(queryMutex_);
+  Display* d = queries_;
+  std::vector<RunningApplication> out;
+  for (unsigned long window : atomList(d, DefaultRootWindow(d), "_NET_CLIENT_LIST", XA_WINDOW)) {
+    auto app = applicationOfWindow(d, window);
+    if (!app)
+      continue;
+    bool regular = isTaskbarWindow(d, window);
+    auto same = std::find_if(out.begin(), out.end(), [&](const RunningApplication& r) {
+      return app->bundleIdentifier ? r.application.bundleIdentifier == app->bundleIdentifier
+                                   : r.application.processIdentifier == app->processIdentifier;
+    });
+    if (same == out.end())
+      out.push_back({*app, regular ? ActivationPolicy::regular : ActivationPolicy::accessory});
+    else if (regular && same->activationPolicy != ActivationPolicy::regular)
+      *same = {*app, ActivationPolicy::regular};
+  }
+  return out;
 }
 
 std::optional<Workspace::Application> X11Workspace::frontmostApplication() const {

@@ -24,6 +24,8 @@ public:
   ~X11Workspace() override;
 
   std::optional<Application> frontmostApplication() const override;
+  // The windows of _NET_CLIENT_LIST; a regular application has a normal window on the taskbar.
+  std::vector<RunningApplication> runningApplications() const override;
   int observeActivation(ActivationObserver observer) override;
   void stopObserving(int token) override;
   // Hands the URL to xdg-open (no shell involved).
@@ -32,6 +34,7 @@ public:
 private:
   X11Workspace(Display* queries, Display* events, DesktopEntries entries);
   std::optional<Application> applicationOfActiveWindow(Display* display) const;
+  std::optional<Application> applicationOfWindow(Display* display, unsigned long window) const;
   void watch(std::optional<Application> last);
 
   Display* queries_;

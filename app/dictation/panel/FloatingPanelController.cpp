@@ -89,6 +89,8 @@ void FloatingPanelController::showPanel(FloatingPanelMode mode, bool matchApp) {
   viewModel.mode = mode;
   recordingSource_ = env_.frontmostApplication ? env_.frontmostApplication() : std::nullopt;
   viewModel.target = recordingSource_;
+  if (env_.prepareVocabulary)
+    env_.prepareVocabulary(recordingSource_);
   // The style label of a matched take comes with the destination styling.
   viewModel.matchAppLabel = std::nullopt;
   viewModel.draft = std::nullopt;

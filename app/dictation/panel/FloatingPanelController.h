@@ -163,6 +163,8 @@ public:
     // Gives the focus back to the application that was in front before the question; absent:
     // nothing to give back (the question's panel never takes the focus).
     std::function<void(const Workspace::Application&)> returnFocus;
+    // Readies the take's recognition vocabulary for its destination at each start.
+    std::function<void(const std::optional<NoteSourceContext>&)> prepareVocabulary;
   };
 
   // A styled draft shown for preview while its raw text is still held.

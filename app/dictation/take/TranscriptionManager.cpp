@@ -161,6 +161,10 @@ std::vector<std::string> TranscriptionManager::liveHints() const {
 
 void TranscriptionManager::setTakeKeywords(std::vector<std::string> keywords) {
   takeKeywords_ = std::move(keywords);
+}
+
+void TranscriptionManager::updateTakeKeywords(std::vector<std::string> keywords) {
+  takeKeywords_ = std::move(keywords);
   if (realtime_)
     realtime_->updateKeywords(liveHints());
 }

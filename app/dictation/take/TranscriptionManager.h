@@ -9,6 +9,7 @@
 #include "app/dictation/transcription/LiveTranscriberSelection.h"
 #include "app/dictation/transcription/SpeechRecognitionService.h"
 #include "app/dictation/transcription/StreamingTranscriber.h"
+#include "app/dictation/transcription/TakeKeywords.h"
 #include "app/dictation/transcription/TraceLog.h"
 #include "app/dictation/transcription/VoiceTidying.h"
 
@@ -28,7 +29,7 @@ class WhisperModelStore;
 // final text against a deadline on the pill, falls back to transcribing the take's file, applies
 // the personal corrections, tidies on the window surface, and writes the take's trace line.
 // The preview text is for display only. One instance for the run; main executor only.
-class TranscriptionManager {
+class TranscriptionManager final : public TakeKeywords {
 public:
   template <class T> using Completion = std::function<void(Outcome<T>)>;
   // Builds a live engine for a take on `surface`, or nothing.
@@ -61,7 +62,7 @@ public:
                        AudioRecorderService& recorder, Environment environment);
   TranscriptionManager(VoiceTidying& voiceService, SpeechRecognitionService& speechService,
                        AudioRecorderService& recorder);
-  ~TranscriptionManager();
+  ~TranscriptionManager() override;
   TranscriptionManager(const TranscriptionManager&) = delete;
   TranscriptionManager& operator=(const TranscriptionManager&) = delete;
 
@@ -87,7 +88,8 @@ public:
   void discardSegment(const AudioRecorderService::Segment& segment);
 
   const std::vector<std::string>& takeKeywords() const { return takeKeywords_; }
-  void setTakeKeywords(std::vector<std::string> keywords);
+  void setTakeKeywords(std::vector<std::string> keywords) override;
+  void updateTakeKeywords(std::vector<std::string> keywords) override;
   const std::string& liveTranscript() const { return liveTranscript_; }
   void setLiveTranscript(std::string text);
   // Called on the main thread after liveTranscript changes.

@@ -5,6 +5,7 @@
 #include "platform/workspace/tests/support/OpenboxDesktop.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <condition_variable>
 
@@ -23,8 +24,9 @@ protected:
   static void TearDownTestSuite() { desktop_.stop(); }
   void TearDown() override { desktop_.closeWindows(); }
 
-  TestWindow open(const std::string& instance, const std::string& cls) {
-    TestWindow w = desktop_.open(instance, cls);
+  TestWindow open(const std::string& instance, const std::string& cls,
+                  const std::string& extra = "") {
+    TestWindow w = desktop_.open(instance, cls, "Test", extra);
     EXPECT_NE(w.window, 0u);
     return w;
   }
@@ -122,4 +124,53 @@ TEST_F(X11WorkspaceTest, NoFrontApplicationWithoutWindowsAndNoDisplayGivesNoWork
   EXPECT_EQ(X11Workspace::connect(":999"), nullptr);
   EXPECT_FALSE(ws->openURL("--help"));
   EXPECT_FALSE(ws->openURL(""));
+}
+
+TEST_F(X11WorkspaceTest, RunningApplicationsAreOnePerIdentityAndRegularOnTheTaskbar) {
+  auto ws = X11Workspace::connect();
+  ASSERT_TRUE(ws);
+  open("acme-notes", "Acme-notes");
+  open("acme-notes", "Acme-notes"); // a second window of the same application
+  auto hidden = open("helper", "Helper", "skip-taskbar");
+  // A window of this process: reported with our process, which callers leave out.
+  Display* own = XOpenDisplay(nullptr);
+  ASSERT_NE(own, nullptr);
+  Window ownWindow = XCreateSimpleWindow(own, DefaultRootWindow(own), 0, 0, 50, 50, 0, 0, 0);
+  XClassHint ownHint{const_cast<char*>("orvindle"), const_cast<char*>("Orvindle")};
+  XSetClassHint(own, ownWindow, &ownHint);
+  unsigned long ownPid = static_cast<unsigned long>(::getpid());
+  XChangeProperty(own, ownWindow, XInternAtom(own, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<unsigned char*>(&ownPid), 1);
+  XMapWindow(own, ownWindow);
+  XFlush(own);
+  // Waits until the window manager lists all four windows, then reads the applications.
+  auto clients = [&] {
+    Atom type;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(own, DefaultRootWindow(own), XInternAtom(own, "_NET_CLIENT_LIST", False), 0,
+                       64, False, XA_WINDOW, &type, &format, &count, &after, &data);
+    if (data)
+      XFree(data);
+    return count;
+  };
+  EXPECT_TRUE(waitFor([&] { return clients() >= 4; }));
+  int notes = 0, hiddenSeen = 0, ownSeen = 0;
+  for (const auto& r : ws->runningApplications()) {
+    if (r.application.bundleIdentifier == std::optional<std::string>("acme-notes")) {
+      ++notes; // whichever of its two windows the manager lists first
+      EXPECT_EQ(r.application.localizedName, "Acme Notes");
+      EXPECT_EQ(r.activationPolicy, Workspace::ActivationPolicy::regular);
+    }
+    if (r.application.processIdentifier == hidden.pid) {
+      ++hiddenSeen;
+      EXPECT_EQ(r.activationPolicy, Workspace::ActivationPolicy::accessory);
+    }
+    ownSeen += r.application.processIdentifier == ::getpid();
+  }
+  EXPECT_EQ(notes, 1);
+  EXPECT_EQ(hiddenSeen, 1);
+  EXPECT_EQ(ownSeen, 1);
+  XCloseDisplay(own);
 }

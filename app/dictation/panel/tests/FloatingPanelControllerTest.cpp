@@ -666,6 +666,9 @@ public:
         nullptr, &clock, &nudges, &undoKeys, &notes, &traceLog,
         [this](const std::optional<NoteSourceContext>&) { return personStyle; }};
     env.moments = &moments;
+    env.prepareVocabulary = [this](const std::optional<NoteSourceContext>& destination) {
+      vocabularyFor.push_back(destination);
+    };
     controller = std::make_shared<Controller>(std::move(env));
     controller->onDismiss = [this] { trace.push_back("dismissed"); };
     settings.set("currentUserId", int64_t(5));
@@ -705,6 +708,7 @@ public:
   }
 
   std::optional<NoteSourceContext> source = NoteSourceContext{"Notes", "org.gnome.Notes", {}};
+  std::vector<std::optional<NoteSourceContext>> vocabularyFor;
   bool personStyle = false;
   ScriptedPasteboard pasteboard;
   ScriptedPasteKeys keys;
@@ -1405,6 +1409,15 @@ TEST_F(StyledTakeTest, TheBadgeLabelOfADestination) {
     EXPECT_EQ(Controller::destinationStyleLabel(c.source, settings, [&] { return c.person; }),
               c.label);
   }
+}
+
+TEST_F(TakeDeliveryTest, EachStartReadiesTheVocabularyForItsDestination) {
+  controller->showPanel(FloatingPanelMode::standard, false);
+  source.reset();
+  controller->showPanel(FloatingPanelMode::standard, false);
+  ASSERT_EQ(vocabularyFor.size(), 2u);
+  EXPECT_EQ(vocabularyFor[0], (NoteSourceContext{"Notes", "org.gnome.Notes", {}}));
+  EXPECT_FALSE(vocabularyFor[1]);
 }
 
 } // namespace

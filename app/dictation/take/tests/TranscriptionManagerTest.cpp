@@ -286,7 +286,9 @@ TEST(TranscriptionManagerLive, KeywordsPushTheWholeHintListOnlyToAnEngine) {
     expected.push_back(w);
   ASSERT_EQ(b.engine().starts.size(), 1u);
   EXPECT_EQ(b.engine().starts[0], expected);
-  b.manager->setTakeKeywords({"beta"});
+  b.manager->setTakeKeywords({"gamma"}); // the list alone: the engine is not told
+  EXPECT_TRUE(b.engine().keywordUpdates.empty());
+  b.manager->updateTakeKeywords({"beta"});
   expected.back() = "beta";
   ASSERT_EQ(b.engine().keywordUpdates.size(), 1u);
   EXPECT_EQ(b.engine().keywordUpdates[0], expected);

@@ -26,6 +26,7 @@ const PaletteColor Palette::error{QColor("#EF4444"), QColor("#EF4444")};
 const PaletteColor Palette::textPrimary{grey(0.071), grey(1)};
 const PaletteColor Palette::textSecondary{grey(0.4), grey(0.533)};
 const PaletteColor Palette::textTertiary{grey(0.6), grey(0.4)};
+const PaletteColor Palette::iconGrey{grey(0.4), grey(0.533)};
 const PaletteColor Palette::cardSurface{rgb(0.945, 0.953, 0.937), grey(0.102)};
 const PaletteColor Palette::chipSurface{grey(1), grey(0.067)};
 const PaletteColor Palette::hairline{rgb(0.2, 0.239, 0.149, 0.1), grey(1, 0.1)};

@@ -23,6 +23,7 @@ struct Palette {
   static const PaletteColor textPrimary;
   static const PaletteColor textSecondary;
   static const PaletteColor textTertiary;
+  static const PaletteColor iconGrey;
   static const PaletteColor cardSurface;
   static const PaletteColor chipSurface;
   static const PaletteColor hairline;

@@ -34,7 +34,8 @@ constexpr std::array known{"xmark",
                            "star.fill",
                            "xmark.circle.fill",
                            "chevron.left",
-                           "chevron.right"};
+                           "chevron.right",
+                           "minus.circle"};
 
 double strokeFor(double size, QFont::Weight weight) {
   const double factor = weight >= QFont::Bold       ? 0.16
@@ -90,6 +91,10 @@ void drawKnown(QPainter& painter, std::string_view name, const Frame& f, const Q
   } else if (name == "chevron.left" || name == "chevron.right") {
     const double tip = name == "chevron.left" ? 0.28 : 0.72, back = 1 - tip;
     painter.drawPolyline(QPolygonF{f.p(back, 0.12), f.p(tip, 0.5), f.p(back, 0.88)});
+  } else if (name == "minus.circle") {
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(f.rect(0.06, 0.06, 0.88, 0.88));
+    painter.drawLine(f.p(0.3, 0.5), f.p(0.7, 0.5));
   } else if (name == "xmark.circle.fill") {
     painter.setBrush(fill);
     painter.setPen(Qt::NoPen);

@@ -99,13 +99,17 @@ public:
   }
 
   // A test window with this WM_CLASS and title in a process of its own; closed by closeWindows.
+  // `extra` is the fixture's optional fourth argument (as "skip-taskbar").
   Window open(const std::string& instance, const std::string& cls,
-              const std::string& title = "Test") {
+              const std::string& title = "Test", const std::string& extra = "") {
     int out = -1;
     Window w;
-    w.pid = spawn({(buildFolder() / "platform/workspace/orv_workspace_test_window").string(),
-                   instance, cls, title},
-                  &out);
+    std::vector<std::string> args{
+        (buildFolder() / "platform/workspace/orv_workspace_test_window").string(), instance, cls,
+        title};
+    if (!extra.empty())
+      args.push_back(extra);
+    w.pid = spawn(args, &out);
     auto id = readLine(out, std::chrono::seconds(10));
     ::close(out);
     w.window = id ? std::stoul(*id) : 0;

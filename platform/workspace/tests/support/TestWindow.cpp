@@ -1,9 +1,12 @@
-// A top-level window for the workspace tests: orv_workspace_test_window INSTANCE CLASS TITLE.
-// Sets WM_CLASS and _NET_WM_PID, maps the window and waits until it is killed.
+// A top-level window for the workspace tests:
+//   orv_workspace_test_window INSTANCE CLASS TITLE [skip-taskbar]
+// Sets WM_CLASS and _NET_WM_PID (and asks to be left off the taskbar), maps the window and waits
+// until it is killed.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
@@ -19,6 +22,11 @@ int main(int argc, char** argv) {
   unsigned long pid = static_cast<unsigned long>(getpid());
   XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&pid), 1);
+  if (argc > 4 && std::strcmp(argv[4], "skip-taskbar") == 0) {
+    Atom skip = XInternAtom(d, "_NET_WM_STATE_SKIP_TASKBAR", False);
+    XChangeProperty(d, w, XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&skip), 1);
+  }
   XSelectInput(d, w, StructureNotifyMask);
   XMapWindow(d, w);
   XFlush(d);
