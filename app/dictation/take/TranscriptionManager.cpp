@@ -550,6 +550,7 @@ void TranscriptionManager::setLiveTranscript(std::string text) {
   liveTranscript_ = std::move(text);
   if (onChange)
     onChange();
+  liveTranscriptChanged.notify(liveTranscript_);
 }
 
 } // namespace orv
