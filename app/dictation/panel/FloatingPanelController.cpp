@@ -145,10 +145,6 @@ void FloatingPanelController::resetStyling() {
   takeExamples_.clear();
 }
 
-void FloatingPanelController::showMatchedPanel() {
-  showPanel(FloatingPanelMode::standard, true);
-}
-
 void FloatingPanelController::startRecording() {
   timeline_ = env_.makeTimeline ? env_.makeTimeline() : nullptr;
   if (timeline_) {

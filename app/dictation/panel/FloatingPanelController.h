@@ -5,6 +5,7 @@
 #include "app/dictation/capture/DictationSoundPlayer.h"
 #include "app/dictation/destination/DictationFocusTracker.h"
 #include "app/dictation/panel/DictationTakeController.h"
+#include "app/dictation/panel/FirstUseStyleAsking.h"
 #include "app/dictation/panel/TakeMoments.h"
 #include "app/dictation/panel/TakeNote.h"
 #include "app/dictation/panel/TakeNudges.h"
@@ -175,6 +176,11 @@ public:
     ActionSource liveActions;
     // Runs confirmed follow-ups; absent: the take's own runner.
     MeetingActionRunner* actionRunner = nullptr;
+    // The first-use style question before a matched take; absent: it is never asked.
+    FirstUseStyleAsking* firstUse = nullptr;
+    // Gives the focus back to the application that was in front before the question; absent:
+    // nothing to give back (the question's panel never takes the focus).
+    std::function<void(const Workspace::Application&)> returnFocus;
   };
 
   // A styled draft shown for preview while its raw text is still held.
@@ -193,7 +199,7 @@ public:
 
   void showPanel(FloatingPanelMode mode, bool matchApp) override;
   void showMatchedPanel() override;
-  bool closeFirstUseAsk() override { return false; }
+  bool closeFirstUseAsk() override;
   void stopRecording(bool paste) override;
   void confirm() override;
   void cancelTake() override;
@@ -266,6 +272,7 @@ public:
   FloatingPanelViewModel viewModel;
   bool isRecordingActive() const { return isRecordingActive_; }
   bool isDismissed() const { return isDismissed_; }
+  bool isAskingFirstUse() const { return isAskingFirstUse_; }
   std::optional<RecordingMilestone> deferredMilestone() const { return deferredMilestone_; }
   const std::optional<std::string>& cancelledTranscript() const { return cancelledTranscript_; }
   bool hasCancelledAudio() const { return cancelledAudio_.has_value(); }
@@ -290,6 +297,10 @@ public:
 private:
   using Attempt = std::shared_ptr<int>;
   void startRecording();
+  void askFirstUse(const NoteSourceContext& source,
+                   const std::optional<Workspace::Application>& front);
+  void firstUseAsked(const std::optional<FirstUseStyleAsking::Ask>& ask,
+                     const std::optional<Workspace::Application>& front);
   void cancelRecordingStart();
   void captureBegan(const Attempt& attempt);
   void startWatches();
@@ -398,6 +409,8 @@ private:
   MeetingActionRunner* actionRunner_ = nullptr;
   std::shared_ptr<int> actionRunTask_; // the running action and its outcome's display
   Cancellable actionOutcomeTask_;
+  bool isAskingFirstUse_ = false;
+  std::shared_ptr<int> firstUseTask_; // the question being prepared; reset to cancel it
 };
 
 template <class F> std::function<void()> FloatingPanelController::weakly(F f) {

@@ -476,6 +476,173 @@ TEST_F(FloatingPanelControllerTest, EachStartOfCaptureMakesTheCurrentTimeline) {
   DictationTimeline::setCurrent(nullptr);
 }
 
+// --- The first-use style question before a matched take ---
+
+class ScriptedFirstUse final : public FirstUseStyleAsking {
+public:
+  explicit ScriptedFirstUse(Trace& t) : trace(t) {}
+  bool shouldAsk(const NoteSourceContext& source) override {
+    trace.push_back("firstUse.shouldAsk:" + source.appName);
+    return qualifies;
+  }
+  void askIfNeeded(const NoteSourceContext&, std::optional<int> pid,
+                   std::function<void(std::optional<Ask>)> done) override {
+    trace.push_back("firstUse.ask:" + (pid ? std::to_string(*pid) : std::string("none")));
+    asking = std::move(done);
+  }
+  void present(const Ask& ask, const std::optional<Workspace::Application>& app,
+               std::function<void(Answer)> completion) override {
+    trace.push_back("firstUse.present:" + std::any_cast<std::string>(ask) + " over " +
+                    (app ? app->localizedName.value_or("?") : std::string("none")));
+    answering = std::move(completion);
+  }
+  void record(const Answer& answer, const Ask& ask) override {
+    trace.push_back("firstUse.record:" + std::any_cast<std::string>(answer) + " for " +
+                    std::any_cast<std::string>(ask));
+  }
+  std::optional<Workspace::Application> close() override {
+    trace.push_back("firstUse.close");
+    answering = nullptr;
+    return previous;
+  }
+  Trace& trace;
+  bool qualifies = true;
+  std::optional<Workspace::Application> previous;
+  std::function<void(std::optional<Ask>)> asking;
+  std::function<void(Answer)> answering;
+};
+
+class FirstUseQuestionTest : public FloatingPanelControllerTest {
+public:
+  FirstUseQuestionTest() {
+    const Workspace::Application mail{"Mail", "org.gnome.Evolution", 4242};
+    workspace.setFrontmost(mail);
+    firstUse.previous = mail;
+    Controller::Environment env{
+        clock, settings, *player, recorder, transcriber, panel, delivery,
+        [] { return std::optional(NoteSourceContext{"Mail", "org.gnome.Evolution", std::nullopt}); }};
+    env.workspace = &workspace;
+    env.firstUse = &firstUse;
+    env.returnFocus = [this](const Workspace::Application& app) {
+      trace.push_back("focus:" + app.localizedName.value_or("?"));
+    };
+    controller = std::make_shared<Controller>(env);
+    controller->onRecordingStarted = [this] { trace.push_back("started"); };
+    controller->onRecordingStopped = [this] { trace.push_back("stopped"); };
+    controller->onDismiss = [this] { trace.push_back("dismissed"); };
+  }
+  ~FirstUseQuestionTest() override { // the take watches `workspace`, which goes first
+    recorder.starting = nullptr;
+    controller.reset();
+  }
+  void matched() {
+    controller->showMatchedPanel();
+    clock.runPending();
+  }
+  void asked(std::optional<std::string> question) {
+    std::optional<FirstUseStyleAsking::Ask> ask;
+    if (question)
+      ask = *question;
+    std::exchange(firstUse.asking, nullptr)(ask);
+    clock.runPending();
+  }
+  void answered(std::string answer) {
+    auto completion = firstUse.answering; // a late answer still reaches the take
+    completion(FirstUseStyleAsking::Answer(std::move(answer)));
+    clock.runPending();
+  }
+
+  ScriptedWorkspace workspace;
+  ScriptedFirstUse firstUse{trace};
+};
+
+TEST_F(FirstUseQuestionTest, TheQuestionComesBeforeTheMatchedTake) {
+  using F = FirstUseQuestionTest;
+  struct FirstUseRow {
+    const char* name;
+    std::function<void(F&)> script;
+    bool asking;
+    Trace trace;
+  };
+  const FirstUseRow rows[] = {
+      {"a destination that does not qualify starts the take at once",
+       [](F& f) {
+         f.firstUse.qualifies = false;
+         f.matched();
+       },
+       false,
+       {"firstUse.shouldAsk:Mail", "cue:start", "rec.start"}},
+      {"nothing to ask starts the take",
+       [](F& f) {
+         f.matched();
+         f.asked(std::nullopt);
+       },
+       false,
+       {"firstUse.shouldAsk:Mail", "firstUse.ask:4242", "cue:start", "rec.start"}},
+      {"nothing is recorded until the answer, which starts the take",
+       [](F& f) {
+         f.matched();
+         f.asked("How should Mail sound?");
+         f.answered("preset");
+       },
+       false,
+       {"firstUse.shouldAsk:Mail", "firstUse.ask:4242",
+        "firstUse.present:How should Mail sound? over Mail",
+        "firstUse.record:preset for How should Mail sound?", "cue:start", "rec.start"}},
+      {"the key-up closes the question, gives the focus back and ends the take",
+       [](F& f) {
+         f.matched();
+         f.asked("q");
+         EXPECT_TRUE(f.controller->closeFirstUseAsk());
+         EXPECT_FALSE(f.controller->closeFirstUseAsk());
+         f.clock.runPending();
+       },
+       false,
+       {"firstUse.shouldAsk:Mail", "firstUse.ask:4242", "firstUse.present:q over Mail",
+        "firstUse.close", "focus:Mail", "dismissed"}},
+      {"an answer after the question was closed changes nothing",
+       [](F& f) {
+         f.matched();
+         f.asked("q");
+         auto late = f.firstUse.answering;
+         f.controller->cancelTake();
+         f.clock.runPending();
+         late(FirstUseStyleAsking::Answer(std::string("skip")));
+         f.clock.runPending();
+       },
+       false,
+       {"firstUse.shouldAsk:Mail", "firstUse.ask:4242", "firstUse.present:q over Mail",
+        "firstUse.close", "focus:Mail", "dismissed"}},
+      {"closed while being prepared: a late question is never shown",
+       [](F& f) {
+         f.matched();
+         f.controller->dismissPanel();
+         f.asked("q");
+       },
+       false,
+       {"firstUse.shouldAsk:Mail", "firstUse.ask:4242", "firstUse.close", "focus:Mail",
+        "dismissed"}},
+      {"closed before the preparation began: nothing is asked",
+       [](F& f) {
+         f.controller->showMatchedPanel();
+         EXPECT_TRUE(f.controller->closeFirstUseAsk());
+         f.clock.runPending();
+       },
+       false,
+       {"firstUse.shouldAsk:Mail", "firstUse.close", "focus:Mail", "dismissed"}},
+  };
+  struct Fresh final : F { // each row starts from a take of its own
+    void TestBody() override {}
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Fresh f;
+    row.script(f);
+    EXPECT_EQ(f.controller->isAskingFirstUse(), row.asking);
+    EXPECT_EQ(f.trace, row.trace);
+  }
+}
+
 // --- Delivery: the real pasteboard and paste service over scripted desktop parts ---
 
 class RecordingNotes final : public Controller::Notes {
