@@ -24,7 +24,7 @@ const IcuRegex& clockWords() {
   return regex;
 }
 
-int number(std::string_view digits) {
+int spokenNumber(std::string_view digits) {
   int value = 0;
   for (char c : digits)
     value = value * 10 + (c - '0');
@@ -59,16 +59,16 @@ std::optional<SpokenClock> clockIn(const std::string& text) {
     clock.hour = named.size() == 4 ? 12 : 0; // noon : midnight
   } else if (const auto hour = match->group(text, 2); !hour.empty()) {
     const bool pm = std::tolower(static_cast<unsigned char>(match->group(text, 4)[0])) == 'p';
-    clock.hour = number(hour) % 12 + (pm ? 12 : 0);
-    clock.minute = number(match->group(text, 3));
+    clock.hour = spokenNumber(hour) % 12 + (pm ? 12 : 0);
+    clock.minute = spokenNumber(match->group(text, 3));
   } else {
-    clock.hour = number(match->group(text, 5));
-    clock.minute = number(match->group(text, 6));
+    clock.hour = spokenNumber(match->group(text, 5));
+    clock.minute = spokenNumber(match->group(text, 6));
   }
   return clock;
 }
 
-SpokenTimeParser::Detection detection(const std::string& text, WallTime now) {
+SpokenTimeParser::Detection spokenDetection(const std::string& text, WallTime now) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&seconds, &local);
@@ -95,9 +95,9 @@ SpokenTimeParser::detect(const std::vector<std::string>& texts, WallTime now) {
   std::optional<Detection> dayOnly;
   for (const std::string& text : texts) {
     if (clockIn(text))
-      return detection(text, now);
+      return spokenDetection(text, now);
     if (!dayOnly && dayWords().matchesIn(text))
-      dayOnly = detection(text, now);
+      dayOnly = spokenDetection(text, now);
   }
   return dayOnly;
 }

@@ -5,6 +5,7 @@
 #include "app/dictation/panel/ScriptedUndoKeyMonitors.h"
 #include "app/dictation/text/CloudFailed.h"
 #include "app/dictation/transcription/TraceLog.h"
+#include "app/meetings/actions/SpokenTimeParser.h"
 #include "base/Log.h"
 #include "base/ManualClock.h"
 #include "platform/accessibility/ScriptedAccessibility.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 
 namespace orv {
 namespace {
@@ -519,8 +521,9 @@ public:
     workspace.setFrontmost(mail);
     firstUse.previous = mail;
     Controller::Environment env{
-        clock, settings, *player, recorder, transcriber, panel, delivery,
-        [] { return std::optional(NoteSourceContext{"Mail", "org.gnome.Evolution", std::nullopt}); }};
+        clock, settings, *player, recorder, transcriber, panel, delivery, [] {
+          return std::optional(NoteSourceContext{"Mail", "org.gnome.Evolution", std::nullopt});
+        }};
     env.workspace = &workspace;
     env.firstUse = &firstUse;
     env.returnFocus = [this](const Workspace::Application& app) {
@@ -1574,6 +1577,53 @@ TEST_F(FollowUpTest, WhereAnActionWithoutAUsableAppGoes) {
     same.app = *c.to;
     EXPECT_EQ(*routed, same);
   }
+}
+
+TEST(SpokenTimeTest, TheDayAndClockTimeSaidInAnAction) {
+  struct Case {
+    const char* name;
+    Strings texts;
+    std::optional<std::string> at; // "day hh:mm" of December 2026, UTC
+    bool explicitTime;
+  };
+  const Case cases[] = {
+      {"a weekday and a time", {"friday at 3 pm"}, "18 15:00", true},
+      {"minutes and dots", {"call at 3:30 p.m."}, "17 15:30", true},
+      {"a 24-hour clock", {"", "at 09:05"}, "17 09:05", true},
+      {"noon", {"lunch at noon"}, "17 12:00", true},
+      {"twelve at night", {"12 am"}, "17 00:00", true},
+      {"the time wins over an earlier day", {"tomorrow", "at 15:30"}, "17 15:30", true},
+      {"a day alone", {"Tomorrow"}, "18 00:00", false},
+      {"today's weekday is today", {"thursday"}, "17 00:00", false},
+      {"no time said", {"soon", "13 pm", "later"}, std::nullopt, false},
+  };
+  const char* zone = std::getenv("TZ");
+  const std::string saved = zone ? zone : "";
+  setenv("TZ", "UTC", 1);
+  tzset();
+  // Thursday 17 December 2026, 10:00 UTC.
+  const WallTime now = std::chrono::system_clock::from_time_t(1797501600);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto found = SpokenTimeParser::detect(c.texts, now);
+    ASSERT_EQ(found.has_value(), c.at.has_value());
+    if (!found)
+      continue;
+    const std::time_t t = std::chrono::system_clock::to_time_t(found->date);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char text[16];
+    std::strftime(text, sizeof text, "%d %H:%M", &utc);
+    EXPECT_EQ(text, *c.at);
+    EXPECT_EQ(utc.tm_mon, 11);
+    EXPECT_EQ(found->hasExplicitTime, c.explicitTime);
+    EXPECT_FALSE(found->matchedText.empty());
+  }
+  if (zone)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
 }
 
 TEST_F(FollowUpTest, WhichActionsAreOffered) {
