@@ -678,6 +678,12 @@ const KeyEvent kEscape{0, KeyCode::escape};
 class TakeDeliveryTest : public FloatingPanelControllerTest {
 public:
   TakeDeliveryTest() {
+    controller = std::make_shared<Controller>(deliveryEnvironment());
+    controller->onDismiss = [this] { trace.push_back("dismissed"); };
+    settings.set("currentUserId", int64_t(5));
+  }
+  // The take's services: the fixture's doubles, moments and trace log.
+  Controller::Environment deliveryEnvironment() {
     Controller::Environment env{
         clock,
         settings,
@@ -695,9 +701,7 @@ public:
         &traceLog,
         [this](const std::optional<NoteSourceContext>&) { return personStyle; }};
     env.moments = &moments;
-    controller = std::make_shared<Controller>(std::move(env));
-    controller->onDismiss = [this] { trace.push_back("dismissed"); };
-    settings.set("currentUserId", int64_t(5));
+    return env;
   }
 
   // A take stopped with `paste`, its audio captured; the text is still to come.
@@ -1160,22 +1164,7 @@ public:
   }
   // The take's controller, its environment finished by `extend`.
   void makeController(const std::function<void(Controller::Environment&)>& extend = {}) {
-    Controller::Environment environment{
-        clock,
-        settings,
-        *player,
-        recorder,
-        transcriber,
-        panel,
-        paste,
-        [this] { return source; },
-        nullptr,
-        &clock,
-        &nudges,
-        &undoKeys,
-        &notes,
-        &traceLog,
-        [this](const std::optional<NoteSourceContext>&) { return personStyle; }};
+    Controller::Environment environment = deliveryEnvironment();
     environment.styleDraft = [this](const std::string& text, PocketType pocket,
                                     const std::optional<NoteSourceContext>& destination,
                                     const std::vector<StyleExample>&,
