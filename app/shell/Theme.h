@@ -18,6 +18,13 @@ struct Theme {
   static constexpr const DynamicColor& tertiaryText = AppColor::textTertiary;
   static constexpr const DynamicColor& hairline = AppColor::border;
   static constexpr const DynamicColor& error = AppColor::danger;
+  // The onboarding scenes' names for the same tokens.
+  static constexpr const DynamicColor& lime = AppColor::accent;
+  static constexpr const DynamicColor& subtleFill = AppColor::surfaceSecondary;
+  static constexpr const DynamicColor& well = AppColor::surfaceTertiary;
+  static constexpr const DynamicColor& ink = AppColor::textPrimary;
+  static constexpr const DynamicColor& ink80 = AppColor::textBody;
+  static constexpr const DynamicColor& red = AppColor::danger;
   static constexpr FontToken titleFont = AppFont::title;
   static constexpr FontToken headlineFont = AppFont::bodySemibold;
   static constexpr FontToken captionFont = AppFont::caption;

@@ -1,6 +1,6 @@
 #include "app/dictation/take/RecordingPanelViewState.h"
 
-#include "app/dictation/take/PillProgressBar.h"
+#include "app/onboarding/flow/PillProgressBar.h"
 
 namespace orv {
 

@@ -6,7 +6,7 @@
 #include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/notch/views/NotchPillShapePath.h"
 #include "app/notch/views/NotchRoundButton.h"
-#include "app/notch/views/PillProgressBarView.h"
+#include "app/onboarding/flow/views/PillProgressBarView.h"
 #include "base/DurationText.h"
 #include "platform/screens/ReduceMotion.h"
 

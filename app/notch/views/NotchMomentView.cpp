@@ -7,8 +7,8 @@
 #include "app/notch/NotchPillShape.h"
 #include "app/notch/views/NotchPainting.h"
 #include "app/notch/views/NotchPillShapePath.h"
-#include "app/notch/views/StickerIcon.h"
 #include "app/notch/views/TeachVoiceContent.h"
+#include "app/onboarding/flow/views/StickerIcon.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -145,7 +145,7 @@ void NotchMomentView::paintStreak(QPainter& p, const QRectF& r, int days, double
   p.save();
   p.setOpacity(p.opacity() * m.flameOpacity);
   NotchPainting::scaleAbout(p, c, m.flameScale, m.flameScale);
-  StickerIcon::draw(p, "flame.fill", QRectF(c.x() - 15, c.y() - 15, 30, 30));
+  StickerIcon::draw(p, Sticker::flame, "flame.fill", QRectF(c.x() - 15, c.y() - 15, 30, 30));
   p.restore();
 
   // The counter rolls up from yesterday's count into a 26-point window.

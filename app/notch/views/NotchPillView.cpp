@@ -10,7 +10,7 @@
 #include "app/notch/views/NotchPillShapePath.h"
 #include "app/notch/views/NotchRoundButton.h"
 #include "app/notch/views/NotchWritingWings.h"
-#include "app/notch/views/PillProgressBarView.h"
+#include "app/onboarding/flow/views/PillProgressBarView.h"
 #include "base/DurationText.h"
 #include "platform/screens/ReduceMotion.h"
 

@@ -1,7 +1,7 @@
 #include "app/dictation/take/MiniWaveformLevels.h"
 #include "app/dictation/take/PanelControlState.h"
-#include "app/dictation/take/PillProgressBar.h"
 #include "app/dictation/take/TimingCurve.h"
+#include "app/onboarding/flow/PillProgressBar.h"
 
 #include <gtest/gtest.h>
 

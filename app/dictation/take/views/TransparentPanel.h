@@ -50,6 +50,8 @@ public:
   // fade replaces a running one (whose `done` is dropped). Timed by `clock`.
   void fadeIn(Clock& clock);
   void fadeOut(Clock& clock, std::function<void()> done);
+  // A fade to `target` along `curve`, then `done`.
+  void fade(Clock& clock, double target, const TimingCurve& curve, std::function<void()> done);
 
   // Takes (true) or releases the keyboard; false when the grab could not be made.
   bool setAcceptsKeyboard(bool accepts);
@@ -68,7 +70,6 @@ protected:
 private:
   void applyShapes();
   void keyFromGrab(uint16_t code);
-  void fade(Clock& clock, double target, const TimingCurve& curve, std::function<void()> done);
 
   QRectF interactiveRect_;
   QRegion drawnRegion_;
