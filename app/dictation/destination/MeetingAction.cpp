@@ -3,6 +3,10 @@
 namespace orv {
 
 std::string MeetingAction::iconName(App app) {
+  return app == App::unknown ? "" : rawValue(app);
+}
+
+std::string MeetingAction::rawValue(App app) {
   switch (app) {
   case App::gmail:
     return "gmail";
@@ -25,9 +29,9 @@ std::string MeetingAction::iconName(App app) {
   case App::files:
     return "files";
   case App::unknown:
-    return "";
+    return "unknown";
   }
-  return "";
+  return "unknown";
 }
 
 bool MeetingAction::hasIcon(App app) {

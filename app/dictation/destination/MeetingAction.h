@@ -4,10 +4,11 @@
 
 namespace orv {
 
-// A follow-up action found in a take or a meeting, as far as the panels show it: its target
-// application and the texts they print. The extraction and running of actions come with the
-// meeting follow-up work.
+// A follow-up action found in a take or a meeting: what to do, where, and the words it was found
+// in. Identified and compared by `id`.
 struct MeetingAction {
+  enum class Kind { email, message, calendar, task, file };
+  enum class Priority { low, normal, high };
   enum class App {
     gmail,
     outlook,
@@ -28,11 +29,17 @@ struct MeetingAction {
   std::string who;
   std::string whenHint;
   std::string quote; // the words the action was found in
+  Kind kind = Kind::task;
+  bool needsFile = false;
+  double confidence = 0; // 0 to 1
+  Priority priority = Priority::normal;
 
   // The identity panels compare: the title immediately followed by the quote.
   std::string id() const { return title + quote; }
   bool operator==(const MeetingAction&) const = default;
 
+  // "gmail", "calendar", "unknown"...: the target's name in the action's wire form.
+  static std::string rawValue(App app);
   // The name of the image that stands for a target (the application's own resources).
   static std::string iconName(App app);
   // Whether an icon for the target can be shown. Every target ships an image of its own, so

@@ -51,6 +51,9 @@ FloatingPanelController::FloatingPanelController(Environment environment)
             CodingPrompt::classifyDestination(destinationKey(source.bundleIdentifier, source.host));
         return kind && !*kind;
       }});
+  if (!env_.actionRunner)
+    ownActionRunner_ = std::make_unique<MeetingActionRunner>();
+  actionRunner_ = env_.actionRunner ? env_.actionRunner : ownActionRunner_.get();
 }
 
 FloatingPanelController::~FloatingPanelController() {
@@ -61,16 +64,11 @@ FloatingPanelController::~FloatingPanelController() {
   cancelUndoTask_.cancel();
   holdTimeoutTask_.cancel();
   undoExpiryTask_.cancel();
+  followUpTask_.cancel();
+  liveDebounceTask_.cancel();
+  actionOutcomeTask_.cancel();
   removeUndoMonitors();
   dropWatches();
-}
-
-template <class F> std::function<void()> FloatingPanelController::weakly(F f) {
-  std::weak_ptr<FloatingPanelController> weak = weak_from_this();
-  return [weak, f] {
-    if (auto self = weak.lock())
-      f(*self);
-  };
 }
 
 void FloatingPanelController::showPanel(FloatingPanelMode mode, bool matchApp) {
@@ -112,9 +110,15 @@ void FloatingPanelController::showPanel(FloatingPanelMode mode, bool matchApp) {
   holdTimedOut_ = false;
   closeWhenUndoEnds_ = false;
   resetStyling();
+  stopFollowUps();
+  actionRunTask_.reset();
+  actionOutcomeTask_.cancel();
+  liveScanCount_ = 0;
+  lastLiveScanText_.clear();
   env_.panel.releaseKeyboard();
   env_.panel.show(viewModel);
   if (matchApp_) {
+    startLiveScan();
     updateDestination(recordingSource_);
     if (recordingSource_)
       prepareTakeStyle(*recordingSource_);
@@ -500,25 +504,6 @@ bool FloatingPanelController::releaseHeldTranscript() {
   return true;
 }
 
-void FloatingPanelController::scanForFollowUps(const std::string& text) {
-  if (!isCmdFnFollowUpsEnabled(env_.settings)) {
-    Log::line("FollowUp", "skipped: turned off in Settings > Keyboard");
-    return;
-  }
-  int count = 0; // words between single spaces, empty pieces dropped
-  for (size_t at = 0; at < text.size();) {
-    const size_t end = std::min(text.find(' ', at), text.size());
-    count += end > at;
-    at = end + 1;
-  }
-  if (count < 6) {
-    Log::line("FollowUp", "skipped: " + std::to_string(count) + " words, needs 6");
-    return;
-  }
-  // The take's action extractor is not configured in this build, so no offer follows.
-  Log::line("FollowUp", "scanning " + std::to_string(count) + " words");
-}
-
 void FloatingPanelController::saveTake(const RecordingResult& recording,
                                        const TranscriptionResult& result, bool delivered) {
   if (!env_.notes)
@@ -798,6 +783,8 @@ void FloatingPanelController::dismissPanel() {
   cancelRecordingStart();
   viewModel.draftCountdownStartedAt = std::nullopt;
   focusTracker_->stop();
+  stopFollowUps();
+  pastedHoldTask_.cancel();
   if (viewModel.state.get() != FloatingPanelState::cancelled) {
     resolveHeldPreview(true, false); // a previewed draft is used
     releaseHeldTranscript();

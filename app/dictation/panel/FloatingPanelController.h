@@ -14,6 +14,8 @@
 #include "app/dictation/take/FloatingPanelViewModel.h"
 #include "app/dictation/text/StylerDraft.h"
 #include "app/dictation/transcription/DictationTimeline.h"
+#include "app/meetings/actions/MeetingActionExtractor.h"
+#include "app/meetings/actions/MeetingActionRunner.h"
 #include "app/styles/StyleExample.h"
 #include "base/Clock.h"
 #include "base/Executor.h"
@@ -79,6 +81,13 @@ public:
     virtual void stopLiveTranscription() = 0;
     virtual void transcribe(const RecordingResult& result, std::optional<NoteSourceContext> source,
                             std::function<void(Outcome)> done) = 0;
+    // Calls `changed` on the main thread with each new live text while the returned handle is
+    // held; none: no live text is published.
+    using LiveTextSubscription = std::shared_ptr<void>;
+    virtual LiveTextSubscription
+    observeLiveTranscript(std::function<void(const std::string&)> changed) {
+      return nullptr;
+    }
   };
 
   // The window the take is shown in.
@@ -158,6 +167,15 @@ public:
     DictationFocusTracker::HostLookup browserHost; // absent: no browser host is known
     // The streak, not-you and teach moments after a take.
     TakeMoments* moments = nullptr;
+    // The follow-up actions in a take's transcript; `done` may run on any thread. Absent: the
+    // application's extractor.
+    using ActionSource = std::function<void(
+        const std::string& text, std::function<void(orv::Outcome<std::vector<MeetingAction>>)>)>;
+    ActionSource extractActions;
+    // The follow-up actions in the live text while recording; absent: none.
+    ActionSource liveActions;
+    // Runs confirmed follow-ups; absent: the take's own runner.
+    MeetingActionRunner* actionRunner = nullptr;
     // The first-use style question before a matched take; absent: it is never asked.
     FirstUseStyleAsking* firstUse = nullptr;
     // Gives the focus back to the application that was in front before the question; absent:
@@ -224,6 +242,22 @@ public:
   void keepRaw();
   bool resolveHeldPreview(bool useStyled, bool finishAfter);
   bool hasFollowUpContent() const;
+
+  // Follow-up actions: the scan of the take and of the live text, the offers and their run.
+  void startFollowUpWatch();
+  void offerFollowUps();
+  std::vector<MeetingAction> offerableActions(const std::vector<MeetingAction>& actions) const;
+  std::optional<MeetingAction> rerouteAction(const MeetingAction& action) const;
+  void startLiveScan();
+  void stopLiveScan();
+  void liveTextChanged(const std::string& text);
+  void expandAction(const MeetingAction& action);
+  void confirmAction();
+  void skipAction();
+  void collapseAction();
+  void followFocusedAction();
+  void resumeOfferKeyboard();
+
   // Whether the key (a macOS virtual key code) was consumed.
   bool handlePanelKey(uint16_t keyCode);
   void focusChanged(const NoteSourceContext& source);
@@ -255,6 +289,11 @@ public:
   const std::optional<NoteSourceContext>& recordingSource() const { return recordingSource_; }
   bool pillFinished() const { return pillFinished_; }
   const std::vector<StyleExample>& takeExamples() const { return takeExamples_; }
+  const std::optional<std::vector<MeetingAction>>& scanResult() const { return scanResult_; }
+  bool scanFinished() const { return scanFinished_; }
+  bool followUpWatchRunning() const { return followUpWatchRunning_; }
+  int liveScanCount() const { return liveScanCount_; }
+  bool isActionRunning() const { return actionRunTask_ != nullptr; }
   DictationFocusTracker& focusTracker() { return *focusTracker_; }
 
 private:
@@ -296,10 +335,19 @@ private:
   void askStyle(const std::string& transcript,
                 const std::optional<DictationFocusTracker::StyleDecision>& confident);
   void traceDraft(const DraftRun& run, const DraftTrace& trace) const;
+  bool handleOfferKey(uint16_t keyCode);
   void takeKeyboard();
   void restoreKeyboard();
   TimePoint now() const;
   void resetStyling();
+  void scanActions(const std::string& text);
+  void watchFollowUps(TimePoint deadline, bool searching);
+  void runLiveScan(const std::string& text);
+  void runAction(const MeetingAction& action, const std::vector<MeetingAction>& remaining);
+  void actionRan(const MeetingAction& action, const std::vector<MeetingAction>& remaining);
+  void stopFollowUps();
+  bool followUpIdle() const;
+  void foldAfterPastedHold();
 
   Environment env_;
   bool panelShown_ = false;
@@ -349,8 +397,30 @@ private:
   double notchPastedFoldDelay_ = 0;
   Cancellable pastedHoldTask_;
   Cancellable keyboardTask_;
+  std::shared_ptr<int> actionScanTask_; // the running take scan; reset to cancel it
+  std::optional<std::vector<MeetingAction>> scanResult_;
+  bool scanFinished_ = false;
+  Cancellable followUpTask_; // the watch's next poll
+  bool followUpWatchRunning_ = false;
+  Transcriber::LiveTextSubscription liveScanCancellable_;
+  Cancellable liveDebounceTask_;
+  bool liveScanInFlight_ = false;
+  int liveScanCount_ = 0;
+  std::string lastLiveScanText_;
+  std::unique_ptr<MeetingActionRunner> ownActionRunner_;
+  MeetingActionRunner* actionRunner_ = nullptr;
+  std::shared_ptr<int> actionRunTask_; // the running action and its outcome's display
+  Cancellable actionOutcomeTask_;
   bool isAskingFirstUse_ = false;
   std::shared_ptr<int> firstUseTask_; // the question being prepared; reset to cancel it
 };
+
+template <class F> std::function<void()> FloatingPanelController::weakly(F f) {
+  std::weak_ptr<FloatingPanelController> weak = weak_from_this();
+  return [weak, f] {
+    if (auto self = weak.lock())
+      f(*self);
+  };
+}
 
 } // namespace orv

@@ -415,12 +415,8 @@ void FloatingPanelController::finishAfterDraft() {
   pillFinished_ = true;
   viewModel.isExpanded = false;
   viewModel.expandedActionID = std::nullopt;
-  if (hasFollowUpContent())
-    return;
-  dismissAfterPastedHold(weakly([](FloatingPanelController& c) {
-    if (!c.hasFollowUpContent())
-      c.dismissAfterPastedHold([] {});
-  }));
+  if (followUpIdle())
+    foldAfterPastedHold();
 }
 
 void FloatingPanelController::dismissAfterPastedHold(std::function<void()> then) {
@@ -448,7 +444,6 @@ void FloatingPanelController::dismissAfterPastedHold(std::function<void()> then)
 }
 
 bool FloatingPanelController::hasFollowUpContent() const {
-  // The follow-up offers of a take are not made in this build (no action extractor).
   return viewModel.hasActionContent();
 }
 
@@ -460,7 +455,7 @@ void FloatingPanelController::chooseStyle(PocketType pocket) {
     viewModel.matchAppLabel = displayName(pocket, env_.settings) + " style";
     startDraft(text, pocket, recordingSource_);
   }
-  restoreKeyboard();
+  resumeOfferKeyboard();
 }
 
 void FloatingPanelController::applyDraft() {
@@ -500,6 +495,7 @@ void FloatingPanelController::keepRaw() {
   env_.panel.releaseKeyboard();
   draftTask_.reset();
   draftWaitTask_.cancel();
+  actionScanTask_.reset();
   viewModel.isFindingActions = false;
   viewModel.clearActions();
   pendingDraftSource_.reset();
@@ -509,10 +505,9 @@ void FloatingPanelController::keepRaw() {
   viewModel.isDrafting = false;
   if (!resolved)
     return dismissPanel();
-  dismissAfterPastedHold(weakly([](FloatingPanelController& c) {
-    if (!c.hasFollowUpContent())
-      c.dismissAfterPastedHold([] {});
-  }));
+  followUpTask_.cancel();
+  followUpWatchRunning_ = false;
+  foldAfterPastedHold();
 }
 
 bool FloatingPanelController::handlePanelKey(uint16_t keyCode) {
@@ -525,7 +520,7 @@ bool FloatingPanelController::handlePanelKey(uint16_t keyCode) {
   }
   const std::vector<PocketType> choices = viewModel.styleChoices.get();
   if (!viewModel.styleQuestion.get() || choices.empty())
-    return false;
+    return handleOfferKey(keyCode);
   const int n = int(choices.size());
   switch (keyCode) {
   case kKeyRight:
@@ -540,6 +535,37 @@ bool FloatingPanelController::handlePanelKey(uint16_t keyCode) {
     return true;
   case kKeyEscape:
     keepRaw();
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool FloatingPanelController::handleOfferKey(uint16_t keyCode) {
+  const int n = int(viewModel.pendingActions.get().size());
+  if (n == 0 || viewModel.actionIsProvisional.get())
+    return false;
+  switch (keyCode) {
+  case kKeyRight:
+  case kKeyLeft:
+    if (n < 2)
+      return false;
+    viewModel.focusedActionIndex =
+        (viewModel.focusedActionIndex.get() + (keyCode == kKeyRight ? 1 : n - 1)) % n;
+    followFocusedAction();
+    return true;
+  case kKeyReturn:
+  case kKeyEnter:
+    if (viewModel.expandedAction())
+      confirmAction();
+    else if (const auto focused = viewModel.focusedAction())
+      expandAction(*focused);
+    return true;
+  case kKeyEscape:
+    if (viewModel.expandedAction())
+      collapseAction();
+    else
+      skipAction();
     return true;
   default:
     return false;

@@ -15,6 +15,16 @@ void ManagerTakeTranscriber::stopLiveTranscription() {
   speech_.stopLiveTranscription(false); // the live text is kept
 }
 
+ManagerTakeTranscriber::LiveTextSubscription
+ManagerTakeTranscriber::observeLiveTranscript(std::function<void(const std::string&)> changed) {
+  Signal<const std::string&>& signal = manager_.liveTranscriptChanged;
+  const auto connection = signal.connect(std::move(changed));
+  return LiveTextSubscription(new int(0), [&signal, connection](void* token) {
+    signal.disconnect(connection);
+    delete static_cast<int*>(token);
+  });
+}
+
 void ManagerTakeTranscriber::transcribe(const FloatingPanelController::RecordingResult& result,
                                         std::optional<NoteSourceContext> source,
                                         std::function<void(Outcome)> done) {

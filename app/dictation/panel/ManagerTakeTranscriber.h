@@ -22,6 +22,8 @@ public:
   void transcribe(const FloatingPanelController::RecordingResult& result,
                   std::optional<NoteSourceContext> source,
                   std::function<void(Outcome)> done) override;
+  LiveTextSubscription
+  observeLiveTranscript(std::function<void(const std::string&)> changed) override;
 
 private:
   TranscriptionManager& manager_;

@@ -554,6 +554,7 @@ void TranscriptionManager::setLiveTranscript(std::string text) {
   liveTranscript_ = std::move(text);
   if (onChange)
     onChange();
+  liveTranscriptChanged.notify(liveTranscript_);
 }
 
 } // namespace orv

@@ -13,6 +13,8 @@
 #include "app/dictation/transcription/TraceLog.h"
 #include "app/dictation/transcription/VoiceTidying.h"
 
+#include "base/Signal.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -94,6 +96,8 @@ public:
   void setLiveTranscript(std::string text);
   // Called on the main thread after liveTranscript changes.
   std::function<void()> onChange;
+  // Told the new live text on the main thread after it changes, like `onChange`.
+  Signal<const std::string&> liveTranscriptChanged;
 
   LiveTranscriberSelection::Engine liveEngine() const { return liveEngine_; }
   const std::optional<std::string>& liveFallback() const { return liveFallback_; }

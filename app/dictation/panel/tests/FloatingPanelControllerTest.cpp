@@ -5,6 +5,7 @@
 #include "app/dictation/panel/ScriptedUndoKeyMonitors.h"
 #include "app/dictation/text/CloudFailed.h"
 #include "app/dictation/transcription/TraceLog.h"
+#include "app/meetings/actions/SpokenTimeParser.h"
 #include "base/Log.h"
 #include "base/ManualClock.h"
 #include "platform/accessibility/ScriptedAccessibility.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 
 namespace orv {
 namespace {
@@ -93,8 +95,22 @@ public:
     trace.push_back("transcribe");
     pending = std::move(done);
   }
+  LiveTextSubscription
+  observeLiveTranscript(std::function<void(const std::string&)> changed) override {
+    live = std::move(changed);
+    auto subscription = std::make_shared<int>(0);
+    liveSubscription = subscription;
+    return subscription;
+  }
+  // Publishes a live text to the subscriber, if one still listens.
+  void publish(const std::string& text) const {
+    if (!liveSubscription.expired())
+      live(text);
+  }
   Trace& trace;
   std::function<void(Outcome)> pending;
+  std::function<void(const std::string&)> live;
+  std::weak_ptr<void> liveSubscription;
 };
 
 class PanelDouble final : public Controller::Panel {
@@ -505,8 +521,9 @@ public:
     workspace.setFrontmost(mail);
     firstUse.previous = mail;
     Controller::Environment env{
-        clock, settings, *player, recorder, transcriber, panel, delivery,
-        [] { return std::optional(NoteSourceContext{"Mail", "org.gnome.Evolution", std::nullopt}); }};
+        clock, settings, *player, recorder, transcriber, panel, delivery, [] {
+          return std::optional(NoteSourceContext{"Mail", "org.gnome.Evolution", std::nullopt});
+        }};
     env.workspace = &workspace;
     env.firstUse = &firstUse;
     env.returnFocus = [this](const Workspace::Application& app) {
@@ -661,17 +678,33 @@ const KeyEvent kEscape{0, KeyCode::escape};
 class TakeDeliveryTest : public FloatingPanelControllerTest {
 public:
   TakeDeliveryTest() {
+    controller = std::make_shared<Controller>(deliveryEnvironment());
+    controller->onDismiss = [this] { trace.push_back("dismissed"); };
+    settings.set("currentUserId", int64_t(5));
+  }
+  // The take's services: the fixture's doubles, moments and trace log.
+  Controller::Environment deliveryEnvironment() {
     Controller::Environment env{
-        clock, settings, *player, recorder, transcriber, panel, paste, [this] { return source; },
-        nullptr, &clock, &nudges, &undoKeys, &notes, &traceLog,
+        clock,
+        settings,
+        *player,
+        recorder,
+        transcriber,
+        panel,
+        paste,
+        [this] { return source; },
+        nullptr,
+        &clock,
+        &nudges,
+        &undoKeys,
+        &notes,
+        &traceLog,
         [this](const std::optional<NoteSourceContext>&) { return personStyle; }};
     env.moments = &moments;
     env.prepareVocabulary = [this](const std::optional<NoteSourceContext>& destination) {
       vocabularyFor.push_back(destination);
     };
-    controller = std::make_shared<Controller>(std::move(env));
-    controller->onDismiss = [this] { trace.push_back("dismissed"); };
-    settings.set("currentUserId", int64_t(5));
+    return env;
   }
 
   // A take stopped with `paste`, its audio captured; the text is still to come.
@@ -1128,22 +1161,14 @@ class StyledTakeTest : public TakeDeliveryTest {
 public:
   using Draft = OnDeviceStyler::Draft;
   StyledTakeTest() {
-    Controller::Environment environment{
-        clock,
-        settings,
-        *player,
-        recorder,
-        transcriber,
-        panel,
-        paste,
-        [this] { return source; },
-        nullptr,
-        &clock,
-        &nudges,
-        &undoKeys,
-        &notes,
-        &traceLog,
-        [this](const std::optional<NoteSourceContext>&) { return personStyle; }};
+    makeController();
+    source = NoteSourceContext{"Mail", "com.apple.mail", {}};
+    workspace.setFrontmost(Workspace::Application{"Mail", "com.apple.mail", 40});
+    settings.set("autoPasteEnabled", true);
+  }
+  // The take's controller, its environment finished by `extend`.
+  void makeController(const std::function<void(Controller::Environment&)>& extend = {}) {
+    Controller::Environment environment = deliveryEnvironment();
     environment.styleDraft = [this](const std::string& text, PocketType pocket,
                                     const std::optional<NoteSourceContext>& destination,
                                     const std::vector<StyleExample>&,
@@ -1157,11 +1182,10 @@ public:
       prepared.push_back(source.appName + "|" + std::string(rawValue(pocket)));
       return std::vector<StyleExample>(1);
     };
+    if (extend)
+      extend(environment);
     controller = std::make_shared<Controller>(std::move(environment));
     controller->onDismiss = [this] { trace.push_back("dismissed"); };
-    source = NoteSourceContext{"Mail", "com.apple.mail", {}};
-    workspace.setFrontmost(Workspace::Application{"Mail", "com.apple.mail", 40});
-    settings.set("autoPasteEnabled", true);
   }
   // The take goes before the workspace and the key monitors it uses.
   ~StyledTakeTest() override { controller.reset(); }
@@ -1418,6 +1442,521 @@ TEST_F(TakeDeliveryTest, EachStartReadiesTheVocabularyForItsDestination) {
   ASSERT_EQ(vocabularyFor.size(), 2u);
   EXPECT_EQ(vocabularyFor[0], (NoteSourceContext{"Notes", "org.gnome.Notes", {}}));
   EXPECT_FALSE(vocabularyFor[1]);
+}
+
+using Actions = std::vector<MeetingAction>;
+using ActionKind = MeetingAction::Kind;
+using ActionApp = MeetingAction::App;
+
+MeetingAction followUp(const std::string& title, ActionApp app, ActionKind kind, double confidence,
+                       const std::string& whenHint = "", const std::string& quote = "") {
+  MeetingAction action{title, app};
+  action.kind = kind;
+  action.confidence = confidence;
+  action.whenHint = whenHint;
+  action.quote = quote;
+  return action;
+}
+
+// "title>app" of each action, in order.
+Strings offered(const Actions& actions) {
+  Strings out;
+  for (const auto& a : actions)
+    out.push_back(a.title + ">" + MeetingAction::rawValue(a.app));
+  return out;
+}
+
+// A text source of follow-up actions that answers when the test says so.
+struct ScriptedActionSource {
+  void operator()(const std::string& text, std::function<void(Outcome<Actions>)> done) {
+    texts.push_back(text);
+    pending = std::move(done);
+  }
+  void answer(Actions actions) {
+    ASSERT_TRUE(pending);
+    std::exchange(pending, nullptr)(Outcome<Actions>::success(std::move(actions)));
+  }
+  Strings texts;
+  std::function<void(Outcome<Actions>)> pending;
+};
+
+// Runs confirmed actions when the test finishes them, with the outcome it gives.
+class ScriptedActionRunner final : public MeetingActionRunner {
+public:
+  void finish(std::optional<Outcome> outcome) {
+    ASSERT_TRUE(finishing);
+    std::exchange(finishing, nullptr)(std::move(outcome));
+  }
+  Strings ran;
+  Finished finishing;
+
+protected:
+  void perform(const MeetingAction& action, const std::optional<Draft>&,
+               Finished finished) override {
+    ran.push_back(action.title);
+    finishing = std::move(finished);
+  }
+};
+
+const std::string kSevenWords = "email sam the notes and book Friday";
+
+// A matched take whose transcript is scanned by a scripted extractor.
+class FollowUpTest : public StyledTakeTest {
+public:
+  FollowUpTest() {
+    makeController([this](Controller::Environment& env) {
+      env.extractActions = [this](const std::string& text, auto done) { extractor(text, done); };
+      env.liveActions = [this](const std::string& text, auto done) { live(text, done); };
+      env.actionRunner = &runner;
+    });
+    controller->viewModel.isFindingActions.changed.connect([this](const bool& finding) {
+      if (finding)
+        searchShownAt.push_back(clock.now());
+    });
+  }
+  // A take of seven words, its rewrite delivered at once; the scan is waiting for its answer.
+  void scanned() {
+    said(kSevenWords);
+    styled("Email Sam the notes and book Friday.");
+    ASSERT_EQ(extractor.texts.back(), kSevenWords);
+  }
+  int line(const std::string& text) const {
+    return int(std::count(trace.begin(), trace.end(), text));
+  }
+
+  ScriptedActionSource extractor, live;
+  ScriptedActionRunner runner;
+  std::vector<TimePoint> searchShownAt;
+};
+
+const MeetingAction kMail = followUp("Email Sam", ActionApp::gmail, ActionKind::email, 0.9);
+const MeetingAction kBank =
+    followUp("Call the bank", ActionApp::unknown, ActionKind::task, 0.8, "", "call the bank");
+const MeetingAction kRoom =
+    followUp("Book the room", ActionApp::calendar, ActionKind::calendar, 0.7, "Friday at 3 pm");
+
+TEST_F(FollowUpTest, WhereAnActionWithoutAUsableAppGoes) {
+  struct Case {
+    const char* name;
+    MeetingAction action;
+    std::optional<ActionApp> to;
+  };
+  const auto make = [](ActionApp app, ActionKind kind, const std::string& when,
+                       const std::string& quote = "", const std::string& detail = "") {
+    MeetingAction a = followUp("Meet Jo", app, kind, 0.9, when, quote);
+    a.detail = detail;
+    return a;
+  };
+  const Case cases[] = {
+      {"an unknown task: a reminder", make(ActionApp::unknown, ActionKind::task, ""),
+       ActionApp::reminders},
+      {"a file kind: a reminder", make(ActionApp::files, ActionKind::file, ""),
+       ActionApp::reminders},
+      {"a calendar kind with a time in its hint",
+       make(ActionApp::unknown, ActionKind::calendar, "tomorrow at 3 pm"), ActionApp::calendar},
+      {"with a day in its quote", make(ActionApp::unknown, ActionKind::calendar, "", "on monday"),
+       ActionApp::calendar},
+      {"with a clock in its detail",
+       make(ActionApp::files, ActionKind::calendar, "", "", "at 15:30"), ActionApp::calendar},
+      {"a calendar kind with no time", make(ActionApp::unknown, ActionKind::calendar, "soon"),
+       std::nullopt},
+      {"an e-mail kind", make(ActionApp::unknown, ActionKind::email, "tomorrow"), std::nullopt},
+      {"a message kind", make(ActionApp::files, ActionKind::message, ""), std::nullopt},
+      {"WhatsApp", make(ActionApp::whatsapp, ActionKind::task, ""), std::nullopt},
+      {"Slack", make(ActionApp::slack, ActionKind::task, ""), std::nullopt},
+      {"Messages", make(ActionApp::sms, ActionKind::task, ""), std::nullopt},
+      {"our notes", make(ActionApp::orvindle, ActionKind::task, ""), std::nullopt},
+      {"Notes", make(ActionApp::appleNotes, ActionKind::task, ""), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto routed = controller->rerouteAction(c.action);
+    ASSERT_EQ(routed.has_value(), c.to.has_value());
+    if (!routed)
+      continue;
+    EXPECT_EQ(routed->app, *c.to);
+    MeetingAction same = c.action; // nothing else changes
+    same.app = *c.to;
+    EXPECT_EQ(*routed, same);
+  }
+}
+
+TEST(SpokenTimeTest, TheDayAndClockTimeSaidInAnAction) {
+  struct Case {
+    const char* name;
+    Strings texts;
+    std::optional<std::string> at; // "day hh:mm" of December 2026, UTC
+    bool explicitTime;
+  };
+  const Case cases[] = {
+      {"a weekday and a time", {"friday at 3 pm"}, "18 15:00", true},
+      {"minutes and dots", {"call at 3:30 p.m."}, "17 15:30", true},
+      {"a 24-hour clock", {"", "at 09:05"}, "17 09:05", true},
+      {"noon", {"lunch at noon"}, "17 12:00", true},
+      {"twelve at night", {"12 am"}, "17 00:00", true},
+      {"the time wins over an earlier day", {"tomorrow", "at 15:30"}, "17 15:30", true},
+      {"a day alone", {"Tomorrow"}, "18 00:00", false},
+      {"today's weekday is today", {"thursday"}, "17 00:00", false},
+      {"no time said", {"soon", "13 pm", "later"}, std::nullopt, false},
+  };
+  const char* zone = std::getenv("TZ");
+  const std::string saved = zone ? zone : "";
+  setenv("TZ", "UTC", 1);
+  tzset();
+  // Thursday 17 December 2026, 10:00 UTC.
+  const WallTime now = std::chrono::system_clock::from_time_t(1797501600);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto found = SpokenTimeParser::detect(c.texts, now);
+    ASSERT_EQ(found.has_value(), c.at.has_value());
+    if (!found)
+      continue;
+    const std::time_t t = std::chrono::system_clock::to_time_t(found->date);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char text[16];
+    std::strftime(text, sizeof text, "%d %H:%M", &utc);
+    EXPECT_EQ(text, *c.at);
+    EXPECT_EQ(utc.tm_mon, 11);
+    EXPECT_EQ(found->hasExplicitTime, c.explicitTime);
+    EXPECT_FALSE(found->matchedText.empty());
+  }
+  if (zone)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
+}
+
+TEST_F(FollowUpTest, WhichActionsAreOffered) {
+  struct Case {
+    const char* name;
+    Actions actions;
+    Strings offers;
+  };
+  const auto at = [](MeetingAction a, double confidence) {
+    a.confidence = confidence;
+    return a;
+  };
+  MeetingAction mailAgain = kMail;
+  mailAgain.app = ActionApp::outlook;
+  const Case cases[] = {
+      {"0.6 is enough", {at(kMail, 0.6)}, {"Email Sam>gmail"}},
+      {"0.59 is not", {at(kMail, 0.59)}, {}},
+      {"rerouted ones follow the direct ones",
+       {kBank, kMail},
+       {"Email Sam>gmail", "Call the bank>reminders"}},
+      {"a rerouted one below the threshold", {at(kBank, 0.59), kMail}, {"Email Sam>gmail"}},
+      {"apps that are never offered",
+       {followUp("Ping Jo", ActionApp::slack, ActionKind::message, 1),
+        followUp("Text Jo", ActionApp::sms, ActionKind::message, 1),
+        followUp("Jot it", ActionApp::appleNotes, ActionKind::task, 1)},
+       {}},
+      {"the same title and quote once", {kMail, mailAgain}, {"Email Sam>gmail"}},
+      {"three at most",
+       {kMail, kRoom, kBank, followUp("Mail Jo", ActionApp::outlook, ActionKind::email, 0.95)},
+       {"Email Sam>gmail", "Book the room>calendar", "Mail Jo>outlook"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(offered(controller->offerableActions(c.actions)), c.offers);
+  }
+}
+
+TEST_F(FollowUpTest, TheWatchShowsItsSearchOnlyAfterAQuietMoment) {
+  struct Case {
+    const char* name;
+    double answerAfter;
+    bool searchShown;
+    Strings offers;
+  };
+  const Case cases[] = {
+      {"within 0.6 s", 0.55, false, {"Email Sam>gmail"}},
+      {"later", 3, true, {"Email Sam>gmail"}},
+      {"after 8.6 s: dropped", 9, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    searchShownAt.clear();
+    trace.clear();
+    scanned();
+    const TimePoint start = clock.now();
+    EXPECT_TRUE(controller->followUpWatchRunning());
+    after(c.answerAfter);
+    extractor.answer({kMail});
+    after(0.1);
+    EXPECT_FALSE(controller->followUpWatchRunning());
+    EXPECT_FALSE(controller->viewModel.isFindingActions.get());
+    EXPECT_EQ(offered(controller->viewModel.pendingActions.get()), c.offers);
+    ASSERT_EQ(searchShownAt.size(), c.searchShown ? 1u : 0u);
+    if (c.searchShown) // shown from the end of the quiet phase
+      EXPECT_EQ(searchShownAt[0] - start, seconds(0.6));
+    if (c.offers.empty())
+      EXPECT_EQ(line("[FollowUp] nothing offerable. candidates: [\"none\"] (need one of "
+                     "[\"calendar\", \"gmail\", \"outlook\", \"reminders\"] at 0.6+)"),
+                1);
+    else
+      EXPECT_EQ(line("[FollowUp] offering gmail"), 1);
+    controller->dismissPanel();
+    clock.runPending();
+  }
+}
+
+TEST_F(FollowUpTest, NothingOfferableIsLoggedWithEveryCandidateThenThePanelFolds) {
+  scanned();
+  extractor.answer({followUp("Ping Jo", ActionApp::slack, ActionKind::message, 0.95),
+                    followUp("Email Jo", ActionApp::gmail, ActionKind::email, 0.59)});
+  after(0.05);
+  EXPECT_EQ(line("[FollowUp] extractor returned 2: slack/0.95 \"Ping Jo\", gmail/0.59 "
+                 "\"Email Jo\""),
+            1);
+  EXPECT_EQ(line("[FollowUp] nothing offerable. candidates: [\"slack/0.95\", \"gmail/0.59\"] "
+                 "(need one of [\"calendar\", \"gmail\", \"outlook\", \"reminders\"] at 0.6+)"),
+            1);
+  EXPECT_FALSE(dismissed());
+  after(10 + 1.2); // closes once the rewrite's undo offer is over
+  EXPECT_TRUE(dismissed());
+}
+
+TEST_F(StyledTakeTest, TheExtractorOfThisSystemIsNotConfigured) {
+  said(kSevenWords);
+  styled("Email Sam the notes and book Friday.");
+  after(0.6);
+  const Strings expected{
+      "[FloatingPanel] Action scan failed: Action extraction is not configured on this Mac.",
+      "[FollowUp] extractor returned 0: ",
+      "[FollowUp] nothing offerable. candidates: [\"none\"] (need one of [\"calendar\", "
+      "\"gmail\", \"outlook\", \"reminders\"] at 0.6+)"};
+  for (const auto& l : expected)
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), l), 1) << l;
+  EXPECT_FALSE(controller->viewModel.isFindingActions.get());
+  EXPECT_FALSE(controller->followUpWatchRunning());
+  after(10 + 1.2);
+  EXPECT_TRUE(dismissed());
+}
+
+TEST_F(FollowUpTest, TheOfferKeys) {
+  scanned();
+  extractor.answer({kMail, kRoom});
+  after(0.05);
+  auto& m = controller->viewModel;
+  ASSERT_TRUE(panel.keys); // the offers take the keyboard
+  struct Step {
+    uint16_t key;
+    bool consumed;
+    int focused;
+    std::optional<std::string> opened;
+    size_t offers;
+  };
+  const std::string mail = kMail.id(), room = kRoom.id();
+  const Step steps[] = {
+      {124, true, 1, {}, 2},                         // right
+      {124, true, 0, {}, 2},                         // wraps
+      {123, true, 1, {}, 2},                         // left wraps back
+      {0, false, 1, {}, 2},                          // not an offer key
+      {36, true, 1, room, 2},                        // Return opens the focused offer
+      {123, true, 0, mail, 2},                       // the opened offer follows the focus
+      {53, true, 0, {}, 2},                          // Escape closes it
+      {76, true, 0, mail, 2},                        // keypad Enter opens
+      {53, true, 0, {}, 2},    {53, true, 0, {}, 0}, // a second Escape drops every offer
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::to_string(s.key) + " then focus " + std::to_string(s.focused));
+    ASSERT_TRUE(panel.keys);
+    EXPECT_EQ(panel.keys(s.key), s.consumed);
+    EXPECT_EQ(m.focusedActionIndex.get(), s.focused);
+    EXPECT_EQ(m.expandedActionID.get(), s.opened);
+    EXPECT_EQ(m.isExpanded.get(), s.opened.has_value());
+    EXPECT_EQ(m.pendingActions.get().size(), s.offers);
+  }
+  EXPECT_FALSE(panel.keys); // nothing left to answer
+  EXPECT_TRUE(runner.ran.empty());
+}
+
+TEST_F(FollowUpTest, ASingleOfferIsOpenedThenRunByReturn) {
+  scanned();
+  extractor.answer({kMail});
+  after(0.05);
+  EXPECT_FALSE(panel.keys(124)); // arrows are not taken with one offer
+  EXPECT_FALSE(panel.keys(123));
+  EXPECT_TRUE(panel.keys(36));
+  EXPECT_EQ(controller->viewModel.expandedActionID.get(), kMail.id());
+  EXPECT_TRUE(panel.keys(36));
+  clock.runPending();
+  EXPECT_EQ(runner.ran, Strings{"Email Sam"});
+}
+
+TEST_F(FollowUpTest, AnOfferShownOpenedConfirmedAndTheRestSkipped) {
+  scanned();
+  after(1);
+  extractor.answer({kMail, kBank});
+  after(0.05);
+  auto& m = controller->viewModel;
+  EXPECT_EQ(offered(m.pendingActions.get()),
+            (Strings{"Email Sam>gmail", "Call the bank>reminders"}));
+  EXPECT_FALSE(m.actionIsProvisional.get());
+  controller->expandAction(kMail);
+  controller->confirmAction();
+  EXPECT_TRUE(m.pendingActions.get().empty());
+  EXPECT_TRUE(m.isFindingActions.get()); // the run shows work in progress
+  EXPECT_FALSE(panel.keys);
+  clock.runPending();
+  ASSERT_EQ(runner.ran, Strings{"Email Sam"});
+  controller->expandAction(kBank);
+  controller->confirmAction(); // one run at a time
+  clock.runPending();
+  EXPECT_EQ(runner.ran.size(), 1u);
+  runner.finish(MeetingActionRunner::Outcome{MeetingActionRunner::Outcome::Kind::done,
+                                             "Draft saved in Gmail.", ""});
+  clock.runPending();
+  EXPECT_FALSE(m.isFindingActions.get());
+  EXPECT_TRUE(m.actionSucceeded.get());
+  EXPECT_EQ(m.actionOutcome.get(), "Draft saved in Gmail.");
+  after(1.99);
+  EXPECT_TRUE(m.actionOutcome.get());
+  after(0.01); // a success shows for 2 s, then the rest comes back
+  EXPECT_FALSE(m.actionOutcome.get());
+  EXPECT_EQ(offered(m.pendingActions.get()), Strings{"Call the bank>reminders"});
+  ASSERT_TRUE(panel.keys);
+  controller->skipAction();
+  EXPECT_TRUE(m.pendingActions.get().empty());
+  EXPECT_FALSE(panel.keys);
+  EXPECT_FALSE(dismissed());
+  after(10);
+  EXPECT_TRUE(dismissed()); // once the rewrite's undo is over
+}
+
+TEST_F(FollowUpTest, AFailedRunIsReadForFourSeconds) {
+  struct Case {
+    const char* name;
+    std::optional<MeetingActionRunner::Outcome> outcome;
+    std::string message;
+  };
+  using Kind = MeetingActionRunner::Outcome::Kind;
+  const Case cases[] = {
+      {"no outcome", std::nullopt, "That did not work."},
+      {"failed", MeetingActionRunner::Outcome{Kind::failed, "Could not reach Gmail.", ""},
+       "Could not reach Gmail."},
+      {"needs a connection",
+       MeetingActionRunner::Outcome{Kind::needsConnection, "Connect Gmail first.", "gmail"},
+       "Connect Gmail first."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scanned();
+    extractor.answer({kMail, kRoom});
+    after(0.05);
+    controller->expandAction(kRoom);
+    controller->skipAction(); // the opened one goes, the other stays
+    EXPECT_EQ(offered(controller->viewModel.pendingActions.get()), Strings{"Email Sam>gmail"});
+    controller->expandAction(kMail);
+    controller->confirmAction();
+    clock.runPending();
+    runner.finish(c.outcome);
+    clock.runPending();
+    auto& m = controller->viewModel;
+    EXPECT_FALSE(m.actionSucceeded.get());
+    EXPECT_EQ(m.actionOutcome.get(), c.message);
+    EXPECT_TRUE(m.isExpanded.get());
+    after(3.99);
+    EXPECT_TRUE(m.actionOutcome.get());
+    after(0.01);
+    EXPECT_FALSE(m.actionOutcome.get());
+    EXPECT_FALSE(controller->isActionRunning());
+    controller->dismissPanel();
+    clock.runPending();
+    runner.ran.clear();
+  }
+}
+
+TEST_F(FollowUpTest, LiveScansWhileRecording) {
+  controller->showPanel(FloatingPanelMode::standard, true);
+  clock.runPending();
+  began();
+  const std::string eight = "remind me to call the bank on friday"; // 8 words, 36 characters
+  transcriber.publish("remind me to call the bank");                // 6 words
+  after(1.2);
+  EXPECT_TRUE(live.texts.empty());
+  transcriber.publish(eight);
+  after(1.0);
+  transcriber.publish(eight + " ok"); // the debounce starts again
+  after(1.09);
+  EXPECT_TRUE(live.texts.empty());
+  after(0.01);
+  ASSERT_EQ(live.texts, Strings{eight + " ok"});
+  live.answer({kBank});
+  clock.runPending();
+  EXPECT_EQ(offered(controller->viewModel.pendingActions.get()),
+            Strings{"Call the bank>reminders"});
+  EXPECT_TRUE(controller->viewModel.actionIsProvisional.get());
+  EXPECT_FALSE(controller->viewModel.isExpanded.get());
+  EXPECT_FALSE(controller->handlePanelKey(36)); // provisional offers take no keys
+  const std::string longer = eight + " ok and also email sam";
+  transcriber.publish(longer); // grown by 19: not enough
+  after(1.2);
+  EXPECT_EQ(live.texts.size(), 1u);
+  transcriber.publish(longer + " x"); // by 21
+  after(1.2);
+  ASSERT_EQ(live.texts.size(), 2u);
+  live.answer({});
+  clock.runPending();
+  transcriber.publish(longer + " x and then something else entirely");
+  after(1.2);
+  EXPECT_EQ(controller->liveScanCount(), 2); // two per take
+  EXPECT_EQ(live.texts.size(), 2u);
+  recordFor();
+  controller->stopRecording(true);
+  captured(-20);
+  text(kSevenWords);
+  EXPECT_TRUE(transcriber.liveSubscription.expired()); // the take scan ends the live scan
+  styled("Email Sam the notes and book Friday.");
+  extractor.answer({});
+  after(0.05);
+  EXPECT_TRUE(controller->viewModel.pendingActions.get().empty()); // provisional ones cleared
+}
+
+TEST_F(FollowUpTest, NoLiveScanBesideTheTakeScanOrWithFollowUpsOff) {
+  controller->showPanel(FloatingPanelMode::standard, true);
+  clock.runPending();
+  began();
+  transcriber.publish("remind me to call the bank on friday please");
+  recordFor();
+  controller->stopRecording(true);
+  captured(-20);
+  text(kSevenWords); // the take scan starts before the debounce ends
+  after(1.2);
+  EXPECT_TRUE(live.texts.empty());
+  controller->dismissPanel();
+  clock.runPending();
+  settings.set("cmdFnFollowUpsEnabled", false);
+  controller->showPanel(FloatingPanelMode::standard, true);
+  clock.runPending();
+  EXPECT_TRUE(transcriber.liveSubscription.expired());
+  recorder.starting = nullptr; // the start holds the take
+}
+
+TEST_F(FollowUpTest, DismissalStopsTheScanAndTheWatch) {
+  scanned();
+  after(1); // searching
+  EXPECT_TRUE(controller->viewModel.isFindingActions.get());
+  controller->dismissPanel();
+  clock.runPending();
+  EXPECT_FALSE(controller->followUpWatchRunning());
+  extractor.answer({kMail});
+  after(9);
+  EXPECT_FALSE(controller->scanFinished()); // the cancelled scan's answer is dropped
+  EXPECT_TRUE(controller->viewModel.pendingActions.get().empty());
+}
+
+TEST_F(FollowUpTest, KeepRawEndsTheFollowUps) {
+  said(kSevenWords, true); // the pill previews the draft while the raw text is held
+  styled("Email Sam the notes and book Friday.");
+  controller->keepRaw();
+  EXPECT_FALSE(controller->followUpWatchRunning());
+  extractor.answer({kMail});
+  after(0.05);
+  EXPECT_TRUE(controller->viewModel.pendingActions.get().empty());
+  EXPECT_FALSE(controller->scanFinished());
 }
 
 } // namespace

@@ -42,8 +42,11 @@ PanelCallbacks WindowTakePanel::callbacksFor(std::weak_ptr<FloatingPanelControll
   c.onChooseStyle = onTake<PocketType>(take, [](C& t, PocketType p) { t.chooseStyle(p); });
   c.onApplyDraft = onTake(take, [](C& t) { t.applyDraft(); });
   c.onDiscardDraft = onTake(take, [](C& t) { t.keepRaw(); });
+  c.onExpandAction =
+      onTake<const MeetingAction&>(take, [](C& t, const MeetingAction& a) { t.expandAction(a); });
+  c.onConfirmAction = onTake(take, [](C& t) { t.confirmAction(); });
+  c.onSkipAction = onTake(take, [](C& t) { t.skipAction(); });
   // The window keeps its clickable area in step with the card itself (onExpansionChanged).
-  // Follow-up actions have no operations on the take yet.
   return c;
 }
 

@@ -228,12 +228,23 @@ TEST_F(WindowTakePanelTest, TheControlsReachTheTakeOnlyWhileItExists) {
   callbacks.onCancel();
   EXPECT_EQ(take_->state(), FloatingPanelState::cancelled);
   callbacks.onUndoCancel();
+  const MeetingAction mail{"Email Sam", MeetingAction::App::gmail};
+  take_->viewModel.showActions({mail, {"Book the room", MeetingAction::App::calendar}}, false);
+  callbacks.onExpandAction(mail);
+  EXPECT_EQ(take_->viewModel.expandedActionID.get(), mail.id());
+  callbacks.onSkipAction(); // the opened offer goes
+  ASSERT_EQ(take_->viewModel.pendingActions.get().size(), 1u);
+  callbacks.onConfirmAction(); // none is open: nothing runs
+  EXPECT_FALSE(take_->isActionRunning());
   take_.reset();
   callbacks.onStop(); // the take is gone: nothing happens
   callbacks.onConfirm();
   callbacks.onApplyDraft(); // the take is gone: nothing happens
   callbacks.onDiscardDraft();
   callbacks.onChooseStyle(PocketType::email);
+  callbacks.onExpandAction(mail);
+  callbacks.onConfirmAction();
+  callbacks.onSkipAction();
 }
 
 } // namespace
