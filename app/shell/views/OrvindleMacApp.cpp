@@ -3,6 +3,7 @@
 #include "app/dictation/panel/views/LocalUndoKeyFilter.h"
 #include "app/dictation/panel/views/QtTakeAlerts.h"
 #include "app/dictation/panel/views/WindowTakePanel.h"
+#include "app/onboarding/flow/DictationPlacement.h"
 #include "app/shell/DIContainer.h"
 #include "app/shell/views/ContainerPanelSources.h"
 #include "app/shell/views/NotchTakeMoments.h"
@@ -57,8 +58,8 @@ AppDelegate::Environment takeWindows(DesktopDelivery& delivery) {
   env.takeAlerts = &delivery.alerts;
   env.moments = &delivery.moments;
   env.makeTakePanel = [] {
-    static X11Screens screens; // made with the first take: needs the running GUI application
-    auto makePill = [] {
+    X11Screens& screens = X11Screens::shared(); // needs the running GUI application
+    auto makePill = [&screens] {
       return std::make_unique<NotchTakePill>(screens, Clock::system(), MainExecutor::shared(),
                                              ContainerPanelSources::make());
     };
@@ -123,7 +124,7 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
   menu.reviewMeetingProjects = [this] { return reviewMeetingProjects; };
   menu.teachMyVoice = [this] { delivery_->moments.openTeach(); };
   // Linux screens have no camera housing: the primary screen carries a virtual notch.
-  menu.anyScreenHasNotch = [] { return QGuiApplication::primaryScreen() != nullptr; };
+  menu.anyScreenHasNotch = [] { return anyScreenHasNotch(X11Screens::shared()); };
   window_ = std::make_unique<MainWindow>(*appState_, settings, std::move(menu), uiSnapshot_);
 
   quitSignals_ = std::make_unique<QuitSignalWatcher>();
