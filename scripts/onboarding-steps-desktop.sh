@@ -42,16 +42,7 @@ step_shot() {
 start_app
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "window: ${WIDTH}x${HEIGHT} at $X,$Y"
-# The panel is inset 24 on every side; the footer's buttons sit 40 in from the card's edges and
-# 20 up from the panel's bottom; the card is the right half of a wide panel.
-panel_w=$((WIDTH - 48))
-stage_w=$(((panel_w + 1) / 2))
-card_left=$((X + 24 + stage_w))
-card_w=$((panel_w - stage_w))
-[ "$card_w" -gt 680 ] && card_left=$((card_left + (card_w - 680) / 2)) && card_w=680
-continue_x=$((card_left + card_w - 40 - 60))
-back_x=$((card_left + 40 + 35))
-buttons_y=$((Y + HEIGHT - 24 - 20 - 24))
+onboarding_footer
 
 step_shot 00-perms
 steps=(placement dictate app style meeting after speed streak account)

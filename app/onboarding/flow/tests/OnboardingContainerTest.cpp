@@ -84,7 +84,8 @@ TEST_F(OnboardingContainerTest, ContinueAndBackFromEveryStepWithAndWithoutANotch
   const Row rows[] = {{true, 0, 1, 0},  {true, 1, 2, 0},  {true, 2, 3, 1},  {true, 3, 4, 2},
                       {true, 4, 5, 3},  {true, 5, 6, 4},  {true, 6, 7, 5},  {true, 7, 8, 6},
                       {true, 8, 9, 7},  {true, 9, 9, 8},  {false, 0, 2, 0}, {false, 1, 2, 0},
-                      {false, 2, 3, 0}, {false, 3, 4, 2}, {false, 8, 9, 7}, {false, 9, 9, 8}};
+                      {false, 2, 3, 0}, {false, 3, 4, 2}, {false, 4, 5, 3}, {false, 5, 6, 4},
+                      {false, 6, 7, 5}, {false, 7, 8, 6}, {false, 8, 9, 7}, {false, 9, 9, 8}};
   for (const Row& row : rows) {
     notched(row.notch);
     auto model = make();

@@ -219,9 +219,10 @@ void OnboardingContainerView::buildPanel() {
   card->addWidget(footer_);
 
   border_ = new ContainerPanelEdge(this);
-  exit_ = new OnboardingExitButton(this);
-  connect(exit_, &QAbstractButton::clicked, this, [this] { model_->exitReplay(); });
-  exit_->setVisible(model_->showsExitButton());
+  if (model_->showsExitButton()) {
+    exit_ = new OnboardingExitButton(this);
+    connect(exit_, &QAbstractButton::clicked, this, [this] { model_->exitReplay(); });
+  }
 }
 
 OnboardingSignupScreen* OnboardingContainerView::accountStep() const {
@@ -366,9 +367,10 @@ void OnboardingContainerView::layoutPanel() {
   const int padding = int(geometry_.contentVerticalPadding());
   scroll_->widget()->layout()->setContentsMargins(40, padding, 40, padding);
   placeStage();
-  exit_->setVisible(model_->showsExitButton());
-  exit_->move(width() - 32 - exit_->width(), 32);
-  exit_->raise();
+  if (exit_) {
+    exit_->move(width() - 32 - exit_->width(), 32);
+    exit_->raise();
+  }
   update();
 }
 

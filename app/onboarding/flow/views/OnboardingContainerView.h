@@ -62,6 +62,7 @@ public:
   QLabel* errorLabel() const { return error_; }
   AuthSecondaryPillButton* backButton() const { return back_; }
   AuthPrimaryPillButton* continueButton() const { return continue_; }
+  // Only in a replay or with a dismiss action; null otherwise.
   OnboardingExitButton* exitButton() const { return exit_; }
 
 protected:

@@ -11,6 +11,7 @@
 #include "app/shell/tests/ShellDoubles.h"
 #include "app/shell/views/LaunchView.h"
 #include "app/shell/views/OrvindleMacApp.h"
+#include "app/shell/views/PlaceholderScreen.h"
 #include "app/shell/views/RootView.h"
 #include "base/MainExecutor.h"
 #include "base/SerialQueue.h"

@@ -199,7 +199,7 @@ TEST_F(OnboardingContainerViewTest, DeniedMicrophoneAllowOpensTheSettings) {
 TEST_F(OnboardingContainerViewTest, SignInPromptAndExitButtonFollowTheCreation) {
   int signIns = 0;
   auto& first = show({1000, 700}, false, [&] { ++signIns; });
-  EXPECT_FALSE(first.exitButton()->isVisibleTo(&first));
+  EXPECT_FALSE(first.exitButton());
   press(first.findChild<QPushButton*>("Sign in"));
   EXPECT_EQ(signIns, 1);
 
@@ -209,7 +209,8 @@ TEST_F(OnboardingContainerViewTest, SignInPromptAndExitButtonFollowTheCreation) 
   int dismissed = 0;
   auto& replay = show({1000, 700}, true, {}, [&] { ++dismissed; });
   EXPECT_FALSE(replay.findChild<QWidget*>("signInPrompt"));
-  ASSERT_TRUE(replay.exitButton()->isVisibleTo(&replay));
+  ASSERT_TRUE(replay.exitButton());
+  EXPECT_TRUE(replay.exitButton()->isVisibleTo(&replay));
   EXPECT_EQ(replay.exitButton()->geometry().right() + 1, 1000 - 32);
   EXPECT_EQ(replay.exitButton()->y(), 32);
   press(replay.exitButton());
