@@ -43,3 +43,20 @@ start_app() {
   sleep 2
 }
 shot() { ffmpeg -loglevel error -y -f x11grab -video_size 1400x950 -i "$DISPLAY" -frames:v 1 "$out/$1.png"; }
+
+# The onboarding footer's buttons in a wide window of WIDTH × HEIGHT at X, Y (from xdotool): the
+# panel is inset 24 on every side, the card is the right half, its content at most 600 wide
+# between 40-point margins, the buttons 20 above the panel's bottom.
+onboarding_footer() {
+  local panel_w=$((WIDTH - 48)) stage_w card_left card_w
+  stage_w=$(((panel_w + 1) / 2))
+  card_left=$((X + 24 + stage_w))
+  card_w=$((panel_w - stage_w))
+  if [ "$card_w" -gt 680 ]; then
+    card_left=$((card_left + (card_w - 680) / 2))
+    card_w=680
+  fi
+  continue_x=$((card_left + card_w - 40 - 60))
+  back_x=$((card_left + 40 + 35))
+  buttons_y=$((Y + HEIGHT - 24 - 20 - 24))
+}

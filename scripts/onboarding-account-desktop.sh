@@ -2,10 +2,11 @@
 # Creates an account through the real application's onboarding account step, on a private X
 # server, against a fresh local backend, inside a private keyring; writes screenshots to OUT.
 #   onboarding-account-desktop.sh BUILD_DIR OUT
-# Checks: the account step shows for a signed-out user; "Use email instead", an address and a
-# password typed with XTest, then "Create account", show "You're in" with the account's first
-# name (the first word of its GECOS full name) and then the main window; the backend's record
-# holds the onboarding answers; the session token is in the keyring.
+# Checks: Continue through the steps reaches the account step of a signed-out user; "Use email
+# instead", an address and a password typed with XTest, then "Create account", show "You're in"
+# with the account's first name (the first word of its GECOS full name) and then the main
+# window; the backend's record holds the onboarding answers; the session token is in the
+# keyring.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 if [ "${1:-}" != "--inside" ]; then
@@ -17,6 +18,12 @@ source "$here/desktop-session.sh"
 start_app
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "window: ${WIDTH}x${HEIGHT} at $X,$Y"
+onboarding_footer
+for _ in $(seq 1 9); do # from the permissions step to the account step
+  xdotool mousemove "$continue_x" "$buttons_y" click 1
+  sleep 0.3
+done
+sleep 1
 shot 00-account-step
 [ "${ORV_EXPLORE:-}" = 1 ] && { cat "$work/app.log"; exit 0; }
 # The account step fills the window; its column is centred in it.

@@ -54,6 +54,11 @@ struct X11Screens::Watch {
   QObject context;
 };
 
+X11Screens& X11Screens::shared() {
+  static X11Screens screens;
+  return screens;
+}
+
 X11Screens::X11Screens() : watch_(std::make_unique<Watch>()) {
   auto hook = [this](QScreen* screen) {
     for (auto signal : {&QScreen::geometryChanged, &QScreen::availableGeometryChanged})

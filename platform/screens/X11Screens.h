@@ -12,6 +12,8 @@ class X11Screens final : public Screens {
 public:
   X11Screens();
   ~X11Screens() override;
+  // The application's one instance, made on first use (after the GUI application exists).
+  static X11Screens& shared();
   std::vector<Screen> screens() const override;
   ScreenPoint pointerLocation() const override;
 

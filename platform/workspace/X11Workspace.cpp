@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "platform/workspace/ApplicationAliases.h"
+#include "platform/workspace/DetachedProcess.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -11,11 +12,8 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace orv {
 namespace {
@@ -237,18 +235,7 @@ bool X11Workspace::openURL(const std::string& url) {
     Log::line("Workspace", "No page on this desktop for " + url.substr(0, url.find(':')));
     return false;
   }
-  char program[] = "xdg-open";
-  std::string argument = url;
-  char* argv[] = {program, argument.data(), nullptr};
-  pid_t pid;
-  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
-    return false;
-  // xdg-open hands the URL over and exits; reap it without blocking the caller for long.
-  std::thread([pid] {
-    int status;
-    ::waitpid(pid, &status, 0);
-  }).detach();
-  return true;
+  return spawnDetached({"xdg-open", url});
 }
 
 } // namespace orv

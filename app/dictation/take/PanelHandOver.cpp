@@ -1,6 +1,7 @@
 #include "app/dictation/take/PanelHandOver.h"
 
 #include "app/dictation/take/PanelGeometry.h"
+#include "app/onboarding/flow/DictationPlacement.h"
 
 namespace orv {
 
@@ -13,7 +14,7 @@ PanelHandOver::~PanelHandOver() {
 }
 
 bool PanelHandOver::isPillPreferred(const std::optional<std::string>& placement) {
-  return placement == "pill";
+  return DictationPlacements::interpret(placement) == DictationPlacement::pill;
 }
 
 bool PanelHandOver::pillNeedsPanel(const FloatingPanelViewModel& m) {

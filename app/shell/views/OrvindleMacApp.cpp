@@ -9,6 +9,7 @@
 #include "app/notices/PillPromptController.h"
 #include "app/notices/views/NoticeCardWindow.h"
 #include "app/notices/views/PromptCardWindow.h"
+#include "app/onboarding/flow/DictationPlacement.h"
 #include "app/shell/DIContainer.h"
 #include "app/shell/views/ContainerPanelSources.h"
 #include "app/shell/views/NotchTakeMoments.h"
@@ -53,27 +54,21 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments)
 
 namespace {
 
-// The displays as the panels see them; made at first use: needs the running GUI application.
-X11Screens& desktopScreens() {
-  static X11Screens screens;
-  return screens;
-}
-
 // The floating notices draw in windows of their own on the desktop's screens.
 void showNoticesOnTheDesktop() {
   Clock& clock = Clock::system();
   Executor& main = MainExecutor::shared();
   auto reduceMotion = [] { return ReduceMotion::isOn(); };
   auto& nudges = PillNudgeController::shared();
-  nudges.configure({{&main, &desktopScreens(), reduceMotion,
+  nudges.configure({{&main, &X11Screens::shared(), reduceMotion,
                      NoticeCardWindow::nudgeFactory(nudges, clock, reduceMotion)},
                     {}});
   auto& gate = DictationGateNoticeController::shared();
-  gate.configure({{&main, &desktopScreens(), reduceMotion,
+  gate.configure({{&main, &X11Screens::shared(), reduceMotion,
                    NoticeCardWindow::gateFactory(gate, clock, reduceMotion)}});
   PillPromptController::Environment prompt;
   prompt.main = &main;
-  prompt.screens = &desktopScreens();
+  prompt.screens = &X11Screens::shared();
   prompt.makePanel = PromptCardWindow::factory(main, clock, reduceMotion);
   PillPromptController::shared().configure(std::move(prompt));
 }
@@ -89,7 +84,7 @@ AppDelegate::Environment takeWindows(DesktopDelivery& delivery) {
   env.takeAlerts = &delivery.alerts;
   env.moments = &delivery.moments;
   env.makeTakePanel = [] {
-    X11Screens& screens = desktopScreens();
+    X11Screens& screens = X11Screens::shared(); // needs the running GUI application
     auto makePill = [&screens] {
       return std::make_unique<NotchTakePill>(screens, Clock::system(), MainExecutor::shared(),
                                              ContainerPanelSources::make());
@@ -155,7 +150,7 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
   menu.reviewMeetingProjects = [this] { return reviewMeetingProjects; };
   menu.teachMyVoice = [this] { delivery_->moments.openTeach(); };
   // Linux screens have no camera housing: the primary screen carries a virtual notch.
-  menu.anyScreenHasNotch = [] { return QGuiApplication::primaryScreen() != nullptr; };
+  menu.anyScreenHasNotch = [] { return anyScreenHasNotch(X11Screens::shared()); };
   window_ = std::make_unique<MainWindow>(*appState_, settings, std::move(menu), uiSnapshot_);
   showNoticesOnTheDesktop();
   NoticeActions::setActivateApplication([window = window_.get()] {

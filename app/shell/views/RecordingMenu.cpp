@@ -1,5 +1,6 @@
 #include "app/shell/views/RecordingMenu.h"
 
+#include "app/onboarding/flow/DictationPlacement.h"
 #include "base/SettingsStore.h"
 
 #include <QActionGroup>
@@ -39,15 +40,16 @@ void RecordingMenu::rebuild() {
   if (actions_.anyScreenHasNotch && actions_.anyScreenHasNotch()) {
     QMenu* placement = addMenu("Show Dictation In");
     auto* group = new QActionGroup(placement);
-    std::string current = settings_.string("dictationPlacement").value_or("notch");
-    for (auto [title, value] : {std::pair{"Notch", "notch"}, std::pair{"Centre pill", "pill"}}) {
-      QAction* row = placement->addAction(title);
+    const DictationPlacement current =
+        DictationPlacements::interpret(settings_.string(DictationPlacements::settingsKey));
+    for (DictationPlacement option : DictationPlacements::all()) {
+      QAction* row =
+          placement->addAction(QString::fromStdString(DictationPlacements::title(option)));
       row->setCheckable(true);
-      row->setChecked(current == value);
+      row->setChecked(current == option);
       group->addAction(row);
-      std::string raw = value;
       connect(row, &QAction::triggered, this,
-              [this, raw] { settings_.set("dictationPlacement", raw); });
+              [this, option] { DictationPlacements::store(option, settings_); });
     }
   }
   addSeparator();

@@ -1,12 +1,12 @@
 #include "app/shell/views/RootView.h"
 
+#include "app/account/views/LoginView.h"
+#include "app/onboarding/flow/views/OnboardingContainerView.h"
 #include "app/shell/AppColor.h"
 #include "app/shell/AppState.h"
 #include "app/notices/PillPromptController.h"
 #include "app/shell/views/LaunchView.h"
-#include "app/account/views/LoginView.h"
 #include "app/shell/views/MainView.h"
-#include "app/shell/views/OnboardingContainerView.h"
 #include "app/shell/views/QtTokens.h"
 
 #include <QGraphicsOpacityEffect>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/onboarding/flow/views/OnboardingContainerView.h"
 #include "app/shell/RootScreen.h"
-#include "app/shell/views/OnboardingContainerView.h"
 
 #include <QPointer>
 #include <QWidget>

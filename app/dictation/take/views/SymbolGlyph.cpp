@@ -35,7 +35,10 @@ constexpr std::array known{"xmark",
                            "xmark.circle.fill",
                            "chevron.left",
                            "chevron.right",
-                           "minus.circle"};
+                           "minus.circle",
+                           "circle",
+                           "mic.fill",
+                           "keyboard"};
 
 double strokeFor(double size, QFont::Weight weight) {
   const double factor = weight >= QFont::Bold       ? 0.16
@@ -95,6 +98,25 @@ void drawKnown(QPainter& painter, std::string_view name, const Frame& f, const Q
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(f.rect(0.06, 0.06, 0.88, 0.88));
     painter.drawLine(f.p(0.3, 0.5), f.p(0.7, 0.5));
+  } else if (name == "circle") {
+    painter.drawEllipse(f.rect(0.06, 0.06, 0.88, 0.88));
+  } else if (name == "mic.fill") {
+    painter.setBrush(fill);
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(f.rect(0.32, 0.02, 0.36, 0.58), 0.18 * f.r.width(), 0.18 * f.r.width());
+    painter.setPen(roundPen(color, stroke * 0.8));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(f.rect(0.18, 0.2, 0.64, 0.56), 180 * 16, 180 * 16);
+    painter.drawLine(f.p(0.5, 0.76), f.p(0.5, 0.94));
+  } else if (name == "keyboard") {
+    painter.setPen(roundPen(color, stroke * 0.7));
+    painter.drawRoundedRect(f.rect(0.04, 0.2, 0.92, 0.6), 0.1 * f.r.width(), 0.1 * f.r.width());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    for (int row = 0; row < 2; ++row)
+      for (int key = 0; key < 5; ++key)
+        painter.drawRect(f.rect(0.16 + key * 0.15, 0.32 + row * 0.14, 0.08, 0.07));
+    painter.drawRect(f.rect(0.28, 0.62, 0.44, 0.06));
   } else if (name == "xmark.circle.fill") {
     painter.setBrush(fill);
     painter.setPen(Qt::NoPen);

@@ -11,6 +11,7 @@
 #include "app/shell/tests/ShellDoubles.h"
 #include "app/shell/views/LaunchView.h"
 #include "app/shell/views/OrvindleMacApp.h"
+#include "app/shell/views/PlaceholderScreen.h"
 #include "app/shell/views/RootView.h"
 #include "base/MainExecutor.h"
 #include "base/SerialQueue.h"
@@ -175,6 +176,8 @@ protected:
   QString screenName() {
     if (qobject_cast<LoginView*>(root().content()))
       return "Sign in";
+    if (qobject_cast<OnboardingContainerView*>(root().content()))
+      return "Onboarding";
     auto* screen = qobject_cast<PlaceholderScreen*>(root().content());
     return screen ? screen->screenName() : QString("Launch");
   }
@@ -308,7 +311,7 @@ TEST_F(ShellWindowTest, EveryScreenRenders) {
   EXPECT_TRUE(root().isShowingReplay());
   waitFor([] { return false; }, 400); // let the fade finish
   EXPECT_TRUE(rendersSomething(root(), "onboarding-replay"));
-  auto* close = root().findChild<QAbstractButton*>("Close");
+  auto* close = root().findChild<QAbstractButton*>("Exit replay");
   ASSERT_TRUE(close);
   close->click();
   EXPECT_FALSE(root().isShowingReplay());

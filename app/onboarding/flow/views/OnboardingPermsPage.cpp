@@ -1,0 +1,36 @@
+#include "app/onboarding/flow/views/OnboardingPermsPage.h"
+
+#include "app/onboarding/flow/OnboardingContainerModel.h"
+#include "app/onboarding/flow/views/OnboardingPageKit.h"
+#include "app/onboarding/flow/views/OnboardingPermissionRow.h"
+
+#include <QVBoxLayout>
+
+namespace orv {
+
+OnboardingPermsPage::OnboardingPermsPage(OnboardingContainerModel& model, QWidget* parent)
+    : QWidget(parent), model_(model) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(10);
+  microphone_ = new OnboardingPermissionRow("mic.fill", "Microphone", "So it can hear you.",
+                                            [&model] { model.requestMicrophoneAccess(); });
+  accessibility_ = new OnboardingPermissionRow(
+      "keyboard", "Typing into apps",
+      "So your words appear where you're typing. Your Mac calls this Accessibility.",
+      [&model] { model.allowAccessibility(); });
+  column->addWidget(microphone_);
+  column->addWidget(accessibility_);
+  if (QWidget* footer = OnboardingPageKit::signInFooter(model)) {
+    footer->setContentsMargins(0, 6, 0, 0);
+    column->addWidget(footer);
+  }
+  refresh();
+}
+
+void OnboardingPermsPage::refresh() {
+  microphone_->setGranted(model_.micPermissionGranted());
+  accessibility_->setGranted(model_.hasAccessibility());
+}
+
+} // namespace orv

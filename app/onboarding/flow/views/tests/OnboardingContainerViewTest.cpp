@@ -1,0 +1,278 @@
+// The onboarding container as drawn: panel geometry, navigation through its buttons, the
+// permissions page following the polling, the placement cards, the replay's exit and the
+// page kit's shared blocks; on scripted screens, audio, accessibility and the manual clock.
+#include <gtest/gtest.h>
+
+#include "app/account/OnboardingAccountModel.h"
+#include "app/account/views/AuthPrimaryPillButton.h"
+#include "app/account/views/AuthSecondaryPillButton.h"
+#include "app/account/views/OrvindleWaveBars.h"
+#include "app/onboarding/flow/views/DictationPlacementChoiceCards.h"
+#include "app/onboarding/flow/views/OnboardingCard.h"
+#include "app/onboarding/flow/views/OnboardingContainerView.h"
+#include "app/onboarding/flow/views/OnboardingExitButton.h"
+#include "app/onboarding/flow/views/OnboardingPageKit.h"
+#include "app/onboarding/flow/views/OnboardingPermissionRow.h"
+#include "app/onboarding/flow/views/OnboardingPermsPage.h"
+#include "app/onboarding/flow/views/testing/PinnedFonts.h"
+#include "app/shell/views/tests/XvfbSession.h"
+#include "base/ManualClock.h"
+#include "base/SettingsStore.h"
+#include "platform/accessibility/ScriptedAccessibility.h"
+#include "platform/audio/ScriptedAudioSystem.h"
+#include "platform/screens/ScriptedScreens.h"
+#include "platform/workspace/ScriptedWorkspace.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace orv {
+namespace {
+
+class OnboardingContainerViewTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    testing::XvfbSession::ensure();
+    testing::pinDejaVuFonts();
+  }
+  OnboardingContainerViewTest() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "orv-onboarding-view-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+      throw std::runtime_error("mkdtemp failed");
+    folder_ = pattern;
+    settings_ = std::make_unique<SettingsStore>(folder_ / "settings.json");
+    screens_.setScreens({ScriptedScreens::make(0, 0, 1440, 900, 32, 1)});
+    accessibility_.setTrusted(false);
+  }
+  ~OnboardingContainerViewTest() override {
+    view_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+
+  OnboardingContainerView& show(
+      QSize size, bool isReplay = false, std::function<void()> onSignIn = [] {},
+      std::function<void()> onDismiss = {}) {
+    OnboardingContainerView::Environment env{
+        *settings_,     screens_,   audio_,
+        accessibility_, workspace_, clock_,
+        clock_,         worker_,    [this] { return ++opened_ > 0; }};
+    view_ = std::make_unique<OnboardingContainerView>(env, nullptr, std::move(onSignIn), isReplay,
+                                                      std::move(onDismiss));
+    view_->resize(size);
+    view_->show();
+    settle();
+    return *view_;
+  }
+  void settle() {
+    worker_.runPending();
+    clock_.runPending();
+    QApplication::processEvents();
+  }
+  void press(QAbstractButton* button) {
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(button->isVisibleTo(view_.get()));
+    button->click();
+    QApplication::processEvents();
+  }
+  OnboardingPermissionRow* row(const char* title) {
+    return view_->findChild<OnboardingPermissionRow*>(title);
+  }
+
+  std::filesystem::path folder_;
+  std::unique_ptr<SettingsStore> settings_;
+  ScriptedScreens screens_;
+  ScriptedAudioSystem audio_;
+  ScriptedAccessibility accessibility_;
+  ScriptedWorkspace workspace_;
+  ManualClock clock_;
+  ManualClock worker_;
+  int opened_ = 0;
+  std::unique_ptr<OnboardingContainerView> view_;
+};
+
+TEST_F(OnboardingContainerViewTest, WideAndCompactPanels) {
+  auto& view = show({1000, 700});
+  EXPECT_EQ(view.panel()->geometry(), QRect(24, 24, 952, 652));
+  EXPECT_TRUE(view.stageColumn()->isVisible());
+  EXPECT_EQ(view.stageColumn()->width(), 476);
+  auto* bars = qobject_cast<OrvindleWaveBars*>(view.stage());
+  ASSERT_TRUE(bars);
+  EXPECT_DOUBLE_EQ(bars->barsHeight(), 156.48);
+  EXPECT_EQ(view.titleLabel()->text(), "Allow two things to get started");
+  EXPECT_FALSE(view.compactStage());
+
+  view.resize(859, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(view.panel()->geometry(), QRect(12, 12, 835, 676));
+  EXPECT_FALSE(view.stageColumn()->isVisible());
+  EXPECT_FALSE(view.compactStage()); // none on the permissions step
+  press(view.continueButton());
+  ASSERT_TRUE(view.compactStage());
+  EXPECT_EQ(view.compactStage()->height(), 230);
+  view.resize(860, 700);
+  QApplication::processEvents();
+  EXPECT_TRUE(view.stageColumn()->isVisible());
+  EXPECT_FALSE(view.compactStage());
+  EXPECT_TRUE(view.stage());
+}
+
+TEST_F(OnboardingContainerViewTest, ContinueWalksToTheSignUpScreenAndBackReturns) {
+  screens_.setScreens({}); // no notch: the placement step is skipped
+  auto& view = show({1000, 700});
+  view.accountModel()->firstName.set("  Sam  ");
+  EXPECT_FALSE(view.backButton()->isVisibleTo(&view));
+  const char* titles[] = {"Tap fn twice. Start talking.",
+                          "Add \u2318 to write for the app you're in",
+                          "Choose how it writes in each app",
+                          "Let it take your meeting notes",
+                          "Your notes, moments after you stop",
+                          "Speaking is four times faster than typing",
+                          "A little every day, Sam"};
+  for (const char* title : titles) {
+    press(view.continueButton());
+    EXPECT_EQ(view.titleLabel()->text(), QString::fromUtf8(title));
+    EXPECT_TRUE(view.backButton()->isVisibleTo(&view));
+  }
+  EXPECT_TRUE(settings_->contains("onboardingStylePresets.v1")); // left `style` forward
+  press(view.continueButton());
+  EXPECT_EQ(view.model().step(), OnboardingStep::account);
+  EXPECT_TRUE(view.accountStep());
+  EXPECT_FALSE(view.continueButton()->isVisibleTo(&view)); // the sign-up screen fills the panel
+  view.model().jumpToStep(static_cast<int>(OnboardingStep::streak)); // its back action
+  QApplication::processEvents();
+  EXPECT_FALSE(view.accountStep());
+  EXPECT_TRUE(view.continueButton()->isVisibleTo(&view));
+}
+
+TEST_F(OnboardingContainerViewTest, ErrorLineShowsUntilTheNextStepChange) {
+  auto& view = show({1000, 700});
+  view.model().setErrorMessage("Could not reach the server.");
+  QApplication::processEvents();
+  EXPECT_TRUE(view.errorLabel()->isVisibleTo(&view));
+  EXPECT_EQ(view.errorLabel()->text(), "Could not reach the server.");
+  press(view.continueButton());
+  EXPECT_FALSE(view.errorLabel()->isVisibleTo(&view));
+}
+
+TEST_F(OnboardingContainerViewTest, AGrantFlipsOnlyItsOwnRowAtTheNextTick) {
+  audio_.setAccessGranted(false);
+  show({1000, 700});
+  auto* mic = row("Microphone");
+  auto* typing = row("Typing into apps");
+  ASSERT_TRUE(mic && typing);
+  EXPECT_FALSE(mic->isGranted());
+  EXPECT_FALSE(typing->isGranted());
+  audio_.setAccessGranted(true);
+  clock_.advanceSeconds(1);
+  settle();
+  EXPECT_TRUE(mic->isGranted());
+  EXPECT_TRUE(mic->allowedBadge()->isVisibleTo(mic));
+  EXPECT_FALSE(mic->allowButton()->isVisibleTo(mic));
+  EXPECT_FALSE(typing->isGranted());
+  EXPECT_TRUE(typing->allowButton()->isVisibleTo(typing));
+
+  press(typing->allowButton());
+  press(typing->allowButton());
+  EXPECT_EQ(accessibility_.trustRequests(), 2);
+  EXPECT_TRUE(settings_->boolValue("autoPasteEnabled"));
+  accessibility_.setTrusted(true);
+  clock_.advanceSeconds(1);
+  settle();
+  EXPECT_TRUE(typing->isGranted());
+}
+
+TEST_F(OnboardingContainerViewTest, DeniedMicrophoneAllowOpensTheSettings) {
+  audio_.setAccessGranted(false);
+  auto& view = show({1000, 700});
+  press(row("Microphone")->allowButton());
+  settle();
+  EXPECT_TRUE(view.model().micDenied());
+  EXPECT_EQ(opened_, 1);
+}
+
+TEST_F(OnboardingContainerViewTest, SignInPromptAndExitButtonFollowTheCreation) {
+  int signIns = 0;
+  auto& first = show({1000, 700}, false, [&] { ++signIns; });
+  EXPECT_FALSE(first.exitButton());
+  press(first.findChild<QPushButton*>("Sign in"));
+  EXPECT_EQ(signIns, 1);
+
+  auto& withoutAction = show({1000, 700}, false, {});
+  EXPECT_FALSE(withoutAction.findChild<QWidget*>("signInPrompt"));
+
+  int dismissed = 0;
+  auto& replay = show({1000, 700}, true, {}, [&] { ++dismissed; });
+  EXPECT_FALSE(replay.findChild<QWidget*>("signInPrompt"));
+  ASSERT_TRUE(replay.exitButton());
+  EXPECT_TRUE(replay.exitButton()->isVisibleTo(&replay));
+  EXPECT_EQ(replay.exitButton()->geometry().right() + 1, 1000 - 32);
+  EXPECT_EQ(replay.exitButton()->y(), 32);
+  press(replay.exitButton());
+  EXPECT_EQ(dismissed, 1);
+}
+
+TEST_F(OnboardingContainerViewTest, PlacementCardsStoreTheTappedOption) {
+  auto& view = show({1000, 700});
+  press(view.continueButton());
+  auto* cards = view.findChild<DictationPlacementChoiceCards*>();
+  ASSERT_TRUE(cards);
+  auto* notch = cards->card(DictationPlacement::notch);
+  auto* pill = cards->card(DictationPlacement::pill);
+  EXPECT_EQ(notch->accessibleName(), "Show dictation in the notch");
+  EXPECT_EQ(pill->accessibleName(), "Show dictation in the centre pill");
+  EXPECT_TRUE(notch->isChosen()); // nothing stored
+  pill->click();
+  EXPECT_EQ(settings_->string("dictationPlacement"), "pill");
+  EXPECT_TRUE(pill->isChosen());
+  EXPECT_FALSE(notch->isChosen());
+  settings_->set("dictationPlacement", std::string("PILL"));
+  EXPECT_TRUE(notch->isChosen());
+
+  cards->resize(432, cards->heightForWidth(432));
+  EXPECT_TRUE(cards->isRow());
+  cards->resize(431, cards->heightForWidth(431));
+  EXPECT_FALSE(cards->isRow());
+  EXPECT_EQ(pill->y(), notch->height() + 8);
+}
+
+TEST_F(OnboardingContainerViewTest, ShortcutKeysAndChips) {
+  std::unique_ptr<QWidget> single(OnboardingPageKit::shortcutRow({"fn"}, true, "Dictate", "x"));
+  std::unique_ptr<QWidget> joined(
+      OnboardingPageKit::shortcutRow({"\u2318", "fn"}, true, "Write for the app", "y"));
+  auto plusCount = [](QWidget* w) {
+    int n = 0;
+    for (auto* label : w->findChildren<QLabel*>())
+      n += label->text() == "+";
+    return n;
+  };
+  EXPECT_EQ(plusCount(single.get()), 0);
+  EXPECT_EQ(plusCount(joined.get()), 1);
+  std::unique_ptr<QWidget> first(OnboardingPageKit::shortcutKey(0, "fn", true));
+  EXPECT_EQ(plusCount(first.get()) + (qobject_cast<QLabel*>(first.get())->text() == "+"), 0);
+  for (QWidget* row : {single.get(), joined.get()}) {
+    row->resize(400, 60);
+    row->show();
+    QApplication::processEvents();
+    EXPECT_GE(row->findChild<QWidget*>("keyGroup")->width(), 96);
+  }
+
+  std::unique_ptr<QWidget> chips(OnboardingPageKit::appChipsSection(
+      "Works in", {"Slack", "Gmail", "Notes", "WhatsApp", "Messages", "Mail"}));
+  chips->resize(200, chips->heightForWidth(200) > 0 ? chips->heightForWidth(200) : 200);
+  chips->show();
+  QApplication::processEvents();
+  auto* slack = chips->findChild<QLabel*>("Slack");
+  auto* mail = chips->findChild<QLabel*>("Mail");
+  ASSERT_TRUE(slack && mail);
+  EXPECT_GT(mail->y(), slack->y()); // wrapped onto a later row
+  EXPECT_TRUE(chips->findChild<QLabel*>()->text() == "WORKS IN");
+}
+
+} // namespace
+} // namespace orv
