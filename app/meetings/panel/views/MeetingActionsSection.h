@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/meetings/panel/MeetingModelWatch.h"
+#include "app/meetings/panel/views/MeetingActionCardView.h"
+#include "app/meetings/panel/views/MeetingKeyedCards.h"
 #include "base/Clock.h"
 #include "base/NotificationCenter.h"
-#include "base/Signal.h"
 
 #include <QWidget>
 
@@ -14,7 +16,6 @@ class QVBoxLayout;
 
 namespace orv {
 
-class MeetingActionCardView;
 class MeetingLiveModel;
 
 // The actions tab: the actions and the decisions found so far, each group newest first, as
@@ -40,10 +41,9 @@ private:
   NotificationCenter& center_;
   QWidget* empty_;
   QVBoxLayout* groups_;
-  std::map<std::string, MeetingActionCardView*> cardsByID_;
+  MeetingKeyedCards<MeetingActionCardView> cards_;
   std::vector<std::string> order_;
-  bool firstShown_ = false;
-  std::vector<std::pair<Signal<>*, Signal<>::Connection>> connections_;
+  MeetingModelWatch watch_;
 };
 
 } // namespace orv

@@ -92,6 +92,13 @@ QLabel* MeetingPanelStyle::chip(const QString& text, double points, const QColor
   return l;
 }
 
+void MeetingPanelStyle::paintSurface(QWidget* widget) {
+  widget->setAutoFillBackground(true);
+  auto pal = widget->palette();
+  pal.setColor(QPalette::Window, surface());
+  widget->setPalette(pal);
+}
+
 void MeetingPanelStyle::clearLayout(QLayout* layout) {
   while (auto* item = layout->takeAt(0)) {
     if (auto* w = item->widget())

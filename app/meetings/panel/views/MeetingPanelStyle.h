@@ -38,6 +38,8 @@ struct MeetingPanelStyle {
   static QLabel* chip(const QString& text, double points, const QColor& textColor,
                       const QColor& fill, bool capsule, QFont::Weight weight = QFont::Normal,
                       bool monospaced = false, int horizontalPadding = 6);
+  // Fills the widget's background with the surface colour.
+  static void paintSurface(QWidget* widget);
   // Deletes every item and widget of a layout, nested layouts included.
   static void clearLayout(QLayout* layout);
   // A symbol centred in `box`; "chevron.down" is the right chevron turned.

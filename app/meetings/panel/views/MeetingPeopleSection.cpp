@@ -3,11 +3,9 @@
 #include "app/meetings/MeetingLiveModel.h"
 #include "app/meetings/panel/MeetingPeopleSectionModel.h"
 #include "app/meetings/panel/MeetingSpeakerCardModel.h"
-#include "app/meetings/panel/views/MeetingEntranceEffect.h"
 #include "app/meetings/panel/views/MeetingPanelStyle.h"
 #include "app/meetings/panel/views/MeetingSpeakerCard.h"
 #include "app/meetings/panel/views/MeetingSymbolView.h"
-#include "platform/screens/ReduceMotion.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -60,10 +58,7 @@ QWidget* peopleInvitedCard(const MeetingAttendee& attendee, Clock& clock) {
 MeetingPeopleSection::MeetingPeopleSection(std::shared_ptr<MeetingLiveModel> model, Clock& clock,
                                            QWidget* parent)
     : QWidget(parent), model_(std::move(model)), clock_(clock) {
-  setAutoFillBackground(true);
-  auto pal = palette();
-  pal.setColor(QPalette::Window, MeetingPanelStyle::surface());
-  setPalette(pal);
+  MeetingPanelStyle::paintSurface(this);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(12, 12, 12, 12);
   column->setSpacing(12);
@@ -105,19 +100,14 @@ MeetingPeopleSection::MeetingPeopleSection(std::shared_ptr<MeetingLiveModel> mod
   column->addWidget(invited_);
   column->addStretch(1);
 
-  if (model_) {
-    auto again = [this] { refresh(); };
-    for (auto* signal : {&model_->speakers.changed, &model_->currentSpeakerID.changed,
-                         &model_->avatars.changed, &model_->calendar.changed})
-      connections_.push_back({signal, signal->connect(again)});
-  }
+  if (model_)
+    watch_.watch({&model_->speakers.changed, &model_->currentSpeakerID.changed,
+                  &model_->avatars.changed, &model_->calendar.changed},
+                 [this] { refresh(); });
   refresh();
 }
 
-MeetingPeopleSection::~MeetingPeopleSection() {
-  for (auto [signal, connection] : connections_)
-    signal->disconnect(connection);
-}
+MeetingPeopleSection::~MeetingPeopleSection() {}
 
 bool MeetingPeopleSection::showsEmptyState() const {
   return !empty_->isHidden();
@@ -138,8 +128,7 @@ QStringList MeetingPeopleSection::invitedNames() const {
 }
 
 MeetingSpeakerCard* MeetingPeopleSection::card(const std::string& speakerID) const {
-  const auto it = cardsByID_.find(speakerID);
-  return it == cardsByID_.end() ? nullptr : it->second;
+  return cards_.find(speakerID);
 }
 
 void MeetingPeopleSection::refresh() {
@@ -147,30 +136,19 @@ void MeetingPeopleSection::refresh() {
   count_->setVisible(!all.empty());
   count_->setText(QString::number(all.size()));
   const auto sorted = MeetingPeopleSectionModel::sortedSpeakers(all);
-  const bool reduceMotion = ReduceMotion::isOn();
-  std::map<std::string, MeetingSpeakerCard*> kept;
-  order_.clear();
+  std::vector<std::string> ids;
+  for (const auto& speaker : sorted)
+    ids.push_back(speaker.id);
+  const auto cards = cards_.reconcile(
+      ids, [this](const std::string&) { return new MeetingSpeakerCard(*model_, clock_, this); },
+      clock_);
   while (auto* item = speakers_->takeAt(0))
     delete item;
-  for (const auto& speaker : sorted) {
-    auto* card = this->card(speaker.id);
-    if (!card) {
-      card = new MeetingSpeakerCard(*model_, clock_, this);
-      if (firstShown_)
-        MeetingEntranceEffect::play(card, clock_, reduceMotion);
-    }
-    cardsByID_.erase(speaker.id);
-    card->show(speaker);
-    card->setVisible(true);
-    speakers_->addWidget(card);
-    kept[speaker.id] = card;
-    order_.push_back(speaker.id);
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    cards[i]->show(sorted[i]);
+    cards[i]->setVisible(true);
+    speakers_->addWidget(cards[i]);
   }
-  for (auto& [id, gone] : cardsByID_) {
-    gone->hide();
-    gone->deleteLater();
-  }
-  cardsByID_ = std::move(kept);
   empty_->setVisible(sorted.empty());
 
   MeetingPanelStyle::clearLayout(invitedCards_);
@@ -179,7 +157,6 @@ void MeetingPeopleSection::refresh() {
   for (const auto& attendee : invited)
     invitedCards_->addWidget(peopleInvitedCard(attendee, clock_));
   invited_->setVisible(!invited.empty());
-  firstShown_ = true;
 }
 
 } // namespace orv

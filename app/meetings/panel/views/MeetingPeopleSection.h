@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/meetings/panel/MeetingModelWatch.h"
+#include "app/meetings/panel/views/MeetingKeyedCards.h"
+#include "app/meetings/panel/views/MeetingSpeakerCard.h"
 #include "base/Clock.h"
-#include "base/Signal.h"
 
 #include <QWidget>
 
@@ -15,7 +17,6 @@ class QVBoxLayout;
 namespace orv {
 
 class MeetingLiveModel;
-class MeetingSpeakerCard;
 
 // The people tab: one speaker card per speaker, the owner first and then by talk time, and
 // below them the invited attendees not heard yet. Speaker cards are kept by speaker ID.
@@ -27,7 +28,7 @@ public:
 
   bool showsEmptyState() const;
   QString countText() const;
-  std::vector<std::string> speakerIDs() const { return order_; }
+  std::vector<std::string> speakerIDs() const { return cards_.order(); }
   QStringList invitedNames() const;
   MeetingSpeakerCard* card(const std::string& speakerID) const;
 
@@ -41,10 +42,8 @@ private:
   QVBoxLayout* speakers_;
   QWidget* invited_;
   QVBoxLayout* invitedCards_;
-  std::map<std::string, MeetingSpeakerCard*> cardsByID_;
-  std::vector<std::string> order_;
-  bool firstShown_ = false;
-  std::vector<std::pair<Signal<>*, Signal<>::Connection>> connections_;
+  MeetingKeyedCards<MeetingSpeakerCard> cards_;
+  MeetingModelWatch watch_;
 };
 
 } // namespace orv

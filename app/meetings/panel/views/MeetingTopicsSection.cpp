@@ -1,11 +1,9 @@
 #include "app/meetings/panel/views/MeetingTopicsSection.h"
 
 #include "app/meetings/MeetingLiveModel.h"
-#include "app/meetings/panel/views/MeetingEntranceEffect.h"
 #include "app/meetings/panel/views/MeetingPanelStyle.h"
 #include "app/meetings/panel/views/MeetingSymbolView.h"
 #include "app/meetings/panel/views/MeetingTopicCardView.h"
-#include "platform/screens/ReduceMotion.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -16,10 +14,7 @@ namespace orv {
 MeetingTopicsSection::MeetingTopicsSection(std::shared_ptr<MeetingLiveModel> model, Clock& clock,
                                            QWidget* parent)
     : QWidget(parent), model_(std::move(model)), clock_(clock) {
-  setAutoFillBackground(true);
-  auto pal = palette();
-  pal.setColor(QPalette::Window, MeetingPanelStyle::surface());
-  setPalette(pal);
+  MeetingPanelStyle::paintSurface(this);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
@@ -46,36 +41,29 @@ MeetingTopicsSection::MeetingTopicsSection(std::shared_ptr<MeetingLiveModel> mod
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* content = new QWidget;
-  cards_ = new QVBoxLayout(content);
-  cards_->setContentsMargins(12, 0, 12, 12);
-  cards_->setSpacing(8);
-  cards_->addStretch(1);
+  layout_ = new QVBoxLayout(content);
+  layout_->setContentsMargins(12, 0, 12, 12);
+  layout_->setSpacing(8);
+  layout_->addStretch(1);
   scroll_->setWidget(content);
   scroll_->viewport()->setAutoFillBackground(false);
   column->addWidget(scroll_, 1);
 
-  if (model_) {
-    auto again = [this] { refresh(); };
-    for (auto* signal :
-         {&model_->topics.changed, &model_->insights.changed, &model_->segments.changed,
-          &model_->speakers.changed, &model_->phase.changed})
-      connections_.push_back({signal, signal->connect(again)});
-  }
+  if (model_)
+    watch_.watch({&model_->topics.changed, &model_->insights.changed, &model_->segments.changed,
+                  &model_->speakers.changed, &model_->phase.changed},
+                 [this] { refresh(); });
   refresh();
 }
 
-MeetingTopicsSection::~MeetingTopicsSection() {
-  for (auto [signal, connection] : connections_)
-    signal->disconnect(connection);
-}
+MeetingTopicsSection::~MeetingTopicsSection() {}
 
 bool MeetingTopicsSection::showsEmptyState() const {
-  return order_.empty();
+  return cards_.empty();
 }
 
 MeetingTopicCardView* MeetingTopicsSection::card(const std::string& topicID) const {
-  const auto it = cardsByID_.find(topicID);
-  return it == cardsByID_.end() ? nullptr : it->second;
+  return cards_.find(topicID);
 }
 
 void MeetingTopicsSection::toggleExpand(const std::string& topicID) {
@@ -86,40 +74,23 @@ void MeetingTopicsSection::toggleExpand(const std::string& topicID) {
 void MeetingTopicsSection::refresh() {
   const auto shown =
       model_ ? MeetingTopicsSectionModel::shownTopics(*model_) : std::vector<MeetingTopic>{};
-  const bool reduceMotion = ReduceMotion::isOn();
-  std::map<std::string, MeetingTopicCardView*> kept;
-  order_.clear();
-  for (const auto& topic : shown) {
-    auto* card = this->card(topic.id);
-    if (!card) {
-      card = new MeetingTopicCardView(*model_, clock_, scroll_->widget());
-      card->onToggleExpand = [this, id = topic.id] { toggleExpand(id); };
-      if (firstShown_)
-        MeetingEntranceEffect::play(card, clock_, reduceMotion);
-    }
-    cardsByID_.erase(topic.id);
-    card->show(topic, MeetingTopicsSectionModel::isLiveActive(*model_, shown, topic),
-               state_.isExpanded(topic.id));
-    kept[topic.id] = card;
-    order_.push_back(topic.id);
-  }
-  // A card may be going away from inside one of its own handlers: delete it later.
-  for (auto& [id, gone] : cardsByID_) {
-    gone->hide();
-    gone->deleteLater();
-  }
-  cardsByID_ = std::move(kept);
-  for (std::size_t i = 0; i < order_.size(); ++i) {
-    auto* card = cardsByID_[order_[i]];
-    if (cards_->indexOf(card) != int(i)) {
-      cards_->removeWidget(card);
-      cards_->insertWidget(int(i), card);
-    }
-    card->setVisible(true);
-  }
-  firstShown_ = true;
-  empty_->setVisible(order_.empty());
-  scroll_->setVisible(!order_.empty());
+  std::vector<std::string> ids;
+  for (const auto& topic : shown)
+    ids.push_back(topic.id);
+  const auto cards = cards_.reconcile(
+      ids,
+      [this](const std::string& id) {
+        auto* card = new MeetingTopicCardView(*model_, clock_, scroll_->widget());
+        card->onToggleExpand = [this, id] { toggleExpand(id); };
+        return card;
+      },
+      clock_);
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    cards[i]->show(shown[i], MeetingTopicsSectionModel::isLiveActive(*model_, shown, shown[i]),
+                   state_.isExpanded(shown[i].id));
+  MeetingKeyedCards<MeetingTopicCardView>::placeInOrder(layout_, cards);
+  empty_->setVisible(shown.empty());
+  scroll_->setVisible(!shown.empty());
 }
 
 } // namespace orv

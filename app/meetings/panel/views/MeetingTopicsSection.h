@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/meetings/panel/MeetingModelWatch.h"
 #include "app/meetings/panel/MeetingTopicsSectionModel.h"
+#include "app/meetings/panel/views/MeetingKeyedCards.h"
+#include "app/meetings/panel/views/MeetingTopicCardView.h"
 #include "base/Clock.h"
-#include "base/Signal.h"
 
 #include <QWidget>
 
@@ -17,7 +19,6 @@ class QVBoxLayout;
 namespace orv {
 
 class MeetingLiveModel;
-class MeetingTopicCardView;
 
 // The topics tab: one card per topic not merged away, the most recently discussed first, the
 // top one marked live while recording. A card's header expands it to its last three lines;
@@ -29,7 +30,7 @@ public:
   ~MeetingTopicsSection() override;
 
   bool showsEmptyState() const;
-  std::vector<std::string> topicIDs() const { return order_; }
+  std::vector<std::string> topicIDs() const { return cards_.order(); }
   MeetingTopicCardView* card(const std::string& topicID) const;
   void toggleExpand(const std::string& topicID);
   const MeetingTopicsSectionModel& state() const { return state_; }
@@ -42,11 +43,9 @@ private:
   MeetingTopicsSectionModel state_;
   QWidget* empty_;
   QScrollArea* scroll_;
-  QVBoxLayout* cards_;
-  std::map<std::string, MeetingTopicCardView*> cardsByID_;
-  std::vector<std::string> order_;
-  bool firstShown_ = false;
-  std::vector<std::pair<Signal<>*, Signal<>::Connection>> connections_;
+  QVBoxLayout* layout_;
+  MeetingKeyedCards<MeetingTopicCardView> cards_;
+  MeetingModelWatch watch_;
 };
 
 } // namespace orv

@@ -1,11 +1,9 @@
 #include "app/meetings/panel/views/MeetingTranscriptSection.h"
 
 #include "app/meetings/MeetingLiveModel.h"
-#include "app/meetings/panel/views/MeetingEntranceEffect.h"
 #include "app/meetings/panel/views/MeetingPanelStyle.h"
 #include "app/meetings/panel/views/MeetingSpeakerRenamePopover.h"
 #include "app/meetings/panel/views/MeetingTranscriptBlockCard.h"
-#include "platform/screens/ReduceMotion.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,10 +39,7 @@ MeetingTranscriptSection::MeetingTranscriptSection(std::shared_ptr<MeetingLiveMo
                                                    NotificationCenter& center, QWidget* parent)
     : QWidget(parent), model_(std::move(model)), clock_(clock), center_(center),
       state_(clock, executor) {
-  setAutoFillBackground(true);
-  auto pal = palette();
-  pal.setColor(QPalette::Window, MeetingPanelStyle::surface());
-  setPalette(pal);
+  MeetingPanelStyle::paintSurface(this);
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -73,10 +68,10 @@ MeetingTranscriptSection::MeetingTranscriptSection(std::shared_ptr<MeetingLiveMo
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   content_ = new QWidget;
   content_->setAutoFillBackground(false);
-  cards_ = new QVBoxLayout(content_);
-  cards_->setContentsMargins(12, 8, 12, 8);
-  cards_->setSpacing(12);
-  cards_->addStretch(1);
+  layout_ = new QVBoxLayout(content_);
+  layout_->setContentsMargins(12, 8, 12, 8);
+  layout_->setSpacing(12);
+  layout_->addStretch(1);
   scroll_->setWidget(content_);
   scroll_->viewport()->setAutoFillBackground(false);
   column->addWidget(scroll_, 1);
@@ -113,12 +108,10 @@ MeetingTranscriptSection::MeetingTranscriptSection(std::shared_ptr<MeetingLiveMo
       child->update();
   };
 
-  if (model_) {
-    auto again = [this] { refresh(); };
-    for (auto* signal :
-         {&model_->segments.changed, &model_->speakers.changed, &model_->currentSpeakerID.changed})
-      connections_.push_back({signal, signal->connect(again)});
-  }
+  if (model_)
+    watch_.watch(
+        {&model_->segments.changed, &model_->speakers.changed, &model_->currentSpeakerID.changed},
+        [this] { refresh(); });
   revealToken_ = center_.addObserver("MeetingRevealSegment", [this](const Notification& note) {
     // Only a string under "segmentID" counts; anything else is ignored.
     if (!note.userInfo.is_object())
@@ -132,8 +125,6 @@ MeetingTranscriptSection::MeetingTranscriptSection(std::shared_ptr<MeetingLiveMo
 
 MeetingTranscriptSection::~MeetingTranscriptSection() {
   center_.removeObserver(revealToken_);
-  for (auto [signal, connection] : connections_)
-    signal->disconnect(connection);
 }
 
 bool MeetingTranscriptSection::showsEmptyState() const {
@@ -145,12 +136,11 @@ bool MeetingTranscriptSection::showsJumpToLive() const {
 }
 
 MeetingTranscriptBlockCard* MeetingTranscriptSection::card(const std::string& blockID) const {
-  const auto it = cardsByID_.find(blockID);
-  return it == cardsByID_.end() ? nullptr : it->second;
+  return cards_.find(blockID);
 }
 
 QWidget* MeetingTranscriptSection::row(const std::string& segmentID) const {
-  for (const auto& [id, card] : cardsByID_)
+  for (const auto& [id, card] : cards_.all())
     if (auto* r = card->row(segmentID))
       return r;
   return nullptr;
@@ -175,42 +165,25 @@ void MeetingTranscriptSection::refresh() {
     return;
 
   const auto blocks = MeetingTranscriptSectionModel::makeBlocks(model_->segments.get());
-  const bool reduceMotion = ReduceMotion::isOn();
-  std::map<std::string, MeetingTranscriptBlockCard*> kept;
-  order_.clear();
-  for (const auto& block : blocks) {
-    auto* card = this->card(block.id);
-    if (!card) {
-      card = new MeetingTranscriptBlockCard(state_, clock_, content_);
-      card->onNamePressed = [this, id = block.id] { beginRename(id); };
-      if (firstShown_)
-        MeetingEntranceEffect::play(card, clock_, reduceMotion);
-    }
-    cardsByID_.erase(block.id);
-    card->show(block,
-               {MeetingTranscriptSectionModel::speakerName(*model_, block.speakerID),
-                MeetingTranscriptSectionModel::speakerColor(*model_, block.speakerID),
-                MeetingTranscriptSectionModel::isCurrentSpeakerBlock(*model_, block.speakerID)});
-    kept[block.id] = card;
-    order_.push_back(block.id);
+  std::vector<std::string> ids;
+  for (const auto& block : blocks)
+    ids.push_back(block.id);
+  const auto cards = cards_.reconcile(
+      ids,
+      [this](const std::string& id) {
+        auto* card = new MeetingTranscriptBlockCard(state_, clock_, content_);
+        card->onNamePressed = [this, id] { beginRename(id); };
+        return card;
+      },
+      clock_);
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const auto& speakerID = blocks[i].speakerID;
+    cards[i]->show(blocks[i],
+                   {MeetingTranscriptSectionModel::speakerName(*model_, speakerID),
+                    MeetingTranscriptSectionModel::speakerColor(*model_, speakerID),
+                    MeetingTranscriptSectionModel::isCurrentSpeakerBlock(*model_, speakerID)});
   }
-  // A card may be going away from inside one of its own handlers: delete it later.
-  for (auto& [id, gone] : cardsByID_) {
-    gone->hide();
-    gone->deleteLater();
-  }
-  cardsByID_ = std::move(kept);
-  // Keep the layout in block order, the stretch last.
-  for (std::size_t i = 0; i < order_.size(); ++i) {
-    auto* card = cardsByID_[order_[i]];
-    if (cards_->indexOf(card) != int(i)) {
-      cards_->removeWidget(card);
-      cards_->insertWidget(int(i), card);
-    }
-    card->setVisible(true);
-  }
-  firstShown_ = true;
-  segmentCount_ = model_->segments.get().size();
+  MeetingKeyedCards<MeetingTranscriptBlockCard>::placeInOrder(layout_, cards);
   if (state_.isAutoFollowing())
     scrollToBottom();
   placeJumpButton();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/meetings/panel/MeetingModelWatch.h"
 #include "app/meetings/panel/MeetingTranscriptSectionModel.h"
+#include "app/meetings/panel/views/MeetingKeyedCards.h"
+#include "app/meetings/panel/views/MeetingTranscriptBlockCard.h"
 #include "base/Clock.h"
 #include "base/Executor.h"
 #include "base/NotificationCenter.h"
-#include "base/Signal.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -22,7 +24,6 @@ namespace orv {
 
 class MeetingLiveModel;
 class MeetingSpeakerRenamePopover;
-class MeetingTranscriptBlockCard;
 
 // The transcript tab: the segments in speaker blocks, one card each, following the newest text
 // while the list stays at the bottom, with "Jump to live" while it does not. It centres and
@@ -40,7 +41,7 @@ public:
   bool showsJumpToLive() const;
   QScrollArea* list() const { return scroll_; }
   QPushButton* jumpToLiveButton() const { return jump_; }
-  std::vector<std::string> blockIDs() const { return order_; }
+  std::vector<std::string> blockIDs() const { return cards_.order(); }
   MeetingTranscriptBlockCard* card(const std::string& blockID) const;
   // The row of a segment, for reveals and tests; null when no card shows it.
   QWidget* row(const std::string& segmentID) const;
@@ -70,14 +71,11 @@ private:
   QLabel* empty_;
   QScrollArea* scroll_;
   QWidget* content_;
-  QVBoxLayout* cards_;
+  QVBoxLayout* layout_;
   QPushButton* jump_;
-  std::map<std::string, MeetingTranscriptBlockCard*> cardsByID_;
-  std::vector<std::string> order_;
-  std::size_t segmentCount_ = 0;
-  bool firstShown_ = false;
+  MeetingKeyedCards<MeetingTranscriptBlockCard> cards_;
   QTimer flashFrames_;
-  std::vector<std::pair<Signal<>*, Signal<>::Connection>> connections_;
+  MeetingModelWatch watch_;
 };
 
 } // namespace orv
