@@ -51,6 +51,31 @@ bool MeetingActionsSection::showsEmptyState() const {
   return order_.empty();
 }
 
+void MeetingActionsSection::relayout(const std::vector<MeetingActionCardView*>& cards,
+                                     const std::vector<std::string>& order) {
+  // Headers are made again; cards are kept by ID.
+  while (auto* item = groups_->takeAt(0)) {
+    if (auto* w = item->widget(); w && w->property("actionsHeader").toBool())
+      delete w;
+    delete item;
+  }
+  std::size_t next = 0;
+  for (const auto& entry : order) {
+    if (entry == "ACTIONS" || entry == "DECISIONS") {
+      auto* header = MeetingPanelStyle::heading(QString::fromStdString(entry), this);
+      header->setProperty("actionsHeader", true);
+      header->setContentsMargins(4, 0, 4, 0);
+      if (groups_->count())
+        groups_->addSpacing(8); // 16 between groups
+      groups_->addWidget(header);
+      continue;
+    }
+    cards[next]->setVisible(true);
+    groups_->addWidget(cards[next++]);
+  }
+  order_ = order;
+}
+
 MeetingActionCardView* MeetingActionsSection::card(const std::string& insightID) const {
   return cards_.find(insightID);
 }
@@ -69,30 +94,16 @@ void MeetingActionsSection::refresh() {
         return new MeetingActionCardView(*model_, clock_, center_, this);
       },
       clock_);
-  // Take everything out of the layout; cards are kept by ID, headers are made again.
-  while (auto* item = groups_->takeAt(0)) {
-    if (auto* w = item->widget(); w && w->property("actionsHeader").toBool())
-      delete w;
-    delete item;
-  }
-  order_.clear();
+  std::vector<std::string> order;
   for (std::size_t i = 0; i < insights.size(); ++i) {
-    const bool decision = i >= groups.actions.size();
-    if (i == 0 || (decision && i == groups.actions.size())) {
-      const char* title = decision ? "DECISIONS" : "ACTIONS";
-      auto* header = MeetingPanelStyle::heading(title, this);
-      header->setProperty("actionsHeader", true);
-      header->setContentsMargins(4, 0, 4, 0);
-      if (!order_.empty())
-        groups_->addSpacing(8); // 16 between groups
-      groups_->addWidget(header);
-      order_.push_back(title);
-    }
-    cards[i]->show(insights[i]);
-    cards[i]->setVisible(true);
-    groups_->addWidget(cards[i]);
-    order_.push_back(insights[i].id);
+    if (i == 0 || i == groups.actions.size())
+      order.push_back(i < groups.actions.size() ? "ACTIONS" : "DECISIONS");
+    order.push_back(insights[i].id);
   }
+  for (std::size_t i = 0; i < insights.size(); ++i)
+    cards[i]->show(insights[i]);
+  if (order != order_)
+    relayout(cards, order);
   empty_->setVisible(insights.empty());
 }
 

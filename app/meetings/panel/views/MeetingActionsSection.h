@@ -35,6 +35,8 @@ public:
 
 private:
   void refresh();
+  void relayout(const std::vector<MeetingActionCardView*>& cards,
+                const std::vector<std::string>& order);
 
   std::shared_ptr<MeetingLiveModel> model_;
   Clock& clock_;

@@ -54,15 +54,20 @@ public:
     return cards;
   }
 
-  // Puts the cards into `layout` in order, ahead of whatever follows them (a stretch).
+  // Puts the cards into `layout` in order, ahead of whatever follows them (a stretch). A layout
+  // already in order is left alone, so an update inside a row costs no new layout.
   static void placeInOrder(QVBoxLayout* layout, const std::vector<Card*>& cards) {
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-      if (layout->indexOf(cards[i]) != int(i)) {
-        layout->removeWidget(cards[i]);
-        layout->insertWidget(int(i), cards[i]);
-      }
-      cards[i]->setVisible(true);
+    std::size_t i = 0;
+    while (i < cards.size() && int(i) < layout->count() &&
+           layout->itemAt(int(i))->widget() == cards[i])
+      ++i;
+    for (; i < cards.size(); ++i) {
+      layout->removeWidget(cards[i]);
+      layout->insertWidget(int(i), cards[i]);
     }
+    for (auto* card : cards)
+      if (card->isHidden())
+        card->setVisible(true);
   }
 
 private:

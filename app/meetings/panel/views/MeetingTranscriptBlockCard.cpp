@@ -124,6 +124,9 @@ MeetingTranscriptBlockCard::MeetingTranscriptBlockCard(const MeetingTranscriptSe
 }
 
 void MeetingTranscriptBlockCard::show(const MeetingTranscriptBlock& block, const Look& look) {
+  if (look_ == look && block_ == block)
+    return;
+  look_ = look;
   const QColor color = look.color.value_or(MeetingPanelStyle::textFaint());
   static_cast<TranscriptSpeakerDot*>(dot_)->setLook(color, look.isCurrentSpeaker);
   name_->setText(QString::fromStdString(look.name));

@@ -25,6 +25,7 @@ public:
     std::string name;
     std::optional<QColor> color; // none: no known speaker
     bool isCurrentSpeaker = false;
+    bool operator==(const Look&) const = default;
   };
 
   MeetingTranscriptBlockCard(const MeetingTranscriptSectionModel& state, Clock& clock,
@@ -39,6 +40,7 @@ public:
 private:
   const MeetingTranscriptSectionModel& state_;
   MeetingTranscriptBlock block_;
+  std::optional<Look> look_; // what is shown, to skip redoing an unchanged card
   QWidget* dot_;
   QPushButton* name_;
   QLabel* time_;

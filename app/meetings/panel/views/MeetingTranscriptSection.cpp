@@ -190,7 +190,7 @@ void MeetingTranscriptSection::refresh() {
 }
 
 void MeetingTranscriptSection::scrollToBottom() {
-  content_->adjustSize();
+  // New content changes the range only after its layout; the range handler pins it again.
   auto* bar = scroll_->verticalScrollBar();
   bar->setValue(bar->maximum());
 }
