@@ -57,12 +57,40 @@ public:
   }
   void setSegment(const MeetingTranscriptSegment& segment) {
     segmentID_ = segment.id;
-    setText(QString::fromStdString(segment.text));
+    const auto text = QString::fromStdString(segment.text);
+    if (text == this->text() && font().italic() == !segment.isFinal)
+      return;
+    heights_.clear();
+    hint_.reset();
+    minimumHint_.reset();
+    setText(text);
     auto f = MeetingPanelStyle::font(13);
     f.setItalic(!segment.isFinal);
     setFont(f);
     MeetingPanelStyle::setTextColor(this, segment.isFinal ? MeetingPanelStyle::textPrimary()
                                                           : MeetingPanelStyle::textSecondary());
+  }
+
+  // Measuring selectable text lays it out anew each time, and the list asks every row again,
+  // at a few widths, whenever one row changes; each row keeps its answers until its text
+  // changes.
+  int heightForWidth(int width) const override {
+    const auto it = heights_.find(width);
+    if (it != heights_.end())
+      return it->second;
+    if (heights_.size() > 8)
+      heights_.clear();
+    return heights_[width] = QLabel::heightForWidth(width);
+  }
+  QSize sizeHint() const override {
+    if (!hint_)
+      hint_ = QLabel::sizeHint();
+    return *hint_;
+  }
+  QSize minimumSizeHint() const override {
+    if (!minimumHint_)
+      minimumHint_ = QLabel::minimumSizeHint();
+    return *minimumHint_;
   }
 
 protected:
@@ -90,6 +118,9 @@ protected:
 private:
   const MeetingTranscriptSectionModel& state_;
   std::string segmentID_;
+  mutable std::map<int, int> heights_; // width to height
+  mutable std::optional<QSize> hint_;
+  mutable std::optional<QSize> minimumHint_;
 };
 
 } // namespace
