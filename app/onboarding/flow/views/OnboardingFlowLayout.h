@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/onboarding/flow/views/FlowBoxLayout.h"
+#include "app/dictation/take/views/FlowBoxLayout.h"
 
 namespace orv {
 

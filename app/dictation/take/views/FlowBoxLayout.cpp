@@ -1,4 +1,4 @@
-#include "app/onboarding/flow/views/FlowBoxLayout.h"
+#include "app/dictation/take/views/FlowBoxLayout.h"
 
 #include <cmath>
 
