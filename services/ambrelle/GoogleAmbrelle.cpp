@@ -1,6 +1,7 @@
 #include "services/ambrelle/GoogleAmbrelle.h"
 
 #include "base/UnicodeText.h"
+#include "common/BrowserBundleIDs.h"
 #include "common/WindowTitleHost.h"
 #include "platform/accessibility/FocusedBrowserHost.h"
 
@@ -111,21 +112,7 @@ std::optional<std::string> GoogleAmbrelle::hostFromTitle(const std::optional<std
 }
 
 const std::set<std::string>& GoogleAmbrelle::browserBundleIDs() {
-  static const std::set<std::string> ids = {
-      "com.google.Chrome",
-      "com.google.Chrome.beta",
-      "com.google.Chrome.canary",
-      "com.apple.Safari",
-      "com.apple.SafariTechnologyPreview",
-      "com.microsoft.edgemac",
-      "com.brave.Browser",
-      "company.thebrowser.Browser",
-      "company.thebrowser.dia",
-      "com.vivaldi.Vivaldi",
-      "com.operasoftware.Opera",
-      "org.mozilla.firefox",
-  };
-  return ids;
+  return knownBrowserBundleIDs();
 }
 
 std::optional<GoogleAmbrelle::Platform> GoogleAmbrelle::nativeCallApp(const std::string& bundle) {
@@ -138,13 +125,24 @@ std::optional<GoogleAmbrelle::Platform> GoogleAmbrelle::nativeCallApp(const std:
   return it == apps.end() ? std::nullopt : std::optional(it->second);
 }
 
-const std::vector<std::string>& GoogleAmbrelle::leaveLabels(Platform platform) {
-  static const std::vector<std::string> meet = {"leave call", "leave meeting"};
-  static const std::vector<std::string> zoom = {"leave",       "end",        "leave meeting",
-                                                "end meeting", "leave call", "end call"};
-  static const std::vector<std::string> teams = {"leave",         "hang up",  "leave call",
-                                                 "leave meeting", "end call", "end meeting"};
-  static const std::vector<std::string> none;
+namespace {
+
+struct CallLabels {
+  std::vector<std::string> leave;
+  std::vector<std::string> join;
+};
+
+const CallLabels& callLabels(GoogleAmbrelle::Platform platform) {
+  using Platform = GoogleAmbrelle::Platform;
+  static const CallLabels meet{{"leave call", "leave meeting"},
+                               {"join now", "ask to join", "rejoin", "return to home screen"}};
+  static const CallLabels zoom{
+      {"leave", "end", "leave meeting", "end meeting", "leave call", "end call"},
+      {"join", "join meeting", "join a meeting", "start", "new meeting", "return to home screen"}};
+  static const CallLabels teams{
+      {"leave", "hang up", "leave call", "leave meeting", "end call", "end meeting"},
+      {"join now", "join", "rejoin", "call back", "return to home screen"}};
+  static const CallLabels none;
   switch (platform) {
   case Platform::meet:
     return meet;
@@ -158,25 +156,14 @@ const std::vector<std::string>& GoogleAmbrelle::leaveLabels(Platform platform) {
   return none;
 }
 
+} // namespace
+
+const std::vector<std::string>& GoogleAmbrelle::leaveLabels(Platform platform) {
+  return callLabels(platform).leave;
+}
+
 const std::vector<std::string>& GoogleAmbrelle::joinLabels(Platform platform) {
-  static const std::vector<std::string> meet = {"join now", "ask to join", "rejoin",
-                                                "return to home screen"};
-  static const std::vector<std::string> zoom = {"join",  "join meeting", "join a meeting",
-                                                "start", "new meeting",  "return to home screen"};
-  static const std::vector<std::string> teams = {"join now", "join", "rejoin", "call back",
-                                                 "return to home screen"};
-  static const std::vector<std::string> none;
-  switch (platform) {
-  case Platform::meet:
-    return meet;
-  case Platform::zoom:
-    return zoom;
-  case Platform::teams:
-    return teams;
-  case Platform::facetime:
-    return none;
-  }
-  return none;
+  return callLabels(platform).join;
 }
 
 bool GoogleAmbrelle::matchesLabel(const std::string& label,

@@ -2,6 +2,7 @@
 // started on demand on its socket.
 #include "services/ambrelle/AmbrelleService.h"
 #include "base/SerialQueue.h"
+#include "base/UniqueFd.h"
 #include "common/AmbrelleProtocol.h"
 #include "platform/accessibility/ScriptedAccessibility.h"
 #include "platform/ipc/IpcClient.h"
@@ -13,9 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 
+#include <cstring>
 #include <future>
 
 extern char** environ;
@@ -247,6 +251,24 @@ TEST_F(AmbrelleProcessTest, OnlyAnAdmittedProgramOfOurUserIsServed) {
   EXPECT_EQ(runAndWait({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
                         ORV_IPC_TEST_PEER, "--call", socket().string()}),
             3);
+}
+
+TEST_F(AmbrelleProcessTest, AFrameThatIsNotJsonClosesOnlyItsConnection) {
+  auto client = connect();
+  ASSERT_TRUE(client);
+  UniqueFd raw(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socket().c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(::connect(raw.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const char frame[] = {0, 0, 0, 5, 'n', 'o', 'p', 'e', '!'};
+  ASSERT_EQ(::write(raw.get(), frame, sizeof frame), ssize_t(sizeof frame));
+  timeval wait{5, 0};
+  ::setsockopt(raw.get(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  char byte = 0;
+  EXPECT_EQ(::read(raw.get(), &byte, 1), 0) << "the bad connection is closed";
+  EXPECT_EQ(call(*client, "codingWords", {{"pid", 1}}), (json{{"words", ""}}))
+      << "the other connection still answers";
 }
 
 TEST_F(AmbrelleProcessTest, TwoStartsAtOnceLeaveOneService) {
