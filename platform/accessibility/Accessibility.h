@@ -33,6 +33,8 @@ enum class AccessibilityRole {
   menuBar,
   text,
   passwordText,
+  dialog,
+  pushButton,
 };
 
 // The desktop's accessibility as the take needs it: whether it may be used, the focused element
@@ -75,6 +77,20 @@ public:
   // An attribute of the document the element shows ("DocURL": its address).
   virtual std::optional<std::string> documentAttribute(const AccessibilityElement& element,
                                                        const std::string& attribute) = 0;
+  // Reading the windows of a meeting application for the detector service; layers without
+  // these read nothing.
+  // The application's top-level frames, windows and dialogs, in the layer's order.
+  virtual std::vector<AccessibilityElementRef> applicationWindows(int /*processIdentifier*/) {
+    return {};
+  }
+  virtual std::optional<std::string> description(const AccessibilityElement& /*element*/) {
+    return std::nullopt;
+  }
+  // A stable decimal hash of the element's identity: the same element gives the same text on
+  // every read.
+  virtual std::optional<std::string> identityHash(const AccessibilityElement& /*element*/) {
+    return std::nullopt;
+  }
   // Reading a focused field for the detector service. Offsets and counts are code points.
   // The focused element as focusedElement finds it, a password field included (its text is
   // still never read: ask its role).

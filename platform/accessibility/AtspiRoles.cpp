@@ -27,6 +27,10 @@ AccessibilityRole roleFromAtspi(unsigned atspiRole) {
   case ATSPI_ROLE_TEXT:
   case ATSPI_ROLE_ENTRY:
     return AccessibilityRole::text;
+  case ATSPI_ROLE_DIALOG:
+    return AccessibilityRole::dialog;
+  case ATSPI_ROLE_PUSH_BUTTON:
+    return AccessibilityRole::pushButton;
   case ATSPI_ROLE_PASSWORD_TEXT:
     return AccessibilityRole::passwordText;
   default:

@@ -411,10 +411,19 @@ DbusAccessibility::children(const AccessibilityElement& element, size_t limit) {
 }
 
 std::optional<std::string> DbusAccessibility::name(const AccessibilityElement& element) {
+  return stringProperty(element, "Name");
+}
+
+std::optional<std::string> DbusAccessibility::description(const AccessibilityElement& element) {
+  return stringProperty(element, "Description");
+}
+
+std::optional<std::string> DbusAccessibility::stringProperty(const AccessibilityElement& element,
+                                                             const char* propertyName) {
   const Element* e = elementOf(element);
   if (!e)
     return std::nullopt;
-  GVariant* value = property(bus(), *e, kAccessible, "Name", timeoutMs());
+  GVariant* value = property(bus(), *e, kAccessible, propertyName, timeoutMs());
   if (!value)
     return std::nullopt;
   std::optional<std::string> out;
@@ -422,6 +431,36 @@ std::optional<std::string> DbusAccessibility::name(const AccessibilityElement& e
     out = g_variant_get_string(value, nullptr);
   g_variant_unref(value);
   return out;
+}
+
+std::optional<std::string> DbusAccessibility::identityHash(const AccessibilityElement& element) {
+  const Element* e = elementOf(element);
+  if (!e)
+    return std::nullopt;
+  // FNV-1a over the bus name and the path: the same element gives the same digits in every
+  // process, and the bus name's ":" never reaches the text.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const std::string* part : {&e->busName, &e->path}) {
+    for (unsigned char c : *part)
+      hash = (hash ^ c) * 1099511628211ull;
+    hash = (hash ^ 0xffu) * 1099511628211ull; // a separator no name or path holds
+  }
+  return std::to_string(hash);
+}
+
+std::vector<AccessibilityElementRef> DbusAccessibility::applicationWindows(int processIdentifier) {
+  if (processIdentifier <= 0 || processIdentifier == int(::getpid()))
+    return {};
+  GDBusConnection* connection = bus();
+  ElementPtr app = applicationOf(connection, processIdentifier, timeoutMs());
+  std::vector<AccessibilityElementRef> windows;
+  if (!app)
+    return windows;
+  // An application's children are its top-level windows: frames, windows and dialogs, and the
+  // fillers that plain Qt widget windows report.
+  for (ElementPtr& window : childrenOf(connection, *app, SIZE_MAX, timeoutMs()))
+    windows.push_back(std::move(window));
+  return windows;
 }
 
 std::optional<std::string> DbusAccessibility::documentAttribute(const AccessibilityElement& element,

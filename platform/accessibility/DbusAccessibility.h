@@ -52,12 +52,20 @@ public:
                                                const std::string& attribute) override;
   bool withRequestTimeout(std::chrono::milliseconds requestTimeout,
                           const std::function<void()>& reads) override;
+  // The application's top-level elements; "AXHelp" has no AT-SPI counterpart, so only the name
+  // and the description label an element.
+  std::vector<AccessibilityElementRef> applicationWindows(int processIdentifier) override;
+  std::optional<std::string> description(const AccessibilityElement& element) override;
+  // A decimal hash of the element's bus name and object path.
+  std::optional<std::string> identityHash(const AccessibilityElement& element) override;
 
   struct Element; // a bus name and object path
 
 private:
   GDBusConnection* bus();
   int timeoutMs() const; // of each request on this thread
+  std::optional<std::string> stringProperty(const AccessibilityElement& element,
+                                            const char* propertyName);
   AccessibilityElementRef focusedObject(bool withPassword);
 
   Options options_;

@@ -13,7 +13,9 @@ constexpr Duration kWalkBudget = std::chrono::milliseconds(250);
 constexpr size_t kMostVisits = 60;
 constexpr size_t kMostChildren = 40;
 
-bool bearsHost(AccessibilityRole role) {
+} // namespace
+
+bool holdsAddress(AccessibilityRole role) {
   switch (role) {
   case AccessibilityRole::documentWeb:
   case AccessibilityRole::documentFrame:
@@ -27,6 +29,8 @@ bool bearsHost(AccessibilityRole role) {
     return false;
   }
 }
+
+namespace {
 
 std::optional<std::string> hostOfAddress(const std::optional<std::string>& url) {
   if (!url)
@@ -51,7 +55,7 @@ FocusedBrowserAddress walk(Accessibility& accessibility, const Clock& clock,
     AccessibilityElementRef element = std::move(queue.front());
     queue.pop_front();
     const AccessibilityRole role = accessibility.role(*element);
-    if (bearsHost(role)) {
+    if (holdsAddress(role)) {
       auto url = accessibility.documentAttribute(*element, "DocURL");
       if (auto host = hostOfAddress(url))
         return {std::move(url), std::move(host)};

@@ -23,6 +23,10 @@ struct FocusedBrowserAddress {
                                     int processIdentifier);
 };
 
+// The roles of the elements that may carry a page's address (web areas, their groups and
+// scroll areas, windows).
+bool holdsAddress(AccessibilityRole role);
+
 // The host shown in the focused window of a browser process (as its address writes it).
 std::optional<std::string>
 focusedBrowserHost(int processIdentifier, Accessibility& accessibility = Accessibility::shared(),

@@ -140,6 +140,10 @@ int ScriptedAccessibility::idOf(const AccessibilityElement& element) {
   return scripted ? scripted->id : 0;
 }
 
+AccessibilityElementRef ScriptedAccessibility::elementOf(int id) {
+  return std::make_shared<ScriptedElement>(id);
+}
+
 int ScriptedAccessibility::trustRequests() const {
   std::lock_guard lock(mutex_);
   return trustRequests_;
@@ -213,6 +217,35 @@ ScriptedAccessibility::documentAttribute(const AccessibilityElement& element,
     return std::nullopt;
   auto it = n->documentAttributes.find(attribute);
   return it == n->documentAttributes.end() ? std::nullopt : std::optional(it->second);
+}
+
+std::vector<AccessibilityElementRef>
+ScriptedAccessibility::applicationWindows(int processIdentifier) {
+  delayRead();
+  std::lock_guard lock(mutex_);
+  std::vector<AccessibilityElementRef> out;
+  auto it = applicationWindows_.find(processIdentifier);
+  if (trusted_ && it != applicationWindows_.end())
+    for (int window : it->second)
+      out.push_back(std::make_shared<ScriptedElement>(window));
+  return out;
+}
+
+std::optional<std::string> ScriptedAccessibility::description(const AccessibilityElement& element) {
+  delayRead();
+  std::lock_guard lock(mutex_);
+  const Node* n = readNode(element);
+  return n ? n->description : std::nullopt;
+}
+
+std::optional<std::string>
+ScriptedAccessibility::identityHash(const AccessibilityElement& element) {
+  return std::to_string(idOf(element));
+}
+
+void ScriptedAccessibility::setApplicationWindows(int processIdentifier, std::vector<int> windows) {
+  std::lock_guard lock(mutex_);
+  applicationWindows_[processIdentifier] = std::move(windows);
 }
 
 AccessibilityElementRef ScriptedAccessibility::focusedUIElement() {

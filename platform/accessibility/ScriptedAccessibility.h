@@ -54,6 +54,10 @@ public:
                                                const std::string& attribute) override;
   bool withRequestTimeout(std::chrono::milliseconds requestTimeout,
                           const std::function<void()>& reads) override;
+  std::vector<AccessibilityElementRef> applicationWindows(int processIdentifier) override;
+  std::optional<std::string> description(const AccessibilityElement& element) override;
+  // The node's id in decimal.
+  std::optional<std::string> identityHash(const AccessibilityElement& element) override;
 
   struct Node {
     AccessibilityRole role = AccessibilityRole::panel;
@@ -61,6 +65,7 @@ public:
     std::map<std::string, std::string> documentAttributes; // "DocURL"
     std::vector<int> children;
     bool unreadable = false; // every read of it fails
+    std::optional<std::string> description;
   };
   // Adds a node of a window's tree and returns its id; `parent` (when not 0) gets it as its last
   // child.
@@ -68,6 +73,8 @@ public:
   Node& node(int id); // for a test that changes a node (not locked)
   // The active window of a process; none removes it.
   void setFocusedWindow(int processIdentifier, std::optional<int> window);
+  // The top-level windows of a process, in order.
+  void setApplicationWindows(int processIdentifier, std::vector<int> windows);
   // Each such read first moves `clock` on by `latency`; a null clock: no delay.
   void setReadLatency(ManualClock* clock, Duration latency);
   // The reads so far that ask the other application (edits and the editable test aside).
@@ -85,6 +92,8 @@ public:
   Field& edit(int id); // for a test that changes a field between calls (not locked)
   // The id behind an element this double gave out.
   static int idOf(const AccessibilityElement& element);
+  // An element for a node or field id, as this double gives them out.
+  static AccessibilityElementRef elementOf(int id);
   int trustRequests() const;
   // "delete 3 7", "insert 3 text", "caret 9", in call order.
   std::vector<std::string> edits() const;
@@ -103,6 +112,7 @@ private:
   std::vector<std::string> edits_;
   std::map<int, Node> nodes_;
   std::map<int, int> focusedWindows_; // process identifier -> node
+  std::map<int, std::vector<int>> applicationWindows_;
   ManualClock* clock_ = nullptr;
   Duration latency_{};
   int readCount_ = 0;

@@ -37,6 +37,27 @@ bool somebodyListens(const sockaddr_un& address) {
 
 namespace {
 
+// One call until it is answered, or until its last `respond` is dropped unanswered.
+class PendingCall {
+public:
+  explicit PendingCall(std::shared_ptr<std::atomic<size_t>> pending)
+      : pending_(std::move(pending)) {
+    ++*pending_;
+  }
+  ~PendingCall() { answer(); }
+  // True the first time only.
+  bool answer() {
+    if (answered_.exchange(true))
+      return false;
+    --*pending_;
+    return true;
+  }
+
+private:
+  std::shared_ptr<std::atomic<size_t>> pending_;
+  std::atomic<bool> answered_{false};
+};
+
 IpcListener::Accept everyConnection(IpcListener::Handler handler) {
   return [handler = std::move(handler)](const IpcPeer&) {
     return std::optional<IpcListener::Session>(IpcListener::Session{handler, {}});
@@ -103,6 +124,18 @@ size_t IpcListener::openConnections() {
   return connections_.size();
 }
 
+void IpcListener::runUntilIdle(std::chrono::milliseconds idle, const std::function<bool()>& busy) {
+  auto idleSince = std::chrono::steady_clock::now();
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto now = std::chrono::steady_clock::now();
+    if (openConnections() > 0 || pendingCalls() > 0 || (busy && busy()))
+      idleSince = now;
+    else if (now - idleSince >= idle)
+      return;
+  }
+}
+
 void IpcListener::acceptLoop() {
   while (!stopping_) {
     int fd = ::accept4(socket_.get(), nullptr, nullptr, SOCK_CLOEXEC);
@@ -149,10 +182,10 @@ void IpcListener::dispatch(const std::shared_ptr<IpcConnection>& connection, con
     return;
   }
   const int64_t number = frame["call"].get<int64_t>();
-  auto once = std::make_shared<std::atomic<bool>>(false);
+  auto once = std::make_shared<PendingCall>(pending_);
   std::weak_ptr<IpcConnection> weak = connection;
   Respond respond = [weak, number, once](const nlohmann::json& reply) {
-    if (once->exchange(true))
+    if (!once->answer())
       return;
     if (auto target = weak.lock())
       target->send({{"call", number}, {"reply", reply}});

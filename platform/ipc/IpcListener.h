@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,7 +21,8 @@ namespace orv {
 
 // The serving end of a service socket. Each connection is checked (our user, an admitted
 // executable) before anything is read from it; a refused peer is simply closed. Calls are handed
-// to `handler` on the connection's reader thread; `respond` may be called once, from any thread.
+// to `handler` on the connection's reader thread; `respond` may be called once, from any thread,
+// so a handler that answers later leaves the connection free for more calls in flight.
 class IpcListener {
 public:
   using Respond = std::function<void(const nlohmann::json& reply)>;
@@ -54,6 +56,11 @@ public:
   size_t refusedPeers() const { return refused_; }
   // Connections currently open.
   size_t openConnections();
+  // Calls handed to a handler and not yet answered (a dropped `respond` counts as answered).
+  size_t pendingCalls() const { return *pending_; }
+  // Blocks until the service has had no connection and no pending call for `idle`, nor been
+  // held `busy` (checked about every 50 ms): a service started on demand ends on its own.
+  void runUntilIdle(std::chrono::milliseconds idle, const std::function<bool()>& busy = {});
 
 private:
   void acceptLoop();
@@ -69,6 +76,7 @@ private:
   std::thread acceptor_;
   std::atomic<bool> stopping_{false};
   std::atomic<size_t> refused_{0};
+  std::shared_ptr<std::atomic<size_t>> pending_ = std::make_shared<std::atomic<size_t>>(0);
   std::mutex mutex_;
   std::vector<std::weak_ptr<IpcConnection>> connections_;
 };

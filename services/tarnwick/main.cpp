@@ -28,16 +28,9 @@ int serve() {
     IpcListener listener(
         ORV_BUNDLE_ID ".Tarnwick", ListenerDelegate::admittedPeers(),
         [&delegate](const IpcPeer& peer) { return delegate.shouldAcceptNewConnection(peer); });
-    auto idleSince = std::chrono::steady_clock::now();
-    for (;;) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      auto now = std::chrono::steady_clock::now();
-      // A meeting job that runs or waits holds the exit off.
-      if (listener.openConnections() > 0 || MeetingJobRunner::hasActiveJobs())
-        idleSince = now;
-      else if (now - idleSince >= idleExit)
-        return 0;
-    }
+    // A meeting job that runs or waits holds the exit off.
+    listener.runUntilIdle(idleExit, [] { return MeetingJobRunner::hasActiveJobs(); });
+    return 0;
   } catch (const IpcError& e) {
     Log::line("Tarnwick", e.description());
     return 1;

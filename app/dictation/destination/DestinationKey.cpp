@@ -1,23 +1,12 @@
 #include "app/dictation/destination/DestinationKey.h"
 
 #include "base/UnicodeText.h"
+#include "common/BrowserBundleIDs.h"
 
 namespace orv {
 
 const std::set<std::string>& browserBundleIdentifiers() {
-  static const std::set<std::string> ids{"com.google.Chrome",
-                                         "com.google.Chrome.beta",
-                                         "com.google.Chrome.canary",
-                                         "com.apple.Safari",
-                                         "com.apple.SafariTechnologyPreview",
-                                         "com.microsoft.edgemac",
-                                         "com.brave.Browser",
-                                         "company.thebrowser.Browser",
-                                         "company.thebrowser.dia",
-                                         "org.mozilla.firefox",
-                                         "com.operasoftware.Opera",
-                                         "com.vivaldi.Vivaldi"};
-  return ids;
+  return knownBrowserBundleIDs();
 }
 
 bool isBrowserBundleIdentifier(const std::string& bundleIdentifier) {

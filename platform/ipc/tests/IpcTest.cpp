@@ -152,6 +152,47 @@ TEST_F(IpcRoundTrip, CallsAndRepliesOverAListener) {
   EXPECT_FALSE(fs::exists(listener.socketPath()));
 }
 
+TEST_F(IpcRoundTrip, CallsAnsweredLaterKeepTheServiceUpUntilIdle) {
+  std::mutex held;
+  std::vector<IpcListener::Respond> later;
+  IpcListener listener(
+      "com.orvindle.test.Later", IpcPeerCheck({}),
+      [&](const std::string& method, const nlohmann::json&, IpcListener::Respond respond) {
+        if (method == "now")
+          return respond({{"answered", "now"}});
+        std::lock_guard lock(held);
+        later.push_back(std::move(respond));
+      });
+  auto connected = IpcClient::connect({"com.orvindle.test.Later", "/nonexistent", IpcPeerCheck({})},
+                                      [] { return true; }, {});
+  ASSERT_TRUE(connected.client);
+  // Calls answered later do not hold up the next one on the same connection.
+  std::promise<nlohmann::json> now;
+  connected.client->call("later", {}, [](const auto&) {});
+  connected.client->call("later", {}, [](const auto&) {});
+  connected.client->call("now", {}, [&](const auto& r) { now.set_value(r); });
+  EXPECT_EQ(now.get_future().get()["answered"], "now");
+  EXPECT_EQ(listener.pendingCalls(), 2u);
+  connected.client->invalidate();
+
+  // The connection is gone but its calls are pending: no idle end until they are answered, or
+  // their answer is dropped.
+  auto idle = std::async(std::launch::async, [&] { listener.runUntilIdle(200ms); });
+  {
+    std::lock_guard lock(held);
+    later.front()({{"answered", "late"}});
+    later.front()({{"answered", "twice"}}); // counted once
+  }
+  EXPECT_EQ(listener.pendingCalls(), 1u);
+  EXPECT_EQ(idle.wait_for(600ms), std::future_status::timeout);
+  {
+    std::lock_guard lock(held);
+    later.clear();
+  }
+  EXPECT_EQ(listener.pendingCalls(), 0u);
+  EXPECT_EQ(idle.wait_for(5s), std::future_status::ready);
+}
+
 TEST_F(IpcRoundTrip, StartsTheServiceOnDemandAndRefusesAnotherExecutable) {
   ::setenv("ORV_IPC_TEST_SERVICE", "com.orvindle.test.Started", 1);
   IpcClient::Service service{"com.orvindle.test.Started", peerProgram, IpcPeerCheck({})};

@@ -3,13 +3,18 @@
 #include "app/dictation/panel/views/tests/desktop/ChildProcess.h"
 #include "app/shell/views/tests/XvfbSession.h"
 #include "platform/accessibility/DbusAccessibility.h"
+#include "platform/workspace/ScriptedWorkspace.h"
 #include "services/ambrelle/CodingIdentifierHarvester.h"
 #include "services/ambrelle/FocusedFieldReader.h"
 #include "services/ambrelle/GoogleAmbrelle.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <future>
 
 namespace orv {
 namespace {
@@ -18,8 +23,8 @@ using FocusedFieldReader::Snapshot;
 using FocusedFieldReader::Status;
 
 struct ReaderWindow : test::ChildProcess {
-  ReaderWindow(const std::string& text, const std::string& title)
-      : ChildProcess(test::fieldWindow(text, title)) {}
+  ReaderWindow(const std::string& text, const std::string& title, const std::string& button = "")
+      : ChildProcess(test::fieldWindow(text, title, button)) {}
   bool saw(const std::string& line, int ms = 5000) {
     return testing::XvfbSession::waitFor([&] { return printed(line); }, ms);
   }
@@ -93,6 +98,53 @@ TEST_F(DesktopDetectorReadersTest, AWindowsTitleGivesItsHostAndAnEditorItsIdenti
   testing::XvfbSession::waitFor(
       [&] { return (host = detector.browserHost(browser.pid)).has_value(); }, 5000);
   EXPECT_EQ(host, "mail.google.com");
+}
+
+// A meeting application's window read over AT-SPI: its button tells a call from its start
+// screen, and a tracked window whose process has gone is over without a read.
+TEST_F(DesktopDetectorReadersTest, AZoomWindowsButtonsGiveItsCallState) {
+  using Observation = GoogleAmbrelle::Observation;
+  ScriptedWorkspace workspace;
+  GoogleAmbrelle detector(accessibility, Clock::system(), workspace);
+  auto observe = [&](std::optional<GoogleAmbrelle::Session> tracking = std::nullopt) {
+    std::promise<Observation> answer;
+    detector.observe(tracking, [&](Observation o) { answer.set_value(std::move(o)); });
+    return answer.get_future().get();
+  };
+  auto zoomAt = [&](int pid) {
+    workspace.setRunningApplications(
+        {{{"Zoom", "us.zoom.xos", pid}, Workspace::ActivationPolicy::regular}});
+  };
+
+  ReaderWindow call("", "Zoom Meeting", "Leave");
+  ASSERT_EQ(readWhenShown(call).status, Status::read);
+  zoomAt(call.pid);
+  Observation found;
+  testing::XvfbSession::waitFor(
+      [&] { return (found = observe()).kind == Observation::Kind::active; }, 5000);
+  ASSERT_EQ(found.kind, Observation::Kind::active);
+  EXPECT_EQ(found.session.code, "zoom/app");
+  const std::string prefix = "us.zoom.xos:" + std::to_string(call.pid) + ":app:";
+  ASSERT_EQ(found.session.id.rfind(prefix, 0), 0u) << found.session.id;
+  EXPECT_EQ(found.session.id.substr(prefix.size()).find_first_not_of("0123456789"),
+            std::string::npos)
+      << "the window's hash is digits only";
+  EXPECT_EQ(observe(), found) << "the same window gives the same session";
+
+  ReaderWindow start("", "Zoom Workplace", "New meeting");
+  ASSERT_TRUE(start.saw("ready"));
+  zoomAt(start.pid);
+  testing::XvfbSession::waitFor(
+      [&] { return (found = observe()).kind == Observation::Kind::lobby; }, 5000);
+  EXPECT_EQ(found.kind, Observation::Kind::lobby);
+
+  // The tracked window's process ends: ended with the tracked id.
+  GoogleAmbrelle::Session tracked = found.session;
+  ::kill(start.pid, SIGTERM);
+  ::waitpid(start.pid, nullptr, 0);
+  start.pid = 0; // reaped here
+  workspace.setRunningApplications({});
+  EXPECT_EQ(observe(tracked), Observation::ended(tracked.id));
 }
 
 } // namespace

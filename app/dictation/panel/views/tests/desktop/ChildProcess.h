@@ -67,9 +67,14 @@ public:
 
 // The field window of the desktop tests, showing `text` (and titled `title`).
 inline std::vector<std::string> fieldWindow(const std::string& text,
-                                            const std::string& title = "Orvindle field window") {
-  return {(testing::buildFolder() / "app/dictation/panel/views/orv_field_window").string(), text,
-          title};
+                                            const std::string& title = "Orvindle field window",
+                                            const std::string& button = "") {
+  std::vector<std::string> args{
+      (testing::buildFolder() / "app/dictation/panel/views/orv_field_window").string(), text,
+      title};
+  if (!button.empty())
+    args.push_back(button);
+  return args;
 }
 
 } // namespace orv::test

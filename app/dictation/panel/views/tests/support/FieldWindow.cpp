@@ -1,10 +1,12 @@
 // A window with a text field and a password field for the desktop delivery tests. Its first
-// argument is the text field's text, its second (optional) the window's title. It prints "ready"
+// argument is the text field's text, its second (optional) the window's title, its third
+// (optional) the label of a button it shows. It prints "ready"
 // once shown with the text field focused, "text:<text>" whenever the text field changes, and
 // "focused:password" after reading "password" on its standard input (which moves the focus); it
 // ends when its input closes.
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
   password->setEchoMode(QLineEdit::Password);
   layout->addWidget(field);
   layout->addWidget(password);
+  if (argc > 3)
+    layout->addWidget(new QPushButton(QString::fromUtf8(argv[3])));
   QObject::connect(field, &QLineEdit::textChanged, [](const QString& text) {
     std::cout << "text:" << text.toStdString() << std::endl;
   });
