@@ -15,7 +15,8 @@ namespace orv {
 // "arrow.trianglehead.2.clockwise", "exclamationmark.circle.fill",
 // "exclamationmark.triangle.fill", "stop.fill", "waveform.slash", "app", "envelope.fill",
 // "message.fill", "list.bullet", "doc.text.fill", "desktopcomputer", "person.3.fill",
-// "person.fill", "star.fill", "xmark.circle.fill", "chevron.left", "chevron.right", "minus.circle".
+// "person.fill", "star.fill", "xmark.circle.fill", "chevron.left", "chevron.right", "minus.circle",
+// "envelope", "trash", "globe", "app.dashed".
 // A name it does not know draws a small filled circle.
 struct SymbolGlyph {
   // Draws the symbol centred in `box`, sized for a font of `points` and `weight`.
