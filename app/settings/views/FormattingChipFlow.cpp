@@ -6,11 +6,11 @@
 #include "app/onboarding/flow/views/FlowBoxLayout.h"
 #include "app/settings/views/FormattingPalette.h"
 #include "app/settings/views/FormattingSymbolButton.h"
+#include "app/settings/views/SettingsCard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace orv {
 namespace {
@@ -41,13 +41,9 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = Palette::isDark(*this);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 6, 6);
-    painter.fillPath(shape, FormattingPalette::field.resolved(dark));
-    painter.setPen(QPen(Palette::hairline.resolved(dark), 0.5));
-    painter.drawPath(shape);
+    SettingsCard::paintShape(painter, QRectF(rect()), 6, FormattingPalette::field.resolved(dark),
+                             Palette::hairline.resolved(dark), 0.5);
   }
 };
 

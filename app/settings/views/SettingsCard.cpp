@@ -39,15 +39,22 @@ double SettingsCard::contentOpacity() const {
   return dimming_->opacity();
 }
 
+void SettingsCard::paintShape(QPainter& painter, const QRectF& rect, double radius,
+                              const QColor& fill, const QColor& border, double borderWidth) {
+  painter.setRenderHint(QPainter::Antialiasing);
+  const double inset = borderWidth / 2;
+  QPainterPath shape;
+  shape.addRoundedRect(rect.adjusted(inset, inset, -inset, -inset), radius, radius);
+  painter.fillPath(shape, fill);
+  painter.setPen(QPen(border, borderWidth));
+  painter.drawPath(shape);
+}
+
 void SettingsCard::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
   const bool dark = Palette::isDark(*this);
-  QPainterPath shape;
-  shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-  painter.fillPath(shape, Palette::surface.resolved(dark));
-  painter.setPen(QPen(Palette::hairline.resolved(dark), 1));
-  painter.drawPath(shape);
+  paintShape(painter, QRectF(rect()), 16, Palette::surface.resolved(dark),
+             Palette::hairline.resolved(dark), 1);
 }
 
 } // namespace orv

@@ -3,6 +3,7 @@
 #include <QFrame>
 
 class QGraphicsOpacityEffect;
+class QPainter;
 class QVBoxLayout;
 
 namespace orv {
@@ -19,6 +20,9 @@ public:
   QVBoxLayout* column(int inset, int spacing);
   void setContentOpacity(double opacity);
   double contentOpacity() const;
+  // A rounded shape filled and outlined inside its edge (the card's, a chip's).
+  static void paintShape(QPainter& painter, const QRectF& rect, double radius, const QColor& fill,
+                         const QColor& border, double borderWidth);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
