@@ -38,7 +38,11 @@ constexpr std::array known{"xmark",
                            "minus.circle",
                            "circle",
                            "mic.fill",
-                           "keyboard"};
+                           "keyboard",
+                           "envelope",
+                           "trash",
+                           "globe",
+                           "app.dashed"};
 
 double strokeFor(double size, QFont::Weight weight) {
   const double factor = weight >= QFont::Bold       ? 0.16
@@ -185,6 +189,22 @@ void drawKnown(QPainter& painter, std::string_view name, const Frame& f, const Q
     painter.drawLine(f.p(0.05, 0.05), f.p(0.95, 0.95));
   } else if (name == "app") {
     painter.drawRoundedRect(f.rect(0.1, 0.1, 0.8, 0.8), f.r.width() * 0.2, f.r.width() * 0.2);
+  } else if (name == "app.dashed") {
+    QPen dashed = painter.pen();
+    dashed.setDashPattern({1.5, 1.5});
+    painter.setPen(dashed);
+    painter.drawRoundedRect(f.rect(0.1, 0.1, 0.8, 0.8), f.r.width() * 0.2, f.r.width() * 0.2);
+  } else if (name == "envelope") {
+    painter.drawRoundedRect(f.rect(0.05, 0.2, 0.9, 0.6), 2, 2);
+    painter.drawPolyline(QPolygonF{f.p(0.08, 0.25), f.p(0.5, 0.55), f.p(0.92, 0.25)});
+  } else if (name == "trash") {
+    painter.drawLine(f.p(0.12, 0.22), f.p(0.88, 0.22));
+    painter.drawPolyline(QPolygonF{f.p(0.38, 0.22), f.p(0.4, 0.1), f.p(0.6, 0.1), f.p(0.62, 0.22)});
+    painter.drawPolyline(QPolygonF{f.p(0.22, 0.22), f.p(0.28, 0.9), f.p(0.72, 0.9), f.p(0.78, 0.22)});
+  } else if (name == "globe") {
+    painter.drawEllipse(f.rect(0.08, 0.08, 0.84, 0.84));
+    painter.drawEllipse(f.rect(0.32, 0.08, 0.36, 0.84));
+    painter.drawLine(f.p(0.08, 0.5), f.p(0.92, 0.5));
   } else if (name == "envelope.fill") {
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);

@@ -16,7 +16,8 @@ namespace orv {
 // "exclamationmark.triangle.fill", "stop.fill", "waveform.slash", "app", "envelope.fill",
 // "message.fill", "list.bullet", "doc.text.fill", "desktopcomputer", "person.3.fill",
 // "person.fill", "star.fill", "xmark.circle.fill", "chevron.left", "chevron.right", "minus.circle",
-// "circle", "mic.fill", "keyboard". A name it does not know draws a small filled circle.
+// "circle", "mic.fill", "keyboard", "envelope", "trash", "globe", "app.dashed".
+// A name it does not know draws a small filled circle.
 struct SymbolGlyph {
   // Draws the symbol centred in `box`, sized for a font of `points` and `weight`.
   static void draw(QPainter& painter, std::string_view name, const QRectF& box, double points,

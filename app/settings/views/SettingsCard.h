@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QFrame>
+
+class QGraphicsOpacityEffect;
+class QPainter;
+class QVBoxLayout;
+
+namespace orv {
+
+// A settings card: full width, the design surface with 16-point rounded corners and a thin
+// border. Callers fill `content()` with their own padding; its opacity dims the content, never
+// the card itself.
+class SettingsCard : public QFrame {
+  Q_OBJECT
+public:
+  explicit SettingsCard(QWidget* parent = nullptr);
+  QWidget* content() const { return content_; }
+  // The content's column, inset `inset` points on every side.
+  QVBoxLayout* column(int inset, int spacing);
+  void setContentOpacity(double opacity);
+  double contentOpacity() const;
+  // A rounded shape filled and outlined inside its edge (the card's, a chip's).
+  static void paintShape(QPainter& painter, const QRectF& rect, double radius, const QColor& fill,
+                         const QColor& border, double borderWidth);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  QWidget* content_;
+  QVBoxLayout* column_ = nullptr;
+  QGraphicsOpacityEffect* dimming_;
+};
+
+} // namespace orv
