@@ -3,7 +3,7 @@
 #include "app/dictation/corrections/CorrectionLearningService.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SourceAppIcon.h"
-#include "app/onboarding/flow/views/FlowBoxLayout.h"
+#include "app/dictation/take/views/FlowBoxLayout.h"
 #include "app/settings/views/FormattingPalette.h"
 #include "app/settings/views/FormattingSymbolButton.h"
 #include "app/settings/views/SettingsCard.h"
