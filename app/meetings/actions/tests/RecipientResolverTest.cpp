@@ -9,7 +9,7 @@ using namespace orv;
 namespace {
 
 using Candidates = std::vector<ContactsSource::Candidate>;
-using Kind = RecipientResolver::Problem::Kind;
+using ProblemKind = RecipientResolver::Problem::Kind;
 
 class ScriptedContacts : public ContactsSource {
 public:
@@ -53,10 +53,11 @@ TEST(RecipientResolver, ResolvesAndSummarisesEachCase) {
       {"address only in the title", naming("", "", "Mail Ann.Lee+x@Mail.Example.org"),
        "Ann.Lee+x@Mail.Example.org", "Ann.Lee+x@Mail.Example.org", std::nullopt,
        "Ann.Lee+x@Mail.Example.org", false},
-      {"nobody named", naming(" \n "), std::nullopt, "", RecipientResolver::Problem{Kind::noName},
+      {"nobody named", naming(" \n "), std::nullopt, "",
+       RecipientResolver::Problem{ProblemKind::noName},
        "No recipient. You will need to fill in the To: field.", false},
       {"two Sams", naming(" Sam "), std::nullopt, "Sam",
-       RecipientResolver::Problem{Kind::ambiguous, 2},
+       RecipientResolver::Problem{ProblemKind::ambiguous, 2},
        "Sam" + dot + "2 people match, To: left empty", true},
       {"three addresses", naming("Jo"), "jo@work.example", "Jo Park", std::nullopt,
        "Jo Park" + dot + "jo@work.example", true},
@@ -65,10 +66,10 @@ TEST(RecipientResolver, ResolvesAndSummarisesEachCase) {
       {"nameless contact", naming("Lou"), "lou@example.com", "Lou", std::nullopt,
        "Lou" + dot + "lou@example.com", true},
       {"no addresses", naming("Max"), std::nullopt, "Max",
-       RecipientResolver::Problem{Kind::noAddress},
+       RecipientResolver::Problem{ProblemKind::noAddress},
        "Max" + dot + "no email address on file, To: left empty", true},
       {"nobody of that name", naming("Zed"), std::nullopt, "Zed",
-       RecipientResolver::Problem{Kind::notFound},
+       RecipientResolver::Problem{ProblemKind::notFound},
        "Zed" + dot + "not in your Contacts, To: left empty", true},
   };
   for (const auto& row : rows) {
@@ -96,7 +97,7 @@ TEST(RecipientResolver, UnavailableBooksAreNotCachedAndSearchesAreCachedByLowerC
   RecipientResolver::Cache cache;
   contacts.open = false;
   auto r = RecipientResolver::resolve(naming("Sam"), contacts, cache);
-  EXPECT_EQ(r.problem, RecipientResolver::Problem{Kind::noAccess});
+  EXPECT_EQ(r.problem, RecipientResolver::Problem{ProblemKind::noAccess});
   EXPECT_EQ(RecipientResolver::summary(r),
             "Sam \xC2\xB7 turn on Contacts access to look up the address");
   EXPECT_TRUE(cache.empty());
@@ -114,7 +115,7 @@ TEST(RecipientResolver, AFailedSearchCountsAsNotFoundAndIsCached) {
   contacts.failure = "address book went away";
   RecipientResolver::Cache cache;
   auto r = RecipientResolver::resolve(naming("Ann"), contacts, cache);
-  EXPECT_EQ(r.problem, RecipientResolver::Problem{Kind::notFound});
+  EXPECT_EQ(r.problem, RecipientResolver::Problem{ProblemKind::notFound});
   contacts.failure.reset();
   contacts.book["Ann"] = {{"Ann", {"ann@example.com"}}};
   EXPECT_EQ(RecipientResolver::resolve(naming("ann"), contacts, cache), r);
@@ -123,5 +124,5 @@ TEST(RecipientResolver, AFailedSearchCountsAsNotFoundAndIsCached) {
 TEST(RecipientResolver, WithoutAContactsSourceTheBooksAreUnavailable) {
   RecipientResolver::setContactsSource(nullptr);
   const auto r = RecipientResolver::resolve(naming("Nobody In Particular"));
-  EXPECT_EQ(r.problem, RecipientResolver::Problem{Kind::noAccess});
+  EXPECT_EQ(r.problem, RecipientResolver::Problem{ProblemKind::noAccess});
 }

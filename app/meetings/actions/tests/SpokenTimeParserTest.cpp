@@ -1,5 +1,6 @@
 // Spoken days, clock times and lengths against a fixed reference, in the zone of each row.
 #include "app/meetings/actions/SpokenTimeParser.h"
+#include "app/meetings/actions/tests/LocalClockText.h"
 
 #include <gtest/gtest.h>
 
@@ -30,16 +31,6 @@ public:
 private:
   std::optional<std::string> saved_;
 };
-
-// "Thu 17 15:30": the local weekday, day of the month and clock of a moment.
-std::string localText(WallTime t) {
-  const std::time_t s = std::chrono::system_clock::to_time_t(t);
-  std::tm local{};
-  localtime_r(&s, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%a %d %H:%M", &local);
-  return text;
-}
 
 // Thursday 17 December 2026, 10:00 UTC.
 const WallTime spokenReference = std::chrono::system_clock::from_time_t(1797501600);
@@ -96,7 +87,7 @@ TEST(SpokenTimeParser, FindsDaysTimesAndLengths) {
     ASSERT_EQ(found.has_value(), row.at.has_value());
     if (!found)
       continue;
-    EXPECT_EQ(localText(found->date), *row.at);
+    EXPECT_EQ(test::localClockText(found->date), *row.at);
     EXPECT_EQ(found->hasExplicitTime, row.explicitTime);
     EXPECT_EQ(found->duration, row.duration);
     EXPECT_EQ(found->matchedText, row.matched);
@@ -109,10 +100,10 @@ TEST(SpokenTimeParser, RelativeDaysFollowTheReferenceAcrossAChangeOfClock) {
   const WallTime saturday = std::chrono::system_clock::from_time_t(1774695600);
   auto found = SpokenTimeParser::detect({"tomorrow at 9:00"}, saturday);
   ASSERT_TRUE(found);
-  EXPECT_EQ(localText(found->date), "Sun 29 09:00");
+  EXPECT_EQ(test::localClockText(found->date), "Sun 29 09:00");
   EXPECT_EQ(std::chrono::system_clock::to_time_t(found->date), 1774767600);
   // A reference one day earlier moves the same words back one day.
   found = SpokenTimeParser::detect({"tomorrow at 9:00"}, saturday - std::chrono::hours(24));
   ASSERT_TRUE(found);
-  EXPECT_EQ(localText(found->date), "Sat 28 09:00");
+  EXPECT_EQ(test::localClockText(found->date), "Sat 28 09:00");
 }
