@@ -8,20 +8,23 @@
 
 namespace orv {
 
-// Finds a spoken day or clock time ("tomorrow", "friday at 3 pm", "at 15:30", "noon") in the
-// words of an action, relative to a moment, in the local time zone. English only.
+// Finds a spoken day, clock time or length ("tomorrow", "next Friday at 3 pm", "3.30", "noon",
+// "for 45 minutes") in the words of an action, relative to a reference moment, in the current
+// time zone. English only. A found phrase counts as naming a time of day when the time-of-day
+// pattern matches inside it.
 class SpokenTimeParser {
 public:
   struct Detection {
     WallTime date;        // the day at the time said, or at midnight without one
-    bool hasExplicitTime; // a clock time was said
+    bool hasExplicitTime; // the phrase names a time of day
     double duration;      // seconds; 0 when none was said
     std::string matchedText;
+    bool operator==(const Detection&) const = default;
   };
 
-  // The first text that names a clock time wins over an earlier one naming only a day; none
-  // when no text names either.
-  static std::optional<Detection> detect(const std::vector<std::string>& texts, WallTime now);
+  // Texts in order of preference: the first one naming a time of day wins, else the first one
+  // naming only a day; none when no text names either.
+  static std::optional<Detection> detect(const std::vector<std::string>& texts, WallTime reference);
 };
 
 } // namespace orv

@@ -1,0 +1,109 @@
+// Spoken days, clock times and lengths against a fixed reference, in the zone of each row.
+#include "app/meetings/actions/SpokenTimeParser.h"
+#include "app/meetings/actions/tests/LocalClockText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+using namespace orv;
+
+namespace {
+
+// Sets TZ for one scope and puts the old value back.
+class ZoneForSpokenTimes {
+public:
+  explicit ZoneForSpokenTimes(const char* zone) {
+    if (const char* old = std::getenv("TZ"))
+      saved_ = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~ZoneForSpokenTimes() {
+    if (saved_)
+      setenv("TZ", saved_->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+private:
+  std::optional<std::string> saved_;
+};
+
+// Thursday 17 December 2026, 10:00 UTC.
+const WallTime spokenReference = std::chrono::system_clock::from_time_t(1797501600);
+
+} // namespace
+
+TEST(SpokenTimeParser, FindsDaysTimesAndLengths) {
+  struct Row {
+    const char* zone;
+    std::vector<std::string> texts;
+    std::optional<std::string> at; // local "Www dd hh:mm"
+    bool explicitTime = false;
+    double duration = 0;
+    std::string matched = "";
+  } rows[] = {
+      {"UTC", {}, std::nullopt},
+      {"UTC", {"", "  \n\t "}, std::nullopt},
+      {"UTC", {"tomorrow", "friday at 3 pm"}, "Fri 18 15:00", true, 0, "friday at 3 pm"},
+      {"UTC", {"on Monday", "Tuesday"}, "Mon 21 00:00", false, 0, "Monday"},
+      {"UTC", {"call at 3.30"}, "Thu 17 03:30", true, 0, "3.30"},
+      {"UTC", {"call at 3:30 p.m."}, "Thu 17 15:30", true, 0, "3:30 p.m."},
+      {"UTC", {"3 p.m. sharp"}, "Thu 17 15:00", true, 0, "3 p.m."},
+      {"UTC", {"lunch at noon"}, "Thu 17 12:00", true, 0, "noon"},
+      {"UTC", {"drinks tonight"}, "Thu 17 20:00", true, 0, "tonight"},
+      {"UTC", {"Friday"}, "Fri 18 00:00", false, 0, "Friday"},
+      {"UTC", {"thursday"}, "Thu 17 00:00", false, 0, "thursday"},
+      {"UTC", {"next Thursday"}, "Thu 24 00:00", false, 0, "next Thursday"},
+      {"UTC", {"next Friday at 9am"}, "Fri 18 09:00", true, 0, "next Friday at 9am"},
+      {"UTC",
+       {"tomorrow at 10:00 for 45 minutes"},
+       "Fri 18 10:00",
+       true,
+       2700,
+       "tomorrow at 10:00 for 45 minutes"},
+      {"UTC",
+       {"today at 4pm, half an hour"},
+       "Thu 17 16:00",
+       true,
+       1800,
+       "today at 4pm, half an hour"},
+      {"UTC", {"tomorrow for 2 hours"}, "Fri 18 00:00", false, 7200, "tomorrow for 2 hours"},
+      // A time-of-day word outside the found phrase, and a plural, do not count.
+      {"UTC", {"tomorrow, in the mornings"}, "Fri 18 00:00", false, 0, "tomorrow"},
+      {"UTC", {"every morning", "soon", "13 pm", "25:70"}, std::nullopt},
+      // The same moment seen from other zones.
+      {"Asia/Tokyo", {"tomorrow at 8:15"}, "Fri 18 08:15", true, 0, "tomorrow at 8:15"},
+      {"America/Los_Angeles", {"today"}, "Thu 17 00:00", false, 0, "today"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.zone + std::string(" ") +
+                 (row.texts.empty() ? std::string("(none)") : row.texts.back()));
+    ZoneForSpokenTimes zone(row.zone);
+    const auto found = SpokenTimeParser::detect(row.texts, spokenReference);
+    ASSERT_EQ(found.has_value(), row.at.has_value());
+    if (!found)
+      continue;
+    EXPECT_EQ(test::localClockText(found->date), *row.at);
+    EXPECT_EQ(found->hasExplicitTime, row.explicitTime);
+    EXPECT_EQ(found->duration, row.duration);
+    EXPECT_EQ(found->matchedText, row.matched);
+  }
+}
+
+TEST(SpokenTimeParser, RelativeDaysFollowTheReferenceAcrossAChangeOfClock) {
+  ZoneForSpokenTimes zone("Europe/Berlin");
+  // Saturday 28 March 2026, 12:00 local; the clocks go forward that night.
+  const WallTime saturday = std::chrono::system_clock::from_time_t(1774695600);
+  auto found = SpokenTimeParser::detect({"tomorrow at 9:00"}, saturday);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(test::localClockText(found->date), "Sun 29 09:00");
+  EXPECT_EQ(std::chrono::system_clock::to_time_t(found->date), 1774767600);
+  // A reference one day earlier moves the same words back one day.
+  found = SpokenTimeParser::detect({"tomorrow at 9:00"}, saturday - std::chrono::hours(24));
+  ASSERT_TRUE(found);
+  EXPECT_EQ(test::localClockText(found->date), "Sat 28 09:00");
+}
