@@ -55,4 +55,4 @@ endif()
 # the same in every clone and the compiler cache still hits across folders. Names in anonymous
 # namespaces must therefore differ between the files of one folder.
 option(ORV_UNITY "Compile each target's files in batches" ON)
-set(ORV_UNITY_BATCH 8 CACHE STRING "Source files per batch of the unity build")
+set(ORV_UNITY_BATCH 16 CACHE STRING "Source files per batch of the unity build")
