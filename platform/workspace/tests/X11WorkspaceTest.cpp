@@ -129,7 +129,8 @@ TEST_F(X11WorkspaceTest, NoFrontApplicationWithoutWindowsAndNoDisplayGivesNoWork
 TEST_F(X11WorkspaceTest, RunningApplicationsAreOnePerIdentityAndRegularOnTheTaskbar) {
   auto ws = X11Workspace::connect();
   ASSERT_TRUE(ws);
-  open("acme-notes", "Acme-notes");
+  auto first = open("acme-notes", "Acme-notes");
+  ASSERT_TRUE(bringToFront(*ws, first)); // the window manager is managing windows now
   open("acme-notes", "Acme-notes"); // a second window of the same application
   auto hidden = open("helper", "Helper", "skip-taskbar");
   // A window of this process: reported with our process, which callers leave out.
