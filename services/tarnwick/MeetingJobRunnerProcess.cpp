@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <thread>
 
 namespace orv {
@@ -107,8 +108,11 @@ void MeetingJobRunnerProcess::pollPause() {
 
 void MeetingJobRunnerProcess::terminate(const Clock& clock, Duration grace) {
   auto end = clock.now() + grace;
+  // The grace is also kept in real time: a group member left as a zombie that nothing reaps
+  // still counts as present, and a clock that is not running would wait for it forever.
+  const auto realEnd = std::chrono::steady_clock::now() + grace;
   if (::killpg(pid, SIGTERM) == 0) {
-    while (clock.now() < end) {
+    while (clock.now() < end && std::chrono::steady_clock::now() < realEnd) {
       if (!reaped) {
         try {
           collect();
