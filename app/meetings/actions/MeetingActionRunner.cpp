@@ -3,6 +3,7 @@
 #include "app/integrations/IntegrationError.h"
 #include "app/integrations/IntegrationPlugin.h"
 #include "app/meetings/actions/CalendarStore.h"
+#include "app/meetings/actions/LocalCalendar.h"
 #include "app/meetings/actions/MailDraftPlugin.h"
 #include "app/meetings/actions/RecipientResolver.h"
 #include "app/meetings/actions/SpokenTimeParser.h"
@@ -28,19 +29,6 @@ std::string bodyOf(const MeetingAction& action) {
   return action.detail.empty() ? action.title : action.detail;
 }
 
-std::unique_ptr<icu::Calendar> runnerCalendarAt(WallTime t) {
-  UErrorCode status = U_ZERO_ERROR;
-  auto* zone = icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(TimeZoneName::current()));
-  std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(zone, status));
-  if (U_FAILURE(status))
-    return nullptr;
-  calendar->setTime(
-      static_cast<UDate>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count()),
-      status);
-  return calendar;
-}
-
 WallTime wallTimeOf(UDate millis) {
   return WallTime(std::chrono::duration_cast<WallTime::duration>(
       std::chrono::milliseconds(static_cast<int64_t>(millis))));
@@ -48,7 +36,7 @@ WallTime wallTimeOf(UDate millis) {
 
 // 09:00 on the day of `day` (plus `daysLater`), in the current zone; `day` itself on failure.
 WallTime nineOClock(WallTime day, int daysLater) {
-  auto calendar = runnerCalendarAt(day);
+  auto calendar = localCalendarAt(day);
   if (!calendar)
     return day;
   UErrorCode status = U_ZERO_ERROR;

@@ -1,8 +1,8 @@
 #include "app/meetings/actions/SpokenTimeParser.h"
+#include "app/meetings/actions/LocalCalendar.h"
 
 #include "base/IcuRegex.h"
 #include "base/TextFolding.h"
-#include "base/TimeZoneName.h"
 #include "base/UnicodeText.h"
 
 #include <unicode/calendar.h>
@@ -108,13 +108,9 @@ std::optional<SpokenTimeParser::Detection> detectIn(const std::string& text, Wal
     return std::nullopt;
 
   UErrorCode status = U_ZERO_ERROR;
-  auto* zone = icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(TimeZoneName::current()));
-  std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(zone, status));
-  if (U_FAILURE(status))
+  std::unique_ptr<icu::Calendar> calendar = localCalendarAt(reference);
+  if (!calendar)
     return std::nullopt;
-  const auto millis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(reference.time_since_epoch());
-  calendar->setTime(static_cast<UDate>(millis.count()), status);
 
   Phrase phrase;
   if (day) {
