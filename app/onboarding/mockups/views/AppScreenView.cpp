@@ -62,7 +62,7 @@ std::pair<QPointF, double> drawWrapped(QPainter& painter, const QRectF& box, con
   return {box.topLeft() + end, lineHeight};
 }
 
-void paintCanvas(QPainter& painter, AppScreenKind kind, const AppScreenState& state) {
+void paintPlainCanvas(QPainter& painter, AppScreenKind kind, const AppScreenState& state) {
   const ScreenLook look = screenLook(kind);
   const QString typed = QString::fromStdString(state.typed);
   const QFont body = Palette::font(30, QFont::Normal);
@@ -123,6 +123,19 @@ double AppScreenView::scale(QSizeF size) {
 
 void AppScreenView::paint(QPainter& painter, const QRectF& rect, AppScreenKind kind,
                           const AppScreenState& state) {
+  // Each kind's own screen takes its branch here once it is drawn; until then a plain canvas.
+  switch (kind) {
+  case AppScreenKind::gmail:
+  case AppScreenKind::whatsapp:
+  case AppScreenKind::meet:
+  case AppScreenKind::claude:
+    paintPlainScreen(painter, rect, kind, state);
+    break;
+  }
+}
+
+void AppScreenView::paintPlainScreen(QPainter& painter, const QRectF& rect, AppScreenKind kind,
+                                     const AppScreenState& state) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
@@ -130,7 +143,7 @@ void AppScreenView::paint(QPainter& painter, const QRectF& rect, AppScreenKind k
   const double s = scale(rect.size());
   painter.translate(rect.topLeft());
   painter.scale(s, s);
-  paintCanvas(painter, kind, state);
+  paintPlainCanvas(painter, kind, state);
   painter.restore();
 }
 

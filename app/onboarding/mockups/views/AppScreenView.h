@@ -9,8 +9,7 @@
 namespace orv {
 
 // The mock screen of a kind drawing one state, scaled from its 1200 × 720 design canvas to
-// the size it is given. Each kind draws a plain canvas for now: the typed text in a message
-// field with its caret and dictation cue, and once sent, the text as a sent message.
+// the size it is given.
 class AppScreenView : public QWidget {
 public:
   static constexpr QSizeF designCanvas{1200, 720};
@@ -25,6 +24,10 @@ public:
   static double scale(QSizeF size);
   static void paint(QPainter& painter, const QRectF& rect, AppScreenKind kind,
                     const AppScreenState& state);
+  // The plain canvas a kind shows until its own screen is drawn: the typed text in a message
+  // field with its caret and dictation cue, and once sent, the text as a sent message.
+  static void paintPlainScreen(QPainter& painter, const QRectF& rect, AppScreenKind kind,
+                               const AppScreenState& state);
 
 protected:
   void paintEvent(QPaintEvent* event) override;

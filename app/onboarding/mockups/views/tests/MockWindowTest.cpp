@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QSet>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace orv {
@@ -95,6 +96,9 @@ TEST_F(MockWindow, ChromeDrawsEachKindsTabAndAddress) {
     }
     for (const QString& text : c.texts)
       EXPECT_TRUE(device.drew(text)) << text.toStdString();
+    if (c.kind == AppScreenKind::gmail) // its long title is cut (see below)
+      EXPECT_TRUE(std::any_of(device.texts().begin(), device.texts().end(),
+                              [](const auto& t) { return t.text.startsWith("Inbox (3) - "); }));
 
     // Typing and sent on the X server, with room around the window for its shadow.
     for (double at : {2.4, 6.4}) {
