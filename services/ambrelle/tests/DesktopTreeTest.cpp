@@ -10,6 +10,8 @@
 #include "services/ambrelle/GoogleAmbrelle.h"
 #include "services/ambrelle/tests/AmbrelleTestClient.h"
 
+#include <map>
+
 #include "platform/workspace/tests/support/OpenboxDesktop.h"
 #undef Status
 #undef Bool
@@ -70,6 +72,7 @@ protected:
                const std::string& cls = "Google-chrome") {
     auto window = desktop_.openProgram({ORV_ACCESSIBLE_TREE_WINDOW, instance, cls, tree.dump()});
     EXPECT_NE(window.window, 0u) << "the tree window did not start";
+    windowOf[window.pid] = window.window;
     EXPECT_TRUE(Desktop::waitFor([&] {
       return accessibility.focusedWindow(window.pid) != nullptr;
     })) << "its tree is not on the accessibility bus";
@@ -78,6 +81,7 @@ protected:
   void close(pid_t pid) { desktop_.close({pid, 0}); }
 
   pid_t front = 0;
+  std::map<pid_t, unsigned long> windowOf;
   DbusAccessibility accessibility{{[this] { return int(front); }}};
   static inline Desktop desktop_;
   static inline std::string display_, bus_;
@@ -219,6 +223,23 @@ TEST_F(DesktopServiceTest, ABrowsersHostAndItsMeetingPageAnswerOverTheSocket) {
   reply = observeUntil(4);
   EXPECT_EQ(reply["status"], 4) << reply;
   EXPECT_EQ(reply["code"], "meet/abc-defg-hij");
+}
+
+TEST_F(DesktopServiceTest, TheFrontApplicationsFieldAndWordsAnswerOverTheSocket) {
+  const std::string text = "let userId = fetchUser(userId) \U0001F600!"; // 33 code points
+  const json field = {{"role", "text"}, {"text", text}, {"caret", 33}, {"focused", true}};
+  const pid_t editor = launch(treeFrame("server.py \u2014 MyProject", json::array({field})),
+                              "acme-notes", "Acme-notes");
+  // The service reads the field of the front window's application.
+  json reply;
+  Desktop::activateUntil(windowOf[editor], [&] {
+    return (reply = call("focusedField", {{"pid", editor}}))["status"] == 1;
+  });
+  EXPECT_EQ(
+      reply,
+      (json{{"status", 1}, {"value", text}, {"selectionLocation", 34}, {"selectionLength", 0}}));
+  EXPECT_EQ(call("codingWords", {{"pid", editor}}),
+            (json{{"words", "userId\nfetchUser\nMyProject\nserver.py"}}));
 }
 
 TEST_F(DesktopServiceTest, AZoomCallIsFoundAndEndsWhenItsApplicationQuits) {
