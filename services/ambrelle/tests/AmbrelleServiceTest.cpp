@@ -10,6 +10,7 @@
 #include "platform/ipc/IpcSocketFolder.h"
 #include "platform/ipc/tests/IpcTestSupport.h"
 #include "platform/workspace/ScriptedWorkspace.h"
+#include "services/ambrelle/tests/AmbrelleTestClient.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,9 @@
 #include <sys/wait.h>
 
 #include <cstring>
+#include <fstream>
 #include <future>
+#include <thread>
 
 extern char** environ;
 
@@ -175,22 +178,10 @@ protected:
     ::unsetenv("DISPLAY");
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
   }
-  static IpcClient::Service service() {
-    return {std::string(ORV_BUNDLE_ID) + AmbrelleProtocol::serviceSuffix, ORV_AMBRELLE,
-            IpcPeerCheck({ORV_AMBRELLE})};
-  }
-  std::shared_ptr<IpcClient> connect() {
-    auto deadline = std::chrono::steady_clock::now() + 10s;
-    auto connected = IpcClient::connect(
-        service(), [&] { return std::chrono::steady_clock::now() > deadline; }, {});
-    return connected.client;
-  }
+  static IpcClient::Service service() { return test::AmbrelleTestClient::service(); }
+  std::shared_ptr<IpcClient> connect() { return test::AmbrelleTestClient::connect(); }
   static json call(IpcClient& client, const std::string& method, json args = json::object()) {
-    auto answer = std::make_shared<std::promise<json>>();
-    if (!client.call(method, args, [answer](const json& reply) { answer->set_value(reply); }))
-      return "closed";
-    auto future = answer->get_future();
-    return future.wait_for(10s) == std::future_status::ready ? future.get() : json("no reply");
+    return test::AmbrelleTestClient::call(client, method, std::move(args));
   }
   static int runAndWait(std::vector<std::string> args) {
     std::vector<char*> argv;
@@ -299,6 +290,43 @@ TEST_F(AmbrelleProcessTest, TwoStartsAtOnceLeaveOneService) {
   client->invalidate();
   ::kill(survivor, SIGTERM);
   ::waitpid(survivor, nullptr, 0);
+}
+
+// Whether a process runs (an exited one not yet reaped does not).
+bool ambrelleProcessRuns(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line))
+    return false;
+  auto paren = line.rfind(')');
+  return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] != 'Z';
+}
+
+// Test builds shorten the idle time, so the exit is seen in a second rather than half a minute.
+TEST_F(AmbrelleProcessTest, ItEndsWhenIdleAndTheNextClientStartsItAgain) {
+  ::setenv("ORV_AMBRELLE_IDLE_MS", "200", 1);
+  auto client = connect();
+  ::unsetenv("ORV_AMBRELLE_IDLE_MS"); // read by the service at its start only
+  ASSERT_TRUE(client);
+  const pid_t first = client->peer().pid;
+  // An open connection holds the exit off for several idle times.
+  std::this_thread::sleep_for(700ms);
+  EXPECT_EQ(call(*client, "codingWords", {{"pid", 1}}), (json{{"words", ""}}));
+  client->invalidate();
+
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (ambrelleProcessRuns(first) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_FALSE(ambrelleProcessRuns(first)) << "the idle service did not end";
+  EXPECT_FALSE(fs::exists(socket())) << "its socket is removed";
+
+  auto next = connect();
+  ASSERT_TRUE(next);
+  EXPECT_NE(next->peer().pid, first);
+  EXPECT_EQ(call(*next, "codingWords", {{"pid", 1}}), (json{{"words", ""}}));
+  const pid_t second = next->peer().pid;
+  next->invalidate();
+  ::kill(second, SIGTERM);
 }
 
 } // namespace

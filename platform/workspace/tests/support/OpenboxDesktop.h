@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,7 @@ public:
       ::setenv(var, (root_ / var).c_str(), 1);
     }
     ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+    ::unsetenv("XDG_DATA_DIRS"); // the system's, as an earlier start of this desktop hid them
     ::setenv("LANG", "C", 1);
     ::unsetenv("LC_ALL");
     ::unsetenv("LC_MESSAGES");
@@ -91,8 +93,27 @@ public:
     return {};
   }
 
+  // A private session bus for the programs started from now on (DBUS_SESSION_BUS_ADDRESS): the
+  // accessibility bus starts on it on demand. An empty text, or what failed.
+  std::string startSessionBus() {
+    // The bus finds the accessibility bus's launcher among the system's data folders.
+    const std::string ownData = std::getenv("XDG_DATA_DIRS") ? std::getenv("XDG_DATA_DIRS") : "";
+    ::unsetenv("XDG_DATA_DIRS");
+    int addressFd = -1;
+    bus_ = spawn({"dbus-daemon", "--session", "--nofork", "--print-address=3"}, &addressFd, 3);
+    if (!ownData.empty())
+      ::setenv("XDG_DATA_DIRS", ownData.c_str(), 1);
+    auto address = readLine(addressFd, std::chrono::seconds(15));
+    ::close(addressFd);
+    if (!address)
+      return "dbus-daemon did not start";
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", address->c_str(), 1);
+    return {};
+  }
+
   void stop() {
     closeWindows();
+    stopProcess(bus_);
     stopProcess(openbox_);
     stopProcess(xvfb_);
     std::filesystem::remove_all(root_);
@@ -102,19 +123,30 @@ public:
   // `extra` is the fixture's optional fourth argument (as "skip-taskbar").
   Window open(const std::string& instance, const std::string& cls,
               const std::string& title = "Test", const std::string& extra = "") {
-    int out = -1;
-    Window w;
     std::vector<std::string> args{
         (buildFolder() / "platform/workspace/orv_workspace_test_window").string(), instance, cls,
         title};
     if (!extra.empty())
       args.push_back(extra);
+    return openProgram(args);
+  }
+
+  // A program that maps a window and prints its id as its first line; closed by closeWindows.
+  Window openProgram(std::vector<std::string> args) {
+    int out = -1;
+    Window w;
     w.pid = spawn(args, &out);
     auto id = readLine(out, std::chrono::seconds(10));
     ::close(out);
     w.window = id ? std::stoul(*id) : 0;
     windows_.push_back(w);
     return w;
+  }
+
+  // Ends one window's program now.
+  void close(const Window& window) {
+    std::erase_if(windows_, [&](const Window& w) { return w.pid == window.pid; });
+    stopProcess(window.pid);
   }
 
   void closeWindows() {
@@ -233,7 +265,7 @@ private:
   }
 
   std::filesystem::path root_;
-  pid_t xvfb_ = -1, openbox_ = -1;
+  pid_t xvfb_ = -1, openbox_ = -1, bus_ = -1;
   std::vector<Window> windows_;
 };
 
