@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 
 namespace orv {
@@ -35,10 +36,10 @@ QPushButton* AgentHandoffStyle::button(const std::string& title, bool filled, QW
   button->setMinimumHeight(30);
   const QString shape = "border-radius: 7px; padding: 5px 14px;";
   if (filled)
-    button->setStyleSheet("QPushButton { border: none; color: black; background: " +
-                          css(AppTheme::greenAccent()) + "; " + shape +
-                          " } QPushButton:disabled { color: " + css(AppTheme::tertiaryText()) +
-                          "; background: " + css(AppTheme::inputBackground()) + "; }");
+    button->setStyleSheet(
+        "QPushButton { border: none; color: black; background: " + css(AppTheme::greenAccent()) +
+        "; " + shape + " } QPushButton:disabled { color: " + css(AppTheme::tertiaryText()) +
+        "; background: " + css(AppTheme::inputBackground()) + "; }");
   else
     button->setStyleSheet("QPushButton { color: " + css(AppTheme::primaryText()) +
                           "; background: " + css(AppTheme::raisedFill()) + "; border: 1px solid " +
@@ -52,10 +53,10 @@ QPlainTextEdit* AgentHandoffStyle::editor(const std::string& accessibleName, QWi
   auto* editor = new QPlainTextEdit(parent);
   editor->setAccessibleName(QString::fromStdString(accessibleName));
   editor->setFont(toQFont(AppTheme::regular14));
-  editor->setStyleSheet("QPlainTextEdit { border: none; border-radius: 6px; padding: 8px; color: " +
-                        css(AppTheme::primaryText()) + "; background: " +
-                        css(AppTheme::inputBackground()) + "; } QPlainTextEdit:disabled { color: " +
-                        css(AppTheme::secondaryText()) + "; }");
+  editor->setStyleSheet(
+      "QPlainTextEdit { border: none; border-radius: 6px; padding: 8px; color: " +
+      css(AppTheme::primaryText()) + "; background: " + css(AppTheme::inputBackground()) +
+      "; } QPlainTextEdit:disabled { color: " + css(AppTheme::secondaryText()) + "; }");
   return editor;
 }
 
@@ -68,6 +69,7 @@ QToolButton* AgentHandoffStyle::disclosure(const std::string& title, QWidget* co
   toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   toggle->setArrowType(Qt::RightArrow);
   toggle->setAutoRaise(true);
+  toggle->setFont(toQFont(AppTheme::regular14));
   toggle->setStyleSheet("QToolButton { border: none; color: " + css(AppTheme::primaryText()) +
                         "; }");
   content->setVisible(false);
@@ -78,14 +80,24 @@ QToolButton* AgentHandoffStyle::disclosure(const std::string& title, QWidget* co
   return toggle;
 }
 
+QScrollArea* AgentHandoffStyle::pageScroll(QWidget* parent) {
+  auto* scroll = new QScrollArea(parent);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  scroll->setStyleSheet("QScrollArea { background: transparent; }");
+  scroll->viewport()->setAutoFillBackground(false);
+  return scroll;
+}
+
 QWidget* AgentHandoffStyle::checkedLabel(const std::string& title, QWidget* parent) {
   auto* row = new QWidget(parent);
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(6);
   auto* icon = new QLabel(row);
-  icon->setPixmap(
-      AgentSymbol::pixmap("checkmark.circle", toQColor(AppTheme::greenAccent()), 14));
+  icon->setPixmap(AgentSymbol::pixmap("checkmark.circle", toQColor(AppTheme::greenAccent()), 14));
   layout->addWidget(icon);
   layout->addWidget(text(title, AppTheme::regular14, AppTheme::primaryText(), row));
   layout->addStretch(1);

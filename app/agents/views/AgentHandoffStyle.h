@@ -10,6 +10,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QWidget;
 
@@ -27,6 +28,9 @@ struct AgentHandoffStyle {
   static QPlainTextEdit* editor(const std::string& accessibleName, QWidget* parent);
   // A disclosure row (closed at first) that shows or hides `content`.
   static QToolButton* disclosure(const std::string& title, QWidget* content, QWidget* parent);
+  // The vertically scrolling page of a pane, its indicators shown, drawn on the sheet's
+  // background.
+  static QScrollArea* pageScroll(QWidget* parent);
   // A label with the check mark symbol before `title`.
   static QWidget* checkedLabel(const std::string& title, QWidget* parent);
 };

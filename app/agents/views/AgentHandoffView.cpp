@@ -34,8 +34,7 @@ AgentHandoffServices AgentHandoffView::sharedServices() {
           [](const std::string& address) { Workspace::shared().openURL(address); }};
 }
 
-AgentHandoffView* AgentHandoffView::present(const std::string& title,
-                                            const std::string& transcript,
+AgentHandoffView* AgentHandoffView::present(const std::string& title, const std::string& transcript,
                                             const std::string& noteText, QWidget* parent) {
   auto* sheet = new AgentHandoffView(title, transcript, noteText, sharedServices(),
                                      AgentNotesConnection::shared(), parent);
@@ -51,14 +50,17 @@ AgentHandoffView::AgentHandoffView(const std::string& title, const std::string& 
   setModal(true);
   setWindowTitle("Hand off to a coding agent");
   setFixedSize(650, 760);
-  setStyleSheet("AgentHandoffView { background: " +
+  setObjectName("agentHandoffSheet");
+  setAttribute(Qt::WA_StyledBackground);
+  setStyleSheet("#agentHandoffSheet { background: " +
                 AgentHandoffStyle::css(AppTheme::pageBackground()) + "; }");
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 16, 0, 0);
   column->setSpacing(8);
 
-  tabs_ = new PillSegmentedControl("Handoff type", {"Project prompts", "Other follow-ups"}, 0,
-                                   [this](int index) { model_.selectTab(index == 0); }, this);
+  tabs_ = new PillSegmentedControl(
+      "Handoff type", {"Project prompts", "Other follow-ups"}, 0,
+      [this](int index) { model_.selectTab(index == 0); }, this);
   tabs_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   auto* switchRow = new QHBoxLayout();
   switchRow->setContentsMargins(24, 0, 24, 0);
@@ -69,18 +71,25 @@ AgentHandoffView::AgentHandoffView(const std::string& title, const std::string& 
 
   area_ = new QStackedWidget(this);
   auto dismissal = [this] { dismiss(); };
-  project_ = new ProjectPromptReviewView(
-      std::make_unique<ProjectPromptReviewModel>(
-          title, transcript, noteText, services,
-          [this](bool busy) { model_.setProjectBusy(busy); }, dismissal),
-      area_);
-  general_ = new GeneralAgentHandoffView(
-      std::make_unique<GeneralAgentHandoffModel>(
-          title, transcript, noteText, services,
-          [this](bool busy) { model_.setGeneralBusy(busy); }, dismissal),
-      notesConnection, area_);
+  project_ = new ProjectPromptReviewView(std::make_unique<ProjectPromptReviewModel>(
+                                             title, transcript, noteText, services,
+                                             [this](bool busy) { model_.setProjectBusy(busy); },
+                                             dismissal),
+                                         area_);
+  general_ = new GeneralAgentHandoffView(std::make_unique<GeneralAgentHandoffModel>(
+                                             title, transcript, noteText, services,
+                                             [this](bool busy) { model_.setGeneralBusy(busy); },
+                                             dismissal),
+                                         notesConnection, area_);
+  // The general pane has its own fixed size; it sits centred in the tab area.
+  auto* generalHolder = new QWidget(area_);
+  auto* centred = new QHBoxLayout(generalHolder);
+  centred->setContentsMargins(0, 0, 0, 0);
+  centred->addStretch(1);
+  centred->addWidget(general_);
+  centred->addStretch(1);
   area_->addWidget(project_);
-  area_->addWidget(general_);
+  area_->addWidget(generalHolder);
   column->addWidget(area_, 1);
   observer_ = model_.changed.connect([this] { refresh(); });
   refresh();
@@ -95,7 +104,7 @@ AgentHandoffView::~AgentHandoffView() {
 void AgentHandoffView::refresh() {
   tabs_->setSelection(model_.projects() ? 0 : 1);
   tabs_->setEnabled(model_.tabSwitchEnabled());
-  area_->setCurrentWidget(model_.projects() ? static_cast<QWidget*>(project_) : general_);
+  area_->setCurrentIndex(model_.projects() ? 0 : 1);
   // The hidden tab takes no input and is not offered to accessibility.
   project_->setEnabled(model_.projects());
   general_->setEnabled(!model_.projects());

@@ -21,18 +21,15 @@ GeneralAgentHandoffView::GeneralAgentHandoffView(std::unique_ptr<GeneralAgentHan
     : QWidget(parent), model_(std::move(model)) {
   using Style = AgentHandoffStyle;
   setFixedSize(610, 690);
-  setAutoFillBackground(true);
-  setStyleSheet("GeneralAgentHandoffView { background: " +
-                Style::css(AppTheme::pageBackground()) + "; }");
+  setObjectName("generalAgentHandoffPane");
+  setAttribute(Qt::WA_StyledBackground);
+  setStyleSheet("#generalAgentHandoffPane { background: " + Style::css(AppTheme::pageBackground()) +
+                "; }");
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 16);
   frame->setSpacing(16);
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  auto* scroll = Style::pageScroll(this);
   auto* content = new QWidget(scroll);
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(24, 24, 24, 24);
@@ -57,6 +54,8 @@ GeneralAgentHandoffView::GeneralAgentHandoffView(std::unique_ptr<GeneralAgentHan
   contextBox->setFixedHeight(150);
   contextBox->setWidgetResizable(true);
   contextBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  contextBox->setStyleSheet("QScrollArea { border: none; border-radius: 6px; background: " +
+                            Style::css(AppTheme::inputBackground()) + "; }");
   contextBox->setWidget(Style::text(model_->meetingText(), AppTheme::regular14,
                                     AppTheme::primaryText(), contextBox, true));
   column->addWidget(Style::disclosure("Meeting context: " + model_->title(), contextBox, content));
@@ -82,6 +81,7 @@ GeneralAgentHandoffView::GeneralAgentHandoffView(std::unique_ptr<GeneralAgentHan
   column->addWidget(error_);
   column->addStretch(1);
   scroll->setWidget(content);
+  content->setAutoFillBackground(false); // the sheet's background shows through
   frame->addWidget(scroll, 1);
 
   auto* bar = new QHBoxLayout();

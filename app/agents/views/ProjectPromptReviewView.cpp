@@ -27,10 +27,15 @@ int contextFieldHeight(const QPlainTextEdit* field) {
   return lines * line + 18;
 }
 
-void clearLayout(QLayout* layout) {
+void clearDraftsLayout(QLayout* layout) {
   while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* widget = item->widget())
+    if (QWidget* widget = item->widget()) {
+      // Hidden at once; deleted later, since its own signal may be running.
+      widget->hide();
       widget->deleteLater();
+    } else if (QLayout* inner = item->layout()) {
+      clearDraftsLayout(inner);
+    }
     delete item;
   }
 }
@@ -44,11 +49,7 @@ ProjectPromptReviewView::ProjectPromptReviewView(std::unique_ptr<ProjectPromptRe
   frame->setContentsMargins(0, 0, 0, 16);
   frame->setSpacing(16);
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  auto* scroll = Style::pageScroll(this);
   auto* content = new QWidget(scroll);
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(24, 24, 24, 24);
@@ -72,6 +73,7 @@ ProjectPromptReviewView::ProjectPromptReviewView(std::unique_ptr<ProjectPromptRe
   column->addWidget(error_);
   column->addStretch(1);
   scroll->setWidget(content);
+  content->setAutoFillBackground(false); // the sheet's background shows through
   frame->addWidget(scroll, 1);
 
   auto* bar = new QHBoxLayout();
@@ -132,11 +134,13 @@ QWidget* ProjectPromptReviewView::buildContextSection() {
   connect(manage, &QPushButton::clicked, this, [this] { model_->manageConnections(); });
   links->addWidget(manage);
   links->addStretch(1);
-  links->addWidget(Style::text("Drive \u00b7 Gmail \u00b7 Calendar", AppTheme::regular11,
-                               AppTheme::secondaryText(), section));
+  QLabel* sources = Style::text("Drive \u00b7 Gmail \u00b7 Calendar", AppTheme::regular11,
+                                AppTheme::secondaryText(), section);
+  sources->setWordWrap(false);
+  links->addWidget(sources);
   column->addLayout(links);
-  QLabel* meeting =
-      Style::text(model_->meetingText(), AppTheme::regular14, AppTheme::primaryText(), section, true);
+  QLabel* meeting = Style::text(model_->meetingText(), AppTheme::regular14, AppTheme::primaryText(),
+                                section, true);
   column->addWidget(Style::disclosure("Meeting: " + model_->title(), meeting, section));
   column->addWidget(meeting);
   column->addWidget(Style::text("Preparation shares this meeting and the context you specify "
@@ -161,8 +165,7 @@ QWidget* ProjectPromptReviewView::buildProgressSection() {
   row->addStretch(1);
   column->addLayout(row);
   cancelPreparation_ = Style::button("Cancel preparation", false, section);
-  connect(cancelPreparation_, &QPushButton::clicked, this,
-          [this] { model_->cancelPreparation(); });
+  connect(cancelPreparation_, &QPushButton::clicked, this, [this] { model_->cancelPreparation(); });
   auto* buttonRow = new QHBoxLayout();
   buttonRow->addWidget(cancelPreparation_);
   buttonRow->addStretch(1);
@@ -171,7 +174,7 @@ QWidget* ProjectPromptReviewView::buildProgressSection() {
 }
 
 void ProjectPromptReviewView::rebuildDrafts() {
-  clearLayout(draftsLayout_);
+  clearDraftsLayout(draftsLayout_);
   picker_ = nullptr;
   editor_ = nullptr;
   showFolder_ = nullptr;
@@ -213,9 +216,9 @@ void ProjectPromptReviewView::rebuildDrafts() {
       for (const auto& source : draft->contextSources)
         lines->addWidget(
             Style::text(source, AppTheme::regular11, AppTheme::primaryText(), sources, true));
-      auto* toggle = Style::disclosure(
-          "Context sources (" + std::to_string(draft->contextSources.size()) + ")", sources,
-          section);
+      auto* toggle = Style::disclosure("Context sources (" +
+                                           std::to_string(draft->contextSources.size()) + ")",
+                                       sources, section);
       toggle->setFont(toQFont(AppTheme::regular11));
       draftsLayout_->addWidget(toggle);
       draftsLayout_->addWidget(sources);
@@ -223,8 +226,8 @@ void ProjectPromptReviewView::rebuildDrafts() {
     for (const auto& missing : draft->missingContext)
       draftsLayout_->addWidget(Style::text("Needs clarification: " + missing, AppTheme::regular11,
                                            AppTheme::secondaryText(), section));
-    draftsLayout_->addWidget(Style::text("Prompt for Claude", AppTheme::semibold14,
-                                         AppTheme::primaryText(), section));
+    draftsLayout_->addWidget(
+        Style::text("Prompt for Claude", AppTheme::semibold14, AppTheme::primaryText(), section));
     // A new editor for every draft: no scroll position or selection carries over.
     editor_ = Style::editor("Reviewed project prompt", section);
     editor_->setMinimumHeight(220);
@@ -233,8 +236,8 @@ void ProjectPromptReviewView::rebuildDrafts() {
             [this] { model_->editPrompt(editor_->toPlainText().toStdString()); });
     draftsLayout_->addWidget(editor_);
     if (shownOpened_) {
-      draftsLayout_->addWidget(Style::checkedLabel(
-          "Claude opened for this project. Continue in Terminal.", section));
+      draftsLayout_->addWidget(
+          Style::checkedLabel("Claude opened for this project. Continue in Terminal.", section));
       showFolder_ = Style::button("Show handoff folder", false, section);
       connect(showFolder_, &QPushButton::clicked, this, [this] { model_->showHandoffFolder(); });
       auto* folderRow = new QHBoxLayout();
@@ -249,6 +252,7 @@ void ProjectPromptReviewView::rebuildDrafts() {
   againRow->addWidget(prepareAgain_);
   againRow->addStretch(1);
   draftsLayout_->addLayout(againRow);
+  draftsLayout_->activate();
 }
 
 void ProjectPromptReviewView::refresh() {
@@ -278,9 +282,9 @@ void ProjectPromptReviewView::refresh() {
 }
 
 void ProjectPromptReviewView::showConfirmation() {
-  confirmation_ = new QMessageBox(QMessageBox::Warning, "Discard these project drafts and edits?",
-                                  "Discard these project drafts and edits?", QMessageBox::NoButton,
-                                  this);
+  confirmation_ =
+      new QMessageBox(QMessageBox::Warning, "Discard these project drafts and edits?",
+                      "Discard these project drafts and edits?", QMessageBox::NoButton, this);
   confirmation_->setInformativeText("You can change the context and prepare a new set. Any "
                                     "tasks already opened in Terminal will keep running.");
   QPushButton* discard = confirmation_->addButton("Discard drafts", QMessageBox::DestructiveRole);
