@@ -40,9 +40,7 @@ public:
   const std::string& taskText() const { return taskText_; }
   bool isOpening() const { return isOpening_; }
   const std::optional<std::string>& errorMessage() const { return errorMessage_; }
-  const std::optional<std::filesystem::path>& handoffDirectory() const {
-    return handoffDirectory_;
-  }
+  const std::optional<std::filesystem::path>& handoffDirectory() const { return handoffDirectory_; }
 
   bool editorEnabled() const { return !isOpening_ && !handoffDirectory_; }
   bool openEnabled() const;

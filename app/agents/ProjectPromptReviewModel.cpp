@@ -107,12 +107,12 @@ void ProjectPromptReviewModel::startPreparation() {
                                                       transcript_, noteText_, services_.clock);
   changed.notify();
   std::weak_ptr<ProjectPromptReviewModel*> self = self_;
-  services_.client.prepareProjects(
-      services_.settings.configuration(AgentCLIProvider::claude), request, token,
-      [self, token](Outcome<AgentProjectDrafts> outcome) {
-        if (auto model = self.lock())
-          (*model)->finishPreparation(std::move(outcome), token);
-      });
+  services_.client.prepareProjects(services_.settings.configuration(AgentCLIProvider::claude),
+                                   request, token,
+                                   [self, token](Outcome<AgentProjectDrafts> outcome) {
+                                     if (auto model = self.lock())
+                                       (*model)->finishPreparation(std::move(outcome), token);
+                                   });
 }
 
 void ProjectPromptReviewModel::finishPreparation(Outcome<AgentProjectDrafts> outcome,

@@ -24,7 +24,8 @@ public:
   static constexpr const char* contextSourcesKey = "agentCLI.projectContextSources";
   static constexpr const char* taskPrefix =
       "Prepare project-specific prompts for review. Project context supplied by the user: ";
-  static constexpr const char* cancelledText = "Preparation cancelled. No project work was started.";
+  static constexpr const char* cancelledText =
+      "Preparation cancelled. No project work was started.";
   static constexpr const char* noProjectsText =
       "No actionable project prompts were identified. Add more context and prepare again.";
   // Where "Manage Claude connections" leads (a setting of the build).

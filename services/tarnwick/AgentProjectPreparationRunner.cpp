@@ -137,15 +137,14 @@ const std::string& AgentProjectPreparationRunner::preparationSchema() {
 }
 
 const std::vector<std::string>& AgentProjectPreparationRunner::preparationAllowedTools() {
-  static const std::vector<std::string> tools = {
-      "Read",
-      "Glob",
-      "Grep",
-      "ToolSearch",
-      "mcp__claude_ai_Google_Drive__search_files",
-      "mcp__claude_ai_Google_Drive__read_file_content",
-      "mcp__claude_ai_Google_Drive__get_file_metadata",
-      "mcp__claude_ai_Google_Drive__list_recent_files"};
+  static const std::vector<std::string> tools = {"Read",
+                                                 "Glob",
+                                                 "Grep",
+                                                 "ToolSearch",
+                                                 "mcp__claude_ai_Google_Drive__search_files",
+                                                 "mcp__claude_ai_Google_Drive__read_file_content",
+                                                 "mcp__claude_ai_Google_Drive__get_file_metadata",
+                                                 "mcp__claude_ai_Google_Drive__list_recent_files"};
   return tools;
 }
 
@@ -184,12 +183,13 @@ std::string AgentProjectPreparationRunner::preparationPrompt(const AgentCLIReque
   if (TextTrimming::isBlank(request.transcript + request.noteText))
     throw AgentCLIError(AgentCLIError::Kind::emptyNote);
   // The request in its field order, compact, "/" escaped as the launcher's default writer does.
-  nlohmann::ordered_json json = {{"task", request.task},
-                                 {"title", request.title},
-                                 {"transcript", request.transcript},
-                                 {"noteText", request.noteText},
-                                 {"createdAt", AgentCLIRequest::referenceSeconds(request.createdAt)},
-                                 {"timeZone", request.timeZone}};
+  nlohmann::ordered_json json = {
+      {"task", request.task},
+      {"title", request.title},
+      {"transcript", request.transcript},
+      {"noteText", request.noteText},
+      {"createdAt", AgentCLIRequest::referenceSeconds(request.createdAt)},
+      {"timeZone", request.timeZone}};
   return preparationText() + MeetingJSONEncoder::escapedSlashes(json.dump());
 }
 
@@ -298,9 +298,9 @@ bool AgentProjectPreparationRunner::isCancelled() {
   return cancelled_;
 }
 
-AgentProjectDrafts AgentProjectPreparationRunner::prepare(const AgentCLIConfiguration& configuration,
-                                                          const AgentCLIRequest& request,
-                                                          double timeoutSeconds) {
+AgentProjectDrafts
+AgentProjectPreparationRunner::prepare(const AgentCLIConfiguration& configuration,
+                                       const AgentCLIRequest& request, double timeoutSeconds) {
   {
     std::lock_guard guard(lock_);
     if (cancelled_ || busy_)
@@ -343,15 +343,14 @@ AgentProjectDrafts AgentProjectPreparationRunner::run(const AgentCLIConfiguratio
   UniqueFd output = openPreparationFile(folder / "response.json", O_WRONLY);
   UniqueFd error = openPreparationFile(folder / "stderr.txt", O_WRONLY);
 
-  ChildProcess::Options options{
-      *executable,
-      preparationArguments(configuration),
-      ChildProcess::environmentEntries(
-          agentChildEnvironment(ChildProcess::currentEnvironmentMap(), *executable)),
-      folder,
-      ChildProcess::Stream::toFile(input.get()),
-      ChildProcess::Stream::toFile(output.get()),
-      ChildProcess::Stream::toFile(error.get())};
+  ChildProcess::Options options{*executable,
+                                preparationArguments(configuration),
+                                ChildProcess::environmentEntries(agentChildEnvironment(
+                                    ChildProcess::currentEnvironmentMap(), *executable)),
+                                folder,
+                                ChildProcess::Stream::toFile(input.get()),
+                                ChildProcess::Stream::toFile(output.get()),
+                                ChildProcess::Stream::toFile(error.get())};
   std::shared_ptr<ChildProcess> child;
   {
     // Launched under the lock: a cancel either comes first and no child starts, or sees it.

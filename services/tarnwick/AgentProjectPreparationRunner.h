@@ -79,9 +79,10 @@ public:
   static void stopPreparationProcess(const std::shared_ptr<ChildProcess>& child);
 
 private:
-  AgentProjectDrafts run(const AgentCLIConfiguration& configuration,
-                         const AgentCLIRequest& request, double timeoutSeconds);
-  void await(const std::shared_ptr<ChildProcess>& child, const std::filesystem::path& folder, double timeoutSeconds);
+  AgentProjectDrafts run(const AgentCLIConfiguration& configuration, const AgentCLIRequest& request,
+                         double timeoutSeconds);
+  void await(const std::shared_ptr<ChildProcess>& child, const std::filesystem::path& folder,
+             double timeoutSeconds);
   bool isCancelled();
 
   std::mutex lock_;

@@ -63,13 +63,13 @@ Tarnwick::Tarnwick(std::function<std::filesystem::path()> handoffRoot)
 
 Tarnwick::Tarnwick() : Tarnwick(&TerminalHandoff::handoffRoot) {}
 
-void Tarnwick::prepareProjects(const std::string& configurationData,
-                               const std::string& requestData, DataCompletion reply) {
+void Tarnwick::prepareProjects(const std::string& configurationData, const std::string& requestData,
+                               DataCompletion reply) {
   if (configurationData.size() >= configurationLimit || requestData.size() >= requestLimit)
     return reply({std::nullopt, prepareTooLargeText});
   auto configuration = decodeJson<AgentCLIConfiguration>(configurationData);
-  auto request = configuration ? decodeJson<AgentCLIRequest>(requestData)
-                               : Decoded<AgentCLIRequest>{};
+  auto request =
+      configuration ? decodeJson<AgentCLIRequest>(requestData) : Decoded<AgentCLIRequest>{};
   if (!configuration || !request)
     return reply({std::nullopt, unreadablePreparationText});
   // The run blocks its own thread for minutes; the connection stays free for a cancel.

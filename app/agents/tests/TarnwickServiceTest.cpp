@@ -370,8 +370,8 @@ TEST_F(TarnwickServiceTest, XtermUnderXvfbRunsTheAgent) {
 }
 
 TEST_F(TarnwickServiceTest, PreparationRunsClaudeAndEndsWithTheConnection) {
-  for (const char* name : {"FAKE_CLAUDE_RECORD", "FAKE_CLAUDE_MODE", "FAKE_CLAUDE_STREAM",
-                           "FAKE_CLAUDE_TICKS"})
+  for (const char* name :
+       {"FAKE_CLAUDE_RECORD", "FAKE_CLAUDE_MODE", "FAKE_CLAUDE_STREAM", "FAKE_CLAUDE_TICKS"})
     saved(name);
   // The launcher inherits this environment when the first call starts it.
   const fs::path fake = test::installFakeClaude(tools / "prep");
@@ -380,12 +380,15 @@ TEST_F(TarnwickServiceTest, PreparationRunsClaudeAndEndsWithTheConnection) {
   ::setenv("FAKE_CLAUDE_MODE", "json", 1);
   ::setenv("FAKE_CLAUDE_STREAM", (tools / "answer.json").c_str(), 1);
   ::setenv("FAKE_CLAUDE_TICKS", "0", 1);
-  nlohmann::json draft = {{"id", "a"},           {"title", "Site"},
-                          {"prompt", "Ship it"}, {"contextSources", {"https://drive/x"}},
+  nlohmann::json draft = {{"id", "a"},
+                          {"title", "Site"},
+                          {"prompt", "Ship it"},
+                          {"contextSources", {"https://drive/x"}},
                           {"missingContext", nlohmann::json::array()}};
-  nlohmann::json answer = {{"is_error", false},
-                           {"structured_output",
-                            {{"summary", "One"}, {"projects", {draft}}, {"warnings", nlohmann::json::array()}}}};
+  nlohmann::json answer = {
+      {"is_error", false},
+      {"structured_output",
+       {{"summary", "One"}, {"projects", {draft}}, {"warnings", nlohmann::json::array()}}}};
   test::writeFile(tools / "answer.json", answer.dump(), 0644);
   AgentCLIConfiguration configuration{fake.string(), std::nullopt, "", "[]"};
   auto workingFolders = [&] {

@@ -24,8 +24,12 @@ namespace {
 
 AgentCLIRequest meetingRequest(std::string task = "", std::string transcript = "We ship on Friday.",
                                std::string note = "") {
-  return {std::move(task), "Weekly sync/plan", std::move(transcript), std::move(note),
-          AgentCLIRequest::fromReferenceSeconds(757382400.5), "Europe/Berlin"};
+  return {std::move(task),
+          "Weekly sync/plan",
+          std::move(transcript),
+          std::move(note),
+          AgentCLIRequest::fromReferenceSeconds(757382400.5),
+          "Europe/Berlin"};
 }
 
 json draftJSON(const std::string& id, const std::string& title = "Site",
@@ -38,10 +42,11 @@ json draftJSON(const std::string& id, const std::string& title = "Site",
 }
 
 json answerWith(json projects, json extra = json::object()) {
-  json answer = {{"type", "result"},
-                 {"is_error", false},
-                 {"structured_output",
-                  {{"summary", "Two projects"}, {"projects", projects}, {"warnings", {"No Drive"}}}}};
+  json answer = {
+      {"type", "result"},
+      {"is_error", false},
+      {"structured_output",
+       {{"summary", "Two projects"}, {"projects", projects}, {"warnings", {"No Drive"}}}}};
   answer.update(extra);
   return answer;
 }
@@ -66,11 +71,13 @@ template <class F> std::string preparationThrown(F f) {
 
 TEST(AgentProjectPreparationTextTest, PromptSchemaAndArguments) {
   EXPECT_EQ(Preparation::preparationText().size(), 1443u);
-  EXPECT_EQ(std::count(Preparation::preparationText().begin(), Preparation::preparationText().end(), '\n'),
+  EXPECT_EQ(std::count(Preparation::preparationText().begin(), Preparation::preparationText().end(),
+                       '\n'),
             17);
-  EXPECT_TRUE(Preparation::preparationText().ends_with("facts.\nReturn ONLY the requested structured "
-                                                  "output. Use stable short unique IDs per "
-                                                  "project.\n\nMeeting request JSON:"));
+  EXPECT_TRUE(
+      Preparation::preparationText().ends_with("facts.\nReturn ONLY the requested structured "
+                                               "output. Use stable short unique IDs per "
+                                               "project.\n\nMeeting request JSON:"));
   EXPECT_EQ(Preparation::preparationSchema().size(), 565u);
   EXPECT_TRUE(Preparation::preparationSchema().starts_with(
       R"({"type":"object","additionalProperties":false,"required":["summary","projects","warnings"],"properties":{"summary":{"type":"string"},"warnings":)"));
@@ -83,14 +90,21 @@ TEST(AgentProjectPreparationTextTest, PromptSchemaAndArguments) {
   EXPECT_EQ(Preparation::preparationPrompt(meetingRequest("", "", "note")).size(),
             Preparation::preparationText().size() + 125);
   for (auto [transcript, note] : {std::pair{"", ""}, std::pair{" \n", "\t "}})
-    EXPECT_EQ(preparationThrown([&] { Preparation::preparationPrompt(meetingRequest("t", transcript, note)); }),
+    EXPECT_EQ(preparationThrown(
+                  [&] { Preparation::preparationPrompt(meetingRequest("t", transcript, note)); }),
               "This note has no text to send yet.");
 
   auto arguments = Preparation::preparationArguments({"", std::nullopt, " opus \n", "[]"});
   ASSERT_EQ(arguments.size(), 23u);
-  const std::vector<std::string> fixed = {
-      "--print", "--output-format", "json", "--json-schema", Preparation::preparationSchema(),
-      "--permission-mode", "dontAsk", "--tools", "Read,Glob,Grep,ToolSearch"};
+  const std::vector<std::string> fixed = {"--print",
+                                          "--output-format",
+                                          "json",
+                                          "--json-schema",
+                                          Preparation::preparationSchema(),
+                                          "--permission-mode",
+                                          "dontAsk",
+                                          "--tools",
+                                          "Read,Glob,Grep,ToolSearch"};
   EXPECT_EQ(std::vector<std::string>(arguments.begin(), arguments.begin() + 9), fixed);
   EXPECT_EQ(arguments[10].substr(0, 46), "Read,Glob,Grep,ToolSearch,mcp__claude_ai_Googl");
   EXPECT_TRUE(arguments[12].starts_with("Bash,Write,Edit,NotebookEdit,Agent,Task,Skill,"));
@@ -101,8 +115,8 @@ TEST(AgentProjectPreparationTextTest, PromptSchemaAndArguments) {
       R"({"disableAllHooks":true,"permissions":{"allow":["Read","Glob",)"))
       << arguments[16];
   EXPECT_EQ(std::vector<std::string>(arguments.begin() + 17, arguments.end()),
-            (std::vector<std::string>{"--no-session-persistence", "--no-chrome", "--max-turns", "20",
-                                      "--model", "opus"}));
+            (std::vector<std::string>{"--no-session-persistence", "--no-chrome", "--max-turns",
+                                      "20", "--model", "opus"}));
   EXPECT_EQ(Preparation::preparationArguments({"", std::nullopt, " \n", "[]"}).size(), 21u);
   EXPECT_EQ(preparationThrown([] {
               Preparation::preparationArguments({"", std::nullopt, std::string("op\0us", 5), "[]"});
@@ -141,8 +155,8 @@ TEST(AgentProjectPreparationTextTest, OutputOfASuccessfulRun) {
         << c.output.substr(0, 200);
 
   // Ids are compared as they are; drafts come back untrimmed and in order.
-  auto drafts =
-      Preparation::parsePreparationOutput(answerWith({draftJSON(" a"), draftJSON("a", " T ", " P ")}).dump());
+  auto drafts = Preparation::parsePreparationOutput(
+      answerWith({draftJSON(" a"), draftJSON("a", " T ", " P ")}).dump());
   ASSERT_EQ(drafts.projects.size(), 2u);
   EXPECT_EQ(drafts.projects[1].title, " T ");
   EXPECT_EQ(drafts.projects[1].prompt, " P ");
@@ -150,8 +164,9 @@ TEST(AgentProjectPreparationTextTest, OutputOfASuccessfulRun) {
 
   // Bad JSON and a structured output of the wrong shape pass the decoder's error on.
   EXPECT_THROW(Preparation::parsePreparationOutput("{"), DecodeError);
-  EXPECT_THROW(Preparation::parsePreparationOutput(json{{"structured_output", {{"summary", "s"}}}}.dump()),
-               DecodeError);
+  EXPECT_THROW(
+      Preparation::parsePreparationOutput(json{{"structured_output", {{"summary", "s"}}}}.dump()),
+      DecodeError);
 }
 
 TEST(AgentProjectPreparationTextTest, OutputOfAFailedRun) {
@@ -185,9 +200,10 @@ TEST(AgentProjectPreparationTextTest, OutputOfAFailedRun) {
 class AgentProjectPreparationRunTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    for (const char* name : {"PATH", "FAKE_CLAUDE_RECORD", "FAKE_CLAUDE_MODE", "FAKE_CLAUDE_STREAM",
-                             "FAKE_CLAUDE_TICKS", "FAKE_CLAUDE_IGNORE_TERM", "FAKE_CLAUDE_EXIT",
-                             "FAKE_CLAUDE_OUT_BYTES", "FAKE_CLAUDE_ERR_BYTES", "ANTHROPIC_API_KEY"}) {
+    for (const char* name :
+         {"PATH", "FAKE_CLAUDE_RECORD", "FAKE_CLAUDE_MODE", "FAKE_CLAUDE_STREAM",
+          "FAKE_CLAUDE_TICKS", "FAKE_CLAUDE_IGNORE_TERM", "FAKE_CLAUDE_EXIT",
+          "FAKE_CLAUDE_OUT_BYTES", "FAKE_CLAUDE_ERR_BYTES", "ANTHROPIC_API_KEY"}) {
       const char* value = std::getenv(name);
       saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
       ::unsetenv(name);
