@@ -4,12 +4,14 @@
 #include "app/shell/AppTheme.h"
 #include "app/shell/views/QtTokens.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace orv {
 
@@ -80,15 +82,28 @@ QToolButton* AgentHandoffStyle::disclosure(const std::string& title, QWidget* co
   return toggle;
 }
 
-QScrollArea* AgentHandoffStyle::pageScroll(QWidget* parent) {
-  auto* scroll = new QScrollArea(parent);
+AgentHandoffStyle::PaneFrame AgentHandoffStyle::paneFrame(QWidget* pane) {
+  auto* frame = new QVBoxLayout(pane);
+  frame->setContentsMargins(0, 0, 0, 16);
+  frame->setSpacing(16);
+  auto* scroll = new QScrollArea(pane);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   scroll->setStyleSheet("QScrollArea { background: transparent; }");
   scroll->viewport()->setAutoFillBackground(false);
-  return scroll;
+  auto* content = new QWidget(scroll);
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(24, 24, 24, 24);
+  column->setSpacing(16);
+  scroll->setWidget(content);
+  content->setAutoFillBackground(false); // the sheet's background shows through
+  frame->addWidget(scroll, 1);
+  auto* bar = new QHBoxLayout();
+  bar->setContentsMargins(24, 0, 24, 0);
+  frame->addLayout(bar);
+  return {content, column, bar};
 }
 
 QWidget* AgentHandoffStyle::checkedLabel(const std::string& title, QWidget* parent) {

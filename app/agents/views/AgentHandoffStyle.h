@@ -9,7 +9,9 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QHBoxLayout;
 class QPushButton;
+class QVBoxLayout;
 class QScrollArea;
 class QToolButton;
 class QWidget;
@@ -28,9 +30,15 @@ struct AgentHandoffStyle {
   static QPlainTextEdit* editor(const std::string& accessibleName, QWidget* parent);
   // A disclosure row (closed at first) that shows or hides `content`.
   static QToolButton* disclosure(const std::string& title, QWidget* content, QWidget* parent);
-  // The vertically scrolling page of a pane, its indicators shown, drawn on the sheet's
-  // background.
-  static QScrollArea* pageScroll(QWidget* parent);
+  // A pane's frame: a vertically scrolling page (indicators shown, on the sheet's background)
+  // whose column is inset 24 points, 16 between items, over the button row, inset 24 points
+  // left and right and 16 from the bottom.
+  struct PaneFrame {
+    QWidget* content;
+    QVBoxLayout* column;
+    QHBoxLayout* bar;
+  };
+  static PaneFrame paneFrame(QWidget* pane);
   // A label with the check mark symbol before `title`.
   static QWidget* checkedLabel(const std::string& title, QWidget* parent);
 };

@@ -25,15 +25,7 @@ GeneralAgentHandoffView::GeneralAgentHandoffView(std::unique_ptr<GeneralAgentHan
   setAttribute(Qt::WA_StyledBackground);
   setStyleSheet("#generalAgentHandoffPane { background: " + Style::css(AppTheme::pageBackground()) +
                 "; }");
-  auto* frame = new QVBoxLayout(this);
-  frame->setContentsMargins(0, 0, 0, 16);
-  frame->setSpacing(16);
-
-  auto* scroll = Style::pageScroll(this);
-  auto* content = new QWidget(scroll);
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(24, 24, 24, 24);
-  column->setSpacing(16);
+  auto [content, column, bar] = Style::paneFrame(this);
   connection_ = new AgentConnectionView(model_->settings(), notesConnection, content);
   column->addWidget(connection_);
   auto* divider = new QFrame(content);
@@ -80,18 +72,11 @@ GeneralAgentHandoffView::GeneralAgentHandoffView(std::unique_ptr<GeneralAgentHan
   error_ = Style::text("", AppTheme::regular11, AppTheme::errorText(), content, true);
   column->addWidget(error_);
   column->addStretch(1);
-  scroll->setWidget(content);
-  content->setAutoFillBackground(false); // the sheet's background shows through
-  frame->addWidget(scroll, 1);
-
-  auto* bar = new QHBoxLayout();
-  bar->setContentsMargins(24, 0, 24, 0);
   first_ = Style::button("Cancel", false, this);
   open_ = Style::button("", true, this);
   bar->addWidget(first_);
   bar->addStretch(1);
   bar->addWidget(open_);
-  frame->addLayout(bar);
   connect(first_, &QPushButton::clicked, this, [this] { model_->close(); });
   connect(open_, &QPushButton::clicked, this, [this] { model_->openHandoff(); });
   observer_ = model_->changed.connect([this] { refresh(); });

@@ -45,15 +45,7 @@ void clearDraftsLayout(QLayout* layout) {
 ProjectPromptReviewView::ProjectPromptReviewView(std::unique_ptr<ProjectPromptReviewModel> model,
                                                  QWidget* parent)
     : QWidget(parent), model_(std::move(model)) {
-  auto* frame = new QVBoxLayout(this);
-  frame->setContentsMargins(0, 0, 0, 16);
-  frame->setSpacing(16);
-
-  auto* scroll = Style::pageScroll(this);
-  auto* content = new QWidget(scroll);
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(24, 24, 24, 24);
-  column->setSpacing(16);
+  auto [content, column, bar] = Style::paneFrame(this);
   column->addWidget(Style::text("Meeting \u2192 project prompts", AppTheme::bold20,
                                 AppTheme::primaryText(), content));
   column->addWidget(Style::text("Claude reads the meeting and relevant project documents, then "
@@ -72,12 +64,6 @@ ProjectPromptReviewView::ProjectPromptReviewView(std::unique_ptr<ProjectPromptRe
   error_ = Style::text("", AppTheme::regular11, AppTheme::errorText(), content, true);
   column->addWidget(error_);
   column->addStretch(1);
-  scroll->setWidget(content);
-  content->setAutoFillBackground(false); // the sheet's background shows through
-  frame->addWidget(scroll, 1);
-
-  auto* bar = new QHBoxLayout();
-  bar->setContentsMargins(24, 0, 24, 0);
   done_ = Style::button("Done", false, this);
   prepare_ = Style::button("Prepare project prompts", true, this);
   copy_ = Style::button("Copy prompt", false, this);
@@ -87,7 +73,6 @@ ProjectPromptReviewView::ProjectPromptReviewView(std::unique_ptr<ProjectPromptRe
   bar->addWidget(prepare_);
   bar->addWidget(copy_);
   bar->addWidget(start_);
-  frame->addLayout(bar);
 
   connect(done_, &QPushButton::clicked, this, [this] { model_->done(); });
   connect(prepare_, &QPushButton::clicked, this, [this] { model_->startPreparation(); });
