@@ -87,6 +87,9 @@ TEST_F(AgentHandoffModelsTest, PreparationPhase) {
   EXPECT_FALSE(second->startEnabled());
   EXPECT_TRUE(second->resetEnabled());
   EXPECT_EQ(projectModel()->contextSources(), "  Drive: /Projects \n") << "kept across sheets";
+  second->manageConnections();
+  EXPECT_EQ(launcher->openedURLs,
+            std::vector<std::string>{ProjectPromptReviewModel::manageConnectionsAddress()});
 }
 
 TEST_F(AgentHandoffModelsTest, FailedAndCancelledPreparations) {
