@@ -1,5 +1,5 @@
-// The agent handoff sheet offscreen over the real client and launcher, with the fake `claude`
-// and a terminal that runs the handoff at once.
+// The agent handoff sheet on a private X server over the real client and launcher, with the fake
+// `claude` and a terminal that runs the handoff at once.
 #include "app/agents/views/AgentHandoffView.h"
 
 #include "app/agents/AgentNotesConnection.h"
@@ -9,7 +9,7 @@
 #include "app/agents/views/GeneralAgentHandoffView.h"
 #include "app/agents/views/ProjectPromptReviewView.h"
 #include "app/settings/views/PillSegmentedControl.h"
-#include "app/shell/views/tests/PrivateBus.h"
+#include "app/shell/views/tests/XvfbSession.h"
 #include "base/tests/RunUntil.h"
 
 #include <QApplication>
@@ -31,13 +31,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& handoffApplication() {
-  static int argc = 1;
-  static char name[] = "orv-agent-handoff-test";
-  static char* argv[] = {name, nullptr};
-  // Never destroyed: Qt's exit routines would run after statics they still use are gone.
-  static auto* application = new QApplication(argc, argv);
-  return *application;
+// The sheet runs on the private X server, with a private session bus, as on a desktop. False
+// when this process already has an application of another kind (the whole program run at once).
+bool handoffDesktop() {
+  if (QCoreApplication::instance())
+    return QGuiApplication::platformName() == "xcb";
+  orv::testing::XvfbSession::withAccessibilityBus();
+  orv::testing::XvfbSession::ensure();
+  return true;
 }
 
 // The file manager's ShowItems on a private session bus, recording what it was asked to show.
@@ -62,7 +63,8 @@ public:
 class AgentHandoffViewTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    handoffApplication();
+    if (!handoffDesktop())
+      GTEST_SKIP() << "needs its own process with the private X server (ctest runs it so)";
     if (!test::AgentHandoffLauncher::admitted())
       GTEST_SKIP() << "the test program is admitted by the launcher only in builds configured "
                       "with -DORV_IPC_TEST_PEERS=ON (scripts/test.sh)";
@@ -155,10 +157,9 @@ TEST_F(AgentHandoffViewTest, BusyTabLocksTheSwitchAndTheDismissal) {
 }
 
 TEST_F(AgentHandoffViewTest, ReviewStartsClaudeWithTheEditedPromptAndShowsItsFolder) {
-  orv::testing::PrivateBus bus;
-  ASSERT_FALSE(bus.address().empty()) << "dbus-daemon did not start";
-  ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
-  QDBusConnection viewer = QDBusConnection::connectToBus(bus.address().c_str(), "file-viewer");
+  // The file manager is a second connection on the session bus, as a separate service would be.
+  const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+  QDBusConnection viewer = QDBusConnection::connectToBus(address, "file-viewer");
   RecordingFileViewer recorder;
   ASSERT_TRUE(viewer.registerService("org.freedesktop.FileManager1"));
   ASSERT_TRUE(viewer.registerVirtualObject("/org/freedesktop/FileManager1", &recorder));
