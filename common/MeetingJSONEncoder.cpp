@@ -11,7 +11,10 @@ static_assert(
                    std::map<std::string, nlohmann::json, nlohmann::json::object_comparator_t>>);
 
 std::string MeetingJSONEncoder::text(const nlohmann::json& value) {
-  std::string compact = value.dump();
+  return escapedSlashes(value.dump());
+}
+
+std::string MeetingJSONEncoder::escapedSlashes(std::string compact) {
   size_t slash = compact.find('/');
   if (slash == std::string::npos)
     return compact;

@@ -26,6 +26,8 @@ public:
 
   // The JSON text of an already built value, in this encoder's form.
   static std::string text(const nlohmann::json& value);
+  // Compact JSON text with every "/" written as "\/".
+  static std::string escapedSlashes(std::string compact);
 };
 
 // A new encoder with the settings above.

@@ -47,6 +47,24 @@ std::vector<std::string> ChildProcess::currentEnvironment() {
   return out;
 }
 
+std::map<std::string, std::string> ChildProcess::currentEnvironmentMap() {
+  std::map<std::string, std::string> out;
+  for (const auto& entry : currentEnvironment()) {
+    auto equals = entry.find('=');
+    if (equals != std::string::npos)
+      out.emplace(entry.substr(0, equals), entry.substr(equals + 1));
+  }
+  return out;
+}
+
+std::vector<std::string>
+ChildProcess::environmentEntries(const std::map<std::string, std::string>& map) {
+  std::vector<std::string> out;
+  for (const auto& [name, value] : map)
+    out.push_back(name + "=" + value);
+  return out;
+}
+
 std::shared_ptr<ChildProcess> ChildProcess::start(const Options& options) {
   UniqueFd readEnd, writeEnd;
   if (options.output.kind == Stream::Kind::pipe) {

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -61,6 +62,10 @@ public:
 
   // This process's environment as "NAME=value" entries.
   static std::vector<std::string> currentEnvironment();
+  // The same as a map from name to value (an entry without "=" is left out).
+  static std::map<std::string, std::string> currentEnvironmentMap();
+  // "NAME=value" entries of a map, in the map's order.
+  static std::vector<std::string> environmentEntries(const std::map<std::string, std::string>& map);
 
 private:
   explicit ChildProcess(pid_t pid) : pid_(pid) {}

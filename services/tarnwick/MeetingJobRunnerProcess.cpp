@@ -1,5 +1,7 @@
 #include "services/tarnwick/MeetingJobRunnerProcess.h"
 
+#include "services/tarnwick/ChildProcess.h"
+
 #include "common/MeetingLiveError.h"
 #include "services/tarnwick/SpawnSetup.h"
 
@@ -58,9 +60,7 @@ MeetingJobRunnerProcess::launch(const std::filesystem::path& executable,
   }
   std::vector<std::string> argv = {executable.string()};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> envp;
-  for (const auto& [name, value] : environment)
-    envp.push_back(name + "=" + value);
+  std::vector<std::string> envp = ChildProcess::environmentEntries(environment);
   auto argvPointers = SpawnSetup::pointers(argv);
   auto envPointers = SpawnSetup::pointers(envp);
   pid_t pid = 0;

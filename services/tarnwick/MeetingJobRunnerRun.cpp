@@ -56,13 +56,7 @@ MeetingJobRunner::jobChildEnvironment(const fs::path& executable,
 
 std::map<std::string, std::string>
 MeetingJobRunner::jobChildEnvironment(const fs::path& executable) {
-  std::map<std::string, std::string> environment;
-  for (const auto& entry : ChildProcess::currentEnvironment()) {
-    auto equals = entry.find('=');
-    if (equals != std::string::npos)
-      environment.emplace(entry.substr(0, equals), entry.substr(equals + 1));
-  }
-  return jobChildEnvironment(executable, std::move(environment));
+  return jobChildEnvironment(executable, ChildProcess::currentEnvironmentMap());
 }
 
 void MeetingJobRunner::readOutputPass(MeetingJobRunnerProcess& child,

@@ -1,5 +1,7 @@
 #include "services/tarnwick/Tarnwick.h"
 
+#include "base/CancellationToken.h"
+#include "base/DomainError.h"
 #include "base/MainExecutor.h"
 #include "base/StrictJson.h"
 #include "common/AgentCLIConfiguration.h"
@@ -61,15 +63,50 @@ Tarnwick::Tarnwick(std::function<std::filesystem::path()> handoffRoot)
 
 Tarnwick::Tarnwick() : Tarnwick(&TerminalHandoff::handoffRoot) {}
 
-void Tarnwick::prepareProjects(const std::string& configuration, const std::string& request,
+void Tarnwick::prepareProjects(const std::string& configurationData, const std::string& requestData,
                                DataCompletion reply) {
-  if (configuration.size() >= configurationLimit || request.size() >= requestLimit)
+  if (configurationData.size() >= configurationLimit || requestData.size() >= requestLimit)
     return reply({std::nullopt, prepareTooLargeText});
-  reply({std::nullopt, preparationMissingText});
+  auto configuration = decodeJson<AgentCLIConfiguration>(configurationData);
+  auto request =
+      configuration ? decodeJson<AgentCLIRequest>(requestData) : Decoded<AgentCLIRequest>{};
+  if (!configuration || !request)
+    return reply({std::nullopt, unreadablePreparationText});
+  // The run blocks its own thread for minutes; the connection stays free for a cancel.
+  std::thread([runner = preparation_, configuration = std::move(*configuration),
+               request = std::move(*request), reply = std::move(reply)] {
+    std::optional<AgentProjectDrafts> drafts;
+    try {
+      drafts = runner->prepare(configuration, request,
+                               AgentProjectPreparationRunner::serviceTimeoutSeconds);
+    } catch (...) {
+      return reply({std::nullopt, preparationReplyText(std::current_exception())});
+    }
+    Encoded data = encodeJson(*drafts);
+    if (!data)
+      return reply({std::nullopt, data.error->description()});
+    reply({std::move(*data.text), std::nullopt});
+  }).detach();
+}
+
+std::string Tarnwick::preparationReplyText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const CancellationError&) {
+    return AgentProjectPreparationRunner::cancelledReplyText;
+  } catch (const AgentCLIError& e) {
+    return e.description();
+  } catch (const DomainError& e) {
+    return e.description();
+  } catch (const DecodeError& e) {
+    return e.description();
+  } catch (...) {
+  }
+  return textOf(error);
 }
 
 void Tarnwick::cancelPreparation() {
-  // No preparation runs on this connection yet.
+  preparation_->cancel();
 }
 
 void Tarnwick::locate(const std::string& providerText, const std::string& configurationData,

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "services/tarnwick/AgentProjectPreparationRunner.h"
 #include "services/tarnwick/TarnwickProtocol.h"
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 namespace orv {
 
@@ -28,10 +30,17 @@ public:
   // One meeting call's reply data; throws the error whose description is the reply's text.
   static std::string routeMeetingCall(const std::string& operation, const std::string& payload);
 
-  static constexpr const char* preparationMissingText = "Project preparation is not built yet.";
+  static constexpr const char* unreadablePreparationText =
+      "The project preparation request could not be read.";
+
+  // The reply text of a failed preparation.
+  static std::string preparationReplyText(const std::exception_ptr& error);
 
 private:
   std::function<std::filesystem::path()> handoffRoot_;
+  // Shared with the preparation's thread, which may outlive the connection.
+  std::shared_ptr<AgentProjectPreparationRunner> preparation_ =
+      std::make_shared<AgentProjectPreparationRunner>();
 };
 
 } // namespace orv

@@ -10,6 +10,7 @@
 #include "platform/ipc/IpcClient.h"
 #include "platform/ipc/IpcPeerCheck.h"
 #include "platform/ipc/tests/IpcTestSupport.h"
+#include "services/tarnwick/tests/FakeClaude.h"
 #include "services/tarnwick/tests/TarnwickTestSupport.h"
 
 #include <signal.h>
@@ -210,7 +211,9 @@ TEST_F(TarnwickServiceTest, SizeLimitsComeFirst) {
   AgentCLIConfiguration large{std::string(63999 - configurationJSON("").size(), 'x'), {}, "", "[]"};
   ASSERT_EQ(encodeJson(large).text->size(), 63999u);
   EXPECT_EQ(prepare(large, {"t", "", "", "", WallTime(), "UTC"}),
-            "Project preparation is not built yet.");
+            "Claude Code was not found. Install its CLI or choose the executable path, then sign "
+            "in through that CLI.")
+      << "63,999 bytes pass the size check";
   large.executablePath += "x";
   EXPECT_EQ(prepare(large, {"t", "", "", "", WallTime(), "UTC"}),
             "This meeting is too large to prepare.");
@@ -364,4 +367,63 @@ TEST_F(TarnwickServiceTest, XtermUnderXvfbRunsTheAgent) {
   ASSERT_TRUE(reply.ok()) << test::errorText(reply);
   EXPECT_TRUE(awaitFile(fs::path(reply.value()) / "result.md", 30s))
       << "the agent wrote result.md in the xterm";
+}
+
+TEST_F(TarnwickServiceTest, PreparationRunsClaudeAndEndsWithTheConnection) {
+  for (const char* name :
+       {"FAKE_CLAUDE_RECORD", "FAKE_CLAUDE_MODE", "FAKE_CLAUDE_STREAM", "FAKE_CLAUDE_TICKS"})
+    saved(name);
+  // The launcher inherits this environment when the first call starts it.
+  const fs::path fake = test::installFakeClaude(tools / "prep");
+  fs::create_directories(tools / "prep-record");
+  ::setenv("FAKE_CLAUDE_RECORD", (tools / "prep-record").c_str(), 1);
+  ::setenv("FAKE_CLAUDE_MODE", "json", 1);
+  ::setenv("FAKE_CLAUDE_STREAM", (tools / "answer.json").c_str(), 1);
+  ::setenv("FAKE_CLAUDE_TICKS", "0", 1);
+  nlohmann::json draft = {{"id", "a"},
+                          {"title", "Site"},
+                          {"prompt", "Ship it"},
+                          {"contextSources", {"https://drive/x"}},
+                          {"missingContext", nlohmann::json::array()}};
+  nlohmann::json answer = {
+      {"is_error", false},
+      {"structured_output",
+       {{"summary", "One"}, {"projects", {draft}}, {"warnings", nlohmann::json::array()}}}};
+  test::writeFile(tools / "answer.json", answer.dump(), 0644);
+  AgentCLIConfiguration configuration{fake.string(), std::nullopt, "", "[]"};
+  auto workingFolders = [&] {
+    std::vector<fs::path> out;
+    for (const auto& entry : fs::directory_iterator(runtime.path))
+      if (entry.path().filename().string().starts_with("Orvindle-Preparation-"))
+        out.push_back(entry.path());
+    return out;
+  };
+
+  test::Delivered<AgentProjectDrafts> prepared;
+  client.prepareProjects(configuration, {"", "Sync", "We ship.", "", WallTime(), "UTC"},
+                         CancellationToken(), prepared.sink());
+  ASSERT_TRUE(prepared.await(clock));
+  ASSERT_TRUE(prepared.outcome->ok()) << test::errorText(*prepared.outcome);
+  EXPECT_EQ(prepared.outcome->value().projects.at(0).contextSources,
+            std::vector<std::string>{"https://drive/x"});
+  EXPECT_EQ(prepare(configuration, {"t", "Sync", " ", "\n", WallTime(), "UTC"}),
+            "This note has no text to send yet.");
+  EXPECT_TRUE(workingFolders().empty());
+
+  // Cancelling the calling task closes the connection, which stops the running child.
+  test::writeFile(tools / "prep/claude",
+                  "#!/bin/sh\n: > \"$FAKE_CLAUDE_RECORD/started\"\nexec sleep 60\n", 0755);
+  CancellationToken cancellation;
+  test::Delivered<AgentProjectDrafts> cancelled;
+  client.prepareProjects(configuration, {"", "Sync", "We ship.", "", WallTime(), "UTC"},
+                         cancellation, cancelled.sink());
+  ASSERT_TRUE(awaitFile(tools / "prep-record/started"));
+  ASSERT_EQ(workingFolders().size(), 1u);
+  cancellation.cancel();
+  ASSERT_TRUE(cancelled.await(clock));
+  EXPECT_EQ(test::errorText(*cancelled.outcome), CancellationError().what());
+  auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (!workingFolders().empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_TRUE(workingFolders().empty()) << "the launcher stopped the run and removed its folder";
 }

@@ -24,7 +24,8 @@ const std::map<std::string, Glyph>& glyphs() {
       {"doc.on.doc", {"edit-copy", "\u2750"}},
       {"lock", {"changes-prevent", "\u26BF"}},
       {"checkmark.shield.fill", {"security-high", "\u2714"}},
-      {"checkmark", {"object-select", "\u2713"}}};
+      {"checkmark", {"object-select", "\u2713"}},
+      {"checkmark.circle", {"emblem-ok", "\u2713"}}};
   return all;
 }
 

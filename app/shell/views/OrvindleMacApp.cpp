@@ -1,5 +1,6 @@
 #include "app/shell/views/OrvindleMacApp.h"
 
+#include "app/agents/MeetingProjectReviewActionKey.h"
 #include "app/dictation/panel/views/LocalUndoKeyFilter.h"
 #include "app/dictation/panel/views/QtTakeAlerts.h"
 #include "app/dictation/panel/views/WindowTakePanel.h"
@@ -147,7 +148,10 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
     if (postNotification)
       postNotification(name);
   };
-  menu.reviewMeetingProjects = [this] { return reviewMeetingProjects; };
+  menu.reviewMeetingProjects = [this] {
+    return reviewMeetingProjects ? reviewMeetingProjects
+                                 : MeetingProjectReviewActionKey::meetingProjectReviewAction();
+  };
   menu.teachMyVoice = [this] { delivery_->moments.openTeach(); };
   // Linux screens have no camera housing: the primary screen carries a virtual notch.
   menu.anyScreenHasNotch = [] { return anyScreenHasNotch(X11Screens::shared()); };

@@ -18,6 +18,10 @@ namespace orv::test {
 //   ignoring SIGTERM when FAKE_CLAUDE_IGNORE_TERM is set, and exits with FAKE_CLAUDE_EXIT.
 // - FAKE_CLAUDE_MODE=commit: as stream, after writing its prompt (the argument after "-p") to
 //   "change.txt" where it runs and committing it with git.
+// - FAKE_CLAUDE_MODE=json (print mode, as the project preparation runs it): saves its standard
+//   input as "run.<pid>.stdin", writes FAKE_CLAUDE_OUT_BYTES and FAKE_CLAUDE_ERR_BYTES bytes of
+//   filler to standard output and error (none by default), then behaves as stream (ticks, TERM,
+//   the file FAKE_CLAUDE_STREAM when set, FAKE_CLAUDE_EXIT).
 // - FAKE_CLAUDE_BACKGROUND set (stream and commit): first leaves a member in its process group
 //   that ignores SIGTERM, noting "bg.pid" in the record folder and a line in its "bg.term" for each
 //   SIGTERM.
@@ -40,6 +44,13 @@ fi
 if [ "$FAKE_CLAUDE_MODE" = commit ]; then
   printf '%s\n' "$2" > change.txt
   git add change.txt && git -c user.name=Fake -c user.email=fake@example.invalid -c commit.gpgsign=false commit -qm 'Meeting change' > /dev/null 2>&1 || exit 3
+  FAKE_CLAUDE_MODE=stream
+fi
+if [ "$FAKE_CLAUDE_MODE" = json ]; then
+  if [ -n "$rec" ]; then cat > "$rec/run.$$.stdin"; fi
+  [ -n "$FAKE_CLAUDE_OUT_BYTES" ] && head -c "$FAKE_CLAUDE_OUT_BYTES" /dev/zero | tr '\0' x
+  [ -n "$FAKE_CLAUDE_ERR_BYTES" ] && head -c "$FAKE_CLAUDE_ERR_BYTES" /dev/zero | tr '\0' x >&2
+  [ -z "$FAKE_CLAUDE_STREAM" ] && FAKE_CLAUDE_STREAM=/dev/null
   FAKE_CLAUDE_MODE=stream
 fi
 case "$FAKE_CLAUDE_MODE" in

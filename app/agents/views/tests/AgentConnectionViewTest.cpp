@@ -22,6 +22,9 @@ QApplication& app() {
   static int argc = 1;
   static char name[] = "orv-agents-views-test";
   static char* argv[] = {name, nullptr};
+  // The sheet's tests of the same program may have made it on their private X server.
+  if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+    return *existing;
   // Never destroyed: Qt's exit routines would run after statics they still use are gone.
   static auto* application = new QApplication(argc, argv);
   return *application;

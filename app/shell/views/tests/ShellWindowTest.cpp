@@ -4,6 +4,7 @@
 #include "XvfbSession.h"
 
 #include "app/account/views/LoginView.h"
+#include "app/agents/MeetingProjectReviewActionKey.h"
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
 #include "app/shell/ApiAccountBackend.h"
@@ -498,6 +499,17 @@ TEST_F(ShellWindowTest, RecordingMenuHasEveryEntryBoundToItsSettings) {
     actions[i]->trigger();
   EXPECT_EQ(posted, (std::vector<std::string>{"startRecording", "stopRecording", "startMeeting",
                                               "stopMeeting"}));
+  // A focused note's view publishes the action; the entry calls it, and is off again once the
+  // view withdraws it.
+  int reviews = 0;
+  MeetingProjectReviewActionKey::setMeetingProjectReviewAction([&reviews] { ++reviews; });
+  menu->rebuild();
+  ASSERT_TRUE(menu->actions()[0]->isEnabled());
+  menu->actions()[0]->trigger();
+  EXPECT_EQ(reviews, 1);
+  MeetingProjectReviewActionKey::setMeetingProjectReviewAction({});
+  menu->rebuild();
+  EXPECT_FALSE(menu->actions()[0]->isEnabled());
   orvindle.reviewMeetingProjects = [] {};
   menu->rebuild();
   EXPECT_TRUE(menu->actions()[0]->isEnabled());
