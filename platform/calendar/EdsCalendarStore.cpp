@@ -113,9 +113,10 @@ EdsCalendarStore::EdsCalendarStore(std::chrono::milliseconds bound)
 
 EdsCalendarStore::~EdsCalendarStore() = default;
 
-std::optional<std::string> EdsCalendarStore::unreachableReason(Entity entity) {
+std::optional<std::string>
+EdsCalendarStore::unreachableReason(Entity entity, std::optional<std::chrono::milliseconds> bound) {
   std::lock_guard lock(impl_->mutex);
-  EdsDeadline deadline(impl_->bound);
+  EdsDeadline deadline(bound.value_or(impl_->bound));
   std::string why;
   if (impl_->client(entity, deadline, why))
     return std::nullopt;

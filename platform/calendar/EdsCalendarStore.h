@@ -25,8 +25,10 @@ public:
   std::optional<std::string> saveReminder(const std::string& title,
                                           const std::string& notes) override;
 
-  // Why the entity's default source cannot be used now (it connects first); none when it can.
-  std::optional<std::string> unreachableReason(Entity entity);
+  // Why the entity's default source cannot be used now (it connects first, within `bound` or
+  // the store's own); none when it can.
+  std::optional<std::string>
+  unreachableReason(Entity entity, std::optional<std::chrono::milliseconds> bound = std::nullopt);
 
 private:
   struct Impl;

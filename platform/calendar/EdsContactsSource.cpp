@@ -90,9 +90,10 @@ EdsContactsSource::EdsContactsSource(std::chrono::milliseconds bound)
 
 EdsContactsSource::~EdsContactsSource() = default;
 
-std::optional<std::string> EdsContactsSource::unreachableReason() {
+std::optional<std::string>
+EdsContactsSource::unreachableReason(std::optional<std::chrono::milliseconds> bound) {
   std::lock_guard lock(impl_->mutex);
-  EdsDeadline deadline(impl_->bound);
+  EdsDeadline deadline(bound.value_or(impl_->bound));
   return impl_->connect(deadline);
 }
 

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace orv {
 
@@ -21,8 +23,10 @@ public:
   // Contacts whose full, given, family or nick name begins with the name (ignoring case).
   Found search(const std::string& name) override;
 
-  // Why no address book can be read now (it connects first); none when one can.
-  std::optional<std::string> unreachableReason();
+  // Why no address book can be read now (it connects first, within `bound` or the source's
+  // own); none when one can.
+  std::optional<std::string>
+  unreachableReason(std::optional<std::chrono::milliseconds> bound = std::nullopt);
 
 private:
   struct Impl;
