@@ -131,7 +131,7 @@ TEST_F(X11WorkspaceTest, RunningApplicationsAreOnePerIdentityAndRegularOnTheTask
   ASSERT_TRUE(ws);
   auto first = open("acme-notes", "Acme-notes");
   ASSERT_TRUE(bringToFront(*ws, first)); // the window manager is managing windows now
-  open("acme-notes", "Acme-notes");      // a second window of the same application
+  open("acme-notes", "Acme-notes"); // a second window of the same application
   auto hidden = open("helper", "Helper", "skip-taskbar");
   // A window of this process: reported with our process, which callers leave out.
   Display* own = XOpenDisplay(nullptr);
