@@ -55,7 +55,7 @@ public:
   std::vector<Fallback> fallbacks() const;
 
   // How long the start-up connection may take per store.
-  static constexpr std::chrono::seconds connectBound{15};
+  static constexpr std::chrono::seconds connectBound{5};
 
 private:
   Pasteboard* pasteboard_;
