@@ -25,11 +25,12 @@
 #include "app/dictation/transcription/TraceLogProbe.h"
 #include "app/dictation/transcription/WhisperModelStore.h"
 #include "app/meetings/detection/GoogleMeetDetectionClient.h"
-#include "app/shell/DIContainer.h"
 #include "app/notices/DictationGateNoticeController.h"
+#include "app/notices/PillPromptController.h"
+#include "app/shell/DIContainer.h"
+#include "app/shell/FollowUpServices.h"
 #include "app/shell/GoogleMeetRecordingCoordinator.h"
 #include "app/shell/NudgeCenter.h"
-#include "app/notices/PillPromptController.h"
 #include "app/styles/PersonStyleStore.h"
 #include "base/Clock.h"
 #include "base/Log.h"
@@ -205,6 +206,8 @@ std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
       [] { return NoteSourceContext::frontmostApplication(); },
       [] { return DictationTimeline::create(); }};
   environment.clock = env_.clock;
+  if (env_.followUps)
+    environment.actionEnvironment = env_.followUps->runnerEnvironment();
   environment.nudges = env_.nudges;
   environment.undoKeys = &undoKeys_;
   environment.notes = parts.notes.get();

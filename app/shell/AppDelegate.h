@@ -19,6 +19,7 @@ namespace orv {
 
 class Clock;
 class Executor;
+class FollowUpServices;
 class GoogleMeetRecordingCoordinator;
 class NotificationCenter;
 class Accessibility;
@@ -51,7 +52,10 @@ public:
     Accessibility* accessibility = nullptr;
     PasteKeys* pasteKeys = nullptr;
     TakeAlerts* takeAlerts = nullptr;
-    TakeMoments* moments = nullptr;        // the moments after a take; none: no moments
+    TakeMoments* moments = nullptr; // the moments after a take; none: no moments
+    // What the takes' follow-up runners carry actions out with; none: the runner's defaults
+    // (no calendar, no pasteboard, no applications).
+    FollowUpServices* followUps = nullptr;
     std::function<bool()> hasSessionToken; // bounded: never stalls the main thread
     std::function<bool()> isRecorderRecording;
     std::function<bool()> isMeetingCapturing;

@@ -84,6 +84,24 @@ const std::map<std::string, std::string>& table() {
         {"us.zoom.zoom", "us.zoom.xos"},
         {"teams-for-linux", "com.microsoft.teams"},
         {"evernote", "com.evernote.Evernote"},
+        {"org.gnome.evolution", "com.apple.mail"},
+        {"evolution", "com.apple.mail"},
+        {"whatsapp-for-linux", "net.whatsapp.WhatsApp"},
+        {"com.github.eneshecan.whatsappforlinux", "net.whatsapp.WhatsApp"},
+        {"zapzap", "net.whatsapp.WhatsApp"},
+        {"com.rtosta.zapzap", "net.whatsapp.WhatsApp"},
+        // The desktop's own file manager, calendar and notes stand for the system's.
+        {"org.gnome.nautilus", "com.apple.finder"},
+        {"nautilus", "com.apple.finder"},
+        {"org.kde.dolphin", "com.apple.finder"},
+        {"nemo", "com.apple.finder"},
+        {"thunar", "com.apple.finder"},
+        {"org.xfce.thunar", "com.apple.finder"},
+        {"caja", "com.apple.finder"},
+        {"pcmanfm", "com.apple.finder"},
+        {"org.gnome.calendar", "com.apple.iCal"},
+        {"org.gnome.notes", "com.apple.Notes"},
+        {"bijiben", "com.apple.Notes"},
     };
     std::map<std::string, std::string> m;
     for (auto [linuxId, bundle] : rows)

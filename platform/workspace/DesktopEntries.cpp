@@ -1,5 +1,7 @@
 #include "platform/workspace/DesktopEntries.h"
 
+#include "platform/workspace/ApplicationAliases.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -36,7 +38,7 @@ std::optional<DesktopEntries::Entry> readEntry(const fs::path& file, std::string
   std::ifstream in(file);
   if (!in)
     return std::nullopt;
-  DesktopEntries::Entry entry{std::move(id), "", "", "", "", false};
+  DesktopEntries::Entry entry{std::move(id), "", "", "", "", false, file};
   std::string line, localizedName, shortLocalizedName;
   std::string shortLanguage = language.substr(0, language.find('_'));
   bool inMainGroup = false, hidden = false;
@@ -141,6 +143,20 @@ DesktopEntries::find(const std::optional<std::string>& wmClass,
     if (sameIgnoringCase(processName, e.executable))
       return e;
   return std::nullopt;
+}
+
+std::optional<DesktopEntries::Entry>
+DesktopEntries::forBundleIdentifier(const std::string& bundleIdentifier) const {
+  if (bundleIdentifier.empty())
+    return std::nullopt;
+  const Entry* aliased = nullptr;
+  for (const auto& e : entries_) {
+    if (e.id == bundleIdentifier)
+      return e;
+    if (!aliased && ApplicationAliases::bundleIdentifier(e.id) == bundleIdentifier)
+      aliased = &e; // google-chrome.desktop for "com.google.Chrome"
+  }
+  return aliased ? std::optional(*aliased) : std::nullopt;
 }
 
 } // namespace orv

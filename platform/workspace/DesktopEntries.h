@@ -18,6 +18,7 @@ public:
     std::string executable;     // the file name of Exec's program, may be empty
     std::string icon;           // Icon: a theme icon name or an absolute path, may be empty
     bool isTerminal = false;    // Categories lists TerminalEmulator
+    std::filesystem::path file; // the desktop file itself
   };
 
   // Reads the folders of the environment's XDG variables.
@@ -30,6 +31,10 @@ public:
   std::optional<Entry> find(const std::optional<std::string>& wmClass,
                             const std::optional<std::string>& wmInstance,
                             const std::optional<std::string>& processName) const;
+
+  // The installed application the tables name by `bundleIdentifier`: the entry whose id is the
+  // identifier, else the first one the alias table gives that identifier.
+  std::optional<Entry> forBundleIdentifier(const std::string& bundleIdentifier) const;
 
   const std::vector<Entry>& entries() const { return entries_; }
 

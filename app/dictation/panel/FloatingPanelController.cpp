@@ -52,7 +52,7 @@ FloatingPanelController::FloatingPanelController(Environment environment)
         return kind && !*kind;
       }});
   if (!env_.actionRunner)
-    ownActionRunner_ = std::make_unique<MeetingActionRunner>();
+    ownActionRunner_ = std::make_unique<MeetingActionRunner>(env_.actionEnvironment);
   actionRunner_ = env_.actionRunner ? env_.actionRunner : ownActionRunner_.get();
 }
 

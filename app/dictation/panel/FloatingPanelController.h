@@ -174,8 +174,9 @@ public:
     ActionSource extractActions;
     // The follow-up actions in the live text while recording; absent: none.
     ActionSource liveActions;
-    // Runs confirmed follow-ups; absent: the take's own runner.
+    // Runs confirmed follow-ups; absent: the take's own runner, made with `actionEnvironment`.
     MeetingActionRunner* actionRunner = nullptr;
+    MeetingActionRunner::Environment actionEnvironment;
     // The first-use style question before a matched take; absent: it is never asked.
     FirstUseStyleAsking* firstUse = nullptr;
     // Gives the focus back to the application that was in front before the question; absent:

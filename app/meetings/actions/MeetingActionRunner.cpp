@@ -2,7 +2,6 @@
 
 #include "app/integrations/IntegrationError.h"
 #include "app/integrations/IntegrationPlugin.h"
-#include "app/meetings/actions/CalendarStore.h"
 #include "app/meetings/actions/LocalCalendar.h"
 #include "app/meetings/actions/MailDraftPlugin.h"
 #include "app/meetings/actions/RecipientResolver.h"
@@ -10,6 +9,7 @@
 #include "base/SettingsStore.h"
 #include "base/TimeZoneName.h"
 #include "base/UnicodeText.h"
+#include "platform/calendar/CalendarStore.h"
 #include "platform/paste/Pasteboard.h"
 
 #include <unicode/calendar.h>

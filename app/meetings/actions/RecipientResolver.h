@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/dictation/destination/MeetingAction.h"
-#include "app/meetings/actions/ContactsSource.h"
+#include "platform/calendar/ContactsSource.h"
 
 #include <map>
 #include <memory>

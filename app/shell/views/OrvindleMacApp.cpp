@@ -12,6 +12,7 @@
 #include "app/notices/views/PromptCardWindow.h"
 #include "app/onboarding/flow/DictationPlacement.h"
 #include "app/shell/DIContainer.h"
+#include "app/shell/FollowUpServices.h"
 #include "app/shell/views/ContainerPanelSources.h"
 #include "app/shell/views/NotchTakeMoments.h"
 #include "app/shell/views/NotchTakePill.h"
@@ -43,6 +44,8 @@ struct DesktopDelivery {
   XTestPasteKeys pasteKeys;
   QtTakeAlerts alerts;
   NotchTakeMoments moments;
+  // The takes' follow-up actions: the desktop's calendar and contacts, this pasteboard.
+  FollowUpServices followUps{&pasteboard};
   std::shared_ptr<AtspiAccessibility> accessibility =
       std::make_shared<AtspiAccessibility>(AtspiAccessibility::Options{[] {
         auto front = Workspace::shared().frontmostApplication();
@@ -84,6 +87,7 @@ AppDelegate::Environment takeWindows(DesktopDelivery& delivery) {
   env.pasteKeys = &delivery.pasteKeys;
   env.takeAlerts = &delivery.alerts;
   env.moments = &delivery.moments;
+  env.followUps = &delivery.followUps;
   env.makeTakePanel = [] {
     X11Screens& screens = X11Screens::shared(); // needs the running GUI application
     auto makePill = [&screens] {
@@ -120,6 +124,7 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
   else
     Log::line("Workspace", "no X display: the front application is not followed");
   Accessibility::setShared(delivery_->accessibility);
+  delivery_->followUps.connect();
   undoKeyFilter_ = std::make_unique<LocalUndoKeyFilter>([this](const KeyEvent& e) {
     AppUndoKeys& keys = appDelegate_->undoKeys();
     return keys.hasLocalMonitors() && keys.localKeyDown(e);

@@ -24,6 +24,7 @@ TEST(ApplicationAliases, LinuxIdsOfTheTablesApplications) {
       {"code-insiders", "Code - Insiders", "code - insiders", "com.microsoft.VSCodeInsiders"},
       {"slack", "Slack", "slack", "com.tinyspeck.slackmacgap"},
       {nullopt, "Slack", "slack", "com.tinyspeck.slackmacgap"},
+      {"org.gnome.Nautilus", "Org.gnome.Nautilus", "org.gnome.Nautilus", "com.apple.finder"},
       {"kitty", "kitty", "kitty", "net.kovidgoyal.kitty"},
       {"Alacritty", "Alacritty", "Alacritty", "org.alacritty"},
       {"dev.zed.Zed", "dev.zed.Zed", "zed", "dev.zed.Zed"},

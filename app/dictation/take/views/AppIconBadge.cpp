@@ -1,9 +1,12 @@
 #include "app/dictation/take/views/AppIconBadge.h"
 
+#include "app/dictation/take/views/MeetingActionIcon.h"
 #include "app/dictation/take/views/Palette.h"
 
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cmath>
 
 namespace orv {
 namespace {
@@ -41,6 +44,12 @@ QColor colourOf(MeetingAction::App app) {
 
 void AppIconBadge::paint(QPainter& painter, const QPointF& centre) const {
   const QRectF square(centre.x() - size / 2, centre.y() - size / 2, size, size);
+  if (const QIcon icon = MeetingActionIcon::icon(app); !icon.isNull()) {
+    const int pixels = int(std::ceil(size * painter.device()->devicePixelRatioF()));
+    const QPixmap pixmap = icon.pixmap(pixels, pixels);
+    painter.drawPixmap(square, pixmap, QRectF(pixmap.rect()));
+    return;
+  }
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   QPainterPath path;

@@ -8,8 +8,8 @@ class QPainter;
 
 namespace orv {
 
-// The badge of a follow-up action's target application: a rounded square in the target's own
-// colour with its initial. Installed applications' icons replace it with the follow-up views.
+// The badge of a follow-up action's target application: its icon (MeetingActionIcon), else a
+// rounded square in the target's own colour with its initial.
 struct AppIconBadge {
   MeetingAction::App app = MeetingAction::App::unknown;
   double size = 20;

@@ -186,15 +186,24 @@ TEST_F(ExtractionEndToEnd, AFailedRequestIsPassedOnAndChangesNothing) {
   EXPECT_FALSE(emptyKeys().count(MeetingActionExtractor::cacheKey(987654, charactersOf(250))));
 }
 
-// Each test runs in a process of its own, so this is the process's first look at the set.
+// The purge is once per process, so the steps run in a fresh copy of this test program (the
+// "threadsafe" style starts one), whatever ran before in this one.
 TEST_F(ExtractionEndToEnd, TheOldStoredListIsRemovedOncePerProcess) {
-  defaults.set("meetingActions.v1", std::string("[]"));
-  emptyKeys();
-  EXPECT_FALSE(defaults.contains("meetingActions.v1"));
-  defaults.set("meetingActions.v1", std::string("[]"));
-  auto got = extract(createNote("x"), "x", *service);
-  EXPECT_TRUE(got.ok());
-  EXPECT_TRUE(defaults.contains("meetingActions.v1"));
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        defaults.set("meetingActions.v1", std::string("[]"));
+        emptyKeys();
+        const bool removedAtFirstLook = !defaults.contains("meetingActions.v1");
+        defaults.set("meetingActions.v1", std::string("[]"));
+        const bool extracted = extract(createNote("x"), "x", *service).ok();
+        const bool keptAfterwards = defaults.contains("meetingActions.v1");
+        std::fprintf(stderr, "removed %d extracted %d kept %d\n", removedAtFirstLook, extracted,
+                     keptAfterwards);
+        backend.reset(); // the server holds the status pipe open until it ends
+        std::exit(removedAtFirstLook && extracted && keptAfterwards ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "removed 1 extracted 1 kept 1");
 }
 
 TEST(ActionsServicePath, BuildsTheStatusAndNoteQuery) {

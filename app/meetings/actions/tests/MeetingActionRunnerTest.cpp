@@ -3,12 +3,12 @@
 #include "app/meetings/actions/MeetingActionRunner.h"
 #include "app/integrations/IntegrationError.h"
 #include "app/integrations/IntegrationPlugin.h"
-#include "app/meetings/actions/CalendarStore.h"
 #include "app/meetings/actions/MailDraftPlugin.h"
 #include "app/meetings/actions/RecipientResolver.h"
 #include "app/meetings/actions/tests/LocalClockText.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
+#include "platform/calendar/CalendarStore.h"
 #include "platform/paste/ScriptedPasteboard.h"
 #include "server/tests/TempFolder.h"
 

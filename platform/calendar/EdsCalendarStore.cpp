@@ -1,0 +1,151 @@
+#include <glib.h> // first: GLib's macros must not meet other headers in one unit
+
+#include "platform/calendar/EdsCalendarStore.h"
+
+#include "platform/calendar/EdsSession.h"
+
+#include <libecal/libecal.h>
+
+#include <array>
+
+namespace orv {
+namespace {
+
+using Entity = CalendarStore::Entity;
+
+size_t slotOf(Entity entity) {
+  return entity == Entity::event ? 0 : 1;
+}
+
+ICalTime* utcTimeOf(WallTime at) {
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(at.time_since_epoch()).count();
+  return i_cal_time_new_from_timet_with_zone(static_cast<time_t>(seconds), FALSE,
+                                             i_cal_timezone_get_utc_timezone());
+}
+
+// A new component with a fresh UID, title and (when there are any) notes.
+ICalComponent* componentOf(ICalComponentKind kind, const std::string& title,
+                           const std::string& notes) {
+  ICalComponent* component = i_cal_component_new(kind);
+  gchar* uid = e_util_generate_uid();
+  i_cal_component_set_uid(component, uid);
+  g_free(uid);
+  i_cal_component_set_summary(component, title.c_str());
+  if (!notes.empty())
+    i_cal_component_set_description(component, notes.c_str());
+  ICalTime* now = i_cal_time_new_current_with_zone(i_cal_timezone_get_utc_timezone());
+  i_cal_component_set_dtstamp(component, now);
+  g_object_unref(now);
+  return component;
+}
+
+} // namespace
+
+struct EdsCalendarStore::Impl {
+  std::chrono::milliseconds bound;
+  std::mutex mutex;
+  EdsSession session;
+  std::array<ECalClient*, 2> clients{nullptr, nullptr};
+
+  ~Impl() {
+    for (auto* client : clients)
+      if (client)
+        g_object_unref(client);
+  }
+
+  // The connected client of the entity's default source; none with `why` set. Holds `mutex`.
+  ECalClient* client(Entity entity, const EdsDeadline& deadline, std::string& why) {
+    ECalClient*& slot = clients[slotOf(entity)];
+    if (slot)
+      return slot;
+    ESourceRegistry* registry = session.registry(deadline, why);
+    if (!registry)
+      return nullptr;
+    ESource* source = entity == Entity::event ? e_source_registry_ref_default_calendar(registry)
+                                              : e_source_registry_ref_default_task_list(registry);
+    if (!source) {
+      why = entity == Entity::event ? "there is no default calendar"
+                                    : "there is no default task list";
+      return nullptr;
+    }
+    GError* error = nullptr;
+    EClient* client = e_cal_client_connect_sync(
+        source,
+        entity == Entity::event ? E_CAL_CLIENT_SOURCE_TYPE_EVENTS : E_CAL_CLIENT_SOURCE_TYPE_TASKS,
+        noWaitForOnline, deadline.cancellable(), &error);
+    g_object_unref(source);
+    if (!client) {
+      why = edsErrorText(error, "the calendar did not connect");
+      return nullptr;
+    }
+    return slot = E_CAL_CLIENT(client);
+  }
+
+  // Saves the component into the entity's default source; the error's text when not saved.
+  std::optional<std::string> save(Entity entity, ICalComponent* component) {
+    std::lock_guard lock(mutex);
+    EdsDeadline deadline(bound);
+    std::string why;
+    ECalClient* target = client(entity, deadline, why);
+    if (!target) {
+      g_object_unref(component);
+      return why;
+    }
+    GError* error = nullptr;
+    gchar* uid = nullptr;
+    const bool saved = e_cal_client_create_object_sync(target, component, E_CAL_OPERATION_FLAG_NONE,
+                                                       &uid, deadline.cancellable(), &error);
+    g_free(uid);
+    g_object_unref(component);
+    if (saved)
+      return std::nullopt;
+    // A factory that went away is connected afresh next time.
+    g_object_unref(target);
+    clients[slotOf(entity)] = nullptr;
+    return edsErrorText(error, "the calendar refused it");
+  }
+};
+
+EdsCalendarStore::EdsCalendarStore(std::chrono::milliseconds bound)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->bound = bound;
+}
+
+EdsCalendarStore::~EdsCalendarStore() = default;
+
+std::optional<std::string>
+EdsCalendarStore::unreachableReason(Entity entity, std::optional<std::chrono::milliseconds> bound) {
+  std::lock_guard lock(impl_->mutex);
+  EdsDeadline deadline(bound.value_or(impl_->bound));
+  std::string why;
+  if (impl_->client(entity, deadline, why))
+    return std::nullopt;
+  return why;
+}
+
+CalendarStore::Access EdsCalendarStore::access(Entity entity) {
+  return unreachableReason(entity) ? Access::refused : Access::granted;
+}
+
+bool EdsCalendarStore::requestAccess(Entity entity) {
+  return access(entity) == Access::granted;
+}
+
+std::optional<std::string> EdsCalendarStore::saveEvent(const Event& event) {
+  ICalComponent* component = componentOf(I_CAL_VEVENT_COMPONENT, event.title, event.notes);
+  ICalTime* start = utcTimeOf(event.start);
+  ICalTime* end = utcTimeOf(event.end);
+  i_cal_component_set_dtstart(component, start);
+  i_cal_component_set_dtend(component, end);
+  g_object_unref(start);
+  g_object_unref(end);
+  return impl_->save(Entity::event, component);
+}
+
+std::optional<std::string> EdsCalendarStore::saveReminder(const std::string& title,
+                                                          const std::string& notes) {
+  // No due date and no alarm: a task to tick off, not an appointment.
+  return impl_->save(Entity::reminder, componentOf(I_CAL_VTODO_COMPONENT, title, notes));
+}
+
+} // namespace orv

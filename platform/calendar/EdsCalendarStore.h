@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/calendar/CalendarStore.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace orv {
+
+// The desktop's calendar store, Evolution Data Server: an event goes into the default calendar,
+// a reminder into the default task list as a task, each saved at once. EDS asks no permission:
+// access is granted while the registry answers and the default source connects, and refused
+// otherwise (asking changes nothing). Every call is bounded by the time given at creation.
+// Safe from any thread.
+class EdsCalendarStore final : public CalendarStore {
+public:
+  explicit EdsCalendarStore(std::chrono::milliseconds bound = std::chrono::seconds(3));
+  ~EdsCalendarStore() override;
+
+  Access access(Entity entity) override;
+  bool requestAccess(Entity entity) override;
+  std::optional<std::string> saveEvent(const Event& event) override;
+  std::optional<std::string> saveReminder(const std::string& title,
+                                          const std::string& notes) override;
+
+  // Why the entity's default source cannot be used now (it connects first, within `bound` or
+  // the store's own); none when it can.
+  std::optional<std::string>
+  unreachableReason(Entity entity, std::optional<std::chrono::milliseconds> bound = std::nullopt);
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+} // namespace orv

@@ -1,0 +1,130 @@
+#include <glib.h> // first: GLib's macros must not meet other headers in one unit
+
+#include "platform/calendar/EdsContactsSource.h"
+
+#include "platform/calendar/EdsSession.h"
+
+#include <libebook/libebook.h>
+
+#include <map>
+
+namespace orv {
+namespace {
+
+// The name test: a field test per name field, the name as its value (encoded by EDS).
+std::string nameQuery(const std::string& name) {
+  EBookQuery* tests[] = {
+      e_book_query_field_test(E_CONTACT_FULL_NAME, E_BOOK_QUERY_BEGINS_WITH, name.c_str()),
+      e_book_query_field_test(E_CONTACT_GIVEN_NAME, E_BOOK_QUERY_BEGINS_WITH, name.c_str()),
+      e_book_query_field_test(E_CONTACT_FAMILY_NAME, E_BOOK_QUERY_BEGINS_WITH, name.c_str()),
+      e_book_query_field_test(E_CONTACT_NICKNAME, E_BOOK_QUERY_BEGINS_WITH, name.c_str()),
+  };
+  EBookQuery* any = e_book_query_or(G_N_ELEMENTS(tests), tests, TRUE);
+  gchar* text = e_book_query_to_string(any);
+  e_book_query_unref(any);
+  std::string query = text ? text : "";
+  g_free(text);
+  return query;
+}
+
+ContactsSource::Candidate candidateOf(EContact* contact) {
+  ContactsSource::Candidate candidate;
+  for (auto field : {E_CONTACT_GIVEN_NAME, E_CONTACT_FAMILY_NAME}) {
+    const auto* part = static_cast<const char*>(e_contact_get_const(contact, field));
+    if (part && *part)
+      candidate.name += (candidate.name.empty() ? "" : " ") + std::string(part);
+  }
+  GList* emails = static_cast<GList*>(e_contact_get(contact, E_CONTACT_EMAIL));
+  for (GList* e = emails; e; e = e->next)
+    if (e->data && *static_cast<const char*>(e->data))
+      candidate.emails.emplace_back(static_cast<const char*>(e->data));
+  g_list_free_full(emails, g_free);
+  return candidate;
+}
+
+} // namespace
+
+struct EdsContactsSource::Impl {
+  std::chrono::milliseconds bound;
+  std::mutex mutex;
+  EdsSession session;
+  std::map<std::string, EBookClient*> books; // by source UID
+
+  ~Impl() {
+    for (auto& [uid, book] : books)
+      g_object_unref(book);
+  }
+
+  // Connects the enabled address books not connected yet; why none is, when none is. Holds
+  // `mutex`.
+  std::optional<std::string> connect(const EdsDeadline& deadline) {
+    std::string why;
+    ESourceRegistry* registry = session.registry(deadline, why);
+    if (!registry)
+      return why;
+    GList* sources = e_source_registry_list_enabled(registry, E_SOURCE_EXTENSION_ADDRESS_BOOK);
+    for (GList* s = sources; s; s = s->next) {
+      auto* source = E_SOURCE(s->data);
+      const std::string uid = e_source_get_uid(source);
+      if (books.count(uid) || g_cancellable_is_cancelled(deadline.cancellable()))
+        continue;
+      GError* error = nullptr;
+      EClient* book =
+          e_book_client_connect_sync(source, noWaitForOnline, deadline.cancellable(), &error);
+      if (book)
+        books[uid] = E_BOOK_CLIENT(book);
+      else
+        why = edsErrorText(error, "the address book did not connect");
+    }
+    g_list_free_full(sources, g_object_unref);
+    if (!books.empty())
+      return std::nullopt;
+    return why.empty() ? "there is no address book" : why;
+  }
+};
+
+EdsContactsSource::EdsContactsSource(std::chrono::milliseconds bound)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->bound = bound;
+}
+
+EdsContactsSource::~EdsContactsSource() = default;
+
+std::optional<std::string>
+EdsContactsSource::unreachableReason(std::optional<std::chrono::milliseconds> bound) {
+  std::lock_guard lock(impl_->mutex);
+  EdsDeadline deadline(bound.value_or(impl_->bound));
+  return impl_->connect(deadline);
+}
+
+bool EdsContactsSource::available() {
+  return !unreachableReason();
+}
+
+ContactsSource::Found EdsContactsSource::search(const std::string& name) {
+  std::lock_guard lock(impl_->mutex);
+  EdsDeadline deadline(impl_->bound);
+  Found found;
+  const std::string query = nameQuery(name);
+  for (auto it = impl_->books.begin(); it != impl_->books.end();) {
+    GSList* contacts = nullptr;
+    GError* error = nullptr;
+    if (!e_book_client_get_contacts_sync(it->second, query.c_str(), &contacts,
+                                         deadline.cancellable(), &error)) {
+      found.failure = edsErrorText(error, "the address book did not answer");
+      // A factory that went away is connected afresh next time.
+      g_object_unref(it->second);
+      it = impl_->books.erase(it);
+      continue;
+    }
+    for (GSList* c = contacts; c; c = c->next)
+      found.candidates.push_back(candidateOf(E_CONTACT(c->data)));
+    g_slist_free_full(contacts, g_object_unref);
+    ++it;
+  }
+  if (found.failure)
+    found.candidates.clear(); // a failed search counts as no candidates
+  return found;
+}
+
+} // namespace orv

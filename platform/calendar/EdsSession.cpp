@@ -1,0 +1,49 @@
+#include <glib.h> // first: GLib's macros must not meet other headers in one unit
+
+#include "platform/calendar/EdsSession.h"
+
+namespace orv {
+
+EdsDeadline::EdsDeadline(std::chrono::milliseconds bound) : cancellable_(g_cancellable_new()) {
+  // Cancelling from another thread is what GCancellable is made for.
+  timer_ = std::thread([this, bound] {
+    std::unique_lock lock(mutex_);
+    if (!wake_.wait_for(lock, bound, [this] { return finished_; }))
+      g_cancellable_cancel(cancellable_);
+  });
+}
+
+EdsDeadline::~EdsDeadline() {
+  {
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+  }
+  wake_.notify_all();
+  timer_.join();
+  g_object_unref(cancellable_);
+}
+
+std::string edsErrorText(GError* error, const std::string& otherwise) {
+  if (!error)
+    return otherwise;
+  std::string text = error->message && *error->message ? error->message : otherwise;
+  g_error_free(error);
+  return text;
+}
+
+EdsSession::~EdsSession() {
+  if (registry_)
+    g_object_unref(registry_);
+}
+
+ESourceRegistry* EdsSession::registry(const EdsDeadline& deadline, std::string& why) {
+  if (registry_)
+    return registry_;
+  GError* error = nullptr;
+  registry_ = e_source_registry_new_sync(deadline.cancellable(), &error);
+  if (!registry_)
+    why = "the source registry is not reachable: " + edsErrorText(error, "no answer");
+  return registry_;
+}
+
+} // namespace orv
