@@ -25,11 +25,12 @@
 #include "app/dictation/transcription/TraceLogProbe.h"
 #include "app/dictation/transcription/WhisperModelStore.h"
 #include "app/meetings/detection/GoogleMeetDetectionClient.h"
-#include "app/shell/DIContainer.h"
 #include "app/notices/DictationGateNoticeController.h"
+#include "app/notices/PillPromptController.h"
+#include "app/shell/DIContainer.h"
 #include "app/shell/GoogleMeetRecordingCoordinator.h"
 #include "app/shell/NudgeCenter.h"
-#include "app/notices/PillPromptController.h"
+#include "app/shell/TabProbe.h"
 #include "app/styles/PersonStyleStore.h"
 #include "base/Clock.h"
 #include "base/Log.h"
@@ -37,6 +38,7 @@
 #include "base/NotificationCenter.h"
 #include "base/SerialQueue.h"
 #include "base/SettingsStore.h"
+#include "platform/accessibility/Accessibility.h"
 #include "platform/hotkeys/X11KeyMonitor.h"
 #include "platform/workspace/Workspace.h"
 
@@ -158,9 +160,19 @@ void AppDelegate::fillDefaults() {
   if (!env_.traceLogProbe)
     env_.traceLogProbe = [] { return TraceLogProbe::run(std::cout); };
   if (!env_.tabProbe)
-    env_.tabProbe = [] {
-      std::cerr << "--tab-probe: the browser tab detector is not part of this build\n";
-      return 1;
+    env_.tabProbe = [main = env_.main, clock = env_.clock,
+                     settings = env_.settings](std::function<void(int)> done) {
+      // The probe's own client of the detector service lives as long as the probe.
+      auto detector = std::make_shared<GoogleMeetDetectionClient>(*main);
+      TabProbe::runTabProbe({*main,
+                             *clock,
+                             Workspace::shared(),
+                             Accessibility::shared(),
+                             *detector,
+                             *settings,
+                             std::cout,
+                             {}},
+                            [detector, done](int status) { done(status); });
     };
   if (!env_.exit)
     env_.exit = [](int status) { std::exit(status); };
@@ -275,7 +287,7 @@ void AppDelegate::performLaunchSetup() {
   if (hasArgument("--trace-log"))
     return env_.exit(env_.traceLogProbe());
   if (hasArgument("--tab-probe"))
-    return env_.exit(env_.tabProbe());
+    return env_.tabProbe(env_.exit);
   installHotkeyMonitors();
   meetingHandoff_->observeMeetingNotifications(*env_.notifications);
   wireCoordinator();
