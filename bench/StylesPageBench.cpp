@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QLayout>
 
 #include <sqlite3.h>
 

@@ -25,7 +25,7 @@ TEST(LaunchProbes, StandardOutputIsExactlyTheProbesReport) {
   std::ofstream(logs / "cmdfn-trace.log") << "take 1 started\ntake 1 pasted";
   // Without a display nothing is trusted and nothing is in front: the report goes straight to
   // the table of sample sites, classified with the default settings.
-  SettingsStore defaults(home / "defaults.json");
+  orv::SettingsStore defaults(home / "defaults.json");
   std::string tabReport = "app sees AXIsProcessTrusted: false  (meaningless in a sandboxed app)\n"
                           "HELPER is trusted: false  <- this is the one that matters\n"
                           "frontmost: nil [nil]\n"
