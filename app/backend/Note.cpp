@@ -42,6 +42,10 @@ Note Note::applyingSourceContext(const std::optional<NoteSourceContext>& context
   return copy;
 }
 
+bool Note::hasSourceApp() const {
+  return !sourceBundleId.value_or("").empty() || !sourceApp.value_or("").empty();
+}
+
 std::string Note::sourceSymbolName() const {
   auto key = TextFolding::lowercased(sourceBundleId ? *sourceBundleId
                                      : sourceApp    ? *sourceApp

@@ -37,6 +37,8 @@ struct Note {
   Note applyingSourceContext(const std::optional<NoteSourceContext>& context) const;
   // The symbol that stands for the note's source when no application icon can be shown.
   std::string sourceSymbolName() const;
+  // The note names its source application (by identifier or name; absent counts as empty).
+  bool hasSourceApp() const;
 
   static constexpr std::string_view jsonTypeName = "Note";
   static Note decode(const JsonReader& object);

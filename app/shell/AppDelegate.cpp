@@ -31,6 +31,7 @@
 #include "app/shell/FollowUpServices.h"
 #include "app/shell/GoogleMeetRecordingCoordinator.h"
 #include "app/shell/NudgeCenter.h"
+#include "app/shell/TabProbe.h"
 #include "app/styles/PersonStyleStore.h"
 #include "base/Clock.h"
 #include "base/Log.h"
@@ -38,6 +39,7 @@
 #include "base/NotificationCenter.h"
 #include "base/SerialQueue.h"
 #include "base/SettingsStore.h"
+#include "platform/accessibility/Accessibility.h"
 #include "platform/hotkeys/X11KeyMonitor.h"
 #include "platform/workspace/Workspace.h"
 
@@ -159,9 +161,19 @@ void AppDelegate::fillDefaults() {
   if (!env_.traceLogProbe)
     env_.traceLogProbe = [] { return TraceLogProbe::run(std::cout); };
   if (!env_.tabProbe)
-    env_.tabProbe = [] {
-      std::cerr << "--tab-probe: the browser tab detector is not part of this build\n";
-      return 1;
+    env_.tabProbe = [main = env_.main, clock = env_.clock,
+                     settings = env_.settings](std::function<void(int)> done) {
+      // The probe's own client of the detector service lives as long as the probe.
+      auto detector = std::make_shared<GoogleMeetDetectionClient>(*main);
+      TabProbe::runTabProbe({*main,
+                             *clock,
+                             Workspace::shared(),
+                             Accessibility::shared(),
+                             *detector,
+                             *settings,
+                             std::cout,
+                             {}},
+                            [detector, done](int status) { done(status); });
     };
   if (!env_.exit)
     env_.exit = [](int status) { std::exit(status); };
@@ -278,7 +290,7 @@ void AppDelegate::performLaunchSetup() {
   if (hasArgument("--trace-log"))
     return env_.exit(env_.traceLogProbe());
   if (hasArgument("--tab-probe"))
-    return env_.exit(env_.tabProbe());
+    return env_.tabProbe(env_.exit);
   installHotkeyMonitors();
   meetingHandoff_->observeMeetingNotifications(*env_.notifications);
   wireCoordinator();

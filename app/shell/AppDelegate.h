@@ -63,9 +63,11 @@ public:
     std::function<void()> createWhisperModelStore;
     std::function<void(DictationGate)> showGateNotice;
     std::function<void()> promptVerifyEmail;
-    // Diagnostic launches: each prints its report and ends the process through `exit`.
+    // Diagnostic launches: each prints its report and ends the process through `exit`. The
+    // trace-log probe answers its exit status at once; the tab probe returns at once and hands
+    // its status to the function it is given once it has printed.
     std::function<int()> traceLogProbe;
-    std::function<int()> tabProbe;
+    std::function<void(std::function<void(int)>)> tabProbe;
     std::function<void(int)> exit;
   };
 

@@ -4,6 +4,10 @@ namespace orv {
 
 GoogleMeetDetectionClient::GoogleMeetDetectionClient(Executor& main) : main_(main) {}
 
+void GoogleMeetDetectionClient::readUntracked(TrustReply done) {
+  main_.post([done = std::move(done)] { done(false); });
+}
+
 void GoogleMeetDetectionClient::browserHost(int, HostReply done) {
   main_.post([done = std::move(done)] { done(std::nullopt); });
 }

@@ -32,7 +32,7 @@ void paintHeader(QPainter& p, const QRectF& row, const std::optional<Destination
     clip.addRoundedRect(icon, 4, 4);
     p.save();
     p.setClipPath(clip, Qt::IntersectClip);
-    SourceAppIcon{d->bundleId, d->appName, d->host, 16, "terminal", {}}.paint(p, icon, true);
+    SourceAppIcon{d->bundleId, d->appName, 16, "terminal", d->host, {}}.paint(p, icon, true);
     p.restore();
   } else {
     SymbolGlyph::draw(p, "terminal", icon, 11, QFont::Medium, NotchPainting::white(0.8));

@@ -23,7 +23,7 @@ void paintHeader(QPainter& p, const QRectF& row, const std::optional<NoteSourceC
     clip.addRoundedRect(icon, 4, 4);
     p.save();
     p.setClipPath(clip, Qt::IntersectClip);
-    SourceAppIcon{source->bundleIdentifier, source->appName, source->host, 16, "app", {}}.paint(
+    SourceAppIcon{source->bundleIdentifier, source->appName, 16, "app", source->host, {}}.paint(
         p, icon, true);
     p.restore();
     const QFont font = Palette::font(9, QFont::Medium);

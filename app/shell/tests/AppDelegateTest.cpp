@@ -111,9 +111,9 @@ struct Launch {
       steps.push_back("trace-log probe");
       return 0;
     };
-    env.tabProbe = [this] {
+    env.tabProbe = [this](std::function<void(int)> done) {
       steps.push_back("tab probe");
-      return 0;
+      done(0);
     };
     env.exit = [this](int status) { exits.push_back(status); };
     delegate = std::make_unique<AppDelegate>(std::move(arguments), std::move(env));

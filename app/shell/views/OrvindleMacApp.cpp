@@ -114,16 +114,21 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
   mainExecutor_ = std::make_unique<QtMainExecutor>(qApp);
   MainExecutor::install(mainExecutor_.get());
   // A diagnostic launch prints only its own report: nothing may reach the secret store, the
-  // audio server or the speech layer before it, so it builds no services and no window.
-  if (appDelegate_->isDiagnosticLaunch())
+  // audio server or the speech layer before it, so it builds no services and no window. The
+  // tab probe reads the front application and its window, quietly.
+  const bool tabProbe =
+      std::find(arguments.begin(), arguments.end(), "--tab-probe") != arguments.end();
+  if (appDelegate_->isDiagnosticLaunch() && !tabProbe)
     return;
   // The front application and its changes come from the X display; without one the empty
   // workspace keeps answering (nothing in front).
   if ((workspace_ = X11Workspace::connect()))
     Workspace::setShared(workspace_);
-  else
+  else if (!tabProbe)
     Log::line("Workspace", "no X display: the front application is not followed");
   Accessibility::setShared(delivery_->accessibility);
+  if (appDelegate_->isDiagnosticLaunch())
+    return;
   delivery_->followUps.connect();
   undoKeyFilter_ = std::make_unique<LocalUndoKeyFilter>([this](const KeyEvent& e) {
     AppUndoKeys& keys = appDelegate_->undoKeys();

@@ -88,7 +88,7 @@ void DestinationBadgeView::paintBadge(QPainter& p, const QRectF& box,
   clip.addRoundedRect(square, 4, 4);
   p.save();
   p.setClipPath(clip, Qt::IntersectClip);
-  SourceAppIcon{model.bundleId, model.appName, model.host, icon, "app", std::nullopt}.paint(
+  SourceAppIcon{model.bundleId, model.appName, icon, "app", model.host, std::nullopt}.paint(
       p, square, dark);
   p.restore();
 

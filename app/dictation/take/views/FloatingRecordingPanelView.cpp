@@ -349,7 +349,7 @@ void FloatingRecordingPanelView::paintRecordingRow(const PanelDrawing& d, const 
     const double size = quick ? 12 : 14;
     const auto& t = *model_.target;
     const QRectF square(x, row.center().y() - size / 2, size, size);
-    SourceAppIcon{t.bundleIdentifier, t.appName, t.host, size, "app", std::nullopt}.paint(
+    SourceAppIcon{t.bundleIdentifier, t.appName, size, "app", t.host, std::nullopt}.paint(
         d.p, square, d.dark);
     const QString label = QString::fromStdString("Dictating into " + shownSourceName(t));
     d.addTarget(square, nullptr, label, label);

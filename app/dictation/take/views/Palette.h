@@ -27,7 +27,8 @@ struct Palette {
   static const PaletteColor cardSurface;
   static const PaletteColor chipSurface;
   static const PaletteColor hairline;
-  static const PaletteColor danger; // "#EF4444"
+  static const PaletteColor panelFill; // detail panels and selected tiles
+  static const PaletteColor danger;    // "#EF4444"
 
   static QFont caption();       // 11 pt regular
   static QFont captionMedium(); // 11 pt medium

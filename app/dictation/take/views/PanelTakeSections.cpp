@@ -75,7 +75,7 @@ double destinationIcon(const PanelDrawing& d, double x, double centreY, double s
   if (!shown)
     return x;
   SourceAppIcon icon{
-      m.target->bundleIdentifier, m.target->appName, m.target->host, size, "app", std::nullopt};
+      m.target->bundleIdentifier, m.target->appName, size, "app", m.target->host, std::nullopt};
   const QRectF square(x, centreY - size / 2, size, size);
   icon.paint(d.p, square, d.dark);
   const QString label = q("Dictating into " + shownSourceName(*m.target));
@@ -239,7 +239,7 @@ void PanelTakeSections::styleQuestionSection(const PanelDrawing& d, const QRectF
   double x = row.left();
   if (m.styleQuestionSource) {
     const auto& s = *m.styleQuestionSource;
-    SourceAppIcon{s.bundleIdentifier, s.appName, s.host, 14, "app", std::nullopt}.paint(
+    SourceAppIcon{s.bundleIdentifier, s.appName, 14, "app", s.host, std::nullopt}.paint(
         d.p, QRectF(x, row.center().y() - 7, 14, 14), d.dark);
     x += 14 + 6;
   }

@@ -1,4 +1,6 @@
 #include "AppProcess.h"
+#include "app/shell/TabProbe.h"
+#include "base/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,18 @@ TEST(LaunchProbes, StandardOutputIsExactlyTheProbesReport) {
   fs::path logs = home / "XDG_STATE_HOME" / "Orvindle" / "Logs";
   fs::create_directories(logs);
   std::ofstream(logs / "cmdfn-trace.log") << "take 1 started\ntake 1 pasted";
+  // Without a display nothing is trusted and nothing is in front: the report goes straight to
+  // the table of sample sites, classified with the default settings.
+  orv::SettingsStore defaults(home / "defaults.json");
+  std::string tabReport = "app sees AXIsProcessTrusted: false  (meaningless in a sandboxed app)\n"
+                          "HELPER is trusted: false  <- this is the one that matters\n"
+                          "frontmost: nil [nil]\n"
+                          "recognised as a browser: false\n"
+                          "\n"
+                          "host                     pocket    guide\n" +
+                          std::string(50, '-') + "\n";
+  for (const auto& host : orv::TabProbe::sampleHosts())
+    tabReport += orv::TabProbe::siteRow(host, defaults) + "\n";
 
   struct Row {
     std::vector<std::string> arguments;
@@ -33,8 +47,7 @@ TEST(LaunchProbes, StandardOutputIsExactlyTheProbesReport) {
       {{"--tab-probe", "--trace-log"},
        (logs / "cmdfn-trace.log").string() + "\ntake 1 started\ntake 1 pasted\n",
        0},
-      // This build has no browser tab detector: the probe says so on standard error alone.
-      {{"--tab-probe"}, "", 1},
+      {{"--tab-probe"}, tabReport, 0},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.arguments.front());
