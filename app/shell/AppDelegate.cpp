@@ -221,7 +221,8 @@ MeetingNoteStep& AppDelegate::meetingNotes() {
       *env_.main,
       *env_.clock,
       [](std::function<void(MeetingNoteStep::Cleaner)> done) {
-        FoundationTranscriptCleaner::makeIfAvailable(sharedModelClient(), std::move(done));
+        FoundationTranscriptCleaner::makeIfAvailable(OnDeviceStyler::sharedModelClient(),
+                                                     std::move(done));
       },
       [] { return DIContainer::shared().voiceService()->userFirstName(); },
       [](const std::string& line) { Log::line("MeetingTrace", line); },

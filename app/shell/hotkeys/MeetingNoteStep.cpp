@@ -132,20 +132,26 @@ void MeetingNoteStep::run(MeetingNoteInput input, Finished finished) {
         error, "Could not write the transcript \"" + txt.filename().string() + "\"")));
   }
   std::weak_ptr<MeetingNoteStep*> weak = self_;
-  env_.makeCleaner([weak, run](Cleaner cleaner) {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    MeetingNoteStep& step = **self;
-    if (!cleaner)
-      return step.cleaned(run, std::nullopt);
-    MeetingTranscriptCleanup::clean(
-        run->input.transcript, run->input.roster.others, std::move(cleaner), cleanupBudget,
-        step.env_.clock, step.env_.main, [weak, run](std::optional<MeetingCleanupOutcome> outcome) {
-          if (auto self = weak.lock())
-            (*self)->cleaned(run, std::move(outcome));
-        });
+  Executor& main = env_.main;
+  // The model's probe may answer on any thread; the clean-up starts on the main one.
+  env_.makeCleaner([weak, run, &main](Cleaner cleaner) {
+    main.post([weak, run, cleaner = std::move(cleaner)]() mutable {
+      if (auto self = weak.lock())
+        (*self)->startCleanup(run, std::move(cleaner));
+    });
   });
+}
+
+void MeetingNoteStep::startCleanup(const std::shared_ptr<Run>& run, Cleaner cleaner) {
+  if (!cleaner)
+    return cleaned(run, std::nullopt);
+  std::weak_ptr<MeetingNoteStep*> weak = self_;
+  MeetingTranscriptCleanup::clean(run->input.transcript, run->input.roster.others,
+                                  std::move(cleaner), cleanupBudget, env_.clock, env_.main,
+                                  [weak, run](std::optional<MeetingCleanupOutcome> outcome) {
+                                    if (auto self = weak.lock())
+                                      (*self)->cleaned(run, std::move(outcome));
+                                  });
 }
 
 void MeetingNoteStep::cleaned(const std::shared_ptr<Run>& run,

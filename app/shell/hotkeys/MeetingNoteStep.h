@@ -91,6 +91,7 @@ public:
 
 private:
   struct Run;
+  void startCleanup(const std::shared_ptr<Run>& run, Cleaner cleaner);
   void cleaned(const std::shared_ptr<Run>& run, std::optional<MeetingCleanupOutcome> outcome);
   void save(const std::shared_ptr<Run>& run);
   void saveFailed(const std::shared_ptr<Run>& run);
