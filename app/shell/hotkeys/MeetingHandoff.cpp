@@ -1,13 +1,12 @@
 #include "app/shell/hotkeys/MeetingHandoff.h"
 
+#include "app/dictation/text/ErrorCaseName.h"
 #include "base/DomainError.h"
 #include "base/ErrorText.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 
-#include <cxxabi.h>
 #include <system_error>
-#include <typeinfo>
 
 namespace orv {
 
@@ -23,16 +22,6 @@ struct MeetingHandoff::Stop {
 
 namespace {
 
-std::string demangledName(const std::type_info& type) {
-  int status = 0;
-  char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string text = status == 0 && name ? name : type.name();
-  std::free(name);
-  if (auto colon = text.rfind("::"); colon != std::string::npos)
-    text.erase(0, colon + 2);
-  return text;
-}
-
 // "transcription error=<type> domain=<domain> code=<code>": errors of our own enumerations are
 // their own domain with the case as code; system errors name their category.
 std::string handoffErrorTrace(const std::exception_ptr& error) {
@@ -41,21 +30,21 @@ std::string handoffErrorTrace(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const DomainError& e) {
-    type = demangledName(typeid(e));
+    type = errorCaseName(static_cast<const std::exception&>(e));
     domain = e.domain;
     code = e.code;
   } catch (const std::system_error& e) {
-    type = demangledName(typeid(e));
+    type = errorCaseName(static_cast<const std::exception&>(e));
     domain = e.code().category().name();
     code = e.code().value();
   } catch (const CaptureError& e) {
-    type = domain = demangledName(typeid(e));
+    type = domain = errorCaseName(static_cast<const std::exception&>(e));
     code = static_cast<int>(e.code);
   } catch (const MeetingTranscriptBuildError& e) {
-    type = domain = demangledName(typeid(e));
+    type = domain = errorCaseName(static_cast<const std::exception&>(e));
     code = static_cast<int>(e.code);
   } catch (const std::exception& e) {
-    type = domain = demangledName(typeid(e));
+    type = domain = errorCaseName(static_cast<const std::exception&>(e));
   } catch (...) {
   }
   return "transcription error=" + type + " domain=" + domain + " code=" + std::to_string(code);
