@@ -3,6 +3,7 @@
 #include "app/backend/NotesResponse.h"
 #include "app/backend/SignupRequest.h"
 #include "app/backend/tests/APIClientSupport.h"
+#include "app/meetings/FoundationTranscriptCleaner.h"
 #include "app/meetings/MeetingNoteDocument.h"
 #include "app/meetings/MeetingTranscriptCleaning.h"
 #include "app/meetings/MeetingTranscriptCleanup.h"
@@ -14,6 +15,7 @@
 #include "base/NotificationCenter.h"
 #include "base/SettingsStore.h"
 #include "base/TimeZoneName.h"
+#include "platform/llm/LocalModelClient.h"
 #include "platform/paste/ScriptedPasteboard.h"
 #include "server/ServerConfig.h"
 #include "server/tests/ServerProcess.h"
@@ -93,6 +95,8 @@ public:
   std::vector<std::string> events;
   std::optional<MeetingFinishCard> savingCard, savedCard;
   std::shared_ptr<MeetingTranscriptCleaning> cleaner;
+  // When set, the cleaner is asked of this local model instead.
+  std::shared_ptr<LocalModelClient> model;
   std::atomic<int> changes{0};
 
 private:
@@ -117,7 +121,11 @@ public:
       &pasteboard,
       main_,
       Clock::system(),
-      [this](std::function<void(MeetingNoteStep::Cleaner)> done) { done(cleaner); },
+      [this](std::function<void(MeetingNoteStep::Cleaner)> done) {
+        if (model)
+          return FoundationTranscriptCleaner::makeIfAvailable(model, std::move(done));
+        done(cleaner);
+      },
       [] { return std::string("Pat"); },
       [this](const std::string& line) { events.push_back("trace " + line); },
       [this](const std::string& t, const std::string& b) {
@@ -284,6 +292,34 @@ TEST_F(MeetingNoteStepTest, ACleanedMeetingIsSavedRetitledAndShownOnItsCard) {
   EXPECT_EQ(harness->savedCard->noteID, 41);
   EXPECT_EQ(harness->savedCard->title, "Launch planning");
   EXPECT_EQ(harness->events.back(), "notify Meeting transcript ready | Copied and saved to Notes.");
+  EXPECT_FALSE(harness->settings.integerList("meetingSummaryBacklog"));
+}
+
+TEST_F(MeetingNoteStepTest, TheLocalModelCleansAndSummarisesTheNote) {
+  server.replyAlways(created(45));
+  RecordingServer modelServer;
+  modelServer.script([](const RecordingServer::Recorded& r) {
+    return r.target == "/v1/models"
+               ? RecordingServer::modelList({"tiny"})
+               : RecordingServer::chatCompletion(
+                     R"({"fixes":[{"wrong":"yes Friday","right":"yes, Friday"}],"names":[],)"
+                     R"("overview":"They agreed to ship.","keyPoints":["Ship Friday"],)"
+                     R"("decisions":[],"actions":[]})");
+  });
+  HttpSession session;
+  harness->model = LocalModelClient::make(session, main, pool, [&] {
+    return LocalModelParameters{"http://127.0.0.1:" + std::to_string(modelServer.port()), "tiny"};
+  });
+  auto outcome = harness->run(harness->input());
+  ASSERT_TRUE(outcome && outcome->ok());
+  harness->model.reset();
+  EXPECT_EQ(file("raw-transcript.txt"), kBuilt);
+  EXPECT_NE(file("txt").find("yes, Friday"), std::string::npos);
+  const std::string body = harness->pasteboard.string().value_or("");
+  EXPECT_EQ(body.find("Summary"), 0u) << body;
+  EXPECT_NE(body.find("\n\nTranscript\n\n"), std::string::npos);
+  EXPECT_EQ(harness->savedCard->points, std::vector<std::string>{"Ship Friday"});
+  EXPECT_EQ(harness->events.front(), "trace cleanup slices=1/1 fixes=1 named=0");
   EXPECT_FALSE(harness->settings.integerList("meetingSummaryBacklog"));
 }
 
