@@ -113,7 +113,7 @@ bool MeetingHandoff::startMeetingRecording() {
 void MeetingHandoff::stopMeetingRecording(std::function<void()> shown) {
   const bool capturing = env_.isMeetingCapturing();
   if (!capturing || meetingOperationInProgress) {
-    if (!capturing && !meetingOperationInProgress)
+    if (!capturing && !meetingOperationInProgress && env_.stopAbandoned)
       env_.stopAbandoned();
     if (shown)
       shown();
