@@ -24,14 +24,17 @@
 #include "app/dictation/transcription/TraceLog.h"
 #include "app/dictation/transcription/TraceLogProbe.h"
 #include "app/dictation/transcription/WhisperModelStore.h"
+#include "app/meetings/FoundationTranscriptCleaner.h"
 #include "app/meetings/detection/GoogleMeetDetectionClient.h"
 #include "app/notices/DictationGateNoticeController.h"
 #include "app/notices/PillPromptController.h"
+#include "app/shell/AppMeetingServices.h"
 #include "app/shell/DIContainer.h"
 #include "app/shell/FollowUpServices.h"
 #include "app/shell/GoogleMeetRecordingCoordinator.h"
 #include "app/shell/NudgeCenter.h"
 #include "app/shell/TabProbe.h"
+#include "app/shell/hotkeys/MeetingNoteStep.h"
 #include "app/styles/PersonStyleStore.h"
 #include "base/Clock.h"
 #include "base/Log.h"
@@ -147,7 +150,10 @@ void AppDelegate::fillDefaults() {
   if (!env_.isRecorderRecording)
     env_.isRecorderRecording = [] { return DIContainer::shared().audioRecorder().isRecording(); };
   if (!env_.isMeetingCapturing)
-    env_.isMeetingCapturing = [] { return false; }; // nothing captures meetings in this build
+    env_.isMeetingCapturing = [weak = std::weak_ptr<AppDelegate*>(self_)] {
+      auto self = weak.lock();
+      return self && (*self)->meetingServices_ && (*self)->meetingServices_->isCapturing();
+    };
   if (!env_.prewarmSounds)
     env_.prewarmSounds = [] { DictationSoundPlayer::shared().prewarm(); };
   if (!env_.createWhisperModelStore)
@@ -191,13 +197,59 @@ void AppDelegate::makeHotkeyObjects() {
       env_.showGateNotice, env_.promptVerifyEmail,
       [nudges](double seconds) { nudges->noteTakeDuration(seconds); }});
   meetingChordTap_ = std::make_unique<MeetingChordTap>(*env_.main);
+  makeMeetingHandoff();
+}
+
+void AppDelegate::makeMeetingHandoff() {
   GoogleMeetRecordingCoordinator* coordinator = env_.coordinator;
-  meetingHandoff_ = std::make_unique<MeetingHandoff>(MeetingHandoff::Environment{
+  meetingServices_ = std::make_unique<AppMeetingServices>(*env_.settings, *env_.main, *env_.clock);
+  std::weak_ptr<AppDelegate*> weak = self_;
+  MeetingHandoff::Environment environment{
       env_.isMeetingCapturing, env_.isRecorderRecording, env_.hasSessionToken,
       [coordinator](const std::string& title, const std::string& detail) {
         coordinator->showMessage(title, detail);
       },
-      [coordinator] { coordinator->stopAbandoned(); }});
+      [coordinator] { coordinator->stopAbandoned(); }};
+  environment.services = meetingServices_.get();
+  environment.main = env_.main;
+  environment.trace = [](const std::string& line) { Log::line("MeetingTrace", line); };
+  environment.noteStep = [weak](MeetingNoteInput input, MeetingHandoff::Finished finished) {
+    if (auto self = weak.lock())
+      (*self)->meetingNotes().run(std::move(input), std::move(finished));
+  };
+  meetingHandoff_ = std::make_unique<MeetingHandoff>(std::move(environment));
+}
+
+MeetingNoteStep& AppDelegate::meetingNotes() {
+  if (meetingNotes_)
+    return *meetingNotes_;
+  GoogleMeetRecordingCoordinator* coordinator = env_.coordinator;
+  MeetingHandoff* handoff = meetingHandoff_.get();
+  MeetingNoteStep::Environment environment{
+      DIContainer::shared().apiClient(),
+      DIContainer::shared().notesCache(),
+      *env_.settings,
+      *env_.notifications,
+      env_.pasteboard,
+      *env_.main,
+      *env_.clock,
+      [](std::function<void(MeetingNoteStep::Cleaner)> done) {
+        FoundationTranscriptCleaner::makeIfAvailable(OnDeviceStyler::sharedModelClient(),
+                                                     std::move(done));
+      },
+      [] { return DIContainer::shared().voiceService()->userFirstName(); },
+      [](const std::string& line) { Log::line("MeetingTrace", line); },
+      [handoff](const std::string& title, const std::string& body) {
+        handoff->notifyMeeting(title, body);
+      },
+      [coordinator](const std::string& title, const std::string& detail) {
+        coordinator->showMessage(title, detail);
+      },
+      [services = meetingServices_.get()] { services->endRecordingSession(); },
+      [](const MeetingFinishCard& card) { Log::line("MeetingPrompt", "Saving " + card.title); },
+      [](const MeetingFinishCard& card) { Log::line("MeetingPrompt", "Saved " + card.title); }};
+  meetingNotes_ = std::make_unique<MeetingNoteStep>(std::move(environment));
+  return *meetingNotes_;
 }
 
 std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {

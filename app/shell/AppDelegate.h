@@ -20,7 +20,9 @@ namespace orv {
 class Clock;
 class Executor;
 class FollowUpServices;
+class AppMeetingServices;
 class GoogleMeetRecordingCoordinator;
+class MeetingNoteStep;
 class NotificationCenter;
 class Accessibility;
 class NudgeCenter;
@@ -106,6 +108,8 @@ private:
   void fillDefaults();
   void makeHotkeyObjects();
   void wireCoordinator();
+  void makeMeetingHandoff();
+  MeetingNoteStep& meetingNotes();
   void purgeLegacyNoteGroups();
   std::shared_ptr<DictationTakeController> makeTakeController();
 
@@ -115,6 +119,8 @@ private:
   std::unique_ptr<HotkeyGestures> gestures_;
   std::unique_ptr<MeetingChordTap> meetingChordTap_;
   std::unique_ptr<MeetingHandoff> meetingHandoff_;
+  std::unique_ptr<AppMeetingServices> meetingServices_;
+  std::unique_ptr<MeetingNoteStep> meetingNotes_; // made with the first stopped meeting
   std::unique_ptr<KeyMonitor> keyMonitor_;
   AppUndoKeys undoKeys_;
   std::shared_ptr<TakeParts> takeParts_; // made with the first take

@@ -1,8 +1,66 @@
 #include "app/shell/hotkeys/MeetingHandoff.h"
 
+#include "app/dictation/text/ErrorCaseName.h"
+#include "base/DomainError.h"
+#include "base/ErrorText.h"
+#include "base/Log.h"
 #include "base/NotificationCenter.h"
 
+#include <system_error>
+
 namespace orv {
+
+const std::string MeetingHandoff::meetingsFolderText = "~/.local/share/Orvindle/Meetings";
+
+// One accepted stop, carried through its asynchronous steps.
+struct MeetingHandoff::Stop {
+  std::function<void()> shown;
+  std::optional<Recording> recording;
+  std::optional<std::string> titleAtStop;
+  std::shared_ptr<MeetingSessionTask> sessionTask;
+};
+
+namespace {
+
+// "transcription error=<type> domain=<domain> code=<code>": errors of our own enumerations are
+// their own domain with the case as code; system errors name their category.
+std::string handoffErrorTrace(const std::exception_ptr& error) {
+  std::string type = "unknown", domain = "unknown";
+  int code = 0;
+  try {
+    std::rethrow_exception(error);
+  } catch (const DomainError& e) {
+    type = errorCaseName(static_cast<const std::exception&>(e));
+    domain = e.domain;
+    code = e.code;
+  } catch (const std::system_error& e) {
+    type = errorCaseName(static_cast<const std::exception&>(e));
+    domain = e.code().category().name();
+    code = e.code().value();
+  } catch (const CaptureError& e) {
+    type = domain = errorCaseName(static_cast<const std::exception&>(e));
+    code = static_cast<int>(e.code);
+  } catch (const MeetingTranscriptBuildError& e) {
+    type = domain = errorCaseName(static_cast<const std::exception&>(e));
+    code = static_cast<int>(e.code);
+  } catch (const std::exception& e) {
+    type = domain = errorCaseName(static_cast<const std::exception&>(e));
+  } catch (...) {
+  }
+  return "transcription error=" + type + " domain=" + domain + " code=" + std::to_string(code);
+}
+
+bool bothTracksEmpty(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const MeetingTranscriptBuildError& e) {
+    return e.code == MeetingTranscriptBuildError::Code::bothTracksEmpty;
+  } catch (...) {
+  }
+  return false;
+}
+
+} // namespace
 
 MeetingHandoff::MeetingHandoff(Environment env)
     : env_(std::move(env)), self_(std::make_shared<MeetingHandoff*>(this)) {}
@@ -52,14 +110,123 @@ bool MeetingHandoff::startMeetingRecording() {
   return false;
 }
 
-void MeetingHandoff::stopMeetingRecording() {
+void MeetingHandoff::stopMeetingRecording(std::function<void()> shown) {
   const bool capturing = env_.isMeetingCapturing();
-  if (capturing && !meetingOperationInProgress) {
-    // The finish path arrives with the meeting capture itself; nothing captures before then.
+  if (!capturing || meetingOperationInProgress) {
+    if (!capturing && !meetingOperationInProgress && env_.stopAbandoned)
+      env_.stopAbandoned();
+    if (shown)
+      shown();
     return;
   }
-  if (!capturing && !meetingOperationInProgress && env_.stopAbandoned)
-    env_.stopAbandoned();
+  meetingOperationInProgress = true;
+  auto stop = std::make_shared<Stop>();
+  stop->shown = std::move(shown);
+  Services& services = *env_.services;
+  meetingRoster = MeetRoster::merging(meetingRoster, services.readRoster());
+  services.showProcessing();
+  services.detachLiveConsumers();
+  auto recording = services.stopCapture();
+  if (!recording.ok())
+    return failed(stop, recording.error());
+  stop->recording = recording.value();
+  stop->titleAtStop = meetingSession ? meetingSession->title() : std::nullopt;
+  stop->sessionTask = endLiveMeetingSession();
+  services.detachWindowConsumer();
+  transcribe(stop);
+}
+
+void MeetingHandoff::transcribe(const std::shared_ptr<Stop>& stop) {
+  std::weak_ptr<MeetingHandoff*> weak = self_;
+  env_.services->finishWindows([weak, stop](WindowOutcome windows) {
+    auto self = weak.lock();
+    if (!self)
+      return;
+    MeetingHandoff& h = **self;
+    // Without windows the builder transcribes the whole tracks, which takes a while.
+    if (!windows.anyWindowStarted)
+      h.notifyMeeting("Transcribing meeting", "Both tracks are being transcribed.");
+    h.env_.services->buildTranscript(
+        *stop->recording, h.meetingRoster, windows, [weak, stop](Outcome<Transcript> built) {
+          auto self = weak.lock();
+          if (!self)
+            return;
+          MeetingHandoff& h = **self;
+          if (!built.ok())
+            return h.failed(stop, built.error());
+          MeetingNoteInput input{*stop->recording,  built.value().text, h.meetingRoster,
+                                 stop->titleAtStop, h.meetingSession,   stop->sessionTask,
+                                 h.meetingSource};
+          h.env_.noteStep(std::move(input), [weak, stop](Outcome<std::monostate> noted) {
+            if (auto self = weak.lock())
+              noted.ok() ? (*self)->done(stop) : (*self)->failed(stop, noted.error());
+          });
+        });
+  });
+}
+
+void MeetingHandoff::failed(const std::shared_ptr<Stop>& stop, const std::exception_ptr& error) {
+  if (bothTracksEmpty(error)) {
+    env_.services->endRecordingSession();
+    trace("recording finished");
+    env_.showMessage("Nothing was heard",
+                     "Neither side said anything we could transcribe, so no note was made. The "
+                     "audio is kept in " +
+                         meetingsFolderText + ".");
+    return done(stop);
+  }
+  std::weak_ptr<MeetingHandoff*> weak = self_;
+  waitForMeetingSessionTask(stop->sessionTask, *env_.main, [weak, stop, error] {
+    auto self = weak.lock();
+    if (!self)
+      return;
+    MeetingHandoff& h = **self;
+    const std::string description = ErrorText::of(error);
+    h.trace(handoffErrorTrace(error));
+    h.env_.services->endRecordingSession();
+    h.trace("recording finished");
+    h.env_.showMessage("Transcription failed",
+                       description + " Original audio remains in " + meetingsFolderText + ".");
+    h.notifyMeeting("Transcription failed", description);
+    h.done(stop);
+  });
+}
+
+void MeetingHandoff::done(const std::shared_ptr<Stop>& stop) {
+  meetingOperationInProgress = false;
+  if (auto shown = std::exchange(stop->shown, nullptr))
+    shown();
+}
+
+std::shared_ptr<MeetingSessionTask> MeetingHandoff::endLiveMeetingSession() {
+  env_.services->endLiveParts();
+  if (!meetingSession)
+    return nullptr;
+  auto task = std::make_shared<MeetingSessionTask>();
+  std::weak_ptr<MeetingHandoff*> weak = self_;
+  env_.main->post([weak, session = meetingSession, task] {
+    session->finish([weak, session, task] {
+      if (auto self = weak.lock()) {
+        MeetingHandoff& h = **self;
+        // Review only the session that is still attached, and only when it left cards.
+        if (h.meetingSession == session && session->hasReviewCards() && h.meetingPanel)
+          h.meetingPanel->show();
+      }
+      task->complete();
+    });
+  });
+  return task;
+}
+
+void MeetingHandoff::notifyMeeting(const std::string& title, const std::string& body) {
+  Log::line("Meeting", title);
+  if (env_.deliverNotification)
+    env_.deliverNotification(title, body);
+}
+
+void MeetingHandoff::trace(const std::string& line) const {
+  if (env_.trace)
+    env_.trace(line);
 }
 
 } // namespace orv

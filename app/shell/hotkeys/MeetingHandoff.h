@@ -1,8 +1,19 @@
 #pragma once
 
+#include "app/backend/NoteSourceContext.h"
+#include "app/meetings/transcription/MeetingTranscriptBuilder.h"
+#include "app/shell/hotkeys/MeetRoster.h"
+#include "app/shell/hotkeys/MeetingLiveSession.h"
+#include "app/shell/hotkeys/MeetingNoteInput.h"
+#include "app/shell/hotkeys/MeetingSessionTask.h"
+#include "base/Executor.h"
+#include "base/Outcome.h"
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace orv {
@@ -10,9 +21,43 @@ namespace orv {
 class NotificationCenter;
 
 // The application's answers to meeting start and stop requests ("startMeeting"/"stopMeeting",
-// the menu, the meeting coordinator's callbacks). Main thread only.
+// the menu, the meeting coordinator's callbacks), and the finishing of a stopped meeting up to
+// its note step. Main thread only.
 class MeetingHandoff {
 public:
+  using Recording = MeetingCaptureService::Recording;
+  using Transcript = MeetingTranscriptBuilder::Transcript;
+  using Finished = std::function<void(Outcome<std::monostate>)>;
+
+  // The meeting services a stop goes through, in the order it uses them.
+  class Services {
+  public:
+    virtual ~Services() = default;
+    virtual MeetRoster readRoster() = 0; // the call's roster now; empty when unreadable
+    // The notch shows that the meeting is being processed.
+    virtual void showProcessing() = 0;
+    // The capture's live buffer consumers detached and the live preview stopped.
+    virtual void detachLiveConsumers() = 0;
+    virtual Outcome<Recording> stopCapture() = 0;
+    // The avatars' loop cancelled and dropped, the capture's live feed detached.
+    virtual void endLiveParts() = 0;
+    virtual void detachWindowConsumer() = 0;
+    virtual void finishWindows(std::function<void(WindowOutcome)> done) = 0;
+    // Fails with MeetingTranscriptBuildError among others.
+    virtual void buildTranscript(const Recording& recording, const MeetRoster& roster,
+                                 const WindowOutcome& windows,
+                                 std::function<void(Outcome<Transcript>)> done) = 0;
+    // The coordinator's pill, recording binding and recording session cleared.
+    virtual void endRecordingSession() = 0;
+  };
+
+  // The live meeting panel, reopened for review after a live session.
+  class ReviewPanel {
+  public:
+    virtual ~ReviewPanel() = default;
+    virtual void show() = 0;
+  };
+
   struct Environment {
     std::function<bool()> isMeetingCapturing;  // the capture service records
     std::function<bool()> isRecorderRecording; // the dictation recorder records
@@ -20,6 +65,13 @@ public:
     // A notch message of the meeting coordinator (no action title: up for 12 s).
     std::function<void(const std::string& title, const std::string& detail)> showMessage;
     std::function<void()> stopAbandoned; // the coordinator's stop with nothing captured
+    Services* services = nullptr;
+    Executor* main = nullptr; // runs the live session's finishing and the session wait
+    std::function<void(const std::string&)> trace; // a line of the meeting trace log
+    // A desktop notification; none: the notice is only logged.
+    std::function<void(const std::string& title, const std::string& body)> deliverNotification;
+    // The note step of a built transcript; fails only when the transcript file is unwritable.
+    std::function<void(MeetingNoteInput, Finished)> noteStep;
   };
 
   explicit MeetingHandoff(Environment env);
@@ -32,11 +84,30 @@ public:
 
   // Answers true when a recording started; this build always refuses.
   bool startMeetingRecording();
-  void stopMeetingRecording();
+  // Stops and finishes the meeting; `shown` runs once its outcome has been shown (at once when
+  // the stop is ignored).
+  void stopMeetingRecording(std::function<void()> shown = {});
+  // Ends the live parts of the meeting; the finishing of a live session, or none.
+  std::shared_ptr<MeetingSessionTask> endLiveMeetingSession();
+  // "[Meeting] <title>" on standard output, then a desktop notification.
+  void notifyMeeting(const std::string& title, const std::string& body);
 
   bool meetingOperationInProgress = false;
+  std::optional<NoteSourceContext> meetingSource;
+  MeetRoster meetingRoster;
+  std::shared_ptr<MeetingLiveSession> meetingSession;
+  std::shared_ptr<ReviewPanel> meetingPanel;
+
+  // The folder the capture keeps meetings in, as messages name it.
+  static const std::string meetingsFolderText;
 
 private:
+  struct Stop;
+  void transcribe(const std::shared_ptr<Stop>& stop);
+  void failed(const std::shared_ptr<Stop>& stop, const std::exception_ptr& error);
+  void done(const std::shared_ptr<Stop>& stop);
+  void trace(const std::string& line) const;
+
   Environment env_;
   NotificationCenter* center_ = nullptr;
   std::vector<uint64_t> meetingObservers_;

@@ -4,18 +4,107 @@
 
 #include <gtest/gtest.h>
 
+#include <system_error>
+
 namespace orv {
 namespace {
+
+using Transcript = MeetingHandoff::Transcript;
+
+// The meeting services of a stop, scripted, with every call written to `events`.
+struct RecordedMeetingServices final : MeetingHandoff::Services {
+  std::vector<std::string>& events;
+  MeetRoster fresh;
+  Outcome<MeetingHandoff::Recording> recording =
+      Outcome<MeetingHandoff::Recording>::success({"/m/mic.m4a", "/m/system.m4a", 600, false});
+  WindowOutcome windows{{}, {}, true, 0, {}};
+  Outcome<Transcript> built = Outcome<Transcript>::success({{}, "[00:01] 🙋 You: Hi", 1, 0});
+  std::optional<MeetRoster> rosterAtBuild;
+
+  explicit RecordedMeetingServices(std::vector<std::string>& e) : events(e) {}
+  MeetRoster readRoster() override {
+    events.push_back("roster");
+    return fresh;
+  }
+  void showProcessing() override { events.push_back("processing"); }
+  void detachLiveConsumers() override { events.push_back("detach live"); }
+  Outcome<MeetingHandoff::Recording> stopCapture() override {
+    events.push_back("stop capture");
+    return recording;
+  }
+  void endLiveParts() override { events.push_back("end live parts"); }
+  void detachWindowConsumer() override { events.push_back("detach windows"); }
+  void finishWindows(std::function<void(WindowOutcome)> done) override {
+    events.push_back("finish windows");
+    done(windows);
+  }
+  void buildTranscript(const MeetingHandoff::Recording&, const MeetRoster& roster,
+                       const WindowOutcome&,
+                       std::function<void(Outcome<Transcript>)> done) override {
+    events.push_back("build");
+    rosterAtBuild = roster;
+    done(built);
+  }
+  void endRecordingSession() override { events.push_back("end recording session"); }
+};
+
+// A live session whose finishing the test completes by hand (or never).
+struct ManualLiveSession final : MeetingLiveSession {
+  std::function<void()> pending;
+  bool cards = true;
+  void finish(std::function<void()> done) override { pending = std::move(done); }
+  std::optional<std::string> title() const override { return "Weekly sync"; }
+  std::optional<std::string> calendarTitle() const override { return std::nullopt; }
+  std::string sessionID() const override { return "s-1"; }
+  bool hasReviewCards() const override { return cards; }
+};
+
+struct CountingPanel final : MeetingHandoff::ReviewPanel {
+  int shown = 0;
+  void show() override { ++shown; }
+};
 
 struct Handoff {
   bool capturing = false, recording = false, token = false;
   std::vector<std::string> shown;
+  std::vector<std::string> events;
   int abandoned = 0;
-  MeetingHandoff handoff{
-      {[this] { return capturing; }, [this] { return recording; }, [this] { return token; },
-       [this](const std::string& t, const std::string& d) { shown.push_back(t + " | " + d); },
-       [this] { ++abandoned; }}};
+  ManualClock clock;
+  RecordedMeetingServices services{events};
+  std::vector<MeetingNoteInput> notes;
+  MeetingHandoff::Finished noteDone;
+  MeetingHandoff handoff{environment()};
+
+  MeetingHandoff::Environment environment() {
+    MeetingHandoff::Environment env{
+        [this] { return capturing; }, [this] { return recording; }, [this] { return token; },
+        [this](const std::string& t, const std::string& d) { shown.push_back(t + " | " + d); },
+        [this] { ++abandoned; }};
+    env.services = &services;
+    env.main = &clock;
+    env.trace = [this](const std::string& line) { events.push_back("trace " + line); };
+    env.deliverNotification = [this](const std::string& t, const std::string& b) {
+      events.push_back("notify " + t + " | " + b);
+    };
+    env.noteStep = [this](MeetingNoteInput input, MeetingHandoff::Finished done) {
+      events.push_back("note step");
+      notes.push_back(std::move(input));
+      noteDone = std::move(done);
+    };
+    return env;
+  }
+  // Stops; true once the outcome has been shown.
+  std::shared_ptr<bool> stop() {
+    auto shownFlag = std::make_shared<bool>(false);
+    handoff.stopMeetingRecording([shownFlag] { *shownFlag = true; });
+    return shownFlag;
+  }
+  bool saw(const std::string& event) const {
+    return std::find(events.begin(), events.end(), event) != events.end();
+  }
 };
+
+const std::string kFolderNote = " Original audio remains in ~/.local/share/Orvindle/Meetings.";
 
 TEST(MeetingHandoff, StartRefusalsInOrder) {
   const std::string busyText =
@@ -60,15 +149,240 @@ TEST(MeetingHandoff, NotificationsReachTheRequests) {
   clock.runPending();
   EXPECT_EQ(h.shown.size(), 1u);
   EXPECT_EQ(h.abandoned, 1);
-  // A stop while a meeting is being finished is ignored.
-  h.handoff.meetingOperationInProgress = true;
-  center.post("stopMeeting");
-  clock.runPending();
-  EXPECT_EQ(h.abandoned, 1);
   h.handoff.removeObservers();
   center.post("startMeeting");
   clock.runPending();
   EXPECT_EQ(h.shown.size(), 1u);
+}
+
+TEST(MeetingHandoff, IgnoredStopsTouchNoMeetingService) {
+  Handoff idle;
+  EXPECT_TRUE(*idle.stop());
+  EXPECT_EQ(idle.abandoned, 1);
+  EXPECT_TRUE(idle.events.empty());
+
+  // A second stop while the first is finishing: nothing at all, not even the abandoned path.
+  Handoff busy;
+  busy.capturing = true;
+  auto first = busy.stop();
+  ASSERT_EQ(busy.notes.size(), 1u);
+  const auto eventsAfterFirst = busy.events;
+  EXPECT_TRUE(*busy.stop());
+  EXPECT_EQ(busy.events, eventsAfterFirst);
+  EXPECT_EQ(busy.abandoned, 0);
+  EXPECT_FALSE(*first);
+  busy.noteDone(Outcome<std::monostate>::success({}));
+  EXPECT_TRUE(*first);
+  EXPECT_FALSE(busy.handoff.meetingOperationInProgress);
+}
+
+TEST(MeetingHandoff, AStopRunsItsStepsInOrderAndHandsTheTranscriptOn) {
+  Handoff h;
+  h.capturing = true;
+  h.handoff.meetingRoster = {{"Ann", "bob"}, std::nullopt, {"ann"}};
+  h.services.fresh = {{"ANN", "Cleo", "Bob", "Cleo"}, std::string("Me"), {"cleo"}};
+  auto session = std::make_shared<ManualLiveSession>();
+  h.handoff.meetingSession = session;
+  h.handoff.meetingSource = NoteSourceContext{"Firefox", std::nullopt, std::string("meet.example")};
+  auto shown = h.stop();
+  EXPECT_TRUE(h.handoff.meetingOperationInProgress);
+  const std::vector<std::string> order = {"roster",         "processing",     "detach live",
+                                          "stop capture",   "end live parts", "detach windows",
+                                          "finish windows", "build",          "note step"};
+  EXPECT_EQ(h.events, order); // windows were transcribed: no "Transcribing meeting"
+  ASSERT_EQ(h.notes.size(), 1u);
+  const MeetingNoteInput& note = h.notes[0];
+  EXPECT_EQ(note.transcript, "[00:01] 🙋 You: Hi");
+  EXPECT_EQ(note.roster.others, (std::vector<std::string>{"Ann", "bob", "Cleo"}));
+  EXPECT_EQ(note.roster.you, "Me");
+  EXPECT_EQ(*h.services.rosterAtBuild, note.roster);
+  EXPECT_EQ(note.titleAtStop, "Weekly sync");
+  EXPECT_EQ(note.session, session);
+  ASSERT_TRUE(note.sessionTask);
+  EXPECT_EQ(note.source->appName, "Firefox");
+  EXPECT_EQ(note.recording.micURL, "/m/mic.m4a");
+  h.noteDone(Outcome<std::monostate>::success({}));
+  EXPECT_TRUE(*shown);
+  EXPECT_FALSE(h.handoff.meetingOperationInProgress);
+}
+
+TEST(MeetingHandoff, WithoutWindowsTheWholeTracksAreAnnouncedBeforeTheBuild) {
+  Handoff h;
+  h.capturing = true;
+  h.services.windows.anyWindowStarted = false;
+  h.stop();
+  auto notice = std::find(h.events.begin(), h.events.end(),
+                          "notify Transcribing meeting | Both tracks are being transcribed.");
+  ASSERT_NE(notice, h.events.end());
+  EXPECT_LT(notice, std::find(h.events.begin(), h.events.end(), "build"));
+}
+
+TEST(MeetingHandoff, FailedStopsShowTheirOutcome) {
+  const std::string captureText = CaptureError::notRecording().what();
+  const std::string configText =
+      MeetingTranscriptBuildError(MeetingTranscriptBuildError::Code::notConfigured).what();
+  struct Row {
+    const char* name;
+    std::function<void(Handoff&)> arrange;
+    std::string message;
+    std::string traceLine; // empty: no error trace
+    bool notified;
+  };
+  const std::vector<Row> rows = {
+      {"capture stop fails",
+       [](Handoff& h) {
+         h.services.recording =
+             Outcome<MeetingHandoff::Recording>::failure(CaptureError::notRecording());
+       },
+       "Transcription failed | " + captureText + kFolderNote,
+       "trace transcription error=CaptureError domain=CaptureError code=3", true},
+      {"no transcription engine",
+       [](Handoff& h) {
+         h.services.built = Outcome<Transcript>::failure(
+             MeetingTranscriptBuildError(MeetingTranscriptBuildError::Code::notConfigured));
+       },
+       "Transcription failed | " + configText + kFolderNote,
+       "trace transcription error=MeetingTranscriptBuildError "
+       "domain=MeetingTranscriptBuildError code=0",
+       true},
+      {"both tracks empty",
+       [](Handoff& h) {
+         h.services.built = Outcome<Transcript>::failure(
+             MeetingTranscriptBuildError(MeetingTranscriptBuildError::Code::bothTracksEmpty));
+       },
+       "Nothing was heard | Neither side said anything we could transcribe, so no note was "
+       "made. The audio is kept in ~/.local/share/Orvindle/Meetings.",
+       "", false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    Handoff h;
+    h.capturing = true;
+    r.arrange(h);
+    auto shown = h.stop();
+    h.clock.runPending();
+    ASSERT_TRUE(*shown);
+    EXPECT_EQ(h.shown, std::vector<std::string>{r.message});
+    EXPECT_TRUE(h.notes.empty());
+    EXPECT_TRUE(h.saw("end recording session"));
+    EXPECT_TRUE(h.saw("trace recording finished"));
+    EXPECT_EQ(h.saw(r.traceLine), !r.traceLine.empty());
+    EXPECT_EQ(h.saw("notify Transcription failed | " +
+                    (r.name == rows[0].name ? captureText : configText)),
+              r.notified);
+    EXPECT_FALSE(h.handoff.meetingOperationInProgress);
+  }
+}
+
+TEST(MeetingHandoff, AnUnwritableTranscriptFailsTheStop) {
+  Handoff h;
+  h.capturing = true;
+  auto shown = h.stop();
+  h.noteDone(Outcome<std::monostate>::failure(std::system_error(
+      std::make_error_code(std::errc::permission_denied), "Could not write the transcript")));
+  ASSERT_TRUE(*shown);
+  ASSERT_EQ(h.shown.size(), 1u);
+  EXPECT_EQ(h.shown[0].rfind("Transcription failed | Could not write the transcript: ", 0), 0u);
+  EXPECT_TRUE(h.saw("trace transcription error=system_error domain=generic code=13"));
+}
+
+TEST(MeetingHandoff, ALiveSessionThatNeverFinishesHoldsAFailureFor35Seconds) {
+  Handoff h;
+  h.capturing = true;
+  h.handoff.meetingSession = std::make_shared<ManualLiveSession>(); // never completes
+  h.services.built = Outcome<Transcript>::failure(
+      MeetingTranscriptBuildError(MeetingTranscriptBuildError::Code::notConfigured));
+  auto shown = h.stop();
+  h.clock.runPending();
+  h.clock.advanceSeconds(34.9);
+  EXPECT_FALSE(*shown);
+  EXPECT_TRUE(h.shown.empty());
+  h.clock.advanceSeconds(0.1);
+  EXPECT_TRUE(*shown);
+  EXPECT_EQ(h.shown.size(), 1u);
+
+  // Both tracks empty never waits for the session.
+  Handoff empty;
+  empty.capturing = true;
+  empty.handoff.meetingSession = std::make_shared<ManualLiveSession>();
+  empty.services.built = Outcome<Transcript>::failure(
+      MeetingTranscriptBuildError(MeetingTranscriptBuildError::Code::bothTracksEmpty));
+  EXPECT_TRUE(*empty.stop());
+}
+
+TEST(MeetingHandoff, ASessionFinishedInTimeEndsTheWaitAtOnce) {
+  ManualClock clock;
+  auto task = std::make_shared<MeetingSessionTask>();
+  int done = 0;
+  waitForMeetingSessionTask(task, clock, [&] { ++done; });
+  clock.advanceSeconds(3);
+  EXPECT_EQ(done, 0);
+  task->complete();
+  EXPECT_EQ(done, 1);
+  clock.advanceSeconds(40); // the cap finds the wait decided
+  EXPECT_EQ(done, 1);
+  waitForMeetingSessionTask(nullptr, clock, [&] { ++done; });
+  EXPECT_EQ(done, 2);
+}
+
+TEST(MeetingHandoff, TheReviewPanelOpensOnlyForTheSameSessionWithCards) {
+  struct Row {
+    const char* name;
+    bool replaced, cards, panel;
+    int shown;
+  };
+  const std::vector<Row> rows = {
+      {"same session with cards", false, true, true, 1},
+      {"session replaced meanwhile", true, true, true, 0},
+      {"no review cards", false, false, true, 0},
+      {"no panel", false, true, false, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    Handoff h;
+    auto session = std::make_shared<ManualLiveSession>();
+    session->cards = r.cards;
+    auto panel = std::make_shared<CountingPanel>();
+    h.handoff.meetingSession = session;
+    if (r.panel)
+      h.handoff.meetingPanel = panel;
+    auto task = h.handoff.endLiveMeetingSession();
+    ASSERT_TRUE(task);
+    EXPECT_EQ(h.events, std::vector<std::string>{"end live parts"});
+    h.clock.runPending(); // the finishing starts on the main executor
+    ASSERT_TRUE(session->pending);
+    if (r.replaced)
+      h.handoff.meetingSession = std::make_shared<ManualLiveSession>();
+    EXPECT_FALSE(task->isDone());
+    session->pending();
+    EXPECT_TRUE(task->isDone());
+    EXPECT_EQ(panel->shown, r.shown);
+  }
+  Handoff none;
+  EXPECT_EQ(none.handoff.endLiveMeetingSession(), nullptr);
+}
+
+TEST(MeetRoster, MergingKeepsKeptNamesFirstAndAddsNewOnesOnce) {
+  struct Row {
+    const char* name;
+    MeetRoster kept, fresh, merged;
+  };
+  const std::vector<Row> rows = {
+      {"case-only difference is not added",
+       {{"Ann"}, std::nullopt, {}},
+       {{"ann", "ANN"}, std::nullopt, {}},
+       {{"Ann"}, std::nullopt, {}}},
+      {"fresh duplicates added once, after the kept names, fresh spelling",
+       {{"Zed", "Ann"}, std::nullopt, {"zed"}},
+       {{"Bo", "bo", "Ann", "Cy"}, std::nullopt, {"bo"}},
+       {{"Zed", "Ann", "Bo", "Cy"}, std::nullopt, {"bo", "zed"}}},
+      {"a missing you takes the fresh one", {{}, std::nullopt, {}}, {{}, "Me", {}}, {{}, "Me", {}}},
+      {"a kept you stays", {{}, "Kept", {}}, {{}, "Fresh", {}}, {{}, "Kept", {}}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(MeetRoster::merging(r.kept, r.fresh), r.merged);
+  }
 }
 
 } // namespace
