@@ -1,11 +1,13 @@
 #include "app/meetings/detection/MicActivityMonitor.h"
 
+#include "app/meetings/detection/tests/NamedRecorder.h"
 #include "platform/audio/PulseAudioSystem.h"
 #include "platform/audio/ScriptedAudioSystem.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace orv {
@@ -119,23 +121,10 @@ TEST(MicActivityMonitor, AMeetingProgramRecordingOnTheSoundServerIsReportedWhile
        "module-pipe-source source_name=voice rate=16000 channels=1 format=s16le file=" +
            fifo.string()}};
   // The sound recorder under the name of a meeting program.
-  fs::path zoom = folder.path() / "zoom";
-  fs::copy_file(fs::canonical("/usr/bin/parecord"), zoom);
-  fs::permissions(zoom, fs::perms::owner_all);
-  std::string server_arg = "--server=" + server.address();
-  std::vector<std::string> args{zoom.string(), "--record", "--device=voice", server_arg,
-                                "/dev/null"};
-  std::vector<std::string> env{"HOME=" + (folder.path() / "home").string(), "LANG=C",
-                               "XDG_RUNTIME_DIR=" + folder.path().string()};
-  std::vector<char*> argv, envp;
-  for (auto& a : args)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (auto& e : env)
-    envp.push_back(e.data());
-  envp.push_back(nullptr);
-  pid_t recorder = -1;
-  ASSERT_EQ(::posix_spawn(&recorder, zoom.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+  testing::NamedRecorder recorder(folder.path(), "zoom", server.address(), "voice");
+  // A meeting program recording what is played is not on the microphone.
+  testing::NamedRecorder playback(folder.path(), "teams-for-linux", server.address(),
+                                  "speakers.monitor");
 
   PulseAudioSystem audio(server.address());
   MicActivityMonitor monitor(audio);
@@ -147,12 +136,19 @@ TEST(MicActivityMonitor, AMeetingProgramRecordingOnTheSoundServerIsReportedWhile
     }
     return false;
   };
+  auto streams = [&] {
+    std::string out;
+    server.pactl("list short source-outputs", &out);
+    return std::count(out.begin(), out.end(), '\n');
+  };
+  for (int i = 0; i < 200 && streams() < 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(streams(), 2) << server.log();
   std::vector<MicCapture> expected{
-      {std::int32_t(recorder), "us.zoom.xos", MicRole::meetingApp(Platform::zoom)}};
+      {std::int32_t(recorder.pid()), "us.zoom.xos", MicRole::meetingApp(Platform::zoom)}};
   EXPECT_TRUE(waitFor([&](const auto& captures) { return captures == expected; })) << server.log();
 
-  ::kill(recorder, SIGTERM);
-  ::waitpid(recorder, nullptr, 0);
+  recorder.stop();
   EXPECT_TRUE(waitFor([](const auto& captures) { return captures.empty(); }));
 }
 
