@@ -43,8 +43,8 @@ public:
   // False only when the server refuses this client.
   virtual bool accessGranted() = 0;
   // Every stream recording from a source right now, in the server's order; empty when
-  // unreachable.
-  virtual std::vector<AudioSourceOutput> sourceOutputs() = 0;
+  // unreachable or not known to this system.
+  virtual std::vector<AudioSourceOutput> sourceOutputs() { return {}; }
 
   // `listener` runs (on a thread of the audio system) after a source appears, goes or
   // changes, or the default source changes. It must not call back into the audio system

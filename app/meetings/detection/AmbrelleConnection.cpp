@@ -36,6 +36,10 @@ bool AmbrelleConnection::gaveUp() const {
   std::lock_guard lock(mutex_);
   if (state_ == State::closed)
     return true;
+  // While connecting, the queue holds every message sent so far; before the first there is
+  // someone about to send.
+  if (queued_.empty())
+    return false;
   for (const auto& message : queued_)
     if (!message.waiting || message.waiting())
       return false;

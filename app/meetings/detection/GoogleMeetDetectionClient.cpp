@@ -1,6 +1,7 @@
 #include "app/meetings/detection/GoogleMeetDetectionClient.h"
 
 #include "app/meetings/detection/AmbrelleConnection.h"
+#include "base/TextPieces.h"
 #include "base/WorkerPool.h"
 #include "common/AmbrelleProtocol.h"
 
@@ -93,17 +94,11 @@ FocusedFieldReader::Snapshot snapshotOf(const json& reply) {
 }
 
 std::vector<std::string> wordsOf(const json& reply) {
-  std::vector<std::string> words;
   std::string text = replyText(reply, "words").value_or("");
-  size_t start = 0;
-  while (start <= text.size() && words.size() < GoogleMeetDetectionClient::mostCodingWords) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos)
-      end = text.size();
-    if (end > start)
-      words.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
+  std::vector<std::string> words;
+  for (auto word : TextPieces::nonEmpty(text, '\n'))
+    if (words.size() < GoogleMeetDetectionClient::mostCodingWords)
+      words.emplace_back(word);
   return words;
 }
 

@@ -1,5 +1,7 @@
 #include "app/meetings/detection/MeetingFusionState.h"
 
+#include "base/TextPieces.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -26,20 +28,6 @@ ParsedFusionCode parseFusionCode(const std::string& code) {
 
 std::optional<Platform> platformOfCode(const std::string& code) {
   return parseFusionCode(code).platform;
-}
-
-std::vector<std::string_view> fusionPieces(std::string_view text, char separator) {
-  std::vector<std::string_view> pieces;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(separator, start);
-    if (end == std::string_view::npos)
-      end = text.size();
-    if (end > start)
-      pieces.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return pieces;
 }
 
 MeetingFusionState::Decision waitDecision(MeetingFusionState::Decision::Kind kind,
@@ -154,7 +142,7 @@ std::string MeetingFusionState::micSessionID(std::int32_t pid, const std::string
 }
 
 std::optional<std::string> MeetingFusionState::sessionBundle(std::string_view sessionID) {
-  auto pieces = fusionPieces(sessionID, ':');
+  auto pieces = TextPieces::nonEmpty(sessionID, ':');
   if (pieces.empty() || pieces.front() == "mic")
     return std::nullopt;
   return std::string(pieces.front());
@@ -171,7 +159,7 @@ std::string MeetingFusionState::makeMeetingKey(const std::string& bundleID,
 }
 
 std::string MeetingFusionState::keyBundle(std::string_view key) {
-  auto pieces = fusionPieces(key, '|');
+  auto pieces = TextPieces::nonEmpty(key, '|');
   for (size_t i = 0; i < pieces.size(); ++i)
     if (pieces[i] == "app" || pieces[i] == "web")
       return i + 1 < pieces.size() ? std::string(pieces[i + 1]) : std::string();
