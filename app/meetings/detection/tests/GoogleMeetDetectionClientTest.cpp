@@ -13,8 +13,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
-#include <mutex>
 
 namespace orv {
 namespace {
@@ -25,36 +23,6 @@ using Session = GoogleAmbrelleBase::Session;
 using Reading = GoogleMeetDetectionClient::Reading;
 
 const char* const scriptedDetectorName = "com.orvindle.test.Ambrelle";
-
-// The main thread's executor of the tests: answers wait here until the test runs them.
-class HeldMain final : public Executor {
-public:
-  void post(Task task) override {
-    std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
-  }
-  Cancellable postAfter(Duration, Task) override {
-    ADD_FAILURE() << "the client posts nothing delayed to the main executor";
-    return {};
-  }
-  size_t held() {
-    std::lock_guard lock(mutex_);
-    return tasks_.size();
-  }
-  void runAll() {
-    std::deque<Task> tasks;
-    {
-      std::lock_guard lock(mutex_);
-      tasks.swap(tasks_);
-    }
-    for (auto& task : tasks)
-      task();
-  }
-
-private:
-  std::mutex mutex_;
-  std::deque<Task> tasks_;
-};
 
 // Renders each call's answer as text, so one table holds all six.
 std::string renderReading(const Reading& reading) {
@@ -154,7 +122,7 @@ protected:
   bool pumpUntil(const std::function<bool()>& done, double limit = 10) {
     auto deadline = std::chrono::steady_clock::now() + seconds(limit);
     while (std::chrono::steady_clock::now() < deadline) {
-      main.runAll();
+      main.runPending();
       if (done())
         return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -177,7 +145,7 @@ protected:
   }
 
   ManualClock clock; // the time-outs
-  HeldMain main;
+  ManualClock main;  // the main thread: answers wait here until the test runs them
   std::unique_ptr<test::PrivateRuntimeDir> runtime;
 };
 
@@ -351,9 +319,9 @@ TEST_F(DetectionClientTest, AKilledServiceIsStartedAgainAndALateInvalidationKeep
   // while the next call already opens a new connection to a new service.
   readTracking(std::nullopt)(*client, answers);
   ASSERT_TRUE([&] {
-    for (int i = 0; i < 1000 && main.held() < 2; ++i)
+    for (int i = 0; i < 1000 && main.pendingTasks() < 2; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return main.held() == 2;
+    return main.pendingTasks() == 2;
   }());
   browserHost(*client, answers);
   ASSERT_TRUE(pumpUntil([&] { return answers->size() == 3; }));

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/audio/tests/AudioTestSupport.h"
+
 #include <filesystem>
 #include <signal.h>
-#include <spawn.h>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
-#include <vector>
 
 namespace orv::testing {
 
@@ -19,18 +19,10 @@ public:
     std::filesystem::path program = folder / name;
     std::filesystem::copy_file(std::filesystem::canonical("/usr/bin/parecord"), program);
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-    std::vector<std::string> args{program.string(), "--record", "--device=" + device,
-                                  "--server=" + address, "/dev/null"};
-    std::vector<std::string> env{"HOME=" + (folder / "home").string(), "LANG=C",
-                                 "XDG_RUNTIME_DIR=" + folder.string()};
-    std::vector<char*> argv, envp;
-    for (auto& a : args)
-      argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : env)
-      envp.push_back(e.data());
-    envp.push_back(nullptr);
-    if (::posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+    pid_ = spawnWith(
+        {program.string(), "--record", "--device=" + device, "--server=" + address, "/dev/null"},
+        {"HOME=" + (folder / "home").string(), "LANG=C", "XDG_RUNTIME_DIR=" + folder.string()});
+    if (pid_ <= 0)
       throw std::runtime_error("could not start the recorder");
   }
   ~NamedRecorder() { stop(); }
