@@ -81,4 +81,9 @@ size_t ManualClock::pendingTimers() const {
   return timers_.size();
 }
 
+size_t ManualClock::pendingTasks() const {
+  std::lock_guard lock(mutex_);
+  return ready_.size();
+}
+
 } // namespace orv

@@ -27,6 +27,8 @@ public:
   void advance(Duration d);
   void advanceSeconds(double s) { advance(seconds(s)); }
   size_t pendingTimers() const;
+  // Immediate tasks posted and not yet run.
+  size_t pendingTasks() const;
 
 private:
   mutable std::mutex mutex_;

@@ -2,6 +2,7 @@
 
 #include "base/Graphemes.h"
 #include "base/IcuRegex.h"
+#include "base/TextPieces.h"
 #include "base/URLComponents.h"
 #include "base/Utf8.h"
 
@@ -28,15 +29,8 @@ std::string lowerAscii(std::string_view text) {
 
 std::vector<std::string> pathPieces(std::string_view path) {
   std::vector<std::string> pieces;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find('/', start);
-    if (end == std::string_view::npos)
-      end = path.size();
-    if (end > start)
-      pieces.emplace_back(path.substr(start, end - start));
-    start = end + 1;
-  }
+  for (auto piece : TextPieces::nonEmpty(path, '/'))
+    pieces.emplace_back(piece);
   return pieces;
 }
 

@@ -26,6 +26,7 @@
 #include "app/dictation/transcription/WhisperModelStore.h"
 #include "app/meetings/FoundationTranscriptCleaner.h"
 #include "app/meetings/detection/GoogleMeetDetectionClient.h"
+#include "app/meetings/detection/MeetingTraceLog.h"
 #include "app/notices/DictationGateNoticeController.h"
 #include "app/notices/PillPromptController.h"
 #include "app/shell/AppMeetingServices.h"
@@ -212,7 +213,7 @@ void AppDelegate::makeMeetingHandoff() {
       [coordinator] { coordinator->stopAbandoned(); }};
   environment.services = meetingServices_.get();
   environment.main = env_.main;
-  environment.trace = [](const std::string& line) { Log::line("MeetingTrace", line); };
+  environment.trace = [](const std::string& line) { appendMeetingTrace(line); };
   environment.noteStep = [weak](MeetingNoteInput input, MeetingHandoff::Finished finished) {
     if (auto self = weak.lock())
       (*self)->meetingNotes().run(std::move(input), std::move(finished));
@@ -238,7 +239,7 @@ MeetingNoteStep& AppDelegate::meetingNotes() {
                                                      std::move(done));
       },
       [] { return DIContainer::shared().voiceService()->userFirstName(); },
-      [](const std::string& line) { Log::line("MeetingTrace", line); },
+      [](const std::string& line) { appendMeetingTrace(line); },
       [handoff](const std::string& title, const std::string& body) {
         handoff->notifyMeeting(title, body);
       },

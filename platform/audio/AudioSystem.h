@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioCapture.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSourceOutput.h"
 #include "platform/audio/SampleBuffer.h"
 
 #include <functional>
@@ -41,6 +42,9 @@ public:
   virtual std::optional<AudioSource> source(const std::string& name) = 0;
   // False only when the server refuses this client.
   virtual bool accessGranted() = 0;
+  // Every stream recording from a source right now, in the server's order; empty when
+  // unreachable or not known to this system.
+  virtual std::vector<AudioSourceOutput> sourceOutputs() { return {}; }
 
   // `listener` runs (on a thread of the audio system) after a source appears, goes or
   // changes, or the default source changes. It must not call back into the audio system

@@ -5,9 +5,13 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+
 namespace orv {
 namespace {
-
 
 AudioSource describe(const pa_source_info& info) {
   AudioSource s;
@@ -26,6 +30,24 @@ AudioSource describe(const pa_source_info& info) {
   s.echoCancelling = driver.find("echo-cancel") != std::string::npos ||
                      (node && std::string(node).find("echo-cancel") != std::string::npos);
   return s;
+}
+
+AudioSourceOutput describeOutput(const pa_source_output_info& info) {
+  AudioSourceOutput out;
+  out.index = info.index;
+  out.sourceIndex = info.source;
+  out.corked = info.corked != 0;
+  if (const char* binary = pa_proplist_gets(info.proplist, PA_PROP_APPLICATION_PROCESS_BINARY))
+    out.processBinary = binary;
+  // Clients fill in their own properties: only a whole positive 32-bit number is taken.
+  if (const char* pid = pa_proplist_gets(info.proplist, PA_PROP_APPLICATION_PROCESS_ID)) {
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(pid, &end, 10);
+    if (errno == 0 && end != pid && *end == 0 && value > 0 && value <= INT32_MAX)
+      out.processID = std::int32_t(value);
+  }
+  return out;
 }
 
 struct SourceQuery {
@@ -200,6 +222,38 @@ bool PulseAudioSystem::accessGranted() {
   LoopLock lock(loop_);
   ensureConnected();
   return !accessDenied_;
+}
+
+std::vector<AudioSourceOutput> PulseAudioSystem::sourceOutputs() {
+  LoopLock lock(loop_);
+  if (!ensureConnected())
+    return {};
+  // Monitors are told by their source, so the sources are read in the same pass.
+  SourceQuery sources{loop_, {}};
+  pa_operation* op = pa_context_get_source_info_list(context_, collectSource, &sources);
+  if (!pulse::waitForOperation(loop_, context_, op, pulse::kOperationTimeout))
+    return {};
+  struct Query {
+    pa_threaded_mainloop* loop;
+    std::vector<AudioSourceOutput> found;
+  } query{loop_, {}};
+  op = pa_context_get_source_output_info_list(
+      context_,
+      [](pa_context*, const pa_source_output_info* info, int eol, void* userdata) {
+        auto* q = static_cast<Query*>(userdata);
+        if (!eol && info)
+          q->found.push_back(describeOutput(*info));
+        if (eol)
+          pa_threaded_mainloop_signal(q->loop, 0);
+      },
+      &query);
+  if (!pulse::waitForOperation(loop_, context_, op, pulse::kOperationTimeout))
+    return {};
+  for (auto& output : query.found)
+    for (const auto& source : sources.found)
+      if (source.index == output.sourceIndex)
+        output.fromMonitor = source.isMonitor;
+  return query.found;
 }
 
 int PulseAudioSystem::addChangeListener(Listener listener) {

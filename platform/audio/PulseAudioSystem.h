@@ -30,6 +30,7 @@ public:
   std::optional<std::string> defaultSourceName() override;
   std::optional<AudioSource> source(const std::string& name) override;
   bool accessGranted() override;
+  std::vector<AudioSourceOutput> sourceOutputs() override;
   int addChangeListener(Listener listener) override;
   void removeChangeListener(int token) override;
   std::unique_ptr<AudioCapture> startCapture(const AudioSource& source, BufferHandler handler,

@@ -103,6 +103,16 @@ int ScriptedAudioSystem::capturesStarted() const {
   return started_;
 }
 
+void ScriptedAudioSystem::setSourceOutputs(std::vector<AudioSourceOutput> outputs) {
+  std::lock_guard lock(mutex_);
+  sourceOutputs_ = std::move(outputs);
+}
+
+std::vector<AudioSourceOutput> ScriptedAudioSystem::sourceOutputs() {
+  std::lock_guard lock(mutex_);
+  return sourceOutputs_;
+}
+
 std::vector<AudioSource> ScriptedAudioSystem::sources() {
   std::lock_guard lock(mutex_);
   return sources_;

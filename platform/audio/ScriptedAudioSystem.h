@@ -18,6 +18,7 @@ public:
   void setSources(std::vector<AudioSource> sources);
   void setDefaultSourceName(std::optional<std::string> name);
   void setAccessGranted(bool granted);
+  void setSourceOutputs(std::vector<AudioSourceOutput> outputs);
   // The next startCapture calls fail with `failure` (nothing: they succeed again).
   void setStartFailure(std::optional<AudioSystemFailure> failure);
   // Runs every change listener on the calling thread.
@@ -41,6 +42,7 @@ public:
   std::optional<std::string> defaultSourceName() override;
   std::optional<AudioSource> source(const std::string& name) override;
   bool accessGranted() override;
+  std::vector<AudioSourceOutput> sourceOutputs() override;
   int addChangeListener(Listener listener) override;
   void removeChangeListener(int token) override;
   std::unique_ptr<AudioCapture> startCapture(const AudioSource& source, BufferHandler handler,
@@ -61,6 +63,7 @@ private:
 
   mutable std::mutex mutex_;
   std::vector<AudioSource> sources_;
+  std::vector<AudioSourceOutput> sourceOutputs_;
   std::optional<std::string> defaultName_;
   std::optional<AudioSource> defaultMonitor_;
   bool accessGranted_ = true;

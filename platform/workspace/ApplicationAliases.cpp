@@ -23,6 +23,12 @@ const std::map<std::string, std::string>& table() {
         {"google-chrome-stable", "com.google.Chrome"},
         {"google-chrome-beta", "com.google.Chrome.beta"},
         {"google-chrome-unstable", "com.google.Chrome.canary"},
+        // The browser's own program (its sound streams name it) and Chromium, which stands in
+        // for Chrome.
+        {"chrome", "com.google.Chrome"},
+        {"chromium", "com.google.Chrome"},
+        {"chromium-browser", "com.google.Chrome"},
+        {"org.chromium.chromium", "com.google.Chrome"},
         {"firefox", "org.mozilla.firefox"},
         {"firefox-esr", "org.mozilla.firefox"},
         {"org.mozilla.firefox", "org.mozilla.firefox"},

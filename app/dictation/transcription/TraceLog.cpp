@@ -2,11 +2,7 @@
 
 #include "base/Paths.h"
 #include "base/SerialQueue.h"
-
-#include <ctime>
-#include <fcntl.h>
-#include <unicode/utf8.h>
-#include <unistd.h>
+#include "base/TraceFile.h"
 
 namespace orv {
 namespace fs = std::filesystem;
@@ -37,34 +33,11 @@ void TraceLog::append(std::string line) {
 }
 
 void TraceLog::writeTraceText(const fs::path& path, const std::string& text) {
-  // Text that is not valid UTF-8 is dropped rather than written damaged.
-  int32_t i = 0, length = int32_t(text.size());
-  while (i < length) {
-    UChar32 c;
-    U8_NEXT(text.data(), i, length, c);
-    if (c < 0)
-      return;
-  }
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0)
-    return;
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n <= 0)
-      break;
-    done += size_t(n);
-  }
-  ::close(fd);
+  TraceFile::append(path, text);
 }
 
 std::string TraceLog::timestamp() const {
-  std::time_t t = std::chrono::system_clock::to_time_t(clock_.wallNow());
-  std::tm utc{};
-  ::gmtime_r(&t, &utc);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return buffer;
+  return TraceFile::stamp(clock_.wallNow());
 }
 
 void appendTraceLine(std::string line) {

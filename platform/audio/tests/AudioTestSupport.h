@@ -93,6 +93,22 @@ inline void useThrowawayClientHome(const std::filesystem::path& home) {
   unsetenv("PULSE_SERVER");
 }
 
+// Starts the program args[0] (looked up in PATH when it has no "/") with these arguments and
+// exactly this environment; its process id, or -1.
+inline pid_t spawnWith(std::vector<std::string> args, std::vector<std::string> env) {
+  std::vector<char*> argv, envp;
+  for (auto& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : env)
+    envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
+    return -1;
+  return pid;
+}
+
 // A PulseAudio server of the test's own: private runtime, home and socket, no configuration
 // file read (-n), only the modules given. Stopped (and its folder removed) at destruction.
 class PrivatePulseServer {
@@ -122,14 +138,8 @@ public:
     std::vector<std::string> env = {"HOME=" + home.string(), "XDG_RUNTIME_DIR=" + runtime.string(),
                                     "XDG_CONFIG_HOME=" + (home / ".config").string(),
                                     "PATH=/usr/bin:/bin", "LANG=C"};
-    std::vector<char*> argv, envp;
-    for (auto& a : args)
-      argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : env)
-      envp.push_back(e.data());
-    envp.push_back(nullptr);
-    if (posix_spawnp(&pid_, "pulseaudio", nullptr, nullptr, argv.data(), envp.data()) != 0)
+    pid_ = spawnWith(args, env);
+    if (pid_ <= 0)
       throw std::runtime_error("could not start pulseaudio");
     if (!waitUntilAccepting(std::chrono::seconds(15)))
       throw std::runtime_error("pulseaudio did not come up: " + log());
