@@ -28,6 +28,8 @@ struct Palette {
   static const PaletteColor chipSurface;
   static const PaletteColor hairline;
   static const PaletteColor danger; // "#EF4444"
+  static const PaletteColor controlFill; // buttons and tiles of the settings pages
+  static const PaletteColor dimGrey;
 
   static QFont caption();       // 11 pt regular
   static QFont captionMedium(); // 11 pt medium
