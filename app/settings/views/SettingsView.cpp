@@ -159,6 +159,7 @@ void SettingsView::showPage(bool animated) {
   // A fresh page each time: its own state starts again.
   if (page_) {
     pageColumn_->removeWidget(page_);
+    page_->hide();
     page_->deleteLater();
   }
   page_ = pageContent(state_.selectedCategory);
@@ -192,8 +193,8 @@ QWidget* SettingsView::pageContent(SettingsCategory category) {
   case SettingsCategory::general:
     return generalPage();
   case SettingsCategory::hotkey:
-    return new HotkeySettingsView(
-        {env_.settings, env_.accessibility, env_.workspace, env_.main}, nullptr);
+    return new HotkeySettingsView({env_.settings, env_.accessibility, env_.workspace, env_.main},
+                                  nullptr);
   default:
     return placeholderPage(category);
   }

@@ -6,10 +6,14 @@
 #include "app/account/views/LoginView.h"
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
+#include "app/settings/views/SettingsCloseButton.h"
+#include "app/settings/views/SettingsView.h"
 #include "app/shell/ApiAccountBackend.h"
 #include "app/shell/KeychainSessionTokenStore.h"
 #include "app/shell/tests/ShellDoubles.h"
 #include "app/shell/views/LaunchView.h"
+#include "app/shell/views/MainView.h"
+#include "app/shell/views/MainWindow.h"
 #include "app/shell/views/OrvindleMacApp.h"
 #include "app/shell/views/PlaceholderScreen.h"
 #include "app/shell/views/RootView.h"
@@ -501,4 +505,43 @@ TEST_F(ShellWindowTest, RecordingMenuHasEveryEntryBoundToItsSettings) {
   orvindle.reviewMeetingProjects = [] {};
   menu->rebuild();
   EXPECT_TRUE(menu->actions()[0]->isEnabled());
+}
+
+TEST_F(ShellWindowTest, SettingsCommandOpensThePaneOverTheMainWindowAndItKeepsItsState) {
+  ScriptedAccountBackend pending;
+  keychain->remove(KeychainManager::tokenKey);
+  launch(pending);
+  ASSERT_TRUE(waitFor([&] { return !root().isInitializing(); }));
+  User ada;
+  ada.id = 8, ada.email = "ada@example.com";
+  app->appState().establishSession(ada);
+  QApplication::processEvents();
+  ASSERT_EQ(screenName(), "Main window");
+  auto* main = qobject_cast<MainView*>(root().content());
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->settingsView(), nullptr);
+
+  app->window().settingsAction()->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(root().content(), main); // the same main window, now with the pane
+  ASSERT_NE(main->settingsView(), nullptr);
+  EXPECT_FALSE(app->appState().showSettings());
+  EXPECT_EQ(app->appState().selectedSidebarItem(), SidebarItem::settings);
+  EXPECT_EQ(main->settingsView()->selectedCategory(), SettingsCategory::general);
+  main->settingsView()->selectSection("keyboard");
+  app->appState().setNotes({}); // another change of the state keeps the pane as it is
+  QApplication::processEvents();
+  ASSERT_NE(main->settingsView(), nullptr);
+  EXPECT_EQ(main->settingsView()->selectedCategory(), SettingsCategory::hotkey);
+  waitFor([] { return false; }, 500); // the page's fade
+  EXPECT_TRUE(rendersSomething(root(), "settings-pane"));
+
+  // Closed and opened again: the pane comes back on the page it showed last.
+  main->settingsView()->closeButton()->click();
+  QApplication::processEvents();
+  EXPECT_EQ(main->settingsView(), nullptr);
+  app->window().settingsAction()->trigger();
+  QApplication::processEvents();
+  ASSERT_NE(main->settingsView(), nullptr);
+  EXPECT_EQ(main->settingsView()->selectedCategory(), SettingsCategory::hotkey);
 }
