@@ -29,14 +29,22 @@ enum class SettingsCategory {
 };
 
 inline constexpr std::array<SettingsCategory, 16> allSettingsCategories{
-    SettingsCategory::general,          SettingsCategory::account,
-    SettingsCategory::agent,            SettingsCategory::plugins,
-    SettingsCategory::notifications,    SettingsCategory::appearance,
-    SettingsCategory::aiPrompt,         SettingsCategory::writingStyle,
-    SettingsCategory::formattingRules,  SettingsCategory::customDictionary,
-    SettingsCategory::learnFromWriting, SettingsCategory::hotkey,
-    SettingsCategory::styles,           SettingsCategory::faqs,
-    SettingsCategory::termsOfUse,       SettingsCategory::privacyPolicy};
+    SettingsCategory::general,
+    SettingsCategory::account,
+    SettingsCategory::agent,
+    SettingsCategory::plugins,
+    SettingsCategory::notifications,
+    SettingsCategory::appearance,
+    SettingsCategory::aiPrompt,
+    SettingsCategory::writingStyle,
+    SettingsCategory::formattingRules,
+    SettingsCategory::customDictionary,
+    SettingsCategory::learnFromWriting,
+    SettingsCategory::hotkey,
+    SettingsCategory::styles,
+    SettingsCategory::faqs,
+    SettingsCategory::termsOfUse,
+    SettingsCategory::privacyPolicy};
 
 std::string_view rawValue(SettingsCategory category);
 std::optional<SettingsCategory> settingsCategoryFromRaw(std::string_view raw);

@@ -45,10 +45,10 @@ std::vector<TranscriptionLanguage> TranscriptionLanguage::filtered(const std::st
     return all();
   std::vector<TranscriptionLanguage> out;
   for (const auto& language : all()) {
-    const bool matches = lowerAscii(language.name).find(needle) != std::string::npos ||
-                         lowerAscii(language.code).find(needle) != std::string::npos ||
-                         (language.variant &&
-                          lowerAscii(*language.variant).find(needle) != std::string::npos);
+    const bool matches =
+        lowerAscii(language.name).find(needle) != std::string::npos ||
+        lowerAscii(language.code).find(needle) != std::string::npos ||
+        (language.variant && lowerAscii(*language.variant).find(needle) != std::string::npos);
     if (matches)
       out.push_back(language);
   }

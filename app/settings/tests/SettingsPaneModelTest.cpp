@@ -83,9 +83,9 @@ TEST_F(SettingsViewStateTest, PluginSectionOnlyForPluginsWithASection) {
 
 TEST_F(SettingsViewStateTest, ChoosingASectionOpensItsFirstCategory) {
   const std::pair<const char*, Category> choices[] = {
-      {"general", Category::general},         {"keyboard", Category::hotkey},
-      {"styles", Category::styles},           {"appearance", Category::appearance},
-      {"account", Category::account},         {"notifications", Category::notifications},
+      {"general", Category::general}, {"keyboard", Category::hotkey},
+      {"styles", Category::styles},   {"appearance", Category::appearance},
+      {"account", Category::account}, {"notifications", Category::notifications},
       {"help", Category::faqs},
   };
   for (const auto& [id, category] : choices) {
@@ -158,8 +158,8 @@ TEST(MicrophoneChoiceTest, MissingChoiceNoteComesBeforeTheBluetoothNote) {
   SettingsStore store{folder.path() / "settings.json"};
   ManualClock clock;
   ScriptedAudioSystem audio;
-  audio.setSources({micSource(1, "built_in", "Built-in"),
-                    micSource(2, "bt_headset", "Headset", "bluetooth")});
+  audio.setSources(
+      {micSource(1, "built_in", "Built-in"), micSource(2, "bt_headset", "Headset", "bluetooth")});
   audio.setDefaultSourceName("bt_headset");
   const std::string bluetoothNote =
       "Headset is a Bluetooth input. Recording from it switches the headset to call quality, so "
@@ -220,9 +220,10 @@ TEST_F(HotkeySettingsTest, AbsentKeysGiveTheDefaultsAndEachChangeWritesOnlyItsKe
     void (HotkeySettings::*set)(bool);
     const char* key;
   };
-  const SwitchWrite writes[] = {{&HotkeySettings::setDictationSoundsEnabled, "dictationSoundsEnabled"},
-                                {&HotkeySettings::setAutoCopyEnabled, "autoCopyEnabled"},
-                                {&HotkeySettings::setInstantModeEnabled, "instantDictationEnabled"}};
+  const SwitchWrite writes[] = {
+      {&HotkeySettings::setDictationSoundsEnabled, "dictationSoundsEnabled"},
+      {&HotkeySettings::setAutoCopyEnabled, "autoCopyEnabled"},
+      {&HotkeySettings::setInstantModeEnabled, "instantDictationEnabled"}};
   for (const auto& w : writes) {
     std::filesystem::remove(store.file());
     SettingsStore fresh{store.file()};

@@ -133,7 +133,8 @@ QWidget* HotkeySettingsView::makeNotice(QWidget* parent) {
   text->setStyleSheet(hotkeyColour(*this, Palette::dimGrey));
   text->setWordWrap(true);
   row->addWidget(text, 1);
-  row->addWidget(new SoftButton("Open Settings", [this] { model_->requestAccessibility(); }, frame),
+  row->addWidget(new SoftButton(
+                     "Open Settings", [this] { model_->requestAccessibility(); }, frame),
                  0, Qt::AlignVCenter);
   return inset;
 }

@@ -33,10 +33,9 @@ LanguageRow::LanguageRow(SettingsViewState& state, SettingsStore& settings, QWid
   button_ = new SettingsPickerButton("Transcription language", false, this);
   connect(button_, &QAbstractButton::clicked, this, [this] { toggle(); });
   row->addWidget(button_, 0, Qt::AlignVCenter);
-  popover_ = new SettingsPickerPopover({"Transcription Language", "Search languages",
-                                        "No languages found", ""},
-                                       320, 360, [this] { state_.showLanguagePicker = false; },
-                                       this);
+  popover_ = new SettingsPickerPopover(
+      {"Transcription Language", "Search languages", "No languages found", ""}, 320, 360,
+      [this] { state_.showLanguagePicker = false; }, this);
   popover_->searchField()->setText(QString::fromStdString(state_.languageSearch));
   connect(popover_->searchField(), &QLineEdit::textChanged, this, [this](const QString& text) {
     state_.languageSearch = text.toStdString();

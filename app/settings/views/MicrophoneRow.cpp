@@ -43,8 +43,9 @@ MicrophoneRow::MicrophoneRow(SettingsViewState& state, AudioInputDeviceManager& 
   note_->setObjectName("microphoneNote");
   note_->setFont(Palette::font(11, QFont::Normal));
   note_->setWordWrap(true);
-  note_->setStyleSheet(QString("color: %1").arg(
-      Palette::textSecondary.resolved(Palette::isDark(*this)).name(QColor::HexArgb)));
+  note_->setStyleSheet(
+      QString("color: %1")
+          .arg(Palette::textSecondary.resolved(Palette::isDark(*this)).name(QColor::HexArgb)));
   column->addWidget(note_);
   popover_ = new SettingsPickerPopover(
       {"Microphone", "", "No microphones found",

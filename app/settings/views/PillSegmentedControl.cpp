@@ -51,7 +51,8 @@ protected:
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = Palette::isDark(*this);
-    const QColor colour = (isChecked() ? Palette::textPrimary : Palette::textSecondary).resolved(dark);
+    const QColor colour =
+        (isChecked() ? Palette::textPrimary : Palette::textSecondary).resolved(dark);
     double x = segmentSidePadding;
     if (!symbol_.empty()) {
       SymbolGlyph::draw(painter, symbol_, QRectF(x, 0, segmentIconPoints, height()),
@@ -144,9 +145,8 @@ void PillSegmentedControl::setSelection(int index) {
     return;
   const int previous = selection_;
   selection_ = index;
-  const QRectF from = highlightMove_->state() == QAbstractAnimation::Running
-                         ? highlight_
-                         : segmentRect(previous);
+  const QRectF from =
+      highlightMove_->state() == QAbstractAnimation::Running ? highlight_ : segmentRect(previous);
   const QRectF target = segmentRect(index);
   highlightMove_->stop();
   if (animated && !from.isEmpty() && !target.isEmpty()) {

@@ -20,8 +20,9 @@ SettingsPickerButton::SettingsPickerButton(const QString& accessibleName, bool s
   text_ = new QLabel(this);
   text_->setFont(Palette::font(12, QFont::Normal));
   text_->setWordWrap(!singleLine);
-  text_->setStyleSheet(QString("color: %1").arg(
-      Palette::textPrimary.resolved(Palette::isDark(*this)).name(QColor::HexArgb)));
+  text_->setStyleSheet(
+      QString("color: %1")
+          .arg(Palette::textPrimary.resolved(Palette::isDark(*this)).name(QColor::HexArgb)));
   text_->setAttribute(Qt::WA_TransparentForMouseEvents);
   row->addWidget(text_, 0, Qt::AlignVCenter);
   row->addWidget(new SettingsGlyph("chevron.down", 10, Palette::textPrimary, this), 0,

@@ -12,8 +12,8 @@ namespace {
 QLabel* entryLabel(const QString& text, const PaletteColor& colour, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setFont(Palette::font(14, QFont::Normal));
-  label->setStyleSheet(QString("color: %1").arg(
-      colour.resolved(Palette::isDark(*parent)).name(QColor::HexArgb)));
+  label->setStyleSheet(
+      QString("color: %1").arg(colour.resolved(Palette::isDark(*parent)).name(QColor::HexArgb)));
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
 }

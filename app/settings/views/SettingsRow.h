@@ -23,9 +23,8 @@ public:
 
   // The two texts that open a row (the description only when given), for pages that lay out
   // their own rows; the caller places them.
-  static std::pair<QLabel*, QLabel*> rowText(const std::string& title,
-                                             const std::optional<std::string>& description,
-                                             QWidget* parent);
+  static std::pair<QLabel*, QLabel*>
+  rowText(const std::string& title, const std::optional<std::string>& description, QWidget* parent);
 
 private:
   QLabel* title_;

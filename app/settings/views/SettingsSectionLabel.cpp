@@ -10,8 +10,9 @@ SettingsSectionLabel::SettingsSectionLabel(const std::string& text, QWidget* par
   setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   setAccessibleDescription("heading");
-  setStyleSheet(QString("color: %1").arg(
-      Palette::textPrimary.resolved(Palette::isDark(*this)).name(QColor::HexArgb)));
+  setStyleSheet(
+      QString("color: %1")
+          .arg(Palette::textPrimary.resolved(Palette::isDark(*this)).name(QColor::HexArgb)));
 }
 
 } // namespace orv

@@ -78,9 +78,8 @@ public:
   static QWidget* pageHeader(const std::string& title,
                              const std::optional<std::string>& subtitle = std::nullopt);
   // The two texts that open a row, for pages that lay out their own rows.
-  static std::pair<QLabel*, QLabel*> rowText(const std::string& title,
-                                             const std::optional<std::string>& description,
-                                             QWidget* parent);
+  static std::pair<QLabel*, QLabel*>
+  rowText(const std::string& title, const std::optional<std::string>& description, QWidget* parent);
   // The General page's rows.
   QWidget* microphoneRow(QWidget* parent);
   QWidget* languageRow(QWidget* parent);

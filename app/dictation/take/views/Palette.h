@@ -27,7 +27,7 @@ struct Palette {
   static const PaletteColor cardSurface;
   static const PaletteColor chipSurface;
   static const PaletteColor hairline;
-  static const PaletteColor danger; // "#EF4444"
+  static const PaletteColor danger;      // "#EF4444"
   static const PaletteColor controlFill; // buttons and tiles of the settings pages
   static const PaletteColor dimGrey;
 

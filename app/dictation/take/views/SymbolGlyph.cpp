@@ -144,8 +144,9 @@ bool drawSettingsOutline(QPainter& painter, std::string_view name, const Frame& 
     painter.drawPoint(f.p(0.5, 0.74));
   } else if (name == "wave.3.right") {
     for (double r : {0.2, 0.42, 0.64})
-      painter.drawArc(QRectF(f.p(0.2 - r, 0.5 - r), QSizeF(2 * r * f.r.width(), 2 * r * f.r.height())),
-                      -45 * 16, 90 * 16);
+      painter.drawArc(
+          QRectF(f.p(0.2 - r, 0.5 - r), QSizeF(2 * r * f.r.width(), 2 * r * f.r.height())),
+          -45 * 16, 90 * 16);
   } else {
     return false;
   }
@@ -265,7 +266,8 @@ void drawKnown(QPainter& painter, std::string_view name, const Frame& f, const Q
   } else if (name == "trash") {
     painter.drawLine(f.p(0.12, 0.22), f.p(0.88, 0.22));
     painter.drawPolyline(QPolygonF{f.p(0.38, 0.22), f.p(0.4, 0.1), f.p(0.6, 0.1), f.p(0.62, 0.22)});
-    painter.drawPolyline(QPolygonF{f.p(0.22, 0.22), f.p(0.28, 0.9), f.p(0.72, 0.9), f.p(0.78, 0.22)});
+    painter.drawPolyline(
+        QPolygonF{f.p(0.22, 0.22), f.p(0.28, 0.9), f.p(0.72, 0.9), f.p(0.78, 0.22)});
   } else if (name == "globe") {
     painter.drawEllipse(f.rect(0.08, 0.08, 0.84, 0.84));
     painter.drawEllipse(f.rect(0.32, 0.08, 0.36, 0.84));
