@@ -5,34 +5,21 @@
 #include "app/settings/views/SettingsPickerButton.h"
 #include "app/settings/views/SettingsPickerEntry.h"
 #include "app/settings/views/SettingsPickerPopover.h"
-#include "app/settings/views/SettingsRow.h"
-#include "app/settings/views/SettingsSymbol.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace orv {
 
 LanguageRow::LanguageRow(SettingsViewState& state, SettingsStore& settings, QWidget* parent)
     : QWidget(parent), state_(state), settings_(settings) {
   setObjectName("LanguageRow");
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(16);
-  row->addWidget(new SettingsSymbol("globe", this), 0, Qt::AlignVCenter);
-  auto* texts = new QVBoxLayout();
-  texts->setSpacing(3);
-  auto [title, description] = SettingsRow::rowText(
-      "Transcription Language", std::string("The language you speak when recording"), this);
-  texts->addWidget(title);
-  texts->addWidget(description);
-  row->addLayout(texts, 1);
-  row->addSpacing(8);
   button_ = new SettingsPickerButton("Transcription language", false, this);
   connect(button_, &QAbstractButton::clicked, this, [this] { toggle(); });
-  row->addWidget(button_, 0, Qt::AlignVCenter);
+  auto* row = SettingsPickerButton::pickerRow(
+      "globe", "Transcription Language", "The language you speak when recording", button_, this);
+  row->setContentsMargins(0, 0, 0, 0);
+  setLayout(row);
   popover_ = new SettingsPickerPopover(
       {"Transcription Language", "Search languages", "No languages found", ""}, 320, 360,
       [this] { state_.showLanguagePicker = false; }, this);

@@ -7,8 +7,6 @@
 #include "app/settings/views/SettingsPickerButton.h"
 #include "app/settings/views/SettingsPickerEntry.h"
 #include "app/settings/views/SettingsPickerPopover.h"
-#include "app/settings/views/SettingsRow.h"
-#include "app/settings/views/SettingsSymbol.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,21 +22,10 @@ MicrophoneRow::MicrophoneRow(SettingsViewState& state, AudioInputDeviceManager& 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
-  auto* row = new QHBoxLayout();
-  row->setSpacing(16);
-  row->addWidget(new SettingsSymbol("mic", this), 0, Qt::AlignVCenter);
-  auto* texts = new QVBoxLayout();
-  texts->setSpacing(3);
-  auto [title, description] =
-      SettingsRow::rowText("Microphone", std::string("Which input Orvindle records from"), this);
-  texts->addWidget(title);
-  texts->addWidget(description);
-  row->addLayout(texts, 1);
-  row->addSpacing(8);
   button_ = new SettingsPickerButton("Microphone", true, this);
   connect(button_, &QAbstractButton::clicked, this, [this] { toggle(); });
-  row->addWidget(button_, 0, Qt::AlignVCenter);
-  column->addLayout(row);
+  column->addLayout(SettingsPickerButton::pickerRow(
+      "mic", "Microphone", "Which input Orvindle records from", button_, this));
   note_ = new QLabel(this);
   note_->setObjectName("microphoneNote");
   note_->setFont(Palette::font(11, QFont::Normal));

@@ -2,10 +2,13 @@
 
 #include "app/dictation/take/views/Palette.h"
 #include "app/settings/views/SettingsGlyph.h"
+#include "app/settings/views/SettingsRow.h"
+#include "app/settings/views/SettingsSymbol.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace orv {
 
@@ -38,6 +41,23 @@ void SettingsPickerButton::setChoice(const QString& text, const QString& accessi
 
 QString SettingsPickerButton::choice() const {
   return text_->text();
+}
+
+QHBoxLayout* SettingsPickerButton::pickerRow(const std::string& symbol, const std::string& title,
+                                             const std::string& description,
+                                             SettingsPickerButton* button, QWidget* owner) {
+  auto* row = new QHBoxLayout();
+  row->setSpacing(16);
+  row->addWidget(new SettingsSymbol(symbol, owner), 0, Qt::AlignVCenter);
+  auto* texts = new QVBoxLayout();
+  texts->setSpacing(3);
+  auto [titleLabel, descriptionLabel] = SettingsRow::rowText(title, description, owner);
+  texts->addWidget(titleLabel);
+  texts->addWidget(descriptionLabel);
+  row->addLayout(texts, 1);
+  row->addSpacing(8);
+  row->addWidget(button, 0, Qt::AlignVCenter);
+  return row;
 }
 
 QSize SettingsPickerButton::sizeHint() const {

@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 
+#include <string>
+
+class QHBoxLayout;
 class QLabel;
 
 namespace orv {
@@ -16,6 +19,11 @@ public:
   void setChoice(const QString& text, const QString& accessibleValue);
   QString choice() const;
   QSize sizeHint() const override;
+  // A picker row: the symbol tile, the row's texts, flexible space of at least 8 points and the
+  // button, 16 points apart; the button's parent is `owner`.
+  static QHBoxLayout* pickerRow(const std::string& symbol, const std::string& title,
+                                const std::string& description, SettingsPickerButton* button,
+                                QWidget* owner);
 
 protected:
   void paintEvent(QPaintEvent* event) override;

@@ -14,9 +14,9 @@
 #include "app/settings/views/SettingsPickerPopover.h"
 #include "app/settings/views/SettingsToggle.h"
 #include "app/settings/views/SettingsView.h"
+#include "app/shell/views/tests/WidgetScreenshot.h"
 #include "app/shell/views/tests/XvfbSession.h"
 #include "base/ManualClock.h"
-#include "base/tests/BuildFolder.h"
 #include "platform/accessibility/DbusAccessibility.h"
 #include "platform/accessibility/ScriptedAccessibility.h"
 #include "platform/audio/PulseAudioSystem.h"
@@ -35,7 +35,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <set>
 
 namespace orv {
 namespace {
@@ -439,23 +438,6 @@ TEST_F(SettingsPaneTest, NoticeHidesWhenAccessibilityIsTurnedOnAndTheAppIsActive
   EXPECT_FALSE(page.accessibilityNotice()->isVisible());
 }
 
-// Saves the widget as a PNG and tells whether it shows more than a blank fill.
-bool paneRendersSomething(QWidget& widget, const std::string& name) {
-  QApplication::processEvents();
-  const fs::path dir = testing::buildFolder() / "screenshots";
-  fs::create_directories(dir);
-  const QString file = QString::fromStdString((dir / (name + ".png")).string());
-  EXPECT_TRUE(widget.grab().save(file, "PNG")) << name;
-  const QImage image = QImage(file).convertToFormat(QImage::Format_RGB32);
-  if (image.isNull() || image.width() < 100 || image.height() < 100)
-    return false;
-  std::set<QRgb> colours;
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width(); x += 2)
-      colours.insert(image.pixel(x, y));
-  return colours.size() >= 3;
-}
-
 TEST_F(SettingsPaneTest, KeyboardAndGeneralPagesDrawOnThePrivateDisplay) {
   REQUIRE_PRIVATE_DISPLAY();
   accessibility.setTrusted(false);
@@ -463,9 +445,9 @@ TEST_F(SettingsPaneTest, KeyboardAndGeneralPagesDrawOnThePrivateDisplay) {
   pane->resize(1000, 820);
   pane->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
-  EXPECT_TRUE(paneRendersSomething(*pane, "settings-keyboard"));
+  EXPECT_TRUE(testing::rendersSomething(*pane, "settings-keyboard"));
   pane->selectSection("general");
-  EXPECT_TRUE(paneRendersSomething(*pane, "settings-general"));
+  EXPECT_TRUE(testing::rendersSomething(*pane, "settings-general"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ActiveTestWindow.h"
 #include "StubServer.h"
+#include "WidgetScreenshot.h"
 #include "WindowCapture.h"
 #include "XvfbSession.h"
 
@@ -85,24 +86,6 @@ bool waitFor(const std::function<bool()>& done, int ms = 15000) {
   while (!done() && limit.isActive())
     loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
   return done();
-}
-
-// Saves the window as a PNG and tells whether it shows more than a blank fill.
-bool rendersSomething(QWidget& window, const std::string& name) {
-  QApplication::processEvents();
-  QPixmap shot = window.grab();
-  fs::create_directories(buildFolder() / "screenshots");
-  auto file = buildFolder() / "screenshots" / (name + ".png");
-  EXPECT_TRUE(shot.save(QString::fromStdString(file.string()), "PNG")) << file;
-  QImage image =
-      QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
-  if (image.isNull() || image.width() < 100 || image.height() < 100)
-    return false;
-  std::set<QRgb> colours;
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width(); x += 2)
-      colours.insert(image.pixel(x, y));
-  return colours.size() >= 3; // the background, the text and its anti-aliased edges
 }
 
 // Counts the paint events a widget receives.
