@@ -34,6 +34,10 @@ bool CharacterClass::isDecimalDigit(char32_t c) {
   return u_isdigit(static_cast<UChar32>(c));
 }
 
+bool CharacterClass::isNumber(char32_t c) {
+  return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_N_MASK) != 0;
+}
+
 bool CharacterClass::isWhitespace(char32_t c) {
   return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
 }

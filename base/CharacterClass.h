@@ -16,6 +16,7 @@ public:
   static bool isAlphanumeric(char32_t c);
   static bool isLetterOrNumber(char32_t c); // L* and N*
   static bool isDecimalDigit(char32_t c);   // Nd
+  static bool isNumber(char32_t c);         // N*
   static bool isWhitespace(char32_t c);     // White_Space
 
   // Of a whole character: a letter when its first code point is alphabetic.

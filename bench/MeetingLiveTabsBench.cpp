@@ -1,6 +1,8 @@
 // The live tabs' work per model update of a 2-hour meeting (8,000 segments of six speakers,
 // 100 topics, 100 insights): deriving what the tab shows, then the tab's refresh on the model's
-// change signal and one redraw of its visible part. One frame is 16.7 ms.
+// change signal and one redraw of its visible part. One frame is 16.7 ms. Each tab sits in a
+// scroll area 720 tall, as in the panel, and the clock moves 0.1 s per update (10 a second), so
+// entrances and fades run their course as they would.
 #include "app/meetings/MeetingLiveModel.h"
 #include "app/meetings/panel/MeetingActionsSectionModel.h"
 #include "app/meetings/panel/MeetingPeopleSectionModel.h"
@@ -14,6 +16,7 @@
 #include "bench/OffscreenQtBenchmarks.h"
 
 #include <QImage>
+#include <QScrollArea>
 
 #include <benchmark/benchmark.h>
 
@@ -110,16 +113,19 @@ template <class Tab, class Make, class Update>
 void runTabBench(benchmark::State& state, Make make, Update update) {
   ManualClock clock;
   auto model = twoHourMeeting();
-  std::unique_ptr<Tab> tab = make(model, clock);
-  tab->resize(380, 720);
-  tab->show();
+  QScrollArea area;
+  area.setWidgetResizable(true);
+  area.setWidget(make(model, clock).release());
+  area.resize(380, 720);
+  area.show();
   QApplication::processEvents();
   QImage image(380, 720, QImage::Format_ARGB32_Premultiplied);
   int n = 0;
   for (auto _ : state) {
     update(*model, ++n);
+    clock.advanceSeconds(0.1);
     QApplication::processEvents();
-    tab->render(&image);
+    area.render(&image);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "app/shell/AppState.h"
 #include "app/shell/DIContainer.h"
 #include "app/shell/EmailVerificationState.h"
+#include "base/InternetDateTime.h"
 #include "base/MainExecutor.h"
 #include "base/SettingsStore.h"
 #include "platform/screens/ReduceMotion.h"

@@ -2,6 +2,7 @@
 
 #include "app/shell/EmailVerificationState.h"
 #include "app/shell/ProfileImageCodec.h"
+#include "base/InternetDateTime.h"
 #include "base/Log.h"
 
 #include <algorithm>

@@ -21,8 +21,4 @@ bool isCurrentUserOnboardingComplete(SettingsStore& settings = SettingsStore::st
 bool isEmailVerificationWindowExpired(SettingsStore& settings = SettingsStore::standard(),
                                       WallTime now = Clock::system().wallNow());
 
-// An internet date-time ("2026-03-05T14:07:00.250Z", "...+13:00") as seconds since 1970:
-// first with fractional seconds, then without. Nothing for anything else, a date alone included.
-std::optional<double> parseInternetDateTime(std::string_view text);
-
 } // namespace orv

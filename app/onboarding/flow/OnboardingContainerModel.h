@@ -56,6 +56,7 @@ public:
   // The step shown: a raw value outside the list reads as `perms`.
   OnboardingStep step() const { return onboardingStepOrPerms(currentStep_); }
   bool isReplay() const { return isReplay_; }
+  Clock& clock() const { return env_.clock; }
   const std::function<void()>& onSignInTapped() const { return onSignInTapped_; }
   const std::function<void()>& onDismiss() const { return onDismiss_; }
   const std::string& errorMessage() const { return errorMessage_; }

@@ -43,7 +43,13 @@ constexpr std::array known{"xmark",
                            "trash",
                            "globe",
                            "app.dashed",
+                           "plus",
                            "chevron.down",
+                           "ellipsis",
+                           "star",
+                           "slider.horizontal.3",
+                           "puzzlepiece.extension",
+                           "phone.fill",
                            "mic",
                            "gearshape",
                            "bell",
@@ -99,9 +105,7 @@ void drawCheck(QPainter& painter, const Frame& f) {
 
 // The outlined symbols of the settings pages; false for another name.
 bool drawSettingsOutline(QPainter& painter, std::string_view name, const Frame& f) {
-  if (name == "chevron.down") {
-    painter.drawPolyline(QPolygonF{f.p(0.12, 0.3), f.p(0.5, 0.7), f.p(0.88, 0.3)});
-  } else if (name == "mic") {
+  if (name == "mic") {
     painter.drawRoundedRect(f.rect(0.34, 0.04, 0.32, 0.54), 0.16 * f.r.width(), 0.16 * f.r.width());
     painter.drawArc(f.rect(0.2, 0.24, 0.6, 0.5), 180 * 16, 180 * 16);
     painter.drawLine(f.p(0.5, 0.74), f.p(0.5, 0.92));
@@ -316,7 +320,7 @@ void drawKnown(QPainter& painter, std::string_view name, const Frame& f, const Q
     painter.setBrush(fill);
     painter.drawEllipse(f.rect(0.3, 0.06, 0.4, 0.4));
     painter.drawPie(f.rect(0.1, 0.52, 0.8, 0.9), 0, 180 * 16);
-  } else if (name == "star.fill") {
+  } else if (name == "star.fill" || name == "star") {
     QPainterPath star;
     for (int i = 0; i < 10; ++i) {
       const double radius = i % 2 ? 0.2 : 0.48, angle = -M_PI / 2 + i * M_PI / 5;
@@ -324,7 +328,51 @@ void drawKnown(QPainter& painter, std::string_view name, const Frame& f, const Q
       i ? star.lineTo(p) : star.moveTo(p);
     }
     star.closeSubpath();
-    painter.fillPath(star, fill);
+    if (name == "star") {
+      painter.setPen(roundPen(color, stroke * 0.7));
+      painter.drawPath(star);
+    } else {
+      painter.fillPath(star, fill);
+    }
+  } else if (name == "plus") {
+    painter.drawLine(f.p(0.5, 0.12), f.p(0.5, 0.88));
+    painter.drawLine(f.p(0.12, 0.5), f.p(0.88, 0.5));
+  } else if (name == "chevron.down") {
+    painter.drawPolyline(QPolygonF{f.p(0.14, 0.32), f.p(0.5, 0.68), f.p(0.86, 0.32)});
+  } else if (name == "ellipsis") {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    for (double x : {0.14, 0.5, 0.86})
+      painter.drawEllipse(f.p(x, 0.5), 0.09 * f.r.width(), 0.09 * f.r.width());
+  } else if (name == "slider.horizontal.3") {
+    painter.setPen(roundPen(color, stroke * 0.8));
+    const double knobs[] = {0.68, 0.32, 0.58};
+    for (int i = 0; i < 3; ++i) {
+      const double y = 0.2 + i * 0.3;
+      painter.drawLine(f.p(0.06, y), f.p(0.94, y));
+      painter.setBrush(QColor(255, 255, 255));
+      painter.drawEllipse(f.p(knobs[i], y), 0.1 * f.r.width(), 0.1 * f.r.width());
+    }
+  } else if (name == "puzzlepiece.extension") {
+    // A square piece with a knob on its top and one on its right.
+    QPainterPath piece;
+    piece.addRoundedRect(f.rect(0.1, 0.28, 0.62, 0.62), 0.08 * f.r.width(), 0.08 * f.r.width());
+    piece.addEllipse(f.rect(0.3, 0.1, 0.22, 0.22));
+    piece.addEllipse(f.rect(0.64, 0.48, 0.22, 0.22));
+    painter.setPen(roundPen(color, stroke * 0.7));
+    painter.drawPath(piece.simplified());
+  } else if (name == "phone.fill") {
+    // A handset on its back: two rounded ends joined by a curved grip.
+    QPainterPath handset;
+    handset.moveTo(f.p(0.2, 0.08));
+    handset.cubicTo(f.p(0.02, 0.2), f.p(0.18, 0.62), f.p(0.4, 0.78));
+    handset.cubicTo(f.p(0.62, 0.96), f.p(0.86, 0.98), f.p(0.92, 0.8));
+    handset.lineTo(f.p(0.7, 0.62));
+    handset.lineTo(f.p(0.58, 0.72));
+    handset.cubicTo(f.p(0.46, 0.64), f.p(0.36, 0.54), f.p(0.28, 0.42));
+    handset.lineTo(f.p(0.38, 0.3));
+    handset.closeSubpath();
+    painter.fillPath(handset, fill);
   } else if (!drawSettingsOutline(painter, name, f)) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);

@@ -16,9 +16,11 @@ namespace orv {
 // "exclamationmark.triangle.fill", "stop.fill", "waveform.slash", "app", "envelope.fill",
 // "message.fill", "list.bullet", "doc.text.fill", "desktopcomputer", "person.3.fill",
 // "person.fill", "star.fill", "xmark.circle.fill", "chevron.left", "chevron.right", "minus.circle",
-// "circle", "mic.fill", "keyboard", "envelope", "trash", "globe", "app.dashed", and the settings
-// pages' outlines "chevron.down", "mic", "gearshape", "bell", "paintbrush", "person.2",
-// "person.crop.circle", "questionmark.circle", "exclamationmark.triangle", "wave.3.right".
+// "circle", "mic.fill", "keyboard", "envelope", "trash", "globe", "app.dashed", "plus",
+// "chevron.down", "ellipsis", "star", "slider.horizontal.3", "puzzlepiece.extension",
+// "phone.fill", and the settings pages' outlines "mic", "gearshape", "bell", "paintbrush",
+// "person.2", "person.crop.circle", "questionmark.circle", "exclamationmark.triangle",
+// "wave.3.right".
 // A name it does not know draws a small filled circle.
 struct SymbolGlyph {
   // Draws the symbol centred in `box`, sized for a font of `points` and `weight`.

@@ -26,10 +26,12 @@ public:
   const std::map<std::string, Card*>& all() const { return cards_; }
 
   // The cards for `ids`, in order: kept ones reused, new ones made by `make` (with the entrance
-  // once the tab has been shown), the others hidden and deleted later, since a card may be
-  // going away from inside one of its own handlers.
+  // once the tab has been shown, and only for rows `enters` accepts when it is given), the
+  // others hidden and deleted later, since a card may be going away from inside one of its own
+  // handlers.
   std::vector<Card*> reconcile(const std::vector<std::string>& ids,
-                               const std::function<Card*(const std::string&)>& make, Clock& clock) {
+                               const std::function<Card*(const std::string&)>& make, Clock& clock,
+                               const std::function<bool(const std::string&)>& enters = {}) {
     const bool reduceMotion = ReduceMotion::isOn();
     std::map<std::string, Card*> kept;
     std::vector<Card*> cards;
@@ -37,7 +39,7 @@ public:
       auto* card = find(id);
       if (!card) {
         card = make(id);
-        if (shown_)
+        if (shown_ && (!enters || enters(id)))
           MeetingEntranceEffect::play(card, clock, reduceMotion);
       }
       cards_.erase(id);

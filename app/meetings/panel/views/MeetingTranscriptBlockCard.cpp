@@ -4,6 +4,7 @@
 #include "app/meetings/panel/views/MeetingPanelStyle.h"
 #include "common/MeetingTimestamp.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -190,6 +191,37 @@ void MeetingTranscriptBlockCard::show(const MeetingTranscriptBlock& block, const
     it = rowsByID_.erase(it);
   }
   block_ = block;
+}
+
+int MeetingTranscriptBlockCard::heightAt(int width) const {
+  return hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
+}
+
+int MeetingTranscriptBlockCard::estimatedHeight(const MeetingTranscriptBlock& block, int width) {
+  // The card's margins (12) and the row margins (4 across, 2 down) around word-wrapped text;
+  // the header is one line of the 12 pt name button.
+  static const int header = [] {
+    QPushButton name("Speaker");
+    name.setFont(MeetingPanelStyle::font(12, QFont::DemiBold));
+    name.setStyleSheet("QPushButton { border: none; padding: 2px 4px; }");
+    return std::max(14, name.sizeHint().height());
+  }();
+  static const QFontMetrics upright(MeetingPanelStyle::font(13));
+  static const QFontMetrics italic([] {
+    auto f = MeetingPanelStyle::font(13);
+    f.setItalic(true);
+    return f;
+  }());
+  const int textWidth = std::max(1, width - 24 - 8);
+  int height = 12 + header + 8 + 12 + 6 * (int(block.segments.size()) - 1);
+  for (const auto& segment : block.segments) {
+    const auto& metrics = segment.isFinal ? upright : italic;
+    height += 4 + metrics
+                      .boundingRect(QRect(0, 0, textWidth, 1 << 24), Qt::TextWordWrap,
+                                    QString::fromStdString(segment.text))
+                      .height();
+  }
+  return height;
 }
 
 QWidget* MeetingTranscriptBlockCard::row(const std::string& segmentID) const {

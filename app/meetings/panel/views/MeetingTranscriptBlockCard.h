@@ -32,6 +32,11 @@ public:
                              QWidget* parent = nullptr);
 
   void show(const MeetingTranscriptBlock& block, const Look& look);
+  // The card's height at `width` as its own layout gives it.
+  int heightAt(int width) const;
+  // A close guess of the height a card of `block` would have at `width`, without building it:
+  // the list sizes the blocks it has not built yet with it.
+  static int estimatedHeight(const MeetingTranscriptBlock& block, int width);
   const MeetingTranscriptBlock& block() const { return block_; }
   QPushButton* nameButton() const { return name_; }
   QWidget* row(const std::string& segmentID) const;

@@ -13,8 +13,19 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orv {
 namespace {
+
+// The list's padding and spacing, and the 1 pt anchor after the last card.
+constexpr int transcriptListTop = 8;
+constexpr int transcriptListBottom = 8;
+constexpr int transcriptListSide = 12;
+constexpr int transcriptCardSpacing = 12;
+constexpr int transcriptAnchorHeight = 1;
+// Cards are built this far above and below the visible part (at least a screen).
+constexpr int transcriptBuildMargin = 400;
 
 // The current speaker's 6 pt dot in the header chip.
 class TranscriptChipDot : public QWidget {
@@ -62,18 +73,17 @@ MeetingTranscriptSection::MeetingTranscriptSection(std::shared_ptr<MeetingLiveMo
   empty_->setContentsMargins(16, 0, 16, 0);
   column->addWidget(empty_, 1);
 
+  // The list's content has no layout: cards sit at the blocks' places, and only those near the
+  // visible part exist.
   scroll_ = new QScrollArea(this);
   scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(true);
+  scroll_->setWidgetResizable(false);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   content_ = new QWidget;
   content_->setAutoFillBackground(false);
-  layout_ = new QVBoxLayout(content_);
-  layout_->setContentsMargins(12, 8, 12, 8);
-  layout_->setSpacing(12);
-  layout_->addStretch(1);
   scroll_->setWidget(content_);
   scroll_->viewport()->setAutoFillBackground(false);
+  scroll_->viewport()->installEventFilter(this);
   column->addWidget(scroll_, 1);
 
   jump_ = new QPushButton("Jump to live", this);
@@ -87,7 +97,11 @@ MeetingTranscriptSection::MeetingTranscriptSection(std::shared_ptr<MeetingLiveMo
 
   // The follow rule reads the scroll bar: the distance from the bottom is (maximum − value).
   auto* bar = scroll_->verticalScrollBar();
-  connect(bar, &QScrollBar::valueChanged, this, [this] { scrolled(); });
+  connect(bar, &QScrollBar::valueChanged, this, [this] {
+    scrolled();
+    if (!placing_)
+      layoutBlocks();
+  });
   connect(bar, &QScrollBar::rangeChanged, this, [this] {
     if (state_.isAutoFollowing())
       scrollToBottom(); // new or longer text keeps the bottom in view
@@ -164,10 +178,61 @@ void MeetingTranscriptSection::refresh() {
   if (!model_)
     return;
 
-  const auto blocks = MeetingTranscriptSectionModel::makeBlocks(model_->segments.get());
+  // Blocks that did not change keep their heights; the others are estimated until built.
+  auto blocks = MeetingTranscriptSectionModel::makeBlocks(model_->segments.get());
+  const int width = cardWidth();
+  std::vector<int> heights(blocks.size());
+  entering_.clear();
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const bool same = width == measuredWidth_ && i < blocks_.size() && blocks_[i] == blocks[i];
+    heights[i] = same ? heights_[i] : MeetingTranscriptBlockCard::estimatedHeight(blocks[i], width);
+    if (knownIDs_.insert(blocks[i].id).second && refreshed_)
+      entering_.insert(blocks[i].id);
+  }
+  blocks_ = std::move(blocks);
+  heights_ = std::move(heights);
+  measuredWidth_ = width;
+  refreshed_ = true;
+  layoutBlocks();
+  entering_.clear();
+  placeJumpButton();
+}
+
+int MeetingTranscriptSection::cardWidth() const {
+  return std::max(1, scroll_->viewport()->width() - 2 * transcriptListSide);
+}
+
+void MeetingTranscriptSection::sizeContent() {
+  tops_.resize(blocks_.size());
+  int y = transcriptListTop;
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    tops_[i] = y;
+    y += heights_[i] + transcriptCardSpacing;
+  }
+  content_->resize(scroll_->viewport()->width(), y + transcriptAnchorHeight + transcriptListBottom);
+}
+
+int MeetingTranscriptSection::viewTop() const {
+  // The scroll bar's range follows the content only once it has been laid out, so the bottom
+  // is worked out here.
+  const int bottom = std::max(0, content_->height() - scroll_->viewport()->height());
+  return state_.isAutoFollowing() ? bottom
+                                  : std::clamp(scroll_->verticalScrollBar()->value(), 0, bottom);
+}
+
+bool MeetingTranscriptSection::buildVisibleCards(int& shiftAbove) {
+  const int top = viewTop();
+  const int margin = std::max(transcriptBuildMargin, scroll_->viewport()->height());
+  const auto from = std::lower_bound(tops_.begin(), tops_.end(), top - margin);
+  std::size_t first = std::size_t(from - tops_.begin());
+  if (first > 0)
+    --first; // the block that starts above the margin may reach into it
+  std::size_t last = first;
+  while (last < blocks_.size() && tops_[last] <= top + scroll_->viewport()->height() + margin)
+    ++last;
   std::vector<std::string> ids;
-  for (const auto& block : blocks)
-    ids.push_back(block.id);
+  for (std::size_t i = first; i < last; ++i)
+    ids.push_back(blocks_[i].id);
   const auto cards = cards_.reconcile(
       ids,
       [this](const std::string& id) {
@@ -175,18 +240,77 @@ void MeetingTranscriptSection::refresh() {
         card->onNamePressed = [this, id] { beginRename(id); };
         return card;
       },
-      clock_);
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    const auto& speakerID = blocks[i].speakerID;
-    cards[i]->show(blocks[i],
-                   {MeetingTranscriptSectionModel::speakerName(*model_, speakerID),
-                    MeetingTranscriptSectionModel::speakerColor(*model_, speakerID),
-                    MeetingTranscriptSectionModel::isCurrentSpeakerBlock(*model_, speakerID)});
+      clock_, [this](const std::string& id) { return entering_.count(id) > 0; });
+  builtFrom_ = first;
+  bool changed = false;
+  for (std::size_t k = 0; k < cards.size(); ++k) {
+    const std::size_t i = first + k;
+    cards[k]->show(blocks_[i], look(blocks_[i]));
+    const int height = cards[k]->heightAt(measuredWidth_);
+    if (height == heights_[i])
+      continue;
+    if (tops_[i] + heights_[i] <= top)
+      shiftAbove += height - heights_[i];
+    heights_[i] = height;
+    changed = true;
   }
-  MeetingKeyedCards<MeetingTranscriptBlockCard>::placeInOrder(layout_, cards);
+  return !changed;
+}
+
+void MeetingTranscriptSection::layoutBlocks() {
+  if (placing_)
+    return;
+  placing_ = true;
+  if (cardWidth() != measuredWidth_) {
+    measuredWidth_ = cardWidth();
+    for (std::size_t i = 0; i < blocks_.size(); ++i)
+      heights_[i] = MeetingTranscriptBlockCard::estimatedHeight(blocks_[i], measuredWidth_);
+  }
+  auto* bar = scroll_->verticalScrollBar();
+  // Built cards replace their estimates; a change above the visible part moves the view with
+  // it, so what the user reads stays in place. A few rounds settle it.
+  for (int round = 0; round < 4; ++round) {
+    sizeContent();
+    int shiftAbove = 0;
+    const bool settled = buildVisibleCards(shiftAbove);
+    if (shiftAbove && !state_.isAutoFollowing())
+      bar->setValue(bar->value() + shiftAbove);
+    if (settled)
+      break;
+  }
+  sizeContent();
+  const auto& built = cards_.order();
+  for (std::size_t k = 0; k < built.size(); ++k) {
+    const std::size_t i = builtFrom_ + k;
+    auto* card = cards_.find(built[k]);
+    card->setGeometry(transcriptListSide, tops_[i], measuredWidth_, heights_[i]);
+    if (card->isHidden())
+      card->setVisible(true);
+  }
   if (state_.isAutoFollowing())
     scrollToBottom();
-  placeJumpButton();
+  placing_ = false;
+}
+
+MeetingTranscriptBlockCard::Look
+MeetingTranscriptSection::look(const MeetingTranscriptBlock& block) const {
+  return {MeetingTranscriptSectionModel::speakerName(*model_, block.speakerID),
+          MeetingTranscriptSectionModel::speakerColor(*model_, block.speakerID),
+          MeetingTranscriptSectionModel::isCurrentSpeakerBlock(*model_, block.speakerID)};
+}
+
+std::vector<std::string> MeetingTranscriptSection::blockIDs() const {
+  std::vector<std::string> ids;
+  ids.reserve(blocks_.size());
+  for (const auto& block : blocks_)
+    ids.push_back(block.id);
+  return ids;
+}
+
+bool MeetingTranscriptSection::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize && refreshed_)
+    layoutBlocks();
+  return QWidget::eventFilter(watched, event);
 }
 
 void MeetingTranscriptSection::scrollToBottom() {
@@ -209,6 +333,21 @@ void MeetingTranscriptSection::jumpToLive() {
 }
 
 void MeetingTranscriptSection::reveal(const std::string& segmentID) {
+  if (!row(segmentID)) {
+    // A block far from the view has no card yet: bring its place into view to build it.
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+      const auto& segments = blocks_[i].segments;
+      if (std::any_of(segments.begin(), segments.end(),
+                      [&](const auto& s) { return s.id == segmentID; })) {
+        // Far from the bottom: the tracking would turn following off on this scroll anyway.
+        const int target = tops_[i] + heights_[i] / 2 - scroll_->viewport()->height() / 2;
+        state_.scrolled(double(content_->height() - target));
+        scroll_->verticalScrollBar()->setValue(target);
+        layoutBlocks();
+        break;
+      }
+    }
+  }
   if (auto* r = row(segmentID)) {
     const int centre = r->mapTo(content_, QPoint(0, r->height() / 2)).y();
     scroll_->verticalScrollBar()->setValue(centre - scroll_->viewport()->height() / 2);

@@ -13,12 +13,12 @@
 
 #include <map>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QVBoxLayout;
 
 namespace orv {
 
@@ -28,6 +28,8 @@ class MeetingSpeakerRenamePopover;
 // The transcript tab: the segments in speaker blocks, one card each, following the newest text
 // while the list stays at the bottom, with "Jump to live" while it does not. It centres and
 // flashes a line on "MeetingRevealSegment" and renames a block's speaker from its name.
+// A long meeting has thousands of blocks: only those near the visible part of the list have
+// cards; the others take their place by an estimated height until they are built.
 class MeetingTranscriptSection : public QWidget {
 public:
   MeetingTranscriptSection(std::shared_ptr<MeetingLiveModel> model, Clock& clock,
@@ -41,8 +43,11 @@ public:
   bool showsJumpToLive() const;
   QScrollArea* list() const { return scroll_; }
   QPushButton* jumpToLiveButton() const { return jump_; }
-  std::vector<std::string> blockIDs() const { return cards_.order(); }
+  std::vector<std::string> blockIDs() const;
+  // The card of a block; null while the block is too far from the visible part to be built.
   MeetingTranscriptBlockCard* card(const std::string& blockID) const;
+  // The blocks that have cards now, in order.
+  const std::vector<std::string>& builtBlockIDs() const { return cards_.order(); }
   // The row of a segment, for reveals and tests; null when no card shows it.
   QWidget* row(const std::string& segmentID) const;
   void jumpToLive();
@@ -54,9 +59,19 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent*) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void refresh();
+  // Sizes the list for the blocks' heights and builds the cards near the visible part.
+  void layoutBlocks();
+  // Builds the cards near the visible part and takes their own heights; false when a height
+  // changed (the list is sized again). `shiftAbove` gets the change above the visible part.
+  bool buildVisibleCards(int& shiftAbove);
+  void sizeContent();
+  int viewTop() const;
+  int cardWidth() const;
+  MeetingTranscriptBlockCard::Look look(const MeetingTranscriptBlock& block) const;
   void scrollToBottom();
   void scrolled();
   void placeJumpButton();
@@ -71,8 +86,16 @@ private:
   QLabel* empty_;
   QScrollArea* scroll_;
   QWidget* content_;
-  QVBoxLayout* layout_;
   QPushButton* jump_;
+  std::vector<MeetingTranscriptBlock> blocks_;
+  std::vector<int> heights_;  // per block: a built card's own, else the estimate
+  std::vector<int> tops_;     // per block, in the list's content
+  int measuredWidth_ = -1;    // the card width the heights are for
+  std::size_t builtFrom_ = 0; // the index of the first built block
+  std::unordered_set<std::string> knownIDs_;
+  std::unordered_set<std::string> entering_; // blocks new in this refresh: their cards enter
+  bool refreshed_ = false;
+  bool placing_ = false;
   MeetingKeyedCards<MeetingTranscriptBlockCard> cards_;
   QTimer flashFrames_;
   MeetingModelWatch watch_;

@@ -14,6 +14,7 @@
 #include "app/onboarding/flow/views/OnboardingPermsPage.h"
 #include "app/onboarding/flow/views/OnboardingPlaceholder.h"
 #include "app/onboarding/flow/views/OnboardingStageCard.h"
+#include "app/onboarding/flow/views/OnboardingTransitionEffect.h"
 #include "app/onboarding/flow/views/SpeedRaceStageView.h"
 #include "app/onboarding/flow/views/StreakStageView.h"
 #include "app/shell/AppState.h"
@@ -250,6 +251,10 @@ void OnboardingContainerView::modelChanged() {
 }
 
 void OnboardingContainerView::showStep() {
+  // The first step just appears; every change after it runs the step spring's transitions.
+  const bool animate = shownStep_.has_value() && *shownStep_ != model_->currentStep();
+  const bool wasAccount =
+      shownStep_ && onboardingStepOrPerms(*shownStep_) == OnboardingStep::account;
   shownStep_ = model_->currentStep();
   const OnboardingStep step = model_->step();
   error_->setText(QString::fromStdString(model_->errorMessage()));
@@ -264,6 +269,9 @@ void OnboardingContainerView::showStep() {
         account_, [this] { model_->jumpToStep(static_cast<int>(OnboardingStep::streak)); },
         onExitReplay, panel_);
   }
+  if (animate && account != wasAccount) // the sign-up screen and the row cross-fade
+    transition(account ? row_ : static_cast<QWidget*>(signup_),
+               account ? static_cast<QWidget*>(signup_) : row_, 1);
   if (signup_) {
     signup_->setVisible(account);
     if (account) {
@@ -273,11 +281,26 @@ void OnboardingContainerView::showStep() {
   }
   row_->setVisible(!account);
 
+  // Inside the panel's row, each change fades: the title by its text (growing from 0.9 at its
+  // leading edge), the Back button as it comes and goes.
+  const bool fades = animate && !account && !wasAccount;
   const std::string name = account_->cleanFirstName();
-  title_->setText(QString::fromStdString(OnboardingStepTexts::title(step, name)));
-  subtitle_->setText(QString::fromStdString(OnboardingStepTexts::subtitle(step)));
-  back_->setVisible(model_->currentStep() > 0);
+  const auto title = QString::fromStdString(OnboardingStepTexts::title(step, name));
+  const bool newTitle = fades && title != title_->text();
+  if (newTitle)
+    transition(title_, nullptr, titleScaleFrom);
+  title_->setText(title);
+  if (newTitle)
+    transition(nullptr, title_, titleScaleFrom);
+  setSubtitle(QString::fromStdString(OnboardingStepTexts::subtitle(step)));
+  const bool backShown = model_->currentStep() > 0;
+  if (fades && backShown != back_->isVisibleTo(this))
+    transition(backShown ? nullptr : static_cast<QWidget*>(back_),
+               backShown ? static_cast<QWidget*>(back_) : nullptr, 1);
+  back_->setVisible(backShown);
 
+  if (fades && stage_) // each step's scene fades out, and the next one in, fresh
+    transition(stage_, nullptr, 1);
   for (QPointer<QWidget>* old : {&stage_, &compactStage_, &page_})
     if (*old) {
       (*old)->hide();
@@ -293,6 +316,8 @@ void OnboardingContainerView::showStep() {
     stage_ = makeScene(step);
     stage_->setParent(stageColumn_);
     stage_->show();
+    if (fades)
+      transition(nullptr, stage_, 1);
   } else if (step != OnboardingStep::perms) {
     compactStage_ = makeScene(step);
     compactStage_->setFixedHeight(int(geometry_.compactStageHeight()));
@@ -301,6 +326,21 @@ void OnboardingContainerView::showStep() {
   page_ = makePage(step);
   body_->addWidget(page_);
   layoutPanel();
+}
+
+void OnboardingContainerView::transition(QWidget* leaving, QWidget* entering, double scale) {
+  const auto spring = OnboardingTransitionEffect::stepSpring();
+  if (leaving)
+    OnboardingTransitionEffect::leave(leaving, env_.clock, spring, scale);
+  if (entering)
+    OnboardingTransitionEffect::enter(entering, env_.clock, spring, scale);
+}
+
+void OnboardingContainerView::setSubtitle(const QString& text) {
+  // Line spacing 3: three points added between the lines.
+  subtitle_->setText(QString("<div style=\"line-height: 3px; -qt-line-height-type: "
+                             "line-distance;\">%1</div>")
+                         .arg(text.toHtmlEscaped()));
 }
 
 QWidget* OnboardingContainerView::makeScene(OnboardingStep step) {

@@ -32,6 +32,8 @@ class OnboardingContainerView : public QWidget {
   Q_OBJECT
 public:
   using Environment = OnboardingContainerModel::Environment;
+  // A new title grows from this scale as it fades in.
+  static constexpr double titleScaleFrom = 0.9;
   // The desktop's services: standard settings, the X screens, PulseAudio, the session's
   // accessibility and workspace, the system clock, main executor and worker pool.
   static Environment sharedEnvironment();
@@ -74,6 +76,9 @@ private:
   void buildPanel();
   void modelChanged();
   void showStep();
+  // Runs the step spring's fade on a leaving and an entering widget (either may be null).
+  void transition(QWidget* leaving, QWidget* entering, double scale);
+  void setSubtitle(const QString& text);
   QWidget* makeScene(OnboardingStep step);
   QWidget* makePage(OnboardingStep step);
   void layoutPanel();

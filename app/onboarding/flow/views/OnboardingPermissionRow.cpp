@@ -4,6 +4,7 @@
 #include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/onboarding/flow/views/OnboardingColors.h"
 #include "app/onboarding/flow/views/OnboardingPageKit.h"
+#include "app/onboarding/flow/views/OnboardingTransitionEffect.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,10 +71,17 @@ OnboardingPermissionRow::OnboardingPermissionRow(const QString& symbol, const QS
   row->addWidget(badge_, 0, Qt::AlignVCenter);
 }
 
-void OnboardingPermissionRow::setGranted(bool granted) {
+void OnboardingPermissionRow::setGranted(bool granted, Clock* animateOn) {
+  const bool changes = granted != !badge_->isHidden();
+  QWidget* leaving = granted ? static_cast<QWidget*>(allow_) : badge_;
+  QWidget* entering = granted ? badge_ : static_cast<QWidget*>(allow_);
+  if (changes && animateOn)
+    OnboardingTransitionEffect::leave(leaving, *animateOn, TimingCurve::easeOut(0.2));
   setSelected(granted);
   allow_->setVisible(!granted);
   badge_->setVisible(granted);
+  if (changes && animateOn && isVisible())
+    OnboardingTransitionEffect::enter(entering, *animateOn, TimingCurve::easeOut(0.2));
 }
 
 } // namespace orv

@@ -29,8 +29,9 @@ OnboardingPermsPage::OnboardingPermsPage(OnboardingContainerModel& model, QWidge
 }
 
 void OnboardingPermsPage::refresh() {
-  microphone_->setGranted(model_.micPermissionGranted());
-  accessibility_->setGranted(model_.hasAccessibility());
+  // The flags change inside a 0.2 s ease-out: only a row whose flag changed fades.
+  microphone_->setGranted(model_.micPermissionGranted(), &model_.clock());
+  accessibility_->setGranted(model_.hasAccessibility(), &model_.clock());
 }
 
 } // namespace orv

@@ -112,11 +112,14 @@ TEST_F(MeetingLiveTabsTest, FlowLayoutsMeasureWrappedRows) {
 
 TEST_F(MeetingLiveTabsTest, TranscriptShowsBlocksLabelsAndTheEmptyState) {
   MeetingTranscriptSection section(model, clock, clock, center);
+  section.resize(360, 600);
+  section.show();
   EXPECT_TRUE(section.showsEmptyState());
   EXPECT_FALSE(section.showsJumpToLive());
   model->speakers.set({liveSpeaker("A", 1, true), liveSpeaker("B", 2)});
   model->segments.set({liveSegment("seg1", "A"), liveSegment("seg2", "A"), liveSegment("seg3", "B"),
                        liveSegment("seg4", "A"), liveSegment("seg5", "ghost")});
+  liveTabsSettle();
   EXPECT_FALSE(section.showsEmptyState());
   EXPECT_EQ(section.blockIDs(), (std::vector<std::string>{"seg1", "seg3", "seg4", "seg5"}));
   EXPECT_EQ(section.card("seg1")->nameButton()->text(), "You");
@@ -196,6 +199,60 @@ TEST_F(MeetingLiveTabsTest, RevealNotificationCentresAndFlashesTheRow) {
   EXPECT_FALSE(section.state().isAutoFollowing()); // centring moved away from the bottom
   clock.advanceSeconds(1.25);
   EXPECT_EQ(section.state().flashingSegmentID(), std::nullopt);
+}
+
+TEST_F(MeetingLiveTabsTest, LongTranscriptBuildsOnlyCardsNearTheView) {
+  MeetingTranscriptSection section(model, clock, clock, center);
+  section.resize(360, 300);
+  section.show();
+  std::vector<MeetingTranscriptSegment> many;
+  for (int i = 0; i < 600; ++i)
+    many.push_back(liveSegment("seg" + std::to_string(i), (i / 2) % 2 ? "A" : "B"));
+  model->segments.set(many);
+  liveTabsSettle();
+  ASSERT_EQ(section.blockIDs().size(), 300u);
+  auto* bar = section.list()->verticalScrollBar();
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_LT(section.builtBlockIDs().size(), 40u);
+  EXPECT_NE(section.card("seg598"), nullptr);
+  EXPECT_EQ(section.card("seg0"), nullptr);
+  // Built cards sit one after another, 12 apart, wherever the list is.
+  auto gapsAreEven = [&] {
+    const auto& built = section.builtBlockIDs();
+    for (std::size_t k = 1; k < built.size(); ++k)
+      if (section.card(built[k])->y() != section.card(built[k - 1])->geometry().bottom() + 1 + 12)
+        return false;
+    return true;
+  };
+  EXPECT_TRUE(gapsAreEven());
+
+  // Scrolling builds the cards it reaches, without their entrance, and drops far ones.
+  bar->setValue(0);
+  liveTabsSettle();
+  ASSERT_NE(section.card("seg0"), nullptr);
+  EXPECT_EQ(section.card("seg0")->y(), 8);
+  EXPECT_EQ(section.card("seg0")->graphicsEffect(), nullptr);
+  EXPECT_EQ(section.card("seg598"), nullptr);
+  EXPECT_TRUE(gapsAreEven());
+
+  // A reveal far from the view builds the segment's card and centres its row.
+  center.post("MeetingRevealSegment", nullptr, {{"segmentID", "seg301"}});
+  clock.runPending();
+  liveTabsSettle();
+  auto* row = section.row("seg301");
+  ASSERT_NE(row, nullptr);
+  auto* viewport = section.list()->viewport();
+  EXPECT_NEAR(row->mapTo(viewport, QPoint(0, row->height() / 2)).y(), viewport->height() / 2, 1);
+
+  // Back at the bottom, a new block enters with its entrance.
+  section.jumpToLiveButton()->click();
+  liveTabsSettle();
+  many.push_back(liveSegment("late", "C"));
+  model->segments.set(many);
+  liveTabsSettle();
+  ASSERT_NE(section.card("late"), nullptr);
+  EXPECT_NE(section.card("late")->graphicsEffect(), nullptr);
+  EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 TEST_F(MeetingLiveTabsTest, RenamePopoverTrimsRefusesBlankAndEscapeCancels) {

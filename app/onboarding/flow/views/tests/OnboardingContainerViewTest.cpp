@@ -6,6 +6,7 @@
 #include "app/account/OnboardingAccountModel.h"
 #include "app/account/views/AuthPrimaryPillButton.h"
 #include "app/account/views/AuthSecondaryPillButton.h"
+#include "app/account/views/OnboardingSignupScreen.h"
 #include "app/account/views/OrvindleWaveBars.h"
 #include "app/onboarding/flow/views/DictationPlacementChoiceCards.h"
 #include "app/onboarding/flow/views/OnboardingCard.h"
@@ -14,12 +15,14 @@
 #include "app/onboarding/flow/views/OnboardingPageKit.h"
 #include "app/onboarding/flow/views/OnboardingPermissionRow.h"
 #include "app/onboarding/flow/views/OnboardingPermsPage.h"
+#include "app/onboarding/flow/views/OnboardingTransitionEffect.h"
 #include "app/onboarding/flow/views/testing/PinnedFonts.h"
 #include "app/shell/views/tests/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
 #include "platform/accessibility/ScriptedAccessibility.h"
 #include "platform/audio/ScriptedAudioSystem.h"
+#include "platform/screens/ReduceMotion.h"
 #include "platform/screens/ScriptedScreens.h"
 #include "platform/workspace/ScriptedWorkspace.h"
 
@@ -27,6 +30,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -172,6 +176,8 @@ TEST_F(OnboardingContainerViewTest, AGrantFlipsOnlyItsOwnRowAtTheNextTick) {
   clock_.advanceSeconds(1);
   settle();
   EXPECT_TRUE(mic->isGranted());
+  auto* micFade = mic->allowedBadge()->graphicsEffect();
+  EXPECT_TRUE(micFade);
   EXPECT_TRUE(mic->allowedBadge()->isVisibleTo(mic));
   EXPECT_FALSE(mic->allowButton()->isVisibleTo(mic));
   EXPECT_FALSE(typing->isGranted());
@@ -185,6 +191,74 @@ TEST_F(OnboardingContainerViewTest, AGrantFlipsOnlyItsOwnRowAtTheNextTick) {
   clock_.advanceSeconds(1);
   settle();
   EXPECT_TRUE(typing->isGranted());
+  // Only the row that changed fades its trailing control: the badge in, a picture of the
+  // button out; the other row's fade from its own grant is left as it was.
+  EXPECT_TRUE(dynamic_cast<OnboardingTransitionEffect*>(typing->allowedBadge()->graphicsEffect()));
+  EXPECT_TRUE(typing->findChild<QLabel*>("leaving"));
+  EXPECT_EQ(mic->allowedBadge()->graphicsEffect(), micFade);
+}
+
+// The transition on `widget` now, if any.
+OnboardingTransitionEffect* containerFade(QWidget* widget) {
+  return dynamic_cast<OnboardingTransitionEffect*>(widget->graphicsEffect());
+}
+
+TEST_F(OnboardingContainerViewTest, StepChangesFadeTitleSceneAndBackOnTheStepSpring) {
+  for (const bool reduceMotion : {false, true}) {
+    ReduceMotion::setReader([reduceMotion] { return reduceMotion; });
+    auto& view = show({1000, 700});
+    EXPECT_FALSE(containerFade(view.titleLabel())); // the first step just appears
+    const QString firstTitle = view.titleLabel()->text();
+    press(view.continueButton());
+
+    auto* title = containerFade(view.titleLabel());
+    ASSERT_TRUE(title) << reduceMotion;
+    EXPECT_DOUBLE_EQ(title->opacity(), 0);
+    EXPECT_DOUBLE_EQ(title->scale(), reduceMotion ? 1 : 0.9); // from the leading edge
+    ASSERT_TRUE(containerFade(view.stage()));
+    ASSERT_TRUE(containerFade(view.backButton()));
+    // The old title and scene leave as pictures of themselves, fading from full.
+    const auto leaving = view.findChildren<QLabel*>("leaving");
+    auto leavingFrom = [&](QWidget* parent) {
+      return std::count_if(leaving.begin(), leaving.end(), [&](QLabel* picture) {
+        return picture->parentWidget() == parent && containerFade(picture)->opacity() == 1;
+      });
+    };
+    EXPECT_EQ(leavingFrom(view.titleLabel()->parentWidget()), 1);
+    EXPECT_EQ(leavingFrom(view.stageColumn()), 1);
+
+    clock_.advanceSeconds(0.19); // halfway along the spring
+    EXPECT_GT(title->opacity(), 0.3);
+    EXPECT_LT(title->opacity(), 1);
+    clock_.advanceSeconds(2);
+    std::vector<QWidget*> fading{view.titleLabel(), view.stage(), view.backButton()};
+    fading.insert(fading.end(), leaving.begin(), leaving.end());
+    for (auto* w : fading)
+      if (auto* fade = containerFade(w))
+        fade->tick();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(view.titleLabel()->graphicsEffect()); // settled: plain drawing again
+    EXPECT_TRUE(view.findChildren<QLabel*>("leaving").empty());
+    EXPECT_NE(view.titleLabel()->text(), firstTitle);
+  }
+  ReduceMotion::setReader([] { return false; });
+}
+
+TEST_F(OnboardingContainerViewTest, TheSignUpScreenAndThePanelRowCrossFade) {
+  screens_.setScreens({});
+  auto& view = show({1000, 700});
+  view.model().jumpToStep(static_cast<int>(OnboardingStep::account));
+  QApplication::processEvents();
+  ASSERT_TRUE(view.accountStep());
+  EXPECT_TRUE(containerFade(view.accountStep()));
+  EXPECT_EQ(view.panel()->findChildren<QLabel*>("leaving", Qt::FindDirectChildrenOnly).size(),
+            1u);                                  // the row, leaving
+  EXPECT_FALSE(containerFade(view.titleLabel())); // hidden with the row: no title fade
+  view.model().jumpToStep(static_cast<int>(OnboardingStep::streak));
+  QApplication::processEvents();
+  EXPECT_EQ(view.panel()->findChildren<QLabel*>("leaving", Qt::FindDirectChildrenOnly).size(),
+            2u); // and now the sign-up screen
 }
 
 TEST_F(OnboardingContainerViewTest, DeniedMicrophoneAllowOpensTheSettings) {
