@@ -97,6 +97,13 @@ PillSegmentedControl::PillSegmentedControl(const std::string& title,
     : QWidget(parent), selection_(selection), onSelect_(std::move(onSelect)) {
   setAccessibleName(QString::fromStdString(title));
   setFocusPolicy(Qt::StrongFocus);
+  highlightMove_ = new QVariantAnimation(this);
+  highlightMove_->setDuration(selectionMoveMs);
+  highlightMove_->setEasingCurve(QEasingCurve::InOutQuad);
+  connect(highlightMove_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+    highlight_ = v.toRectF();
+    pill_->update();
+  });
   pill_ = new PillSurface(
       [this] {
         return highlightMove_->state() == QAbstractAnimation::Running ? highlight_
@@ -117,13 +124,6 @@ PillSegmentedControl::PillSegmentedControl(const std::string& title,
   auto* outer = new QHBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(track_);
-  highlightMove_ = new QVariantAnimation(this);
-  highlightMove_->setDuration(selectionMoveMs);
-  highlightMove_->setEasingCurve(QEasingCurve::InOutQuad);
-  connect(highlightMove_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-    highlight_ = v.toRectF();
-    pill_->update();
-  });
   restyle();
 }
 

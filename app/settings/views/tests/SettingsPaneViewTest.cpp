@@ -3,6 +3,7 @@
 // session bus, so the desktop tests (a settings program on PATH, AT-SPI's switch, a
 // screenshot) run beside the others.
 #include "app/dictation/capture/AudioInputDeviceManager.h"
+#include "app/settings/views/CenteredPillTrack.h"
 #include "app/settings/views/FlowLayout.h"
 #include "app/settings/views/HotkeySettingsView.h"
 #include "app/settings/views/LanguageRow.h"
@@ -30,6 +31,9 @@
 #include <QGraphicsEffect>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -174,6 +178,38 @@ TEST_F(SettingsPaneTest, HeaderShowsVersionAndCloseButtonOnlyWhenAsked) {
   EXPECT_EQ(dismissed, 1);
 }
 
+TEST_F(SettingsPaneTest, SignOutAlertRunsTheSignOutOnlyFromItsDestructiveButton) {
+  int signedOut = 0;
+  auto pane = std::make_unique<SettingsView>(
+      SettingsView::Environment{store,
+                                *devices,
+                                accessibility,
+                                workspace,
+                                clock,
+                                {},
+                                [&] { ++signedOut; },
+                                {},
+                                std::nullopt},
+      SettingsView::Options{Category::account, std::nullopt, false, {}});
+  pane->show();
+  for (const char* choice : {"Cancel", "Sign out"}) {
+    pane->setShowLogoutConfirmation(true);
+    auto* alert = pane->findChild<QMessageBox*>("signOutAlert");
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->windowTitle(), "Sign out");
+    EXPECT_EQ(alert->text(), "Are you sure you want to sign out?");
+    ASSERT_EQ(alert->buttons().size(), 2);
+    for (auto* button : alert->buttons())
+      if (button->text() == choice)
+        button->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(pane->state().showLogoutConfirmation);
+    EXPECT_EQ(signedOut, 0) << choice; // the sign-out runs on the main queue's next turn
+    clock.runPending();
+  }
+  EXPECT_EQ(signedOut, 1);
+}
+
 TEST_F(SettingsPaneTest, PillArrowKeysClampAndRewriteTheSelection) {
   std::vector<int> writes;
   PillSegmentedControl control("Settings sections", {"One", "Two", "Three"}, 0,
@@ -204,6 +240,25 @@ TEST_F(SettingsPaneTest, PillArrowKeysClampAndRewriteTheSelection) {
   QTest::keyClick(&control, Qt::Key_Left);
   control.segment(0)->click();
   EXPECT_TRUE(writes.empty());
+}
+
+TEST_F(SettingsPaneTest, PillTrackPlacesNarrowPillsAndScrollsWideOnes) {
+  PillSegmentedControl control("Sections", {"General", "Keyboard", "Styles"}, 0, {});
+  control.resize(1000, 44);
+  control.show();
+  QApplication::processEvents();
+  const int pillWidth = control.pill()->width();
+  ASSERT_GT(pillWidth, 100);
+  EXPECT_EQ(control.pill()->x(), 0); // leading
+  EXPECT_EQ(control.track()->horizontalScrollBar()->maximum(), 0);
+  control.setTrackAlignment(Qt::AlignHCenter);
+  QApplication::processEvents();
+  EXPECT_NEAR(control.pill()->x(), (control.track()->viewport()->width() - pillWidth) / 2, 1);
+  control.resize(pillWidth / 2, 44); // narrower than the pill: it keeps its width and scrolls
+  QApplication::processEvents();
+  EXPECT_EQ(control.pill()->width(), pillWidth);
+  EXPECT_GT(control.track()->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(control.height(), 44);
 }
 
 // A child of a fixed ideal size.
