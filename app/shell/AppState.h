@@ -72,6 +72,9 @@ public:
   ThemePreference themePreference() const { return themePreference_; }
   void setThemePreference(ThemePreference theme);
 
+  // The settings store the state mirrors the account into (the settings pane writes it too).
+  SettingsStore& settings() const { return deps_.settings; }
+
   // Observers run on the main thread after every change.
   int observe(std::function<void()> observer);
   void stopObserving(int token);

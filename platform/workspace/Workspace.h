@@ -45,8 +45,8 @@ public:
   virtual int observeActivation(ActivationObserver observer) = 0;
   virtual void stopObserving(int token) = 0;
   // Opens the URL with the desktop's handler; false when no handler could be started. The
-  // original platform's settings addresses ("x-apple.systempreferences:...") have no page here
-  // and open nothing.
+  // original platform's settings addresses ("x-apple.systempreferences:...") open the desktop's
+  // matching settings page where there is one (`desktopSettingsCommand`), else nothing.
   virtual bool openURL(const std::string& url) = 0;
 
   // The process-wide workspace the application installs at start-up. Until one is installed,

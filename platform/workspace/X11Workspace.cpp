@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "platform/workspace/ApplicationAliases.h"
+#include "platform/workspace/DesktopSettingsPages.h"
 #include "platform/workspace/DetachedProcess.h"
 
 #include <X11/Xatom.h>
@@ -232,6 +233,8 @@ bool X11Workspace::openURL(const std::string& url) {
   if (url.empty() || url[0] == '-') // never read as an option
     return false;
   if (url.rfind("x-apple.", 0) == 0) { // a settings page of another platform
+    if (auto command = desktopSettingsCommand(url); command && spawnDetached(*command))
+      return true;
     Log::line("Workspace", "No page on this desktop for " + url.substr(0, url.find(':')));
     return false;
   }

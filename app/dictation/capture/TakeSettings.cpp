@@ -23,6 +23,10 @@ bool isAutoPasteEnabled(const SettingsStore& store) {
   return onUnlessStoredFalse(store, "autoPasteEnabled");
 }
 
+bool isInstantDictationEnabled(const SettingsStore& store) {
+  return onUnlessStoredFalse(store, "instantDictationEnabled");
+}
+
 bool isCmdFnFollowUpsEnabled(const SettingsStore& store) {
   return onUnlessStoredFalse(store, "cmdFnFollowUpsEnabled");
 }

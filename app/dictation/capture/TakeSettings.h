@@ -9,6 +9,7 @@ namespace orv {
 bool isDictationSoundsEnabled(const SettingsStore& store = SettingsStore::standard());
 bool isAutoCopyEnabled(const SettingsStore& store = SettingsStore::standard());
 bool isAutoPasteEnabled(const SettingsStore& store = SettingsStore::standard());
+bool isInstantDictationEnabled(const SettingsStore& store = SettingsStore::standard());
 bool isCmdFnFollowUpsEnabled(const SettingsStore& store = SettingsStore::standard());
 
 } // namespace orv

@@ -3,7 +3,7 @@
 #include "app/dictation/corrections/CorrectionLearningService.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SourceAppIcon.h"
-#include "app/dictation/take/views/FlowBoxLayout.h"
+#include "app/settings/views/FlowLayout.h"
 #include "app/settings/views/FormattingPalette.h"
 #include "app/settings/views/FormattingSymbolButton.h"
 #include "app/settings/views/SettingsCard.h"
@@ -58,7 +58,7 @@ FormattingChipFlow::FormattingChipFlow(std::vector<Scope> scopes,
                                        const DesktopEntries& entries, QWidget* parent)
     : QWidget(parent), scopes_(std::move(scopes)), onRemove_(std::move(onRemove)),
       entries_(entries) {
-  auto* flow = new FlowBoxLayout(8, FlowLayoutEngine::Policy{}, this);
+  auto* flow = new FlowLayout(8, this);
   flow->setContentsMargins(0, 0, 0, 0);
   for (const auto& scope : scopes_)
     flow->addWidget(makeChip(scope));

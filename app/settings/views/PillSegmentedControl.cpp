@@ -1,60 +1,211 @@
 #include "app/settings/views/PillSegmentedControl.h"
 
 #include "app/dictation/take/views/Palette.h"
+#include "app/dictation/take/views/SymbolGlyph.h"
+#include "app/settings/views/CenteredPillTrack.h"
+#include "app/settings/views/SettingsCard.h"
+#include "platform/screens/ReduceMotion.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QPushButton>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include <functional>
 
 namespace orv {
+namespace {
+
+constexpr int segmentIconPoints = 14;
+constexpr int segmentIconGap = 6;
+constexpr int segmentSidePadding = 16;
+constexpr int segmentMinimumHeight = 36;
+constexpr int selectionMoveMs = 180;
+
+// One segment: an optional symbol and the option's text; the pill draws the selected shape.
+class PillSegmentButton final : public QAbstractButton {
+public:
+  PillSegmentButton(const QString& text, QWidget* parent) : QAbstractButton(parent) {
+    setText(text);
+    setAccessibleName(text);
+    setFont(Palette::font(14, QFont::Medium));
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+  }
+  void setSymbol(std::string name) {
+    symbol_ = std::move(name);
+    updateGeometry();
+    update();
+  }
+  QSize sizeHint() const override {
+    const int textWidth = fontMetrics().horizontalAdvance(text());
+    const int iconWidth = symbol_.empty() ? 0 : segmentIconPoints + segmentIconGap;
+    return {textWidth + iconWidth + 2 * segmentSidePadding,
+            std::max(segmentMinimumHeight, fontMetrics().height())};
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool dark = Palette::isDark(*this);
+    const QColor colour =
+        (isChecked() ? Palette::textPrimary : Palette::textSecondary).resolved(dark);
+    double x = segmentSidePadding;
+    if (!symbol_.empty()) {
+      SymbolGlyph::draw(painter, symbol_, QRectF(x, 0, segmentIconPoints, height()),
+                        segmentIconPoints, QFont::Normal, colour);
+      x += segmentIconPoints + segmentIconGap;
+    }
+    painter.setPen(colour);
+    painter.setFont(font());
+    painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+  }
+
+private:
+  std::string symbol_;
+};
+
+// The pill: the surface-coloured rounded shape and the selected segment's shape on it.
+class PillSurface final : public QWidget {
+public:
+  PillSurface(std::function<QRectF()> highlight, QWidget* parent)
+      : QWidget(parent), highlight_(std::move(highlight)) {}
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const bool dark = Palette::isDark(*this);
+    SettingsCard::paintShape(painter, QRectF(rect()), 14, Palette::track.resolved(dark),
+                             Palette::hairline.resolved(dark), 0.5);
+    if (const QRectF shape = highlight_(); !shape.isEmpty())
+      SettingsCard::paintShape(painter, shape, 10, Palette::surface.resolved(dark),
+                               Palette::hairline.resolved(dark), 0.5);
+  }
+
+private:
+  std::function<QRectF()> highlight_;
+};
+
+} // namespace
 
 PillSegmentedControl::PillSegmentedControl(const std::string& title,
                                            const std::vector<std::string>& labels, int selection,
                                            std::function<void(int)> onSelect, QWidget* parent)
     : QWidget(parent), selection_(selection), onSelect_(std::move(onSelect)) {
   setAccessibleName(QString::fromStdString(title));
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(3, 3, 3, 3);
-  row->setSpacing(2);
+  setFocusPolicy(Qt::StrongFocus);
+  highlightMove_ = new QVariantAnimation(this);
+  highlightMove_->setDuration(selectionMoveMs);
+  highlightMove_->setEasingCurve(QEasingCurve::InOutQuad);
+  connect(highlightMove_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+    highlight_ = v.toRectF();
+    pill_->update();
+  });
+  pill_ = new PillSurface(
+      [this] {
+        return highlightMove_->state() == QAbstractAnimation::Running ? highlight_
+                                                                      : segmentRect(selection_);
+      },
+      nullptr);
+  auto* row = new QHBoxLayout(pill_);
+  row->setContentsMargins(4, 4, 4, 4);
+  row->setSpacing(4);
   for (size_t i = 0; i < labels.size(); ++i) {
-    auto* segment = new QPushButton(QString::fromStdString(labels[i]), this);
-    segment->setFont(Palette::font(12, QFont::Medium));
-    segment->setCursor(Qt::PointingHandCursor);
-    connect(segment, &QPushButton::clicked, this, [this, i] {
-      const int index = int(i);
-      if (onSelect_)
-        onSelect_(index);
-    });
+    auto* segment = new PillSegmentButton(QString::fromStdString(labels[i]), pill_);
+    segment->installEventFilter(this);
+    connect(segment, &QAbstractButton::clicked, this, [this, i] { choose(int(i), true); });
     row->addWidget(segment);
     segments_.push_back(segment);
   }
-  row->addStretch(1);
+  track_ = new CenteredPillTrack(44, Qt::AlignLeft, pill_, this);
+  auto* outer = new QHBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(track_);
   restyle();
+}
+
+void PillSegmentedControl::setIcons(std::vector<std::string> icons) {
+  for (int i = 0; i < count(); ++i)
+    static_cast<PillSegmentButton*>(segments_[size_t(i)])
+        ->setSymbol(size_t(i) < icons.size() ? icons[size_t(i)] : "circle");
+  pill_->adjustSize();
+}
+
+void PillSegmentedControl::setTrackAlignment(Qt::Alignment alignment) {
+  track_->setContentAlignment(alignment);
 }
 
 void PillSegmentedControl::setSelection(int index) {
+  const bool animated = animateNextSelection_ && !ReduceMotion::isOn();
+  animateNextSelection_ = false;
   if (index == selection_)
     return;
+  const int previous = selection_;
   selection_ = index;
+  const QRectF from =
+      highlightMove_->state() == QAbstractAnimation::Running ? highlight_ : segmentRect(previous);
+  const QRectF target = segmentRect(index);
+  highlightMove_->stop();
+  if (animated && !from.isEmpty() && !target.isEmpty()) {
+    highlight_ = from;
+    highlightMove_->setStartValue(from);
+    highlightMove_->setEndValue(target);
+    highlightMove_->start();
+  }
   restyle();
 }
 
-QPushButton* PillSegmentedControl::segment(int index) const {
+QAbstractButton* PillSegmentedControl::segment(int index) const {
   return index >= 0 && index < count() ? segments_[size_t(index)] : nullptr;
 }
 
-void PillSegmentedControl::restyle() {
-  const bool dark = Palette::isDark(*this);
-  for (int i = 0; i < count(); ++i) {
-    const bool chosen = i == selection_;
-    segments_[size_t(i)]->setStyleSheet(
-        QString("QPushButton { border: none; border-radius: 12px; padding: 5px 14px;"
-                " background: %1; color: %2; }")
-            .arg(chosen ? Palette::accent.resolved(dark).name(QColor::HexArgb)
-                        : Palette::track.resolved(dark).name(QColor::HexArgb),
-                 chosen ? QString("#000000")
-                        : Palette::textSecondary.resolved(dark).name(QColor::HexArgb)));
-    segments_[size_t(i)]->setAccessibleDescription(chosen ? "selected" : "");
+void PillSegmentedControl::choose(int index, bool animated) {
+  if (!isEnabled())
+    return;
+  // The owner's write comes back through setSelection; a press moves the shape, a key does not.
+  animateNextSelection_ = animated;
+  if (onSelect_)
+    onSelect_(index);
+  animateNextSelection_ = false;
+  restyle(); // a checkable segment toggles itself on a click: show the owner's selection again
+}
+
+void PillSegmentedControl::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (key != Qt::Key_Left && key != Qt::Key_Right)
+    return QWidget::keyPressEvent(event);
+  if (!isEnabled() || selection_ < 0 || selection_ >= count())
+    return;
+  choose(key == Qt::Key_Left ? std::max(0, selection_ - 1) : std::min(count() - 1, selection_ + 1),
+         false);
+}
+
+bool PillSegmentedControl::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) {
+      keyPressEvent(key);
+      return true;
+    }
   }
+  return QWidget::eventFilter(watched, event);
+}
+
+QRectF PillSegmentedControl::segmentRect(int index) const {
+  const auto* button = segment(index);
+  return button && button->width() > 0 ? QRectF(button->geometry()) : QRectF();
+}
+
+void PillSegmentedControl::restyle() {
+  for (int i = 0; i < count(); ++i) {
+    auto* button = segments_[size_t(i)];
+    button->setChecked(i == selection_);
+    button->update();
+  }
+  pill_->update();
 }
 
 } // namespace orv

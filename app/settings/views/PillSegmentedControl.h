@@ -6,28 +6,51 @@
 #include <string>
 #include <vector>
 
-class QButtonGroup;
-class QPushButton;
+class QAbstractButton;
+class QVariantAnimation;
 
 namespace orv {
 
-// A row of pill segments, one per option in order; the selected one is drawn chosen and a click
-// on another hands its index to `onSelect` (the caller stores it and sets the selection back).
+class CenteredPillTrack;
+
+// A pill of segments, one per option in order, in a 44-point track that scrolls sideways when
+// the options are wider than it. The selection belongs to the owner: pressing a segment, also the
+// selected one, and the Left and Right keys (clamped at the ends) hand an index to `onSelect`,
+// and the owner sets the selection back. A selection outside the options selects no segment and
+// leaves the keys idle; a disabled control ignores presses and keys.
 class PillSegmentedControl : public QWidget {
   Q_OBJECT
 public:
   PillSegmentedControl(const std::string& title, const std::vector<std::string>& labels,
                        int selection, std::function<void(int)> onSelect, QWidget* parent = nullptr);
+  // One symbol name per option; without them the segments show text only.
+  void setIcons(std::vector<std::string> icons);
+  // Where a pill narrower than the track sits (leading by default).
+  void setTrackAlignment(Qt::Alignment alignment);
   void setSelection(int index);
   int selection() const { return selection_; }
-  QPushButton* segment(int index) const;
+  QAbstractButton* segment(int index) const;
   int count() const { return int(segments_.size()); }
+  QWidget* pill() const { return pill_; }
+  CenteredPillTrack* track() const { return track_; }
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  void choose(int index, bool animated);
   void restyle();
+  QRectF segmentRect(int index) const;
+
   int selection_;
-  std::vector<QPushButton*> segments_;
+  std::vector<QAbstractButton*> segments_;
   std::function<void(int)> onSelect_;
+  QWidget* pill_;
+  CenteredPillTrack* track_;
+  QVariantAnimation* highlightMove_;
+  QRectF highlight_;
+  bool animateNextSelection_ = false;
 };
 
 } // namespace orv

@@ -54,7 +54,7 @@ void SettingsCard::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const bool dark = Palette::isDark(*this);
   paintShape(painter, QRectF(rect()), 16, Palette::surface.resolved(dark),
-             Palette::hairline.resolved(dark), 1);
+             Palette::hairline.resolved(dark), 0.5);
 }
 
 } // namespace orv

@@ -8,9 +8,9 @@ class QVBoxLayout;
 
 namespace orv {
 
-// A settings card: full width, the design surface with 16-point rounded corners and a thin
-// border. Callers fill `content()` with their own padding; its opacity dims the content, never
-// the card itself.
+// A settings card: full width, the window background with 16-point rounded corners and a
+// half-point hairline border. Callers fill `content()` with their own padding; its opacity dims the
+// content, never the card itself.
 class SettingsCard : public QFrame {
   Q_OBJECT
 public:

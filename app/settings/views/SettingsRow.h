@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 class QLabel;
 
@@ -19,6 +20,11 @@ public:
   QLabel* titleLabel() const { return title_; }
   QLabel* descriptionLabel() const { return description_; }
   QWidget* trailing() const { return trailing_; }
+
+  // The two texts that open a row (the description only when given), for pages that lay out
+  // their own rows; the caller places them.
+  static std::pair<QLabel*, QLabel*>
+  rowText(const std::string& title, const std::optional<std::string>& description, QWidget* parent);
 
 private:
   QLabel* title_;

@@ -20,8 +20,8 @@ void SettingsSymbol::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   const bool dark = Palette::isDark(*this);
   QPainterPath square;
-  square.addRoundedRect(QRectF(rect()), 10, 10);
-  painter.fillPath(square, Palette::track.resolved(dark));
+  square.addRoundedRect(QRectF(rect()), 9, 9);
+  painter.fillPath(square, Palette::controlFill.resolved(dark));
   SymbolGlyph::draw(painter, name_, QRectF(rect()), 20, QFont::Normal,
                     Palette::textPrimary.resolved(dark));
 }

@@ -1,6 +1,11 @@
 #include "app/shell/views/MainView.h"
 
+#include "app/dictation/capture/AudioInputDeviceManager.h"
+#include "app/settings/views/SettingsView.h"
 #include "app/shell/AppState.h"
+#include "base/MainExecutor.h"
+#include "platform/accessibility/Accessibility.h"
+#include "platform/workspace/Workspace.h"
 
 namespace orv {
 
@@ -16,6 +21,74 @@ QString detailFor(const AppState& state) {
 } // namespace
 
 MainView::MainView(AppState& state, QWidget* parent)
-    : PlaceholderScreen("Main window", detailFor(state), parent) {}
+    : PlaceholderScreen("Main window", detailFor(state), parent), state_(state) {
+  refresh();
+}
+
+MainView::~MainView() = default;
+
+SettingsView* MainView::settingsView() const {
+  return settings_.data();
+}
+
+void MainView::refresh() {
+  if (refreshing_)
+    return; // the changes below notify again
+  refreshing_ = true;
+  setDetail(detailFor(state_));
+  if (state_.showSettings()) {
+    state_.setShowSettings(false);
+    state_.setSelectedSidebarItem(SidebarItem::settings);
+  }
+  if (state_.selectedSidebarItem() == SidebarItem::settings)
+    openSettings();
+  else
+    closeSettings();
+  refreshing_ = false;
+}
+
+void MainView::openSettings() {
+  if (settings_)
+    return;
+  QPointer<MainView> self(this);
+  SettingsView::Environment environment{state_.settings(),
+                                        AudioInputDeviceManager::shared(),
+                                        Accessibility::shared(),
+                                        Workspace::shared(),
+                                        MainExecutor::shared(),
+                                        {},
+                                        [self] {
+                                          if (self)
+                                            self->state_.signOut();
+                                        },
+                                        {},
+                                        SettingsView::projectVersion()};
+  // Until the sidebar exists the pane's close button leads back to the main window.
+  SettingsView::Options options{settingsCategory_, std::nullopt,
+                                settingsCategory_ == SettingsCategory::termsOfUse ||
+                                    settingsCategory_ == SettingsCategory::privacyPolicy,
+                                [self] {
+                                  if (self)
+                                    self->state_.setSelectedSidebarItem(SidebarItem::dictation);
+                                }};
+  settings_ = new SettingsView(std::move(environment), std::move(options), this);
+  connect(settings_, &SettingsView::pageChanged, this,
+          [this](SettingsCategory category) { settingsCategory_ = category; });
+  settings_->setGeometry(rect());
+  settings_->show();
+  settings_->raise();
+}
+
+void MainView::closeSettings() {
+  if (settings_)
+    settings_->deleteLater();
+  settings_ = nullptr;
+}
+
+void MainView::resizeEvent(QResizeEvent* event) {
+  PlaceholderScreen::resizeEvent(event);
+  if (settings_)
+    settings_->setGeometry(rect());
+}
 
 } // namespace orv

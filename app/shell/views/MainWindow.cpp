@@ -25,6 +25,10 @@ MainWindow::MainWindow(AppState& state, SettingsStore& settings, RecordingMenu::
   resize(int(DesktopWindowSizing::defaultWidth), int(DesktopWindowSizing::defaultHeight));
   root_ = new RootView(state, this);
   setCentralWidget(root_);
+  QMenu* appMenu = menuBar()->addMenu("Orvindle");
+  settingsAction_ = appMenu->addAction("Settings\u2026");
+  settingsAction_->setShortcut(QKeySequence("Ctrl+,"));
+  connect(settingsAction_, &QAction::triggered, this, [&state] { state.setShowSettings(true); });
   menu_ = new RecordingMenu(settings, std::move(menuActions), this);
   menuBar()->addMenu(menu_);
   paintNativeBackground();

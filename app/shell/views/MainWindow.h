@@ -20,6 +20,8 @@ public:
 
   RootView* rootView() const { return root_; }
   RecordingMenu* recordingMenu() const { return menu_; }
+  // "Settings…" (Ctrl+,): asks the main window to show the settings pane.
+  QAction* settingsAction() const { return settingsAction_; }
   bool wasSized() const { return sized_; }
 
 signals:
@@ -35,6 +37,7 @@ private:
 
   RootView* root_;
   RecordingMenu* menu_;
+  QAction* settingsAction_;
   bool uiSnapshot_;
   bool sizingStarted_ = false;
   bool sized_ = false;

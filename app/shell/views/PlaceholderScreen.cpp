@@ -20,14 +20,18 @@ PlaceholderScreen::PlaceholderScreen(const QString& name, const QString& detail,
   title->setObjectName("title");
   title->setFont(toQFont(AppFont::pageTitle));
   title->setAlignment(Qt::AlignCenter);
-  auto* body = new QLabel(detail, this);
-  body->setFont(toQFont(AppFont::body));
-  body->setAlignment(Qt::AlignCenter);
-  body->setWordWrap(true);
+  detail_ = new QLabel(detail, this);
+  detail_->setFont(toQFont(AppFont::body));
+  detail_->setAlignment(Qt::AlignCenter);
+  detail_->setWordWrap(true);
   layout->addWidget(title);
   layout->addSpacing(8);
-  layout->addWidget(body);
+  layout->addWidget(detail_);
   layout->addStretch();
+}
+
+void PlaceholderScreen::setDetail(const QString& detail) {
+  detail_->setText(detail);
 }
 
 void PlaceholderScreen::addAction(const QString& title, std::function<void()> action) {

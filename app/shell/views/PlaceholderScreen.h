@@ -14,6 +14,7 @@ class PlaceholderScreen : public QWidget {
 public:
   PlaceholderScreen(const QString& name, const QString& detail, QWidget* parent = nullptr);
   QString screenName() const { return name_; }
+  void setDetail(const QString& detail);
 
 protected:
   // Adds a button below the name; nothing when `action` is empty.
@@ -22,6 +23,7 @@ protected:
 
 private:
   QString name_;
+  class QLabel* detail_;
 };
 
 } // namespace orv

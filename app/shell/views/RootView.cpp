@@ -1,10 +1,10 @@
 #include "app/shell/views/RootView.h"
 
 #include "app/account/views/LoginView.h"
+#include "app/notices/PillPromptController.h"
 #include "app/onboarding/flow/views/OnboardingContainerView.h"
 #include "app/shell/AppColor.h"
 #include "app/shell/AppState.h"
-#include "app/notices/PillPromptController.h"
 #include "app/shell/views/LaunchView.h"
 #include "app/shell/views/MainView.h"
 #include "app/shell/views/QtTokens.h"
@@ -126,9 +126,10 @@ QWidget* RootView::makeContent(RootScreen screen) {
 void RootView::refresh() {
   auto screen =
       decideRootScreen(isInitializing_, state_.isAuthenticated(), state_.user(), showSignIn_);
-  // The main window also redraws for a new account or notes; the others only on a new screen.
-  bool rebuild = !content_ || screen != screen_ || screen == RootScreen::mainWindow ||
-                 contentAuthenticated_ != state_.isAuthenticated();
+  // A new screen is built afresh; the main window redraws in place for a new account or notes,
+  // so that its settings pane keeps its state.
+  bool rebuild =
+      !content_ || screen != screen_ || contentAuthenticated_ != state_.isAuthenticated();
   contentAuthenticated_ = state_.isAuthenticated();
   if (rebuild) {
     QWidget* old = content_;
@@ -140,6 +141,9 @@ void RootView::refresh() {
       old->deleteLater();
     }
   }
+  if (!rebuild && screen == RootScreen::mainWindow)
+    if (auto* main = qobject_cast<MainView*>(content_.data()))
+      main->refresh();
   bool changedScreen = screen != screen_;
   screen_ = screen;
   updateReplayLayer();

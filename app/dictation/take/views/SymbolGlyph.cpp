@@ -49,7 +49,16 @@ constexpr std::array known{"xmark",
                            "star",
                            "slider.horizontal.3",
                            "puzzlepiece.extension",
-                           "phone.fill"};
+                           "phone.fill",
+                           "mic",
+                           "gearshape",
+                           "bell",
+                           "paintbrush",
+                           "person.2",
+                           "person.crop.circle",
+                           "questionmark.circle",
+                           "exclamationmark.triangle",
+                           "wave.3.right"};
 
 double strokeFor(double size, QFont::Weight weight) {
   const double factor = weight >= QFont::Bold       ? 0.16
@@ -92,6 +101,60 @@ void drawCheck(QPainter& painter, const Frame& f) {
   path.lineTo(f.p(0.4, 0.82));
   path.lineTo(f.p(0.9, 0.2));
   painter.drawPath(path);
+}
+
+// The outlined symbols of the settings pages; false for another name.
+bool drawSettingsOutline(QPainter& painter, std::string_view name, const Frame& f) {
+  if (name == "mic") {
+    painter.drawRoundedRect(f.rect(0.34, 0.04, 0.32, 0.54), 0.16 * f.r.width(), 0.16 * f.r.width());
+    painter.drawArc(f.rect(0.2, 0.24, 0.6, 0.5), 180 * 16, 180 * 16);
+    painter.drawLine(f.p(0.5, 0.74), f.p(0.5, 0.92));
+  } else if (name == "gearshape") {
+    for (int i = 0; i < 8; ++i) {
+      const double a = i * M_PI / 4;
+      painter.drawLine(f.p(0.5 + 0.3 * std::cos(a), 0.5 + 0.3 * std::sin(a)),
+                       f.p(0.5 + 0.44 * std::cos(a), 0.5 + 0.44 * std::sin(a)));
+    }
+    painter.drawEllipse(f.rect(0.2, 0.2, 0.6, 0.6));
+    painter.drawEllipse(f.rect(0.38, 0.38, 0.24, 0.24));
+  } else if (name == "bell") {
+    QPainterPath bell;
+    bell.moveTo(f.p(0.16, 0.76));
+    bell.lineTo(f.p(0.84, 0.76));
+    bell.cubicTo(f.p(0.72, 0.62), f.p(0.8, 0.12), f.p(0.5, 0.12));
+    bell.cubicTo(f.p(0.2, 0.12), f.p(0.28, 0.62), f.p(0.16, 0.76));
+    painter.drawPath(bell);
+    painter.drawLine(f.p(0.42, 0.9), f.p(0.58, 0.9));
+  } else if (name == "paintbrush") {
+    painter.drawLine(f.p(0.88, 0.1), f.p(0.42, 0.56));
+    painter.drawEllipse(f.rect(0.12, 0.56, 0.3, 0.3));
+  } else if (name == "person.2") {
+    painter.drawEllipse(f.rect(0.12, 0.14, 0.3, 0.3));
+    painter.drawArc(f.rect(0.02, 0.54, 0.5, 0.7), 0, 180 * 16);
+    painter.drawEllipse(f.rect(0.56, 0.18, 0.26, 0.26));
+    painter.drawArc(f.rect(0.5, 0.56, 0.44, 0.6), 0, 180 * 16);
+  } else if (name == "person.crop.circle") {
+    painter.drawEllipse(f.rect(0.06, 0.06, 0.88, 0.88));
+    painter.drawEllipse(f.rect(0.36, 0.22, 0.28, 0.28));
+    painter.drawArc(f.rect(0.24, 0.58, 0.52, 0.4), 20 * 16, 140 * 16);
+  } else if (name == "questionmark.circle") {
+    painter.drawEllipse(f.rect(0.06, 0.06, 0.88, 0.88));
+    painter.drawArc(f.rect(0.36, 0.24, 0.28, 0.26), -60 * 16, 240 * 16);
+    painter.drawLine(f.p(0.5, 0.5), f.p(0.5, 0.6));
+    painter.drawPoint(f.p(0.5, 0.74));
+  } else if (name == "exclamationmark.triangle") {
+    painter.drawPolygon(QPolygonF{f.p(0.5, 0.08), f.p(0.94, 0.88), f.p(0.06, 0.88)});
+    painter.drawLine(f.p(0.5, 0.36), f.p(0.5, 0.6));
+    painter.drawPoint(f.p(0.5, 0.74));
+  } else if (name == "wave.3.right") {
+    for (double r : {0.2, 0.42, 0.64})
+      painter.drawArc(
+          QRectF(f.p(0.2 - r, 0.5 - r), QSizeF(2 * r * f.r.width(), 2 * r * f.r.height())),
+          -45 * 16, 90 * 16);
+  } else {
+    return false;
+  }
+  return true;
 }
 
 void drawKnown(QPainter& painter, std::string_view name, const Frame& f, const QColor& color,
@@ -310,7 +373,7 @@ void drawKnown(QPainter& painter, std::string_view name, const Frame& f, const Q
     handset.lineTo(f.p(0.38, 0.3));
     handset.closeSubpath();
     painter.fillPath(handset, fill);
-  } else {
+  } else if (!drawSettingsOutline(painter, name, f)) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawEllipse(f.rect(0.3, 0.3, 0.4, 0.4));

@@ -18,7 +18,9 @@ namespace orv {
 // "person.fill", "star.fill", "xmark.circle.fill", "chevron.left", "chevron.right", "minus.circle",
 // "circle", "mic.fill", "keyboard", "envelope", "trash", "globe", "app.dashed", "plus",
 // "chevron.down", "ellipsis", "star", "slider.horizontal.3", "puzzlepiece.extension",
-// "phone.fill".
+// "phone.fill", and the settings pages' outlines "mic", "gearshape", "bell", "paintbrush",
+// "person.2", "person.crop.circle", "questionmark.circle", "exclamationmark.triangle",
+// "wave.3.right".
 // A name it does not know draws a small filled circle.
 struct SymbolGlyph {
   // Draws the symbol centred in `box`, sized for a font of `points` and `weight`.

@@ -1,5 +1,6 @@
 #include "ActiveTestWindow.h"
 #include "StubServer.h"
+#include "WidgetScreenshot.h"
 #include "WindowCapture.h"
 #include "XvfbSession.h"
 
@@ -7,10 +8,14 @@
 #include "app/agents/MeetingProjectReviewActionKey.h"
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
+#include "app/settings/views/SettingsCloseButton.h"
+#include "app/settings/views/SettingsView.h"
 #include "app/shell/ApiAccountBackend.h"
 #include "app/shell/KeychainSessionTokenStore.h"
 #include "app/shell/tests/ShellDoubles.h"
 #include "app/shell/views/LaunchView.h"
+#include "app/shell/views/MainView.h"
+#include "app/shell/views/MainWindow.h"
 #include "app/shell/views/OrvindleMacApp.h"
 #include "app/shell/views/PlaceholderScreen.h"
 #include "app/shell/views/RootView.h"
@@ -82,24 +87,6 @@ bool waitFor(const std::function<bool()>& done, int ms = 15000) {
   while (!done() && limit.isActive())
     loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
   return done();
-}
-
-// Saves the window as a PNG and tells whether it shows more than a blank fill.
-bool rendersSomething(QWidget& window, const std::string& name) {
-  QApplication::processEvents();
-  QPixmap shot = window.grab();
-  fs::create_directories(buildFolder() / "screenshots");
-  auto file = buildFolder() / "screenshots" / (name + ".png");
-  EXPECT_TRUE(shot.save(QString::fromStdString(file.string()), "PNG")) << file;
-  QImage image =
-      QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
-  if (image.isNull() || image.width() < 100 || image.height() < 100)
-    return false;
-  std::set<QRgb> colours;
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width(); x += 2)
-      colours.insert(image.pixel(x, y));
-  return colours.size() >= 3; // the background, the text and its anti-aliased edges
 }
 
 // Counts the paint events a widget receives.
@@ -513,4 +500,43 @@ TEST_F(ShellWindowTest, RecordingMenuHasEveryEntryBoundToItsSettings) {
   orvindle.reviewMeetingProjects = [] {};
   menu->rebuild();
   EXPECT_TRUE(menu->actions()[0]->isEnabled());
+}
+
+TEST_F(ShellWindowTest, SettingsCommandOpensThePaneOverTheMainWindowAndItKeepsItsState) {
+  ScriptedAccountBackend pending;
+  keychain->remove(KeychainManager::tokenKey);
+  launch(pending);
+  ASSERT_TRUE(waitFor([&] { return !root().isInitializing(); }));
+  User ada;
+  ada.id = 8, ada.email = "ada@example.com";
+  app->appState().establishSession(ada);
+  QApplication::processEvents();
+  ASSERT_EQ(screenName(), "Main window");
+  auto* main = qobject_cast<MainView*>(root().content());
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->settingsView(), nullptr);
+
+  app->window().settingsAction()->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(root().content(), main); // the same main window, now with the pane
+  ASSERT_NE(main->settingsView(), nullptr);
+  EXPECT_FALSE(app->appState().showSettings());
+  EXPECT_EQ(app->appState().selectedSidebarItem(), SidebarItem::settings);
+  EXPECT_EQ(main->settingsView()->selectedCategory(), SettingsCategory::general);
+  main->settingsView()->selectSection("keyboard");
+  app->appState().setNotes({}); // another change of the state keeps the pane as it is
+  QApplication::processEvents();
+  ASSERT_NE(main->settingsView(), nullptr);
+  EXPECT_EQ(main->settingsView()->selectedCategory(), SettingsCategory::hotkey);
+  waitFor([] { return false; }, 500); // the page's fade
+  EXPECT_TRUE(rendersSomething(root(), "settings-pane"));
+
+  // Closed and opened again: the pane comes back on the page it showed last.
+  main->settingsView()->closeButton()->click();
+  QApplication::processEvents();
+  EXPECT_EQ(main->settingsView(), nullptr);
+  app->window().settingsAction()->trigger();
+  QApplication::processEvents();
+  ASSERT_NE(main->settingsView(), nullptr);
+  EXPECT_EQ(main->settingsView()->selectedCategory(), SettingsCategory::hotkey);
 }

@@ -1,0 +1,96 @@
+#include "app/settings/HotkeySettings.h"
+
+#include "app/dictation/capture/TakeSettings.h"
+#include "app/dictation/panel/AutoPasteService.h"
+#include "platform/accessibility/Accessibility.h"
+#include "platform/workspace/Workspace.h"
+
+namespace orv {
+
+HotkeySettings::HotkeySettings(Environment environment, std::function<void()> onChange)
+    : env_(environment), onChange_(std::move(onChange)),
+      hotkeyEnabled_(env_.settings.boolValue("globalHotkeyEnabled")),
+      autoPasteEnabled_(isAutoPasteEnabled(env_.settings)),
+      autoCopyEnabled_(isAutoCopyEnabled(env_.settings)),
+      instantModeEnabled_(isInstantDictationEnabled(env_.settings)),
+      hasAccessibility_(env_.accessibility.isTrusted()) {
+  // The store tells its observers on the thread that wrote; the switch redraws on the main one.
+  std::weak_ptr<bool> alive = alive_;
+  Executor* main = &env_.main;
+  storeObserver_ = env_.settings.observe([this, alive, main](const std::string& key) {
+    if (key != "dictationSoundsEnabled")
+      return;
+    main->post([this, alive] {
+      if (auto a = alive.lock(); a && *a)
+        changed();
+    });
+  });
+}
+
+HotkeySettings::~HotkeySettings() {
+  *alive_ = false;
+  env_.settings.stopObserving(storeObserver_);
+}
+
+bool HotkeySettings::dictationSoundsEnabled() const {
+  return isDictationSoundsEnabled(env_.settings);
+}
+
+void HotkeySettings::setHotkeyEnabled(bool on) {
+  hotkeyEnabled_ = on;
+  env_.settings.set("globalHotkeyEnabled", on);
+  changed();
+  if (!on)
+    return;
+  std::weak_ptr<bool> alive = alive_;
+  env_.main.postAfter(std::chrono::milliseconds(500), [this, alive] {
+    if (auto a = alive.lock(); !a || !*a)
+      return;
+    hotkeyEnabled_ = true;
+    env_.workspace.openURL(keyboardSettingsAddress);
+    changed();
+  });
+}
+
+void HotkeySettings::setDictationSoundsEnabled(bool on) {
+  env_.settings.set("dictationSoundsEnabled", on);
+}
+
+void HotkeySettings::setAutoPasteEnabled(bool on) {
+  autoPasteEnabled_ = on;
+  env_.settings.set("autoPasteEnabled", on);
+  if (on) {
+    hasAccessibility_ = env_.accessibility.isTrusted();
+    if (!hasAccessibility_)
+      requestAccessibility();
+  }
+  changed();
+}
+
+void HotkeySettings::setAutoCopyEnabled(bool on) {
+  autoCopyEnabled_ = on;
+  env_.settings.set("autoCopyEnabled", on);
+  changed();
+}
+
+void HotkeySettings::setInstantModeEnabled(bool on) {
+  instantModeEnabled_ = on;
+  env_.settings.set("instantDictationEnabled", on);
+  changed();
+}
+
+void HotkeySettings::refreshAccessibility() {
+  hasAccessibility_ = env_.accessibility.isTrusted();
+  changed();
+}
+
+void HotkeySettings::requestAccessibility() {
+  requestAccessibilityPermission(env_.accessibility, env_.workspace);
+}
+
+void HotkeySettings::changed() {
+  if (onChange_)
+    onChange_();
+}
+
+} // namespace orv

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "base/Executor.h"
+#include "base/SettingsStore.h"
+
+#include <functional>
+#include <memory>
+
+namespace orv {
+
+class Accessibility;
+class Workspace;
+
+// The Keyboard page's five switches and the paste permission it watches. The switches start
+// from the store (absent keys: the hot key off, the others on) and write through to it only on
+// a user change; the dictation sounds switch alone follows the store live. Main thread only.
+class HotkeySettings {
+public:
+  struct Environment {
+    SettingsStore& settings;
+    Accessibility& accessibility;
+    Workspace& workspace;
+    Executor& main;
+  };
+  // The system keyboard settings, opened half a second after the hot key is turned on.
+  static constexpr const char* keyboardSettingsAddress =
+      "x-apple.systempreferences:com.apple.Keyboard-Settings.extension";
+
+  // `onChange` runs after any shown value changed (a switch, the permission, the store).
+  HotkeySettings(Environment environment, std::function<void()> onChange);
+  ~HotkeySettings();
+  HotkeySettings(const HotkeySettings&) = delete;
+  HotkeySettings& operator=(const HotkeySettings&) = delete;
+
+  bool hotkeyEnabled() const { return hotkeyEnabled_; }
+  bool dictationSoundsEnabled() const;
+  bool autoPasteEnabled() const { return autoPasteEnabled_; }
+  bool autoCopyEnabled() const { return autoCopyEnabled_; }
+  bool instantModeEnabled() const { return instantModeEnabled_; }
+  bool hasAccessibility() const { return hasAccessibility_; }
+  // The Accessibility notice: paste on while the process is not trusted.
+  bool showsAccessibilityNotice() const { return autoPasteEnabled_ && !hasAccessibility_; }
+
+  // The user's changes of the switches.
+  void setHotkeyEnabled(bool on);
+  void setDictationSoundsEnabled(bool on);
+  void setAutoPasteEnabled(bool on);
+  void setAutoCopyEnabled(bool on);
+  void setInstantModeEnabled(bool on);
+  // Reads the trust again without asking (the page shown, the application active again).
+  void refreshAccessibility();
+  // "Open Settings" of the notice.
+  void requestAccessibility();
+
+private:
+  void changed();
+
+  Environment env_;
+  std::function<void()> onChange_;
+  bool hotkeyEnabled_;
+  bool autoPasteEnabled_;
+  bool autoCopyEnabled_;
+  bool instantModeEnabled_;
+  bool hasAccessibility_ = false;
+  int storeObserver_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace orv

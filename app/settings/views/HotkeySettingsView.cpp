@@ -1,0 +1,158 @@
+#include "app/settings/views/HotkeySettingsView.h"
+
+#include "app/dictation/take/views/Palette.h"
+#include "app/settings/views/SettingsCard.h"
+#include "app/settings/views/SettingsDivider.h"
+#include "app/settings/views/SettingsGlyph.h"
+#include "app/settings/views/SettingsRow.h"
+#include "app/settings/views/SettingsToggle.h"
+#include "app/settings/views/SoftButton.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace orv {
+namespace {
+
+struct HotkeyRowText {
+  const char* title;
+  const char* description;
+};
+
+constexpr HotkeyRowText hotkeyRows[5] = {
+    {"Orvindle Keyboard", "Double-tap the Fn key to instantly record from any app"},
+    {"Dictation sounds", "Play a soft chime when dictation starts and stops"},
+    {"Paste automatically",
+     "Drop your text straight into whatever you're typing in, no \u2318V needed"},
+    {"Auto-copy result", "Copy the transcript to the clipboard when it finishes"},
+    {"Instant mode", "Skip the AI cleanup pass for Fn dictations. Much faster, but keeps filler "
+                     "words and doesn't fix grammar"},
+};
+
+QString hotkeyColour(const QWidget& widget, const PaletteColor& colour) {
+  return QString("color: %1").arg(colour.resolved(Palette::isDark(widget)).name(QColor::HexArgb));
+}
+
+// The notice's rounded control-fill background.
+class HotkeyNoticeFrame final : public QWidget {
+public:
+  using QWidget::QWidget;
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Palette::controlFill.resolved(Palette::isDark(*this)));
+    painter.drawRoundedRect(QRectF(rect()), 8, 8);
+  }
+};
+
+} // namespace
+
+HotkeySettingsView::HotkeySettingsView(HotkeySettings::Environment environment, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName("HotkeySettingsView");
+  model_ = std::make_unique<HotkeySettings>(environment, [this] { sync(); });
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(16);
+
+  auto* header = new QVBoxLayout();
+  header->setSpacing(4);
+  auto* title = new QLabel("Keyboard", this);
+  title->setFont(Palette::font(26, QFont::DemiBold));
+  title->setStyleSheet(hotkeyColour(*this, Palette::textPrimary));
+  auto* subtitle =
+      new QLabel("Instantly record and transcribe your notes from anywhere on your Mac", this);
+  subtitle->setFont(Palette::font(13, QFont::Normal));
+  subtitle->setStyleSheet(hotkeyColour(*this, Palette::dimGrey));
+  subtitle->setWordWrap(true);
+  header->addWidget(title);
+  header->addWidget(subtitle);
+  column->addLayout(header);
+
+  auto* card = new SettingsCard(this);
+  addRows(card);
+  column->addWidget(card);
+  column->addStretch(1);
+
+  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+          [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+              model_->refreshAccessibility();
+          });
+  sync();
+}
+
+HotkeySettingsView::~HotkeySettingsView() = default;
+
+void HotkeySettingsView::addRows(QWidget* card) {
+  auto* cardColumn = static_cast<SettingsCard*>(card)->column(0, 0);
+  const bool values[5] = {model_->hotkeyEnabled(), model_->dictationSoundsEnabled(),
+                          model_->autoPasteEnabled(), model_->autoCopyEnabled(),
+                          model_->instantModeEnabled()};
+  void (HotkeySettings::*setters[5])(bool) = {
+      &HotkeySettings::setHotkeyEnabled, &HotkeySettings::setDictationSoundsEnabled,
+      &HotkeySettings::setAutoPasteEnabled, &HotkeySettings::setAutoCopyEnabled,
+      &HotkeySettings::setInstantModeEnabled};
+  QWidget* content = static_cast<SettingsCard*>(card)->content();
+  for (int i = 0; i < 5; ++i) {
+    if (i > 0)
+      cardColumn->addWidget(new SettingsDivider(content));
+    toggles_[i] = new SettingsToggle(hotkeyRows[i].title, values[i], content);
+    // Only the user's clicks write: drawing the initial values runs nothing.
+    connect(toggles_[i], &QAbstractButton::clicked, this,
+            [this, setter = setters[i]](bool on) { (model_.get()->*setter)(on); });
+    cardColumn->addWidget(
+        new SettingsRow(hotkeyRows[i].title, hotkeyRows[i].description, toggles_[i], content));
+  }
+  notice_ = makeNotice(content);
+  cardColumn->addWidget(notice_);
+}
+
+QWidget* HotkeySettingsView::makeNotice(QWidget* parent) {
+  auto* inset = new QWidget(parent);
+  auto* insetLayout = new QVBoxLayout(inset);
+  insetLayout->setContentsMargins(14, 14, 14, 14);
+  auto* frame = new HotkeyNoticeFrame(inset);
+  insetLayout->addWidget(frame);
+  auto* row = new QHBoxLayout(frame);
+  row->setContentsMargins(10, 10, 10, 10);
+  row->setSpacing(8);
+  row->addWidget(new SettingsGlyph("exclamationmark.triangle", 18, Palette::dimGrey, frame), 0,
+                 Qt::AlignVCenter);
+  auto* text = new QLabel("Allow Orvindle under Privacy & Security > Accessibility to enable "
+                          "auto-paste. Until then your text is copied to the clipboard.",
+                          frame);
+  text->setObjectName("accessibilityNoticeText");
+  text->setFont(Palette::font(12, QFont::Normal));
+  text->setStyleSheet(hotkeyColour(*this, Palette::dimGrey));
+  text->setWordWrap(true);
+  row->addWidget(text, 1);
+  row->addWidget(new SoftButton(
+                     "Open Settings", [this] { model_->requestAccessibility(); }, frame),
+                 0, Qt::AlignVCenter);
+  return inset;
+}
+
+void HotkeySettingsView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  model_->refreshAccessibility();
+}
+
+void HotkeySettingsView::sync() {
+  if (!toggles_[4])
+    return; // still being built
+  toggles_[0]->setChecked(model_->hotkeyEnabled());
+  toggles_[1]->setChecked(model_->dictationSoundsEnabled());
+  toggles_[2]->setChecked(model_->autoPasteEnabled());
+  toggles_[3]->setChecked(model_->autoCopyEnabled());
+  toggles_[4]->setChecked(model_->instantModeEnabled());
+  notice_->setVisible(model_->showsAccessibilityNotice());
+}
+
+} // namespace orv

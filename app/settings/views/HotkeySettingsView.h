@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/settings/HotkeySettings.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+
+namespace orv {
+
+class SettingsToggle;
+
+// The Keyboard page: the five dictation switches in one card and, under them, the notice that
+// auto-paste waits for accessibility. The trust is read again when the page is shown and each
+// time the application becomes active.
+class HotkeySettingsView : public QWidget {
+  Q_OBJECT
+public:
+  explicit HotkeySettingsView(HotkeySettings::Environment environment, QWidget* parent = nullptr);
+  ~HotkeySettingsView() override;
+
+  HotkeySettings& model() { return *model_; }
+  SettingsToggle* hotkeyToggle() const { return toggles_[0]; }
+  SettingsToggle* soundsToggle() const { return toggles_[1]; }
+  SettingsToggle* autoPasteToggle() const { return toggles_[2]; }
+  SettingsToggle* autoCopyToggle() const { return toggles_[3]; }
+  SettingsToggle* instantModeToggle() const { return toggles_[4]; }
+  QWidget* accessibilityNotice() const { return notice_; }
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void addRows(QWidget* card);
+  QWidget* makeNotice(QWidget* parent);
+  void sync();
+
+  std::unique_ptr<HotkeySettings> model_;
+  SettingsToggle* toggles_[5] = {};
+  QWidget* notice_ = nullptr;
+};
+
+} // namespace orv

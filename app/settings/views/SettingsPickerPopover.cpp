@@ -1,0 +1,110 @@
+#include "app/settings/views/SettingsPickerPopover.h"
+
+#include "app/dictation/take/views/Palette.h"
+#include "app/settings/views/SettingsPickerEntry.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace orv {
+namespace {
+
+QString popoverTextStyle(const QWidget& widget, const PaletteColor& colour) {
+  return QString("color: %1").arg(colour.resolved(Palette::isDark(widget)).name(QColor::HexArgb));
+}
+
+} // namespace
+
+SettingsPickerPopover::SettingsPickerPopover(Texts texts, int width, int height,
+                                             std::function<void()> onClosed, QWidget* parent)
+    : QFrame(parent, Qt::Popup), texts_(std::move(texts)), onClosed_(std::move(onClosed)) {
+  setFixedSize(width, height);
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Palette::surface.resolved(Palette::isDark(*this)));
+  setPalette(palette);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(16, 16, 16, 16);
+  column->setSpacing(12);
+  auto* title = new QLabel(QString::fromStdString(texts_.title), this);
+  title->setFont(Palette::font(14, QFont::DemiBold));
+  title->setStyleSheet(popoverTextStyle(*this, Palette::textPrimary));
+  column->addWidget(title);
+  if (!texts_.searchPlaceholder.empty()) {
+    search_ = new QLineEdit(this);
+    search_->setPlaceholderText(QString::fromStdString(texts_.searchPlaceholder));
+    column->addWidget(search_);
+  }
+  auto* scroller = new QScrollArea(this);
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setWidgetResizable(true);
+  scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_ = new QWidget;
+  listColumn_ = new QVBoxLayout(list_);
+  listColumn_->setContentsMargins(0, 0, 0, 0);
+  listColumn_->setSpacing(4);
+  listColumn_->setAlignment(Qt::AlignTop);
+  scroller->setWidget(list_);
+  column->addWidget(scroller, 1);
+  if (!texts_.footnote.empty()) {
+    auto* footnote = new QLabel(QString::fromStdString(texts_.footnote), this);
+    footnote->setFont(Palette::font(10, QFont::Normal));
+    footnote->setWordWrap(true);
+    footnote->setStyleSheet(popoverTextStyle(*this, Palette::textSecondary));
+    column->addWidget(footnote);
+  }
+}
+
+void SettingsPickerPopover::setEntries(const std::vector<SettingsPickerEntry*>& entries,
+                                       bool showEmpty) {
+  while (QLayoutItem* item = listColumn_->takeAt(0)) {
+    if (item->widget())
+      item->widget()->deleteLater();
+    delete item;
+  }
+  for (auto* entry : entries) {
+    entry->setParent(list_);
+    listColumn_->addWidget(entry);
+  }
+  if (showEmpty) {
+    auto* empty = new QLabel(QString::fromStdString(texts_.emptyText), list_);
+    empty->setObjectName("emptyText");
+    empty->setFont(Palette::font(14, QFont::Normal));
+    empty->setContentsMargins(16, 16, 16, 16);
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setStyleSheet(popoverTextStyle(*this, Palette::textSecondary));
+    listColumn_->addWidget(empty);
+  }
+}
+
+std::vector<SettingsPickerEntry*> SettingsPickerPopover::entries() const {
+  std::vector<SettingsPickerEntry*> out;
+  for (int i = 0; i < listColumn_->count(); ++i)
+    if (auto* entry = qobject_cast<SettingsPickerEntry*>(listColumn_->itemAt(i)->widget()))
+      out.push_back(entry);
+  return out;
+}
+
+bool SettingsPickerPopover::showsEmptyText() const {
+  for (int i = 0; i < listColumn_->count(); ++i)
+    if (auto* w = listColumn_->itemAt(i)->widget(); w && w->objectName() == "emptyText")
+      return true;
+  return false;
+}
+
+void SettingsPickerPopover::showBelow(QWidget* anchor) {
+  move(anchor->mapToGlobal(QPoint(0, anchor->height() + 4)));
+  show();
+  if (search_)
+    search_->setFocus();
+}
+
+void SettingsPickerPopover::hideEvent(QHideEvent* event) {
+  QFrame::hideEvent(event);
+  if (onClosed_)
+    onClosed_();
+}
+
+} // namespace orv

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QFrame>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+namespace orv {
+
+class SettingsPickerEntry;
+
+// A picker's popover, attached below its button: a title, an optional search field, a scrolling
+// list of entries (or the empty text) and an optional footnote. A click outside closes it;
+// `onClosed` then runs.
+class SettingsPickerPopover : public QFrame {
+  Q_OBJECT
+public:
+  struct Texts {
+    std::string title;
+    std::string searchPlaceholder; // no field when empty
+    std::string emptyText;
+    std::string footnote; // none when empty
+  };
+  SettingsPickerPopover(Texts texts, int width, int height, std::function<void()> onClosed,
+                        QWidget* parent);
+  // Replaces the list; `showEmpty` adds the empty text after the entries.
+  void setEntries(const std::vector<SettingsPickerEntry*>& entries, bool showEmpty);
+  void showBelow(QWidget* anchor);
+  QLineEdit* searchField() const { return search_; }
+  QWidget* list() const { return list_; }
+  std::vector<SettingsPickerEntry*> entries() const;
+  bool showsEmptyText() const;
+
+protected:
+  void hideEvent(QHideEvent* event) override;
+
+private:
+  Texts texts_;
+  std::function<void()> onClosed_;
+  QLineEdit* search_ = nullptr;
+  QWidget* list_;
+  QVBoxLayout* listColumn_;
+};
+
+} // namespace orv

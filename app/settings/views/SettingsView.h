@@ -1,0 +1,116 @@
+#pragma once
+
+#include "app/settings/SettingsViewState.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace orv {
+
+class Accessibility;
+class AudioInputDeviceManager;
+class Executor;
+class PillSegmentedControl;
+class SettingsCloseButton;
+class SettingsStore;
+class Workspace;
+
+// The settings pane of the main window: the header with the version, the section selector and
+// the page of the selected category, built afresh at each change of category. The category
+// changes only at creation and through the selector.
+class SettingsView : public QWidget {
+  Q_OBJECT
+public:
+  // Builds the page of a category that another part of the application provides.
+  using PageBuilder = std::function<QWidget*(SettingsView& view)>;
+  struct Environment {
+    SettingsStore& settings;
+    AudioInputDeviceManager& inputDevices;
+    Accessibility& accessibility;
+    Workspace& workspace;
+    Executor& main;
+    // Pages provided from outside the pane (Account, Styles, Apps...); the others are its own.
+    std::map<SettingsCategory, PageBuilder> pages;
+    // The Account page's sign-out, run by the confirmation's "Sign out".
+    std::function<void()> performSignOut;
+    // The delete-account sheet, shown while its flag is set; none: no sheet.
+    PageBuilder deleteAccountSheet;
+    // The build's version; none or empty shows "2.1.0".
+    std::optional<std::string> buildVersion;
+  };
+  struct Options {
+    SettingsCategory initialCategory = SettingsCategory::general;
+    std::optional<std::string> initialPluginSection;
+    bool documentOnly = false;
+    std::function<void()> onDismissAction; // the close button shows only with one
+  };
+
+  SettingsView(Environment environment, Options options, QWidget* parent = nullptr);
+  ~SettingsView() override;
+
+  SettingsViewState& state() { return state_; }
+  const Environment& environment() const { return env_; }
+  bool documentOnly() const { return documentOnly_; }
+  SettingsCategory selectedCategory() const { return state_.selectedCategory; }
+  std::string selectedSectionId() const { return state_.selectedSectionId(); }
+  // Opens the first category of a section; an unknown id changes nothing.
+  void selectSection(const std::string& id);
+  // The version the header shows after "Orvindle v".
+  std::string appVersion() const;
+  // The project's version as the build gives it (none when it gives none).
+  static std::optional<std::string> projectVersion();
+
+  QWidget* header() const { return header_; }
+  PillSegmentedControl* sectionSelector() const { return selector_; }
+  SettingsCloseButton* closeButton() const { return close_; }
+  QWidget* page() const { return page_; }
+  QLabel* versionLabel() const { return version_; }
+
+  // The heading every page opens with.
+  static QWidget* pageHeader(const std::string& title,
+                             const std::optional<std::string>& subtitle = std::nullopt);
+  // The two texts that open a row, for pages that lay out their own rows.
+  static std::pair<QLabel*, QLabel*>
+  rowText(const std::string& title, const std::optional<std::string>& description, QWidget* parent);
+  // The General page's rows.
+  QWidget* microphoneRow(QWidget* parent);
+  QWidget* languageRow(QWidget* parent);
+
+  // The Account page's two flows.
+  void setShowLogoutConfirmation(bool show);
+  void setShowDeleteAccountConfirmation(bool show);
+
+signals:
+  void pageChanged(orv::SettingsCategory category);
+
+private:
+  QWidget* makeHeader();
+  QWidget* makeSelector();
+  QWidget* pageContent(SettingsCategory category);
+  QWidget* generalPage();
+  QWidget* placeholderPage(SettingsCategory category);
+  void showPage(bool animated);
+
+  Environment env_;
+  SettingsViewState state_;
+  bool documentOnly_;
+  std::function<void()> onDismissAction_;
+  QWidget* header_ = nullptr;
+  QLabel* version_ = nullptr;
+  SettingsCloseButton* close_ = nullptr;
+  PillSegmentedControl* selector_ = nullptr;
+  QScrollArea* pageArea_ = nullptr;
+  QVBoxLayout* pageColumn_ = nullptr;
+  QWidget* page_ = nullptr;
+  QWidget* deleteSheet_ = nullptr;
+};
+
+} // namespace orv

@@ -1,0 +1,509 @@
+// The settings pane's widgets: the shell and its selector, the pill control, the flow layout,
+// the Keyboard page and the pickers. Every test runs on the private X server with a private
+// session bus, so the desktop tests (a settings program on PATH, AT-SPI's switch, a
+// screenshot) run beside the others.
+#include "app/dictation/capture/AudioInputDeviceManager.h"
+#include "app/settings/views/CenteredPillTrack.h"
+#include "app/settings/views/FlowLayout.h"
+#include "app/settings/views/HotkeySettingsView.h"
+#include "app/settings/views/LanguageRow.h"
+#include "app/settings/views/MicrophoneRow.h"
+#include "app/settings/views/PillSegmentedControl.h"
+#include "app/settings/views/SettingsCloseButton.h"
+#include "app/settings/views/SettingsPickerButton.h"
+#include "app/settings/views/SettingsPickerEntry.h"
+#include "app/settings/views/SettingsPickerPopover.h"
+#include "app/settings/views/SettingsToggle.h"
+#include "app/settings/views/SettingsView.h"
+#include "app/shell/views/tests/WidgetScreenshot.h"
+#include "app/shell/views/tests/XvfbSession.h"
+#include "base/ManualClock.h"
+#include "platform/accessibility/DbusAccessibility.h"
+#include "platform/accessibility/ScriptedAccessibility.h"
+#include "platform/audio/PulseAudioSystem.h"
+#include "platform/audio/ScriptedAudioSystem.h"
+#include "platform/audio/tests/AudioTestSupport.h"
+#include "platform/screens/ReduceMotion.h"
+#include "platform/workspace/ScriptedWorkspace.h"
+#include "platform/workspace/X11Workspace.h"
+
+#include <QApplication>
+#include <QGraphicsEffect>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+using Category = SettingsCategory;
+
+// The application of this test process: on the private X server unless another test of the
+// process made an offscreen one first.
+bool paneOnPrivateDisplay() {
+  if (!QCoreApplication::instance()) {
+    testing::XvfbSession::withAccessibilityBus();
+    testing::XvfbSession::ensure();
+  }
+  return QGuiApplication::platformName() == "xcb";
+}
+
+#define REQUIRE_PRIVATE_DISPLAY()                                                                  \
+  if (!paneOnPrivateDisplay())                                                                     \
+  GTEST_SKIP() << "needs the private X server (ctest runs each test alone)"
+
+class SettingsPaneTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    paneOnPrivateDisplay();
+    ReduceMotion::setReader([this] { return reduceMotion; });
+  }
+  void TearDown() override {
+    ReduceMotion::setReader([] { return false; });
+  }
+
+  std::unique_ptr<SettingsView> makePane(SettingsView::Options options,
+                                         std::optional<std::string> version = std::nullopt) {
+    return std::make_unique<SettingsView>(
+        SettingsView::Environment{
+            store, *devices, accessibility, workspace, clock, {}, {}, {}, std::move(version)},
+        std::move(options));
+  }
+
+  testing::TempFolder folder{"orv-settings-pane"};
+  SettingsStore store{folder.path() / "settings.json"};
+  ManualClock clock;
+  ScriptedAudioSystem audio;
+  // A real sound server for the tests that want one; it outlives the device manager.
+  std::unique_ptr<testing::PrivatePulseServer> server;
+  std::unique_ptr<PulseAudioSystem> pulse;
+  std::unique_ptr<AudioInputDeviceManager> devices =
+      std::make_unique<AudioInputDeviceManager>(audio, store, clock);
+  ScriptedAccessibility accessibility;
+  ScriptedWorkspace workspace;
+  bool reduceMotion = true;
+};
+
+std::string pageName(const SettingsView& pane) {
+  return pane.page()->objectName().toStdString();
+}
+
+TEST_F(SettingsPaneTest, CreationCategoryPicksThePageAndTheHighlightedSection) {
+  struct PaneCase {
+    Category opened;
+    const char* page;
+    int section; // index in the selector
+  };
+  const PaneCase cases[] = {
+      {Category::agent, "settingsPage-general", 0},
+      {Category::writingStyle, "settingsPage-general", 0},
+      {Category::formattingRules, "settingsPage-general", 0},
+      {Category::customDictionary, "settingsPage-general", 0},
+      {Category::plugins, "settingsPage-plugins", 0},
+      {Category::aiPrompt, "settingsPage-aiPrompt", 0},
+      {Category::learnFromWriting, "settingsPage-learnFromWriting", 0},
+      {Category::hotkey, "settingsPage-hotkey", 1},
+      {Category::styles, "settingsPage-styles", 2},
+      {Category::account, "settingsPage-account", 4},
+      {Category::faqs, "settingsPage-faqs", 6},
+  };
+  for (const auto& c : cases) {
+    auto pane = makePane({c.opened, std::nullopt, false, {}});
+    EXPECT_EQ(pageName(*pane), c.page) << rawValue(c.opened);
+    EXPECT_EQ(pane->sectionSelector()->selection(), c.section) << rawValue(c.opened);
+  }
+  auto keyboard = makePane({Category::hotkey, std::nullopt, false, {}});
+  EXPECT_NE(keyboard->page()->findChild<SettingsToggle*>(), nullptr);
+}
+
+TEST_F(SettingsPaneTest, SectionChoiceOpensItsFirstCategoryWithAFreshPage) {
+  auto pane = makePane({Category::plugins, std::string("Email"), false, {}});
+  EXPECT_EQ(pane->state().pluginSection, "Email");
+  QPointer<QWidget> plugins = pane->page();
+  pane->sectionSelector()->segment(0)->click(); // General, already highlighted
+  EXPECT_EQ(pageName(*pane), "settingsPage-general");
+  const std::pair<int, const char*> choices[] = {
+      {6, "settingsPage-faqs"}, {1, "settingsPage-hotkey"}, {1, "settingsPage-hotkey"}};
+  for (const auto& [index, page] : choices) {
+    QWidget* before = pane->page();
+    pane->sectionSelector()->segment(index)->click();
+    EXPECT_EQ(pageName(*pane), page);
+    EXPECT_NE(pane->page(), before); // built afresh, also for the same section
+    EXPECT_EQ(pane->sectionSelector()->selection(), index);
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(plugins.isNull());
+}
+
+TEST_F(SettingsPaneTest, PageChangeFadesOnlyWithoutReduceMotion) {
+  auto pane = makePane({Category::general, std::nullopt, false, {}});
+  pane->selectSection("help");
+  EXPECT_EQ(pane->page()->graphicsEffect(), nullptr);
+  reduceMotion = false;
+  pane->selectSection("keyboard");
+  EXPECT_NE(pane->page()->graphicsEffect(), nullptr);
+}
+
+TEST_F(SettingsPaneTest, HeaderShowsVersionAndCloseButtonOnlyWhenAsked) {
+  auto plain = makePane({Category::general, std::nullopt, false, {}});
+  EXPECT_EQ(plain->versionLabel()->text(), "Orvindle v2.1.0");
+  EXPECT_EQ(plain->closeButton(), nullptr);
+  EXPECT_EQ(makePane({Category::general, std::nullopt, false, {}}, "0.1.0")->versionLabel()->text(),
+            "Orvindle v0.1.0");
+  EXPECT_EQ(SettingsView::projectVersion().value_or(""), std::string(ORV_TEST_PROJECT_VERSION));
+
+  auto document = makePane({Category::termsOfUse, std::nullopt, true, {}});
+  EXPECT_EQ(document->header(), nullptr);
+  EXPECT_EQ(document->sectionSelector(), nullptr);
+  EXPECT_EQ(pageName(*document), "settingsPage-termsOfUse");
+
+  int dismissed = 0;
+  auto closable = makePane({Category::general, std::nullopt, false, [&] { ++dismissed; }});
+  ASSERT_NE(closable->closeButton(), nullptr);
+  EXPECT_EQ(closable->closeButton()->accessibleName(), "Close Settings");
+  closable->show();
+  closable->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(closable.get()));
+  QTest::keyClick(closable.get(), Qt::Key_Escape);
+  EXPECT_TRUE(testing::XvfbSession::waitFor([&] { return dismissed == 1; })); // a shown press
+  QTest::qWait(200);
+  EXPECT_EQ(dismissed, 1);
+}
+
+TEST_F(SettingsPaneTest, SignOutAlertRunsTheSignOutOnlyFromItsDestructiveButton) {
+  int signedOut = 0;
+  auto pane = std::make_unique<SettingsView>(
+      SettingsView::Environment{store,
+                                *devices,
+                                accessibility,
+                                workspace,
+                                clock,
+                                {},
+                                [&] { ++signedOut; },
+                                {},
+                                std::nullopt},
+      SettingsView::Options{Category::account, std::nullopt, false, {}});
+  pane->show();
+  for (const char* choice : {"Cancel", "Sign out"}) {
+    pane->setShowLogoutConfirmation(true);
+    auto* alert = pane->findChild<QMessageBox*>("signOutAlert");
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->windowTitle(), "Sign out");
+    EXPECT_EQ(alert->text(), "Are you sure you want to sign out?");
+    ASSERT_EQ(alert->buttons().size(), 2);
+    for (auto* button : alert->buttons())
+      if (button->text() == choice)
+        button->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(pane->state().showLogoutConfirmation);
+    EXPECT_EQ(signedOut, 0) << choice; // the sign-out runs on the main queue's next turn
+    clock.runPending();
+  }
+  EXPECT_EQ(signedOut, 1);
+}
+
+TEST_F(SettingsPaneTest, PillArrowKeysClampAndRewriteTheSelection) {
+  std::vector<int> writes;
+  PillSegmentedControl control("Settings sections", {"One", "Two", "Three"}, 0,
+                               [&](int index) { writes.push_back(index); });
+  control.setSelection(0);
+  EXPECT_EQ(control.accessibleName(), "Settings sections");
+  EXPECT_EQ(control.segment(1)->accessibleName(), "Two");
+  QTest::keyClick(&control, Qt::Key_Left);
+  EXPECT_EQ(writes, std::vector<int>{0}); // still written, still the first
+  QTest::keyClick(&control, Qt::Key_Right);
+  control.setSelection(1);
+  control.setSelection(2);
+  QTest::keyClick(&control, Qt::Key_Right);
+  EXPECT_EQ(writes, (std::vector<int>{0, 1, 2}));
+  control.segment(2)->click(); // pressing the selected segment writes again
+  EXPECT_EQ(writes.back(), 2);
+  EXPECT_TRUE(control.segment(2)->isChecked());
+  EXPECT_FALSE(control.segment(0)->isChecked());
+
+  writes.clear();
+  control.setSelection(-1); // not one of the options: no segment, keys idle
+  QTest::keyClick(&control, Qt::Key_Right);
+  EXPECT_TRUE(writes.empty());
+  for (int i = 0; i < control.count(); ++i)
+    EXPECT_FALSE(control.segment(i)->isChecked());
+  control.setSelection(1);
+  control.setEnabled(false);
+  QTest::keyClick(&control, Qt::Key_Left);
+  control.segment(0)->click();
+  EXPECT_TRUE(writes.empty());
+}
+
+TEST_F(SettingsPaneTest, PillTrackPlacesNarrowPillsAndScrollsWideOnes) {
+  PillSegmentedControl control("Sections", {"General", "Keyboard", "Styles"}, 0, {});
+  control.resize(1000, 44);
+  control.show();
+  QApplication::processEvents();
+  const int pillWidth = control.pill()->width();
+  ASSERT_GT(pillWidth, 100);
+  EXPECT_EQ(control.pill()->x(), 0); // leading
+  EXPECT_EQ(control.track()->horizontalScrollBar()->maximum(), 0);
+  control.setTrackAlignment(Qt::AlignHCenter);
+  QApplication::processEvents();
+  EXPECT_NEAR(control.pill()->x(), (control.track()->viewport()->width() - pillWidth) / 2, 1);
+  control.resize(pillWidth / 2, 44); // narrower than the pill: it keeps its width and scrolls
+  QApplication::processEvents();
+  EXPECT_EQ(control.pill()->width(), pillWidth);
+  EXPECT_GT(control.track()->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(control.height(), 44);
+}
+
+// A child of a fixed ideal size.
+class FlowTestBox final : public QWidget {
+public:
+  FlowTestBox(int w, int h, QWidget* parent) : QWidget(parent), hint_(w, h) {}
+  QSize sizeHint() const override { return hint_; }
+
+private:
+  QSize hint_;
+};
+
+TEST_F(SettingsPaneTest, FlowLayoutWrapsStrictlyAndIsAsWideAsItsWidestRow) {
+  struct FlowCase {
+    const char* name;
+    std::vector<QSize> children;
+    std::optional<double> width;
+    QSizeF size;
+    std::vector<QPoint> places; // placed in a rectangle of the proposed width
+  };
+  const FlowCase cases[] = {
+      {"no children", {}, 100, {0, 0}, {}},
+      {"unspecified width: one row", {{40, 10}, {40, 20}, {40, 10}}, std::nullopt, {136, 20}, {}},
+      {"three of 40 in 100",
+       {{40, 10}, {40, 10}, {40, 12}},
+       100,
+       {88, 30},
+       {{0, 0}, {48, 0}, {0, 18}}},
+      {"two of 46 end exactly at 100", {{46, 10}, {46, 10}}, 100, {100, 10}, {{0, 0}, {54, 0}}},
+      {"one wider than the width", {{150, 10}}, 100, {150, 10}, {{0, 0}}},
+      {"width 0: one child per row",
+       {{30, 10}, {50, 20}, {40, 5}},
+       0,
+       {50, 51},
+       {{0, 0}, {0, 18}, {0, 46}}},
+      {"mixed heights top-aligned",
+       {{20, 30}, {20, 10}, {70, 10}},
+       60,
+       {70, 48},
+       {{0, 0}, {28, 0}, {0, 38}}},
+  };
+  for (const auto& c : cases) {
+    QWidget host;
+    auto* flow = new FlowLayout(8, &host);
+    std::vector<QWidget*> boxes;
+    for (const auto& s : c.children) {
+      boxes.push_back(new FlowTestBox(s.width(), s.height(), &host));
+      flow->addWidget(boxes.back());
+    }
+    const auto size = flow->measure(c.width);
+    EXPECT_EQ(QSizeF(size.width, size.height), c.size) << c.name;
+    if (c.places.empty())
+      continue;
+    flow->setGeometry(QRect(0, 0, int(*c.width), 500));
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_EQ(boxes[i]->geometry().topLeft(), c.places[i]) << c.name << " child " << i;
+      EXPECT_EQ(boxes[i]->size(), c.children[i]) << c.name << " child " << i;
+    }
+  }
+}
+
+TEST_F(SettingsPaneTest, KeyboardPageDefaultsWritesAndTheAccessibilityNotice) {
+  accessibility.setTrusted(false);
+  HotkeySettingsView page({store, accessibility, workspace, clock});
+  page.show();
+  const std::pair<SettingsToggle*, bool> defaults[] = {{page.hotkeyToggle(), false},
+                                                       {page.soundsToggle(), true},
+                                                       {page.autoPasteToggle(), true},
+                                                       {page.autoCopyToggle(), true},
+                                                       {page.instantModeToggle(), true}};
+  for (const auto& [toggle, on] : defaults)
+    EXPECT_EQ(toggle->isChecked(), on) << toggle->accessibleName().toStdString();
+  EXPECT_FALSE(store.contains("autoPasteEnabled"));
+  EXPECT_TRUE(page.accessibilityNotice()->isVisible()); // paste on, not trusted
+
+  page.autoCopyToggle()->click();
+  EXPECT_EQ(store.boolean("autoCopyEnabled"), false);
+  EXPECT_FALSE(store.contains("instantDictationEnabled"));
+  page.autoPasteToggle()->click(); // off: the notice goes at once
+  EXPECT_EQ(store.boolean("autoPasteEnabled"), false);
+  EXPECT_FALSE(page.accessibilityNotice()->isVisible());
+  page.autoPasteToggle()->click();
+  EXPECT_TRUE(page.accessibilityNotice()->isVisible());
+
+  store.set("dictationSoundsEnabled", false); // changed elsewhere: shows at once
+  clock.runPending();
+  EXPECT_FALSE(page.soundsToggle()->isChecked());
+
+  accessibility.setTrusted(true);
+  emit qApp->applicationStateChanged(Qt::ApplicationActive);
+  EXPECT_FALSE(page.accessibilityNotice()->isVisible());
+}
+
+TEST_F(SettingsPaneTest, LanguagePickerSearchesAndStoresTheChoice) {
+  auto pane = makePane({Category::general, std::nullopt, false, {}});
+  pane->show();
+  auto* row = pane->page()->findChild<LanguageRow*>();
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->button()->choice(), "English");
+  row->button()->click();
+  ASSERT_TRUE(pane->state().showLanguagePicker);
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (auto* entry : row->popover()->entries())
+      out.push_back(entry->look().text + (entry->look().checked ? " *" : ""));
+    return out;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(names().front(), "English *");
+  row->popover()->searchField()->setText("  EN ");
+  EXPECT_EQ(names(), (Names{"English *", "French"}));
+  row->popover()->searchField()->setText("ja");
+  EXPECT_EQ(names(), Names{"Japanese"});
+  row->popover()->searchField()->setText("zz");
+  EXPECT_TRUE(names().empty());
+  EXPECT_TRUE(row->popover()->showsEmptyText());
+  row->popover()->searchField()->setText("ja");
+  row->popover()->entries()[0]->click();
+  EXPECT_FALSE(pane->state().showLanguagePicker);
+  EXPECT_EQ(store.string("transcriptionLanguage"), "ja");
+  EXPECT_EQ(row->button()->choice(), "Japanese");
+  EXPECT_EQ(pane->state().languageSearch, "ja"); // kept for the next opening
+
+  store.set("transcriptionLanguage", std::string("pt"));
+  auto unknown = makePane({Category::general, std::nullopt, false, {}});
+  EXPECT_EQ(unknown->page()->findChild<LanguageRow*>()->button()->choice(), "pt");
+}
+
+// --- On the desktop: a real sound server, a settings program on PATH, AT-SPI's switch. ---
+
+TEST_F(SettingsPaneTest, MicrophonePickerOnARealSoundServer) {
+  REQUIRE_PRIVATE_DISPLAY();
+  server = std::make_unique<testing::PrivatePulseServer>(std::vector<std::string>{
+      "module-null-source source_name=desk_mic", "module-null-source source_name=usb_mic"});
+  pulse = std::make_unique<PulseAudioSystem>(server->address());
+  devices = std::make_unique<AudioInputDeviceManager>(*pulse, store, clock);
+  auto pane = makePane({Category::general, std::nullopt, false, {}});
+  pane->show();
+  auto* row = pane->page()->findChild<MicrophoneRow*>();
+  ASSERT_NE(row, nullptr);
+  row->button()->click();
+  ASSERT_TRUE(pane->state().showMicrophonePicker);
+  auto entries = row->popover()->entries();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0]->look().text.rfind("System default", 0), 0u);
+  EXPECT_TRUE(entries[0]->look().checked);
+  EXPECT_FALSE(row->popover()->showsEmptyText());
+  entries[2]->click(); // the second null source
+  EXPECT_FALSE(pane->state().showMicrophonePicker);
+  ASSERT_TRUE(store.string("preferredInputDeviceUID").has_value());
+  const std::string chosen = *store.string("preferredInputDeviceUID");
+  EXPECT_FALSE(row->note()->isVisible());
+
+  row->button()->click();
+  row->popover()->entries()[0]->click(); // System default removes the key
+  EXPECT_FALSE(store.contains("preferredInputDeviceUID"));
+
+  devices->select(chosen);
+  std::string out;
+  ASSERT_EQ(server->pactl("unload-module module-null-source", &out), 0) << out;
+  ASSERT_TRUE(testing::pumpWithRealTime(
+      clock,
+      [&] {
+        QApplication::processEvents();
+        return row->note()->isVisible();
+      },
+      10));
+  EXPECT_EQ(row->button()->choice(), "System default");
+  EXPECT_EQ(row->note()->text().toStdString(),
+            "That microphone is not connected right now, so recordings use the system default "
+            "until it is back.");
+}
+
+// A settings program on PATH that writes its arguments to a file.
+fs::path fakeSettingsProgram(const fs::path& folder) {
+  const fs::path bin = folder / "bin";
+  fs::create_directories(bin);
+  const fs::path script = bin / "gnome-control-center";
+  std::ofstream(script) << "#!/bin/sh\necho \"$@\" >> '" << (folder / "argv.txt").string() << "'\n";
+  fs::permissions(script, fs::perms::owner_all);
+  return bin;
+}
+
+std::string readWhole(const fs::path& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(SettingsPaneTest, HotkeyOnStartsTheKeyboardSettingsOnceHalfASecondLater) {
+  REQUIRE_PRIVATE_DISPLAY();
+  auto desktop = X11Workspace::connect();
+  ASSERT_TRUE(desktop);
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  ::setenv("PATH", (fakeSettingsProgram(folder.path()).string() + ":" + oldPath).c_str(), 1);
+  HotkeySettingsView page({store, accessibility, *desktop, clock});
+  page.hotkeyToggle()->click();
+  EXPECT_EQ(store.boolean("globalHotkeyEnabled"), true);
+  clock.advanceSeconds(0.4);
+  QTest::qWait(300);
+  EXPECT_FALSE(fs::exists(folder.path() / "argv.txt"));
+  clock.advanceSeconds(0.1);
+  EXPECT_TRUE(
+      testing::XvfbSession::waitFor([&] { return fs::exists(folder.path() / "argv.txt"); }, 5000));
+  page.hotkeyToggle()->click(); // off opens nothing
+  clock.advanceSeconds(2);
+  QTest::qWait(300);
+  ::setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_EQ(readWhole(folder.path() / "argv.txt"), "keyboard\n");
+}
+
+bool setAccessibilityEnabled(bool on) {
+  const std::string command =
+      std::string("timeout 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus "
+                  "org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled "
+                  "variant:boolean:") +
+      (on ? "true" : "false") + " > /dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+TEST_F(SettingsPaneTest, NoticeHidesWhenAccessibilityIsTurnedOnAndTheAppIsActiveAgain) {
+  REQUIRE_PRIVATE_DISPLAY();
+  ASSERT_TRUE(setAccessibilityEnabled(false));
+  DbusAccessibility bus({});
+  HotkeySettingsView page({store, bus, workspace, clock});
+  page.resize(900, 700);
+  page.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  EXPECT_TRUE(page.accessibilityNotice()->isVisible());
+  ASSERT_TRUE(setAccessibilityEnabled(true)); // granted outside the application
+  EXPECT_TRUE(page.accessibilityNotice()->isVisible());
+  emit qApp->applicationStateChanged(Qt::ApplicationActive);
+  EXPECT_FALSE(page.accessibilityNotice()->isVisible());
+}
+
+TEST_F(SettingsPaneTest, KeyboardAndGeneralPagesDrawOnThePrivateDisplay) {
+  REQUIRE_PRIVATE_DISPLAY();
+  accessibility.setTrusted(false);
+  auto pane = makePane({Category::hotkey, std::nullopt, false, {}});
+  pane->resize(1000, 820);
+  pane->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+  EXPECT_TRUE(testing::rendersSomething(*pane, "settings-keyboard"));
+  pane->selectSection("general");
+  EXPECT_TRUE(testing::rendersSomething(*pane, "settings-general"));
+}
+
+} // namespace
+} // namespace orv
