@@ -7,7 +7,9 @@
 #include "platform/accessibility/ScriptedAccessibility.h"
 #include "platform/workspace/ScriptedWorkspace.h"
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 namespace orv {
 namespace {
@@ -24,7 +26,12 @@ struct TabProbeRig {
   ManualClock clock;
   ScriptedWorkspace workspace;
   ScriptedAccessibility accessibility;
-  GoogleMeetDetectionClient detector{clock};
+  // No detector service to reach: the trust read answers false at once, the others time out,
+  // all on the manual clock.
+  GoogleMeetDetectionClient detector{GoogleMeetDetectionClient::Configuration{
+                                         "com.orvindle.tests.NoDetector", "/nonexistent/ambrelle",
+                                         IpcPeerCheck({"/nonexistent/ambrelle"})},
+                                     clock, clock};
   std::unique_ptr<SettingsStore> settings = test::freshSettings();
   std::ostringstream out;
   std::vector<std::optional<std::string>> iconHosts;
@@ -37,6 +44,18 @@ struct TabProbeRig {
                              return host == "github.com";
                            }},
                           [this](int status) { statuses.push_back(status); });
+  }
+  // Runs the probe to its end: the detector's failed connections are found on their own
+  // threads, so this also waits a little in real time while the clock moves on.
+  void finish() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (statuses.empty() && std::chrono::steady_clock::now() < deadline) {
+      clock.runPending();
+      if (!statuses.empty())
+        break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      clock.advanceSeconds(0.1);
+    }
   }
   // The lines before the sample table.
   std::vector<std::string> head() const {
@@ -55,7 +74,7 @@ TEST(TabProbe, WaitsThreeSecondsThenReportsNoFrontApplicationAndTheTable) {
   rig.clock.advanceSeconds(2.9);
   EXPECT_EQ(rig.out.str(), "");
   rig.clock.advanceSeconds(0.1);
-  rig.clock.runPending();
+  rig.finish();
   EXPECT_EQ(rig.statuses, std::vector<int>{0});
   EXPECT_EQ(rig.head(), (std::vector<std::string>{
                             "app sees AXIsProcessTrusted: false  (meaningless in a sandboxed app)",
@@ -80,7 +99,7 @@ TEST(TabProbe, ABrowserInFrontIsReadInsideTheAppAndThroughTheHelper) {
   rig.accessibility.setFocusedWindow(42, window);
   rig.start();
   rig.clock.advanceSeconds(3);
-  rig.clock.runPending();
+  rig.finish();
   ASSERT_EQ(rig.statuses, std::vector<int>{0});
   const auto head = rig.head();
   ASSERT_GE(head.size(), 12u); // the instructions may take several lines
@@ -88,8 +107,8 @@ TEST(TabProbe, ABrowserInFrontIsReadInsideTheAppAndThroughTheHelper) {
   EXPECT_EQ(head[2], "frontmost: Google Chrome [com.google.Chrome]");
   EXPECT_EQ(head[3], "recognised as a browser: true");
   EXPECT_EQ(head[4], "read from inside the app: WWW.GitHub.com");
-  // The detector service does not run here: it answers at once with nothing.
-  EXPECT_EQ(head[5], "read through the helper: nil  (0ms)");
+  // No detector service can be reached here: nothing, once the call has timed out.
+  EXPECT_EQ(head[5].rfind("read through the helper: nil  (", 0), 0u) << head[5];
   EXPECT_EQ(head[6], "normalised host: nil");
   EXPECT_EQ(head[7], "site icon: NOT FOUND");
   EXPECT_EQ(rig.iconHosts, (std::vector<std::optional<std::string>>{std::nullopt}));
@@ -102,7 +121,7 @@ TEST(TabProbe, AFrontApplicationWithoutIdentifierIsNoBrowser) {
   rig.workspace.setFrontmost(Workspace::Application{"Text Editor", std::nullopt, 7});
   rig.start();
   rig.clock.advanceSeconds(3);
-  rig.clock.runPending();
+  rig.finish();
   const auto head = rig.head();
   ASSERT_GE(head.size(), 10u);
   EXPECT_EQ(head[2], "frontmost: Text Editor [nil]");
