@@ -11,6 +11,7 @@
 #include "app/settings/views/PillSegmentedControl.h"
 #include "app/shell/views/tests/XvfbSession.h"
 #include "base/tests/RunUntil.h"
+#include "platform/screens/ReduceMotion.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QUrl>
+
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,9 @@ protected:
     if (!test::AgentHandoffLauncher::admitted())
       GTEST_SKIP() << "the test program is admitted by the launcher only in builds configured "
                       "with -DORV_IPC_TEST_PEERS=ON (scripts/test.sh)";
+    // The desktop's reduce-motion key is read through dconf, whose connection to the test's
+    // private session bus would end the process when that bus goes away: a fixed answer here.
+    ReduceMotion::setReader([] { return false; });
     launcher.emplace();
     notes = std::make_unique<AgentNotesConnection>(
         launcher->store,
