@@ -25,7 +25,6 @@
 #include <QStackedWidget>
 #include <QUrl>
 
-
 #include <gtest/gtest.h>
 
 namespace orv {
