@@ -58,7 +58,8 @@ constexpr std::array known{"xmark",
                            "person.crop.circle",
                            "questionmark.circle",
                            "exclamationmark.triangle",
-                           "wave.3.right"};
+                           "wave.3.right",
+                           "doc.text"};
 
 double strokeFor(double size, QFont::Weight weight) {
   const double factor = weight >= QFont::Bold       ? 0.16
@@ -302,6 +303,10 @@ void drawKnown(QPainter& painter, std::string_view name, const Frame& f, const Q
     painter.setPen(roundPen(cut, stroke * 0.6));
     for (double y : {0.35, 0.52, 0.69})
       painter.drawLine(f.p(0.3, y), f.p(0.7, y));
+  } else if (name == "doc.text") {
+    painter.drawRoundedRect(f.rect(0.18, 0.05, 0.64, 0.9), 2, 2);
+    for (double y : {0.35, 0.52, 0.69})
+      painter.drawLine(f.p(0.32, y), f.p(0.68, y));
   } else if (name == "desktopcomputer") {
     painter.drawRoundedRect(f.rect(0.05, 0.12, 0.9, 0.58), 2, 2);
     painter.drawLine(f.p(0.5, 0.7), f.p(0.5, 0.86));

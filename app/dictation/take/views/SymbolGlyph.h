@@ -14,7 +14,7 @@ namespace orv {
 // "terminal", "arrow.clockwise",
 // "arrow.trianglehead.2.clockwise", "exclamationmark.circle.fill",
 // "exclamationmark.triangle.fill", "stop.fill", "waveform.slash", "app", "envelope.fill",
-// "message.fill", "list.bullet", "doc.text.fill", "desktopcomputer", "person.3.fill",
+// "message.fill", "list.bullet", "doc.text.fill", "doc.text", "desktopcomputer", "person.3.fill",
 // "person.fill", "star.fill", "xmark.circle.fill", "chevron.left", "chevron.right", "minus.circle",
 // "circle", "mic.fill", "keyboard", "envelope", "trash", "globe", "app.dashed", "plus",
 // "chevron.down", "ellipsis", "star", "slider.horizontal.3", "puzzlepiece.extension",
