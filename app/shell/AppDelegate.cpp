@@ -39,12 +39,14 @@
 #include "app/styles/PersonStyleStore.h"
 #include "base/Clock.h"
 #include "base/Log.h"
+#include "base/WorkerPool.h"
 #include "base/MainExecutor.h"
 #include "base/NotificationCenter.h"
 #include "base/SerialQueue.h"
 #include "base/SettingsStore.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/hotkeys/X11KeyMonitor.h"
+#include "platform/workspace/DesktopNotifications.h"
 #include "platform/workspace/Workspace.h"
 
 #include <algorithm>
@@ -214,6 +216,13 @@ void AppDelegate::makeMeetingHandoff() {
   environment.services = meetingServices_.get();
   environment.main = env_.main;
   environment.trace = [](const std::string& line) { appendMeetingTrace(line); };
+  // The notification server may be slow or missing: it is asked off the main thread.
+  environment.deliverNotification = [](const std::string& title, const std::string& body) {
+    WorkerPool::shared().post([title, body] {
+      if (auto why = DesktopNotifications::deliver(title, body); !why.empty())
+        Log::line("Meeting", "notification not shown: " + why);
+    });
+  };
   environment.noteStep = [weak](MeetingNoteInput input, MeetingHandoff::Finished finished) {
     if (auto self = weak.lock())
       (*self)->meetingNotes().run(std::move(input), std::move(finished));
