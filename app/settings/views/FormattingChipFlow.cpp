@@ -1,9 +1,9 @@
 #include "app/settings/views/FormattingChipFlow.h"
 
 #include "app/dictation/corrections/CorrectionLearningService.h"
+#include "app/dictation/take/views/FlowLayout.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SourceAppIcon.h"
-#include "app/settings/views/FlowLayout.h"
 #include "app/settings/views/FormattingPalette.h"
 #include "app/settings/views/FormattingSymbolButton.h"
 #include "app/settings/views/SettingsCard.h"

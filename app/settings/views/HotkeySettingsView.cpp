@@ -46,7 +46,7 @@ protected:
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Palette::controlFill.resolved(Palette::isDark(*this)));
+    painter.setBrush(Palette::panelFill.resolved(Palette::isDark(*this)));
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
   }
 };

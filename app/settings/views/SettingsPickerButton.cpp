@@ -68,7 +68,7 @@ void SettingsPickerButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(Palette::controlFill.resolved(Palette::isDark(*this)));
+  painter.setBrush(Palette::panelFill.resolved(Palette::isDark(*this)));
   painter.drawRoundedRect(QRectF(rect()), 6, 6);
 }
 

@@ -21,7 +21,7 @@ void SettingsSymbol::paintEvent(QPaintEvent*) {
   const bool dark = Palette::isDark(*this);
   QPainterPath square;
   square.addRoundedRect(QRectF(rect()), 9, 9);
-  painter.fillPath(square, Palette::controlFill.resolved(dark));
+  painter.fillPath(square, Palette::panelFill.resolved(dark));
   SymbolGlyph::draw(painter, name_, QRectF(rect()), 20, QFont::Normal,
                     Palette::textPrimary.resolved(dark));
 }

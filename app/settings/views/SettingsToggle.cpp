@@ -22,7 +22,7 @@ void SettingsToggle::paintEvent(QPaintEvent*) {
   const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   painter.setPen(Qt::NoPen);
   painter.setBrush(isChecked() ? Palette::accent.resolved(dark)
-                               : Palette::controlFill.resolved(dark));
+                               : Palette::panelFill.resolved(dark));
   painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
   const double knob = track.height() - 4;
   const double x = isChecked() ? track.right() - 2 - knob : track.left() + 2;

@@ -12,7 +12,7 @@ SoftButton::SoftButton(const std::string& title, std::function<void()> action, Q
   const bool dark = Palette::isDark(*this);
   setStyleSheet(QString("QPushButton { background: %1; color: %2; border: none;"
                         " border-radius: 6px; padding: 7px 14px; }")
-                    .arg(Palette::controlFill.resolved(dark).name(QColor::HexArgb),
+                    .arg(Palette::panelFill.resolved(dark).name(QColor::HexArgb),
                          Palette::textPrimary.resolved(dark).name(QColor::HexArgb)));
   connect(this, &QPushButton::clicked, this, [action = std::move(action)] {
     if (action)

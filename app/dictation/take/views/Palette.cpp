@@ -32,7 +32,6 @@ const PaletteColor Palette::chipSurface{grey(1), grey(0.067)};
 const PaletteColor Palette::hairline{rgb(0.2, 0.239, 0.149, 0.1), grey(1, 0.1)};
 const PaletteColor Palette::panelFill{rgb(0.918, 0.929, 0.906), grey(0.133)};
 const PaletteColor Palette::danger{QColor("#EF4444"), QColor("#EF4444")};
-const PaletteColor Palette::controlFill{rgb(0.918, 0.929, 0.906), grey(0.133)};
 const PaletteColor Palette::dimGrey{grey(0.4), grey(0.533)};
 
 QFont Palette::font(double points, QFont::Weight weight) {

@@ -27,9 +27,8 @@ struct Palette {
   static const PaletteColor cardSurface;
   static const PaletteColor chipSurface;
   static const PaletteColor hairline;
-  static const PaletteColor panelFill;   // detail panels and selected tiles
-  static const PaletteColor danger;      // "#EF4444"
-  static const PaletteColor controlFill; // buttons and tiles of the settings pages
+  static const PaletteColor panelFill; // detail panels, tiles and the settings pages' controls
+  static const PaletteColor danger;    // "#EF4444"
   static const PaletteColor dimGrey;
 
   static QFont caption();       // 11 pt regular

@@ -3,8 +3,8 @@
 // session bus, so the desktop tests (a settings program on PATH, AT-SPI's switch, a
 // screenshot) run beside the others.
 #include "app/dictation/capture/AudioInputDeviceManager.h"
+#include "app/dictation/take/views/FlowLayout.h"
 #include "app/settings/views/CenteredPillTrack.h"
-#include "app/settings/views/FlowLayout.h"
 #include "app/settings/views/HotkeySettingsView.h"
 #include "app/settings/views/LanguageRow.h"
 #include "app/settings/views/MicrophoneRow.h"
