@@ -1,6 +1,8 @@
 #include "app/onboarding/mockups/views/AppScreenPlayer.h"
 
 #include "app/onboarding/flow/views/FrameTicker.h"
+#include "app/onboarding/mockups/meet/views/MeetScreen.h"
+#include "app/onboarding/mockups/views/AppWindowChrome.h"
 #include "platform/screens/ReduceMotion.h"
 
 #include <QPainter>
@@ -10,8 +12,10 @@ namespace orv {
 AppScreenPlayer::AppScreenPlayer(Take take, Clock& clock, QWidget* parent)
     : QWidget(parent), take_(std::move(take)), clock_(clock), words_(wordEndIndices(take_.text)),
       row_(AppScreenTimeline::inUse(take_.kind, take_.autoSend)), origin_(clock.now()) {
+  if (take_.kind == AppScreenKind::meet)
+    meet_ = std::make_unique<MeetScreen>(frame().state, clock_);
   FrameTicker::shared().add(
-      this, [this] { return !isStill(); }, [this] { advance(); });
+      this, [this] { return !isStill() || (meet_ && meet_->isMoving()); }, [this] { advance(); });
 }
 
 AppScreenPlayer::~AppScreenPlayer() {
@@ -46,12 +50,29 @@ AppScreenFrame AppScreenPlayer::frame() const {
 }
 
 void AppScreenPlayer::advance() {
-  frame().report(reported_);
+  const AppScreenFrame now = frame();
+  syncMeet(now);
+  now.report(reported_);
+}
+
+void AppScreenPlayer::syncMeet(const AppScreenFrame& frame) {
+  if (meet_)
+    meet_->setState(frame.state);
 }
 
 void AppScreenPlayer::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  frame().paint(painter, rect());
+  const AppScreenFrame now = frame();
+  if (!meet_) {
+    now.paint(painter, rect());
+    return;
+  }
+  syncMeet(now);
+  const auto draw = [this](QPainter& p, const QRectF& r) { meet_->paint(p, r); };
+  if (now.chrome)
+    AppWindowChrome::paint(painter, rect(), now.kind, draw);
+  else
+    draw(painter, rect());
 }
 
 void AppScreenPlayer::showEvent(QShowEvent* event) {
@@ -59,6 +80,8 @@ void AppScreenPlayer::showEvent(QShowEvent* event) {
   // Each appearance starts the take again, start delay included.
   origin_ = clock_.now();
   reported_.reset();
+  if (meet_)
+    meet_ = std::make_unique<MeetScreen>(frame().state, clock_);
   advance();
   FrameTicker::shared().wake();
 }

@@ -10,10 +10,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace orv {
+
+class MeetScreen;
 
 // Plays one dictated take on a mock screen: idle, listening, typing word by word and (with
 // `autoSend`) sent, as a pure function of the time since the player came on screen less
@@ -51,6 +54,8 @@ protected:
 
 private:
   void advance();
+  // The video call keeps its moves between the take's states.
+  void syncMeet(const AppScreenFrame& frame);
 
   Take take_;
   Clock& clock_;
@@ -58,6 +63,7 @@ private:
   AppScreenTimeline row_;
   TimePoint origin_;
   std::optional<AppScreenPhase> reported_;
+  std::unique_ptr<MeetScreen> meet_;
 };
 
 } // namespace orv

@@ -2,6 +2,8 @@
 
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
+#include "app/onboarding/flow/views/FrameTicker.h"
+#include "app/onboarding/mockups/meet/views/MeetScreen.h"
 #include "app/onboarding/mockups/views/AppWindowChrome.h"
 #include "app/onboarding/mockups/views/ChromeColors.h"
 
@@ -106,13 +108,28 @@ void paintPlainCanvas(QPainter& painter, AppScreenKind kind, const AppScreenStat
 
 } // namespace
 
-AppScreenView::AppScreenView(AppScreenKind kind, AppScreenState state, QWidget* parent)
-    : QWidget(parent), kind_(kind), state_(std::move(state)) {}
+AppScreenView::AppScreenView(AppScreenKind kind, AppScreenState state, QWidget* parent,
+                             Clock& clock)
+    : QWidget(parent), kind_(kind), state_(std::move(state)) {
+  if (kind_ == AppScreenKind::meet) {
+    meet_ = std::make_unique<MeetScreen>(state_, clock);
+    FrameTicker::shared().add(this, [this] { return meet_->isMoving(); });
+  }
+}
+
+AppScreenView::~AppScreenView() {
+  if (meet_)
+    FrameTicker::shared().remove(this);
+}
 
 void AppScreenView::setState(AppScreenState state) {
   if (state == state_)
     return;
   state_ = std::move(state);
+  if (meet_) {
+    meet_->setState(state_);
+    FrameTicker::shared().wake();
+  }
   update();
 }
 
@@ -125,9 +142,11 @@ void AppScreenView::paint(QPainter& painter, const QRectF& rect, AppScreenKind k
                           const AppScreenState& state) {
   // Each kind's own screen takes its branch here once it is drawn; until then a plain canvas.
   switch (kind) {
+  case AppScreenKind::meet:
+    MeetScreen::paintStill(painter, rect, state);
+    break;
   case AppScreenKind::gmail:
   case AppScreenKind::whatsapp:
-  case AppScreenKind::meet:
   case AppScreenKind::claude:
     paintPlainScreen(painter, rect, kind, state);
     break;
@@ -147,9 +166,18 @@ void AppScreenView::paintPlainScreen(QPainter& painter, const QRectF& rect, AppS
   painter.restore();
 }
 
+void AppScreenView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (meet_)
+    FrameTicker::shared().wake();
+}
+
 void AppScreenView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  paint(painter, rect(), kind_, state_);
+  if (meet_)
+    meet_->paint(painter, rect());
+  else
+    paint(painter, rect(), kind_, state_);
 }
 
 } // namespace orv

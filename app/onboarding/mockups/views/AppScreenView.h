@@ -2,11 +2,16 @@
 
 #include "app/onboarding/mockups/AppScreenKind.h"
 #include "app/onboarding/mockups/AppScreenState.h"
+#include "base/Clock.h"
 
 #include <QSizeF>
 #include <QWidget>
 
+#include <memory>
+
 namespace orv {
+
+class MeetScreen;
 
 // The mock screen of a kind drawing one state, scaled from its 1200 × 720 design canvas to
 // the size it is given.
@@ -14,7 +19,10 @@ class AppScreenView : public QWidget {
 public:
   static constexpr QSizeF designCanvas{1200, 720};
 
-  AppScreenView(AppScreenKind kind, AppScreenState state, QWidget* parent = nullptr);
+  // Screens that move between states (the video call) run on `clock`.
+  AppScreenView(AppScreenKind kind, AppScreenState state, QWidget* parent = nullptr,
+                Clock& clock = Clock::system());
+  ~AppScreenView() override;
 
   AppScreenKind kind() const { return kind_; }
   const AppScreenState& state() const { return state_; }
@@ -31,10 +39,12 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   AppScreenKind kind_;
   AppScreenState state_;
+  std::unique_ptr<MeetScreen> meet_;
 };
 
 } // namespace orv
