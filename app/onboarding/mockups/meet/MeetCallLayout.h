@@ -1,19 +1,14 @@
 #pragma once
 
 #include "app/onboarding/mockups/AppScreenState.h"
+#include "base/FlowLayoutEngine.h"
 
 namespace orv {
 
 // Where the call's parts sit on its 1200 × 720 design canvas, and how the canvas fits a size.
 // `open` runs from 0 (notes panel closed) to 1 (open); between the two the parts move in step.
 struct MeetCallLayout {
-  struct Rect {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-    bool operator==(const Rect&) const = default;
-  };
+  using Rect = FlowLayoutEngine::Rect;
   // The canvas in the offered size: uniformly scaled by `scale` and centred.
   struct Fit {
     double scale = 0;

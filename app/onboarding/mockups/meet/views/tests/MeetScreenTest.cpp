@@ -424,6 +424,16 @@ TEST_F(MeetScreenTest, ScreenViewDrawsTheCallAndAnIdleCallCostsNoFrames) {
       EXPECT_EQ(drawn.contains("Order the window package"), typed);
       EXPECT_EQ(drawn.contains("Send Daniel the revised drawings"), typed);
       EXPECT_EQ(device.drew("Share recap"), picture.state.sent);
+      // Each row's text runs on into its caret glyph: "|" after the last row while the
+      // caret shows, one space otherwise.
+      const QStringList texts = device.visibleTexts();
+      for (const char* line : {"Order the window package", "Send Daniel the revised drawings"}) {
+        const qsizetype at = texts.indexOf(line);
+        if (at < 0 || at + 1 >= texts.size())
+          continue;
+        const bool caret = picture.state.isDictating && line[0] == 'S';
+        EXPECT_EQ(texts[at + 1], caret ? "|" : " ") << line;
+      }
 
       AppScreenView view(AppScreenKind::meet, picture.state, nullptr, clock_);
       view.resize(size);
