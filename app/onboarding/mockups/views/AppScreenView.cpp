@@ -2,6 +2,7 @@
 
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
+#include "app/onboarding/mockups/chat/views/WhatsAppScreen.h"
 #include "app/onboarding/mockups/views/AppWindowChrome.h"
 #include "app/onboarding/mockups/views/ChromeColors.h"
 
@@ -106,13 +107,21 @@ void paintPlainCanvas(QPainter& painter, AppScreenKind kind, const AppScreenStat
 
 } // namespace
 
-AppScreenView::AppScreenView(AppScreenKind kind, AppScreenState state, QWidget* parent)
-    : QWidget(parent), kind_(kind), state_(std::move(state)) {}
+AppScreenView::AppScreenView(AppScreenKind kind, AppScreenState state, QWidget* parent,
+                             Clock& clock, Executor& main)
+    : QWidget(parent), kind_(kind), state_(std::move(state)) {
+  if (kind_ == AppScreenKind::whatsapp) {
+    whatsApp_ = new WhatsAppScreen(state_, clock, main, this);
+    whatsApp_->setGeometry(rect());
+  }
+}
 
 void AppScreenView::setState(AppScreenState state) {
   if (state == state_)
     return;
   state_ = std::move(state);
+  if (whatsApp_)
+    whatsApp_->setState(state_);
   update();
 }
 
@@ -125,8 +134,10 @@ void AppScreenView::paint(QPainter& painter, const QRectF& rect, AppScreenKind k
                           const AppScreenState& state) {
   // Each kind's own screen takes its branch here once it is drawn; until then a plain canvas.
   switch (kind) {
-  case AppScreenKind::gmail:
   case AppScreenKind::whatsapp:
+    WhatsAppScreen::paint(painter, rect, state);
+    break;
+  case AppScreenKind::gmail:
   case AppScreenKind::meet:
   case AppScreenKind::claude:
     paintPlainScreen(painter, rect, kind, state);
@@ -148,8 +159,16 @@ void AppScreenView::paintPlainScreen(QPainter& painter, const QRectF& rect, AppS
 }
 
 void AppScreenView::paintEvent(QPaintEvent*) {
+  if (whatsApp_)
+    return; // the live screen draws itself
   QPainter painter(this);
   paint(painter, rect(), kind_, state_);
+}
+
+void AppScreenView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (whatsApp_)
+    whatsApp_->setGeometry(rect());
 }
 
 } // namespace orv

@@ -2,11 +2,15 @@
 
 #include "app/onboarding/mockups/AppScreenKind.h"
 #include "app/onboarding/mockups/AppScreenState.h"
+#include "base/Clock.h"
+#include "base/MainExecutor.h"
 
 #include <QSizeF>
 #include <QWidget>
 
 namespace orv {
+
+class WhatsAppScreen;
 
 // The mock screen of a kind drawing one state, scaled from its 1200 × 720 design canvas to
 // the size it is given.
@@ -14,7 +18,9 @@ class AppScreenView : public QWidget {
 public:
   static constexpr QSizeF designCanvas{1200, 720};
 
-  AppScreenView(AppScreenKind kind, AppScreenState state, QWidget* parent = nullptr);
+  // The chat screen's read mark runs on `clock` and `main` while the view is on screen.
+  AppScreenView(AppScreenKind kind, AppScreenState state, QWidget* parent = nullptr,
+                Clock& clock = Clock::system(), Executor& main = MainExecutor::shared());
 
   AppScreenKind kind() const { return kind_; }
   const AppScreenState& state() const { return state_; }
@@ -31,10 +37,12 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   AppScreenKind kind_;
   AppScreenState state_;
+  WhatsAppScreen* whatsApp_ = nullptr; // the chat kind's live screen, filling the view
 };
 
 } // namespace orv
