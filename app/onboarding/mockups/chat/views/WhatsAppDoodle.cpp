@@ -131,20 +131,32 @@ std::vector<QPointF> WhatsAppDoodle::tileOrigins(QSizeF size) {
   return origins;
 }
 
+const QPainterPath& WhatsAppDoodle::strokedTile() {
+  static const QPainterPath outline = [] {
+    QPainterPathStroker stroker;
+    stroker.setWidth(1.6);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    stroker.setMiterLimit(10);
+    QPainterPath path = stroker.createStroke(tile());
+    path.setFillRule(Qt::WindingFill);
+    return path.simplified();
+  }();
+  return outline;
+}
+
 void WhatsAppDoodle::paint(QPainter& painter, const QRectF& rect) {
-  const QPainterPath& path = tile();
+  // The tile's stroke is outlined once and filled per tile: the same pixels as stroking the
+  // tile path with a 1.6 pen, without working the stroke out twenty times a frame.
+  const QPainterPath& outline = strokedTile();
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  QPen pen(WhatsAppPalette::rgb(0xFFFFFF, 0.035), 1.6);
-  pen.setCapStyle(Qt::RoundCap);
-  pen.setJoinStyle(Qt::RoundJoin);
-  pen.setMiterLimit(10);
-  painter.setPen(pen);
-  painter.setBrush(Qt::NoBrush);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(WhatsAppPalette::rgb(0xFFFFFF, 0.035));
   for (const QPointF& origin : tileOrigins(rect.size())) {
     painter.save();
     painter.translate(rect.topLeft() + origin);
-    painter.drawPath(path);
+    painter.drawPath(outline);
     painter.restore();
   }
   painter.restore();

@@ -18,6 +18,8 @@ struct WhatsAppDoodle {
 
   // The tile path, built once for the process.
   static const QPainterPath& tile();
+  // The outline of the tile path stroked 1.6 wide with round caps and joins, built once.
+  static const QPainterPath& strokedTile();
   // The tiles' top-left corners for an area of `size`, row by row; a size that is not finite
   // or is negative counts as empty (the single tile at the origin).
   static std::vector<QPointF> tileOrigins(QSizeF size);

@@ -188,7 +188,7 @@ TEST_F(ChatLayout, WallpaperTilesOneBeyondTheLastVisible) {
   EXPECT_EQ(WhatsAppDoodle::tileOrigins({-5, std::nan("")}), std::vector<QPointF>{QPointF(0, 0)});
   EXPECT_EQ(WhatsAppDoodle::tileOrigins({441, 1}).size(), 4u * 2u);
 
-  // The same tile path stroked once per tile, faint white, translated by the tile origins.
+  // The tile's stroke drawn once per tile, faint white, translated by the tile origins.
   RecordingPaintDevice device(440, 220);
   {
     QPainter p(&device);
@@ -197,11 +197,14 @@ TEST_F(ChatLayout, WallpaperTilesOneBeyondTheLastVisible) {
   ASSERT_EQ(device.shapes().size(), 6u);
   const QRectF first = device.shapes()[0].bounds;
   EXPECT_TRUE(QRectF(0, 0, 220, 220).contains(first));
+  // The outline is the tile path's motifs widened by half the 1.6 line on each side.
+  const QRectF motifs = WhatsAppDoodle::tile().boundingRect();
+  EXPECT_NEAR(first.left(), motifs.left() - 0.8, 0.05);
+  EXPECT_NEAR(first.bottom(), motifs.bottom() + 0.8, 0.05);
   for (size_t i = 0; i < 6; ++i) {
     const auto& shape = device.shapes()[i];
-    EXPECT_NEAR(shape.stroke.alphaF(), 0.035, 0.005);
-    EXPECT_EQ(shape.stroke.rgb(), QColor(Qt::white).rgb());
-    EXPECT_DOUBLE_EQ(shape.strokeWidth, 1.6);
+    EXPECT_NEAR(shape.fill.alphaF(), 0.035, 0.005);
+    EXPECT_EQ(shape.fill.rgb(), QColor(Qt::white).rgb());
     EXPECT_EQ(shape.bounds, first.translated(expected[i]));
   }
 }

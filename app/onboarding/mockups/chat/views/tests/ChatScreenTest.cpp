@@ -204,7 +204,7 @@ TEST_F(ChatScreen, ShortThreadSitsOnTheBottomWithWallpaperAbove) {
   // Wallpaper tiles from the top of the thread down.
   bool tileAtTop = false;
   for (const auto& shape : device.shapes())
-    if (shape.stroke.isValid() && shape.stroke.alphaF() < 0.05 && shape.bounds.top() < 64 + 220)
+    if (shape.fill.isValid() && shape.fill.alphaF() < 0.05 && shape.bounds.top() < 64 + 220)
       tileAtTop = true;
   EXPECT_TRUE(tileAtTop);
 }
