@@ -16,6 +16,7 @@
 #include "app/onboarding/mockups/chat/views/WhatsAppChatRow.h"
 #include "app/onboarding/mockups/chat/views/WhatsAppDoodle.h"
 #include "app/onboarding/mockups/chat/views/WhatsAppPalette.h"
+#include "app/onboarding/mockups/chat/views/WhatsAppScreen.h"
 #include "app/onboarding/mockups/chat/views/WhatsAppSendGlyph.h"
 #include "app/shell/views/tests/XvfbSession.h"
 
@@ -174,6 +175,15 @@ TEST_F(ChatLayout, CanvasScalesToTheSizeGivenAndThePaneTakesTheRest) {
     EXPECT_NEAR(l.paneWidth, c.pane, 1e-6);
   }
   EXPECT_NEAR(WhatsAppCanvasLayout::forSize(1200, 400).scale, 0.556, 0.0005);
+  // Drawn near zero: everything shrinks, the pane's bubbles get no width, and it still draws.
+  for (double side : {0.0, 1.0}) {
+    RecordingPaintDevice device(1, 1);
+    {
+      QPainter p(&device);
+      WhatsAppScreen::paint(p, QRectF(0, 0, side, side), {"On my way", false, true, true});
+    }
+    EXPECT_TRUE(device.drew("2:32 PM")) << side;
+  }
   // The bubble cap: (pane − 112) × 0.66, and 0 for a pane of 112 or less.
   EXPECT_DOUBLE_EQ(WhatsAppCanvasLayout::bubbleCap(788), 676 * 0.66);
   EXPECT_DOUBLE_EQ(WhatsAppCanvasLayout::bubbleCap(112), 0);
