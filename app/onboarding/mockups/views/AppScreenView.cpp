@@ -4,6 +4,7 @@
 #include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/onboarding/flow/views/FrameTicker.h"
 #include "app/onboarding/mockups/meet/views/MeetScreen.h"
+#include "app/onboarding/mockups/chat/views/WhatsAppScreen.h"
 #include "app/onboarding/mockups/views/AppWindowChrome.h"
 #include "app/onboarding/mockups/views/ChromeColors.h"
 
@@ -109,11 +110,15 @@ void paintPlainCanvas(QPainter& painter, AppScreenKind kind, const AppScreenStat
 } // namespace
 
 AppScreenView::AppScreenView(AppScreenKind kind, AppScreenState state, QWidget* parent,
-                             Clock& clock)
+                             Clock& clock, Executor& main)
     : QWidget(parent), kind_(kind), state_(std::move(state)) {
   if (kind_ == AppScreenKind::meet) {
     meet_ = std::make_unique<MeetScreen>(state_, clock);
     FrameTicker::shared().add(this, [this] { return meet_->isMoving(); });
+  }
+  if (kind_ == AppScreenKind::whatsapp) {
+    whatsApp_ = new WhatsAppScreen(state_, clock, main, this);
+    whatsApp_->setGeometry(rect());
   }
 }
 
@@ -130,6 +135,8 @@ void AppScreenView::setState(AppScreenState state) {
     meet_->setState(state_);
     FrameTicker::shared().wake();
   }
+  if (whatsApp_)
+    whatsApp_->setState(state_);
   update();
 }
 
@@ -145,8 +152,10 @@ void AppScreenView::paint(QPainter& painter, const QRectF& rect, AppScreenKind k
   case AppScreenKind::meet:
     MeetScreen::paintStill(painter, rect, state);
     break;
-  case AppScreenKind::gmail:
   case AppScreenKind::whatsapp:
+    WhatsAppScreen::paint(painter, rect, state);
+    break;
+  case AppScreenKind::gmail:
   case AppScreenKind::claude:
     paintPlainScreen(painter, rect, kind, state);
     break;
@@ -173,11 +182,19 @@ void AppScreenView::showEvent(QShowEvent* event) {
 }
 
 void AppScreenView::paintEvent(QPaintEvent*) {
+  if (whatsApp_)
+    return; // the live screen draws itself
   QPainter painter(this);
   if (meet_)
     meet_->paint(painter, rect());
   else
     paint(painter, rect(), kind_, state_);
+}
+
+void AppScreenView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (whatsApp_)
+    whatsApp_->setGeometry(rect());
 }
 
 } // namespace orv

@@ -3,6 +3,7 @@
 #include "app/onboarding/mockups/AppScreenKind.h"
 #include "app/onboarding/mockups/AppScreenState.h"
 #include "base/Clock.h"
+#include "base/MainExecutor.h"
 
 #include <QSizeF>
 #include <QWidget>
@@ -12,6 +13,7 @@
 namespace orv {
 
 class MeetScreen;
+class WhatsAppScreen;
 
 // The mock screen of a kind drawing one state, scaled from its 1200 × 720 design canvas to
 // the size it is given.
@@ -19,10 +21,9 @@ class AppScreenView : public QWidget {
 public:
   static constexpr QSizeF designCanvas{1200, 720};
 
-  // Screens that move between states (the video call) run on `clock`.
+  // The chat screen's read mark runs on `clock` and `main` while the view is on screen.
   AppScreenView(AppScreenKind kind, AppScreenState state, QWidget* parent = nullptr,
-                Clock& clock = Clock::system());
-  ~AppScreenView() override;
+                Clock& clock = Clock::system(), Executor& main = MainExecutor::shared());
 
   AppScreenKind kind() const { return kind_; }
   const AppScreenState& state() const { return state_; }
@@ -40,11 +41,13 @@ public:
 protected:
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   AppScreenKind kind_;
   AppScreenState state_;
   std::unique_ptr<MeetScreen> meet_;
+  WhatsAppScreen* whatsApp_ = nullptr; // the chat kind's live screen, filling the view
 };
 
 } // namespace orv

@@ -303,7 +303,7 @@ TEST_F(MockWindow, PlainScreenShowsTypedTextCaretAndSentMark) {
   RecordingPaintDevice device(600, 360);
   {
     QPainter p(&device);
-    AppScreenView::paint(p, QRectF(0, 0, 600, 360), AppScreenKind::whatsapp,
+    AppScreenView::paint(p, QRectF(0, 0, 600, 360), AppScreenKind::claude,
                          {"Hello there", true, true, false});
   }
   EXPECT_TRUE(device.drew("Hello there"));
@@ -311,7 +311,7 @@ TEST_F(MockWindow, PlainScreenShowsTypedTextCaretAndSentMark) {
   device.clear();
   {
     QPainter p(&device);
-    AppScreenView::paint(p, QRectF(0, 0, 600, 360), AppScreenKind::whatsapp,
+    AppScreenView::paint(p, QRectF(0, 0, 600, 360), AppScreenKind::claude,
                          {"Hello there", false, true, true});
   }
   EXPECT_TRUE(device.drew("Hello there"));
