@@ -21,9 +21,11 @@ class AppScreenView : public QWidget {
 public:
   static constexpr QSizeF designCanvas{1200, 720};
 
-  // The chat screen's read mark runs on `clock` and `main` while the view is on screen.
+  // Screens that move between states (the video call) run on `clock`; the chat screen's read
+  // mark runs on `clock` and `main` while the view is on screen.
   AppScreenView(AppScreenKind kind, AppScreenState state, QWidget* parent = nullptr,
                 Clock& clock = Clock::system(), Executor& main = MainExecutor::shared());
+  ~AppScreenView() override;
 
   AppScreenKind kind() const { return kind_; }
   const AppScreenState& state() const { return state_; }
