@@ -313,6 +313,27 @@ TEST(ContactEntries, AddressesLeaveOutEmptyPartsOnly) {
             (ContactEntry{"c1", "", "", std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
 }
 
+TEST(ContactEntries, AFailingAddressBookSetsTheErrorThatLaterSuccessesKeep) {
+  struct OneListing final : ContactDirectory {
+    Listing next;
+    bool readable() override { return true; }
+    Listing list(const std::string&) override { return next; }
+  };
+  auto directory = std::make_shared<OneListing>();
+  ContactDirectory::Contact sam;
+  sam.identifier = "sam";
+  sam.givenName = "Sam";
+  directory->next = {true, {sam}, "the address book did not answer"};
+  ContactsService service(directory);
+  EXPECT_EQ(service.fetchContacts("").size(), 1u) << "what was gathered is still listed";
+  EXPECT_EQ(service.lastError.get(), "the address book did not answer");
+  directory->next = {true, {sam}, std::nullopt};
+  EXPECT_EQ(service.fetchContacts("").size(), 1u);
+  EXPECT_EQ(service.lastError.get(), "the address book did not answer");
+  directory->next = {false, {sam}, std::nullopt};
+  EXPECT_TRUE(service.fetchContacts("").empty()) << "unreachable lists nothing";
+}
+
 TEST_F(DesktopStores, ContactsListedByGivenNameWithTheirFirstValues) {
   addVCard("N:Lee;Sam;;;\r\nFN:Sam Lee\r\nEMAIL:sam@lee.test\r\nEMAIL:sam.work@lee.test\r\n"
            "TEL:+44 20 7946 0000\r\nTEL:+44 20 7946 0001\r\nORG:\r\n"

@@ -1,7 +1,9 @@
 // The calendar event sheet offscreen, on a manual clock, over calendars in memory.
 #include "app/integrations/views/CalendarEventSheet.h"
+#include "app/integrations/CalendarError.h"
 #include "app/integrations/CalendarService.h"
 #include "app/integrations/views/tests/ScriptedEventCalendars.h"
+#include "base/MainExecutor.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
 
@@ -13,6 +15,7 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 using namespace orv;
@@ -204,4 +207,42 @@ TEST_F(CalendarSheet, CloseAndDismissCloseAtOnceWithoutWriting) {
     EXPECT_EQ(dismissed_, 1) << name;
   }
   EXPECT_TRUE(store_->written.empty());
+}
+
+TEST_F(CalendarSheet, ServiceKeepsItsListWhenAccessGoesAndNeverReadsTheStatusWhenCreating) {
+  CalendarService service(store_, settings_);
+  const std::vector<CalendarService::Calendar> ordered{{"personal", "Personal"}, {"work", "Work"}};
+  EXPECT_EQ(service.availableCalendars.get(), ordered);
+
+  store_->reachable = false;
+  EXPECT_NO_THROW(service.createEvent(sheetEvent("a", "Still granted")));
+  EXPECT_EQ(store_->written.size(), 1u);
+  bool granted = true;
+  service.requestAccess([&](bool answer) { granted = answer; });
+  EXPECT_FALSE(granted);
+  EXPECT_EQ(service.authorizationStatus.get(), CalendarAuthorizationStatus::denied);
+  EXPECT_EQ(service.availableCalendars.get(), ordered);
+  try {
+    service.createEvent(sheetEvent("b", "Denied"));
+    ADD_FAILURE() << "written without access";
+  } catch (const CalendarError& e) {
+    EXPECT_EQ(e.kind, CalendarError::Kind::noAccess);
+  }
+  EXPECT_EQ(store_->written.size(), 1u);
+}
+
+TEST_F(CalendarSheet, ServiceStartedInTheBackgroundPublishesOnTheMainExecutor) {
+  MainExecutor::install(&clock_);
+  {
+    CalendarService service(store_, settings_, CalendarService::FirstRead::inBackground);
+    EXPECT_EQ(service.authorizationStatus.get(), CalendarAuthorizationStatus::notDetermined);
+    // The worker's reading arrives as one task on the main executor.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (clock_.pendingTasks() == 0 && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::yield();
+    clock_.runPending();
+    EXPECT_EQ(service.authorizationStatus.get(), CalendarAuthorizationStatus::fullAccess);
+    EXPECT_EQ(service.availableCalendars.get().size(), 2u);
+  }
+  MainExecutor::install(nullptr);
 }
