@@ -2,18 +2,14 @@
 // ContactsService::fetchContacts("") over 2,000 contacts (every entry built and ordered anew on
 // each call), and CalendarService::createEvent into a local calendar. Real time, since both
 // mostly wait for the factories.
-#include <glib.h> // first: GLib's macros must not meet other headers in one unit
-
 #include "app/integrations/CalendarService.h"
 #include "app/integrations/ContactsService.h"
 #include "base/SettingsStore.h"
 #include "platform/calendar/EdsCalendarStore.h"
 #include "platform/calendar/EdsContactsSource.h"
-#include "platform/calendar/EdsSession.h"
 #include "platform/calendar/tests/PrivateEds.h"
 
 #include <benchmark/benchmark.h>
-#include <libebook/libebook.h>
 
 #include <cstdio>
 
@@ -22,34 +18,20 @@ using namespace orv;
 
 constexpr int benchContactCount = 2000;
 
-bool addBenchContacts() {
-  GError* error = nullptr;
-  ESourceRegistry* registry = e_source_registry_new_sync(nullptr, &error);
-  if (!registry)
-    return false;
-  ESource* source = e_source_registry_ref_builtin_address_book(registry);
-  EClient* book = e_book_client_connect_sync(source, noWaitForOnline, nullptr, &error);
-  g_object_unref(source);
-  g_object_unref(registry);
-  if (!book)
-    return false;
-  GSList* contacts = nullptr;
+// Names in a shuffled order, so that the listing's ordering has work to do.
+std::vector<std::string> benchContacts() {
+  std::vector<std::string> cards;
   for (int i = 0; i < benchContactCount; ++i) {
     char card[512];
+    const int name = (i * 7919) % benchContactCount;
     std::snprintf(card, sizeof card,
                   "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Family%d;Person%04d;;;\r\nFN:Person%04d "
                   "Family%d\r\nEMAIL:person%d@bench.test\r\nTEL:+44 20 7946 %04d\r\nORG:Acme\r\n"
                   "ADR:;;%d Main St;Leeds;;LS1 1AA;UK\r\nEND:VCARD\r\n",
-                  i, (i * 7919) % benchContactCount, (i * 7919) % benchContactCount, i, i, i, i);
-    contacts = g_slist_prepend(contacts, e_contact_new_from_vcard(card));
+                  i, name, name, i, i, i, i);
+    cards.emplace_back(card);
   }
-  const bool added = e_book_client_add_contacts_sync(
-      E_BOOK_CLIENT(book), contacts, E_BOOK_OPERATION_FLAG_NONE, nullptr, nullptr, &error);
-  g_slist_free_full(contacts, g_object_unref);
-  g_object_unref(book);
-  if (error)
-    g_error_free(error);
-  return added;
+  return cards;
 }
 
 struct StoresBench {
@@ -64,10 +46,8 @@ struct StoresBench {
       return;
     if (failure = eds.start(); !failure.empty())
       return;
-    if (!addBenchContacts()) {
-      failure = "the contacts were not added";
+    if (failure = orv::testing::PrivateEds::addContacts(benchContacts()); !failure.empty())
       return;
-    }
     contacts = std::make_unique<ContactsService>(
         std::make_shared<EdsContactsSource>(std::chrono::seconds(20)));
     settings = std::make_unique<SettingsStore>(std::filesystem::path(std::getenv("HOME")) /

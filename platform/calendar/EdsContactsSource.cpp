@@ -6,7 +6,9 @@
 
 #include <libebook/libebook.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 
 namespace orv {
 namespace {
@@ -125,6 +127,36 @@ struct EdsContactsSource::Impl {
       return std::nullopt;
     return why.empty() ? "there is no address book" : why;
   }
+
+  // Runs the query on every connected address book, handing each contact to `each`; the last
+  // failure's text, if any. The books share `shared` as their deadline, or without it each gets
+  // one of its own. Holds `mutex`.
+  std::optional<std::string> query(const std::string& sexp,
+                                   const std::function<void(EContact*)>& each,
+                                   const EdsDeadline* shared) {
+    std::optional<std::string> failure;
+    for (auto it = books.begin(); it != books.end();) {
+      std::optional<EdsDeadline> own;
+      if (!shared)
+        own.emplace(bound);
+      const EdsDeadline& deadline = shared ? *shared : *own;
+      GSList* contacts = nullptr;
+      GError* error = nullptr;
+      if (!e_book_client_get_contacts_sync(it->second, sexp.c_str(), &contacts,
+                                           deadline.cancellable(), &error)) {
+        failure = edsErrorText(error, "the address book did not answer");
+        // A factory that went away is connected afresh next time.
+        g_object_unref(it->second);
+        it = books.erase(it);
+        continue;
+      }
+      for (GSList* c = contacts; c; c = c->next)
+        each(E_CONTACT(c->data));
+      g_slist_free_full(contacts, g_object_unref);
+      ++it;
+    }
+    return failure;
+  }
 };
 
 EdsContactsSource::EdsContactsSource(std::chrono::milliseconds bound)
@@ -168,22 +200,9 @@ ContactDirectory::Listing EdsContactsSource::list(const std::string& name) {
   e_book_query_unref(everyone);
   const std::string query = name.empty() ? std::string(everyoneText) : nameQuery(name);
   g_free(everyoneText);
-  for (auto it = impl_->books.begin(); it != impl_->books.end();) {
-    EdsDeadline deadline(impl_->bound);
-    GSList* contacts = nullptr;
-    GError* error = nullptr;
-    if (!e_book_client_get_contacts_sync(it->second, query.c_str(), &contacts,
-                                         deadline.cancellable(), &error)) {
-      listing.failure = edsErrorText(error, "the address book did not answer");
-      g_object_unref(it->second);
-      it = impl_->books.erase(it);
-      continue;
-    }
-    for (GSList* c = contacts; c; c = c->next)
-      listing.contacts.push_back(directoryContactOf(E_CONTACT(c->data)));
-    g_slist_free_full(contacts, g_object_unref);
-    ++it;
-  }
+  listing.failure = impl_->query(
+      query, [&](EContact* contact) { listing.contacts.push_back(directoryContactOf(contact)); },
+      nullptr);
   return listing;
 }
 
@@ -191,23 +210,9 @@ ContactsSource::Found EdsContactsSource::search(const std::string& name) {
   std::lock_guard lock(impl_->mutex);
   EdsDeadline deadline(impl_->bound);
   Found found;
-  const std::string query = nameQuery(name);
-  for (auto it = impl_->books.begin(); it != impl_->books.end();) {
-    GSList* contacts = nullptr;
-    GError* error = nullptr;
-    if (!e_book_client_get_contacts_sync(it->second, query.c_str(), &contacts,
-                                         deadline.cancellable(), &error)) {
-      found.failure = edsErrorText(error, "the address book did not answer");
-      // A factory that went away is connected afresh next time.
-      g_object_unref(it->second);
-      it = impl_->books.erase(it);
-      continue;
-    }
-    for (GSList* c = contacts; c; c = c->next)
-      found.candidates.push_back(candidateOf(E_CONTACT(c->data)));
-    g_slist_free_full(contacts, g_object_unref);
-    ++it;
-  }
+  found.failure = impl_->query(
+      nameQuery(name), [&](EContact* contact) { found.candidates.push_back(candidateOf(contact)); },
+      &deadline);
   if (found.failure)
     found.candidates.clear(); // a failed search counts as no candidates
   return found;

@@ -136,21 +136,9 @@ std::optional<StoredEvent> storedEvent(const std::string& calendarUid, const std
 
 // A contact written as vCard lines, into the built-in address book.
 void addVCard(const std::string& lines) {
-  ESourceRegistry* registry = testRegistry();
-  ASSERT_TRUE(registry);
-  GError* error = nullptr;
-  ESource* source = e_source_registry_ref_builtin_address_book(registry);
-  EClient* book = e_book_client_connect_sync(source, noWaitForOnline, nullptr, &error);
-  g_object_unref(source);
-  g_object_unref(registry);
-  ASSERT_TRUE(book) << (error ? error->message : "");
-  const std::string card = "BEGIN:VCARD\r\nVERSION:3.0\r\n" + lines + "END:VCARD\r\n";
-  EContact* contact = e_contact_new_from_vcard(card.c_str());
-  EXPECT_TRUE(e_book_client_add_contact_sync(E_BOOK_CLIENT(book), contact,
-                                             E_BOOK_OPERATION_FLAG_NONE, nullptr, nullptr, &error))
-      << (error ? error->message : "");
-  g_object_unref(contact);
-  g_object_unref(book);
+  const auto failed = orv::testing::PrivateEds::addContacts(
+      {"BEGIN:VCARD\r\nVERSION:3.0\r\n" + lines + "END:VCARD\r\n"});
+  ASSERT_TRUE(failed.empty()) << failed;
 }
 
 std::vector<std::string> givenNames(const std::vector<ContactEntry>& entries) {
