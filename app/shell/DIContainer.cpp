@@ -9,12 +9,14 @@
 #include "app/dictation/enhancement/VoiceService.h"
 #include "app/dictation/take/TranscriptionManager.h"
 #include "app/dictation/transcription/SpeechRecognitionService.h"
+#include "app/integrations/CalendarService.h"
 #include "app/notes/NotesCacheManager.h"
+#include "app/notices/PillPromptController.h"
 #include "app/shell/ApiAccountBackend.h"
 #include "app/shell/DictationWiring.h"
 #include "app/shell/KeychainSessionTokenStore.h"
-#include "app/notices/PillPromptController.h"
 #include "base/MainExecutor.h"
+#include "base/SettingsStore.h"
 #include "platform/speech/PocketSphinxSpeechSystem.h"
 
 namespace orv {
@@ -28,6 +30,9 @@ DIContainer::DIContainer()
     : apiClient_(std::make_unique<APIClient>()),
       authService_(std::make_unique<AuthService>(*apiClient_)),
       notesService_(std::make_unique<NotesService>(*apiClient_)),
+      calendarService_(std::make_unique<CalendarService>(CalendarService::desktopStore(),
+                                                         SettingsStore::standard(),
+                                                         CalendarService::FirstRead::inBackground)),
       voiceService_(VoiceService::make(*apiClient_)),
       sessionTokens_(std::make_unique<KeychainSessionTokenStore>(KeychainManager::shared())),
       accountBackend_(std::make_unique<ApiAccountBackend>(*apiClient_)),

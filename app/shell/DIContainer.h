@@ -10,6 +10,7 @@ namespace orv {
 class APIClient;
 class AudioRecorderService;
 class AuthService;
+class CalendarService;
 class NotesCacheManager;
 class NotesService;
 class SpeechRecognitionService;
@@ -31,6 +32,9 @@ public:
   // Sign-up, log-in, the Google code exchange, password reset and e-mail verification.
   AuthService& authService() { return *authService_; }
   NotesService& notesService() { return *notesService_; }
+  // The one gateway to the desktop's calendars for detected events; it reads the calendars in
+  // the background at start.
+  CalendarService& calendarService() { return *calendarService_; }
   // The enhancement endpoint's client and the destination rewrite of a take.
   const std::shared_ptr<VoiceService>& voiceService() { return voiceService_; }
   SessionTokenStore& sessionTokens() { return *sessionTokens_; }
@@ -49,6 +53,7 @@ private:
   std::unique_ptr<APIClient> apiClient_;
   std::unique_ptr<AuthService> authService_;
   std::unique_ptr<NotesService> notesService_;
+  std::unique_ptr<CalendarService> calendarService_;
   std::shared_ptr<VoiceService> voiceService_;
   std::unique_ptr<SessionTokenStore> sessionTokens_;
   std::unique_ptr<AccountBackend> accountBackend_;

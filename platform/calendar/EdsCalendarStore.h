@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/calendar/CalendarStore.h"
+#include "platform/calendar/EventCalendars.h"
 
 #include <chrono>
 #include <memory>
@@ -13,8 +14,9 @@ namespace orv {
 // a reminder into the default task list as a task, each saved at once. EDS asks no permission:
 // access is granted while the registry answers and the default source connects, and refused
 // otherwise (asking changes nothing). Every call is bounded by the time given at creation.
-// Safe from any thread.
-class EdsCalendarStore final : public CalendarStore {
+// It also lists the enabled calendars that are not read-only (a calendar's identifier is its
+// source's UID) and writes events into any of them. Safe from any thread.
+class EdsCalendarStore final : public CalendarStore, public EventCalendars {
 public:
   explicit EdsCalendarStore(std::chrono::milliseconds bound = std::chrono::seconds(3));
   ~EdsCalendarStore() override;
@@ -24,6 +26,11 @@ public:
   std::optional<std::string> saveEvent(const Event& event) override;
   std::optional<std::string> saveReminder(const std::string& title,
                                           const std::string& notes) override;
+
+  std::optional<std::string> calendarsUnreachable() override;
+  std::vector<Calendar> writableCalendars() override;
+  std::optional<Calendar> defaultCalendar() override;
+  Saved createEvent(const NewEvent& event, const std::optional<std::string>& calendar) override;
 
   // Why the entity's default source cannot be used now (it connects first, within `bound` or
   // the store's own); none when it can.

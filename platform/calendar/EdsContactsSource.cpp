@@ -6,7 +6,9 @@
 
 #include <libebook/libebook.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 
 namespace orv {
 namespace {
@@ -25,6 +27,50 @@ std::string nameQuery(const std::string& name) {
   std::string query = text ? text : "";
   g_free(text);
   return query;
+}
+
+// The first value of each of the contact's attributes named `name`, in the contact's order.
+std::vector<std::string> attributeValues(EContact* contact, const char* name) {
+  std::vector<std::string> values;
+  for (GList* a = e_vcard_get_attributes(E_VCARD(contact)); a; a = a->next) {
+    auto* attribute = static_cast<EVCardAttribute*>(a->data);
+    if (g_ascii_strcasecmp(e_vcard_attribute_get_name(attribute), name) != 0)
+      continue;
+    gchar* value = e_vcard_attribute_get_value(attribute);
+    if (value && *value)
+      values.emplace_back(value);
+    g_free(value);
+  }
+  return values;
+}
+
+std::string fieldOf(EContact* contact, EContactField field) {
+  const auto* text = static_cast<const char*>(e_contact_get_const(contact, field));
+  return text ? text : "";
+}
+
+ContactDirectory::Contact directoryContactOf(EContact* contact) {
+  ContactDirectory::Contact entry;
+  entry.identifier = fieldOf(contact, E_CONTACT_UID);
+  entry.givenName = fieldOf(contact, E_CONTACT_GIVEN_NAME);
+  entry.familyName = fieldOf(contact, E_CONTACT_FAMILY_NAME);
+  entry.emails = attributeValues(contact, EVC_EMAIL);
+  entry.phones = attributeValues(contact, EVC_TEL);
+  entry.organization = fieldOf(contact, E_CONTACT_ORG);
+  for (GList* a = e_vcard_get_attributes(E_VCARD(contact)); a; a = a->next) {
+    auto* attribute = static_cast<EVCardAttribute*>(a->data);
+    if (g_ascii_strcasecmp(e_vcard_attribute_get_name(attribute), EVC_ADR) != 0)
+      continue;
+    // ADR: post office box; extended; street; locality; region; postal code; country.
+    std::vector<std::string> parts;
+    for (GList* v = e_vcard_attribute_get_values(attribute); v; v = v->next)
+      parts.emplace_back(v->data ? static_cast<const char*>(v->data) : "");
+    parts.resize(7);
+    entry.address =
+        ContactDirectory::PostalAddress{parts[2], parts[3], parts[4], parts[5], parts[6]};
+    break;
+  }
+  return entry;
 }
 
 ContactsSource::Candidate candidateOf(EContact* contact) {
@@ -81,6 +127,36 @@ struct EdsContactsSource::Impl {
       return std::nullopt;
     return why.empty() ? "there is no address book" : why;
   }
+
+  // Runs the query on every connected address book, handing each contact to `each`; the last
+  // failure's text, if any. The books share `shared` as their deadline, or without it each gets
+  // one of its own. Holds `mutex`.
+  std::optional<std::string> query(const std::string& sexp,
+                                   const std::function<void(EContact*)>& each,
+                                   const EdsDeadline* shared) {
+    std::optional<std::string> failure;
+    for (auto it = books.begin(); it != books.end();) {
+      std::optional<EdsDeadline> own;
+      if (!shared)
+        own.emplace(bound);
+      const EdsDeadline& deadline = shared ? *shared : *own;
+      GSList* contacts = nullptr;
+      GError* error = nullptr;
+      if (!e_book_client_get_contacts_sync(it->second, sexp.c_str(), &contacts,
+                                           deadline.cancellable(), &error)) {
+        failure = edsErrorText(error, "the address book did not answer");
+        // A factory that went away is connected afresh next time.
+        g_object_unref(it->second);
+        it = books.erase(it);
+        continue;
+      }
+      for (GSList* c = contacts; c; c = c->next)
+        each(E_CONTACT(c->data));
+      g_slist_free_full(contacts, g_object_unref);
+      ++it;
+    }
+    return failure;
+  }
 };
 
 EdsContactsSource::EdsContactsSource(std::chrono::milliseconds bound)
@@ -101,27 +177,42 @@ bool EdsContactsSource::available() {
   return !unreachableReason();
 }
 
+bool EdsContactsSource::readable() {
+  std::lock_guard lock(impl_->mutex);
+  EdsDeadline deadline(impl_->bound);
+  std::string why;
+  return impl_->session.registry(deadline, why) != nullptr;
+}
+
+ContactDirectory::Listing EdsContactsSource::list(const std::string& name) {
+  std::lock_guard lock(impl_->mutex);
+  Listing listing;
+  {
+    EdsDeadline deadline(impl_->bound);
+    std::string why;
+    if (!impl_->session.registry(deadline, why))
+      return listing;
+    listing.reachable = true;
+    impl_->connect(deadline);
+  }
+  EBookQuery* everyone = e_book_query_any_field_contains("");
+  gchar* everyoneText = e_book_query_to_string(everyone);
+  e_book_query_unref(everyone);
+  const std::string query = name.empty() ? std::string(everyoneText) : nameQuery(name);
+  g_free(everyoneText);
+  listing.failure = impl_->query(
+      query, [&](EContact* contact) { listing.contacts.push_back(directoryContactOf(contact)); },
+      nullptr);
+  return listing;
+}
+
 ContactsSource::Found EdsContactsSource::search(const std::string& name) {
   std::lock_guard lock(impl_->mutex);
   EdsDeadline deadline(impl_->bound);
   Found found;
-  const std::string query = nameQuery(name);
-  for (auto it = impl_->books.begin(); it != impl_->books.end();) {
-    GSList* contacts = nullptr;
-    GError* error = nullptr;
-    if (!e_book_client_get_contacts_sync(it->second, query.c_str(), &contacts,
-                                         deadline.cancellable(), &error)) {
-      found.failure = edsErrorText(error, "the address book did not answer");
-      // A factory that went away is connected afresh next time.
-      g_object_unref(it->second);
-      it = impl_->books.erase(it);
-      continue;
-    }
-    for (GSList* c = contacts; c; c = c->next)
-      found.candidates.push_back(candidateOf(E_CONTACT(c->data)));
-    g_slist_free_full(contacts, g_object_unref);
-    ++it;
-  }
+  found.failure = impl_->query(
+      nameQuery(name), [&](EContact* contact) { found.candidates.push_back(candidateOf(contact)); },
+      &deadline);
   if (found.failure)
     found.candidates.clear(); // a failed search counts as no candidates
   return found;

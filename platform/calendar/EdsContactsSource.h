@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/calendar/ContactDirectory.h"
 #include "platform/calendar/ContactsSource.h"
 
 #include <chrono>
@@ -13,7 +14,7 @@ namespace orv {
 // ever enters a query as a field test's value, never as query text. Every call is bounded by
 // the time given at creation, since look-ups run on the main thread; address books that are
 // not connected within it are tried again on the next call. Safe from any thread.
-class EdsContactsSource final : public ContactsSource {
+class EdsContactsSource final : public ContactsSource, public ContactDirectory {
 public:
   explicit EdsContactsSource(std::chrono::milliseconds bound = std::chrono::seconds(1));
   ~EdsContactsSource() override;
@@ -22,6 +23,11 @@ public:
   bool available() override;
   // Contacts whose full, given, family or nick name begins with the name (ignoring case).
   Found search(const std::string& name) override;
+
+  // The source registry answers (with or without address books).
+  bool readable() override;
+  // Each address book gets the bound of its own.
+  Listing list(const std::string& name) override;
 
   // Why no address book can be read now (it connects first, within `bound` or the source's
   // own); none when one can.

@@ -1,4 +1,10 @@
+#include <glib.h> // first: GLib's macros must not meet other headers in one unit
+
 #include "platform/calendar/tests/PrivateEds.h"
+
+#include "platform/calendar/EdsSession.h"
+
+#include <libebook/libebook.h>
 
 #include <poll.h>
 #include <sys/prctl.h>
@@ -52,6 +58,27 @@ std::string PrivateEds::start() {
     return "dbus-daemon did not start";
   ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
   return "";
+}
+
+std::string PrivateEds::addContacts(const std::vector<std::string>& vcards) {
+  GError* error = nullptr;
+  ESourceRegistry* registry = e_source_registry_new_sync(nullptr, &error);
+  if (!registry)
+    return edsErrorText(error, "no source registry");
+  ESource* source = e_source_registry_ref_builtin_address_book(registry);
+  EClient* book = e_book_client_connect_sync(source, noWaitForOnline, nullptr, &error);
+  g_object_unref(source);
+  g_object_unref(registry);
+  if (!book)
+    return edsErrorText(error, "the address book did not connect");
+  GSList* contacts = nullptr;
+  for (auto it = vcards.rbegin(); it != vcards.rend(); ++it)
+    contacts = g_slist_prepend(contacts, e_contact_new_from_vcard(it->c_str()));
+  const bool added = e_book_client_add_contacts_sync(
+      E_BOOK_CLIENT(book), contacts, E_BOOK_OPERATION_FLAG_NONE, nullptr, nullptr, &error);
+  g_slist_free_full(contacts, g_object_unref);
+  g_object_unref(book);
+  return added ? "" : edsErrorText(error, "the contacts were not added");
 }
 
 PrivateEds::~PrivateEds() {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace orv::testing {
 
@@ -23,6 +24,10 @@ public:
 
   // Empty when the bus runs; else what went wrong.
   std::string start();
+
+  // Adds the contacts, each a whole vCard text, to the built-in address book in one call.
+  // Empty when added; else what went wrong.
+  static std::string addContacts(const std::vector<std::string>& vcards);
 
 private:
   TempFolder home_{"orv-eds"};
