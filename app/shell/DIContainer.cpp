@@ -9,11 +9,12 @@
 #include "app/dictation/enhancement/VoiceService.h"
 #include "app/dictation/take/TranscriptionManager.h"
 #include "app/dictation/transcription/SpeechRecognitionService.h"
+#include "app/integrations/IntegrationManager.h"
 #include "app/notes/NotesCacheManager.h"
+#include "app/notices/PillPromptController.h"
 #include "app/shell/ApiAccountBackend.h"
 #include "app/shell/DictationWiring.h"
 #include "app/shell/KeychainSessionTokenStore.h"
-#include "app/notices/PillPromptController.h"
 #include "base/MainExecutor.h"
 #include "platform/speech/PocketSphinxSpeechSystem.h"
 
@@ -31,6 +32,7 @@ DIContainer::DIContainer()
       voiceService_(VoiceService::make(*apiClient_)),
       sessionTokens_(std::make_unique<KeychainSessionTokenStore>(KeychainManager::shared())),
       accountBackend_(std::make_unique<ApiAccountBackend>(*apiClient_)),
+      integrationManager_(std::make_unique<IntegrationManager>()),
       // Neither connects to the audio server nor loads a speech model: both wait for a take.
       audioRecorder_(std::make_unique<AudioRecorderService>()),
       speechRecognitionService_(std::make_unique<SpeechRecognitionService>(
