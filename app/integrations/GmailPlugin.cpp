@@ -67,32 +67,23 @@ void GmailPlugin::refreshTokens(std::function<void(bool)> done) {
 void GmailPlugin::createDraft(const std::string& to, const std::string& subject,
                               const std::string& body, DraftCompletion done) {
   const auto raw = buildRawMessage(to, subject, body);
-  HttpRequest request;
-  request.method = "POST";
-  request.url = gmailAPIBase_ + "/users/me/drafts";
-  request.timeout = 60;
-  request.setHeader("Content-Type", "application/json");
-  request.body =
-      nlohmann::json{{"message", {{"raw", Crypto::base64URL(ByteVector(raw.begin(), raw.end()))}}}}
-          .dump();
-  sendAuthorized(
-      std::move(request), [this](std::function<void(bool)> next) { refreshTokens(next); },
-      [done](Outcome<HttpResponse> reply) {
-        using Result = Outcome<DraftResult>;
-        if (!reply.ok())
-          return done(Result::failure(reply.error()));
-        const HttpResponse& r = reply.value();
-        if (r.isHTTP && (r.status == 403 || r.status == 400)) {
-          const std::string text = Utf8::isValid(r.body) ? r.body : "";
-          for (const char* word : {"insufficient", "scope", "Insufficient"})
-            if (text.find(word) != std::string::npos)
-              return done(Result::failure(IntegrationError::insufficientScope(gmailScopeText)));
-        }
-        if (r.isHTTP && r.status >= 200 && r.status <= 299)
-          return done(Result::success({true, "Draft saved in Gmail", draftIdOf(r.body)}));
-        done(Result::failure(
-            IntegrationError::apiError("Gmail API error: " + errorBodyText(r.body))));
-      });
+  auto json =
+      nlohmann::json{{"message", {{"raw", Crypto::base64URL(ByteVector(raw.begin(), raw.end()))}}}};
+  DraftReplies replies{"Draft saved in Gmail", "Gmail API error: ", gmailScopeText,
+                       [](const HttpResponse& r) {
+                         if (r.status != 403 && r.status != 400)
+                           return false;
+                         // Case-sensitive words of a UTF-8 body.
+                         const std::string text = Utf8::isValid(r.body) ? r.body : "";
+                         for (const char* word : {"insufficient", "scope", "Insufficient"})
+                           if (text.find(word) != std::string::npos)
+                             return true;
+                         return false;
+                       }};
+  postDraft(
+      gmailAPIBase_ + "/users/me/drafts", json.dump(),
+      [this](std::function<void(bool)> next) { refreshTokens(next); }, std::move(replies),
+      std::move(done));
 }
 
 } // namespace orv

@@ -35,7 +35,7 @@ std::string managerFailureText(const std::exception_ptr& error) {
   }
 }
 
-bool isCancellation(const std::exception_ptr& error) {
+bool isCancelledSignIn(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const IntegrationError& e) {
@@ -159,7 +159,7 @@ void IntegrationManager::connect(const std::shared_ptr<IntegrationPlugin>& plugi
           (connectedEmailPlugins().size() == 1 || defaultEmailPluginId().empty()))
         setDefaultEmailPluginId(plugin->id());
       announce();
-    } else if (!isCancellation(outcome.error())) {
+    } else if (!isCancelledSignIn(outcome.error())) {
       setLastError(managerFailureText(outcome.error()));
     }
     if (done)

@@ -8,6 +8,20 @@
 #include "platform/http/HttpSession.h"
 
 namespace orv {
+namespace {
+
+// The "id" text member of a JSON object body; none otherwise.
+std::optional<std::string> draftIdOf(const std::string& body) {
+  auto json = parseJson(body);
+  if (!json || !json->is_object())
+    return std::nullopt;
+  auto id = json->find("id");
+  if (id == json->end() || !id->is_string())
+    return std::nullopt;
+  return id->get<std::string>();
+}
+
+} // namespace
 
 OAuthIntegrationPlugin::OAuthIntegrationPlugin(IntegrationEnvironment environment,
                                                OAuthFlowHandler::OAuthConfig config,
@@ -138,18 +152,28 @@ void OAuthIntegrationPlugin::sendAuthorized(HttpRequest request, Refresh refresh
   });
 }
 
-std::optional<std::string> OAuthIntegrationPlugin::draftIdOf(const std::string& body) {
-  auto json = parseJson(body);
-  if (!json || !json->is_object())
-    return std::nullopt;
-  auto id = json->find("id");
-  if (id == json->end() || !id->is_string())
-    return std::nullopt;
-  return id->get<std::string>();
-}
-
-std::string OAuthIntegrationPlugin::errorBodyText(const std::string& body) {
-  return Utf8::isValid(body) ? body : "Unknown error";
+void OAuthIntegrationPlugin::postDraft(const std::string& url, std::string json, Refresh refresh,
+                                       DraftReplies replies,
+                                       std::function<void(Outcome<DraftResult>)> done) {
+  HttpRequest request;
+  request.method = "POST";
+  request.url = url;
+  request.timeout = 60;
+  request.setHeader("Content-Type", "application/json");
+  request.body = std::move(json);
+  sendAuthorized(
+      std::move(request), std::move(refresh), [replies, done](Outcome<HttpResponse> reply) {
+        using Result = Outcome<DraftResult>;
+        if (!reply.ok())
+          return done(Result::failure(reply.error()));
+        const HttpResponse& r = reply.value();
+        if (r.isHTTP && replies.isScopeFailure(r))
+          return done(Result::failure(IntegrationError::insufficientScope(replies.scopeText)));
+        if (r.isHTTP && r.status >= 200 && r.status <= 299)
+          return done(Result::success({true, replies.saved, draftIdOf(r.body)}));
+        done(Result::failure(IntegrationError::apiError(
+            replies.errorPrefix + (Utf8::isValid(r.body) ? r.body : "Unknown error"))));
+      });
 }
 
 } // namespace orv

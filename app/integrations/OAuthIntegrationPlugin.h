@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/integrations/DraftResult.h"
 #include "app/integrations/IntegrationEnvironment.h"
 #include "app/integrations/OAuthFlowHandler.h"
 #include "app/integrations/ObservableIntegrationPlugin.h"
@@ -53,10 +54,19 @@ protected:
   void sendAuthorized(HttpRequest request, Refresh refresh,
                       std::function<void(Outcome<HttpResponse>)> done);
 
-  // The "id" text member of a JSON object body; none otherwise.
-  static std::optional<std::string> draftIdOf(const std::string& body);
-  // An error body as text: itself when UTF-8, else "Unknown error".
-  static std::string errorBodyText(const std::string& body);
+  // How a mail provider's replies to a draft read.
+  struct DraftReplies {
+    std::string saved;       // the success message
+    std::string errorPrefix; // before the body of a failure
+    std::string scopeText;   // the text of a missing scope
+    std::function<bool(const HttpResponse&)> isScopeFailure;
+  };
+  // POSTs a JSON draft to `url` through sendAuthorized: a 2xx reply is a draft with the reply's
+  // "id" when it is a text (a body that is not JSON is no error); a scope failure is
+  // `insufficientScope`; any other reply `apiError` with the prefix and the body ("Unknown
+  // error" when it is not UTF-8).
+  void postDraft(const std::string& url, std::string json, Refresh refresh, DraftReplies replies,
+                 std::function<void(Outcome<DraftResult>)> done);
 
   const IntegrationEnvironment& environment() const { return env_; }
   KeychainManager& keychain() const { return env_.keychainOrShared(); }

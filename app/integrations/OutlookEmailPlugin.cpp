@@ -87,26 +87,13 @@ void OutlookEmailPlugin::refreshTokens(std::function<void(bool)> done) {
 
 void OutlookEmailPlugin::createDraft(const std::string& to, const std::string& subject,
                                      const std::string& body, DraftCompletion done) {
-  HttpRequest request;
-  request.method = "POST";
-  request.url = graphAPIBase_ + "/me/messages";
-  request.timeout = 60;
-  request.setHeader("Content-Type", "application/json");
-  request.body = messageJSON(to, subject, body);
-  sendAuthorized(
-      std::move(request), [this](std::function<void(bool)> next) { refreshTokens(next); },
-      [done](Outcome<HttpResponse> reply) {
-        using Result = Outcome<DraftResult>;
-        if (!reply.ok())
-          return done(Result::failure(reply.error()));
-        const HttpResponse& r = reply.value();
-        if (r.isHTTP && r.status == 403)
-          return done(Result::failure(IntegrationError::insufficientScope(outlookScopeText)));
-        if (r.isHTTP && r.status >= 200 && r.status <= 299)
-          return done(Result::success({true, "Draft saved in Outlook", draftIdOf(r.body)}));
-        done(Result::failure(
-            IntegrationError::apiError("Outlook API error: " + errorBodyText(r.body))));
-      });
+  // Any 403 is a missing scope, whatever its body; a 400 is not.
+  DraftReplies replies{"Draft saved in Outlook", "Outlook API error: ", outlookScopeText,
+                       [](const HttpResponse& r) { return r.status == 403; }};
+  postDraft(
+      graphAPIBase_ + "/me/messages", messageJSON(to, subject, body),
+      [this](std::function<void(bool)> next) { refreshTokens(next); }, std::move(replies),
+      std::move(done));
 }
 
 } // namespace orv

@@ -384,6 +384,16 @@ TEST_F(IntegrationDraftsTest, GmailConnectsThroughTheBrowserThenWritesADraft) {
   ASSERT_TRUE(pumpUntil([&] { return cancelled.has_value(); }));
   EXPECT_EQ(text(cancelled->error()), "Operation was cancelled.");
   EXPECT_EQ(again.connectionState(), disconnectedState);
+
+  // A failure of the exchange itself is a network error and leaves the plugin in `error`.
+  browser.follows = true;
+  e.microsoftMailClientId = "someone-else";
+  OutlookEmailPlugin stranger(e);
+  auto refused = await<std::monostate>([&](auto done) { stranger.connect(done); });
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(text(refused.error()),
+            "Network error: The Microsoft integration is not configured on this server");
+  EXPECT_EQ(stranger.connectionState(), IntegrationConnectionState::error);
 }
 
 } // namespace orv
