@@ -404,6 +404,8 @@ TEST(AppleCalendarPluginTest, ConnectedWhileTheDesktopCalendarAnswers) {
   IntegrationEnvironment e;
   e.main = &clock;
   e.background = &pool;
+  // EDS's own store, with room for a cold start of its services on a busy machine.
+  e.calendar = std::make_shared<EdsCalendarStore>(std::chrono::seconds(20));
   AppleCalendarPlugin plugin(e);
   EXPECT_EQ(plugin.connectionState(), PluginState::disconnected); // until the store answers
   ASSERT_TRUE(
