@@ -3,12 +3,14 @@
 // writing styles page with 60 tiles, laid out at 720 points.
 #include "OffscreenQtBenchmarks.h"
 
+#include "app/backend/KeychainManager.h"
 #include "app/dictation/destination/AppStyleGuide.h"
 #include "app/dictation/destination/FaviconCache.h"
 #include "app/integrations/IntegrationManager.h"
 #include "app/styles/views/AppStyleGuidesView.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
+#include "platform/keychain/ScriptedSecretStore.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -129,8 +131,16 @@ void BM_StylesPageWith60Tiles(benchmark::State& state) {
   for (int i = 0; i < 11; ++i)
     orv::AppStyleGuide::setCustomAppName("org.example.App" + std::to_string(i),
                                          "Example App " + std::to_string(i), settings);
-  orv::IntegrationManager integrations;
   orv::ManualClock clock;
+  orv::ScriptedSecretStore secrets;
+  orv::KeychainManager keychain(secrets, "com.orvindle.bench");
+  orv::IntegrationEnvironment environment;
+  environment.keychain = &keychain;
+  environment.defaults = &settings;
+  environment.main = &clock;
+  orv::IntegrationManager integrations(environment, [](const orv::IntegrationEnvironment&) {
+    return std::vector<std::shared_ptr<orv::IntegrationPlugin>>{};
+  });
   {
     orv::AppStyleGuidesView probe({settings, integrations, clock, true, {}, [] { return true; }});
     state.counters["tiles"] = double(probe.tiles().size());

@@ -1,29 +1,88 @@
 #include "app/integrations/IntegrationManager.h"
 
+#include "app/backend/KeychainManager.h"
+#include "app/integrations/AppleCalendarPlugin.h"
+#include "app/integrations/GmailPlugin.h"
+#include "app/integrations/GoogleCalendarPlugin.h"
+#include "app/integrations/IntegrationCredentials.h"
 #include "app/integrations/IntegrationError.h"
+#include "app/integrations/MicrosoftCalendarPlugin.h"
+#include "app/integrations/OAuthProviders.h"
+#include "app/integrations/OutlookEmailPlugin.h"
+#include "app/integrations/WhatsAppPlugin.h"
+#include "base/SettingsStore.h"
+#include "base/URLComponents.h"
+#include "platform/http/HttpSession.h"
+
+#include <algorithm>
+#include <set>
 
 namespace orv {
 namespace {
 
-// The user-facing text of a failed sign-in; none for a cancelled one.
-std::optional<std::string> failureText(std::exception_ptr error) {
+// The text of a failure as the user sees it.
+std::string managerFailureText(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const IntegrationError& e) {
-    if (e.kind == IntegrationError::Kind::cancelled)
-      return std::nullopt;
     return e.errorDescription();
+  } catch (const TransportError& e) {
+    return e.description();
   } catch (const std::exception& e) {
-    return std::string(e.what());
+    return e.what();
   } catch (...) {
-    return std::string("The sign-in failed.");
+    return "The operation failed.";
   }
 }
 
+bool isCancelledSignIn(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const IntegrationError& e) {
+    return e.kind == IntegrationError::Kind::cancelled;
+  } catch (...) {
+    return false;
+  }
+}
+
+// The Google providers' token keys: refresh token first, then access token.
+constexpr std::pair<const char*, const char*> legacyGoogleTokenPairs[] = {
+    {"gmail_refresh_token", "gmail_access_token"},
+    {"google_calendar_refresh_token", "google_calendar_access_token"},
+    {"google_docs_refresh_token", "google_docs_access_token"},
+    {"google_drive_refresh_token", "google_drive_access_token"},
+};
+
+constexpr const char* legacyGoogleIdentifiers[] = {
+    "google_docs_access_token",   "google_drive_access_token", "google_docs_refresh_token",
+    "google_drive_refresh_token", "google_docs_folder_id",     "google_drive_folder_id",
+};
+
 } // namespace
 
-IntegrationManager::IntegrationManager(std::vector<std::shared_ptr<IntegrationPlugin>> plugins)
-    : plugins_(std::move(plugins)) {}
+struct IntegrationManager::Subscription {
+  std::function<void()> release;
+};
+
+std::vector<std::shared_ptr<IntegrationPlugin>>
+IntegrationManager::standardPlugins(const IntegrationEnvironment& e) {
+  return {std::make_shared<AppleCalendarPlugin>(e),     std::make_shared<GoogleCalendarPlugin>(e),
+          std::make_shared<MicrosoftCalendarPlugin>(e), std::make_shared<GmailPlugin>(e),
+          std::make_shared<OutlookEmailPlugin>(e),      std::make_shared<WhatsAppPlugin>(e)};
+}
+
+IntegrationManager::IntegrationManager() : IntegrationManager(IntegrationEnvironment{}) {}
+
+IntegrationManager::IntegrationManager(IntegrationEnvironment environment, PluginFactory factory)
+    : env_(std::move(environment)), factory_(factory ? std::move(factory) : standardPlugins) {
+  cleanUpLegacyGoogleCredentials();
+  registerPlugins();
+}
+
+IntegrationManager::~IntegrationManager() {
+  for (auto& s : pluginSubscriptions_)
+    s.release();
+}
 
 std::shared_ptr<IntegrationPlugin> IntegrationManager::plugin(const std::string& id) const {
   for (const auto& p : plugins_)
@@ -32,18 +91,235 @@ std::shared_ptr<IntegrationPlugin> IntegrationManager::plugin(const std::string&
   return nullptr;
 }
 
-void IntegrationManager::connect(const std::shared_ptr<IntegrationPlugin>& plugin) {
-  changed.notify(); // the plugin is connecting
-  plugin->connect([this, plugin](Outcome<std::monostate> outcome) {
-    if (!outcome.ok())
-      if (auto text = failureText(outcome.error()))
-        lastError_ = text;
-    changed.notify();
+std::vector<std::shared_ptr<IntegrationPlugin>>
+IntegrationManager::pluginsInCategory(IntegrationCategory category) const {
+  std::vector<std::shared_ptr<IntegrationPlugin>> out;
+  std::copy_if(plugins_.begin(), plugins_.end(), std::back_inserter(out),
+               [&](const auto& p) { return p->category() == category; });
+  return out;
+}
+
+std::vector<std::shared_ptr<IntegrationPlugin>>
+IntegrationManager::connectedCalendarPlugins() const {
+  auto out = pluginsInCategory(IntegrationCategory::calendar);
+  std::erase_if(out, [](const auto& p) {
+    return p->connectionState() != IntegrationConnectionState::connected;
+  });
+  return out;
+}
+
+std::vector<std::shared_ptr<IntegrationPlugin>> IntegrationManager::connectedEmailPlugins() const {
+  auto out = pluginsInCategory(IntegrationCategory::email);
+  std::erase_if(out, [](const auto& p) {
+    return p->connectionState() != IntegrationConnectionState::connected;
+  });
+  return out;
+}
+
+void IntegrationManager::announce() {
+  changed.notify();
+}
+
+void IntegrationManager::setLastError(std::optional<std::string> text) {
+  lastError_ = std::move(text);
+  announce();
+}
+
+std::string IntegrationManager::defaultCalendarPluginId() const {
+  return env_.defaultsOrStandard().string(defaultCalendarKey).value_or("");
+}
+
+void IntegrationManager::setDefaultCalendarPluginId(const std::string& id) {
+  env_.defaultsOrStandard().set(defaultCalendarKey, id);
+  announce();
+}
+
+std::string IntegrationManager::defaultEmailPluginId() const {
+  return env_.defaultsOrStandard().string(defaultEmailKey).value_or("");
+}
+
+void IntegrationManager::setDefaultEmailPluginId(const std::string& id) {
+  env_.defaultsOrStandard().set(defaultEmailKey, id);
+  announce();
+}
+
+void IntegrationManager::connect(const std::shared_ptr<IntegrationPlugin>& plugin,
+                                 std::function<void()> done) {
+  std::weak_ptr<int> alive = alive_;
+  plugin->connect([this, alive, plugin, done](Outcome<std::monostate> outcome) {
+    if (alive.expired())
+      return;
+    if (outcome.ok()) {
+      setPluginEnabled(plugin->id(), true);
+      // The only connected one of its category, or no default yet: it becomes the default.
+      if (plugin->category() == IntegrationCategory::calendar &&
+          (connectedCalendarPlugins().size() == 1 || defaultCalendarPluginId().empty()))
+        setDefaultCalendarPluginId(plugin->id());
+      if (plugin->category() == IntegrationCategory::email &&
+          (connectedEmailPlugins().size() == 1 || defaultEmailPluginId().empty()))
+        setDefaultEmailPluginId(plugin->id());
+      announce();
+    } else if (!isCancelledSignIn(outcome.error())) {
+      setLastError(managerFailureText(outcome.error()));
+    }
+    if (done)
+      done();
   });
 }
 
-void IntegrationManager::disconnect(const std::shared_ptr<IntegrationPlugin>& plugin) {
-  plugin->disconnect([this, plugin](Outcome<std::monostate>) { changed.notify(); });
+void IntegrationManager::disconnect(const std::shared_ptr<IntegrationPlugin>& plugin,
+                                    std::function<void()> done) {
+  std::weak_ptr<int> alive = alive_;
+  plugin->disconnect([this, alive, plugin, done](Outcome<std::monostate> outcome) {
+    if (alive.expired())
+      return;
+    if (outcome.ok()) {
+      setPluginEnabled(plugin->id(), false);
+      // No other plugin is promoted to default here.
+      if (plugin->category() == IntegrationCategory::calendar &&
+          defaultCalendarPluginId() == plugin->id())
+        setDefaultCalendarPluginId("");
+      if (plugin->category() == IntegrationCategory::email &&
+          defaultEmailPluginId() == plugin->id())
+        setDefaultEmailPluginId("");
+      announce();
+    } else {
+      setLastError(managerFailureText(outcome.error()));
+    }
+    if (done)
+      done();
+  });
+}
+
+void IntegrationManager::setPluginEnabled(const std::string& id, bool enabled) {
+  SettingsStore& defaults = env_.defaultsOrStandard();
+  auto list = defaults.stringList(enabledKey).value_or(std::vector<std::string>{});
+  if (!enabled)
+    std::erase(list, id);
+  else if (std::find(list.begin(), list.end(), id) == list.end())
+    list.push_back(id);
+  defaults.set(enabledKey, list);
+}
+
+void IntegrationManager::registerPlugins() {
+  plugins_ = factory_(env_);
+  for (auto& s : pluginSubscriptions_)
+    s.release();
+  pluginSubscriptions_.clear();
+  for (const auto& p : plugins_)
+    forwardChanges(p);
+}
+
+void IntegrationManager::forwardChanges(const std::shared_ptr<IntegrationPlugin>& plugin) {
+  // Only the application's own plugin classes are followed.
+  auto* observable = dynamic_cast<ObservableIntegrationPlugin*>(plugin.get());
+  const bool own = dynamic_cast<AppleCalendarPlugin*>(plugin.get()) ||
+                   dynamic_cast<GoogleCalendarPlugin*>(plugin.get()) ||
+                   dynamic_cast<MicrosoftCalendarPlugin*>(plugin.get()) ||
+                   dynamic_cast<GmailPlugin*>(plugin.get()) ||
+                   dynamic_cast<OutlookEmailPlugin*>(plugin.get()) ||
+                   dynamic_cast<WhatsAppPlugin*>(plugin.get());
+  if (!observable || !own)
+    return;
+  std::weak_ptr<int> alive = alive_;
+  Executor& main = env_.mainOrShared();
+  auto forward = [this, alive, &main] {
+    main.post([this, alive] {
+      if (!alive.expired())
+        announce();
+    });
+  };
+  std::vector<std::pair<Signal<>*, Signal<>::Connection>> connections;
+  connections.emplace_back(&observable->connectionStateChanged,
+                           observable->connectionStateChanged.connect(forward));
+  if (auto* whatsApp = dynamic_cast<WhatsAppPlugin*>(plugin.get()))
+    connections.emplace_back(&whatsApp->desktopAppURLChanged,
+                             whatsApp->desktopAppURLChanged.connect(forward));
+  std::weak_ptr<IntegrationPlugin> weakPlugin = plugin;
+  pluginSubscriptions_.push_back({[weakPlugin, connections] {
+    if (auto held = weakPlugin.lock())
+      for (auto [signal, connection] : connections)
+        signal->disconnect(connection);
+  }});
+}
+
+void IntegrationManager::cleanUpLegacyGoogleCredentials() {
+  SettingsStore& defaults = env_.defaultsOrStandard();
+  KeychainManager& keychain = env_.keychainOrShared();
+  if (defaults.boolValue(legacyGoogleCleanupKey))
+    return;
+  bool found = false;
+  for (const char* identifier : legacyGoogleIdentifiers)
+    if (keychain.read(IntegrationCredentials::account(identifier)) ||
+        defaults.contains(identifier)) {
+      found = true;
+      break;
+    }
+  auto enabled = defaults.stringList(enabledKey).value_or(std::vector<std::string>{});
+  std::erase_if(enabled,
+                [](const std::string& id) { return id == "google_docs" || id == "google_drive"; });
+  defaults.set(enabledKey, enabled);
+  if (!found) {
+    defaults.set(legacyGoogleCleanupKey, true);
+    return;
+  }
+  std::set<std::string> tokens;
+  for (auto [refreshKey, accessKey] : legacyGoogleTokenPairs) {
+    auto token = keychain.read(IntegrationCredentials::account(refreshKey));
+    if (!token)
+      token = keychain.read(IntegrationCredentials::account(accessKey));
+    if (token)
+      tokens.insert(*token);
+  }
+  for (auto [refreshKey, accessKey] : legacyGoogleTokenPairs) {
+    keychain.remove(IntegrationCredentials::account(refreshKey));
+    keychain.remove(IntegrationCredentials::account(accessKey));
+  }
+  keychain.remove(IntegrationCredentials::account("google_docs_folder_id"));
+  keychain.remove(IntegrationCredentials::account("google_drive_folder_id"));
+  for (const char* identifier : legacyGoogleIdentifiers)
+    defaults.remove(identifier);
+  defaults.set(legacyGoogleCleanupKey, true);
+  if (tokens.empty())
+    return;
+  std::weak_ptr<int> alive = alive_;
+  env_.mainOrShared().post(
+      [this, alive, list = std::vector<std::string>(tokens.begin(), tokens.end())] {
+        if (!alive.expired())
+          revokeInTurn(list, 0);
+      });
+}
+
+void IntegrationManager::revokeInTurn(std::vector<std::string> tokens, size_t next) {
+  if (next >= tokens.size())
+    return;
+  const std::string token = tokens[next];
+  revokeGoogleToken(token,
+                    [this, tokens = std::move(tokens), next] { revokeInTurn(tokens, next + 1); });
+}
+
+void IntegrationManager::revokeGoogleToken(const std::string& token, std::function<void()> done) {
+  const std::string address =
+      env_.googleRevocationURL.value_or(OAuthProviders::googleRevocationURL());
+  if (!URLComponents::parse(address)) {
+    if (done)
+      done();
+    return;
+  }
+  HttpRequest request;
+  request.method = "POST";
+  request.url = address;
+  request.timeout = 60;
+  request.setHeader("Content-Type", "application/x-www-form-urlencoded");
+  request.body = URLComponents::encodeQuery({{"token", token}});
+  std::weak_ptr<int> alive = alive_;
+  Executor& main = env_.mainOrShared();
+  env_.httpOrShared().send(std::move(request), {}, [alive, &main, done](HttpSession::Outcome) {
+    main.post([alive, done] {
+      if (!alive.expired() && done)
+        done();
+    });
+  });
 }
 
 } // namespace orv

@@ -27,4 +27,19 @@ const std::string& OAuthProviders::microsoftAuthorizationURL() {
   return value;
 }
 
+const std::string& OAuthProviders::gmailAPIBase() {
+  static const std::string value = ORV_GMAIL_API_BASE;
+  return value;
+}
+
+const std::string& OAuthProviders::graphAPIBase() {
+  static const std::string value = ORV_GRAPH_API_BASE;
+  return value;
+}
+
+const std::string& OAuthProviders::googleRevocationURL() {
+  static const std::string value = ORV_GOOGLE_REVOCATION_URL;
+  return value;
+}
+
 } // namespace orv

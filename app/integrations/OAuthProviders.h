@@ -4,9 +4,9 @@
 
 namespace orv {
 
-// The OAuth providers' authorization pages and this build's client identifiers: values of the
-// build configuration. Redirects arrive on a loopback listener (RFC 8252): the provider is
-// given these URIs with the port the listener got.
+// The OAuth providers' authorization pages, API bases and this build's client identifiers:
+// values of the build configuration. Redirects arrive on a loopback listener (RFC 8252): the
+// provider is given these URIs with the port the listener got.
 class OAuthProviders {
 public:
   static const std::string& googleClientId();
@@ -14,6 +14,10 @@ public:
   static const std::string& microsoftCalendarClientId();
   static const std::string& googleAuthorizationURL();
   static const std::string& microsoftAuthorizationURL();
+  // The provider APIs the integrations call from the application.
+  static const std::string& gmailAPIBase();        // Gmail API v1
+  static const std::string& graphAPIBase();        // Microsoft Graph v1.0
+  static const std::string& googleRevocationURL(); // Google's OAuth 2.0 token revocation
 
   static constexpr const char* googleRedirectURI = "http://127.0.0.1/oauthredirect";
   static constexpr const char* microsoftRedirectURI = "http://127.0.0.1/oauth-callback/microsoft";

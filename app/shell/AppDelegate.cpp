@@ -24,6 +24,7 @@
 #include "app/dictation/transcription/TraceLog.h"
 #include "app/dictation/transcription/TraceLogProbe.h"
 #include "app/dictation/transcription/WhisperModelStore.h"
+#include "app/integrations/IntegrationManager.h"
 #include "app/meetings/FoundationTranscriptCleaner.h"
 #include "app/meetings/detection/GoogleMeetDetectionClient.h"
 #include "app/meetings/detection/MeetingTraceLog.h"
@@ -39,11 +40,11 @@
 #include "app/styles/PersonStyleStore.h"
 #include "base/Clock.h"
 #include "base/Log.h"
-#include "base/WorkerPool.h"
 #include "base/MainExecutor.h"
 #include "base/NotificationCenter.h"
 #include "base/SerialQueue.h"
 #include "base/SettingsStore.h"
+#include "base/WorkerPool.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/hotkeys/X11KeyMonitor.h"
 #include "platform/workspace/DesktopNotifications.h"
@@ -280,8 +281,12 @@ std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
       [] { return NoteSourceContext::frontmostApplication(); },
       [] { return DictationTimeline::create(); }};
   environment.clock = env_.clock;
-  if (env_.followUps)
+  if (env_.followUps) {
     environment.actionEnvironment = env_.followUps->runnerEnvironment();
+    environment.actionEnvironment.plugin = [](const std::string& id) {
+      return DIContainer::shared().integrationManager().plugin(id);
+    };
+  }
   environment.nudges = env_.nudges;
   environment.undoKeys = &undoKeys_;
   environment.notes = parts.notes.get();

@@ -10,6 +10,7 @@
 #include "app/dictation/take/TranscriptionManager.h"
 #include "app/dictation/transcription/SpeechRecognitionService.h"
 #include "app/integrations/CalendarService.h"
+#include "app/integrations/IntegrationManager.h"
 #include "app/notes/NotesCacheManager.h"
 #include "app/notices/PillPromptController.h"
 #include "app/shell/ApiAccountBackend.h"
@@ -36,6 +37,7 @@ DIContainer::DIContainer()
       voiceService_(VoiceService::make(*apiClient_)),
       sessionTokens_(std::make_unique<KeychainSessionTokenStore>(KeychainManager::shared())),
       accountBackend_(std::make_unique<ApiAccountBackend>(*apiClient_)),
+      integrationManager_(std::make_unique<IntegrationManager>()),
       // Neither connects to the audio server nor loads a speech model: both wait for a take.
       audioRecorder_(std::make_unique<AudioRecorderService>()),
       speechRecognitionService_(std::make_unique<SpeechRecognitionService>(

@@ -11,6 +11,7 @@ class APIClient;
 class AudioRecorderService;
 class AuthService;
 class CalendarService;
+class IntegrationManager;
 class NotesCacheManager;
 class NotesService;
 class SpeechRecognitionService;
@@ -41,6 +42,8 @@ public:
   // The account, profile-photo and notes-list calls of the application state.
   AccountBackend& accountBackend() { return *accountBackend_; }
   NotesCacheManager& notesCache();
+  // The integration plugins and their defaults; main thread only.
+  IntegrationManager& integrationManager() { return *integrationManager_; }
   // The dictation recorder, the system live recogniser and the take transcription manager,
   // wired together at creation.
   AudioRecorderService& audioRecorder() { return *audioRecorder_; }
@@ -57,6 +60,7 @@ private:
   std::shared_ptr<VoiceService> voiceService_;
   std::unique_ptr<SessionTokenStore> sessionTokens_;
   std::unique_ptr<AccountBackend> accountBackend_;
+  std::unique_ptr<IntegrationManager> integrationManager_;
   std::unique_ptr<AudioRecorderService> audioRecorder_;
   std::unique_ptr<SpeechRecognitionService> speechRecognitionService_;
   std::unique_ptr<TranscriptionManager> transcriptionManager_;

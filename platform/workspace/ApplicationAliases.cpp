@@ -96,6 +96,12 @@ const std::map<std::string, std::string>& table() {
         {"com.github.eneshecan.whatsappforlinux", "net.whatsapp.WhatsApp"},
         {"zapzap", "net.whatsapp.WhatsApp"},
         {"com.rtosta.zapzap", "net.whatsapp.WhatsApp"},
+        // Desktop clients that wrap WhatsApp Web stand for WhatsApp Desktop.
+        {"io.github.mimbrero.whatsappdesktop", "desktop.WhatsApp"},
+        {"whatsapp-desktop-linux", "desktop.WhatsApp"},
+        {"whatsdesk", "desktop.WhatsApp"},
+        {"com.ktechpit.whatsie", "desktop.WhatsApp"},
+        {"whatsie", "desktop.WhatsApp"},
         // The desktop's own file manager, calendar and notes stand for the system's.
         {"org.gnome.nautilus", "com.apple.finder"},
         {"nautilus", "com.apple.finder"},

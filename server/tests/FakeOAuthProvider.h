@@ -50,6 +50,11 @@ public:
   std::string url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
+  // A refresh token the token endpoint accepts from now on, as if issued by an earlier grant.
+  void issueRefreshToken(const std::string& token) {
+    std::lock_guard lock(mutex_);
+    refreshTokens_[token] = true;
+  }
   std::vector<std::map<std::string, std::string>> tokenRequests() const {
     std::lock_guard lock(mutex_);
     return tokenRequests_;

@@ -2,14 +2,15 @@
 
 #include "app/integrations/IntegrationError.h"
 #include "app/integrations/IntegrationPlugin.h"
+#include "app/integrations/MailDraftPlugin.h"
 #include "app/meetings/actions/LocalCalendar.h"
-#include "app/meetings/actions/MailDraftPlugin.h"
 #include "app/meetings/actions/RecipientResolver.h"
 #include "app/meetings/actions/SpokenTimeParser.h"
 #include "base/SettingsStore.h"
 #include "base/TimeZoneName.h"
 #include "base/UnicodeText.h"
 #include "platform/calendar/CalendarStore.h"
+#include "platform/http/TransportError.h"
 #include "platform/paste/Pasteboard.h"
 
 #include <unicode/calendar.h>
@@ -61,6 +62,8 @@ RunOutcome outcomeOfFailure(const std::exception_ptr& error, const std::string& 
     if (e.kind == IntegrationError::Kind::insufficientScope)
       return {RunKind::needsReconnect, e.errorDescription(), pluginID};
     return failedWith(e.errorDescription().empty() ? "That did not work." : e.errorDescription());
+  } catch (const TransportError& e) {
+    return failedWith(e.description());
   } catch (const std::exception& e) {
     return failedWith(e.what());
   } catch (...) {
@@ -158,17 +161,16 @@ void MeetingActionRunner::draftEmail(const MeetingAction& action, const std::opt
   if (!writer)
     return finished(failedWith(plugin->displayName() + " cannot write drafts."));
   writer->createDraft(
-      to, subject, body,
-      [plugin, to, pluginID, finished](::orv::Outcome<MailDraftPlugin::Saved> r) {
+      to, subject, body, [plugin, to, pluginID, finished](::orv::Outcome<DraftResult> r) {
         if (!r.ok())
           return finished(outcomeOfFailure(r.error(), pluginID));
         const auto& saved = r.value();
         if (!saved.success)
-          return finished(failedWith(saved.text));
+          return finished(failedWith(saved.message));
         finished(RunOutcome{RunKind::done,
-                            to.empty()
-                                ? saved.text + ". No address found, so fill in To: before sending."
-                                : saved.text + " to " + to + ".",
+                            to.empty() ? saved.message +
+                                             ". No address found, so fill in To: before sending."
+                                       : saved.message + " to " + to + ".",
                             ""});
       });
 }

@@ -4,6 +4,7 @@
 #include "app/dictation/capture/AudioRecorderService.h"
 #include "app/dictation/take/TranscriptionManager.h"
 #include "app/dictation/transcription/WhisperModelStore.h"
+#include "app/integrations/IntegrationManager.h"
 #include "app/shell/DIContainer.h"
 
 #ifndef ORV_BUNDLE_ID
@@ -27,7 +28,13 @@ PanelSources ContainerPanelSources::make() {
       return device->name;
     return std::nullopt;
   };
-  s.connectedIntegrationIDs = [] { return std::set<std::string>(); };
+  s.connectedIntegrationIDs = [] {
+    std::set<std::string> ids;
+    for (const auto& plugin : DIContainer::shared().integrationManager().plugins())
+      if (plugin->connectionState() == IntegrationConnectionState::connected)
+        ids.insert(plugin->id());
+    return ids;
+  };
   s.ownBundleId = ORV_BUNDLE_ID;
   return s;
 }

@@ -3,7 +3,7 @@
 #include "app/meetings/actions/MeetingActionRunner.h"
 #include "app/integrations/IntegrationError.h"
 #include "app/integrations/IntegrationPlugin.h"
-#include "app/meetings/actions/MailDraftPlugin.h"
+#include "app/integrations/MailDraftPlugin.h"
 #include "app/meetings/actions/RecipientResolver.h"
 #include "app/meetings/actions/tests/LocalClockText.h"
 #include "base/ManualClock.h"
@@ -51,7 +51,7 @@ class ScriptedMailPlugin : public ScriptedPluginBase, public MailDraftPlugin {
 public:
   using ScriptedPluginBase::ScriptedPluginBase;
   void createDraft(const std::string& to, const std::string& subject, const std::string& body,
-                   Done done) override {
+                   DraftCompletion done) override {
     drafts.push_back({to, subject, body});
     if (held)
       pending = std::move(done);
@@ -59,9 +59,10 @@ public:
       done(reply);
   }
 
-  ::orv::Outcome<Saved> reply = ::orv::Outcome<Saved>::success({true, "Draft saved in Gmail"});
+  ::orv::Outcome<DraftResult> reply =
+      ::orv::Outcome<DraftResult>::success({true, "Draft saved in Gmail", std::nullopt});
   bool held = false;
-  Done pending;
+  DraftCompletion pending;
   std::vector<std::vector<std::string>> drafts;
 };
 
@@ -204,7 +205,7 @@ TEST_F(RunnerTest, MailDraftOutcomes) {
        ""},
       {"not saved",
        [&] {
-         gmail->reply = ::orv::Outcome<MailDraftPlugin::Saved>::success({false, "Quota hit"});
+         gmail->reply = ::orv::Outcome<DraftResult>::success({false, "Quota hit"});
        },
        act("Email A", App::gmail),
        std::nullopt,
@@ -212,7 +213,7 @@ TEST_F(RunnerTest, MailDraftOutcomes) {
        ""},
       {"insufficient rights",
        [&] {
-         gmail->reply = ::orv::Outcome<MailDraftPlugin::Saved>::failure(
+         gmail->reply = ::orv::Outcome<DraftResult>::failure(
              IntegrationError::insufficientScope("Reconnect Gmail to let Orvindle write drafts."));
        },
        act("Email B", App::gmail),
@@ -221,8 +222,8 @@ TEST_F(RunnerTest, MailDraftOutcomes) {
        ""},
       {"other integration error",
        [&] {
-         gmail->reply = ::orv::Outcome<MailDraftPlugin::Saved>::failure(
-             IntegrationError::apiError("Server said no"));
+         gmail->reply =
+             ::orv::Outcome<DraftResult>::failure(IntegrationError::apiError("Server said no"));
        },
        act("Email C", App::gmail),
        std::nullopt,
@@ -230,8 +231,7 @@ TEST_F(RunnerTest, MailDraftOutcomes) {
        ""},
       {"other error",
        [&] {
-         gmail->reply =
-             ::orv::Outcome<MailDraftPlugin::Saved>::failure(std::runtime_error("socket closed"));
+         gmail->reply = ::orv::Outcome<DraftResult>::failure(std::runtime_error("socket closed"));
        },
        act("Email D", App::gmail),
        std::nullopt,
@@ -253,7 +253,7 @@ TEST_F(RunnerTest, MailDraftOutcomes) {
   for (auto& row : rows) {
     SCOPED_TRACE(row.name);
     gmail->state = IntegrationConnectionState::connected;
-    gmail->reply = ::orv::Outcome<MailDraftPlugin::Saved>::success({true, "Draft saved in Gmail"});
+    gmail->reply = ::orv::Outcome<DraftResult>::success({true, "Draft saved in Gmail"});
     gmail->drafts.clear();
     plugins = {gmail};
     asked.clear();
@@ -391,7 +391,7 @@ TEST_F(RunnerTest, OneAtATimeAndDoneOnceEvenAcrossARestart) {
     EXPECT_TRUE(secondDone);
     EXPECT_TRUE(runner.outcomes.empty());
     EXPECT_TRUE(pasteboard.writes.empty());
-    gmail->pending(::orv::Outcome<MailDraftPlugin::Saved>::success({true, "Draft saved in Gmail"}));
+    gmail->pending(::orv::Outcome<DraftResult>::success({true, "Draft saved in Gmail"}));
     EXPECT_TRUE(firstDone);
     EXPECT_FALSE(runner.running());
   }

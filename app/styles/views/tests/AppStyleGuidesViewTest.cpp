@@ -2,6 +2,7 @@
 // and its accounts, the tone control and the example's sweep; pictures of the page and of an
 // open panel are written to the test's folder.
 #include "app/styles/views/AppStyleGuidesView.h"
+#include "app/backend/KeychainManager.h"
 #include "app/dictation/destination/WebHosts.h"
 #include "app/dictation/testing/DictationTestSupport.h"
 #include "app/integrations/IntegrationManager.h"
@@ -11,6 +12,7 @@
 #include "app/styles/views/AppToneControl.h"
 #include "app/styles/views/ShimmerExample.h"
 #include "base/ManualClock.h"
+#include "platform/keychain/ScriptedSecretStore.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -90,9 +92,18 @@ protected:
     gmail_ = std::make_shared<ScriptedPlugin>("gmail", "Gmail");
     appleCalendar_ = std::make_shared<ScriptedPlugin>("apple_calendar", "Calendar");
     notes_ = std::make_shared<ScriptedPlugin>("field_notes", "Field Notes");
-    integrations_ =
-        std::make_unique<IntegrationManager>(std::vector<std::shared_ptr<IntegrationPlugin>>{
-            outlookMail_, outlookCalendar_, gmail_, appleCalendar_, notes_});
+    integrations_ = managerOf({outlookMail_, outlookCalendar_, gmail_, appleCalendar_, notes_});
+  }
+
+  // A manager of these plugins over the test's settings and secrets.
+  std::unique_ptr<IntegrationManager>
+  managerOf(std::vector<std::shared_ptr<IntegrationPlugin>> plugins) {
+    IntegrationEnvironment environment;
+    environment.keychain = &keychain_;
+    environment.defaults = settings_.get();
+    environment.main = &clock_;
+    return std::make_unique<IntegrationManager>(
+        environment, [plugins](const IntegrationEnvironment&) { return plugins; });
   }
 
   std::unique_ptr<AppStyleGuidesView> makePage(std::map<std::string, int> examples = {},
@@ -126,6 +137,8 @@ protected:
 
   ManualClock clock_;
   std::unique_ptr<SettingsStore> settings_;
+  ScriptedSecretStore secrets_;
+  KeychainManager keychain_{secrets_, "com.orvindle.styles-test"};
   std::shared_ptr<ScriptedPlugin> outlookMail_, outlookCalendar_, gmail_, appleCalendar_, notes_;
   std::unique_ptr<IntegrationManager> integrations_;
 };
@@ -286,8 +299,8 @@ TEST_F(StylesPageTest, SectionsFollowTheGroupsAndEmptyOnesAreLeftOut) {
   EXPECT_EQ(page->exampleLine(*ledger), "1 style example");
 
   // Without integrations the accounts section is gone.
-  IntegrationManager none;
-  AppStyleGuidesView bare({*settings_, none, clock_, true, {}, [] { return false; }});
+  auto none = managerOf({});
+  AppStyleGuidesView bare({*settings_, *none, clock_, true, {}, [] { return false; }});
   const auto titles = bare.sectionTitles();
   EXPECT_EQ(std::count(titles.begin(), titles.end(), "ACCOUNTS"), 0);
   EXPECT_EQ(bare.exampleLine(*findTile(bare.tiles(), "org.example.Ledger")), std::nullopt);
