@@ -11,7 +11,8 @@ AppScreenPlayer::AppScreenPlayer(Take take, Clock& clock, QWidget* parent)
     : QWidget(parent), take_(std::move(take)), clock_(clock), words_(wordEndIndices(take_.text)),
       row_(AppScreenTimeline::inUse(take_.kind, take_.autoSend)), origin_(clock.now()) {
   FrameTicker::shared().add(
-      this, [this] { return !isStill(); }, [this] { advance(); });
+      this, [this] { return !isStill() || mailMotion_.isMoving(clock_.now()); },
+      [this] { advance(); });
 }
 
 AppScreenPlayer::~AppScreenPlayer() {
@@ -46,12 +47,18 @@ AppScreenFrame AppScreenPlayer::frame() const {
 }
 
 void AppScreenPlayer::advance() {
-  frame().report(reported_);
+  const AppScreenFrame now = frame();
+  mailMotion_.follow(now.state, clock_.now(), ReduceMotion::isOn());
+  now.report(reported_);
 }
 
 void AppScreenPlayer::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  frame().paint(painter, rect());
+  AppScreenFrame picture = frame();
+  picture.now = clock_.now();
+  mailMotion_.follow(picture.state, picture.now, ReduceMotion::isOn());
+  picture.mailMotion = &mailMotion_;
+  picture.paint(painter, rect());
 }
 
 void AppScreenPlayer::showEvent(QShowEvent* event) {

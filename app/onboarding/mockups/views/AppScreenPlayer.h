@@ -4,6 +4,7 @@
 #include "app/onboarding/mockups/AppScreenPhase.h"
 #include "app/onboarding/mockups/AppScreenTimeline.h"
 #include "app/onboarding/mockups/WordEnds.h"
+#include "app/onboarding/mockups/mail/views/GmailMotion.h"
 #include "app/onboarding/mockups/views/AppScreenFrame.h"
 #include "base/Clock.h"
 
@@ -58,6 +59,7 @@ private:
   AppScreenTimeline row_;
   TimePoint origin_;
   std::optional<AppScreenPhase> reported_;
+  GmailMotion mailMotion_;
 };
 
 } // namespace orv

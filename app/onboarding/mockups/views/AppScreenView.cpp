@@ -2,8 +2,11 @@
 
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
+#include "app/onboarding/flow/views/FrameTicker.h"
+#include "app/onboarding/mockups/mail/views/GmailScreen.h"
 #include "app/onboarding/mockups/views/AppWindowChrome.h"
 #include "app/onboarding/mockups/views/ChromeColors.h"
+#include "platform/screens/ReduceMotion.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -106,13 +109,24 @@ void paintPlainCanvas(QPainter& painter, AppScreenKind kind, const AppScreenStat
 
 } // namespace
 
-AppScreenView::AppScreenView(AppScreenKind kind, AppScreenState state, QWidget* parent)
-    : QWidget(parent), kind_(kind), state_(std::move(state)) {}
+AppScreenView::AppScreenView(AppScreenKind kind, AppScreenState state, QWidget* parent,
+                             Clock& clock)
+    : QWidget(parent), kind_(kind), state_(std::move(state)), clock_(clock) {
+  mailMotion_.follow(state_, clock_.now(), true);
+  FrameTicker::shared().add(this, [this] { return mailMotion_.isMoving(clock_.now()); });
+}
+
+AppScreenView::~AppScreenView() {
+  FrameTicker::shared().remove(this);
+}
 
 void AppScreenView::setState(AppScreenState state) {
   if (state == state_)
     return;
   state_ = std::move(state);
+  mailMotion_.follow(state_, clock_.now(), ReduceMotion::isOn());
+  if (mailMotion_.isMoving(clock_.now()))
+    FrameTicker::shared().wake();
   update();
 }
 
@@ -126,6 +140,8 @@ void AppScreenView::paint(QPainter& painter, const QRectF& rect, AppScreenKind k
   // Each kind's own screen takes its branch here once it is drawn; until then a plain canvas.
   switch (kind) {
   case AppScreenKind::gmail:
+    GmailScreen{state}.paint(painter, rect);
+    break;
   case AppScreenKind::whatsapp:
   case AppScreenKind::meet:
   case AppScreenKind::claude:
@@ -147,9 +163,17 @@ void AppScreenView::paintPlainScreen(QPainter& painter, const QRectF& rect, AppS
   painter.restore();
 }
 
+void AppScreenView::paintMail(QPainter& painter, const QRectF& rect, const AppScreenState& state,
+                              const GmailMotion& motion, TimePoint now) {
+  GmailScreen{state, motion.look(now)}.paint(painter, rect);
+}
+
 void AppScreenView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  paint(painter, rect(), kind_, state_);
+  if (kind_ == AppScreenKind::gmail)
+    paintMail(painter, rect(), state_, mailMotion_, clock_.now());
+  else
+    paint(painter, rect(), kind_, state_);
 }
 
 } // namespace orv

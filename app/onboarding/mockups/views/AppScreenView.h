@@ -2,6 +2,8 @@
 
 #include "app/onboarding/mockups/AppScreenKind.h"
 #include "app/onboarding/mockups/AppScreenState.h"
+#include "app/onboarding/mockups/mail/views/GmailMotion.h"
+#include "base/Clock.h"
 
 #include <QSizeF>
 #include <QWidget>
@@ -9,12 +11,15 @@
 namespace orv {
 
 // The mock screen of a kind drawing one state, scaled from its 1200 × 720 design canvas to
-// the size it is given.
+// the size it is given. The widget eases the mail screen between states on `clock`, repainted
+// by the shared frame timer while it moves.
 class AppScreenView : public QWidget {
 public:
   static constexpr QSizeF designCanvas{1200, 720};
 
-  AppScreenView(AppScreenKind kind, AppScreenState state, QWidget* parent = nullptr);
+  AppScreenView(AppScreenKind kind, AppScreenState state, QWidget* parent = nullptr,
+                Clock& clock = Clock::system());
+  ~AppScreenView() override;
 
   AppScreenKind kind() const { return kind_; }
   const AppScreenState& state() const { return state_; }
@@ -22,8 +27,12 @@ public:
 
   // The canvas's scale in `size`: the smaller ratio, never below 0.01.
   static double scale(QSizeF size);
+  // A still picture of the state (each screen at its resting look).
   static void paint(QPainter& painter, const QRectF& rect, AppScreenKind kind,
                     const AppScreenState& state);
+  // The mail screen with its animations as `motion` has them at `now`.
+  static void paintMail(QPainter& painter, const QRectF& rect, const AppScreenState& state,
+                        const GmailMotion& motion, TimePoint now);
   // The plain canvas a kind shows until its own screen is drawn: the typed text in a message
   // field with its caret and dictation cue, and once sent, the text as a sent message.
   static void paintPlainScreen(QPainter& painter, const QRectF& rect, AppScreenKind kind,
@@ -35,6 +44,8 @@ protected:
 private:
   AppScreenKind kind_;
   AppScreenState state_;
+  Clock& clock_;
+  GmailMotion mailMotion_;
 };
 
 } // namespace orv
