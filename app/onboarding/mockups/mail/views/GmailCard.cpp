@@ -43,8 +43,9 @@ void GmailCard::paint(QPainter& painter, QPointF topLeft) const {
   const QRectF card(topLeft, size);
   painter.save();
   const QPainterPath shape = GmailShapes::rounded(card, 16, 0);
-  painter.setClipPath(shape, Qt::IntersectClip);
-  painter.fillRect(card, Qt::white);
+  // Nothing but the white fill reaches the round top corners: a rectangle clip cuts the rows.
+  painter.setClipRect(card, Qt::IntersectClip);
+  painter.fillPath(shape, Qt::white);
 
   paintGmailListToolbar(painter, QRectF(card.left(), card.top(), card.width(), toolbarHeight));
 

@@ -18,7 +18,7 @@ namespace orv {
 namespace {
 
 void paintGmailComposeHeader(QPainter& painter, const QRectF& bar) {
-  painter.fillRect(bar, GmailPalette::surface());
+  painter.fillPath(GmailShapes::rounded(bar, 12, 0), GmailPalette::surface());
   const double midY = bar.center().y();
   const QColor& icon = GmailPalette::icon();
   double x = bar.right() - 14 - 16;
@@ -83,12 +83,14 @@ void GmailCompose::paint(QPainter& painter, QPointF topLeft) const {
   const QPainterPath shape = GmailShapes::rounded(window, 12, 0);
   QColor shade = GmailPalette::windowShadow();
   shade.setAlphaF(0.15f);
-  GmailShapes::shadow(painter, shape, shade, 5.5, {0, 4});
+  GmailShapes::shadow(painter, window, 12, 0, shade, 5.5, {0, 4});
   shade.setAlphaF(0.3f);
-  GmailShapes::shadow(painter, shape, shade, 1.5, {0, 1});
+  GmailShapes::shadow(painter, window, 12, 0, shade, 1.5, {0, 1});
   painter.save();
-  painter.setClipPath(shape, Qt::IntersectClip);
-  painter.fillRect(window, Qt::white);
+  // Only the top corners are round and nothing is drawn into them but the header's fill, so
+  // a rectangle clip (far cheaper than a path clip) cuts the window as the shape would.
+  painter.setClipRect(window, Qt::IntersectClip);
+  painter.fillPath(shape, Qt::white);
   paintGmailComposeHeader(painter, QRectF(window.topLeft(), QSizeF(size.width(), headerHeight)));
   GmailField{QString::fromLatin1(recipient)}.paint(painter, topLeft + QPointF(0, headerHeight),
                                                    size.width());

@@ -1,6 +1,8 @@
 #include "app/onboarding/mockups/mail/views/GmailShapes.h"
 
+#include <QLinearGradient>
 #include <QPainter>
+#include <QRadialGradient>
 
 namespace orv {
 
@@ -30,21 +32,48 @@ void GmailShapes::fillRounded(QPainter& painter, const QRectF& rect, double radi
   painter.fillPath(path, fill);
 }
 
-void GmailShapes::shadow(QPainter& painter, const QPainterPath& path, const QColor& colour,
-                         double radius, QPointF offset) {
-  constexpr int rings = 4;
-  const QPainterPath moved = path.translated(offset);
-  QColor layer = colour;
-  layer.setAlphaF(colour.alphaF() / (rings + 1));
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.fillPath(moved, layer);
-  painter.setBrush(Qt::NoBrush);
-  for (int i = 1; i <= rings; ++i) {
-    painter.setPen(QPen(layer, 2 * radius * i / rings, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(moved);
-  }
-  painter.restore();
+void GmailShapes::shadow(QPainter& painter, const QRectF& rect, double top, double bottom,
+                         const QColor& colour, double radius, QPointF offset) {
+  // Gradient strips along the edges and quarter discs at the corners, fading over `radius`:
+  // small fills, where blurring or filling the whole shape again would cost a frame's time.
+  const QRectF m = rect.translated(offset);
+  QColor clear = colour;
+  clear.setAlpha(0);
+  const auto strip = [&](const QRectF& area, QPointF from, QPointF to) {
+    if (area.width() <= 0 || area.height() <= 0)
+      return;
+    QLinearGradient g(from, to);
+    g.setColorAt(0, colour);
+    g.setColorAt(1, clear);
+    painter.fillRect(area, g);
+  };
+  strip(QRectF(m.left() + top, m.top() - radius, m.width() - 2 * top, radius), m.topLeft(),
+        m.topLeft() - QPointF(0, radius));
+  strip(QRectF(m.left() + bottom, m.bottom(), m.width() - 2 * bottom, radius), m.bottomLeft(),
+        m.bottomLeft() + QPointF(0, radius));
+  strip(QRectF(m.left() - radius, m.top() + top, radius, m.height() - top - bottom), m.topLeft(),
+        m.topLeft() - QPointF(radius, 0));
+  strip(QRectF(m.right(), m.top() + top, radius, m.height() - top - bottom), m.topRight(),
+        m.topRight() + QPointF(radius, 0));
+  const auto corner = [&](QPointF centre, double r, double sx, double sy) {
+    const double outer = r + radius;
+    if (outer <= 0)
+      return;
+    QRadialGradient g(centre, outer);
+    g.setColorAt(0, colour);
+    g.setColorAt(r / outer, colour);
+    g.setColorAt(1, clear);
+    painter.fillRect(QRectF(centre, centre + QPointF(sx * outer, sy * outer)).normalized(), g);
+  };
+  corner({m.left() + top, m.top() + top}, top, -1, -1);
+  corner({m.right() - top, m.top() + top}, top, 1, -1);
+  corner({m.left() + bottom, m.bottom() - bottom}, bottom, -1, 1);
+  corner({m.right() - bottom, m.bottom() - bottom}, bottom, 1, 1);
+  // The moved shape's own area where the shape does not cover it.
+  if (m.bottom() > rect.bottom())
+    painter.fillRect(QRectF(m.left() + bottom, rect.bottom(), m.width() - 2 * bottom,
+                            m.bottom() - rect.bottom()),
+                     colour);
 }
 
 } // namespace orv

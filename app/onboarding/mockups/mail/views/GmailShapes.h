@@ -18,10 +18,11 @@ struct GmailShapes {
     return rounded(rect, top, top, bottom, bottom);
   }
   static void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QColor& fill);
-  // A blurred shadow of `path`, `radius` soft and moved by `offset`, drawn as rings that fade
-  // outwards (the shape itself is drawn over it).
-  static void shadow(QPainter& painter, const QPainterPath& path, const QColor& colour,
-                     double radius, QPointF offset);
+  // A soft shadow of the rectangle with top and bottom corner radii, `radius` soft and moved by
+  // `offset`: bands that grow outwards and fade, each drawn only outside the rectangle (which
+  // is drawn over it).
+  static void shadow(QPainter& painter, const QRectF& rect, double top, double bottom,
+                     const QColor& colour, double radius, QPointF offset);
 };
 
 } // namespace orv

@@ -41,11 +41,9 @@ double GmailSnack::width() {
 void GmailSnack::paint(QPainter& painter, QPointF topLeft) {
   const GmailSnackTexts t;
   const QRectF bar(topLeft, QSizeF(width(), height));
-  QPainterPath shape;
-  shape.addRoundedRect(bar, 4, 4);
-  GmailShapes::shadow(painter, shape, QColor(0, 0, 0, 51), 2.5, {0, 3});
-  GmailShapes::shadow(painter, shape, QColor(0, 0, 0, 36), 5, {0, 6});
-  painter.fillPath(shape, GmailPalette::snackFill());
+  GmailShapes::shadow(painter, bar, 4, 4, QColor(0, 0, 0, 51), 2.5, {0, 3});
+  GmailShapes::shadow(painter, bar, 4, 4, QColor(0, 0, 0, 36), 5, {0, 6});
+  GmailShapes::fillRounded(painter, bar, 4, GmailPalette::snackFill());
   double x = bar.left() + 20;
   GmailText::draw(painter, QRectF(x, bar.top(), t.confirmationWidth(), height), t.confirmation,
                   t.regular, GmailPalette::snackText());
