@@ -393,6 +393,23 @@ TEST_F(GmailScreenTest, PlayerEasesTheComposeWindowAwayAfterSending) {
   EXPECT_NE(leaving, gone);
 }
 
+TEST_F(GmailScreenTest, RailLabelsRunPastTheBottomUnsqueezed) {
+  RecordingPaintDevice device(1200, 720);
+  record(device, {"", false, true, false}, Look{});
+  // The last two labels (their colours are their own) keep the 29-point pitch below the edge.
+  const auto topOf = [&](QRgb colour) {
+    for (const auto& s : device.shapes())
+      if (s.fill.isValid() && s.fill.rgb() == colour && s.bounds.right() <= 72)
+        return s.bounds.center().y();
+    return -1.0;
+  };
+  const double tenth = topOf(QColor(0x4A, 0x86, 0xE8).rgb());
+  const double last = topOf(QColor(0xFB, 0x4C, 0x2F).rgb());
+  EXPECT_NEAR(tenth, 64 + 80 + 248 + 58 + 10 * 29 + 10, 0.5);
+  EXPECT_NEAR(last - tenth, 29, 1e-6);
+  EXPECT_GT(last, 720);
+}
+
 TEST_F(GmailScreenTest, AZeroAreaDrawsNothingAndBreaksNothing) {
   QImage image(10, 10, QImage::Format_RGB32);
   image.fill(Qt::white);
