@@ -66,6 +66,7 @@ void AppScreenPlayer::showEvent(QShowEvent* event) {
   // Each appearance starts the take again, start delay included.
   origin_ = clock_.now();
   reported_.reset();
+  mailMotion_ = GmailMotion{}; // a fresh picture, not an ease back from the last one
   advance();
   FrameTicker::shared().wake();
 }

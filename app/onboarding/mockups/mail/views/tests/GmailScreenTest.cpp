@@ -391,6 +391,15 @@ TEST_F(GmailScreenTest, PlayerEasesTheComposeWindowAwayAfterSending) {
   EXPECT_TRUE(player.frame().state.sent);
   EXPECT_NE(leaving, typed);
   EXPECT_NE(leaving, gone);
+
+  // Shown again, the take starts from a still idle picture: no window easing back in.
+  player.hide();
+  player.show();
+  ASSERT_TRUE(testing::XvfbSession::waitFor([&] { return player.isVisible(); }));
+  const TimePoint again = clock_.now();
+  const QImage start = player.grab().toImage();
+  runTo(toSeconds(again - TimePoint{}) + 0.2);
+  EXPECT_EQ(player.grab().toImage(), start);
 }
 
 TEST_F(GmailScreenTest, RailLabelsRunPastTheBottomUnsqueezed) {
