@@ -1,9 +1,14 @@
 // The mock-ups' per-frame and per-draw costs: the take's state at one moment (one progress and
 // one takeState, as the player does on every display refresh), the first parse of a long icon
-// path, and the draw of the same path once cached (a look-up and one fitting transform).
+// path, the draw of the same path once cached (a look-up and one fitting transform), and one
+// whole paint of the mail screen at its design size with the take's text typed.
 #include "app/onboarding/mockups/AppScreenTimeline.h"
+#include "app/onboarding/mockups/mail/views/GmailScreen.h"
 #include "app/onboarding/mockups/views/GmailSVGShape.h"
 #include "bench/OffscreenQtBenchmarks.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <cmath>
 #include <string>
@@ -56,6 +61,23 @@ void cachedFittedDraw(benchmark::State& state) {
   }
 }
 BENCHMARK(cachedFittedDraw);
+
+void mailScreenPaint(benchmark::State& state) {
+  QImage image(1200, 720, QImage::Format_ARGB32_Premultiplied);
+  const GmailScreen screen{{"Hi Hannah, the revised kitchen quote is attached with the two extra "
+                            "circuits included. Let me know if you would like to go through it "
+                            "on site this week.",
+                            false, true, false}};
+  { // the icons' paths parsed once, as after the first frame
+    QPainter warm(&image);
+    screen.paint(warm, QRectF(0, 0, 1200, 720));
+  }
+  for (auto _ : state) {
+    QPainter p(&image);
+    screen.paint(p, QRectF(0, 0, 1200, 720));
+  }
+}
+BENCHMARK(mailScreenPaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace orv

@@ -126,3 +126,21 @@ function(orv_library)
     endif()
   endif()
 endfunction()
+
+# orv_library_folder(<target> <folder>): builds the *.cpp of another folder into <target> (and
+# that folder's tests/*.cpp into <target>_tests), for a subfolder that belongs to a library
+# without being a library of its own.
+function(orv_library_folder target folder)
+  file(GLOB srcs CONFIGURE_DEPENDS ${folder}/*.cpp)
+  if(srcs)
+    get_filename_component(name ${folder} NAME)
+    orv_batched(srcs ${target}_${name} ${srcs})
+    target_sources(${target} PRIVATE ${srcs})
+  endif()
+  file(GLOB tsrcs CONFIGURE_DEPENDS ${folder}/tests/*.cpp)
+  if(tsrcs AND TARGET ${target}_tests)
+    get_filename_component(name ${folder} NAME)
+    orv_batched(tsrcs ${target}_tests_${name} ${tsrcs})
+    target_sources(${target}_tests PRIVATE ${tsrcs})
+  endif()
+endfunction()

@@ -6,13 +6,17 @@
 namespace orv {
 
 void AppScreenFrame::paint(QPainter& painter, const QRectF& rect) const {
+  const auto screen = [this](QPainter& p, const QRectF& content) {
+    if (kind == AppScreenKind::gmail && mailMotion)
+      AppScreenView::paintMail(p, content, state, *mailMotion, now);
+    else
+      AppScreenView::paint(p, content, kind, state);
+  };
   if (!chrome) {
-    AppScreenView::paint(painter, rect, kind, state);
+    screen(painter, rect);
     return;
   }
-  AppWindowChrome::paint(painter, rect, kind, [this](QPainter& p, const QRectF& content) {
-    AppScreenView::paint(p, content, kind, state);
-  });
+  AppWindowChrome::paint(painter, rect, kind, screen);
 }
 
 void AppScreenFrame::report(std::optional<AppScreenPhase>& last) const {

@@ -15,7 +15,11 @@ AppScreenPlayer::AppScreenPlayer(Take take, Clock& clock, QWidget* parent)
   if (take_.kind == AppScreenKind::meet)
     meet_ = std::make_unique<MeetScreen>(frame().state, clock_);
   FrameTicker::shared().add(
-      this, [this] { return !isStill() || (meet_ && meet_->isMoving()); }, [this] { advance(); });
+      this,
+      [this] {
+        return !isStill() || (meet_ && meet_->isMoving()) || mailMotion_.isMoving(clock_.now());
+      },
+      [this] { advance(); });
 }
 
 AppScreenPlayer::~AppScreenPlayer() {
@@ -52,6 +56,7 @@ AppScreenFrame AppScreenPlayer::frame() const {
 void AppScreenPlayer::advance() {
   const AppScreenFrame now = frame();
   syncMeet(now);
+  mailMotion_.follow(now.state, clock_.now(), ReduceMotion::isOn());
   now.report(reported_);
 }
 
@@ -62,17 +67,20 @@ void AppScreenPlayer::syncMeet(const AppScreenFrame& frame) {
 
 void AppScreenPlayer::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const AppScreenFrame now = frame();
-  if (!meet_) {
-    now.paint(painter, rect());
+  AppScreenFrame picture = frame();
+  if (meet_) {
+    syncMeet(picture);
+    const auto draw = [this](QPainter& p, const QRectF& r) { meet_->paint(p, r); };
+    if (picture.chrome)
+      AppWindowChrome::paint(painter, rect(), picture.kind, draw);
+    else
+      draw(painter, rect());
     return;
   }
-  syncMeet(now);
-  const auto draw = [this](QPainter& p, const QRectF& r) { meet_->paint(p, r); };
-  if (now.chrome)
-    AppWindowChrome::paint(painter, rect(), now.kind, draw);
-  else
-    draw(painter, rect());
+  picture.now = clock_.now();
+  mailMotion_.follow(picture.state, picture.now, ReduceMotion::isOn());
+  picture.mailMotion = &mailMotion_;
+  picture.paint(painter, rect());
 }
 
 void AppScreenPlayer::showEvent(QShowEvent* event) {
@@ -82,6 +90,7 @@ void AppScreenPlayer::showEvent(QShowEvent* event) {
   reported_.reset();
   if (meet_)
     meet_ = std::make_unique<MeetScreen>(frame().state, clock_);
+  mailMotion_ = GmailMotion{}; // a fresh picture, not an ease back from the last one
   advance();
   FrameTicker::shared().wake();
 }

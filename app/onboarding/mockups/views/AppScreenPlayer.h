@@ -4,6 +4,7 @@
 #include "app/onboarding/mockups/AppScreenPhase.h"
 #include "app/onboarding/mockups/AppScreenTimeline.h"
 #include "app/onboarding/mockups/WordEnds.h"
+#include "app/onboarding/mockups/mail/views/GmailMotion.h"
 #include "app/onboarding/mockups/views/AppScreenFrame.h"
 #include "base/Clock.h"
 
@@ -64,6 +65,7 @@ private:
   TimePoint origin_;
   std::optional<AppScreenPhase> reported_;
   std::unique_ptr<MeetScreen> meet_;
+  GmailMotion mailMotion_;
 };
 
 } // namespace orv

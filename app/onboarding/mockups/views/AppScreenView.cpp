@@ -5,8 +5,10 @@
 #include "app/onboarding/flow/views/FrameTicker.h"
 #include "app/onboarding/mockups/meet/views/MeetScreen.h"
 #include "app/onboarding/mockups/chat/views/WhatsAppScreen.h"
+#include "app/onboarding/mockups/mail/views/GmailScreen.h"
 #include "app/onboarding/mockups/views/AppWindowChrome.h"
 #include "app/onboarding/mockups/views/ChromeColors.h"
+#include "platform/screens/ReduceMotion.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -111,20 +113,21 @@ void paintPlainCanvas(QPainter& painter, AppScreenKind kind, const AppScreenStat
 
 AppScreenView::AppScreenView(AppScreenKind kind, AppScreenState state, QWidget* parent,
                              Clock& clock, Executor& main)
-    : QWidget(parent), kind_(kind), state_(std::move(state)) {
-  if (kind_ == AppScreenKind::meet) {
+    : QWidget(parent), kind_(kind), state_(std::move(state)), clock_(clock) {
+  if (kind_ == AppScreenKind::meet)
     meet_ = std::make_unique<MeetScreen>(state_, clock);
-    FrameTicker::shared().add(this, [this] { return meet_->isMoving(); });
-  }
   if (kind_ == AppScreenKind::whatsapp) {
     whatsApp_ = new WhatsAppScreen(state_, clock, main, this);
     whatsApp_->setGeometry(rect());
   }
+  mailMotion_.follow(state_, clock_.now(), true);
+  FrameTicker::shared().add(this, [this] {
+    return (meet_ && meet_->isMoving()) || mailMotion_.isMoving(clock_.now());
+  });
 }
 
 AppScreenView::~AppScreenView() {
-  if (meet_)
-    FrameTicker::shared().remove(this);
+  FrameTicker::shared().remove(this);
 }
 
 void AppScreenView::setState(AppScreenState state) {
@@ -137,6 +140,9 @@ void AppScreenView::setState(AppScreenState state) {
   }
   if (whatsApp_)
     whatsApp_->setState(state_);
+  mailMotion_.follow(state_, clock_.now(), ReduceMotion::isOn());
+  if (mailMotion_.isMoving(clock_.now()))
+    FrameTicker::shared().wake();
   update();
 }
 
@@ -149,6 +155,9 @@ void AppScreenView::paint(QPainter& painter, const QRectF& rect, AppScreenKind k
                           const AppScreenState& state) {
   // Each kind's own screen takes its branch here once it is drawn; until then a plain canvas.
   switch (kind) {
+  case AppScreenKind::gmail:
+    GmailScreen{state}.paint(painter, rect);
+    break;
   case AppScreenKind::meet:
     MeetScreen::paintStill(painter, rect, state);
     break;
@@ -181,12 +190,19 @@ void AppScreenView::showEvent(QShowEvent* event) {
     FrameTicker::shared().wake();
 }
 
+void AppScreenView::paintMail(QPainter& painter, const QRectF& rect, const AppScreenState& state,
+                              const GmailMotion& motion, TimePoint now) {
+  GmailScreen{state, motion.look(now)}.paint(painter, rect);
+}
+
 void AppScreenView::paintEvent(QPaintEvent*) {
   if (whatsApp_)
     return; // the live screen draws itself
   QPainter painter(this);
   if (meet_)
     meet_->paint(painter, rect());
+  else if (kind_ == AppScreenKind::gmail)
+    paintMail(painter, rect(), state_, mailMotion_, clock_.now());
   else
     paint(painter, rect(), kind_, state_);
 }

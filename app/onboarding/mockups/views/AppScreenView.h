@@ -2,6 +2,7 @@
 
 #include "app/onboarding/mockups/AppScreenKind.h"
 #include "app/onboarding/mockups/AppScreenState.h"
+#include "app/onboarding/mockups/mail/views/GmailMotion.h"
 #include "base/Clock.h"
 #include "base/MainExecutor.h"
 
@@ -16,7 +17,8 @@ class MeetScreen;
 class WhatsAppScreen;
 
 // The mock screen of a kind drawing one state, scaled from its 1200 × 720 design canvas to
-// the size it is given.
+// the size it is given. The widget eases the mail screen between states on `clock`, repainted
+// by the shared frame timer while it moves.
 class AppScreenView : public QWidget {
 public:
   static constexpr QSizeF designCanvas{1200, 720};
@@ -33,8 +35,12 @@ public:
 
   // The canvas's scale in `size`: the smaller ratio, never below 0.01.
   static double scale(QSizeF size);
+  // A still picture of the state (each screen at its resting look).
   static void paint(QPainter& painter, const QRectF& rect, AppScreenKind kind,
                     const AppScreenState& state);
+  // The mail screen with its animations as `motion` has them at `now`.
+  static void paintMail(QPainter& painter, const QRectF& rect, const AppScreenState& state,
+                        const GmailMotion& motion, TimePoint now);
   // The plain canvas a kind shows until its own screen is drawn: the typed text in a message
   // field with its caret and dictation cue, and once sent, the text as a sent message.
   static void paintPlainScreen(QPainter& painter, const QRectF& rect, AppScreenKind kind,
@@ -50,6 +56,8 @@ private:
   AppScreenState state_;
   std::unique_ptr<MeetScreen> meet_;
   WhatsAppScreen* whatsApp_ = nullptr; // the chat kind's live screen, filling the view
+  Clock& clock_;
+  GmailMotion mailMotion_;
 };
 
 } // namespace orv
