@@ -32,14 +32,24 @@ std::shared_ptr<IntegrationPlugin> IntegrationManager::plugin(const std::string&
   return nullptr;
 }
 
-void IntegrationManager::connect(const std::shared_ptr<IntegrationPlugin>& plugin) {
+void IntegrationManager::connect(const std::shared_ptr<IntegrationPlugin>& plugin,
+                                 std::function<void()> done) {
   changed.notify(); // the plugin is connecting
-  plugin->connect([this, plugin](Outcome<std::monostate> outcome) {
+  plugin->connect([this, plugin, done](Outcome<std::monostate> outcome) {
     if (!outcome.ok())
       if (auto text = failureText(outcome.error()))
         lastError_ = text;
     changed.notify();
+    if (done)
+      done();
   });
+}
+
+void IntegrationManager::clearLastError() {
+  if (!lastError_)
+    return;
+  lastError_.reset();
+  changed.notify();
 }
 
 void IntegrationManager::disconnect(const std::shared_ptr<IntegrationPlugin>& plugin) {

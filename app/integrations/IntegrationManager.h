@@ -3,6 +3,7 @@
 #include "app/integrations/IntegrationPlugin.h"
 #include "base/Signal.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,10 +22,12 @@ public:
   // The first plugin with this id.
   std::shared_ptr<IntegrationPlugin> plugin(const std::string& id) const;
   // Runs the plugin's sign-in; a failure other than a cancelled sign-in is kept in lastError.
-  // Publishes a change when it ends.
-  void connect(const std::shared_ptr<IntegrationPlugin>& plugin);
+  // Publishes a change when it ends, then calls `done` (if given).
+  void connect(const std::shared_ptr<IntegrationPlugin>& plugin, std::function<void()> done = {});
   void disconnect(const std::shared_ptr<IntegrationPlugin>& plugin);
   const std::optional<std::string>& lastError() const { return lastError_; }
+  // Callers that show the error themselves clear it before they start a connect.
+  void clearLastError();
 
   Signal<> changed;
 
