@@ -102,6 +102,7 @@ void MeetingActionRunner::run(const MeetingAction& action, const std::optional<D
   if (running_ || (known != outcomes.end() && known->second.kind == RunKind::done))
     return done();
   running_ = action.id();
+  changed.notify();
   perform(action, draft, [this, id = action.id(), done](std::optional<Outcome> outcome) {
     if (outcome) {
       outcomes[id] = *outcome;
@@ -109,8 +110,17 @@ void MeetingActionRunner::run(const MeetingAction& action, const std::optional<D
         markDone(id, outcome->message);
     }
     running_.reset();
+    changed.notify();
     done();
   });
+}
+
+std::optional<MeetingActionRunner::Outcome>
+MeetingActionRunner::outcome(const std::string& id) const {
+  const auto found = outcomes.find(id);
+  if (found == outcomes.end())
+    return std::nullopt;
+  return found->second;
 }
 
 void MeetingActionRunner::markDone(const std::string& id, const std::string& message) {

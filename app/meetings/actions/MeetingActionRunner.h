@@ -2,6 +2,7 @@
 
 #include "app/dictation/destination/MeetingAction.h"
 #include "base/Clock.h"
+#include "base/Signal.h"
 
 #include <functional>
 #include <map>
@@ -83,6 +84,10 @@ public:
 
   std::map<std::string, Outcome> outcomes; // by action id
   const std::optional<std::string>& running() const { return running_; }
+  // The outcome kept for an action id, or none.
+  std::optional<Outcome> outcome(const std::string& id) const;
+  // Announced when `running` or `outcomes` change, so the views that show them redraw.
+  Signal<> changed;
 
 protected:
   // Carries the action out; `finished` runs once, with its outcome or none.

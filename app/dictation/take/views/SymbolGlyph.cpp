@@ -59,7 +59,18 @@ constexpr std::array known{"xmark",
                            "questionmark.circle",
                            "exclamationmark.triangle",
                            "wave.3.right",
-                           "doc.text"};
+                           "doc.text",
+                           "bolt",
+                           "calendar",
+                           "calendar.badge.plus",
+                           "folder.fill",
+                           "checklist",
+                           "note.text",
+                           "bubble.left.fill",
+                           "checkmark.circle",
+                           "ellipsis.circle",
+                           "paperclip",
+                           "arrow.up.forward.app"};
 
 double strokeFor(double size, QFont::Weight weight) {
   const double factor = weight >= QFont::Bold       ? 0.16
@@ -152,6 +163,76 @@ bool drawSettingsOutline(QPainter& painter, std::string_view name, const Frame& 
       painter.drawArc(
           QRectF(f.p(0.2 - r, 0.5 - r), QSizeF(2 * r * f.r.width(), 2 * r * f.r.height())),
           -45 * 16, 90 * 16);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The follow-up views' symbols: app fallbacks, the find bolt and the screen's marks; false for
+// another name.
+bool drawFollowUpSymbol(QPainter& painter, std::string_view name, const Frame& f,
+                        const QColor& color) {
+  const QBrush fill(color);
+  const double w = f.r.width();
+  if (name == "bolt") {
+    painter.drawPolygon(QPolygonF{f.p(0.58, 0.04), f.p(0.2, 0.56), f.p(0.48, 0.56), f.p(0.4, 0.96),
+                                  f.p(0.8, 0.42), f.p(0.52, 0.42)});
+  } else if (name == "calendar" || name == "calendar.badge.plus") {
+    painter.drawRoundedRect(f.rect(0.08, 0.14, 0.84, 0.78), 0.12 * w, 0.12 * w);
+    painter.drawLine(f.p(0.08, 0.34), f.p(0.92, 0.34));
+    painter.drawLine(f.p(0.3, 0.06), f.p(0.3, 0.2));
+    painter.drawLine(f.p(0.7, 0.06), f.p(0.7, 0.2));
+    if (name == "calendar.badge.plus") {
+      painter.drawLine(f.p(0.5, 0.48), f.p(0.5, 0.8));
+      painter.drawLine(f.p(0.34, 0.64), f.p(0.66, 0.64));
+    }
+  } else if (name == "folder.fill") {
+    QPolygonF folder{f.p(0.04, 0.22), f.p(0.38, 0.22), f.p(0.46, 0.32),
+                     f.p(0.96, 0.32), f.p(0.96, 0.86), f.p(0.04, 0.86)};
+    QPainterPath path;
+    path.addPolygon(folder);
+    path.closeSubpath();
+    painter.fillPath(path, fill);
+  } else if (name == "checklist") {
+    for (int i = 0; i < 3; ++i) {
+      const double y = 0.2 + i * 0.3;
+      drawCheck(painter, Frame{f.rect(0.04, y - 0.1, 0.2, 0.2)});
+      painter.drawLine(f.p(0.38, y), f.p(0.94, y));
+    }
+  } else if (name == "note.text") {
+    painter.drawRoundedRect(f.rect(0.08, 0.08, 0.84, 0.84), 0.14 * w, 0.14 * w);
+    for (double y : {0.34, 0.5, 0.66})
+      painter.drawLine(f.p(0.26, y), f.p(0.74, y));
+  } else if (name == "bubble.left.fill") {
+    QPainterPath bubble;
+    bubble.addRoundedRect(f.rect(0.04, 0.1, 0.92, 0.66), 0.3 * w, 0.3 * w);
+    bubble.moveTo(f.p(0.16, 0.6));
+    bubble.lineTo(f.p(0.08, 0.94));
+    bubble.lineTo(f.p(0.42, 0.74));
+    painter.fillPath(bubble.simplified(), fill);
+  } else if (name == "checkmark.circle") {
+    painter.drawEllipse(f.rect(0.06, 0.06, 0.88, 0.88));
+    drawCheck(painter, Frame{f.rect(0.26, 0.26, 0.48, 0.48)});
+  } else if (name == "ellipsis.circle") {
+    painter.drawEllipse(f.rect(0.06, 0.06, 0.88, 0.88));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    for (double x : {0.3, 0.5, 0.7})
+      painter.drawEllipse(f.p(x, 0.5), 0.06 * w, 0.06 * w);
+  } else if (name == "paperclip") {
+    QPainterPath clip;
+    clip.moveTo(f.p(0.66, 0.3));
+    clip.lineTo(f.p(0.66, 0.74));
+    clip.arcTo(f.rect(0.3, 0.6, 0.36, 0.34), 0, -180);
+    clip.lineTo(f.p(0.3, 0.2));
+    clip.arcTo(f.rect(0.3, 0.04, 0.28, 0.26), 180, -180);
+    clip.lineTo(f.p(0.58, 0.7));
+    painter.drawPath(clip);
+  } else if (name == "arrow.up.forward.app") {
+    painter.drawRoundedRect(f.rect(0.06, 0.06, 0.88, 0.88), 0.2 * w, 0.2 * w);
+    painter.drawLine(f.p(0.34, 0.66), f.p(0.68, 0.32));
+    painter.drawPolyline(QPolygonF{f.p(0.42, 0.32), f.p(0.68, 0.32), f.p(0.68, 0.58)});
   } else {
     return false;
   }
@@ -378,7 +459,8 @@ void drawKnown(QPainter& painter, std::string_view name, const Frame& f, const Q
     handset.lineTo(f.p(0.38, 0.3));
     handset.closeSubpath();
     painter.fillPath(handset, fill);
-  } else if (!drawSettingsOutline(painter, name, f)) {
+  } else if (!drawSettingsOutline(painter, name, f) &&
+             !drawFollowUpSymbol(painter, name, f, color)) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawEllipse(f.rect(0.3, 0.3, 0.4, 0.4));

@@ -20,7 +20,9 @@ namespace orv {
 // "chevron.down", "ellipsis", "star", "slider.horizontal.3", "puzzlepiece.extension",
 // "phone.fill", and the settings pages' outlines "mic", "gearshape", "bell", "paintbrush",
 // "person.2", "person.crop.circle", "questionmark.circle", "exclamationmark.triangle",
-// "wave.3.right".
+// "wave.3.right", and the follow-up views' "bolt", "calendar", "calendar.badge.plus",
+// "folder.fill", "checklist", "note.text", "bubble.left.fill", "checkmark.circle",
+// "ellipsis.circle", "paperclip", "arrow.up.forward.app".
 // A name it does not know draws a small filled circle.
 struct SymbolGlyph {
   // Draws the symbol centred in `box`, sized for a font of `points` and `weight`.

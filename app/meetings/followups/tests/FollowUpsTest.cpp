@@ -1,6 +1,8 @@
 // The follow-up tabs beside a note and the ranking of a note's intent apps.
+#include "app/meetings/followups/FollowUpDraftEditing.h"
 #include "app/meetings/followups/FollowUpTabsModel.h"
 #include "app/meetings/followups/NoteIntentApps.h"
+#include "app/meetings/followups/NoteIntentDraftCard.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +172,147 @@ TEST(NoteIntentAppsTest, RanksByConfidenceSoonestTimeAndCount) {
   }
   EXPECT_TRUE(NoteIntentApps::topApps({}, rankNow).empty());
   EXPECT_EQ(NoteIntentApps::noteIntentAppScore(one, App::slack, rankNow), 0);
+}
+
+// The draft editors' rules: moving the event's times, the recipient notice and the notes.
+TEST(FollowUpDraftEditingTest, EventTimesMoveAsTheUserExpects) {
+  using namespace std::chrono;
+  const WallTime nine = WallTime(hours(24 * 20000 + 9));
+  struct EventCase {
+    const char* name;
+    WallTime start, end;
+    bool writeStart;
+    WallTime written;
+    WallTime wantStart, wantEnd;
+  } cases[] = {
+      {"start keeps the hour", nine, nine + hours(1), true, nine + minutes(150),
+       nine + minutes(150), nine + minutes(210)},
+      {"end before start becomes the start", nine, nine + hours(1), false, nine - hours(1), nine,
+       nine},
+      {"zero length stays zero", nine, nine, true, nine + hours(2), nine + hours(2),
+       nine + hours(2)},
+      {"negative length becomes zero", nine, nine - hours(1), true, nine + hours(1),
+       nine + hours(1), nine + hours(1)},
+  };
+  for (const auto& c : cases) {
+    FollowUpDraftEditing::Draft draft{"", "", "", c.start, c.end, true};
+    if (c.writeStart)
+      FollowUpDraftEditing::writeStart(draft, c.written);
+    else
+      FollowUpDraftEditing::writeEnd(draft, c.written);
+    EXPECT_EQ(draft.start, c.wantStart) << c.name;
+    EXPECT_EQ(draft.end, c.wantEnd) << c.name;
+    EXPECT_FALSE(draft.isPlaceholderTime) << c.name;
+  }
+}
+
+TEST(FollowUpDraftEditingTest, RecipientNoticeTextsAndBlankness) {
+  using Kind = RecipientResolver::Problem::Kind;
+  const auto found = [](std::optional<Kind> kind, int count = 0) {
+    RecipientResolver::Resolution r;
+    r.displayName = "Sam";
+    if (kind)
+      r.problem = RecipientResolver::Problem{*kind, count};
+    return r;
+  };
+  struct NoticeCase {
+    std::string recipient;
+    std::optional<Kind> kind;
+    std::optional<std::string> want;
+  } cases[] = {
+      {"", Kind::ambiguous, "3 people in Contacts match Sam, so type the right address."},
+      {"", Kind::noName, "Nobody was named in the meeting, so type the address."},
+      {"", Kind::noAccess, "Contacts access is off, so the address could not be looked up."},
+      {"", Kind::notFound, "Sam is not in Contacts, so type the address."},
+      {"", Kind::noAddress, "Contacts has no email address for Sam."},
+      {" \t ", Kind::notFound, "Sam is not in Contacts, so type the address."},
+      {"\u00A0", Kind::notFound, "Sam is not in Contacts, so type the address."},
+      {"s", Kind::notFound, std::nullopt},
+      {"\n", Kind::notFound, std::nullopt}, // a line break is not blank
+      {"", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FollowUpDraftEditing::recipientNotice(c.recipient, found(c.kind, 3)), c.want)
+        << c.recipient;
+}
+
+TEST(FollowUpDraftEditingTest, EditorsAndClosingNotesByApp) {
+  using App = MeetingAction::App;
+  using Editor = FollowUpDraftEditing::Editor;
+  struct EditorCase {
+    App app;
+    Editor editor;
+    std::optional<std::string> note;
+  } cases[] = {
+      {App::gmail, Editor::email, "Saved as a draft. Nothing is sent until you send it."},
+      {App::outlook, Editor::email, "Saved as a draft. Nothing is sent until you send it."},
+      {App::calendar, Editor::event, std::nullopt},
+      {App::reminders, Editor::reminder, std::nullopt},
+      {App::unknown, Editor::message, "Copied to the clipboard for you to paste."},
+      {App::sms, Editor::message, "Copied, and Messages opens for you to paste it in."},
+      {App::whatsapp, Editor::message, "Copied, and WhatsApp opens for you to paste it in."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FollowUpDraftEditing::editorFor(c.app), c.editor) << MeetingAction::rawValue(c.app);
+    EXPECT_EQ(FollowUpDraftEditing::closingNote(c.app), c.note) << MeetingAction::rawValue(c.app);
+  }
+}
+
+// The read-only cards of a note intent preview.
+TEST(NoteIntentDraftCardTest, CardsFollowEachKindsRows) {
+  IntentsExtractResponse intents;
+  CanonicalCalendarEvent event;
+  event.title = "Dentist";
+  event.startAt = "not a time";
+  event.endAt = "2026-12-18T10:00:00Z";
+  event.ambiguityFlags = std::vector<std::string>{"time_of_day", "date"};
+  event.confidence = ExtractionConfidence::low;
+  intents.calendarEvents = {event};
+  ExtractedReminder reminder;
+  reminder.title = "Call mum";
+  reminder.dueAt = "2026-12-18T09:00:00.500Z";
+  reminder.leadMinutes = 1;
+  intents.reminders = {reminder};
+  ExtractedEmailDraft generic, personal;
+  generic.subject = "Invoice";
+  generic.toEmailHint = "noreply@example.com";
+  personal.subject = "Hello";
+  personal.toEmailHint = "sam@example.com";
+  personal.confidence = ExtractionConfidence::high;
+  intents.emailDrafts = {generic, personal};
+
+  const auto events = NoteIntentDraftCard::draftRows(intents, MeetingAction::App::calendar);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].confidence, "Low confidence");
+  EXPECT_TRUE(events[0].isLowConfidence);
+  EXPECT_TRUE(events[0].rows.front().isWarning);    // "Confirm AM/PM" first
+  EXPECT_EQ(events[0].rows[1].value, "not a time"); // shown as written
+  int confirmations = 0;
+  for (const auto& row : events[0].rows)
+    if (row.label == "Needs confirmation") {
+      ++confirmations;
+      EXPECT_EQ(row.value, "date");
+    }
+  EXPECT_EQ(confirmations, 1);
+
+  const auto reminders = NoteIntentDraftCard::draftRows(intents, MeetingAction::App::reminders);
+  ASSERT_EQ(reminders.size(), 1u);
+  EXPECT_EQ(reminders[0].confidence, "Confidence not provided");
+  EXPECT_NE(reminders[0].rows[0].value, reminder.dueAt); // parsed with fractional seconds
+  EXPECT_EQ(reminders[0].rows[1].value, "1 minutes");
+
+  const auto mails = NoteIntentDraftCard::draftRows(intents, MeetingAction::App::gmail);
+  ASSERT_EQ(mails.size(), 2u);
+  const auto hasHint = [](const NoteIntentDraftCard& card) {
+    for (const auto& row : card.rows)
+      if (row.label == "Email hint")
+        return true;
+    return false;
+  };
+  EXPECT_FALSE(hasHint(mails[0])); // a generic mailbox
+  EXPECT_TRUE(hasHint(mails[1]));
+  EXPECT_EQ(mails[1].confidence, "High confidence");
+  EXPECT_TRUE(NoteIntentDraftCard::draftRows(intents, MeetingAction::App::slack).empty());
 }
 
 } // namespace

@@ -42,6 +42,10 @@ QColor MeetingPanelStyle::amber() {
   return toQColor(AppColor::warning);
 }
 
+QColor MeetingPanelStyle::red() {
+  return toQColor(AppColor::danger);
+}
+
 QColor MeetingPanelStyle::withAlpha(QColor color, double alpha) {
   color.setAlphaF(float(color.alphaF() * alpha));
   return color;

@@ -26,6 +26,7 @@ struct MeetingPanelStyle {
   static QColor border();
   static QColor borderStrong();
   static QColor amber();
+  static QColor red();
 
   static QFont font(double points, QFont::Weight weight = QFont::Normal, bool monospaced = false);
   // Upper-case section headings: 11 pt semibold, 0.6 pt letter spacing, tertiary text.
