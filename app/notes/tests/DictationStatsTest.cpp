@@ -1,6 +1,7 @@
 // Statistics over notes in Pacific/Auckland, whose daylight saving time ended on 5 April 2026
 // (a day of 25 hours), so that every day step has to be a calendar step.
 #include "app/notes/DictationStats.h"
+#include "app/notes/StatsFigures.h"
 #include "base/InternetDateTime.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,77 @@ TEST(DictationStats, CumulativePointsAddSpeakingAndTypingMinutes) {
   EXPECT_DOUBLE_EQ(points[1].spokenMinutes, 1.5);
   EXPECT_DOUBLE_EQ(points[1].typedMinutes, 3.0);
   EXPECT_TRUE(DictationStats{}.cumulativePoints().empty());
+}
+
+TEST(StatsFigures, DurationTexts) {
+  const std::pair<double, const char*> cases[] = {
+      {0, "0m"},
+      {-3, "0m"},
+      {std::nan(""), "0m"},
+      {0.4, "less than a minute"},
+      {59.4, "less than a minute"},
+      {59.5, "1m"},
+      {3599, "59m"},
+      {3600, "1h"},
+      {3659, "1h"},
+      {3660, "1h 1m"},
+      {1e300, "2562047788015215h 30m"},
+  };
+  for (auto [seconds, text] : cases)
+    EXPECT_EQ(StatsFigures::durationText(seconds), text) << seconds;
+}
+
+TEST(StatsFigures, CardsAndMethodNoteFollowTheStatistics) {
+  const std::string first = "Typing is estimated at 40 words/min. Comparison covers recording "
+                            "time, excluding processing and editing.";
+  DictationStats none;
+  auto empty = StatsFigures::of(none);
+  EXPECT_EQ(empty.timeSaved, "0m");
+  EXPECT_EQ(empty.speed, "0 wpm");
+  EXPECT_EQ(empty.speedCaption, "Record a note to begin");
+  EXPECT_EQ(empty.streak, "0 days");
+  EXPECT_EQ(empty.methodNote, first);
+  EXPECT_FALSE(empty.hasWords);
+
+  DictationStats s;
+  s.totalWords = 40; // one minute of typing
+  s.spokenSeconds = 120;
+  s.measuredNoteCount = 1;
+  s.currentStreak = 1;
+  auto slow = StatsFigures::of(s);
+  EXPECT_EQ(slow.timeSaved, "0m"); // never negative
+  EXPECT_EQ(slow.speed, "20 wpm");
+  EXPECT_EQ(slow.speedCaption, "Based on recordings");
+  EXPECT_EQ(slow.streak, "1 day");
+  EXPECT_EQ(slow.methodNote, first + " Recording time and pace use your recorded durations.");
+  EXPECT_EQ(slow.chartAccessibilityValue,
+            "With Orvindle: 2m. Without Orvindle: 1m, estimated at 40 words per minute.");
+
+  s.totalWords = 251; // 125.5 words a minute
+  s.estimatedNoteCount = 2;
+  s.measuredNoteCount = 3;
+  s.currentStreak = 2;
+  auto mixed = StatsFigures::of(s);
+  EXPECT_EQ(mixed.speed, "126 wpm");
+  EXPECT_EQ(mixed.speedCaption, "Estimated pace");
+  EXPECT_EQ(mixed.streak, "2 days");
+  EXPECT_EQ(mixed.methodNote,
+            first + " 3 recording times measured; 2 estimated using your measured pace.");
+
+  // No recorded lengths at all: the default pace shows, and the note says so.
+  auto estimated = DictationStats::build({statsNote(statsDaysAgo(0), "one two three four five")},
+                                         Range::week, kNow, kZone);
+  auto figures = StatsFigures::of(estimated);
+  EXPECT_EQ(figures.speed, "130 wpm");
+  EXPECT_EQ(figures.speedCaption, "Estimated pace");
+  EXPECT_EQ(figures.methodNote, first + " Recording times and pace are estimated at 130 words/min "
+                                        "because these notes have no recording duration.");
+}
+
+TEST(StatsFigures, AnUnknownStoredRangeReadsAsThirtyDays) {
+  EXPECT_EQ(StatsFigures::rangeFromStored(std::nullopt), Range::month);
+  EXPECT_EQ(StatsFigures::rangeFromStored("fortnight"), Range::month);
+  EXPECT_EQ(StatsFigures::rangeFromStored("all"), Range::all);
 }
 
 } // namespace
