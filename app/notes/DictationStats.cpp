@@ -32,6 +32,17 @@ public:
   }
   bool valid() const { return calendar_ != nullptr; }
 
+  // Notes come mostly in time order, several a day: the last day found answers most of them.
+  std::optional<Millis> dayOf(double millis) {
+    if (lastDay_ && millis >= double(lastDay_->first) && millis < double(lastDay_->second))
+      return lastDay_->first;
+    auto start = startOfDay(millis);
+    auto next = start ? adding(*start, 1) : std::nullopt;
+    if (next)
+      lastDay_ = {*start, *next};
+    return start;
+  }
+
   std::optional<Millis> startOfDay(double millis) {
     UErrorCode status = U_ZERO_ERROR;
     calendar_->setTime(millis, status);
@@ -59,6 +70,7 @@ public:
 
 private:
   std::unique_ptr<icu::Calendar> calendar_;
+  std::optional<std::pair<Millis, Millis>> lastDay_; // [start, next day's start)
 };
 
 WallTime wallTimeOf(Millis millis) {
@@ -161,7 +173,7 @@ DictationStats DictationStats::build(const std::vector<Note>& notes, Range range
     const auto created = parseInternetDateTime(note.createdAt);
     if (!created)
       continue;
-    const auto day = calendar.startOfDay(*created * 1000.0);
+    const auto day = calendar.dayOf(*created * 1000.0);
     if (!day || *day > today)
       continue;
     entries.push_back({*day, noteWordCount(note), note.durationSeconds});
