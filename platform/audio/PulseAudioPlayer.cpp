@@ -28,13 +28,7 @@ void PulseAudioPlayer::release() {
     return;
   pa_threaded_mainloop_lock(loop_);
   stopped_ = true;
-  if (stream_) {
-    pa_stream_set_write_callback(stream_, nullptr, nullptr);
-    pa_stream_set_state_callback(stream_, nullptr, nullptr);
-    pa_stream_disconnect(stream_);
-    pa_stream_unref(stream_);
-    stream_ = nullptr;
-  }
+  pulse::releaseStream(stream_);
   pulse::releaseContext(context_);
   pulse::releaseLoop(loop_);
   playing_ = false;

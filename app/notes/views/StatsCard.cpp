@@ -13,19 +13,6 @@
 #include <cmath>
 
 namespace orv {
-namespace {
-
-QLabel* statsLabel(const FontToken& font, const DynamicColor& color, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setFont(toQFont(font));
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, toQColor(color));
-  label->setPalette(palette);
-  return label;
-}
-
-} // namespace
-
 StatsCard::StatsCard(int position, Sticker sticker, const std::string& fallbackSymbol, Clock& clock,
                      QWidget* parent)
     : StatsPanel(parent), clock_(clock), entrance_(position), frames_(new QTimer(this)),
@@ -37,13 +24,13 @@ StatsCard::StatsCard(int position, Sticker sticker, const std::string& fallbackS
   top->setSpacing(8);
   sticker_ =
       new StickerIcon(sticker, 34, fallbackSymbol, position, false, std::nullopt, clock, this);
-  title_ = statsLabel({14, FontWeight::medium}, AppColor::textSecondary, this);
+  title_ = StatsPanel::label("", {14, FontWeight::medium}, AppColor::textSecondary, this);
   top->addWidget(sticker_);
   top->addWidget(title_, 1);
   column->addLayout(top);
-  value_ = statsLabel({30, FontWeight::bold}, AppColor::textPrimary, this);
+  value_ = StatsPanel::label("", {30, FontWeight::bold}, AppColor::textPrimary, this);
   value_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  caption_ = statsLabel({12, FontWeight::regular}, AppColor::textTertiary, this);
+  caption_ = StatsPanel::label("", {12, FontWeight::regular}, AppColor::textTertiary, this);
   column->addWidget(value_);
   column->addWidget(caption_);
   column->addStretch(1);

@@ -2,10 +2,21 @@
 
 #include "app/shell/views/QtTokens.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace orv {
+
+QLabel* StatsPanel::label(const QString& text, const FontToken& font, const DynamicColor& color,
+                          QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(toQFont(font));
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, toQColor(color));
+  label->setPalette(palette);
+  return label;
+}
 
 void StatsPanel::paintEvent(QPaintEvent*) {
   QPainter painter(this);

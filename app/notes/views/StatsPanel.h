@@ -1,6 +1,11 @@
 #pragma once
 
+#include "app/shell/AppColor.h"
+#include "app/shell/AppFont.h"
+
 #include <QWidget>
+
+class QLabel;
 
 namespace orv {
 
@@ -9,6 +14,10 @@ namespace orv {
 class StatsPanel : public QWidget {
 public:
   explicit StatsPanel(QWidget* parent = nullptr) : QWidget(parent) {}
+
+  // A label of the Insights screen in a font and colour of the palette.
+  static QLabel* label(const QString& text, const FontToken& font, const DynamicColor& color,
+                       QWidget* parent);
 
 protected:
   void paintEvent(QPaintEvent* event) override;

@@ -18,16 +18,6 @@ namespace {
 constexpr std::array kRanges{DictationStats::Range::week, DictationStats::Range::month,
                              DictationStats::Range::quarter, DictationStats::Range::all};
 
-QLabel* insightsLabel(const QString& text, const FontToken& font, const DynamicColor& color,
-                      QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setFont(toQFont(font));
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, toQColor(color));
-  label->setPalette(palette);
-  return label;
-}
-
 // A small filled circle naming a series.
 class SeriesDot final : public QWidget {
 public:
@@ -94,7 +84,8 @@ void StatsView::build() {
   column->setSpacing(24);
 
   header_ = new QBoxLayout(QBoxLayout::LeftToRight);
-  title_ = insightsLabel("Insights", {26, FontWeight::semibold}, AppColor::textPrimary, content_);
+  title_ =
+      StatsPanel::label("Insights", {26, FontWeight::semibold}, AppColor::textPrimary, content_);
   std::vector<std::string> labels{"7 days", "30 days", "90 days", "All time"};
   picker_ = new PillSegmentedControl(
       "Statistics date range", labels, 1,
@@ -133,10 +124,11 @@ QWidget* StatsView::buildComparison(QWidget* parent) {
   auto* head = new QHBoxLayout;
   auto* titles = new QVBoxLayout;
   titles->setSpacing(4);
-  titles->addWidget(insightsLabel("Time comparison", {18, FontWeight::semibold},
-                                  AppColor::textPrimary, comparison_));
-  titles->addWidget(insightsLabel("Time spent creating the same words.", {13, FontWeight::regular},
-                                  AppColor::textSecondary, comparison_));
+  titles->addWidget(StatsPanel::label("Time comparison", {18, FontWeight::semibold},
+                                      AppColor::textPrimary, comparison_));
+  titles->addWidget(StatsPanel::label("Time spent creating the same words.",
+                                      {13, FontWeight::regular}, AppColor::textSecondary,
+                                      comparison_));
   head->addLayout(titles);
   head->addStretch(1);
   expand_ = new QPushButton(comparison_);
@@ -161,8 +153,9 @@ QWidget* StatsView::buildComparison(QWidget* parent) {
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
     line->addWidget(new SeriesDot(dot, row));
-    line->addWidget(insightsLabel(text, {12, FontWeight::regular}, AppColor::textSecondary, row));
-    duration = insightsLabel("", {12, FontWeight::regular}, AppColor::textPrimary, row);
+    line->addWidget(
+        StatsPanel::label(text, {12, FontWeight::regular}, AppColor::textSecondary, row));
+    duration = StatsPanel::label("", {12, FontWeight::regular}, AppColor::textPrimary, row);
     line->addWidget(duration);
     methods->addWidget(row);
     return row;
@@ -179,15 +172,18 @@ QWidget* StatsView::buildComparison(QWidget* parent) {
   auto* emptyColumn = new QVBoxLayout(empty_);
   emptyColumn->setSpacing(8);
   emptyColumn->addStretch(1);
-  emptyColumn->addWidget(insightsLabel("Your comparison starts with a note",
-                                       {15, FontWeight::semibold}, AppColor::textPrimary, empty_),
+  emptyColumn->addWidget(StatsPanel::label("Your comparison starts with a note",
+                                           {15, FontWeight::semibold}, AppColor::textPrimary,
+                                           empty_),
                          0, Qt::AlignHCenter);
-  emptyColumn->addWidget(insightsLabel("No words recorded in this date range.",
-                                       {14, FontWeight::regular}, AppColor::textSecondary, empty_),
+  emptyColumn->addWidget(StatsPanel::label("No words recorded in this date range.",
+                                           {14, FontWeight::regular}, AppColor::textSecondary,
+                                           empty_),
                          0, Qt::AlignHCenter);
   emptyColumn->addStretch(1);
   column->addWidget(empty_);
-  methodNote_ = insightsLabel("", {12, FontWeight::regular}, AppColor::textTertiary, comparison_);
+  methodNote_ =
+      StatsPanel::label("", {12, FontWeight::regular}, AppColor::textTertiary, comparison_);
   methodNote_->setWordWrap(true);
   column->addWidget(methodNote_);
   setComparisonExpanded(false);
