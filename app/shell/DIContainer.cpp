@@ -11,7 +11,13 @@
 #include "app/dictation/transcription/SpeechRecognitionService.h"
 #include "app/integrations/CalendarService.h"
 #include "app/integrations/IntegrationManager.h"
+#include "app/meetings/actions/ActionsService.h"
+#include "app/notes/AIClassificationService.h"
+#include "app/notes/NoteInsightsService.h"
+#include "app/notes/NoteStarsManager.h"
 #include "app/notes/NotesCacheManager.h"
+#include "app/notes/VoiceAIService.h"
+#include "app/notes/WritingStyleService.h"
 #include "app/notices/PillPromptController.h"
 #include "app/shell/ApiAccountBackend.h"
 #include "app/shell/DictationWiring.h"
@@ -34,7 +40,13 @@ DIContainer::DIContainer()
       calendarService_(std::make_unique<CalendarService>(CalendarService::desktopStore(),
                                                          SettingsStore::standard(),
                                                          CalendarService::FirstRead::inBackground)),
+      actionsService_(std::make_unique<ActionsService>(*apiClient_)),
       voiceService_(VoiceService::make(*apiClient_)),
+      noteInsightsService_(std::make_unique<NoteInsightsService>(*apiClient_)),
+      aiClassificationService_(std::make_unique<AIClassificationService>(*apiClient_)),
+      voiceAIService_(std::make_unique<VoiceAIService>(*apiClient_)),
+      writingStyleService_(std::make_unique<WritingStyleService>(SettingsStore::standard())),
+      noteStarsManager_(NoteStarsManager::shared()),
       sessionTokens_(std::make_unique<KeychainSessionTokenStore>(KeychainManager::shared())),
       accountBackend_(std::make_unique<ApiAccountBackend>(*apiClient_)),
       integrationManager_(std::make_unique<IntegrationManager>()),
@@ -44,6 +56,7 @@ DIContainer::DIContainer()
           SpeechLocale::current(), PocketSphinxSpeechSystem::shared(), MainExecutor::shared())),
       transcriptionManager_(std::make_unique<TranscriptionManager>(
           *voiceService_, *speechRecognitionService_, *audioRecorder_)) {
+  writingStyleService_->apiClient = apiClient_.get();
   wireDictationServices(*audioRecorder_, *speechRecognitionService_, *transcriptionManager_);
   CodingVocabularyStore::shared(); // its file loads in the background before the first take
   // A 403 asking for e-mail verification brings the prompt forward, whichever call it was.

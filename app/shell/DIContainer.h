@@ -7,16 +7,22 @@
 
 namespace orv {
 
+class AIClassificationService;
 class APIClient;
+class ActionsService;
 class AudioRecorderService;
 class AuthService;
 class CalendarService;
 class IntegrationManager;
+class NoteInsightsService;
+class NoteStarsManager;
 class NotesCacheManager;
 class NotesService;
 class SpeechRecognitionService;
 class TranscriptionManager;
+class VoiceAIService;
 class VoiceService;
+class WritingStyleService;
 
 // Builds the application's long-lived services once per process; every user of a service gets
 // the same instance for the whole run.
@@ -36,6 +42,15 @@ public:
   // The one gateway to the desktop's calendars for detected events; it reads the calendars in
   // the background at start.
   CalendarService& calendarService() { return *calendarService_; }
+  // The backend's follow-up items of notes.
+  ActionsService& actionsService() { return *actionsService_; }
+  NoteInsightsService& noteInsightsService() { return *noteInsightsService_; }
+  AIClassificationService& aiClassificationService() { return *aiClassificationService_; }
+  VoiceAIService& voiceAIService() { return *voiceAIService_; }
+  // The stored writing styles, loaded once at creation.
+  WritingStyleService& writingStyleService() { return *writingStyleService_; }
+  // The application's one stars store (NoteStarsManager::shared()).
+  NoteStarsManager& noteStarsManager() { return noteStarsManager_; }
   // The enhancement endpoint's client and the destination rewrite of a take.
   const std::shared_ptr<VoiceService>& voiceService() { return voiceService_; }
   SessionTokenStore& sessionTokens() { return *sessionTokens_; }
@@ -57,7 +72,13 @@ private:
   std::unique_ptr<AuthService> authService_;
   std::unique_ptr<NotesService> notesService_;
   std::unique_ptr<CalendarService> calendarService_;
+  std::unique_ptr<ActionsService> actionsService_;
   std::shared_ptr<VoiceService> voiceService_;
+  std::unique_ptr<NoteInsightsService> noteInsightsService_;
+  std::unique_ptr<AIClassificationService> aiClassificationService_;
+  std::unique_ptr<VoiceAIService> voiceAIService_;
+  std::unique_ptr<WritingStyleService> writingStyleService_;
+  NoteStarsManager& noteStarsManager_;
   std::unique_ptr<SessionTokenStore> sessionTokens_;
   std::unique_ptr<AccountBackend> accountBackend_;
   std::unique_ptr<IntegrationManager> integrationManager_;

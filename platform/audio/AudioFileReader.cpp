@@ -24,6 +24,10 @@ struct AudioFileReader::State {
   bool inputDone = false; // every packet sent, the decoder flushed
   bool decoderDone = false;
   int64_t length = -1; // frames, from the container's duration (the edit list's), when known
+  // Audio read from memory: the bytes and libavformat's reader over them.
+  std::string bytes;
+  size_t readAt = 0;
+  AVIOContext* io = nullptr;
   // Decoded frames not yet handed out, one vector per channel.
   std::vector<std::vector<float>> held;
 
@@ -34,6 +38,34 @@ struct AudioFileReader::State {
     avcodec_free_context(&decoder);
     if (file)
       avformat_close_input(&file);
+    if (io) {
+      av_freep(&io->buffer);
+      avio_context_free(&io);
+    }
+  }
+
+  static int readBytes(void* opaque, uint8_t* into, int size) {
+    auto* s = static_cast<State*>(opaque);
+    size_t n = std::min(size_t(size), s->bytes.size() - s->readAt);
+    if (n == 0)
+      return AVERROR_EOF;
+    std::copy_n(s->bytes.data() + s->readAt, n, into);
+    s->readAt += n;
+    return int(n);
+  }
+  static int64_t seekBytes(void* opaque, int64_t offset, int whence) {
+    auto* s = static_cast<State*>(opaque);
+    const int64_t size = int64_t(s->bytes.size());
+    if (whence & AVSEEK_SIZE)
+      return size;
+    int64_t base = (whence & 3) == SEEK_CUR   ? int64_t(s->readAt)
+                   : (whence & 3) == SEEK_END ? size
+                                              : 0;
+    int64_t to = base + offset;
+    if (to < 0 || to > size)
+      return -1;
+    s->readAt = size_t(to);
+    return to;
   }
 };
 
@@ -43,32 +75,62 @@ AudioFileReader::~AudioFileReader() = default;
 std::unique_ptr<AudioFileReader> AudioFileReader::open(const std::filesystem::path& path,
                                                        std::string* error) {
   std::unique_ptr<AudioFileReader> reader(new AudioFileReader());
-  State& s = *reader->state_;
-  int rc = avformat_open_input(&s.file, path.c_str(), nullptr, nullptr);
+  int rc = avformat_open_input(&reader->state_->file, path.c_str(), nullptr, nullptr);
   if (rc < 0)
     return failWith(error, "cannot open " + path.string() + ": " + libavErrorText(rc)), nullptr;
+  return openDecoder(std::move(reader), path.string(), error);
+}
+
+std::unique_ptr<AudioFileReader> AudioFileReader::openBytes(std::string bytes, std::string* error) {
+  std::unique_ptr<AudioFileReader> reader(new AudioFileReader());
+  State& s = *reader->state_;
+  s.bytes = std::move(bytes);
+  constexpr int chunk = 1 << 15;
+  auto* buffer = static_cast<unsigned char*>(av_malloc(chunk));
+  s.io = buffer
+             ? avio_alloc_context(buffer, chunk, 0, &s, State::readBytes, nullptr, State::seekBytes)
+             : nullptr;
+  s.file = s.io ? avformat_alloc_context() : nullptr;
+  if (!s.file) {
+    if (!s.io)
+      av_free(buffer);
+    return failWith(error, "out of memory"), nullptr;
+  }
+  s.file->pb = s.io;
+  s.file->flags |= AVFMT_FLAG_CUSTOM_IO;
+  int rc = avformat_open_input(&s.file, nullptr, nullptr, nullptr);
+  if (rc < 0) // the context was freed by the failed open
+    return failWith(error, "cannot open the audio: " + libavErrorText(rc)), nullptr;
+  return openDecoder(std::move(reader), "the audio", error);
+}
+
+std::unique_ptr<AudioFileReader>
+AudioFileReader::openDecoder(std::unique_ptr<AudioFileReader> reader, const std::string& name,
+                             std::string* error) {
+  State& s = *reader->state_;
+  int rc = 0;
   if ((rc = avformat_find_stream_info(s.file, nullptr)) < 0)
-    return failWith(error, "no stream information in " + path.string()), nullptr;
+    return failWith(error, "no stream information in " + name), nullptr;
   const AVCodec* codec = nullptr;
   s.stream = av_find_best_stream(s.file, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
   if (s.stream < 0 || !codec)
-    return failWith(error, "no audio stream in " + path.string()), nullptr;
+    return failWith(error, "no audio stream in " + name), nullptr;
   s.decoder = avcodec_alloc_context3(codec);
   if (!s.decoder ||
       avcodec_parameters_to_context(s.decoder, s.file->streams[s.stream]->codecpar) < 0 ||
       avcodec_open2(s.decoder, codec, nullptr) < 0)
-    return failWith(error, "cannot open the decoder for " + path.string()), nullptr;
+    return failWith(error, "cannot open the decoder for " + name), nullptr;
   if (s.decoder->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
     av_channel_layout_default(&s.decoder->ch_layout, s.decoder->ch_layout.nb_channels);
   int channels = s.decoder->ch_layout.nb_channels;
   if (channels <= 0 || s.decoder->sample_rate <= 0)
-    return failWith(error, "no usable audio format in " + path.string()), nullptr;
+    return failWith(error, "no usable audio format in " + name), nullptr;
   // Same rate and layout, planar float out: the converter only changes the sample format.
   if (swr_alloc_set_opts2(&s.swr, &s.decoder->ch_layout, AV_SAMPLE_FMT_FLTP, s.decoder->sample_rate,
                           &s.decoder->ch_layout, s.decoder->sample_fmt, s.decoder->sample_rate, 0,
                           nullptr) < 0 ||
       swr_init(s.swr) < 0)
-    return failWith(error, "cannot convert the audio of " + path.string()), nullptr;
+    return failWith(error, "cannot convert the audio of " + name), nullptr;
   s.frame = av_frame_alloc();
   s.packet = av_packet_alloc();
   if (!s.frame || !s.packet)

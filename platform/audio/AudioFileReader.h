@@ -18,6 +18,9 @@ class AudioFileReader {
 public:
   static std::unique_ptr<AudioFileReader> open(const std::filesystem::path& path,
                                                std::string* error = nullptr);
+  // The same over a file's bytes held in memory (nothing is written to disk).
+  static std::unique_ptr<AudioFileReader> openBytes(std::string bytes,
+                                                    std::string* error = nullptr);
   ~AudioFileReader();
   AudioFileReader(const AudioFileReader&) = delete;
   AudioFileReader& operator=(const AudioFileReader&) = delete;
@@ -38,6 +41,8 @@ public:
 private:
   struct State;
   AudioFileReader();
+  static std::unique_ptr<AudioFileReader> openDecoder(std::unique_ptr<AudioFileReader> reader,
+                                                      const std::string& name, std::string* error);
   // Decodes until at least `frames` frames are held or the file ends.
   bool fill(size_t frames, std::string* error);
   void drop(size_t frames);

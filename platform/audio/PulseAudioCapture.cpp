@@ -133,13 +133,7 @@ void PulseAudioCapture::stop() {
   if (!loop_)
     return;
   pa_threaded_mainloop_lock(loop_);
-  if (stream_) {
-    pa_stream_set_read_callback(stream_, nullptr, nullptr);
-    pa_stream_set_state_callback(stream_, nullptr, nullptr);
-    pa_stream_disconnect(stream_);
-    pa_stream_unref(stream_);
-    stream_ = nullptr;
-  }
+  pulse::releaseStream(stream_);
   pulse::releaseContext(context_);
   pulse::releaseLoop(loop_);
 }

@@ -83,4 +83,15 @@ void releaseLoop(pa_threaded_mainloop*& loop) {
   loop = nullptr;
 }
 
+void releaseStream(pa_stream*& stream) {
+  if (!stream)
+    return;
+  pa_stream_set_read_callback(stream, nullptr, nullptr);
+  pa_stream_set_write_callback(stream, nullptr, nullptr);
+  pa_stream_set_state_callback(stream, nullptr, nullptr);
+  pa_stream_disconnect(stream);
+  pa_stream_unref(stream);
+  stream = nullptr;
+}
+
 } // namespace orv::pulse

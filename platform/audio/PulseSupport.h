@@ -28,6 +28,10 @@ bool waitForOperation(pa_threaded_mainloop* loop, pa_context* context, pa_operat
 // and sets it to null. Nothing when it is already null.
 void releaseContext(pa_context*& context);
 
+// With the loop locked: detaches every callback from `stream`, disconnects and releases it, and
+// sets it to null. Nothing when it is already null.
+void releaseStream(pa_stream*& stream);
+
 // With `loop` locked: unlocks, stops and frees it, and sets it to null.
 void releaseLoop(pa_threaded_mainloop*& loop);
 

@@ -23,8 +23,8 @@ std::string ActionsService::actionsPath(const std::string& status, std::optional
   return path;
 }
 
-Cancellable ActionsService::actions(const std::string& status, std::optional<int64_t> noteId,
-                                    APIClient::Completion<Items> done) {
+Cancellable ActionsService::fetchActions(const std::string& status, std::optional<int64_t> noteId,
+                                         APIClient::Completion<Items> done) {
   return client_.get<ActionsResponse>(actionsPath(status, noteId), itemsOf(std::move(done)));
 }
 

@@ -22,8 +22,8 @@ public:
   static std::string actionsPath(const std::string& status, std::optional<int64_t> noteId);
 
   // The items of one status, optionally of one note (authenticated GET, default time-out).
-  Cancellable actions(const std::string& status, std::optional<int64_t> noteId,
-                      APIClient::Completion<Items> done);
+  Cancellable fetchActions(const std::string& status, std::optional<int64_t> noteId,
+                           APIClient::Completion<Items> done);
   // Asks the backend to find the note's actions (authenticated POST with the current time
   // zone, default time-out); answers the note's open items.
   Cancellable extractActions(int64_t noteId, APIClient::Completion<Items> done);

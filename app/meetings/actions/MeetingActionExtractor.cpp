@@ -64,22 +64,25 @@ void MeetingActionExtractor::extract(int64_t noteId, std::string transcript,
   auto fail = [&main, done](std::exception_ptr error) {
     main.post([done, error] { done(Outcome<std::vector<MeetingAction>>::failure(error)); });
   };
-  service.actions("open", noteId, [&service, &main, noteId, text, done, fail](Outcome<Items> open) {
-    if (!open.ok())
-      return fail(open.error());
-    main.post([&service, &main, noteId, text, done, fail, items = open.value()] {
-      const bool shortText =
-          Graphemes::count(UnicodeText::trimmedWhitespaceAndNewlines(*text)) < minimumExtractLength;
-      if (!items.empty() || shortText)
-        return finish(noteId, *text, items, done);
-      service.extractActions(noteId, [&main, noteId, text, done, fail](Outcome<Items> found) {
-        if (!found.ok())
-          return fail(found.error());
-        main.post(
-            [noteId, text, done, items = found.value()] { finish(noteId, *text, items, done); });
+  service.fetchActions(
+      "open", noteId, [&service, &main, noteId, text, done, fail](Outcome<Items> open) {
+        if (!open.ok())
+          return fail(open.error());
+        main.post([&service, &main, noteId, text, done, fail, items = open.value()] {
+          const bool shortText =
+              Graphemes::count(UnicodeText::trimmedWhitespaceAndNewlines(*text)) <
+              minimumExtractLength;
+          if (!items.empty() || shortText)
+            return finish(noteId, *text, items, done);
+          service.extractActions(noteId, [&main, noteId, text, done, fail](Outcome<Items> found) {
+            if (!found.ok())
+              return fail(found.error());
+            main.post([noteId, text, done, items = found.value()] {
+              finish(noteId, *text, items, done);
+            });
+          });
+        });
       });
-    });
-  });
 }
 
 std::string MeetingActionExtractor::cacheKey(int64_t noteId, const std::string& transcript) {

@@ -173,7 +173,7 @@ TEST_F(ExtractionEndToEnd, AFailedRequestIsPassedOnAndChangesNothing) {
   emptyKeys().insert(MeetingActionExtractor::cacheKey(3, text));
 
   auto direct =
-      await<ActionsService::Items>([&](auto done) { brokenService.actions("open", 3, done); });
+      await<ActionsService::Items>([&](auto done) { brokenService.fetchActions("open", 3, done); });
   auto got = extract(3, text, brokenService);
   ASSERT_FALSE(got.ok());
   ASSERT_FALSE(direct.ok());
@@ -209,6 +209,48 @@ TEST_F(ExtractionEndToEnd, TheOldStoredListIsRemovedOncePerProcess) {
 TEST(ActionsServicePath, BuildsTheStatusAndNoteQuery) {
   EXPECT_EQ(ActionsService::actionsPath("open", 42), "/api/actions?status=open&noteId=42");
   EXPECT_EQ(ActionsService::actionsPath("done", std::nullopt), "/api/actions?status=done");
+  EXPECT_EQ(ActionsService::actionsPath("a b&c", 1), "/api/actions?status=a b&c&noteId=1");
+}
+
+// What goes on the wire, read by a recording server.
+class ActionsServiceWire : public test::BackendTest {};
+
+TEST_F(ActionsServiceWire, ListAndExtractRequestsAndTheirReplies) {
+  setenv("TZ", "Pacific/Auckland", 1);
+  server.replyAlways(
+      {200, R"({"actions":[{"id":3,"note_id":7,"title":"Call Jo","kind":"Email"}]})"});
+  ActionsService service(*client);
+  auto listed = await<ActionsService::Items>(
+      [&](auto done) { service.fetchActions("open", std::nullopt, done); });
+  ASSERT_TRUE(listed.ok()) << APIClient::describe(listed.error());
+  ASSERT_EQ(listed.value().size(), 1u);
+  EXPECT_EQ(listed.value()[0].kind, ActionItem::Kind::email);
+  auto extracted =
+      await<ActionsService::Items>([&](auto done) { service.extractActions(7, done); });
+  ASSERT_TRUE(extracted.ok()) << APIClient::describe(extracted.error());
+  EXPECT_EQ(extracted.value(), listed.value());
+
+  auto recorded = server.requests();
+  ASSERT_EQ(recorded.size(), 2u);
+  for (auto& r : recorded)
+    r.target = r.target.substr(r.target.find("/api/")); // below the backend's base path
+  EXPECT_EQ(recorded[0].method, "GET");
+  EXPECT_EQ(recorded[0].target, "/api/actions?status=open");
+  EXPECT_EQ(recorded[0].header("authorization"), std::string("Bearer ") + token);
+  EXPECT_EQ(recorded[1].method, "POST");
+  EXPECT_EQ(recorded[1].target, "/api/notes/7/actions/extract");
+  EXPECT_EQ(recorded[1].header("authorization"), std::string("Bearer ") + token);
+  EXPECT_EQ(Json::parse(recorded[1].body), (Json{{"timezone", "Pacific/Auckland"}}));
+
+  // A reply without "actions", or with one item that does not decode, fails as a whole.
+  for (const char* body :
+       {R"({"items":[]})",
+        R"({"actions":[{"id":1,"note_id":7,"title":"a"},{"id":2,"note_id":7}]})"}) {
+    server.replyAlways({200, body});
+    auto failed =
+        await<ActionsService::Items>([&](auto done) { service.fetchActions("open", 7, done); });
+    EXPECT_FALSE(failed.ok()) << body;
+  }
 }
 
 } // namespace orv
