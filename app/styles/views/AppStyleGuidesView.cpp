@@ -8,6 +8,7 @@
 #include "app/styles/views/AppTileDetailPanel.h"
 #include "app/styles/views/AppTileGridLayout.h"
 #include "app/styles/views/AppTileNotch.h"
+#include "app/styles/views/AppTileTransition.h"
 #include "app/styles/views/PersonalStyleSettingsSection.h"
 
 #include <QLabel>
@@ -109,7 +110,8 @@ const std::map<std::string, std::string>& AppStyleGuidesView::tileAssets() {
 
 AppStyleGuidesView::AppStyleGuidesView(Environment environment, QWidget* parent)
     : QWidget(parent), env_(std::move(environment)),
-      destinations_(AppStyleGuide::allDestinations(env_.settings)) {
+      destinations_(AppStyleGuide::allDestinations(env_.settings)),
+      transition_(new AppTileTransition(env_.clock, env_.reduceMotion, this)) {
   if (!env_.exampleCount)
     env_.exampleCount = [](const std::string& key) {
       return PersonalStyleStore::shared().isEnabled()
@@ -234,16 +236,34 @@ bool AppStyleGuidesView::isConnected(const AppTile& tile) const {
 }
 
 void AppStyleGuidesView::press(const std::string& tileId) {
-  if (selectedId_ == tileId)
-    selectedId_.reset();
-  else
-    selectedId_ = tileId;
-  rebuild();
+  changeSelection(selectedId_ == tileId ? std::nullopt : std::optional<std::string>(tileId));
 }
 
 void AppStyleGuidesView::closePanel() {
-  selectedId_.reset();
+  changeSelection(std::nullopt);
+}
+
+void AppStyleGuidesView::changeSelection(std::optional<std::string> selectedId) {
+  transition_->capture(tileWidgets(), panel(), notch());
+  selectedId_ = std::move(selectedId);
   rebuild();
+  transition_->play(tileWidgets(), panel(), notch());
+}
+
+std::map<std::string, QWidget*> AppStyleGuidesView::tileWidgets() const {
+  std::map<std::string, QWidget*> tiles;
+  for (auto* button : tileButtons())
+    tiles.emplace(button->tile().id, button);
+  return tiles;
+}
+
+QWidget* AppStyleGuidesView::notch() const {
+  if (!sectionsHost_)
+    return nullptr;
+  for (auto* notch : sectionsHost_->findChildren<AppTileNotch*>())
+    if (!notch->isHidden())
+      return notch;
+  return nullptr;
 }
 
 void AppStyleGuidesView::rebuild() {
@@ -277,7 +297,7 @@ QWidget* AppStyleGuidesView::makeSection(const Section& section) {
   title->setContentsMargins(4, 0, 0, 0);
   title->setAccessibleDescription("heading");
   QPalette tertiary = title->palette();
-  tertiary.setColor(QPalette::WindowText, Palette::textTertiary.light);
+  tertiary.setColor(QPalette::WindowText, Palette::textTertiary.resolved(Palette::isDark(*box)));
   title->setPalette(tertiary);
   column->addWidget(title);
 

@@ -18,6 +18,7 @@ namespace orv {
 class AppTileButton;
 class AppTileDetailPanel;
 class AppTileGridLayout;
+class AppTileTransition;
 class Clock;
 class IntegrationManager;
 class SettingsStore;
@@ -75,8 +76,15 @@ public:
   AppTileDetailPanel* panel() const;
   std::vector<std::string> sectionTitles() const;
 
+  // The running change of the open tile (tiles sliding, the panel fading in and out).
+  AppTileTransition& transition() const { return *transition_; }
+  QWidget* notch() const;
+
 private:
   void rebuild();
+  // Rebuilds for a new open tile, animating the change.
+  void changeSelection(std::optional<std::string> selectedId);
+  std::map<std::string, QWidget*> tileWidgets() const;
   QWidget* makeSection(const Section& section);
 
   Environment env_;
@@ -84,6 +92,7 @@ private:
   std::optional<std::string> selectedId_;
   QVBoxLayout* sectionsColumn_;
   QWidget* sectionsHost_ = nullptr;
+  AppTileTransition* transition_;
   std::uint64_t changes_ = 0;
 };
 

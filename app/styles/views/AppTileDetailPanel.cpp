@@ -102,7 +102,7 @@ AppTileDetailPanel::AppTileDetailPanel(Content content, Actions actions, Setting
     divider_->setFixedHeight(1);
     divider_->setAutoFillBackground(true);
     QPalette line = divider_->palette();
-    line.setColor(QPalette::Window, Palette::hairline.light);
+    line.setColor(QPalette::Window, Palette::hairline.resolved(Palette::isDark(*this)));
     divider_->setPalette(line);
     column->addWidget(divider_);
   }
@@ -118,9 +118,10 @@ QWidget* AppTileDetailPanel::makeHeader() {
   row->addWidget(new AppTileIcon(tile, 36, header), 0, Qt::AlignVCenter);
   auto* lines = new QVBoxLayout;
   lines->setSpacing(2);
-  const QColor secondary = Palette::textSecondary.light;
-  lines->addWidget(
-      panelText(tile.name, Palette::font(18, QFont::DemiBold), Palette::textPrimary.light, header));
+  const bool dark = Palette::isDark(*this);
+  const QColor secondary = Palette::textSecondary.resolved(dark);
+  lines->addWidget(panelText(tile.name, Palette::font(18, QFont::DemiBold),
+                             Palette::textPrimary.resolved(dark), header));
   place_ = panelText(content_.placeLine, Palette::caption(), secondary, header);
   lines->addWidget(place_);
   if (content_.exampleLine) {
@@ -144,7 +145,7 @@ QWidget* AppTileDetailPanel::makeAccounts() {
   auto* column = new QVBoxLayout(section);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  const QColor secondary = Palette::textSecondary.light;
+  const QColor secondary = Palette::textSecondary.resolved(Palette::isDark(*this));
   column->addWidget(panelText("Account", Palette::captionMedium(), secondary, section));
   if (content_.tile.accountIds.empty()) {
     auto* none = panelText("Nothing to sign into. Orvindle types into this app the way you "
@@ -169,11 +170,12 @@ QWidget* AppTileDetailPanel::makeAccountRow(const std::shared_ptr<IntegrationPlu
   row->setSpacing(12);
   auto* lines = new QVBoxLayout;
   lines->setSpacing(2);
+  const bool dark = Palette::isDark(*this);
   lines->addWidget(panelText(plugin->displayName(), Palette::font(14, QFont::DemiBold),
-                             Palette::textPrimary.light, frame));
+                             Palette::textPrimary.resolved(dark), frame));
   auto* status =
       panelText(connected ? "Signed in" : "Not signed in", Palette::font(10, QFont::Normal),
-                (connected ? Palette::accent : Palette::textTertiary).light, frame);
+                (connected ? Palette::accent : Palette::textTertiary).resolved(dark), frame);
   status->setObjectName("status");
   lines->addWidget(status);
   row->addLayout(lines);
@@ -200,7 +202,7 @@ QWidget* AppTileDetailPanel::makeAccountRow(const std::shared_ptr<IntegrationPlu
     signIn->setCursor(Qt::PointingHandCursor);
     signIn->setStyleSheet(QString("QPushButton { background: %1; color: black; border: none;"
                                   " border-radius: 6px; padding: 7px 14px; }")
-                              .arg(Palette::accent.light.name()));
+                              .arg(Palette::accent.resolved(dark).name()));
     connect(signIn, &QPushButton::clicked, this, [this, plugin] {
       if (actions_.signIn)
         actions_.signIn(plugin);

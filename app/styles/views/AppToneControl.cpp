@@ -21,7 +21,7 @@ QLabel* toneText(const QString& text, const QFont& font, const PaletteColor& col
   label->setFont(font);
   label->setWordWrap(wrap);
   QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour.light);
+  palette.setColor(QPalette::WindowText, colour.resolved(Palette::isDark(*parent)));
   label->setPalette(palette);
   return label;
 }
@@ -46,7 +46,7 @@ AppToneControl::AppToneControl(AppStyleGuide::Destination destination,
   slider_->setPageStep(1);
   slider_->setTickInterval(1);
   QPalette tint = slider_->palette();
-  tint.setColor(QPalette::Highlight, Palette::accent.light);
+  tint.setColor(QPalette::Highlight, Palette::accent.resolved(Palette::isDark(*this)));
   slider_->setPalette(tint);
   connect(slider_, &QSlider::valueChanged, this, [this](int value) { writeTone(value); });
   auto* ends = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "app/styles/views/ShimmerExample.h"
 
+#include "app/dictation/take/TimingCurve.h"
 #include "app/dictation/take/views/Palette.h"
 
 #include <QEasingCurve>
@@ -37,7 +38,8 @@ ShimmerExample::ShimmerExample(const Clock& clock, QString text, int run, bool e
   frames_->setInterval(16);
   connect(frames_, &QTimer::timeout, this, [this] {
     update();
-    if (sweep() >= 2)
+    const bool sweeping = sweepStarted_ && sweep() < 2;
+    if (!sweeping && textChange() >= 1)
       frames_->stop();
   });
 }
@@ -60,9 +62,29 @@ double ShimmerExample::sweep() const {
 void ShimmerExample::setText(const QString& text) {
   if (text == text_)
     return;
+  previousText_ = text_;
   text_ = text;
+  textChangedAt_ = clock_.now();
+  frames_->start();
   updateGeometry();
   update();
+}
+
+double ShimmerExample::textChange() const {
+  if (!textChangedAt_)
+    return 1;
+  const double elapsed = toSeconds(clock_.now() - *textChangedAt_);
+  if (elapsed >= textChangeSeconds)
+    return 1;
+  return TimingCurve::easeInOut(textChangeSeconds).progress(std::max(0.0, elapsed));
+}
+
+void ShimmerExample::drawText(QPainter& p, const QRectF& area, const QString& text,
+                              double opacity) const {
+  p.save();
+  p.setOpacity(opacity);
+  p.drawText(area, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+  p.restore();
 }
 
 void ShimmerExample::setRun(int run) {
@@ -116,7 +138,10 @@ void ShimmerExample::paintEvent(QPaintEvent*) {
 
   p.setFont(exampleFont());
   p.setPen(Palette::textPrimary.resolved(dark));
-  p.drawText(area, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text_);
+  const double change = textChange();
+  if (change < 1)
+    drawText(p, area, previousText_, 1 - change);
+  drawText(p, area, text_, change);
 
   const double position = sweep();
   if (!enabled_ || position <= -0.6 || position >= 1)

@@ -19,7 +19,11 @@ public:
   ShimmerExample(const Clock& clock, QString text, int run, bool enabled,
                  QWidget* parent = nullptr);
 
+  // A new text cross-fades in over 0.18 s (ease-in-out), also under reduce motion.
   void setText(const QString& text);
+  static constexpr double textChangeSeconds = 0.18;
+  // How far the last text change has gone, 0 to 1 on its curve; 1 when none is running.
+  double textChange() const;
   QString text() const { return text_; }
   // A changed value starts one sweep.
   void setRun(int run);
@@ -39,6 +43,7 @@ protected:
 
 private:
   void startSweep();
+  void drawText(QPainter& p, const QRectF& area, const QString& text, double opacity) const;
   QRectF textArea(double width) const;
 
   const Clock& clock_;
@@ -46,6 +51,8 @@ private:
   int run_;
   bool enabled_;
   std::optional<TimePoint> sweepStarted_;
+  QString previousText_;
+  std::optional<TimePoint> textChangedAt_;
   QTimer* frames_;
 };
 

@@ -8,7 +8,9 @@
 #include "app/integrations/IntegrationManager.h"
 #include "app/styles/views/AppTileButton.h"
 #include "app/styles/views/AppTileDetailPanel.h"
+#include "app/styles/views/AppTileFadeEffect.h"
 #include "app/styles/views/AppTileGridLayout.h"
+#include "app/styles/views/AppTileTransition.h"
 #include "app/styles/views/AppToneControl.h"
 #include "app/styles/views/ShimmerExample.h"
 #include "base/ManualClock.h"
@@ -459,6 +461,86 @@ TEST(ShimmerExample, TheSweepIsAFunctionOfTheClock) {
   still.setRun(1);
   clock.advanceSeconds(0.4);
   EXPECT_EQ(still.sweep(), -1);
+
+  // A new text cross-fades in over 0.18 s, with or without reduce motion.
+  EXPECT_EQ(still.textChange(), 1);
+  still.setText("Thanks so much.");
+  EXPECT_EQ(still.textChange(), 0);
+  clock.advanceSeconds(0.09);
+  EXPECT_NEAR(still.textChange(), 0.5, 1e-6);
+  clock.advanceSeconds(0.09);
+  EXPECT_EQ(still.textChange(), 1);
+  EXPECT_EQ(still.text(), "Thanks so much.");
+}
+
+TEST_F(StylesPageTest, OpeningAPanelSlidesTheTilesBelowAndFadesThePanelIn) {
+  auto page = makePage();
+  const auto tiles = page->tileButtons();
+  ASSERT_GT(tiles.size(), 8u);
+  // A tile far down the page moves when the first tile's panel opens above it.
+  AppTileButton* first = tiles.front();
+  AppTileButton* last = tiles.back();
+  const std::string lastId = last->tile().id;
+  const QPoint lastBefore = last->mapTo(page.get(), QPoint());
+  page->press(first->tile().id);
+  settle();
+  page->transition().tick();
+  AppTileButton* lastNow = button(*page, lastId);
+  ASSERT_TRUE(lastNow);
+  // At the start it is drawn where it was; the panel is clear and slightly smaller.
+  EXPECT_EQ(lastNow->mapTo(page.get(), QPoint()), lastBefore);
+  EXPECT_NE(page->transition().offsetOf(lastNow), QPoint());
+  auto* effect = dynamic_cast<AppTileFadeEffect*>(page->panel()->graphicsEffect());
+  ASSERT_TRUE(effect);
+  EXPECT_EQ(effect->opacity(), 0);
+  EXPECT_NEAR(effect->scale(), 0.98, 1e-9);
+
+  clock_.advanceSeconds(0.1); // on the spring's way
+  page->transition().tick();
+  EXPECT_GT(effect->opacity(), 0.2);
+  EXPECT_LT(effect->opacity(), 1);
+  const int midway = lastNow->mapTo(page.get(), QPoint()).y();
+  EXPECT_GT(midway, lastBefore.y());
+
+  clock_.advanceSeconds(2); // settled: at rest, no effect left
+  page->transition().tick();
+  EXPECT_EQ(page->transition().offsetOf(lastNow), QPoint());
+  EXPECT_GE(lastNow->mapTo(page.get(), QPoint()).y(), midway);
+  EXPECT_EQ(page->panel()->graphicsEffect(), nullptr);
+  EXPECT_TRUE(page->transition().isSettled());
+
+  // Closing: a picture of the panel fades out where it was, then goes.
+  page->closePanel();
+  settle();
+  page->transition().tick();
+  ASSERT_EQ(page->transition().leaving().size(), 2u); // the panel and the notch
+  clock_.advanceSeconds(2);
+  page->transition().tick();
+  EXPECT_TRUE(page->transition().leaving().empty());
+}
+
+TEST_F(StylesPageTest, UnderReduceMotionTheTilesJumpAndThePanelOnlyFades) {
+  auto page = std::make_unique<AppStyleGuidesView>(
+      AppStyleGuidesView::Environment{*settings_, *integrations_, clock_, true,
+                                      [](const std::string&) { return 0; }, [] { return true; }});
+  page->resize(720, 900);
+  page->show();
+  settle();
+  const auto tiles = page->tileButtons();
+  const std::string lastId = tiles.back()->tile().id;
+  page->press(tiles.front()->tile().id);
+  settle();
+  page->transition().tick();
+  EXPECT_EQ(page->transition().offsetOf(button(*page, lastId)), QPoint());
+  auto* effect = dynamic_cast<AppTileFadeEffect*>(page->panel()->graphicsEffect());
+  ASSERT_TRUE(effect);
+  EXPECT_EQ(effect->scale(), 1);
+  clock_.advanceSeconds(0.1);
+  page->transition().tick();
+  EXPECT_GT(effect->opacity(), 0);
+  clock_.advanceSeconds(0.1);
+  page->transition().tick();
+  EXPECT_EQ(page->panel()->graphicsEffect(), nullptr);
 }
 
 TEST_F(StylesPageTest, PicturesOfThePageAndAnOpenPanel) {
