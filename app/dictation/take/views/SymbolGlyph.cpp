@@ -70,7 +70,11 @@ constexpr std::array known{"xmark",
                            "checkmark.circle",
                            "ellipsis.circle",
                            "paperclip",
-                           "arrow.up.forward.app"};
+                           "arrow.up.forward.app",
+                           "waveform",
+                           "arrow.down",
+                           "bell.fill",
+                           "flame.fill"};
 
 double strokeFor(double size, QFont::Weight weight) {
   const double factor = weight >= QFont::Bold       ? 0.16
@@ -233,6 +237,42 @@ bool drawFollowUpSymbol(QPainter& painter, std::string_view name, const Frame& f
     painter.drawRoundedRect(f.rect(0.06, 0.06, 0.88, 0.88), 0.2 * w, 0.2 * w);
     painter.drawLine(f.p(0.34, 0.66), f.p(0.68, 0.32));
     painter.drawPolyline(QPolygonF{f.p(0.42, 0.32), f.p(0.68, 0.32), f.p(0.68, 0.58)});
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The onboarding pages' symbols: the spoken-words wave, the result arrow and the streak rows'
+// bell and flame; false for another name.
+bool drawOnboardingSymbol(QPainter& painter, std::string_view name, const Frame& f,
+                          const QColor& color) {
+  if (name == "waveform") {
+    const double heights[] = {0.3, 0.62, 0.9, 0.54, 0.76, 0.36};
+    for (int i = 0; i < 6; ++i) {
+      const double x = 0.1 + i * 0.16, h = heights[i];
+      painter.drawLine(f.p(x, 0.5 - h / 2), f.p(x, 0.5 + h / 2));
+    }
+  } else if (name == "arrow.down") {
+    painter.drawLine(f.p(0.5, 0.1), f.p(0.5, 0.88));
+    painter.drawPolyline(QPolygonF{f.p(0.18, 0.56), f.p(0.5, 0.88), f.p(0.82, 0.56)});
+  } else if (name == "bell.fill") {
+    QPainterPath bell;
+    bell.moveTo(f.p(0.12, 0.78));
+    bell.lineTo(f.p(0.88, 0.78));
+    bell.cubicTo(f.p(0.74, 0.62), f.p(0.82, 0.1), f.p(0.5, 0.1));
+    bell.cubicTo(f.p(0.18, 0.1), f.p(0.26, 0.62), f.p(0.12, 0.78));
+    bell.addEllipse(f.rect(0.4, 0.82, 0.2, 0.14));
+    painter.fillPath(bell, QBrush(color));
+  } else if (name == "flame.fill") {
+    QPainterPath flame;
+    flame.moveTo(f.p(0.5, 0.04));
+    flame.cubicTo(f.p(0.6, 0.3), f.p(0.86, 0.42), f.p(0.84, 0.66));
+    flame.cubicTo(f.p(0.82, 0.86), f.p(0.66, 0.96), f.p(0.5, 0.96));
+    flame.cubicTo(f.p(0.3, 0.96), f.p(0.16, 0.84), f.p(0.16, 0.64));
+    flame.cubicTo(f.p(0.16, 0.46), f.p(0.3, 0.4), f.p(0.34, 0.26));
+    flame.cubicTo(f.p(0.44, 0.36), f.p(0.44, 0.2), f.p(0.5, 0.04));
+    painter.fillPath(flame, QBrush(color));
   } else {
     return false;
   }
@@ -460,7 +500,8 @@ void drawKnown(QPainter& painter, std::string_view name, const Frame& f, const Q
     handset.closeSubpath();
     painter.fillPath(handset, fill);
   } else if (!drawSettingsOutline(painter, name, f) &&
-             !drawFollowUpSymbol(painter, name, f, color)) {
+             !drawFollowUpSymbol(painter, name, f, color) &&
+             !drawOnboardingSymbol(painter, name, f, color)) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawEllipse(f.rect(0.3, 0.3, 0.4, 0.4));

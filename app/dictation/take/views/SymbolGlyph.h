@@ -22,7 +22,8 @@ namespace orv {
 // "person.2", "person.crop.circle", "questionmark.circle", "exclamationmark.triangle",
 // "wave.3.right", and the follow-up views' "bolt", "calendar", "calendar.badge.plus",
 // "folder.fill", "checklist", "note.text", "bubble.left.fill", "checkmark.circle",
-// "ellipsis.circle", "paperclip", "arrow.up.forward.app".
+// "ellipsis.circle", "paperclip", "arrow.up.forward.app", and the onboarding's "waveform",
+// "arrow.down", "bell.fill", "flame.fill".
 // A name it does not know draws a small filled circle.
 struct SymbolGlyph {
   // Draws the symbol centred in `box`, sized for a font of `points` and `weight`.

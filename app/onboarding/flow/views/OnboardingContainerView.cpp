@@ -13,10 +13,14 @@
 #include "app/onboarding/flow/views/OnboardingPageKit.h"
 #include "app/onboarding/flow/views/OnboardingPermsPage.h"
 #include "app/onboarding/flow/views/OnboardingPlaceholder.h"
+#include "app/onboarding/flow/views/OnboardingSpeedPage.h"
 #include "app/onboarding/flow/views/OnboardingStageCard.h"
+#include "app/onboarding/flow/views/OnboardingStreakPage.h"
 #include "app/onboarding/flow/views/OnboardingTransitionEffect.h"
 #include "app/onboarding/flow/views/SpeedRaceStageView.h"
 #include "app/onboarding/flow/views/StreakStageView.h"
+#include "app/onboarding/scenes/views/OnboardingIntelligenceColumn.h"
+#include "app/onboarding/scenes/views/OnboardingIntelligenceLeftScene.h"
 #include "app/shell/AppState.h"
 #include "app/shell/DIContainer.h"
 #include "base/Clock.h"
@@ -246,6 +250,8 @@ void OnboardingContainerView::modelChanged() {
     return showStep();
   if (permsPage_)
     permsPage_->refresh();
+  if (streakPage_)
+    streakPage_->refresh();
   error_->setText(QString::fromStdString(model_->errorMessage()));
   error_->setVisible(!model_->errorMessage().empty());
 }
@@ -308,6 +314,7 @@ void OnboardingContainerView::showStep() {
       *old = nullptr;
     }
   permsPage_ = nullptr;
+  streakPage_ = nullptr;
   if (account) {
     layoutPanel();
     return;
@@ -349,6 +356,11 @@ QWidget* OnboardingContainerView::makeScene(OnboardingStep step) {
   case OnboardingStep::perms:
     scene = new OrvindleWaveBars(geometry_.waveBarsHeight(), OnboardingColors::accent());
     break;
+  case OnboardingStep::style:
+    scene = new OnboardingIntelligenceLeftScene(
+        model_->styleChoices(), OnboardingContainerModel::displayName(account_->cleanFirstName()),
+        env_.clock);
+    break;
   case OnboardingStep::speed:
     scene = new OnboardingStageCard(QSizeF(488, 258), new SpeedRaceStageView(162, 40, env_.clock));
     break;
@@ -369,6 +381,12 @@ QWidget* OnboardingContainerView::makePage(OnboardingStep step) {
     page = permsPage_ = new OnboardingPermsPage(*model_);
   else if (step == OnboardingStep::placement)
     page = new DictationPlacementChoiceCards(env_.settings);
+  else if (step == OnboardingStep::style)
+    page = new OnboardingIntelligenceColumn(model_->styleChoices());
+  else if (step == OnboardingStep::speed)
+    page = new OnboardingSpeedPage;
+  else if (step == OnboardingStep::streak)
+    page = streakPage_ = new OnboardingStreakPage(*model_);
   else
     page = new OnboardingPlaceholder(120);
   page->setObjectName(QString("page.") + QString::fromUtf8(onboardingStepName(step).data()));

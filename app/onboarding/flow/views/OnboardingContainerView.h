@@ -22,6 +22,7 @@ class AuthPrimaryPillButton;
 class OnboardingAccountModel;
 class OnboardingExitButton;
 class OnboardingPermsPage;
+class OnboardingStreakPage;
 class OnboardingSignupScreen;
 
 // The whole onboarding window content: a panel with the step's stage on the left and its
@@ -113,6 +114,7 @@ private:
   QPointer<QWidget> compactStage_;
   QPointer<QWidget> page_;
   OnboardingPermsPage* permsPage_ = nullptr;
+  OnboardingStreakPage* streakPage_ = nullptr;
 };
 
 } // namespace orv
