@@ -27,8 +27,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTemporaryDir>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace orv {
@@ -45,19 +45,13 @@ protected:
   }
   OnboardingStepScenes() {
     ReduceMotion::setReader([this] { return reduceMotion_; });
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "orv-step-scenes-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-      throw std::runtime_error("mkdtemp failed");
-    folder_ = pattern;
-    settings_ = std::make_unique<SettingsStore>(folder_ / "settings.json");
+    settings_ = std::make_unique<SettingsStore>(
+        std::filesystem::path(folder_.path().toStdString()) / "settings.json");
     screens_.setScreens({ScriptedScreens::make(0, 0, 1440, 900, 32, 1)});
   }
   ~OnboardingStepScenes() override {
     container_.reset();
     ReduceMotion::setReader([] { return false; });
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
   }
 
   std::unique_ptr<OnboardingIntelligenceLeftScene> scene(const std::string& firstName = "Jo") {
@@ -126,7 +120,7 @@ protected:
   bool reduceMotion_ = false;
   ManualClock clock_;
   OnboardingStyleChoices choices_;
-  std::filesystem::path folder_;
+  QTemporaryDir folder_;
   std::unique_ptr<SettingsStore> settings_;
   ScriptedScreens screens_;
   ScriptedAudioSystem audio_;
