@@ -136,6 +136,9 @@ OnboardingContainerView::OnboardingContainerView(
 OnboardingContainerView::~OnboardingContainerView() {
   model_->changed.disconnect(changedConnection_);
   model_->stop();
+  // The pages and scenes (those still waiting for deletion too) observe the model's style
+  // choices: they go before the model does, not after it with the base class's children.
+  delete panel_;
 }
 
 void OnboardingContainerView::buildPanel() {

@@ -53,6 +53,8 @@ OnboardingStreakPage::Row::Row(const QString& symbol, const QString& title, cons
   setCheckable(true);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // Labels on a button background would take the button-text colour instead of their own.
+  setBackgroundRole(QPalette::Window);
   setText(title);
   setAccessibleName(title + ", " + detail);
   auto* row = new QHBoxLayout(this);

@@ -312,6 +312,14 @@ TEST_F(OnboardingStepScenes, StreakRowsFlipOnceAndSurviveAReplay) {
   EXPECT_TRUE(reminder->isOn());
   EXPECT_TRUE(menuBar->isOn());
   EXPECT_TRUE(reminder->isChecked());
+  {
+    // The row is a button: its texts must keep their own colours, not the button text's.
+    testing::RecordingPaintDevice device(reminder->width(), reminder->height());
+    reminder->render(&device);
+    const auto* title = device.findText("Remind me each morning");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->color, QColor(Qt::white));
+  }
 
   // The gap between the texts and the switch, then the switch itself.
   const QRect sw = reminder->switchView()->geometry();
@@ -397,6 +405,18 @@ TEST_F(OnboardingStepScenes, AccountSyncDrawsItsNotesCaptionsAndLabel) {
     EXPECT_TRUE(texts.contains(b.caption)) << b.p;
   }
   EXPECT_TRUE(drawn(s, 0.8, 1).contains("Synced"));
+  {
+    // Still mode: the final frame, whatever the clock says.
+    StageDriver::setLaunchArguments({"orv_tests", "--ui-snapshot"});
+    clock.advanceSeconds(0.1);
+    testing::RecordingPaintDevice device(452, 248);
+    QPainter painter(&device);
+    view.paintStage(painter, QRectF(0, 0, 452, 248));
+    painter.end();
+    StageDriver::setLaunchArguments({"orv_tests"});
+    EXPECT_TRUE(device.drew("Synced"));
+    EXPECT_TRUE(device.drew("Open your phone and it is already there."));
+  }
   EXPECT_FALSE(drawn(s, 0.7, 1).contains("Synced"));
 
   AccountSyncStage single;
@@ -449,11 +469,11 @@ TEST_F(OnboardingStepScenes, ContainerStepsUnderXvfb) {
   for (const auto& [app, texts] : apps) {
     column->row(app)->click();
     settle(style);
-    shoot(style, "style-" + OnboardingStyleApps::rawValue(app), texts);
+    shoot(style, "container-style-" + OnboardingStyleApps::rawValue(app), texts);
   }
-  shoot(container(OnboardingStep::speed), "speed",
+  shoot(container(OnboardingStep::speed), "container-speed",
         {"162", "words a minute talking", OnboardingSpeedPage::note});
-  shoot(container(OnboardingStep::streak), "streak",
+  shoot(container(OnboardingStep::streak), "container-streak",
         {"Remind me each morning", "Show my streak in the menu bar"});
 }
 
