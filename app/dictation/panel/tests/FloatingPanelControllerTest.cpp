@@ -1042,6 +1042,8 @@ public:
     env.styleObserver = &observer;
     controller = std::make_shared<Controller>(env);
   }
+  // The controller watches this fixture's workspace: it goes first.
+  ~StyleLearningTakeTest() override { controller.reset(); }
   using Snapshot = FocusedFieldReader::Snapshot;
   static Snapshot fieldHolding(const std::string& text) {
     return {FocusedFieldReader::Status::read, text, std::int64_t(text.size()), 0};
