@@ -5,6 +5,7 @@
 #include "app/dictation/styler/SharedModel.h"
 #include "app/dictation/text/StylePrompts.h"
 #include "app/styles/PersonalStyleStore.h"
+#include "app/styles/StyleEditObserver.h"
 
 #include "app/backend/KeychainManager.h"
 #include "app/dictation/capture/AudioRecorderService.h"
@@ -321,6 +322,7 @@ std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
   environment.prepareVocabulary = [](const std::optional<NoteSourceContext>& source) {
     TakeVocabulary::shared().prepare(source, DIContainer::shared().transcriptionManager());
   };
+  environment.styleObserver = &StyleEditObserver::shared();
   take->controller = std::make_shared<FloatingPanelController>(std::move(environment));
   take->panel->bind(take->controller);
   return std::shared_ptr<DictationTakeController>(take, take->controller.get());
