@@ -209,8 +209,11 @@ void GoogleMeetRecordingCoordinator::step(Cancellable token, std::function<void(
   if (fusion.live && fusion.liveDocumentID)
     tracking = Session{*fusion.liveDocumentID, fusion.live->code};
   auto captures = env_.captures ? env_.captures() : std::vector<MicCapture>{};
-  env_.read(tracking, [weak = Weak(self_), token, captures = std::move(captures),
-                       done = std::move(done)](Reading reading) mutable {
+  auto read = env_.read ? env_.read : [](std::optional<Session>, std::function<void(Reading)> r) {
+    r(Reading{}); // without a detector nothing is seen
+  };
+  read(tracking, [weak = Weak(self_), token, captures = std::move(captures),
+                  done = std::move(done)](Reading reading) mutable {
     auto self = weak.lock();
     if (!self)
       return;
