@@ -177,6 +177,11 @@ void MeetingHandoff::transcribe(const std::shared_ptr<Stop>& stop) {
       if (auto self = weak.lock())
         (*self)->build(stop, windows);
     };
+    // A roster read that never answers (a browser's accessibility stuck) leaves the roster kept.
+    h.env_.main->postAfter(seconds(rosterWait), [stop] {
+      if (auto next = std::exchange(stop->afterRoster, nullptr))
+        next();
+    });
   });
 }
 

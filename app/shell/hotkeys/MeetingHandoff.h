@@ -106,6 +106,9 @@ public:
   std::shared_ptr<MeetingLiveSession> meetingSession;
   std::shared_ptr<ReviewPanel> meetingPanel;
 
+  // Seconds the transcript waits for the roster once the windows are done.
+  static constexpr double rosterWait = 5;
+
   // The folder the capture keeps meetings in, as messages name it.
   static const std::string meetingsFolderText;
 

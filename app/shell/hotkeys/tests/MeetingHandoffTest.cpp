@@ -179,6 +179,20 @@ TEST(MeetingHandoff, TheTranscriptWaitsForALateRoster) {
   h.services.heldRoster();
   EXPECT_EQ(h.events.back(), "note step");
   EXPECT_EQ(h.services.rosterAtBuild->others, std::vector<std::string>{"Ann"});
+  h.clock.advanceSeconds(MeetingHandoff::rosterWait); // no second build
+  EXPECT_EQ(h.notes.size(), 1u);
+
+  // A roster that never comes: the kept one is used after the wait.
+  Handoff stuck;
+  stuck.capturing = true;
+  stuck.services.holdRoster = true;
+  stuck.handoff.meetingRoster = {{"Kept"}, std::nullopt, {}};
+  stuck.stop();
+  stuck.clock.advanceSeconds(MeetingHandoff::rosterWait - 0.1);
+  EXPECT_EQ(stuck.events.back(), "finish windows");
+  stuck.clock.advanceSeconds(0.1);
+  EXPECT_EQ(stuck.events.back(), "note step");
+  EXPECT_EQ(stuck.services.rosterAtBuild->others, std::vector<std::string>{"Kept"});
 }
 
 TEST(MeetingHandoff, NotificationsReachTheRequests) {
