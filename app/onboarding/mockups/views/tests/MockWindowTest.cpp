@@ -17,6 +17,7 @@
 #include "app/onboarding/mockups/views/KitMeetIcon.h"
 #include "app/onboarding/mockups/views/KitWhatsAppIcon.h"
 #include "app/onboarding/mockups/views/Omnibox.h"
+#include "app/onboarding/mockups/views/tests/MockScreenTest.h"
 #include "app/shell/views/tests/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "platform/screens/ReduceMotion.h"
@@ -50,19 +51,8 @@ private:
   AppScreenFrame frame_;
 };
 
-class MockWindow : public ::testing::Test {
+class MockWindow : public MockScreenTest {
 protected:
-  static void SetUpTestSuite() {
-    testing::XvfbSession::ensure();
-    testing::pinDejaVuFonts();
-  }
-  void SetUp() override {
-    ReduceMotion::setReader([] { return false; });
-  }
-  void TearDown() override {
-    ReduceMotion::setReader([] { return false; });
-  }
-
   static AppScreenFrame frozen(AppScreenKind kind, double at, bool autoSend = true) {
     AppScreenPlayer player(
         {kind, "Running ten minutes late, start without me", 0.3, false, {}, autoSend, true, at});
