@@ -12,6 +12,7 @@
 #include "base/SettingsStore.h"
 #include "platform/screens/ReduceMotion.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -204,10 +205,41 @@ void DictationPlacementScene::paintEvent(QPaintEvent*) {
                                                                false, rm, clock_.wallNow());
   OnboardingDesktopMac::paint(
       p, origin, g.unit(), "WhatsApp", shownPlacement_ == DictationPlacement::notch,
-      [&](QPainter& canvas) {
-        OnboardingAppWindow::paint(canvas, QPointF(150, 70), AppScreenKind::whatsapp, chat, 460);
-      },
+      [&](QPainter& canvas) { paintChat(canvas, chat, g.unit()); },
       [&](QPainter& canvas) { paintPlacementLayer(canvas, now); });
+}
+
+void DictationPlacementScene::paintChat(QPainter& canvas, const AppScreenState& state,
+                                        double unit) {
+  constexpr double chatWidth = 460, margin = 40; // room for the window's shadows
+  if (!canvas.paintEngine() || canvas.paintEngine()->type() != QPaintEngine::Raster) {
+    // Devices that keep shapes and texts (vector output, recorders) get them drawn as such.
+    OnboardingAppWindow::paint(canvas, QPointF(150, 70), AppScreenKind::whatsapp, state, chatWidth);
+    return;
+  }
+  const double chatHeight = chatWidth * OnboardingAppWindow::designSize.height() /
+                            OnboardingAppWindow::designSize.width();
+  const double pixelsPerPoint =
+      unit / OnboardingDesktopGeometry::canvasWidth * 1.9 * std::max(1.0, devicePixelRatioF());
+  const QSize pixels(int(std::ceil((chatWidth + 2 * margin) * pixelsPerPoint)),
+                     int(std::ceil((chatHeight + 2 * margin) * pixelsPerPoint)));
+  if (chatPicture_.size() != pixels || !(chatState_ == state)) {
+    chatPicture_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    chatPicture_.fill(Qt::transparent);
+    QPainter p(&chatPicture_);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(pixelsPerPoint, pixelsPerPoint);
+    OnboardingAppWindow::paint(p, QPointF(margin, margin), AppScreenKind::whatsapp, state,
+                               chatWidth);
+    chatState_ = state;
+  }
+  canvas.save();
+  canvas.setRenderHint(QPainter::SmoothPixmapTransform);
+  canvas.drawImage(
+      QRectF(150 - margin, 70 - margin, chatWidth + 2 * margin, chatHeight + 2 * margin),
+      chatPicture_);
+  canvas.restore();
 }
 
 void DictationPlacementScene::paintPlacementLayer(QPainter& p, TimePoint now) {

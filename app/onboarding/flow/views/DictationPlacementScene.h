@@ -5,10 +5,12 @@
 #include "app/onboarding/flow/DictationPlacement.h"
 #include "app/onboarding/flow/DictationPlacementStage.h"
 #include "app/onboarding/flow/PlacementTake.h"
+#include "app/onboarding/mockups/AppScreenState.h"
 #include "app/onboarding/mockups/WordEnds.h"
 #include "base/Clock.h"
 #include "base/MainExecutor.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <optional>
@@ -61,6 +63,7 @@ private:
   bool isMoving() const;
   void paintPlacementLayer(QPainter& p, TimePoint now);
   void paintPill(QPainter& p, TimePoint now);
+  void paintChat(QPainter& canvas, const AppScreenState& state, double unit);
 
   double level_;
   bool isLive_, isProcessing_;
@@ -77,6 +80,10 @@ private:
   MiniWaveformLevels pillLevels_;
   NotchIslandReplica* replica_;
   QTimer* caret_;
+  // The chat window drawn once per state at the sharpest zoom and scaled: the mock screen is
+  // by far the costliest layer and changes only a few times a second.
+  QImage chatPicture_;
+  AppScreenState chatState_;
 };
 
 } // namespace orv
