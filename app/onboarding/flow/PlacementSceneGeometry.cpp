@@ -1,5 +1,7 @@
 #include "app/onboarding/flow/PlacementSceneGeometry.h"
 
+#include "app/onboarding/scenes/OnboardingDesktopGeometry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,7 +16,7 @@ constexpr double placementPillInset = 33;
 } // namespace
 
 double PlacementSceneGeometry::unit() const {
-  return std::max(120.0, std::min(boxHeight * 0.94 / 0.704, boxWidth * 0.94 / 1.0865));
+  return OnboardingDesktopGeometry::screenWidth(boxWidth, boxHeight); // the desktop's own fit
 }
 
 double PlacementSceneGeometry::anchorY() const {
