@@ -15,6 +15,7 @@
 #include "app/onboarding/flow/views/OnboardingPlaceholder.h"
 #include "app/onboarding/flow/views/OnboardingStageCard.h"
 #include "app/onboarding/flow/views/OnboardingTransitionEffect.h"
+#include "app/onboarding/flow/views/PlacementDemoStage.h"
 #include "app/onboarding/flow/views/SpeedRaceStageView.h"
 #include "app/onboarding/flow/views/StreakStageView.h"
 #include "app/shell/AppState.h"
@@ -348,6 +349,9 @@ QWidget* OnboardingContainerView::makeScene(OnboardingStep step) {
   switch (step) {
   case OnboardingStep::perms:
     scene = new OrvindleWaveBars(geometry_.waveBarsHeight(), OnboardingColors::accent());
+    break;
+  case OnboardingStep::placement:
+    scene = new PlacementDemoStage(env_.settings, env_.clock, env_.main);
     break;
   case OnboardingStep::speed:
     scene = new OnboardingStageCard(QSizeF(488, 258), new SpeedRaceStageView(162, 40, env_.clock));
