@@ -1,8 +1,8 @@
 #include "app/onboarding/mockups/claude/views/ClaudeComposer.h"
 
-#include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/onboarding/mockups/claude/views/ClaudeCaret.h"
 #include "app/onboarding/mockups/claude/views/ClaudeColors.h"
+#include "app/onboarding/mockups/claude/views/ClaudeSymbol.h"
 #include "app/onboarding/mockups/claude/views/ClaudeText.h"
 
 #include <QFontMetricsF>
@@ -53,8 +53,8 @@ double composerSymbolWidth(const QString& text, const QFont& font) {
 
 void composerControls(QPainter& p, const ClaudeComposer& c, const QRectF& row, double send) {
   const double mid = row.center().y();
-  SymbolGlyph::draw(p, "plus", QRectF(row.left(), mid - 16, 32, 32), 15, QFont::Normal,
-                    ClaudeColors::icon());
+  ClaudeSymbol::draw(p, "plus", QRectF(row.left(), mid - 16, 32, 32), 15, QFont::Normal,
+                     ClaudeColors::icon());
   const QFont label = ClaudeText::font(14, QFont::Normal);
   if (!c.docked) {
     // The mode switch: "Chat" selected, "Cowork" not.
@@ -83,17 +83,17 @@ void composerControls(QPainter& p, const ClaudeComposer& c, const QRectF& row, d
     p.setPen(Qt::NoPen);
     p.setBrush(ClaudeColors::send());
     p.drawRoundedRect(button, 8, 8);
-    SymbolGlyph::draw(p, "arrow.up", button, 13, QFont::Bold, Qt::white);
+    ClaudeSymbol::draw(p, "arrow.up", button, 13, QFont::Bold, Qt::white);
     p.restore();
     right = button.left() - 8;
   }
-  SymbolGlyph::draw(p, "chevron.down", QRectF(right - 10, mid - 5, 10, 10), 9, QFont::Medium,
-                    ClaudeColors::icon());
-  SymbolGlyph::draw(p, "waveform", QRectF(right - 12 - 18, mid - 9, 18, 18), 15, QFont::Normal,
-                    ClaudeColors::icon());
+  ClaudeSymbol::draw(p, "chevron.down", QRectF(right - 10, mid - 5, 10, 10), 9, QFont::Medium,
+                     ClaudeColors::icon());
+  ClaudeSymbol::draw(p, "waveform", QRectF(right - 12 - 18, mid - 9, 18, 18), 15, QFont::Normal,
+                     ClaudeColors::icon());
   right -= 30 + 8;
-  SymbolGlyph::draw(p, "mic", QRectF(right - 32, mid - 16, 32, 32), 15, QFont::Normal,
-                    ClaudeColors::icon());
+  ClaudeSymbol::draw(p, "mic", QRectF(right - 32, mid - 16, 32, 32), 15, QFont::Normal,
+                     ClaudeColors::icon());
   right -= 32 + 8;
   const QString model = QStringLiteral("Fable 5.1 "), qualifier = QStringLiteral("Medium");
   const double qualifierW = composerSymbolWidth(qualifier, label);
@@ -128,15 +128,17 @@ void ClaudeComposer::paint(QPainter& p, QPointF topLeft) const {
   p.setPen(Qt::NoPen);
   for (int i = 1; i <= 3; ++i)
     p.fillPath(composerBox(box.adjusted(-i, -i + 4, i, i + 4)), QColor(0, 0, 0, 20));
-  if (litNow > 0)
-    p.strokePath(composerBox(box.adjusted(-3, -3, 3, 3)),
-                 QPen(ClaudeColors::rgb(0xD97757, 0.16 * litNow), 6));
+  // The glow fades outwards in rings, 0.16 strong in all at full light.
+  for (int i = 1; litNow > 0 && i <= 5; ++i)
+    p.strokePath(composerBox(box.adjusted(-2 * i, -2 * i, 2 * i, 2 * i)),
+                 QPen(ClaudeColors::rgb(0xD97757, 0.16 * litNow * (6 - i) / 15), 2));
   p.fillPath(composerBox(box), ClaudeColors::box());
   const QColor off = ClaudeColors::border(), on = ClaudeColors::borderLit();
   const QColor border =
-      QColor::fromRgbF(float(off.redF() + (on.redF() - off.redF()) * litNow),
-                       float(off.greenF() + (on.greenF() - off.greenF()) * litNow),
-                       float(off.blueF() + (on.blueF() - off.blueF()) * litNow));
+      litNow >= 1 ? on
+                  : QColor::fromRgbF(float(off.redF() + (on.redF() - off.redF()) * litNow),
+                                     float(off.greenF() + (on.greenF() - off.greenF()) * litNow),
+                                     float(off.blueF() + (on.blueF() - off.blueF()) * litNow));
   p.strokePath(composerBox(box.adjusted(0.5, 0.5, -0.5, -0.5)), QPen(border, 1));
   const QPointF text(box.left() + composerTextLeft, box.top() + composerTextTop);
   if (isEmpty()) {

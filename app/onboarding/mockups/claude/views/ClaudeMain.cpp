@@ -1,10 +1,10 @@
 #include "app/onboarding/mockups/claude/views/ClaudeMain.h"
 
-#include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/onboarding/mockups/claude/ClaudeReply.h"
 #include "app/onboarding/mockups/claude/views/ClaudeColors.h"
 #include "app/onboarding/mockups/claude/views/ClaudeComposer.h"
 #include "app/onboarding/mockups/claude/views/ClaudeSparkMark.h"
+#include "app/onboarding/mockups/claude/views/ClaudeSymbol.h"
 #include "app/onboarding/mockups/claude/views/ClaudeText.h"
 #include "platform/screens/ReduceMotion.h"
 
@@ -97,7 +97,7 @@ void mainConversationFace(QPainter& p, const AppScreenState& state, const Claude
   p.setOpacity(p.opacity() * look.tools);
   double x = mainColumnLeft;
   for (const std::string_view name : ClaudeReply::replyToolSymbols()) {
-    SymbolGlyph::draw(p, name, QRectF(x, y, 16, 16), 13, QFont::Normal, ClaudeColors::secondary());
+    ClaudeSymbol::draw(p, name, QRectF(x, y, 16, 16), 13, QFont::Normal, ClaudeColors::secondary());
     x += 16 + 14;
   }
   p.restore();

@@ -1,9 +1,10 @@
 #include "app/onboarding/mockups/claude/views/ClaudeNavItem.h"
 
-#include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/onboarding/mockups/claude/views/ClaudeColors.h"
+#include "app/onboarding/mockups/claude/views/ClaudeSymbol.h"
 #include "app/onboarding/mockups/claude/views/ClaudeText.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace orv {
@@ -17,13 +18,16 @@ void ClaudeNavItem::paint(QPainter& p, const QRectF& rect) const {
   }
   const QColor colour = muted ? ClaudeColors::muted() : ClaudeColors::foreground();
   const double mid = rect.center().y();
-  SymbolGlyph::draw(p, symbol, QRectF(rect.left() + 10, mid - 9, 18, 18), 14, QFont::Normal,
-                    colour);
-  p.setFont(ClaudeText::font(muted ? 14 : 14.5, QFont::Normal));
+  ClaudeSymbol::draw(p, symbol, QRectF(rect.left() + 10, mid - 9, 18, 18), 14, QFont::Normal,
+                     colour);
+  const QFont font = ClaudeText::font(muted ? 14 : 14.5, QFont::Normal);
+  p.setFont(font);
   p.setPen(colour);
   const double left = rect.left() + 10 + 18 + 12;
-  p.drawText(QRectF(left, rect.top(), rect.right() - 10 - left, rect.height()),
-             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+  const double room = rect.right() - 10 - left;
+  p.drawText(QRectF(left, rect.top(), room, rect.height()),
+             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+             QFontMetricsF(font).elidedText(title, Qt::ElideRight, room));
   p.restore();
 }
 

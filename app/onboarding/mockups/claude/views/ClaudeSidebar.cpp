@@ -1,9 +1,9 @@
 #include "app/onboarding/mockups/claude/views/ClaudeSidebar.h"
 
-#include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/onboarding/mockups/claude/views/ClaudeColors.h"
 #include "app/onboarding/mockups/claude/views/ClaudeNavItem.h"
 #include "app/onboarding/mockups/claude/views/ClaudeRecentRow.h"
+#include "app/onboarding/mockups/claude/views/ClaudeSymbol.h"
 #include "app/onboarding/mockups/claude/views/ClaudeText.h"
 
 #include <QFontMetricsF>
@@ -31,10 +31,10 @@ void sidebarTitleBar(QPainter& p, double left, double right, double top) {
   const QRectF chat(track.left() + 2, track.top() + 2, 30, 26);
   p.setBrush(ClaudeColors::segment());
   p.drawRoundedRect(chat, 6, 6);
-  SymbolGlyph::draw(p, "bubble.left", chat, 13, QFont::Normal, ClaudeColors::title());
+  ClaudeSymbol::draw(p, "bubble.left", chat, 13, QFont::Normal, ClaudeColors::title());
   const QRectF code(chat.right(), chat.top(), 30, 26);
-  SymbolGlyph::draw(p, "chevron.left.forwardslash.chevron.right", code, 11, QFont::Normal,
-                    ClaudeColors::muted());
+  ClaudeSymbol::draw(p, "chevron.left.forwardslash.chevron.right", code, 11, QFont::Normal,
+                     ClaudeColors::muted());
   p.setBrush(ClaudeColors::badge());
   p.drawEllipse(QRectF(code.right() - 4 - 6, code.top() + 4, 6, 6));
 }
@@ -48,8 +48,8 @@ double sidebarSection(QPainter& p, double left, double right, double y, const QS
   p.setPen(ClaudeColors::secondary());
   p.drawText(QRectF(left + 10, y, right - left - 20, h), Qt::AlignLeft | Qt::AlignVCenter, title);
   if (!symbol.empty())
-    SymbolGlyph::draw(p, symbol, QRectF(right - 10 - 14, y + h / 2 - 7, 14, 14), 12, QFont::Normal,
-                      ClaudeColors::secondary());
+    ClaudeSymbol::draw(p, symbol, QRectF(right - 10 - 14, y + h / 2 - 7, 14, 14), 12, QFont::Normal,
+                       ClaudeColors::secondary());
   return y + h + 4;
 }
 
@@ -82,11 +82,12 @@ void sidebarAccountBar(QPainter& p, const QRectF& bar) {
   p.drawText(
       QRectF(nameLeft + nameW, chip.top(), chip.right() - 26 - nameLeft - nameW, chip.height()),
       Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("\u00B7 Pro"));
-  SymbolGlyph::draw(p, "chevron.down", QRectF(chip.right() - 8 - 12, mid - 6, 12, 12), 10,
-                    QFont::Medium, ClaudeColors::secondary());
+  ClaudeSymbol::draw(p, "chevron.down", QRectF(chip.right() - 8 - 12, mid - 6, 12, 12), 10,
+                     QFont::Medium, ClaudeColors::secondary());
   double x = chip.right() + 8;
   for (const std::string_view icon : {"arrow.down.to.line", "magnifyingglass", "sidebar.left"}) {
-    SymbolGlyph::draw(p, icon, QRectF(x, mid - 9, 18, 18), 14, QFont::Normal, ClaudeColors::icon());
+    ClaudeSymbol::draw(p, icon, QRectF(x, mid - 9, 18, 18), 14, QFont::Normal,
+                       ClaudeColors::icon());
     x += 18 + 8;
   }
 }
