@@ -258,6 +258,28 @@ TEST(ClaudeComposerForms, LongTextWrapsAt606AndGrowsDownward) {
   EXPECT_GT(lines, 1);
 }
 
+TEST(ClaudeGreeting, HangsAtTheSameHeightHoweverLongTheText) {
+  claudeNeedsApp();
+  std::string longText;
+  for (int i = 0; i < 60; ++i)
+    longText += "tiling ";
+  std::vector<double> tops;
+  for (const std::string& typed : {std::string(), longText}) {
+    RecordingPaintDevice device(928, 720);
+    {
+      QPainter p(&device);
+      ClaudeMain::paint(p, QRectF(0, 0, 928, 720), {typed, true, true, false},
+                        ClaudeMain::Look::still({typed, true, true, false}));
+    }
+    const auto* greeting = device.findText(ClaudeMain::greeting());
+    ASSERT_NE(greeting, nullptr);
+    tops.push_back(greeting->box.top());
+  }
+  EXPECT_DOUBLE_EQ(tops[0], tops[1]);
+  EXPECT_GE(tops[0], ClaudeMain::greetingTop);
+  EXPECT_LT(tops[0], ClaudeMain::greetingTop + 10);
+}
+
 TEST(ClaudeMarks, FitIntoTheShorterSideFromTheTopLeft) {
   claudeNeedsApp();
   const double u = 20.0 / 248;
