@@ -289,23 +289,25 @@ TEST_F(MockWindow, StillPlayersAreToldTheirPhaseOnceAndNotTicked) {
   EXPECT_EQ(told, std::vector<P>{P::sent});
 }
 
-TEST_F(MockWindow, PlainScreenShowsTypedTextCaretAndSentMark) {
+TEST_F(MockWindow, AiChatKindDrawsItsOwnScreen) {
   RecordingPaintDevice device(600, 360);
   {
     QPainter p(&device);
     AppScreenView::paint(p, QRectF(0, 0, 600, 360), AppScreenKind::claude,
                          {"Hello there", true, true, false});
   }
-  EXPECT_TRUE(device.drew("Hello there"));
-  EXPECT_FALSE(device.drew("Sent"));
+  EXPECT_TRUE(device.drew("Claude"));
+  EXPECT_TRUE(device.visibleTexts().join(' ').contains("Hello there"));
+  EXPECT_FALSE(device.drew("How can I help you today?"));
   device.clear();
   {
     QPainter p(&device);
     AppScreenView::paint(p, QRectF(0, 0, 600, 360), AppScreenKind::claude,
                          {"Hello there", false, true, true});
   }
-  EXPECT_TRUE(device.drew("Hello there"));
-  EXPECT_TRUE(device.drew("Sent"));
+  // Sent: the prompt in its bubble and the empty docked composer.
+  EXPECT_TRUE(device.visibleTexts().join(' ').contains("Hello there"));
+  EXPECT_TRUE(device.drew("Reply to Claude…"));
   EXPECT_DOUBLE_EQ(AppScreenView::scale(QSizeF(600, 600)), 0.5);
   EXPECT_DOUBLE_EQ(AppScreenView::scale(QSizeF(1, 1)), 0.01);
 }
