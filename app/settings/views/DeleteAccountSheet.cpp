@@ -61,7 +61,8 @@ DeleteAccountSheet::DeleteAccountSheet(Inputs inputs, QWidget* parent)
   closeRow->addWidget(close_);
   column->addLayout(closeRow);
 
-  column->addWidget(new SettingsGlyph("trash.fill", 30, Palette::danger, this), 0, Qt::AlignHCenter);
+  column->addWidget(new SettingsGlyph("trash.fill", 30, Palette::danger, this), 0,
+                    Qt::AlignHCenter);
   auto* title = sheetLabel("Delete Account", 20, QFont::Bold, Palette::textPrimary, this);
   title->setAccessibleDescription("heading");
   column->addWidget(title, 0, Qt::AlignHCenter);
@@ -110,10 +111,10 @@ DeleteAccountSheet::DeleteAccountSheet(Inputs inputs, QWidget* parent)
   keep_ = new QPushButton("Keep Account", buttons);
   keep_->setFixedHeight(36);
   keep_->setFont(Palette::font(14, QFont::DemiBold));
-  keep_->setStyleSheet(QString("QPushButton { color: %1; border: 1px solid %2; border-radius: 6px; "
-                               "background: transparent; }")
-                           .arg(sheetColour(*this, Palette::textPrimary),
-                                sheetColour(*this, Palette::hairline)));
+  keep_->setStyleSheet(
+      QString("QPushButton { color: %1; border: 1px solid %2; border-radius: 6px; "
+              "background: transparent; }")
+          .arg(sheetColour(*this, Palette::textPrimary), sheetColour(*this, Palette::hairline)));
   connect(keep_, &QPushButton::clicked, this, [this] {
     if (inputs_.onCancel)
       inputs_.onCancel();
@@ -197,8 +198,8 @@ void DeleteAccountSheet::restyle() {
                                  sheetColour(*this, Palette::textPrimary),
                                  confirmed ? red : sheetColour(*this, Palette::hairline)));
   field_->setProperty("confirmed", confirmed);
-  const QString content = confirmed ? QString("#FFFFFFFF")
-                                    : sheetColour(*this, Palette::textSecondary);
+  const QString content =
+      confirmed ? QString("#FFFFFFFF") : sheetColour(*this, Palette::textSecondary);
   delete_->setStyleSheet(
       QString("QPushButton { background: %1; border: none; border-radius: 6px; } QLabel { color: "
               "%2; }")

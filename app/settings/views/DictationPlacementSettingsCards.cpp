@@ -60,7 +60,8 @@ PlacementChoiceCard::PlacementChoiceCard(DictationPlacement option, bool isSelec
   auto* texts = new QVBoxLayout;
   texts->setContentsMargins(4, 0, 28, 0);
   texts->setSpacing(4);
-  auto* titleLabel = SettingsView::textLabel(title, 14, QFont::DemiBold, Palette::textPrimary, this);
+  auto* titleLabel =
+      SettingsView::textLabel(title, 14, QFont::DemiBold, Palette::textPrimary, this);
   texts->addWidget(titleLabel);
   auto* description = SettingsView::textLabel(placementCardDescription(option), 11, QFont::Normal,
                                               Palette::textSecondary, this);

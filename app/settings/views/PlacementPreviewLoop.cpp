@@ -10,8 +10,7 @@
 
 namespace orv {
 
-DictationPlacementSceneStandIn::DictationPlacementSceneStandIn(QWidget* parent)
-    : QWidget(parent) {
+DictationPlacementSceneStandIn::DictationPlacementSceneStandIn(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

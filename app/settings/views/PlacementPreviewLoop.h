@@ -27,7 +27,9 @@ public:
   std::optional<DictationPlacement> forcedPlacement;
   bool holdsCamera = true;
   void setLevel(double value);
-  DictationPlacement shownPlacement() const { return forcedPlacement.value_or(DictationPlacement::notch); }
+  DictationPlacement shownPlacement() const {
+    return forcedPlacement.value_or(DictationPlacement::notch);
+  }
 
 protected:
   void paintEvent(QPaintEvent* event) override;

@@ -295,21 +295,21 @@ void SettingsView::setShowDeleteAccountConfirmation(bool show) {
     if (QWidget* content = env_.deleteAccountSheet(*this))
       box->addWidget(content);
   } else {
-    sheetContent_ = new DeleteAccountSheet(
-        {state_.deleteConfirmationText, state_.deleteAccountError, state_.isDeletingAccount,
-         [self](const std::string& text) {
-           if (self)
-             self->state_.deleteConfirmationText = text;
-         },
-         [self] {
-           if (self)
-             self->cancelAccountDeletion();
-         },
-         [self] {
-           if (self)
-             self->confirmAccountDeletion();
-         }},
-        sheet);
+    sheetContent_ = new DeleteAccountSheet({state_.deleteConfirmationText,
+                                            state_.deleteAccountError, state_.isDeletingAccount,
+                                            [self](const std::string& text) {
+                                              if (self)
+                                                self->state_.deleteConfirmationText = text;
+                                            },
+                                            [self] {
+                                              if (self)
+                                                self->cancelAccountDeletion();
+                                            },
+                                            [self] {
+                                              if (self)
+                                                self->confirmAccountDeletion();
+                                            }},
+                                           sheet);
     box->addWidget(sheetContent_);
     // Escape through the dialog itself keeps the account too.
     connect(sheet, &QDialog::rejected, this, [self] {

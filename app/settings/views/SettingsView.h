@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>

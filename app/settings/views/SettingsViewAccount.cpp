@@ -67,9 +67,9 @@ QWidget* SettingsView::accountPage() {
     connect(replay, &QPushButton::clicked, this, [this] { replayOnboarding(); });
     buttons->addWidget(replay);
   }
-  auto* signOut = accountCardButton("rectangle.portrait.and.arrow.right", "Sign out",
-                                    Palette::textPrimary, Palette::hairline.resolved(dark),
-                                    card->content());
+  auto* signOut =
+      accountCardButton("rectangle.portrait.and.arrow.right", "Sign out", Palette::textPrimary,
+                        Palette::hairline.resolved(dark), card->content());
   signOut->setObjectName("signOut");
   connect(signOut, &QPushButton::clicked, this, [this] { setShowLogoutConfirmation(true); });
   buttons->addWidget(signOut);
@@ -90,15 +90,14 @@ QWidget* SettingsView::accountPage() {
   remove->setFont(Palette::font(13, QFont::Normal));
   remove->setStyleSheet(QString("QPushButton { border: none; text-align: left; color: %1; }")
                             .arg(Palette::danger.resolved(dark).name(QColor::HexArgb)));
-  connect(remove, &QPushButton::clicked, this,
-          [this] { setShowDeleteAccountConfirmation(true); });
+  connect(remove, &QPushButton::clicked, this, [this] { setShowDeleteAccountConfirmation(true); });
   dangerParts->addWidget(remove, 0, Qt::AlignLeft);
   auto* note = textLabel("Deletes this account and every note on it. This cannot be undone.", 11,
                          QFont::Normal, Palette::textSecondary, dangerCard->content());
   note->setWordWrap(true);
   dangerParts->addWidget(note);
-  dangerError_ =
-      textLabel(state_.deleteAccountError, 11, QFont::Normal, Palette::danger, dangerCard->content());
+  dangerError_ = textLabel(state_.deleteAccountError, 11, QFont::Normal, Palette::danger,
+                           dangerCard->content());
   dangerError_->setObjectName("dangerError");
   dangerError_->setWordWrap(true);
   dangerError_->setVisible(!state_.deleteAccountError.empty());
@@ -133,10 +132,9 @@ void SettingsView::performSignOut() {
     return;
   }
   // Best effort: whatever the server answers, the local sign-out follows.
-  api->sendBackendPost("/api/auth/logout", true,
-                       [&main, signOutLocally](Outcome<MessageResponse>) {
-                         main.post(signOutLocally);
-                       });
+  api->sendBackendPost("/api/auth/logout", true, [&main, signOutLocally](Outcome<MessageResponse>) {
+    main.post(signOutLocally);
+  });
 }
 
 void SettingsView::setDeleteConfirmationText(const std::string& text) {
@@ -181,26 +179,26 @@ void SettingsView::performAccountDeletion() {
   // The request runs on when the pane goes away: its success still signs out and closes.
   auto close = onDismissAction_ ? onDismissAction_ : env_.services.dismiss;
   Executor& main = env_.main;
-  api->sendBackendPost(
-      "/api/auth/delete-account", true,
-      [&main, self, lifetime, close](Outcome<MessageResponse> reply) {
-        const bool deleted = reply.ok();
-        const std::string failure = deleted ? std::string() : APIClient::describe(reply.error());
-        main.post([self, lifetime, close, deleted, failure] {
-          if (deleted) {
-            if (auto alive = lifetime.lock())
-              (*alive)->signOut();
-            if (close)
-              close();
-            return;
-          }
-          if (!self)
-            return;
-          self->state_.deleteAccountError = failure;
-          self->state_.isDeletingAccount = false;
-          self->syncDeleteSheet();
-        });
-      });
+  api->sendBackendPost("/api/auth/delete-account", true,
+                       [&main, self, lifetime, close](Outcome<MessageResponse> reply) {
+                         const bool deleted = reply.ok();
+                         const std::string failure =
+                             deleted ? std::string() : APIClient::describe(reply.error());
+                         main.post([self, lifetime, close, deleted, failure] {
+                           if (deleted) {
+                             if (auto alive = lifetime.lock())
+                               (*alive)->signOut();
+                             if (close)
+                               close();
+                             return;
+                           }
+                           if (!self)
+                             return;
+                           self->state_.deleteAccountError = failure;
+                           self->state_.isDeletingAccount = false;
+                           self->syncDeleteSheet();
+                         });
+                       });
 }
 
 // The sheet and the danger card show the deletion fields as they are now.

@@ -63,7 +63,8 @@ protected:
     painter.setPen(symbol);
     painter.setFont(Palette::font(26, QFont::DemiBold));
     painter.drawText(swatch, Qt::AlignCenter, mark);
-    painter.setPen(current_ ? Palette::textPrimary.resolved(dark) : Palette::dimGrey.resolved(dark));
+    painter.setPen(current_ ? Palette::textPrimary.resolved(dark)
+                            : Palette::dimGrey.resolved(dark));
     painter.setFont(Palette::font(14, QFont::DemiBold));
     painter.drawText(QRectF(0, 95, width(), 20), Qt::AlignCenter, label());
   }
@@ -79,7 +80,8 @@ QWidget* appearanceHeading(const std::string& title, const std::string& descript
   auto* column = new QVBoxLayout(heading);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(2);
-  column->addWidget(SettingsView::textLabel(title, 14, QFont::DemiBold, Palette::textPrimary, heading));
+  column->addWidget(
+      SettingsView::textLabel(title, 14, QFont::DemiBold, Palette::textPrimary, heading));
   column->addWidget(
       SettingsView::textLabel(description, 11, QFont::Normal, Palette::textSecondary, heading));
   return heading;
@@ -97,8 +99,8 @@ QWidget* SettingsView::appearancePage() {
   auto* placementColumn = new QVBoxLayout(placement);
   placementColumn->setContentsMargins(0, 0, 0, 0);
   placementColumn->setSpacing(16);
-  placementColumn->addWidget(
-      appearanceHeading("Show dictation in", "Choose where it appears while you speak.", placement));
+  placementColumn->addWidget(appearanceHeading(
+      "Show dictation in", "Choose where it appears while you speak.", placement));
   const bool notch = env_.services.anyScreenHasNotch ? env_.services.anyScreenHasNotch() : true;
   placementColumn->addWidget(new DictationPlacementSettingsCards(env_.settings, notch, placement));
   column->addWidget(placement);

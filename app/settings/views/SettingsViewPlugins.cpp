@@ -75,9 +75,9 @@ const PluginCardCopy& pluginCardCopy(const std::string& section) {
 QWidget* integrationIconTile(const std::string& symbol, QWidget* parent) {
   auto* tile = new QFrame(parent);
   tile->setFixedSize(44, 44);
-  tile->setStyleSheet(QString("QFrame { background: %1; border-radius: 10px; }")
-                          .arg(Palette::panelFill.resolved(Palette::isDark(*parent))
-                                   .name(QColor::HexArgb)));
+  tile->setStyleSheet(
+      QString("QFrame { background: %1; border-radius: 10px; }")
+          .arg(Palette::panelFill.resolved(Palette::isDark(*parent)).name(QColor::HexArgb)));
   auto* box = new QVBoxLayout(tile);
   box->setContentsMargins(0, 0, 0, 0);
   box->addWidget(new SettingsGlyph(symbol, 20, Palette::textSecondary, tile), 0, Qt::AlignCenter);
@@ -155,10 +155,11 @@ QWidget* SettingsView::pluginCard(const std::string& section, QWidget* parent) {
   const PluginCardCopy& copy = pluginCardCopy(section);
   const bool calendar = section == "Calendar", email = section == "Email";
   const bool on = calendar ? state_.calendarPluginEnabled
-                           : email ? state_.emailPluginEnabled : state_.contactsLocalEnabled;
+                  : email  ? state_.emailPluginEnabled
+                           : state_.contactsLocalEnabled;
   const bool explainer = calendar ? state_.showHowItWorksCalendar
-                                  : email ? state_.showHowItWorksEmail
-                                          : state_.showHowItWorksContacts;
+                         : email  ? state_.showHowItWorksEmail
+                                  : state_.showHowItWorksContacts;
   auto* card = new SettingsCard(parent);
   card->setObjectName(QString::fromStdString("pluginCard-" + section));
   auto* parts = card->column(22, 16);
@@ -270,9 +271,9 @@ QWidget* SettingsView::howItWorksExplainer(const std::string& section, QWidget* 
     auto* example = textLabel("Example", 11, QFont::Medium, Palette::textSecondary, box);
     example->setContentsMargins(0, 4, 0, 0);
     column->addWidget(example);
-    auto* sample = textLabel(
-        "\"Meeting with Maren next Tuesday at 2pm to review the Q1 budget report\"", 11,
-        QFont::Normal, Palette::textSecondary, box);
+    auto* sample =
+        textLabel("\"Meeting with Maren next Tuesday at 2pm to review the Q1 budget report\"", 11,
+                  QFont::Normal, Palette::textSecondary, box);
     QFont italic = sample->font();
     italic.setItalic(true);
     sample->setFont(italic);
@@ -294,8 +295,8 @@ QWidget* SettingsView::howItWorksExplainer(const std::string& section, QWidget* 
     row->addWidget(new SettingsGlyph("calendar", 14, Palette::textSecondary, preview));
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
-    lines->addWidget(textLabel("Q1 Budget Review with Maren", 11, QFont::Medium,
-                               Palette::textPrimary, preview));
+    lines->addWidget(
+        textLabel("Q1 Budget Review with Maren", 11, QFont::Medium, Palette::textPrimary, preview));
     lines->addWidget(textLabel("Tuesday, 2:00 PM \u2013 3:00 PM", 11, QFont::Normal,
                                Palette::textSecondary, preview));
     row->addLayout(lines, 1);
@@ -370,12 +371,13 @@ QWidget* SettingsView::integrationAccountRow(const std::shared_ptr<IntegrationPl
   texts->addWidget(status);
   line->addLayout(texts, 1);
   if (connecting) {
-    auto* spinner = new SettingsSpinner(Palette::textSecondary.resolved(Palette::isDark(*parent)),
-                                        14, row);
+    auto* spinner =
+        new SettingsSpinner(Palette::textSecondary.resolved(Palette::isDark(*parent)), 14, row);
     spinner->setObjectName("connectingSpinner");
     line->addWidget(spinner);
   } else {
-    auto* toggle = new SettingsToggle(QString::fromStdString(plugin->displayName()), connected, row);
+    auto* toggle =
+        new SettingsToggle(QString::fromStdString(plugin->displayName()), connected, row);
     toggle->setObjectName("connectionSwitch");
     std::weak_ptr<IntegrationPlugin> weak = plugin;
     connect(toggle, &QAbstractButton::toggled, this, [manager, weak](bool on) {

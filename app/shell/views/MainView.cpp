@@ -4,11 +4,11 @@
 #include "app/integrations/ContactsService.h"
 #include "app/onboarding/flow/DictationPlacement.h"
 #include "app/settings/views/SettingsView.h"
+#include "app/shell/AppState.h"
 #include "app/shell/DIContainer.h"
 #include "app/styles/views/SettingsStylePages.h"
-#include "app/shell/AppState.h"
-#include "base/MainExecutor.h"
 #include "base/Clock.h"
+#include "base/MainExecutor.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/screens/ReduceMotion.h"
 #include "platform/screens/X11Screens.h"
@@ -75,8 +75,8 @@ void MainView::openSettings() {
   environment.services.anyScreenHasNotch = [] { return anyScreenHasNotch(X11Screens::shared()); };
   SettingsStore* store = &state_.settings();
   auto appStyles = [store](SettingsView&) -> QWidget* {
-    return SettingsStylePages::appStylesPage(
-        {*store, DIContainer::shared().integrationManager(), Clock::system(), ReduceMotion::isOn()});
+    return SettingsStylePages::appStylesPage({*store, DIContainer::shared().integrationManager(),
+                                              Clock::system(), ReduceMotion::isOn()});
   };
   environment.pages[SettingsCategory::aiPrompt] = appStyles;
   environment.pages[SettingsCategory::learnFromWriting] = appStyles;

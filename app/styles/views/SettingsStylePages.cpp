@@ -19,10 +19,13 @@ QWidget* SettingsStylePages::appStylesPage(const Environment& environment) {
                   "sign into the account behind it. Instant dictation stays raw, and a browser "
                   "tab falls back to general cleanup, because a tab's app name says nothing "
                   "about what is in it.")));
-  column->addWidget(new AppStyleGuidesView(
-      {environment.settings, environment.integrations, environment.clock, environment.reduceMotion,
-       {}, {}},
-      page));
+  column->addWidget(new AppStyleGuidesView({environment.settings,
+                                            environment.integrations,
+                                            environment.clock,
+                                            environment.reduceMotion,
+                                            {},
+                                            {}},
+                                           page));
   return page;
 }
 
