@@ -164,7 +164,6 @@ void AppScreenView::paint(QPainter& painter, const QRectF& rect, AppScreenKind k
   case AppScreenKind::whatsapp:
     WhatsAppScreen::paint(painter, rect, state);
     break;
-  case AppScreenKind::gmail:
   case AppScreenKind::claude:
     paintPlainScreen(painter, rect, kind, state);
     break;
