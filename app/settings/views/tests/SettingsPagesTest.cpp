@@ -11,7 +11,7 @@
 #include "app/dictation/capture/AudioInputDeviceManager.h"
 #include "app/integrations/ContactsService.h"
 #include "app/integrations/IntegrationManager.h"
-#include "app/integrations/ObservableIntegrationPlugin.h"
+#include "app/integrations/tests/RecordingIntegrationPlugin.h"
 #include "app/settings/views/DeleteAccountSheet.h"
 #include "app/settings/views/DictationPlacementSettingsCards.h"
 #include "app/settings/views/PlacementPreviewLoop.h"
@@ -57,33 +57,6 @@ bool pagesOnPrivateDisplay() {
   }
   return QGuiApplication::platformName() == "xcb";
 }
-
-// A plugin whose connect and disconnect end at once as scripted.
-class ScriptedPagePlugin : public ObservableIntegrationPlugin {
-public:
-  ScriptedPagePlugin(std::string id, std::string name, IntegrationCategory category)
-      : id_(std::move(id)), name_(std::move(name)), category_(category) {}
-  std::string id() const override { return id_; }
-  std::string displayName() const override { return name_; }
-  std::string iconName() const override { return "calendar"; }
-  IntegrationCategory category() const override { return category_; }
-  std::string description() const override { return ""; }
-  IntegrationConnectMode connectMode() const override { return {}; }
-  std::vector<std::string> benefits() const override { return {}; }
-  std::vector<OutputType> supportedOutputTypes() const override { return {}; }
-  void connect(Completion done) override {
-    setConnectionState(PluginState::connected);
-    done(Outcome<std::monostate>::success({}));
-  }
-  void disconnect(Completion done) override {
-    setConnectionState(PluginState::disconnected);
-    done(Outcome<std::monostate>::success({}));
-  }
-
-private:
-  std::string id_, name_;
-  IntegrationCategory category_;
-};
 
 // An address book that answers as scripted.
 class ScriptedAddressBook : public ContactDirectory {
@@ -134,17 +107,22 @@ protected:
     e.main = &clock;
     e.background = &pool;
     std::vector<std::shared_ptr<IntegrationPlugin>> plugins{
-        std::make_shared<ScriptedPagePlugin>("apple_calendar", "Apple Calendar",
-                                             IntegrationCategory::calendar),
-        std::make_shared<ScriptedPagePlugin>("google_calendar", "Google Calendar",
-                                             IntegrationCategory::calendar),
-        std::make_shared<ScriptedPagePlugin>("microsoft_calendar", "Microsoft Calendar",
-                                             IntegrationCategory::calendar),
-        std::make_shared<ScriptedPagePlugin>("gmail", "Gmail", IntegrationCategory::email),
-        std::make_shared<ScriptedPagePlugin>("outlook_email", "Outlook Email",
-                                             IntegrationCategory::email),
-        std::make_shared<ScriptedPagePlugin>("whatsapp", "WhatsApp",
-                                             IntegrationCategory::messaging)};
+        std::make_shared<testing::RecordingIntegrationPlugin>(
+            "apple_calendar", IntegrationCategory::calendar, PluginState::disconnected,
+            "Apple Calendar"),
+        std::make_shared<testing::RecordingIntegrationPlugin>(
+            "google_calendar", IntegrationCategory::calendar, PluginState::disconnected,
+            "Google Calendar"),
+        std::make_shared<testing::RecordingIntegrationPlugin>(
+            "microsoft_calendar", IntegrationCategory::calendar, PluginState::disconnected,
+            "Microsoft Calendar"),
+        std::make_shared<testing::RecordingIntegrationPlugin>("gmail", IntegrationCategory::email,
+                                                              PluginState::disconnected, "Gmail"),
+        std::make_shared<testing::RecordingIntegrationPlugin>(
+            "outlook_email", IntegrationCategory::email, PluginState::disconnected,
+            "Outlook Email"),
+        std::make_shared<testing::RecordingIntegrationPlugin>(
+            "whatsapp", IntegrationCategory::messaging, PluginState::disconnected, "WhatsApp")};
     manager = std::make_unique<IntegrationManager>(
         e, [plugins](const IntegrationEnvironment&) { return plugins; });
   }
