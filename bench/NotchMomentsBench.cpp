@@ -48,7 +48,7 @@ struct BenchMoments {
     screens.setScreens({ScriptedScreens::make(0, 0, 1440, 900, 32, 1)});
     moments = std::make_unique<NotchMomentController>(NotchMomentController::Environment{
         screens, clock, clock, notifications, *settings, reader,
-        std::make_shared<VoiceSampleImporter>(*settings),
+        std::make_shared<VoiceSampleImporter>(),
         [](NotchMomentController&) { return std::make_shared<BenchMomentPanel>(); },
         [] { return false; }, [] { return false; }});
   }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/notch/NotchMoment.h"
-#include "app/notch/VoiceSampleImporter.h"
+#include "app/styles/VoiceSampleImporter.h"
 #include "base/Clock.h"
 #include "base/Executor.h"
 #include "base/Signal.h"

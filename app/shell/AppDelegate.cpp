@@ -5,6 +5,7 @@
 #include "app/dictation/styler/SharedModel.h"
 #include "app/dictation/text/StylePrompts.h"
 #include "app/styles/PersonalStyleStore.h"
+#include "app/styles/StyleEditObserver.h"
 
 #include "app/backend/KeychainManager.h"
 #include "app/dictation/capture/AudioRecorderService.h"
@@ -27,13 +28,14 @@
 #include "app/integrations/IntegrationManager.h"
 #include "app/meetings/FoundationTranscriptCleaner.h"
 #include "app/meetings/detection/GoogleMeetDetectionClient.h"
+#include "app/meetings/detection/GoogleMeetRecordingCoordinator.h"
 #include "app/meetings/detection/MeetingTraceLog.h"
 #include "app/notices/DictationGateNoticeController.h"
 #include "app/notices/PillPromptController.h"
+#include "app/shell/AppMeetingCoordinator.h"
 #include "app/shell/AppMeetingServices.h"
 #include "app/shell/DIContainer.h"
 #include "app/shell/FollowUpServices.h"
-#include "app/shell/GoogleMeetRecordingCoordinator.h"
 #include "app/shell/NudgeCenter.h"
 #include "app/shell/TabProbe.h"
 #include "app/shell/hotkeys/MeetingNoteStep.h"
@@ -158,6 +160,8 @@ void AppDelegate::fillDefaults() {
       auto self = weak.lock();
       return self && (*self)->meetingServices_ && (*self)->meetingServices_->isCapturing();
     };
+  if (!env_.canMakeTranscripts)
+    env_.canMakeTranscripts = [] { return AppMeetingCoordinator::canMakeTranscripts(); };
   if (!env_.prewarmSounds)
     env_.prewarmSounds = [] { DictationSoundPlayer::shared().prewarm(); };
   if (!env_.createWhisperModelStore)
@@ -206,7 +210,8 @@ void AppDelegate::makeHotkeyObjects() {
 
 void AppDelegate::makeMeetingHandoff() {
   GoogleMeetRecordingCoordinator* coordinator = env_.coordinator;
-  meetingServices_ = std::make_unique<AppMeetingServices>(*env_.settings, *env_.main, *env_.clock);
+  meetingServices_ =
+      std::make_unique<AppMeetingServices>(*env_.settings, *env_.main, *env_.clock, *coordinator);
   std::weak_ptr<AppDelegate*> weak = self_;
   MeetingHandoff::Environment environment{
       env_.isMeetingCapturing, env_.isRecorderRecording, env_.hasSessionToken,
@@ -228,6 +233,8 @@ void AppDelegate::makeMeetingHandoff() {
     if (auto self = weak.lock())
       (*self)->meetingNotes().run(std::move(input), std::move(finished));
   };
+  environment.canMakeTranscripts = env_.canMakeTranscripts;
+  environment.recordingStarted = [coordinator] { coordinator->markRecordingStarted(); };
   meetingHandoff_ = std::make_unique<MeetingHandoff>(std::move(environment));
 }
 
@@ -257,8 +264,8 @@ MeetingNoteStep& AppDelegate::meetingNotes() {
         coordinator->showMessage(title, detail);
       },
       [services = meetingServices_.get()] { services->endRecordingSession(); },
-      [](const MeetingFinishCard& card) { Log::line("MeetingPrompt", "Saving " + card.title); },
-      [](const MeetingFinishCard& card) { Log::line("MeetingPrompt", "Saved " + card.title); }};
+      [coordinator](const MeetingFinishCard& card) { coordinator->showSavingCard(card); },
+      [coordinator](const MeetingFinishCard& card) { coordinator->showFinishCard(card); }};
   meetingNotes_ = std::make_unique<MeetingNoteStep>(std::move(environment));
   return *meetingNotes_;
 }
@@ -321,6 +328,7 @@ std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
   environment.prepareVocabulary = [](const std::optional<NoteSourceContext>& source) {
     TakeVocabulary::shared().prepare(source, DIContainer::shared().transcriptionManager());
   };
+  environment.styleObserver = &StyleEditObserver::shared();
   take->controller = std::make_shared<FloatingPanelController>(std::move(environment));
   take->panel->bind(take->controller);
   return std::shared_ptr<DictationTakeController>(take, take->controller.get());
@@ -348,7 +356,7 @@ void AppDelegate::applicationWillTerminate() {
   Log::line("App", "Terminating: releasing the hot keys and stopping meeting detection");
   removeHotkeyMonitors();
   meetingHandoff_->removeObservers();
-  env_.coordinator->stop();
+  env_.coordinator->stopDetection();
   CodingVocabularyStore::flushShared(); // the last 5 s of counts are not lost
 }
 
@@ -373,11 +381,14 @@ void AppDelegate::performLaunchSetup() {
 void AppDelegate::wireCoordinator() {
   std::weak_ptr<AppDelegate*> weak = self_;
   GoogleMeetRecordingCoordinator& coordinator = *env_.coordinator;
-  coordinator.onStart = whileAlive(
-      weak, false, [](AppDelegate& d) { return d.meetingHandoff_->startMeetingRecording(); });
-  coordinator.onStop = [weak] {
+  coordinator.onStart = [weak](std::function<void(bool)> started) {
+    auto self = weak.lock();
+    started(self && (*self)->meetingHandoff_->startMeetingRecording());
+  };
+  coordinator.onStop = [weak](std::function<void()> stopped) {
     if (auto self = weak.lock())
-      (*self)->meetingHandoff_->stopMeetingRecording();
+      return (*self)->meetingHandoff_->stopMeetingRecording(std::move(stopped));
+    stopped();
   };
   coordinator.isDictationBusy = [weak, recording = env_.isRecorderRecording] {
     if (recording())
@@ -385,7 +396,7 @@ void AppDelegate::wireCoordinator() {
     auto self = weak.lock();
     return self && (*self)->isPanelShowing();
   };
-  coordinator.start(*env_.settings);
+  coordinator.start();
 }
 
 bool AppDelegate::isPanelShowing() const {

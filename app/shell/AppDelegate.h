@@ -61,6 +61,7 @@ public:
     std::function<bool()> hasSessionToken; // bounded: never stalls the main thread
     std::function<bool()> isRecorderRecording;
     std::function<bool()> isMeetingCapturing;
+    std::function<bool()> canMakeTranscripts; // a speech model and system audio
     std::function<void()> prewarmSounds;
     std::function<void()> createWhisperModelStore;
     std::function<void(DictationGate)> showGateNotice;

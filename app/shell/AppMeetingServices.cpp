@@ -1,16 +1,21 @@
 #include "app/shell/AppMeetingServices.h"
 
 #include "app/dictation/take/OnDeviceTranscriber.h"
+#include "app/meetings/actions/MeetParticipantsReader.h"
 #include "app/meetings/capture/MeetingCaptureService.h"
+#include "app/meetings/detection/GoogleMeetRecordingCoordinator.h"
+#include "app/meetings/detection/MeetingLivePreview.h"
 #include "app/meetings/transcription/MeetingWindowTranscriber.h"
 #include "app/meetings/transcription/OnDeviceMeetingTrackProvider.h"
 #include "app/meetings/transcription/TrackSound.h"
 #include "base/Log.h"
+#include "base/WorkerPool.h"
 
 namespace orv {
 
-AppMeetingServices::AppMeetingServices(SettingsStore& settings, Executor& main, Clock& clock)
-    : settings_(settings), main_(main), clock_(clock) {}
+AppMeetingServices::AppMeetingServices(SettingsStore& settings, Executor& main, Clock& clock,
+                                       GoogleMeetRecordingCoordinator& coordinator)
+    : settings_(settings), main_(main), clock_(clock), coordinator_(coordinator) {}
 
 AppMeetingServices::~AppMeetingServices() = default;
 
@@ -18,6 +23,12 @@ MeetingCaptureService& AppMeetingServices::meetingCapture() {
   if (!meetingCaptureStorage_)
     meetingCaptureStorage_ = std::make_unique<MeetingCaptureService>();
   return *meetingCaptureStorage_;
+}
+
+MeetingLivePreview& AppMeetingServices::livePreview() {
+  if (!livePreview_)
+    livePreview_ = std::make_unique<MeetingLivePreview>();
+  return *livePreview_;
 }
 
 bool AppMeetingServices::isCapturing() const {
@@ -40,17 +51,35 @@ MeetingWindowTranscriber& AppMeetingServices::meetingWindows() {
   return *meetingWindows_;
 }
 
-MeetRoster AppMeetingServices::readRoster() {
-  return {};
+Outcome<std::monostate> AppMeetingServices::startCapture() {
+  MeetingCaptureService& capture = meetingCapture();
+  auto started = capture.start(MeetingCaptureService::defaultFolder(clock_.wallNow()));
+  if (!started.ok())
+    return started;
+  MeetingWindowTranscriber& windows = meetingWindows();
+  windows.beginMeeting();
+  capture.onWindowReady = [&windows](const MeetingCaptureService::Window& window) {
+    windows.windowReady(window);
+  };
+  return started;
+}
+
+void AppMeetingServices::readRoster(std::function<void(MeetingHandoff::Roster)> done) {
+  // The browsers' accessibility trees are read on a worker: they may take a second to answer.
+  WorkerPool::shared().post([main = &main_, done = std::move(done)] {
+    auto roster = MeetParticipantsReader::read();
+    main->post([done, roster = std::move(roster)] { done(roster); });
+  });
 }
 
 void AppMeetingServices::showProcessing() {
-  Log::line("MeetingPrompt", "Processing the meeting");
+  coordinator_.showProcessing();
 }
 
 void AppMeetingServices::detachLiveConsumers() {
   meetingCapture().onMicrophoneBuffer = nullptr;
   meetingCapture().onSystemBuffer = nullptr;
+  livePreview().stop();
 }
 
 Outcome<MeetingHandoff::Recording> AppMeetingServices::stopCapture() {
@@ -70,7 +99,7 @@ void AppMeetingServices::finishWindows(std::function<void(WindowOutcome)> done) 
 }
 
 void AppMeetingServices::buildTranscript(
-    const MeetingHandoff::Recording& recording, const MeetRoster& roster,
+    const MeetingHandoff::Recording& recording, const MeetingHandoff::Roster& roster,
     const WindowOutcome& windows, std::function<void(Outcome<MeetingHandoff::Transcript>)> done) {
   MeetingTrackProvider& provider = trackProvider();
   auto wholeTrack =
@@ -83,7 +112,7 @@ void AppMeetingServices::buildTranscript(
 }
 
 void AppMeetingServices::endRecordingSession() {
-  // The coordinator's pill and recording session arrive with meeting detection.
+  coordinator_.endRecordingSession();
 }
 
 } // namespace orv

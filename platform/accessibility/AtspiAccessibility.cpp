@@ -574,19 +574,62 @@ AtspiAccessibility::children(const AccessibilityElement& element, size_t limit) 
       {});
 }
 
+std::vector<AccessibilityElementRef> AtspiAccessibility::applicationWindows(int processIdentifier) {
+  if (processIdentifier <= 0 || processIdentifier == int(::getpid()))
+    return {};
+  std::weak_ptr<Worker> weak = worker_;
+  return worker_->call<std::vector<AccessibilityElementRef>>(
+      [weak, processIdentifier] {
+        std::vector<AccessibilityElementRef> out;
+        auto worker = weak.lock();
+        if (!worker || !worker->ensureAtspi())
+          return out;
+        AtspiAccessible* app = frontApplication(processIdentifier);
+        if (!app)
+          return out;
+        GError* error = nullptr;
+        const int count = atspi_accessible_get_child_count(app, &error);
+        g_clear_error(&error);
+        for (int i = 0; i < count; ++i) {
+          AtspiAccessible* child = atspi_accessible_get_child_at_index(app, i, &error);
+          g_clear_error(&error);
+          if (!child)
+            continue;
+          const AtspiRole role = atspi_accessible_get_role(child, &error);
+          g_clear_error(&error);
+          if (role == ATSPI_ROLE_FRAME || role == ATSPI_ROLE_WINDOW || role == ATSPI_ROLE_DIALOG)
+            out.push_back(std::make_shared<AtspiElement>(child, weak));
+          else
+            g_object_unref(child);
+        }
+        g_object_unref(app);
+        return out;
+      },
+      {});
+}
+
+std::optional<std::string> AtspiAccessibility::description(const AccessibilityElement& element) {
+  return readText(element, &atspi_accessible_get_description);
+}
+
 std::optional<std::string> AtspiAccessibility::name(const AccessibilityElement& element) {
+  return readText(element, &atspi_accessible_get_name);
+}
+
+std::optional<std::string> AtspiAccessibility::readText(const AccessibilityElement& element,
+                                                        TextGetter get) {
   AtspiAccessible* object = objectOf(element);
   if (!object)
     return std::nullopt;
   return worker_->call<std::optional<std::string>>(
-      [object]() -> std::optional<std::string> {
+      [object, get]() -> std::optional<std::string> {
         GError* error = nullptr;
-        gchar* name = atspi_accessible_get_name(object, &error);
+        gchar* value = get(object, &error);
         g_clear_error(&error);
-        if (!name)
+        if (!value)
           return std::nullopt;
-        std::string out(name);
-        g_free(name);
+        std::string out(value);
+        g_free(value);
         return out;
       },
       std::nullopt);

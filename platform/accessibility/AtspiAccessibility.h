@@ -6,6 +6,9 @@
 #include <memory>
 #include <mutex>
 
+struct _AtspiAccessible;
+struct _GError;
+
 namespace orv {
 
 // Accessibility over AT-SPI 2 (libatspi). Every AT-SPI call runs on one thread of the layer's
@@ -43,6 +46,8 @@ public:
   AccessibilityRole role(const AccessibilityElement& element) override;
   std::vector<AccessibilityElementRef> children(const AccessibilityElement& element,
                                                 size_t limit) override;
+  std::vector<AccessibilityElementRef> applicationWindows(int processIdentifier) override;
+  std::optional<std::string> description(const AccessibilityElement& element) override;
   std::optional<std::string> name(const AccessibilityElement& element) override;
   std::optional<std::string> documentAttribute(const AccessibilityElement& element,
                                                const std::string& attribute) override;
@@ -58,6 +63,9 @@ public:
 
 private:
   AccessibilityElementRef focusedObject(bool withPassword);
+  // A text property read by `get` (a name, a description) on the layer's thread.
+  using TextGetter = char* (*)(::_AtspiAccessible*, ::_GError**);
+  std::optional<std::string> readText(const AccessibilityElement& element, TextGetter get);
 
   std::shared_ptr<Worker> worker_;
   Options options_;

@@ -17,7 +17,7 @@ namespace orv {
 
 namespace {
 
-constexpr size_t storedExampleCount = 3;
+constexpr int storedExampleCount = 3;
 
 bool isCodingTool(std::optional<bool> kind) {
   return kind && !*kind;
@@ -82,7 +82,7 @@ VoiceService::styleRequest(const std::string& text, PocketType pocket,
   auto chosen = examples ? *examples : env_.personalStyles.examples(key, storedExampleCount);
   for (auto& e : chosen)
     request.examples.push_back({e.raw, e.styled});
-  auto profile = env_.personalStyles.voiceProfile();
+  auto profile = env_.personalStyles.voiceProfileText();
   if (env_.personalStyles.isEnabled() && profile)
     request.voice = UnicodeText::graphemePrefix(*profile, PersonalStyleStore::voiceLength);
   else if (!request.examples.empty())

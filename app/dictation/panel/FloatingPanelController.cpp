@@ -7,6 +7,7 @@
 #include "app/dictation/destination/WebHosts.h"
 #include "app/dictation/panel/FocusedField.h"
 #include "app/dictation/transcription/TraceLog.h"
+#include "app/styles/PersonalStyleStore.h"
 #include "base/Log.h"
 
 #include <cmath>
@@ -123,6 +124,8 @@ void FloatingPanelController::showPanel(FloatingPanelMode mode, bool matchApp) {
     if (recordingSource_)
       prepareTakeStyle(*recordingSource_);
   }
+  if (matchApp_)
+    captureStyleContext();
   std::weak_ptr<FloatingPanelController> weak = weak_from_this();
   focusTracker_->start([weak](const std::optional<NoteSourceContext>& source) {
     if (auto self = weak.lock(); self && source)
@@ -532,6 +535,7 @@ bool FloatingPanelController::offerUndo(const std::string& text, const std::stri
                     recordingSource_ ? std::optional(recordingSource_->appName) : std::nullopt,
                     recordingSource_ ? normalizedWebHost(recordingSource_->host) : std::nullopt,
                     pocket};
+  watchStyleEdits(text, raw);
   if (text == raw) { // nothing was rewritten: nothing to take back
     if (env_.trace)
       traceUndoOutcome(*env_.trace, take, false);
@@ -545,6 +549,30 @@ bool FloatingPanelController::offerUndo(const std::string& text, const std::stri
     env_.moments->armNotYou(weakly([](FloatingPanelController& c) { c.undoLastTake(); }),
                             kUndoWindowSeconds);
   return true;
+}
+
+std::optional<int> FloatingPanelController::frontProcess() const {
+  const Workspace& workspace = env_.workspace ? *env_.workspace : Workspace::shared();
+  auto front = workspace.frontmostApplication();
+  if (!front)
+    return std::nullopt;
+  return front->processIdentifier;
+}
+
+void FloatingPanelController::captureStyleContext() {
+  auto pid = frontProcess();
+  if (!env_.styleObserver || !isPersonalStyleEnabled(env_.settings) || !pid)
+    return;
+  StyleEditObserver* observer = env_.styleObserver;
+  env_.main.post([observer, pid = *pid, key = PersonalStyleStore::appKey(recordingSource_)] {
+    observer->captureFieldContext(pid, key);
+  });
+}
+
+void FloatingPanelController::watchStyleEdits(const std::string& text, const std::string& raw) {
+  auto pid = frontProcess();
+  if (env_.styleObserver && isPersonalStyleEnabled(env_.settings) && pid)
+    env_.styleObserver->watchEdits(text, raw, PersonalStyleStore::appKey(recordingSource_), *pid);
 }
 
 void FloatingPanelController::installUndoMonitors() {
@@ -607,6 +635,8 @@ bool FloatingPanelController::undoLastTake() {
     copyIfAutoCopy(take.raw);
   if (replaced) {
     deliveredText_ = take.raw;
+    if (env_.styleObserver) // the restored text is not the user's edit
+      env_.styleObserver->cancelWatch();
     viewModel.finalTranscript = "Back to what you said";
   } else {
     viewModel.finalTranscript = "Copied. Paste to replace.";

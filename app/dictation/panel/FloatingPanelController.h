@@ -16,6 +16,7 @@
 #include "app/dictation/transcription/DictationTimeline.h"
 #include "app/meetings/actions/MeetingActionExtractor.h"
 #include "app/meetings/actions/MeetingActionRunner.h"
+#include "app/styles/StyleEditObserver.h"
 #include "app/styles/StyleExample.h"
 #include "base/Clock.h"
 #include "base/Executor.h"
@@ -184,6 +185,9 @@ public:
     std::function<void(const Workspace::Application&)> returnFocus;
     // Readies the take's recognition vocabulary for its destination at each start.
     std::function<void(const std::optional<NoteSourceContext>&)> prepareVocabulary;
+    // Learns the user's style from the destination field at the start of a take and from the
+    // user's edits after a paste; absent: nothing is learnt.
+    StyleEditObserver* styleObserver = nullptr;
   };
 
   // A styled draft shown for preview while its raw text is still held.
@@ -323,6 +327,10 @@ private:
   void rememberDeliveredElement(const std::string& text);
   void dismissAfter(double delay);
   void installUndoMonitors();
+  // The style observer's read of the destination field at the start, and its edit watch.
+  std::optional<int> frontProcess() const;
+  void captureStyleContext();
+  void watchStyleEdits(const std::string& text, const std::string& raw);
   void removeUndoMonitors();
   void saveTake(const RecordingResult& recording, const TranscriptionResult& result,
                 bool delivered);

@@ -11,6 +11,7 @@
 #include "app/integrations/IntegrationCredentials.h"
 #include "app/integrations/IntegrationError.h"
 #include "app/integrations/WhatsAppPlugin.h"
+#include "app/integrations/tests/RecordingIntegrationPlugin.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
 #include "base/WorkerPool.h"
@@ -32,42 +33,7 @@ namespace {
 using PluginState = IntegrationConnectionState;
 using ManagedPlugins = std::vector<std::shared_ptr<IntegrationPlugin>>;
 
-// A plugin whose connect and disconnect end as the test scripted, at once.
-class RecordingIntegrationPlugin : public ObservableIntegrationPlugin {
-public:
-  RecordingIntegrationPlugin(std::string id, IntegrationCategory category,
-                             PluginState state = PluginState::disconnected)
-      : id_(std::move(id)), category_(category) {
-    setConnectionState(state);
-  }
-  std::string id() const override { return id_; }
-  std::string displayName() const override { return id_; }
-  std::string iconName() const override { return "calendar"; }
-  IntegrationCategory category() const override { return category_; }
-  std::string description() const override { return ""; }
-  IntegrationConnectMode connectMode() const override { return {}; }
-  std::vector<std::string> benefits() const override { return {}; }
-  std::vector<OutputType> supportedOutputTypes() const override { return {}; }
-  void connect(Completion done) override {
-    ++connects;
-    if (failure)
-      return done(Outcome<std::monostate>::failure(failure));
-    setConnectionState(PluginState::connected);
-    done(Outcome<std::monostate>::success({}));
-  }
-  void disconnect(Completion done) override {
-    if (failure)
-      return done(Outcome<std::monostate>::failure(failure));
-    setConnectionState(PluginState::disconnected);
-    done(Outcome<std::monostate>::success({}));
-  }
-  std::exception_ptr failure;
-  int connects = 0;
-
-private:
-  std::string id_;
-  IntegrationCategory category_;
-};
+using testing::RecordingIntegrationPlugin;
 
 std::shared_ptr<RecordingIntegrationPlugin>
 recordingPlugin(const std::string& id, IntegrationCategory category,

@@ -1,6 +1,7 @@
 #include "app/settings/views/SettingsView.h"
 
 #include "app/dictation/take/views/Palette.h"
+#include "app/settings/views/DeleteAccountSheet.h"
 #include "app/settings/views/HotkeySettingsView.h"
 #include "app/settings/views/LanguageRow.h"
 #include "app/settings/views/MicrophoneRow.h"
@@ -40,16 +41,20 @@ QLabel* settingsLabel(const std::string& text, double points, QFont::Weight weig
   return label;
 }
 
-// A leading column of a page's parts, `spacing` points apart.
-QVBoxLayout* pageColumn(QWidget* page, int spacing) {
+} // namespace
+
+QLabel* SettingsView::textLabel(const std::string& text, double points, int weight,
+                                const PaletteColor& colour, QWidget* parent) {
+  return settingsLabel(text, points, QFont::Weight(weight), colour, parent);
+}
+
+QVBoxLayout* SettingsView::pageColumn(QWidget* page, int spacing) {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(spacing);
   column->setAlignment(Qt::AlignTop);
   return column;
 }
-
-} // namespace
 
 SettingsView::SettingsView(Environment environment, Options options, QWidget* parent)
     : QWidget(parent), env_(std::move(environment)),
@@ -84,7 +89,9 @@ SettingsView::SettingsView(Environment environment, Options options, QWidget* pa
   showPage(false);
 }
 
-SettingsView::~SettingsView() = default;
+SettingsView::~SettingsView() {
+  stopWatchingIntegrations();
+}
 
 std::optional<std::string> SettingsView::projectVersion() {
 #ifdef ORV_VERSION
@@ -157,6 +164,7 @@ void SettingsView::showPage(bool animated) {
         selector_->setSelection(int(i));
   }
   // A fresh page each time: its own state starts again.
+  stopWatchingIntegrations();
   if (page_) {
     pageColumn_->removeWidget(page_);
     page_->hide();
@@ -192,24 +200,18 @@ QWidget* SettingsView::pageContent(SettingsCategory category) {
   switch (category) {
   case SettingsCategory::general:
     return generalPage();
+  case SettingsCategory::account:
+    return accountPage();
+  case SettingsCategory::appearance:
+    return appearancePage();
+  case SettingsCategory::plugins:
+    return pluginsPage();
   case SettingsCategory::hotkey:
     return new HotkeySettingsView({env_.settings, env_.accessibility, env_.workspace, env_.main},
                                   nullptr);
   default:
     return placeholderPage(category);
   }
-}
-
-QWidget* SettingsView::generalPage() {
-  auto* page = new QWidget;
-  auto* column = pageColumn(page, 16);
-  column->addWidget(pageHeader("General"));
-  for (auto build : {&SettingsView::microphoneRow, &SettingsView::languageRow}) {
-    auto* card = new SettingsCard(page);
-    card->column(20, 0)->addWidget((this->*build)(card->content()));
-    column->addWidget(card);
-  }
-  return page;
 }
 
 // Pages that other parts of the application provide show their heading until they are there.
@@ -264,10 +266,10 @@ void SettingsView::setShowLogoutConfirmation(bool show) {
     if (!self)
       return;
     self->state_.showLogoutConfirmation = false;
-    if (alert->clickedButton() == signOut && self->env_.performSignOut)
+    if (alert->clickedButton() == signOut)
       self->env_.main.post([self] {
-        if (self && self->env_.performSignOut)
-          self->env_.performSignOut();
+        if (self)
+          self->performSignOut();
       });
   });
   alert->open();
@@ -280,7 +282,7 @@ void SettingsView::setShowDeleteAccountConfirmation(bool show) {
       deleteSheet_->close();
     return;
   }
-  if (deleteSheet_ || !env_.deleteAccountSheet)
+  if (deleteSheet_)
     return;
   auto* sheet = new QDialog(this);
   sheet->setObjectName("deleteAccountSheet");
@@ -288,10 +290,34 @@ void SettingsView::setShowDeleteAccountConfirmation(bool show) {
   sheet->setWindowModality(Qt::WindowModal);
   auto* box = new QVBoxLayout(sheet);
   box->setContentsMargins(0, 0, 0, 0);
-  if (QWidget* content = env_.deleteAccountSheet(*this))
-    box->addWidget(content);
-  deleteSheet_ = sheet;
   QPointer<SettingsView> self(this);
+  if (env_.deleteAccountSheet) {
+    if (QWidget* content = env_.deleteAccountSheet(*this))
+      box->addWidget(content);
+  } else {
+    sheetContent_ = new DeleteAccountSheet({state_.deleteConfirmationText,
+                                            state_.deleteAccountError, state_.isDeletingAccount,
+                                            [self](const std::string& text) {
+                                              if (self)
+                                                self->state_.deleteConfirmationText = text;
+                                            },
+                                            [self] {
+                                              if (self)
+                                                self->cancelAccountDeletion();
+                                            },
+                                            [self] {
+                                              if (self)
+                                                self->confirmAccountDeletion();
+                                            }},
+                                           sheet);
+    box->addWidget(sheetContent_);
+    // Escape through the dialog itself keeps the account too.
+    connect(sheet, &QDialog::rejected, this, [self] {
+      if (self && self->state_.showDeleteAccountConfirmation)
+        self->cancelAccountDeletion();
+    });
+  }
+  deleteSheet_ = sheet;
   connect(sheet, &QDialog::finished, this, [self] {
     if (!self)
       return;

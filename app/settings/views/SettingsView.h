@@ -1,11 +1,15 @@
 #pragma once
 
 #include "app/settings/SettingsViewState.h"
+#include "app/settings/views/DeleteAccountSheet.h"
 
+#include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,10 +19,18 @@ class QVBoxLayout;
 
 namespace orv {
 
+class APIClient;
 class Accessibility;
+class AppState;
 class AudioInputDeviceManager;
+class ContactsService;
+class DeleteAccountSheet;
+class IntegrationManager;
+class IntegrationPlugin;
+enum class IntegrationCategory;
 class Executor;
 class PillSegmentedControl;
+struct PaletteColor;
 class SettingsCloseButton;
 class SettingsStore;
 class Workspace;
@@ -45,6 +57,20 @@ public:
     PageBuilder deleteAccountSheet;
     // The build's version; none or empty shows "2.1.0".
     std::optional<std::string> buildVersion;
+    // What the Account, General, Appearance and Plug-ins pages work on; services are reached
+    // only when a page needs them.
+    struct Services {
+      AppState* appState = nullptr;
+      std::function<APIClient*()> apiClient;
+      std::function<IntegrationManager*()> integrations;
+      std::function<ContactsService*()> contacts;
+      std::function<bool()> anyScreenHasNotch;
+      // The open panel for the profile photo: the chosen file, none when cancelled.
+      std::function<std::optional<std::string>(QWidget* parent)> choosePhotoFile;
+      // Closes the settings when the opener gave no dismiss action.
+      std::function<void()> dismiss;
+    };
+    Services services;
   };
   struct Options {
     SettingsCategory initialCategory = SettingsCategory::general;
@@ -77,6 +103,11 @@ public:
   // The heading every page opens with.
   static QWidget* pageHeader(const std::string& title,
                              const std::optional<std::string>& subtitle = std::nullopt);
+  // A leading page column, `spacing` points between its parts.
+  static QVBoxLayout* pageColumn(QWidget* page, int spacing);
+  // A text in a palette colour at `points`.
+  static QLabel* textLabel(const std::string& text, double points, int weight,
+                           const PaletteColor& colour, QWidget* parent);
   // The two texts that open a row, for pages that lay out their own rows.
   static std::pair<QLabel*, QLabel*>
   rowText(const std::string& title, const std::optional<std::string>& description, QWidget* parent);
@@ -87,6 +118,29 @@ public:
   // The Account page's two flows.
   void setShowLogoutConfirmation(bool show);
   void setShowDeleteAccountConfirmation(bool show);
+  void performSignOut();
+  void replayOnboarding();
+  void cancelAccountDeletion();
+  void confirmAccountDeletion();
+  void setDeleteConfirmationText(const std::string& text);
+  DeleteAccountSheet* deleteAccountSheet() const { return sheetContent_; }
+
+  // The General page's photo.
+  void chooseProfilePhoto();
+  void removeProfilePhoto();
+  // Hands picked image bytes to the state; false when refused before or while decoding.
+  bool useProfilePhotoFile(const std::string& path);
+
+  // The Plug-ins page's parts.
+  void setPluginSection(const std::string& section);
+  void setCalendarPluginEnabled(bool on);
+  void setEmailPluginEnabled(bool on);
+  void setContactsEnabled(bool on);
+  void closeHowItWorks(const std::string& card);
+  QWidget* integrationAccountRow(const std::shared_ptr<IntegrationPlugin>& plugin,
+                                 IntegrationCategory kind, QWidget* parent);
+  // Rebuilds the page in place (the Plug-ins page follows the manager this way).
+  void refreshPage();
 
 signals:
   void pageChanged(orv::SettingsCategory category);
@@ -96,8 +150,18 @@ private:
   QWidget* makeSelector();
   QWidget* pageContent(SettingsCategory category);
   QWidget* generalPage();
+  QWidget* accountPage();
+  QWidget* accountCard(QWidget* parent);
+  QWidget* replayOnboardingRow(QWidget* parent);
+  QWidget* appearancePage();
+  QWidget* pluginsPage();
+  QWidget* pluginCard(const std::string& section, QWidget* parent);
+  QWidget* howItWorksExplainer(const std::string& card, QWidget* parent);
   QWidget* placeholderPage(SettingsCategory category);
   void showPage(bool animated);
+  void performAccountDeletion();
+  void stopWatchingIntegrations();
+  void syncDeleteSheet();
 
   Environment env_;
   SettingsViewState state_;
@@ -111,6 +175,13 @@ private:
   QVBoxLayout* pageColumn_ = nullptr;
   QWidget* page_ = nullptr;
   QWidget* deleteSheet_ = nullptr;
+  QPointer<DeleteAccountSheet> sheetContent_;
+  QPointer<QLabel> dangerError_;
+  uint64_t integrationsWatch_ = 0;
+  IntegrationManager* watchedIntegrations_ = nullptr;
+  bool refreshQueued_ = false;
+  bool contactsChecked_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // watched by replies
 };
 
 } // namespace orv

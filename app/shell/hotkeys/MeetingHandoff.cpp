@@ -5,7 +5,9 @@
 #include "base/ErrorText.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
+#include "base/TextFolding.h"
 
+#include <set>
 #include <system_error>
 
 namespace orv {
@@ -18,6 +20,8 @@ struct MeetingHandoff::Stop {
   std::optional<Recording> recording;
   std::optional<std::string> titleAtStop;
   std::shared_ptr<MeetingSessionTask> sessionTask;
+  bool rosterRead = false;
+  std::function<void()> afterRoster; // the transcript build, once windows and roster are in
 };
 
 namespace {
@@ -99,15 +103,27 @@ bool MeetingHandoff::startMeetingRecording() {
                      "Stop dictation, then choose Recording \u2192 Record Meeting.");
     return false;
   }
-  if (env_.hasSessionToken()) {
+  if (!env_.hasSessionToken()) {
+    env_.showMessage("Meeting recording needs setup",
+                     "Sign in and check Recording \u2192 Google Meet Setup before recording.");
+    return false;
+  }
+  if (!env_.canMakeTranscripts || !env_.canMakeTranscripts()) {
     env_.showMessage("Meeting recording is not available",
                      "Meeting transcripts are made on this Mac, which needs macOS 26 on Apple "
                      "silicon.");
-  } else {
-    env_.showMessage("Meeting recording needs setup",
-                     "Sign in and check Recording \u2192 Google Meet Setup before recording.");
+    return false;
   }
-  return false;
+  auto started = env_.services->startCapture();
+  if (!started.ok()) {
+    Log::line("Meeting", "capture did not start: " + ErrorText::of(started.error()));
+    return false;
+  }
+  meetingRoster = {};
+  trace("recording started");
+  if (env_.recordingStarted)
+    env_.recordingStarted();
+  return true;
 }
 
 void MeetingHandoff::stopMeetingRecording(std::function<void()> shown) {
@@ -123,7 +139,16 @@ void MeetingHandoff::stopMeetingRecording(std::function<void()> shown) {
   auto stop = std::make_shared<Stop>();
   stop->shown = std::move(shown);
   Services& services = *env_.services;
-  meetingRoster = MeetRoster::merging(meetingRoster, services.readRoster());
+  std::weak_ptr<MeetingHandoff*> weak = self_;
+  services.readRoster([weak, stop](Roster fresh) {
+    auto self = weak.lock();
+    if (!self)
+      return;
+    (*self)->meetingRoster = mergedRoster((*self)->meetingRoster, fresh);
+    stop->rosterRead = true;
+    if (auto next = std::exchange(stop->afterRoster, nullptr))
+      next();
+  });
   services.showProcessing();
   services.detachLiveConsumers();
   auto recording = services.stopCapture();
@@ -146,23 +171,54 @@ void MeetingHandoff::transcribe(const std::shared_ptr<Stop>& stop) {
     // Without windows the builder transcribes the whole tracks, which takes a while.
     if (!windows.anyWindowStarted)
       h.notifyMeeting("Transcribing meeting", "Both tracks are being transcribed.");
-    h.env_.services->buildTranscript(
-        *stop->recording, h.meetingRoster, windows, [weak, stop](Outcome<Transcript> built) {
-          auto self = weak.lock();
-          if (!self)
-            return;
-          MeetingHandoff& h = **self;
-          if (!built.ok())
-            return h.failed(stop, built.error());
-          MeetingNoteInput input{*stop->recording,  built.value().text, h.meetingRoster,
-                                 stop->titleAtStop, h.meetingSession,   stop->sessionTask,
-                                 h.meetingSource};
-          h.env_.noteStep(std::move(input), [weak, stop](Outcome<std::monostate> noted) {
-            if (auto self = weak.lock())
-              noted.ok() ? (*self)->done(stop) : (*self)->failed(stop, noted.error());
-          });
-        });
+    if (stop->rosterRead)
+      return h.build(stop, windows);
+    stop->afterRoster = [weak, stop, windows] {
+      if (auto self = weak.lock())
+        (*self)->build(stop, windows);
+    };
+    // A roster read that never answers (a browser's accessibility stuck) leaves the roster kept.
+    h.env_.main->postAfter(seconds(rosterWait), [stop] {
+      if (auto next = std::exchange(stop->afterRoster, nullptr))
+        next();
+    });
   });
+}
+
+void MeetingHandoff::build(const std::shared_ptr<Stop>& stop, const WindowOutcome& windows) {
+  std::weak_ptr<MeetingHandoff*> weak = self_;
+  env_.services->buildTranscript(
+      *stop->recording, meetingRoster, windows, [weak, stop](Outcome<Transcript> built) {
+        auto self = weak.lock();
+        if (!self)
+          return;
+        MeetingHandoff& h = **self;
+        if (!built.ok())
+          return h.failed(stop, built.error());
+        MeetingNoteInput input{*stop->recording,  built.value().text, h.meetingRoster,
+                               stop->titleAtStop, h.meetingSession,   stop->sessionTask,
+                               h.meetingSource};
+        h.env_.noteStep(std::move(input), [weak, stop](Outcome<std::monostate> noted) {
+          if (auto self = weak.lock())
+            noted.ok() ? (*self)->done(stop) : (*self)->failed(stop, noted.error());
+        });
+      });
+}
+
+MeetingHandoff::Roster MeetingHandoff::mergedRoster(const Roster& kept, const Roster& fresh) {
+  Roster merged;
+  std::set<std::string> seen;
+  for (const auto& name : kept.others) {
+    seen.insert(TextFolding::lowercased(name));
+    merged.others.push_back(name);
+  }
+  for (const auto& name : fresh.others)
+    if (seen.insert(TextFolding::lowercased(name)).second)
+      merged.others.push_back(name);
+  merged.you = kept.you ? kept.you : fresh.you;
+  merged.confident = kept.confident;
+  merged.confident.insert(fresh.confident.begin(), fresh.confident.end());
+  return merged;
 }
 
 void MeetingHandoff::failed(const std::shared_ptr<Stop>& stop, const std::exception_ptr& error) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/backend/NoteSourceContext.h"
+#include "app/meetings/actions/MeetParticipantsReader.h"
 #include "app/meetings/transcription/MeetingTranscriptBuilder.h"
-#include "app/shell/hotkeys/MeetRoster.h"
 #include "app/shell/hotkeys/MeetingLiveSession.h"
 #include "app/shell/hotkeys/MeetingNoteInput.h"
 #include "app/shell/hotkeys/MeetingSessionTask.h"
@@ -28,12 +28,16 @@ public:
   using Recording = MeetingCaptureService::Recording;
   using Transcript = MeetingTranscriptBuilder::Transcript;
   using Finished = std::function<void(Outcome<std::monostate>)>;
+  using Roster = MeetParticipantsReader::Roster;
 
   // The meeting services a stop goes through, in the order it uses them.
   class Services {
   public:
     virtual ~Services() = default;
-    virtual MeetRoster readRoster() = 0; // the call's roster now; empty when unreadable
+    // Starts the capture of both tracks and the window transcription of a new meeting.
+    virtual Outcome<std::monostate> startCapture() = 0;
+    // The call's roster now, empty when unreadable; read off the main thread, answered on it.
+    virtual void readRoster(std::function<void(Roster)> done) = 0;
     // The notch shows that the meeting is being processed.
     virtual void showProcessing() = 0;
     // The capture's live buffer consumers detached and the live preview stopped.
@@ -44,7 +48,7 @@ public:
     virtual void detachWindowConsumer() = 0;
     virtual void finishWindows(std::function<void(WindowOutcome)> done) = 0;
     // Fails with MeetingTranscriptBuildError among others.
-    virtual void buildTranscript(const Recording& recording, const MeetRoster& roster,
+    virtual void buildTranscript(const Recording& recording, const Roster& roster,
                                  const WindowOutcome& windows,
                                  std::function<void(Outcome<Transcript>)> done) = 0;
     // The coordinator's pill, recording binding and recording session cleared.
@@ -72,6 +76,10 @@ public:
     std::function<void(const std::string& title, const std::string& body)> deliverNotification;
     // The note step of a built transcript; fails only when the transcript file is unwritable.
     std::function<void(MeetingNoteInput, Finished)> noteStep;
+    // Whether this machine can make meeting transcripts (a speech model, a system-audio
+    // source); none: it cannot.
+    std::function<bool()> canMakeTranscripts;
+    std::function<void()> recordingStarted; // the coordinator's pill records
   };
 
   explicit MeetingHandoff(Environment env);
@@ -82,7 +90,7 @@ public:
   void observeMeetingNotifications(NotificationCenter& center);
   void removeObservers();
 
-  // Answers true when a recording started; this build always refuses.
+  // Answers true when a recording started; a refusal shows its own message.
   bool startMeetingRecording();
   // Stops and finishes the meeting; `shown` runs once its outcome has been shown (at once when
   // the stop is ignored).
@@ -94,16 +102,25 @@ public:
 
   bool meetingOperationInProgress = false;
   std::optional<NoteSourceContext> meetingSource;
-  MeetRoster meetingRoster;
+  Roster meetingRoster;
   std::shared_ptr<MeetingLiveSession> meetingSession;
   std::shared_ptr<ReviewPanel> meetingPanel;
+
+  // Seconds the transcript waits for the roster once the windows are done.
+  static constexpr double rosterWait = 5;
 
   // The folder the capture keeps meetings in, as messages name it.
   static const std::string meetingsFolderText;
 
+  // The kept roster with a fresh reading: kept names first, then fresh names not yet present in
+  // any letter case (fresh spelling, fresh order); the kept `you` unless absent; both
+  // confident sets.
+  static Roster mergedRoster(const Roster& kept, const Roster& fresh);
+
 private:
   struct Stop;
   void transcribe(const std::shared_ptr<Stop>& stop);
+  void build(const std::shared_ptr<Stop>& stop, const WindowOutcome& windows);
   void failed(const std::shared_ptr<Stop>& stop, const std::exception_ptr& error);
   void done(const std::shared_ptr<Stop>& stop);
   void trace(const std::string& line) const;

@@ -2,7 +2,7 @@
 
 #include "app/backend/NoteSourceContext.h"
 #include "app/meetings/capture/MeetingCaptureService.h"
-#include "app/shell/hotkeys/MeetRoster.h"
+#include "app/meetings/actions/MeetParticipantsReader.h"
 #include "app/shell/hotkeys/MeetingLiveSession.h"
 #include "app/shell/hotkeys/MeetingSessionTask.h"
 
@@ -16,7 +16,7 @@ namespace orv {
 struct MeetingNoteInput {
   MeetingCaptureService::Recording recording;
   std::string transcript; // the built transcript's text
-  MeetRoster roster;
+  MeetParticipantsReader::Roster roster;
   std::optional<std::string> titleAtStop; // the live session's title when the meeting stopped
   std::shared_ptr<MeetingLiveSession> session;
   std::shared_ptr<MeetingSessionTask> sessionTask;

@@ -1,5 +1,6 @@
 #include "app/shell/AppDelegate.h"
-#include "app/shell/GoogleMeetRecordingCoordinator.h"
+#include "app/meetings/detection/GoogleMeetRecordingCoordinator.h"
+#include "app/shell/AppMeetingPrompt.h"
 #include "app/shell/NudgeCenter.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"
@@ -56,7 +57,8 @@ struct Launch {
   ManualClock clock;
   SettingsStore settings;
   NotificationCenter center{clock};
-  GoogleMeetRecordingCoordinator coordinator;
+  AppMeetingPrompt prompt; // logged: no display
+  GoogleMeetRecordingCoordinator coordinator{{clock, clock, settings, prompt}};
   NudgeCenter nudges;
   ScriptedKeyMonitor scripted;
   ScriptedKeyMonitor* monitor = nullptr;
@@ -100,6 +102,7 @@ struct Launch {
     env.makeTakeController = [] { return std::make_shared<VisiblePanelTake>(); };
     env.hasSessionToken = [this] { return signedIn; };
     env.isRecorderRecording = [this] { return recorderRecording; };
+    env.canMakeTranscripts = [] { return false; };
     env.prewarmSounds = [this] {
       steps.push_back(coordinator.isRunning() ? "sounds" : "sounds before coordinator");
     };
@@ -139,6 +142,14 @@ TEST(AppDelegate, UndoKeysAreReportedOnlyWhileATakeWatchesThem) {
   keys.removeMonitor(local);
   keys.removeMonitor(global);
   EXPECT_FALSE(l.monitor->undoKeysEnabled());
+}
+
+// The coordinator's asynchronous start request, answered at once by the delegate.
+bool delegateStarts(GoogleMeetRecordingCoordinator& coordinator) {
+  std::optional<bool> answer;
+  coordinator.onStart([&answer](bool started) { answer = started; });
+  EXPECT_TRUE(answer.has_value());
+  return answer.value_or(true);
 }
 
 TEST(AppDelegate, LaunchRunsItsStepsInOrder) {
@@ -246,10 +257,10 @@ TEST(AppDelegate, MeetingRequestsReachTheHandoff) {
   l.delegate->applicationDidFinishLaunching();
   l.center.post("startMeeting");
   l.clock.runPending();
-  EXPECT_EQ(l.coordinator.lastMessageTitle(), "Meeting recording is not available");
+  EXPECT_EQ(l.prompt.lastMessageTitle(), "Meeting recording is not available");
   l.signedIn = false;
-  EXPECT_FALSE(l.coordinator.onStart());
-  EXPECT_EQ(l.coordinator.lastMessageTitle(), "Meeting recording needs setup");
+  EXPECT_FALSE(delegateStarts(l.coordinator));
+  EXPECT_EQ(l.prompt.lastMessageTitle(), "Meeting recording needs setup");
 }
 
 TEST(AppDelegate, TerminationLeavesNoMonitorTapOrDetection) {
@@ -268,7 +279,7 @@ TEST(AppDelegate, TerminationLeavesNoMonitorTapOrDetection) {
   // The meeting observers are gone too.
   l.center.post("startMeeting");
   l.clock.runPending();
-  EXPECT_EQ(l.coordinator.lastMessageTitle(), "");
+  EXPECT_EQ(l.prompt.lastMessageTitle(), "");
 }
 
 TEST(AppDelegate, CallbacksAnswerFalseOnceTheDelegateIsGone) {
@@ -276,11 +287,13 @@ TEST(AppDelegate, CallbacksAnswerFalseOnceTheDelegateIsGone) {
   l.delegate->applicationDidFinishLaunching();
   l.recorderRecording = false;
   l.delegate.reset();
-  EXPECT_FALSE(l.coordinator.onStart());
-  EXPECT_NO_THROW(l.coordinator.onStop());
+  EXPECT_FALSE(delegateStarts(l.coordinator));
+  bool stopped = false;
+  l.coordinator.onStop([&stopped] { stopped = true; });
+  EXPECT_TRUE(stopped);
   EXPECT_FALSE(l.coordinator.isDictationBusy());
   EXPECT_FALSE(l.nudges.isPillBusy());
-  EXPECT_EQ(l.coordinator.lastMessageTitle(), "");
+  EXPECT_EQ(l.prompt.lastMessageTitle(), "");
 }
 
 } // namespace

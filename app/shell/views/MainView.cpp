@@ -1,10 +1,17 @@
 #include "app/shell/views/MainView.h"
 
 #include "app/dictation/capture/AudioInputDeviceManager.h"
+#include "app/integrations/ContactsService.h"
+#include "app/onboarding/flow/DictationPlacement.h"
 #include "app/settings/views/SettingsView.h"
 #include "app/shell/AppState.h"
+#include "app/shell/DIContainer.h"
+#include "app/styles/views/SettingsStylePages.h"
+#include "base/Clock.h"
 #include "base/MainExecutor.h"
 #include "platform/accessibility/Accessibility.h"
+#include "platform/screens/ReduceMotion.h"
+#include "platform/screens/X11Screens.h"
 #include "platform/workspace/Workspace.h"
 
 namespace orv {
@@ -57,12 +64,25 @@ void MainView::openSettings() {
                                         Workspace::shared(),
                                         MainExecutor::shared(),
                                         {},
-                                        [self] {
-                                          if (self)
-                                            self->state_.signOut();
-                                        },
+                                        {},
                                         {},
                                         SettingsView::projectVersion()};
+  // The services are made only when a page needs them.
+  environment.services.appState = &state_;
+  environment.services.apiClient = [] { return &DIContainer::shared().apiClient(); };
+  environment.services.integrations = [] { return &DIContainer::shared().integrationManager(); };
+  environment.services.contacts = [] { return &ContactsService::shared(); };
+  environment.services.anyScreenHasNotch = [] { return anyScreenHasNotch(X11Screens::shared()); };
+  SettingsStore* store = &state_.settings();
+  auto appStyles = [store](SettingsView&) -> QWidget* {
+    return SettingsStylePages::appStylesPage({*store, DIContainer::shared().integrationManager(),
+                                              Clock::system(), ReduceMotion::isOn()});
+  };
+  environment.pages[SettingsCategory::aiPrompt] = appStyles;
+  environment.pages[SettingsCategory::learnFromWriting] = appStyles;
+  environment.pages[SettingsCategory::styles] = [](SettingsView&) -> QWidget* {
+    return SettingsStylePages::stylesPage();
+  };
   // Until the sidebar exists the pane's close button leads back to the main window.
   SettingsView::Options options{settingsCategory_, std::nullopt,
                                 settingsCategory_ == SettingsCategory::termsOfUse ||

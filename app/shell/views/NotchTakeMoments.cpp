@@ -21,7 +21,7 @@ NotchMomentController& NotchTakeMoments::controller() {
     SettingsStore& settings = SettingsStore::standard();
     controller_ = std::make_unique<NotchMomentController>(NotchMomentController::Environment{
         *screens_, MainExecutor::shared(), Clock::system(), NotificationCenter::defaultCenter(),
-        settings, WorkerPool::shared(), std::make_shared<VoiceSampleImporter>(settings),
+        settings, WorkerPool::shared(), std::make_shared<VoiceSampleImporter>(),
         NotchMomentWindow::factory(Clock::system(), MainExecutor::shared(),
                                    &NotchMomentWindow::clipboardText),
         &NotchPillController::isVisible, &ReduceMotion::isOn});

@@ -4,6 +4,8 @@
 #include "app/dictation/panel/views/LocalUndoKeyFilter.h"
 #include "app/dictation/panel/views/QtTakeAlerts.h"
 #include "app/dictation/panel/views/WindowTakePanel.h"
+#include "app/meetings/prompt/views/MeetingPromptWindow.h"
+#include "app/meetings/views/OpenFinishedMeetingNote.h"
 #include "app/notices/DictationGateNoticeController.h"
 #include "app/notices/NoticeActions.h"
 #include "app/notices/PillNudgeController.h"
@@ -11,9 +13,11 @@
 #include "app/notices/views/NoticeCardWindow.h"
 #include "app/notices/views/PromptCardWindow.h"
 #include "app/onboarding/flow/DictationPlacement.h"
+#include "app/shell/AppMeetingCoordinator.h"
 #include "app/shell/DIContainer.h"
 #include "app/shell/FollowUpServices.h"
 #include "app/shell/views/ContainerPanelSources.h"
+#include "app/shell/views/MeetingSetupAlertBox.h"
 #include "app/shell/views/NotchTakeMoments.h"
 #include "app/shell/views/NotchTakePill.h"
 #include "base/Clock.h"
@@ -75,6 +79,13 @@ void showNoticesOnTheDesktop() {
   prompt.screens = &X11Screens::shared();
   prompt.makePanel = PromptCardWindow::factory(main, clock, reduceMotion);
   PillPromptController::shared().configure(std::move(prompt));
+}
+
+// The meeting prompt hangs from the notch; the setup status is a message box.
+void showMeetingPromptOnTheDesktop() {
+  AppMeetingCoordinator::shared().configure(
+      {&X11Screens::shared(), MeetingPromptWindow::factory(Clock::system()), showMeetingSetupAlert,
+       [](std::int64_t noteID) { openFinishedMeetingNote(noteID); }});
 }
 
 // Each take of the application is shown in a floating panel window of its own, and in a pill
@@ -163,10 +174,15 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
                                  : MeetingProjectReviewActionKey::meetingProjectReviewAction();
   };
   menu.teachMyVoice = [this] { delivery_->moments.openTeach(); };
+  menu.googleMeetSetup = [] {
+    MainExecutor::shared().post([] { GoogleMeetRecordingCoordinator::shared().showSetupStatus(); });
+  };
+  menu.previewMeetingPrompt = [] { GoogleMeetRecordingCoordinator::shared().preview(); };
   // Linux screens have no camera housing: the primary screen carries a virtual notch.
   menu.anyScreenHasNotch = [] { return anyScreenHasNotch(X11Screens::shared()); };
   window_ = std::make_unique<MainWindow>(*appState_, settings, std::move(menu), uiSnapshot_);
   showNoticesOnTheDesktop();
+  showMeetingPromptOnTheDesktop();
   NoticeActions::setActivateApplication([window = window_.get()] {
     window->showNormal();
     window->raise();
@@ -184,6 +200,7 @@ OrvindleMacApp::~OrvindleMacApp() {
   PillNudgeController::shared().configure({});
   DictationGateNoticeController::shared().configure({});
   PillPromptController::shared().configure({});
+  AppMeetingCoordinator::shared().configure({});
   window_.reset();
   appState_.reset();
   if (workspace_ && &Workspace::shared() == workspace_.get())

@@ -114,18 +114,16 @@ AppStyleGuidesView::AppStyleGuidesView(Environment environment, QWidget* parent)
       transition_(new AppTileTransition(env_.clock, env_.reduceMotion, this)) {
   if (!env_.exampleCount)
     env_.exampleCount = [](const std::string& key) {
-      return PersonalStyleStore::shared().isEnabled()
-                 ? int(PersonalStyleStore::shared().examples(key, SIZE_MAX).size())
-                 : 0;
+      return PersonalStyleStore::shared().exampleCount(key);
     };
   if (!env_.isPersonalStyleEnabled)
     env_.isPersonalStyleEnabled = [&settings = env_.settings] {
-      return PersonalStyleStore(settings).isEnabled();
+      return isPersonalStyleEnabled(settings);
     };
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(24);
-  page->addWidget(new PersonalStyleSettingsSection(this));
+  page->addWidget(new PersonalStyleSettingsSection({&env_.settings}, this));
   sectionsColumn_ = new QVBoxLayout;
   sectionsColumn_->setContentsMargins(0, 0, 0, 0);
   page->addLayout(sectionsColumn_);
@@ -288,18 +286,8 @@ QWidget* AppStyleGuidesView::makeSection(const Section& section) {
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  auto* title =
-      new QLabel(QString::fromStdString(AppTileGroups::title(section.group)).toUpper(), box);
-  title->setObjectName("sectionTitle");
-  QFont font = Palette::captionMedium();
-  font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-  title->setFont(font);
-  title->setContentsMargins(4, 0, 0, 0);
-  title->setAccessibleDescription("heading");
-  QPalette tertiary = title->palette();
-  tertiary.setColor(QPalette::WindowText, Palette::textTertiary.resolved(Palette::isDark(*box)));
-  title->setPalette(tertiary);
-  column->addWidget(title);
+  column->addWidget(PersonalStyleSettingsSection::heading(
+      QString::fromStdString(AppTileGroups::title(section.group)).toUpper(), box));
 
   auto* gridHost = new QWidget(box);
   auto* grid = new AppTileGridLayout(gridHost);

@@ -71,7 +71,7 @@ protected:
   std::shared_ptr<SerialQueue> traceQueue = std::make_shared<SerialQueue>("trace");
   TraceLog trace{[path = traceFile] { return std::optional(path); }, traceQueue, clock};
   PersonStyleStore personStyles{*settings};
-  PersonalStyleStore personalStyles{*settings};
+  PersonalStyleStore personalStyles{tempFolder("personal-style"), *settings};
   CodingWindowWords windowWords;
   VoiceService::PersonRewrite personRewrite;
   std::shared_ptr<VoiceService> voice;

@@ -6,6 +6,7 @@
 #include "app/dictation/text/CloudFailed.h"
 #include "app/dictation/transcription/TraceLog.h"
 #include "app/meetings/actions/SpokenTimeParser.h"
+#include "app/styles/PersonalStyleStore.h"
 #include "base/Log.h"
 #include "base/ManualClock.h"
 #include "platform/accessibility/ScriptedAccessibility.h"
@@ -1028,6 +1029,62 @@ TEST_F(TakeDeliveryTest, TheRewriteIsTakenBackWithinTenSeconds) {
     controller->dismissPanel();
     clock.runPending();
   }
+}
+
+// The user's style is learnt from the destination field: read at the start of a matched take,
+// watched after the paste, and no longer watched once the rewrite is taken back.
+class StyleLearningTakeTest : public TakeDeliveryTest {
+public:
+  StyleLearningTakeTest() {
+    workspace.setFrontmost(Workspace::Application{"Notes", "org.gnome.Notes", 42});
+    auto env = deliveryEnvironment();
+    env.workspace = &workspace;
+    env.styleObserver = &observer;
+    controller = std::make_shared<Controller>(env);
+  }
+  // The controller watches this fixture's workspace: it goes first.
+  ~StyleLearningTakeTest() override { controller.reset(); }
+  using Snapshot = FocusedFieldReader::Snapshot;
+  static Snapshot fieldHolding(const std::string& text) {
+    return {FocusedFieldReader::Status::read, text, std::int64_t(text.size()), 0};
+  }
+  PersonalStyleStore store{folder.path() / "style", settings, clock};
+  std::vector<std::int32_t> startReads, watchReads;
+  StyleEditObserver observer{
+      {clock, clock, settings, store,
+       [this](std::int32_t pid, auto done) {
+         startReads.push_back(pid);
+         done(fieldHolding("Dear Sam, thanks for the notes from this morning. "));
+       },
+       [this](std::int32_t pid, auto done) {
+         watchReads.push_back(pid);
+         done(fieldHolding("Dear Sam, Styled words."));
+       },
+       &accessibility, &workspace}};
+};
+
+TEST_F(StyleLearningTakeTest, TheTakeStartReadsTheFieldAndThePasteIsWatched) {
+  controller->showPanel(FloatingPanelMode::standard, false); // a plain take reads nothing
+  clock.runPending();
+  settings.set(PersonalStyleStore::enabledKey, false);
+  controller->showPanel(FloatingPanelMode::standard, true);
+  clock.runPending();
+  EXPECT_TRUE(startReads.empty());
+  settings.remove(PersonalStyleStore::enabledKey);
+  controller->showPanel(FloatingPanelMode::standard, true);
+  clock.runPending();
+  EXPECT_EQ(startReads, std::vector<std::int32_t>{42});
+  const auto examples = store.examples("org.gnome.Notes", 3);
+  ASSERT_EQ(examples.size(), 1u);
+  EXPECT_EQ(examples[0].styled, "Dear Sam, thanks for the notes from this morning.");
+  controller->dismissPanel();
+  clock.runPending();
+
+  styledDelivery("raw words", "Styled words.");
+  EXPECT_EQ(watchReads, std::vector<std::int32_t>{42});
+  EXPECT_TRUE(observer.isWatching());
+  EXPECT_TRUE(controller->undoLastTake());
+  EXPECT_FALSE(observer.isWatching());
 }
 
 // Each delivery counts the streak; a rewritten matched take arms the not-you offer for its undo

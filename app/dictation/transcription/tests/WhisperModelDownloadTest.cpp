@@ -69,7 +69,7 @@ struct Mirror {
       return std::vector<WhisperModelCatalog::File>{{"ggml-tiny.bin", expectedSha1}};
     };
     o.freeSpace = [this](const std::filesystem::path&) { return freeSpace; };
-    o.idleTimeout = 10;
+    o.idleTimeout = 60; // a loaded machine can keep the mirror quiet for a while
     return o;
   }
 

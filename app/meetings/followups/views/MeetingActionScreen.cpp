@@ -1,7 +1,7 @@
 #include "app/meetings/followups/views/MeetingActionScreen.h"
 
-#include "app/dictation/take/views/AppIconBadge.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
+#include "app/meetings/followups/views/AppIconBadgeView.h"
 #include "app/meetings/panel/views/MeetingPanelStyle.h"
 #include "app/meetings/panel/views/MeetingSymbolView.h"
 
@@ -19,25 +19,6 @@ namespace {
 
 using Style = MeetingPanelStyle;
 using OutcomeKind = MeetingActionRunner::Outcome::Kind;
-
-// The action's app badge at a fixed size.
-class BadgeView : public QWidget {
-public:
-  BadgeView(MeetingAction::App app, double size, QWidget* parent)
-      : QWidget(parent), badge_{app, size} {
-    setFixedSize(int(size), int(size));
-    setAccessibleName(QString::fromStdString(badge_.accessibleName()));
-  }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    badge_.paint(p, QRectF(rect()).center());
-  }
-
-private:
-  AppIconBadge badge_;
-};
 
 // The capsule that carries the action out: accent while it can run, raised and "Done" once
 // done, a turning arc in place of the symbol while it runs.
@@ -165,7 +146,7 @@ QWidget* MeetingActionScreen::header() {
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(12);
-  line->addWidget(new BadgeView(action_.app, 28, row), 0, Qt::AlignVCenter);
+  line->addWidget(new AppIconBadgeView(action_.app, 28, row), 0, Qt::AlignVCenter);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(1);
   headline_ = wrapping(Style::label("", 18, Style::textPrimary(), QFont::DemiBold));

@@ -1,9 +1,9 @@
 #include "app/meetings/followups/views/NoteIntentPreview.h"
 
-#include "app/dictation/take/views/AppIconBadge.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/meetings/followups/NoteIntentApps.h"
 #include "app/meetings/followups/NoteIntentDraftCard.h"
+#include "app/meetings/followups/views/AppIconBadgeView.h"
 #include "app/meetings/followups/views/NoteGoogleCalendarConnection.h"
 #include "app/meetings/panel/views/MeetingPanelStyle.h"
 
@@ -21,23 +21,6 @@ namespace orv {
 namespace {
 
 using Style = MeetingPanelStyle;
-
-class PreviewBadge : public QWidget {
-public:
-  PreviewBadge(MeetingAction::App app, QWidget* parent) : QWidget(parent), badge_{app, 22} {
-    setFixedSize(22, 22);
-    setAccessibleName(QString::fromStdString(badge_.accessibleName()));
-  }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    badge_.paint(p, QRectF(rect()).center());
-  }
-
-private:
-  AppIconBadge badge_;
-};
 
 QLabel* selectable(QLabel* label) {
   label->setWordWrap(true);
@@ -109,7 +92,7 @@ void NoteIntentPreview::rebuild() {
   const MeetingAction::App shown = shownApp();
   auto* header = new QHBoxLayout;
   header->setSpacing(8);
-  header->addWidget(new PreviewBadge(shown, this));
+  header->addWidget(new AppIconBadgeView(shown, 22, this));
   title_ = Style::label(QString::fromStdString(MeetingAction::displayName(shown) + " preview"), 15,
                         Style::textPrimary(), QFont::DemiBold);
   title_->setObjectName("previewTitle");

@@ -10,6 +10,7 @@
 #include "app/notch/views/NotchMomentView.h"
 #include "app/notch/views/NotchMomentWindow.h"
 #include "app/notch/views/TeachVoiceContent.h"
+#include "app/styles/PersonalStyleStore.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
 #include "platform/screens/X11Screens.h"
@@ -68,8 +69,9 @@ protected:
   ManualClock clock_;
   NotificationCenter notifications_{clock_};
   std::unique_ptr<SettingsStore> settings_ = test::freshSettings();
-  std::shared_ptr<VoiceSampleImporter> importer_ =
-      std::make_shared<VoiceSampleImporter>(*settings_);
+  PersonalStyleStore styles_{test::tempFolder("styles"), *settings_, clock_};
+  std::shared_ptr<VoiceSampleImporter> importer_ = std::make_shared<VoiceSampleImporter>(
+      VoiceSampleImporter::Environment{&styles_, {}, &clock_});
   std::optional<std::string> pasteboard_;
   std::unique_ptr<X11Screens> screens_;
   std::unique_ptr<NotchMomentController> moments_;

@@ -17,6 +17,7 @@
 #include "app/onboarding/flow/views/OnboardingStageCard.h"
 #include "app/onboarding/flow/views/OnboardingStreakPage.h"
 #include "app/onboarding/flow/views/OnboardingTransitionEffect.h"
+#include "app/onboarding/flow/views/PlacementDemoStage.h"
 #include "app/onboarding/flow/views/SpeedRaceStageView.h"
 #include "app/onboarding/flow/views/StreakStageView.h"
 #include "app/onboarding/scenes/views/OnboardingIntelligenceColumn.h"
@@ -358,6 +359,9 @@ QWidget* OnboardingContainerView::makeScene(OnboardingStep step) {
   switch (step) {
   case OnboardingStep::perms:
     scene = new OrvindleWaveBars(geometry_.waveBarsHeight(), OnboardingColors::accent());
+    break;
+  case OnboardingStep::placement:
+    scene = new PlacementDemoStage(env_.settings, env_.clock, env_.main);
     break;
   case OnboardingStep::style:
     scene = new OnboardingIntelligenceLeftScene(

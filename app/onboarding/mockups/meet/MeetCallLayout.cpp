@@ -1,5 +1,7 @@
 #include "app/onboarding/mockups/meet/MeetCallLayout.h"
 
+#include "app/onboarding/mockups/LetterboxFit.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,12 +15,8 @@ double meetLerp(double from, double to, double f) {
 } // namespace
 
 MeetCallLayout::Fit MeetCallLayout::fit(double width, double height) {
-  // A zero (or negative, or NaN) side draws nothing and nothing divides by the scale.
-  if (!(width > 0) || !(height > 0))
-    return {0, {width > 0 ? width / 2 : 0, height > 0 ? height / 2 : 0, 0, 0}};
-  const double s = std::min(width / canvasWidth, height / canvasHeight);
-  const double w = canvasWidth * s, h = canvasHeight * s;
-  return {s, {(width - w) / 2, (height - h) / 2, w, h}};
+  const LetterboxFit fit = LetterboxFit::of(width, height, canvasWidth, canvasHeight);
+  return {fit.scale, fit.canvas};
 }
 
 bool MeetCallLayout::panelOpen(const AppScreenState& state) {

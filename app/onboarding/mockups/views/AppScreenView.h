@@ -13,6 +13,7 @@
 
 namespace orv {
 
+class ClaudeScreen;
 class MeetScreen;
 class WhatsAppScreen;
 
@@ -24,7 +25,7 @@ public:
   static constexpr QSizeF designCanvas{1200, 720};
 
   // Screens that move between states (the video call) run on `clock`; the chat screen's read
-  // mark runs on `clock` and `main` while the view is on screen.
+  // mark and the AI-chat screen's reply run on `clock` and `main` while the view is on screen.
   AppScreenView(AppScreenKind kind, AppScreenState state, QWidget* parent = nullptr,
                 Clock& clock = Clock::system(), Executor& main = MainExecutor::shared());
   ~AppScreenView() override;
@@ -41,10 +42,6 @@ public:
   // The mail screen with its animations as `motion` has them at `now`.
   static void paintMail(QPainter& painter, const QRectF& rect, const AppScreenState& state,
                         const GmailMotion& motion, TimePoint now);
-  // The plain canvas a kind shows until its own screen is drawn: the typed text in a message
-  // field with its caret and dictation cue, and once sent, the text as a sent message.
-  static void paintPlainScreen(QPainter& painter, const QRectF& rect, AppScreenKind kind,
-                               const AppScreenState& state);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -56,6 +53,7 @@ private:
   AppScreenState state_;
   std::unique_ptr<MeetScreen> meet_;
   WhatsAppScreen* whatsApp_ = nullptr; // the chat kind's live screen, filling the view
+  ClaudeScreen* claude_ = nullptr;     // the AI-chat kind's live screen, likewise
   Clock& clock_;
   GmailMotion mailMotion_;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <system_error>
 
 namespace orv {
@@ -14,17 +15,25 @@ using Transcript = MeetingHandoff::Transcript;
 // The meeting services of a stop, scripted, with every call written to `events`.
 struct RecordedMeetingServices final : MeetingHandoff::Services {
   std::vector<std::string>& events;
-  MeetRoster fresh;
+  MeetingHandoff::Roster fresh;
+  bool holdRoster = false;
+  std::function<void()> heldRoster;
+  Outcome<std::monostate> started = Outcome<std::monostate>::success({});
   Outcome<MeetingHandoff::Recording> recording =
       Outcome<MeetingHandoff::Recording>::success({"/m/mic.m4a", "/m/system.m4a", 600, false});
   WindowOutcome windows{{}, {}, true, 0, {}};
   Outcome<Transcript> built = Outcome<Transcript>::success({{}, "[00:01] 🙋 You: Hi", 1, 0});
-  std::optional<MeetRoster> rosterAtBuild;
+  std::optional<MeetingHandoff::Roster> rosterAtBuild;
 
   explicit RecordedMeetingServices(std::vector<std::string>& e) : events(e) {}
-  MeetRoster readRoster() override {
+  Outcome<std::monostate> startCapture() override {
+    events.push_back("start capture");
+    return started;
+  }
+  void readRoster(std::function<void(MeetingHandoff::Roster)> done) override {
     events.push_back("roster");
-    return fresh;
+    auto answer = [this, done] { done(fresh); };
+    holdRoster ? void(heldRoster = answer) : answer();
   }
   void showProcessing() override { events.push_back("processing"); }
   void detachLiveConsumers() override { events.push_back("detach live"); }
@@ -38,7 +47,7 @@ struct RecordedMeetingServices final : MeetingHandoff::Services {
     events.push_back("finish windows");
     done(windows);
   }
-  void buildTranscript(const MeetingHandoff::Recording&, const MeetRoster& roster,
+  void buildTranscript(const MeetingHandoff::Recording&, const MeetingHandoff::Roster& roster,
                        const WindowOutcome&,
                        std::function<void(Outcome<Transcript>)> done) override {
     events.push_back("build");
@@ -65,7 +74,7 @@ struct CountingPanel final : MeetingHandoff::ReviewPanel {
 };
 
 struct Handoff {
-  bool capturing = false, recording = false, token = false;
+  bool capturing = false, recording = false, token = false, transcripts = false;
   std::vector<std::string> shown;
   std::vector<std::string> events;
   int abandoned = 0;
@@ -82,6 +91,7 @@ struct Handoff {
         [this] { ++abandoned; }};
     env.services = &services;
     env.main = &clock;
+    env.canMakeTranscripts = [this] { return transcripts; };
     env.trace = [this](const std::string& line) { events.push_back("trace " + line); };
     env.deliverNotification = [this](const std::string& t, const std::string& b) {
       events.push_back("notify " + t + " | " + b);
@@ -124,7 +134,7 @@ TEST(MeetingHandoff, StartRefusalsInOrder) {
       {"finishing a meeting: silent", false, true, true, true, {}},
       {"dictation records, signed in", false, false, true, true, {busyText}},
       {"dictation records, signed out", false, false, true, false, {busyText}},
-      {"token stored", false, false, false, true, {unavailable}},
+      {"token stored, no transcripts here", false, false, false, true, {unavailable}},
       {"no token", false, false, false, false, {setup}},
   };
   for (const auto& r : rows) {
@@ -136,7 +146,53 @@ TEST(MeetingHandoff, StartRefusalsInOrder) {
     h.token = r.token;
     EXPECT_FALSE(h.handoff.startMeetingRecording());
     EXPECT_EQ(h.shown, r.shown);
+    EXPECT_TRUE(h.events.empty());
   }
+}
+
+TEST(MeetingHandoff, AStartWhereTranscriptsCanBeMadeStartsTheCapture) {
+  Handoff h;
+  h.token = h.transcripts = true;
+  h.handoff.meetingRoster = {{"Old"}, std::nullopt, {}};
+  EXPECT_TRUE(h.handoff.startMeetingRecording());
+  EXPECT_EQ(h.events, (std::vector<std::string>{"start capture", "trace recording started"}));
+  EXPECT_TRUE(h.shown.empty());
+  EXPECT_TRUE(h.handoff.meetingRoster.others.empty());
+  // A capture that fails to start leaves the message to the caller.
+  Handoff failing;
+  failing.token = failing.transcripts = true;
+  failing.services.started = Outcome<std::monostate>::failure(
+      std::make_exception_ptr(std::runtime_error("no microphone")));
+  EXPECT_FALSE(failing.handoff.startMeetingRecording());
+  EXPECT_EQ(failing.events, std::vector<std::string>{"start capture"});
+  EXPECT_TRUE(failing.shown.empty());
+}
+
+TEST(MeetingHandoff, TheTranscriptWaitsForALateRoster) {
+  Handoff h;
+  h.capturing = true;
+  h.services.holdRoster = true;
+  h.services.fresh = {{"Ann"}, std::nullopt, {"ann"}};
+  h.stop();
+  EXPECT_EQ(h.events.back(), "finish windows");
+  ASSERT_TRUE(h.services.heldRoster);
+  h.services.heldRoster();
+  EXPECT_EQ(h.events.back(), "note step");
+  EXPECT_EQ(h.services.rosterAtBuild->others, std::vector<std::string>{"Ann"});
+  h.clock.advanceSeconds(MeetingHandoff::rosterWait); // no second build
+  EXPECT_EQ(h.notes.size(), 1u);
+
+  // A roster that never comes: the kept one is used after the wait.
+  Handoff stuck;
+  stuck.capturing = true;
+  stuck.services.holdRoster = true;
+  stuck.handoff.meetingRoster = {{"Kept"}, std::nullopt, {}};
+  stuck.stop();
+  stuck.clock.advanceSeconds(MeetingHandoff::rosterWait - 0.1);
+  EXPECT_EQ(stuck.events.back(), "finish windows");
+  stuck.clock.advanceSeconds(0.1);
+  EXPECT_EQ(stuck.events.back(), "note step");
+  EXPECT_EQ(stuck.services.rosterAtBuild->others, std::vector<std::string>{"Kept"});
 }
 
 TEST(MeetingHandoff, NotificationsReachTheRequests) {
@@ -362,10 +418,10 @@ TEST(MeetingHandoff, TheReviewPanelOpensOnlyForTheSameSessionWithCards) {
   EXPECT_EQ(none.handoff.endLiveMeetingSession(), nullptr);
 }
 
-TEST(MeetRoster, MergingKeepsKeptNamesFirstAndAddsNewOnesOnce) {
+TEST(MeetingHandoff, RosterMergingKeepsKeptNamesFirstAndAddsNewOnesOnce) {
   struct Row {
     const char* name;
-    MeetRoster kept, fresh, merged;
+    MeetingHandoff::Roster kept, fresh, merged;
   };
   const std::vector<Row> rows = {
       {"case-only difference is not added",
@@ -381,7 +437,7 @@ TEST(MeetRoster, MergingKeepsKeptNamesFirstAndAddsNewOnesOnce) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
-    EXPECT_EQ(MeetRoster::merging(r.kept, r.fresh), r.merged);
+    EXPECT_EQ(MeetingHandoff::mergedRoster(r.kept, r.fresh), r.merged);
   }
 }
 

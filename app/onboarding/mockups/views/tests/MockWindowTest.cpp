@@ -17,6 +17,7 @@
 #include "app/onboarding/mockups/views/KitMeetIcon.h"
 #include "app/onboarding/mockups/views/KitWhatsAppIcon.h"
 #include "app/onboarding/mockups/views/Omnibox.h"
+#include "app/onboarding/mockups/views/tests/MockScreenTest.h"
 #include "app/shell/views/tests/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "platform/screens/ReduceMotion.h"
@@ -50,19 +51,8 @@ private:
   AppScreenFrame frame_;
 };
 
-class MockWindow : public ::testing::Test {
+class MockWindow : public MockScreenTest {
 protected:
-  static void SetUpTestSuite() {
-    testing::XvfbSession::ensure();
-    testing::pinDejaVuFonts();
-  }
-  void SetUp() override {
-    ReduceMotion::setReader([] { return false; });
-  }
-  void TearDown() override {
-    ReduceMotion::setReader([] { return false; });
-  }
-
   static AppScreenFrame frozen(AppScreenKind kind, double at, bool autoSend = true) {
     AppScreenPlayer player(
         {kind, "Running ten minutes late, start without me", 0.3, false, {}, autoSend, true, at});
@@ -299,23 +289,25 @@ TEST_F(MockWindow, StillPlayersAreToldTheirPhaseOnceAndNotTicked) {
   EXPECT_EQ(told, std::vector<P>{P::sent});
 }
 
-TEST_F(MockWindow, PlainScreenShowsTypedTextCaretAndSentMark) {
+TEST_F(MockWindow, AiChatKindDrawsItsOwnScreen) {
   RecordingPaintDevice device(600, 360);
   {
     QPainter p(&device);
     AppScreenView::paint(p, QRectF(0, 0, 600, 360), AppScreenKind::claude,
                          {"Hello there", true, true, false});
   }
-  EXPECT_TRUE(device.drew("Hello there"));
-  EXPECT_FALSE(device.drew("Sent"));
+  EXPECT_TRUE(device.drew("Claude"));
+  EXPECT_TRUE(device.visibleTexts().join(' ').contains("Hello there"));
+  EXPECT_FALSE(device.drew("How can I help you today?"));
   device.clear();
   {
     QPainter p(&device);
     AppScreenView::paint(p, QRectF(0, 0, 600, 360), AppScreenKind::claude,
                          {"Hello there", false, true, true});
   }
-  EXPECT_TRUE(device.drew("Hello there"));
-  EXPECT_TRUE(device.drew("Sent"));
+  // Sent: the prompt in its bubble and the empty docked composer.
+  EXPECT_TRUE(device.visibleTexts().join(' ').contains("Hello there"));
+  EXPECT_TRUE(device.drew("Reply to Claude…"));
   EXPECT_DOUBLE_EQ(AppScreenView::scale(QSizeF(600, 600)), 0.5);
   EXPECT_DOUBLE_EQ(AppScreenView::scale(QSizeF(1, 1)), 0.01);
 }

@@ -17,6 +17,7 @@
 #include "app/onboarding/mockups/mail/views/GmailSnack.h"
 #include "app/onboarding/mockups/views/AppScreenPlayer.h"
 #include "app/onboarding/mockups/views/AppScreenView.h"
+#include "app/onboarding/mockups/views/tests/MockScreenTest.h"
 #include "app/shell/views/tests/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "platform/screens/ReduceMotion.h"
@@ -36,19 +37,8 @@ using Look = GmailMotion::Look;
 constexpr const char* gmailTakeText =
     "Hi Hannah, the revised kitchen quote is attached with the extra circuits included";
 
-class GmailScreenTest : public ::testing::Test {
+class GmailScreenTest : public MockScreenTest {
 protected:
-  static void SetUpTestSuite() {
-    testing::XvfbSession::ensure();
-    testing::pinDejaVuFonts();
-  }
-  void SetUp() override {
-    ReduceMotion::setReader([] { return false; });
-  }
-  void TearDown() override {
-    ReduceMotion::setReader([] { return false; });
-  }
-
   // What the canvas draws for `state` at the design size with `look`.
   static void record(RecordingPaintDevice& device, const AppScreenState& state, const Look& look) {
     QPainter p(&device);

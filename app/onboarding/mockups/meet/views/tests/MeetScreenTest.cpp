@@ -17,6 +17,7 @@
 #include "app/onboarding/mockups/meet/views/MeetSolo.h"
 #include "app/onboarding/mockups/views/AppScreenPlayer.h"
 #include "app/onboarding/mockups/views/AppScreenView.h"
+#include "app/onboarding/mockups/views/tests/MockScreenTest.h"
 #include "app/shell/views/tests/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "platform/screens/ReduceMotion.h"
@@ -60,19 +61,8 @@ QImage meetRender(const QSize& size, const std::function<void(QPainter&)>& draw)
   return image;
 }
 
-class MeetScreenTest : public ::testing::Test {
+class MeetScreenTest : public MockScreenTest {
 protected:
-  static void SetUpTestSuite() {
-    testing::XvfbSession::ensure();
-    testing::pinDejaVuFonts();
-  }
-  void SetUp() override {
-    ReduceMotion::setReader([] { return false; });
-  }
-  void TearDown() override {
-    ReduceMotion::setReader([] { return false; });
-  }
-
   ManualClock clock_;
 };
 

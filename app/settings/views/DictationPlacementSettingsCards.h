@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/onboarding/flow/DictationPlacement.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace orv {
+
+class PlacementPreviewLoop;
+class SettingsStore;
+
+// One placement card: the preview, the title and description, the no-notch note while it is
+// disabled, and the selection mark.
+class PlacementChoiceCard : public QAbstractButton {
+  Q_OBJECT
+public:
+  PlacementChoiceCard(DictationPlacement option, bool isSelected, bool isEnabled, double loopDelay,
+                      std::function<void()> onSelect, QWidget* parent = nullptr);
+  DictationPlacement option() const { return option_; }
+  bool isSelected() const { return isSelected_; }
+  PlacementPreviewLoop* preview() const { return preview_; }
+  QSize sizeHint() const override;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+private:
+  DictationPlacement option_;
+  bool isSelected_;
+  PlacementPreviewLoop* preview_;
+  bool hovered_ = false;
+};
+
+// The Notch and Centre pill cards over "dictationPlacement".
+class DictationPlacementSettingsCards : public QWidget {
+  Q_OBJECT
+public:
+  DictationPlacementSettingsCards(SettingsStore& settings, bool notchPresent,
+                                  QWidget* parent = nullptr);
+  // The pill without a notch whatever is stored; else the pill exactly for "pill".
+  static DictationPlacement placementInEffect(bool notchPresent,
+                                              const std::optional<std::string>& stored);
+  PlacementChoiceCard* card(DictationPlacement option) const;
+
+private:
+  void rebuild();
+
+  SettingsStore& settings_;
+  bool notchPresent_;
+};
+
+} // namespace orv

@@ -1,0 +1,529 @@
+// The settings pane's own pages over a real application state: the delete-account sheet, the
+// Account page's flows against a running orvindle-server, the profile photo, the placement
+// cards and theme, the Plug-ins page over a scripted integration manager and address book, and
+// screenshots of the four pages on the private X server.
+#include "app/backend/APIClient.h"
+#include "app/backend/AuthResponse.h"
+#include "app/backend/KeychainManager.h"
+#include "app/backend/LoginRequest.h"
+#include "app/backend/SignupRequest.h"
+#include "app/backend/UserResponse.h"
+#include "app/dictation/capture/AudioInputDeviceManager.h"
+#include "app/integrations/ContactsService.h"
+#include "app/integrations/IntegrationManager.h"
+#include "app/integrations/tests/RecordingIntegrationPlugin.h"
+#include "app/settings/views/DeleteAccountSheet.h"
+#include "app/settings/views/DictationPlacementSettingsCards.h"
+#include "app/settings/views/PlacementPreviewLoop.h"
+#include "app/settings/views/SettingsToggle.h"
+#include "app/settings/views/SettingsView.h"
+#include "app/shell/ProfileImageCodec.h"
+#include "app/shell/tests/TestAppState.h"
+#include "app/shell/views/tests/WidgetScreenshot.h"
+#include "app/shell/views/tests/XvfbSession.h"
+#include "base/ManualClock.h"
+#include "base/WorkerPool.h"
+#include "base/tests/RunUntil.h"
+#include "platform/accessibility/ScriptedAccessibility.h"
+#include "platform/audio/ScriptedAudioSystem.h"
+#include "platform/keychain/ScriptedSecretStore.h"
+#include "platform/screens/ReduceMotion.h"
+#include "platform/workspace/ScriptedWorkspace.h"
+#include "server/tests/ServerProcess.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <future>
+
+namespace orv {
+namespace {
+
+using PluginState = IntegrationConnectionState;
+
+bool pagesOnPrivateDisplay() {
+  if (!QCoreApplication::instance()) {
+    testing::XvfbSession::withAccessibilityBus();
+    testing::XvfbSession::ensure();
+  }
+  return QGuiApplication::platformName() == "xcb";
+}
+
+// An address book that answers as scripted.
+class ScriptedAddressBook : public ContactDirectory {
+public:
+  bool readable() override { return reachable; }
+  Listing list(const std::string&) override {
+    Listing listing;
+    listing.reachable = reachable;
+    if (reachable)
+      listing.contacts = contacts;
+    return listing;
+  }
+  bool reachable = true;
+  std::vector<Contact> contacts;
+};
+
+class SettingsPagesTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    pagesOnPrivateDisplay();
+    ReduceMotion::setReader([] { return true; });
+    app.settings->set(IntegrationManager::legacyGoogleCleanupKey, true);
+  }
+  void TearDown() override {
+    ReduceMotion::setReader([] { return false; });
+  }
+
+  std::unique_ptr<SettingsView> makePane(SettingsCategory category,
+                                         std::function<void()> onDismiss = {}) {
+    SettingsView::Environment environment{
+        *app.settings, devices, accessibility, workspace, clock, {}, {}, {}, std::nullopt};
+    environment.services.appState = app.state.get();
+    environment.services.apiClient = [this] { return client.get(); };
+    environment.services.integrations = [this] { return manager.get(); };
+    environment.services.contacts = [this] { return &contacts; };
+    environment.services.anyScreenHasNotch = [this] { return notch; };
+    environment.services.choosePhotoFile = [this](QWidget*) { return chosenPhoto; };
+    auto pane = std::make_unique<SettingsView>(
+        std::move(environment),
+        SettingsView::Options{category, std::nullopt, false, std::move(onDismiss)});
+    pane->resize(900, 900);
+    return pane;
+  }
+  void useManager() {
+    IntegrationEnvironment e;
+    e.keychain = &keychain;
+    e.defaults = app.settings.get();
+    e.main = &clock;
+    e.background = &pool;
+    std::vector<std::shared_ptr<IntegrationPlugin>> plugins{
+        std::make_shared<testing::RecordingIntegrationPlugin>(
+            "apple_calendar", IntegrationCategory::calendar, PluginState::disconnected,
+            "Apple Calendar"),
+        std::make_shared<testing::RecordingIntegrationPlugin>(
+            "google_calendar", IntegrationCategory::calendar, PluginState::disconnected,
+            "Google Calendar"),
+        std::make_shared<testing::RecordingIntegrationPlugin>(
+            "microsoft_calendar", IntegrationCategory::calendar, PluginState::disconnected,
+            "Microsoft Calendar"),
+        std::make_shared<testing::RecordingIntegrationPlugin>("gmail", IntegrationCategory::email,
+                                                              PluginState::disconnected, "Gmail"),
+        std::make_shared<testing::RecordingIntegrationPlugin>(
+            "outlook_email", IntegrationCategory::email, PluginState::disconnected,
+            "Outlook Email"),
+        std::make_shared<testing::RecordingIntegrationPlugin>(
+            "whatsapp", IntegrationCategory::messaging, PluginState::disconnected, "WhatsApp")};
+    manager = std::make_unique<IntegrationManager>(
+        e, [plugins](const IntegrationEnvironment&) { return plugins; });
+  }
+  // Runs posted work and the queued redraws.
+  void settle() {
+    for (int i = 0; i < 5; ++i) {
+      clock.runPending();
+      QCoreApplication::processEvents();
+    }
+  }
+
+  ManualClock clock;
+  testing::TestAppState app{clock, "orv-settings-pages"};
+  ScriptedAudioSystem audio;
+  AudioInputDeviceManager devices{audio, *app.settings, clock};
+  ScriptedAccessibility accessibility;
+  ScriptedWorkspace workspace;
+  ScriptedSecretStore secrets;
+  KeychainManager keychain{secrets, "com.orvindle.settings-pages"};
+  WorkerPool pool{2};
+  std::unique_ptr<APIClient> client;
+  std::unique_ptr<IntegrationManager> manager;
+  std::shared_ptr<ScriptedAddressBook> book = std::make_shared<ScriptedAddressBook>();
+  ContactsService contacts{book};
+  bool notch = true;
+  std::optional<std::string> chosenPhoto;
+};
+
+TEST_F(SettingsPagesTest, DeleteSheetConfirmsOnlyTheWordAndKeepsItsCancelEnabled) {
+  const std::pair<const char*, bool> words[] = {
+      {"delete", true},   {"  Delete\n", true}, {"DELETE", true},     {"\tdelete ", true},
+      {"de lete", false}, {"deletes", false},   {"delete it", false}, {"", false}};
+  for (const auto& [word, confirmed] : words)
+    EXPECT_EQ(DeleteAccountSheet::isConfirmed(word), confirmed) << '"' << word << '"';
+
+  int cancels = 0, deletes = 0;
+  DeleteAccountSheet sheet(
+      {"delete", "Server said no", true, {}, [&] { ++cancels; }, [&] { ++deletes; }});
+  sheet.show();
+  EXPECT_TRUE(sheet.errorLine()->isVisible()) << "an error present at opening shows at once";
+  EXPECT_EQ(sheet.errorLine()->text(), "Server said no");
+  EXPECT_TRUE(sheet.spinner()->isVisible());
+  EXPECT_FALSE(sheet.deleteButton()->isEnabled()) << "the spinner blocks a second press";
+  sheet.deleteButton()->click();
+  EXPECT_EQ(deletes, 0);
+  EXPECT_TRUE(sheet.keepButton()->isEnabled());
+  EXPECT_TRUE(sheet.field()->isEnabled());
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(&sheet, &escape);
+  EXPECT_EQ(cancels, 1) << "Escape keeps the account while deleting";
+  sheet.setIsDeleting(false);
+  EXPECT_TRUE(sheet.deleteButton()->isEnabled());
+  QTest::keyClick(sheet.field(), Qt::Key_Return);
+  EXPECT_EQ(deletes, 0) << "Return in the field presses nothing";
+  sheet.deleteButton()->click();
+  EXPECT_EQ(deletes, 1);
+  sheet.setText("de lete");
+  EXPECT_FALSE(sheet.deleteButton()->isEnabled());
+}
+
+class AccountPageAgainstServer : public SettingsPagesTest {
+protected:
+  void SetUp() override {
+    SettingsPagesTest::SetUp();
+    folder = app.dir / "server";
+    std::filesystem::create_directories(folder);
+    backend = std::make_unique<test::ServerProcess>(
+        std::vector<std::string>{"--port", "0", "--db", (folder / "db.sqlite3").string(),
+                                 "--argon2-ops", "1", "--argon2-mem", "8192"},
+        folder);
+    auto port = backend->waitForPort();
+    ASSERT_TRUE(port) << backend->output();
+    APIClient::Configuration c;
+    c.baseURL = "http://127.0.0.1:" + std::to_string(*port) + "/functions/v1/orvindle-api";
+    client = std::make_unique<APIClient>(c, keychain, pool, clock);
+  }
+  void TearDown() override {
+    client.reset();
+    SettingsPagesTest::TearDown();
+  }
+  // Signs up, keeps the token as the application does and establishes the session.
+  std::string signUp(const std::string& email) {
+    std::promise<Outcome<AuthResponse>> reply;
+    client->post<AuthResponse>(
+        "/api/auth/signup", SignupRequest{email, "Passw0rd!", "Ada", true},
+        [&](Outcome<AuthResponse> r) { reply.set_value(std::move(r)); }, false);
+    auto r = reply.get_future().get();
+    EXPECT_TRUE(r.ok()) << APIClient::describe(r.error());
+    if (!r.ok())
+      return {};
+    keychain.save(r.value().token, KeychainManager::tokenKey);
+    app.state->establishSession(r.value().user);
+    return r.value().token;
+  }
+  bool tokenWorks(const std::string& token) {
+    keychain.save(token, KeychainManager::tokenKey);
+    std::promise<Outcome<UserResponse>> me;
+    client->get<UserResponse>("/api/auth/me",
+                              [&](Outcome<UserResponse> r) { me.set_value(std::move(r)); });
+    return me.get_future().get().ok();
+  }
+  bool logsIn(const std::string& email) {
+    std::promise<Outcome<AuthResponse>> reply;
+    client->post<AuthResponse>(
+        "/api/auth/login", LoginRequest{email, "Passw0rd!"},
+        [&](Outcome<AuthResponse> r) { reply.set_value(std::move(r)); }, false);
+    return reply.get_future().get().ok();
+  }
+
+  std::filesystem::path folder;
+  std::unique_ptr<test::ServerProcess> backend;
+};
+
+TEST_F(AccountPageAgainstServer, SignOutPostsLogoutAndSignsOutLocally) {
+  const std::string token = signUp("ada@example.com");
+  ASSERT_FALSE(token.empty());
+  auto pane = makePane(SettingsCategory::account);
+  EXPECT_EQ(pane->findChild<QPushButton*>("replayOnboarding"), nullptr);
+  pane->performSignOut();
+  ASSERT_TRUE(test::runUntil(clock, [&] { return !app.state->user(); }));
+  EXPECT_FALSE(app.state->isAuthenticated());
+  EXPECT_FALSE(tokenWorks(token)) << "the server ended the session";
+}
+
+TEST_F(AccountPageAgainstServer, SignOutWithTheServerDownStillSignsOut) {
+  ASSERT_FALSE(signUp("bo@example.com").empty());
+  backend.reset();
+  auto pane = makePane(SettingsCategory::account);
+  pane->performSignOut();
+  ASSERT_TRUE(test::runUntil(clock, [&] { return !app.state->user(); }));
+}
+
+TEST_F(AccountPageAgainstServer, DeletionNeedsTheWordThenDeletesAndCloses) {
+  ASSERT_FALSE(signUp("cy@example.com").empty());
+  int dismissed = 0;
+  auto pane = makePane(SettingsCategory::account, [&] { ++dismissed; });
+  pane->show();
+  pane->findChild<QPushButton*>("deleteAccount")->click();
+  ASSERT_NE(pane->deleteAccountSheet(), nullptr);
+
+  pane->setDeleteConfirmationText("de lete");
+  pane->confirmAccountDeletion();
+  settle();
+  EXPECT_EQ(pane->state().deleteAccountError, "Type delete to confirm.");
+  EXPECT_FALSE(pane->state().isDeletingAccount);
+  EXPECT_TRUE(logsIn("cy@example.com")) << "nothing was sent";
+
+  pane->setDeleteConfirmationText("  Delete\n");
+  pane->confirmAccountDeletion();
+  EXPECT_TRUE(pane->state().isDeletingAccount);
+  EXPECT_EQ(pane->state().deleteAccountError, "");
+  EXPECT_FALSE(pane->deleteAccountSheet()->deleteButton()->isEnabled());
+  ASSERT_TRUE(test::runUntil(clock, [&] { return dismissed == 1; }));
+  EXPECT_FALSE(app.state->user());
+  EXPECT_FALSE(logsIn("cy@example.com"));
+}
+
+TEST_F(AccountPageAgainstServer, AFailedDeletionShowsItsTextAndCancelClearsIt) {
+  ASSERT_FALSE(signUp("di@example.com").empty());
+  backend.reset();
+  auto pane = makePane(SettingsCategory::account);
+  pane->show();
+  pane->setShowDeleteAccountConfirmation(true);
+  pane->setDeleteConfirmationText("delete");
+  pane->confirmAccountDeletion();
+  ASSERT_TRUE(test::runUntil(clock, [&] { return !pane->state().isDeletingAccount; }));
+  EXPECT_FALSE(pane->state().deleteAccountError.empty());
+  EXPECT_TRUE(app.state->user()) << "still signed in";
+  EXPECT_TRUE(pane->deleteAccountSheet()->errorLine()->isVisible());
+  EXPECT_TRUE(pane->deleteAccountSheet()->deleteButton()->isEnabled());
+  pane->cancelAccountDeletion();
+  EXPECT_EQ(pane->state().deleteConfirmationText, "");
+  EXPECT_EQ(pane->state().deleteAccountError, "");
+  EXPECT_FALSE(pane->state().showDeleteAccountConfirmation);
+}
+
+TEST_F(SettingsPagesTest, ProfilePhotoIsSquaredRefusedOverTheCapsAndRemoved) {
+  const auto photo = app.dir / "wide.png";
+  QImage wide(4000, 1000, QImage::Format_RGB32);
+  wide.fill(Qt::blue);
+  ASSERT_TRUE(wide.save(QString::fromStdString(photo.string()), "PNG"));
+  auto pane = makePane(SettingsCategory::general);
+  EXPECT_EQ(pane->findChild<QLabel*>("accountName")->text(), "Your account");
+  chosenPhoto = photo.string();
+  pane->chooseProfilePhoto();
+  auto stored = app.settings->bytes("userProfileImage");
+  ASSERT_TRUE(stored);
+  QImage square;
+  ASSERT_TRUE(square.loadFromData(stored->data.data(), int(stored->data.size()), "PNG"));
+  EXPECT_EQ(square.size(), QSize(512, 512));
+  ASSERT_TRUE(app.state->profileImage());
+
+  // Larger than the decoder takes: refused before it is read.
+  const auto huge = app.dir / "huge.png";
+  std::filesystem::copy_file(photo, huge);
+  std::filesystem::resize_file(huge, ProfileImageCodec::maxBytes + 1);
+  EXPECT_FALSE(pane->useProfilePhotoFile(huge.string()));
+  EXPECT_EQ(app.settings->bytes("userProfileImage")->data, stored->data);
+
+  pane->removeProfilePhoto();
+  EXPECT_FALSE(app.settings->bytes("userProfileImage"));
+  EXPECT_FALSE(app.state->profileImage());
+}
+
+TEST_F(SettingsPagesTest, PlacementCardsFollowTheStoredValueAndTheNotch) {
+  struct PlacementCase {
+    std::optional<std::string> stored;
+    bool notch;
+    DictationPlacement selected;
+  };
+  const PlacementCase cases[] = {
+      {"notch", true, DictationPlacement::notch}, {"pill", true, DictationPlacement::pill},
+      {"other", true, DictationPlacement::notch}, {std::nullopt, true, DictationPlacement::notch},
+      {"notch", false, DictationPlacement::pill}, {"pill", false, DictationPlacement::pill},
+      {"other", false, DictationPlacement::pill}, {std::nullopt, false, DictationPlacement::pill}};
+  for (const auto& c : cases) {
+    if (c.stored)
+      app.settings->set("dictationPlacement", *c.stored);
+    else
+      app.settings->remove("dictationPlacement");
+    notch = c.notch;
+    auto pane = makePane(SettingsCategory::appearance);
+    auto* cards = pane->findChild<DictationPlacementSettingsCards*>();
+    ASSERT_NE(cards, nullptr);
+    const std::string what = c.stored.value_or("absent") + (c.notch ? "/notch" : "/no notch");
+    EXPECT_EQ(cards->card(DictationPlacement::notch)->isSelected(),
+              c.selected == DictationPlacement::notch)
+        << what;
+    EXPECT_EQ(cards->card(DictationPlacement::notch)->isEnabled(), c.notch) << what;
+    EXPECT_TRUE(cards->card(DictationPlacement::pill)->isEnabled()) << what;
+    EXPECT_EQ(cards->card(DictationPlacement::notch)->findChild<QLabel*>("noNotchNote") != nullptr,
+              !c.notch)
+        << what;
+    EXPECT_EQ(app.settings->string("dictationPlacement"), c.stored) << "reading writes nothing";
+  }
+  notch = true;
+  app.settings->remove("dictationPlacement");
+  auto pane = makePane(SettingsCategory::appearance);
+  auto* cards = pane->findChild<DictationPlacementSettingsCards*>();
+  cards->card(DictationPlacement::pill)->click();
+  EXPECT_EQ(app.settings->string("dictationPlacement"), "pill");
+  EXPECT_TRUE(cards->card(DictationPlacement::pill)->isSelected());
+  cards->card(DictationPlacement::notch)->click();
+  EXPECT_EQ(app.settings->string("dictationPlacement"), "notch");
+}
+
+TEST_F(SettingsPagesTest, PreviewLoopCurveAndItsStillLevel) {
+  EXPECT_DOUBLE_EQ(PlacementPreviewLoop::levelAt(0), 0.12);
+  // Resting for the half cycle where the swell's sine is negative.
+  EXPECT_DOUBLE_EQ(PlacementPreviewLoop::levelAt(5.0), 0.12);
+  for (double t = 0; t < 14; t += 0.09) {
+    EXPECT_GE(PlacementPreviewLoop::levelAt(t), 0.12);
+    EXPECT_LE(PlacementPreviewLoop::levelAt(t), 0.78 + 1e-9);
+  }
+  PlacementPreviewLoop loop(DictationPlacement::pill, true, 1.6);
+  loop.show(); // reduce motion is on in these tests
+  EXPECT_DOUBLE_EQ(loop.level(), 0.4);
+  EXPECT_FALSE(loop.isRunning());
+}
+
+TEST_F(SettingsPagesTest, ThemeOptionsWriteThePreference) {
+  for (const char* raw : {"light", "system", "dark"}) {
+    auto pane = makePane(SettingsCategory::appearance);
+    auto* option = pane->findChild<QAbstractButton*>(QString("themeOption-") + raw);
+    ASSERT_NE(option, nullptr) << raw;
+    option->click();
+    EXPECT_EQ(app.settings->string("themePreference"), raw);
+    EXPECT_EQ(rawValue(app.state->themePreference()), raw);
+    settle();
+    EXPECT_TRUE(pane->findChild<QAbstractButton*>(QString("themeOption-") + raw)->isChecked());
+  }
+}
+
+QAbstractButton* pluginSwitch(SettingsView& pane) {
+  return pane.page()->findChild<QAbstractButton*>("pluginSwitch");
+}
+
+TEST_F(SettingsPagesTest, PluginSwitchesAndExplainersWriteTheirKeys) {
+  useManager();
+  auto pane = makePane(SettingsCategory::plugins);
+  EXPECT_EQ(pane->state().pluginSection, "Calendar");
+  EXPECT_EQ(pane->page()->findChild<QWidget*>("howItWorks"), nullptr) << "switch off: no explainer";
+  pluginSwitch(*pane)->click();
+  settle();
+  EXPECT_EQ(app.settings->boolValue("calendarPluginEnabled"), true);
+  std::vector<std::string> rows;
+  for (auto* row : pane->page()->findChildren<QFrame*>())
+    if (row->objectName().startsWith("integrationRow-"))
+      rows.push_back(row->objectName().mid(15).toStdString());
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{"apple_calendar", "google_calendar", "microsoft_calendar"}));
+  ASSERT_NE(pane->page()->findChild<QWidget*>("howItWorks"), nullptr);
+  pane->page()->findChild<QPushButton*>("closeHowItWorks")->click();
+  settle();
+  EXPECT_EQ(app.settings->boolValue("howItWorksCalendarDismissed"), true);
+  EXPECT_EQ(pane->page()->findChild<QWidget*>("howItWorks"), nullptr);
+  EXPECT_FALSE(app.settings->boolean("howItWorksEmailDismissed").has_value());
+
+  pane->setPluginSection("Email");
+  pluginSwitch(*pane)->click();
+  settle();
+  EXPECT_EQ(app.settings->boolValue("emailPluginEnabled"), true);
+  EXPECT_NE(pane->page()->findChild<QWidget*>("howItWorks"), nullptr) << "the others stay";
+  EXPECT_NE(pane->page()->findChild<QFrame*>("integrationRow-gmail"), nullptr);
+  EXPECT_EQ(pane->page()->findChild<QFrame*>("integrationRow-whatsapp"), nullptr);
+  pluginSwitch(*pane)->click();
+  settle();
+  EXPECT_EQ(app.settings->boolValue("emailPluginEnabled"), false);
+  EXPECT_EQ(pane->page()->findChild<QWidget*>("howItWorks"), nullptr) << "off hides it";
+
+  auto fresh = makePane(SettingsCategory::plugins);
+  EXPECT_FALSE(fresh->state().showHowItWorksCalendar);
+  EXPECT_TRUE(fresh->state().calendarPluginEnabled);
+}
+
+// Which rows show the badge and which the "Set Default" button.
+std::pair<std::vector<std::string>, std::vector<std::string>> defaultMarks(SettingsView& pane) {
+  std::vector<std::string> badges, buttons;
+  for (auto* row : pane.page()->findChildren<QFrame*>()) {
+    if (!row->objectName().startsWith("integrationRow-"))
+      continue;
+    const std::string id = row->objectName().mid(15).toStdString();
+    if (row->findChild<QLabel*>("defaultBadge"))
+      badges.push_back(id);
+    if (row->findChild<QPushButton*>("setDefault"))
+      buttons.push_back(id);
+  }
+  return {badges, buttons};
+}
+
+TEST_F(SettingsPagesTest, DefaultBadgeMovesWithConnectSetDefaultAndDisconnect) {
+  useManager();
+  app.settings->set("calendarPluginEnabled", true);
+  app.settings->set("defaultEmailPlugin", "gmail");
+  app.settings->set("defaultCalendarPlugin", "google_calendar"); // not connected: no badge
+  auto pane = makePane(SettingsCategory::plugins);
+  using Ids = std::vector<std::string>;
+  EXPECT_EQ(defaultMarks(*pane), std::make_pair(Ids{}, Ids{}));
+  auto flip = [&](const char* id) {
+    pane->page()
+        ->findChild<QFrame*>(QString("integrationRow-") + id)
+        ->findChild<QAbstractButton*>("connectionSwitch")
+        ->click();
+    settle();
+  };
+  flip("apple_calendar"); // the only connected calendar becomes the default
+  EXPECT_EQ(defaultMarks(*pane), std::make_pair(Ids{"apple_calendar"}, Ids{}));
+  flip("microsoft_calendar");
+  EXPECT_EQ(defaultMarks(*pane), std::make_pair(Ids{"apple_calendar"}, Ids{"microsoft_calendar"}));
+  pane->page()
+      ->findChild<QFrame*>("integrationRow-microsoft_calendar")
+      ->findChild<QPushButton*>("setDefault")
+      ->click();
+  settle();
+  EXPECT_EQ(app.settings->string("defaultCalendarPlugin"), "microsoft_calendar");
+  EXPECT_EQ(defaultMarks(*pane), std::make_pair(Ids{"microsoft_calendar"}, Ids{"apple_calendar"}));
+  flip("microsoft_calendar"); // disconnecting the default empties its key
+  EXPECT_EQ(app.settings->string("defaultCalendarPlugin"), "");
+  EXPECT_EQ(defaultMarks(*pane), std::make_pair(Ids{}, Ids{"apple_calendar"}));
+  app.settings->set("defaultCalendarPlugin", "google_calendar");
+  pane->refreshPage();
+  EXPECT_EQ(defaultMarks(*pane), std::make_pair(Ids{}, Ids{"apple_calendar"}))
+      << "a stored default of an unconnected plugin shows no badge";
+  EXPECT_EQ(app.settings->string("defaultEmailPlugin"), "gmail") << "calendar rows leave mail";
+}
+
+TEST_F(SettingsPagesTest, ContactsCountShowsOnceTheAddressBooksAnswer) {
+  for (int i = 0; i < 3; ++i)
+    book->contacts.push_back(
+        {"id" + std::to_string(i), "Name" + std::to_string(i), "", {}, {}, "", std::nullopt});
+  book->reachable = false;
+  auto pane = makePane(SettingsCategory::plugins);
+  pane->setPluginSection("Contacts");
+  EXPECT_FALSE(pane->state().contactsLocalEnabled);
+  pluginSwitch(*pane)->click();
+  settle();
+  EXPECT_FALSE(pane->state().contactsLocalEnabled) << "none reachable keeps it off";
+  book->reachable = true;
+  pluginSwitch(*pane)->click();
+  settle();
+  EXPECT_TRUE(pane->state().contactsLocalEnabled);
+  auto* count = pane->page()->findChild<QLabel*>("contactsCount");
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->text(), "3 contacts available");
+}
+
+TEST_F(SettingsPagesTest, TheFourPagesDrawOnThePrivateDisplay) {
+  if (!pagesOnPrivateDisplay())
+    GTEST_SKIP() << "needs the private X server (ctest runs each test alone)";
+  useManager();
+  app.settings->set("calendarPluginEnabled", true);
+  for (auto [category, name] : {std::pair{SettingsCategory::account, "settings-account"},
+                                {SettingsCategory::general, "settings-general-photo"},
+                                {SettingsCategory::appearance, "settings-appearance"},
+                                {SettingsCategory::plugins, "settings-plugins"}}) {
+    auto pane = makePane(category);
+    pane->show();
+    settle();
+    EXPECT_TRUE(testing::rendersSomething(*pane, name)) << name;
+  }
+}
+
+} // namespace
+} // namespace orv

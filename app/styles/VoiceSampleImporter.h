@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace orv {
+
+class Executor;
+class OnDeviceStyleModel;
+class Pasteboard;
+class PersonalStyleStore;
+
+// Learns the user's voice from a sample of their writing, pasted or dropped on the teach card:
+// the sample becomes pasted style examples, and the on-device model describes the voice (the
+// rule-built description stands in when it cannot).
+class VoiceSampleImporter {
+public:
+  static constexpr std::size_t minimumCharacters = 40;
+  static constexpr std::size_t sampleCharacters = 3000; // what the model sees
+  static constexpr long responseTokens = 160;
+  static constexpr std::size_t shortestDescription = 12;
+  // Files larger than this are not read as a sample.
+  static constexpr std::size_t maximumFileBytes = 4 * 1024 * 1024;
+  static constexpr const char* fallbackProfile = "Saved as examples of how you write.";
+
+  struct Outcome {
+    std::int64_t pieces = 0;
+    std::string profile;
+    bool byModel = false;
+    bool operator==(const Outcome&) const = default;
+  };
+  enum class Failure { tooShort, nothingStored, styleOff };
+  // The teach card's text for a failure.
+  static std::string message(Failure failure);
+  using Result = std::variant<Outcome, Failure>;
+
+  using ModelSource = std::function<std::shared_ptr<OnDeviceStyleModel>()>;
+  // Absent parts: the shared store, the shared model and the main executor.
+  struct Environment {
+    PersonalStyleStore* store = nullptr;
+    ModelSource model;
+    Executor* main = nullptr;
+  };
+  VoiceSampleImporter() = default;
+  explicit VoiceSampleImporter(Environment environment) : env_(std::move(environment)) {}
+  virtual ~VoiceSampleImporter() = default;
+
+  // Calls `done` once, on the main executor (at once for a failure).
+  virtual void importText(const std::string& text, std::function<void(Result)> done);
+
+  // The text of a regular file of at most maximumFileBytes: a PDF's text layer (nothing without
+  // one), a rich-text document's text, else the bytes as UTF-8 or Latin-1; nothing for anything
+  // else (a FIFO or device is never opened for reading, bytes with NUL are not text).
+  static std::optional<std::string> readText(const std::filesystem::path& file);
+  // The pasteboard's plain text, trimmed; nothing when there is none.
+  static std::optional<std::string> pasteboardText(const Pasteboard& pasteboard);
+  // The model's description of the voice in `sample`, or nothing; `done` runs on any thread.
+  static void describeVoice(std::shared_ptr<OnDeviceStyleModel> model, const std::string& sample,
+                            std::function<void(std::optional<std::string>)> done);
+  static const std::string& instructions();
+  static std::string prompt(const std::string& sample);
+
+private:
+  PersonalStyleStore& store() const;
+  Environment env_;
+};
+
+} // namespace orv

@@ -1,0 +1,48 @@
+#include "app/styles/views/SettingsStylePages.h"
+
+#include "app/dictation/take/views/Palette.h"
+#include "app/settings/views/SettingsCard.h"
+#include "app/settings/views/SettingsView.h"
+#include "app/styles/views/AppStyleGuidesView.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace orv {
+
+QWidget* SettingsStylePages::appStylesPage(const Environment& environment) {
+  auto* page = new QWidget;
+  auto* column = SettingsView::pageColumn(page, 24);
+  column->addWidget(SettingsView::pageHeader(
+      "Apps",
+      std::string("Pick an app to set how loose or how direct its dictation is written, and to "
+                  "sign into the account behind it. Instant dictation stays raw, and a browser "
+                  "tab falls back to general cleanup, because a tab's app name says nothing "
+                  "about what is in it.")));
+  column->addWidget(new AppStyleGuidesView({environment.settings,
+                                            environment.integrations,
+                                            environment.clock,
+                                            environment.reduceMotion,
+                                            {},
+                                            {}},
+                                           page));
+  return page;
+}
+
+QWidget* SettingsStylePages::stylesPage() {
+  auto* page = new QWidget;
+  auto* column = SettingsView::pageColumn(page, 24);
+  column->addWidget(SettingsView::pageHeader(
+      "Styles", std::string("Choose how each app writes when you hold \u2318 with fn, or let it "
+                            "learn each app's style from messages you paste in. It all runs on "
+                            "this Mac with Apple Intelligence.")));
+  auto* placeholder = new SettingsCard(page);
+  placeholder->setObjectName("stylesSettingsPlaceholder");
+  placeholder->column(22, 0)->addWidget(
+      SettingsView::textLabel("People's writing styles are not available yet.", 14, QFont::Normal,
+                              Palette::textSecondary, placeholder->content()));
+  column->addWidget(placeholder);
+  return page;
+}
+
+} // namespace orv
