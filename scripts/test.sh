@@ -7,10 +7,12 @@ cd "$root"
 
 jobs="$(nproc)"
 # The test build has its own folder and light optimisation without debug information: it
-# compiles much faster, and the run command's optimised build in build/ is left alone.
+# compiles much faster, and the run command's optimised build in build/ is left alone. The
+# benchmarks are built and run by scripts/bench.sh, not here.
 build="${ORV_BUILD_DIR:-$root/build-test}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O1" -DCMAKE_C_FLAGS_RELEASE="-O1" -DORV_IPC_TEST_PEERS=ON
+  -DCMAKE_CXX_FLAGS_RELEASE="-O1" -DCMAKE_C_FLAGS_RELEASE="-O1" -DORV_IPC_TEST_PEERS=ON \
+  -DORV_BUILD_BENCH=OFF
 cmake --build "$build" -j "$jobs"
 
 # Tests start their own private daemons (keyring, audio, X server) where they need one.

@@ -1,13 +1,9 @@
 #include "app/meetings/followups/NoteIntentDraftCard.h"
 
 #include "base/InternetDateTime.h"
-
-#include <unicode/datefmt.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
+#include "base/LocalDateTimeText.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace orv {
 namespace {
@@ -123,15 +119,10 @@ std::string NoteIntentDraftCard::displayTime(const std::string& text) {
   const auto seconds = parseInternetDateTime(text);
   if (!seconds)
     return text;
-  std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
-      icu::DateFormat::kMedium, icu::DateFormat::kShort, icu::Locale::getDefault()));
-  if (!format)
-    return text;
-  icu::UnicodeString shown;
-  format->format(static_cast<UDate>(*seconds * 1000.0), shown);
-  std::string utf8;
-  shown.toUTF8String(utf8);
-  return utf8;
+  const auto moment = WallTime(
+      std::chrono::duration_cast<WallTime::duration>(std::chrono::duration<double>(*seconds)));
+  const std::string shown = mediumDateShortTime(moment);
+  return shown.empty() ? text : shown;
 }
 
 } // namespace orv

@@ -10,11 +10,9 @@
 #include "app/notes/NotesCacheManager.h"
 #include "app/shell/hotkeys/MeetingHandoff.h"
 #include "base/AtomicFile.h"
+#include "base/LocalDateTimeText.h"
 #include "base/NotificationCenter.h"
 #include "platform/paste/Pasteboard.h"
-
-#include <unicode/datefmt.h>
-#include <unicode/unistr.h>
 
 #include <cmath>
 #include <system_error>
@@ -105,16 +103,7 @@ MeetingNoteStep::people(const std::string& ownerFallback, const std::vector<std:
 }
 
 std::string MeetingNoteStep::cardTitle(WallTime now) {
-  std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
-      icu::DateFormat::kMedium, icu::DateFormat::kShort, icu::Locale::getDefault()));
-  icu::UnicodeString text;
-  if (format) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
-    format->format(static_cast<UDate>(ms.count()), text);
-  }
-  std::string utf8;
-  text.toUTF8String(utf8);
-  return "Meeting " + utf8;
+  return "Meeting " + mediumDateShortTime(now);
 }
 
 void MeetingNoteStep::run(MeetingNoteInput input, Finished finished) {
