@@ -33,6 +33,7 @@ std::string placementCardTitle(DictationPlacement option) {
 
 PlacementChoiceCard::PlacementChoiceCard(DictationPlacement option, bool isSelected, bool isEnabled,
                                          double loopDelay, std::function<void()> onSelect,
+                                         SettingsStore& settings, Clock& clock, Executor& main,
                                          QWidget* parent)
     : QAbstractButton(parent), option_(option), isSelected_(isSelected) {
   setObjectName(QString::fromStdString("placementCard-" + DictationPlacements::rawValue(option)));
@@ -49,8 +50,7 @@ PlacementChoiceCard::PlacementChoiceCard(DictationPlacement option, bool isSelec
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(16);
   column->setAlignment(Qt::AlignTop);
-  preview_ = new PlacementPreviewLoop(option, isEnabled, loopDelay, this);
-  preview_->setMinimumHeight(120);
+  preview_ = new PlacementPreviewLoop(option, isEnabled, loopDelay, settings, clock, main, this);
   if (!isEnabled) {
     auto* faded = new QGraphicsOpacityEffect(preview_);
     faded->setOpacity(0.4);
@@ -133,8 +133,10 @@ void PlacementChoiceCard::leaveEvent(QEvent*) {
 }
 
 DictationPlacementSettingsCards::DictationPlacementSettingsCards(SettingsStore& settings,
-                                                                 bool notchPresent, QWidget* parent)
-    : QWidget(parent), settings_(settings), notchPresent_(notchPresent) {
+                                                                 bool notchPresent, Clock& clock,
+                                                                 Executor& main, QWidget* parent)
+    : QWidget(parent), settings_(settings), notchPresent_(notchPresent), clock_(clock),
+      main_(main) {
   setObjectName("DictationPlacementSettingsCards");
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
@@ -178,7 +180,7 @@ void DictationPlacementSettingsCards::rebuild() {
           DictationPlacements::store(option, settings_);
           rebuild();
         },
-        this);
+        settings_, clock_, main_, this);
     row->addWidget(card, 1, Qt::AlignTop);
     ++index;
   }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/onboarding/flow/DictationPlacement.h"
+#include "base/Clock.h"
+#include "base/MainExecutor.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -19,8 +21,10 @@ class SettingsStore;
 class PlacementChoiceCard : public QAbstractButton {
   Q_OBJECT
 public:
+  // The preview animates on `clock` and `main` and binds "dictationPlacement" in `settings`.
   PlacementChoiceCard(DictationPlacement option, bool isSelected, bool isEnabled, double loopDelay,
-                      std::function<void()> onSelect, QWidget* parent = nullptr);
+                      std::function<void()> onSelect, SettingsStore& settings, Clock& clock,
+                      Executor& main, QWidget* parent = nullptr);
   DictationPlacement option() const { return option_; }
   bool isSelected() const { return isSelected_; }
   PlacementPreviewLoop* preview() const { return preview_; }
@@ -43,6 +47,8 @@ class DictationPlacementSettingsCards : public QWidget {
   Q_OBJECT
 public:
   DictationPlacementSettingsCards(SettingsStore& settings, bool notchPresent,
+                                  Clock& clock = Clock::system(),
+                                  Executor& main = MainExecutor::shared(),
                                   QWidget* parent = nullptr);
   // The pill without a notch whatever is stored; else the pill exactly for "pill".
   static DictationPlacement placementInEffect(bool notchPresent,
@@ -54,6 +60,8 @@ private:
 
   SettingsStore& settings_;
   bool notchPresent_;
+  Clock& clock_;
+  Executor& main_;
 };
 
 } // namespace orv

@@ -1,60 +1,36 @@
 #include "app/settings/views/PlacementPreviewLoop.h"
 
+#include "app/onboarding/flow/views/DictationPlacementScene.h"
 #include "platform/screens/ReduceMotion.h"
 
 #include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QRegion>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 
 namespace orv {
+namespace {
 
-DictationPlacementSceneStandIn::DictationPlacementSceneStandIn(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-}
+constexpr double previewCornerRadius = 12;
 
-void DictationPlacementSceneStandIn::setLevel(double value) {
-  level = value;
-  update();
-}
-
-void DictationPlacementSceneStandIn::paintEvent(QPaintEvent*) {
-  const bool pill = shownPlacement() == DictationPlacement::pill;
-  setAccessibleName(pill ? "Preview: dictation shows in a pill at the bottom centre"
-                         : "Preview: dictation shows in the notch");
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF area = QRectF(rect()).adjusted(10, 10, -10, -10);
-  // The screen.
-  painter.setPen(QPen(QColor(255, 255, 255, 40), 1));
-  painter.setBrush(QColor(30, 34, 44));
-  painter.drawRoundedRect(area, 8, 8);
-  // The take, with bars that follow the level.
-  const double width = area.width() * 0.3, height = std::max(12.0, area.height() * 0.12);
-  const QRectF take = pill ? QRectF(area.center().x() - width / 2,
-                                    area.bottom() - height - area.height() * 0.08, width, height)
-                           : QRectF(area.center().x() - width / 2, area.top(), width, height);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(Qt::black);
-  painter.drawRoundedRect(take, height / 2, height / 2);
-  painter.setBrush(QColor(80, 220, 140));
-  const int bars = 5;
-  for (int i = 0; i < bars; ++i) {
-    const double bar = std::max(2.0, (height - 4) * level * (0.6 + 0.4 * std::sin(i * 1.3 + 1)));
-    const double x = take.center().x() + (i - bars / 2) * 5.0 - 1.5;
-    painter.drawRoundedRect(QRectF(x, take.center().y() - bar / 2, 3, bar), 1.5, 1.5);
-  }
-}
+} // namespace
 
 PlacementPreviewLoop::PlacementPreviewLoop(DictationPlacement placement, bool animates,
-                                           double delay, QWidget* parent)
-    : QWidget(parent), placement_(placement), animates_(animates), delay_(delay),
-      scene_(new DictationPlacementSceneStandIn(this)), timer_(new QTimer(this)) {
+                                           double delay, SettingsStore& settings, Clock& clock,
+                                           Executor& main, QWidget* parent)
+    : QWidget(parent), delay_(delay), animates_(animates), clock_(clock),
+      scene_(new DictationPlacementScene(stillLevel, true, false, QString(), false, placement, true,
+                                         settings, clock, main, this)),
+      timer_(new QTimer(this)) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  scene_->forcedPlacement = placement;
-  scene_->holdsCamera = true;
-  scene_->setLevel(level_);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  setMinimumHeight(heightForWidth(160));
   timer_->setInterval(stepMs);
   connect(timer_, &QTimer::timeout, this, &PlacementPreviewLoop::step);
 }
@@ -64,12 +40,16 @@ double PlacementPreviewLoop::levelAt(double t) {
                     (0.38 + 0.18 * std::sin(5.1 * t) + 0.1 * std::sin(11.3 * t + 1.2));
 }
 
+int PlacementPreviewLoop::heightForWidth(int width) const {
+  return int(std::lround(width / aspectRatio));
+}
+
 bool PlacementPreviewLoop::isRunning() const {
   return timer_->isActive();
 }
 
 void PlacementPreviewLoop::step() {
-  setLevel(levelAt(double(started_.elapsed()) / 1000.0 + delay_));
+  setLevel(levelAt(toSeconds(clock_.now() - started_)));
 }
 
 void PlacementPreviewLoop::setLevel(double value) {
@@ -79,10 +59,11 @@ void PlacementPreviewLoop::setLevel(double value) {
 
 void PlacementPreviewLoop::showEvent(QShowEvent*) {
   if (!animates_ || ReduceMotion::isOn()) {
-    setLevel(0.4);
+    setLevel(stillLevel);
     return;
   }
-  started_.start();
+  // The start lies `delay` seconds back, so the two cards run the same curve apart.
+  started_ = clock_.now() - seconds(delay_);
   step();
   timer_->start();
 }
@@ -92,7 +73,32 @@ void PlacementPreviewLoop::hideEvent(QHideEvent*) {
 }
 
 void PlacementPreviewLoop::resizeEvent(QResizeEvent*) {
-  scene_->setGeometry(rect());
+  // The card's layout gives the width; the height follows it at the preview's ratio.
+  if (const int fitted = heightForWidth(width()); height() != fitted && width() > 0)
+    setFixedHeight(fitted);
+  // The scene sits inside the 1-point edge, clipped to the rounded shape.
+  const QRect inner = rect().adjusted(1, 1, -1, -1);
+  scene_->setGeometry(inner);
+  QPainterPath shape;
+  shape.addRoundedRect(QRectF(0, 0, inner.width(), inner.height()), previewCornerRadius - 1,
+                       previewCornerRadius - 1);
+  scene_->setMask(QRegion(shape.toFillPolygon().toPolygon()));
+}
+
+void PlacementPreviewLoop::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  QPainterPath shape;
+  shape.addRoundedRect(area, previewCornerRadius, previewCornerRadius);
+  painter.fillPath(shape, QColor(0, 0, 0, int(0.35 * 255)));
+  QRadialGradient glow(area.center(), 320);
+  glow.setColorAt(0, QColor(255, 255, 255, int(0.06 * 255)));
+  glow.setColorAt(1, QColor(0, 0, 0, int(0.25 * 255)));
+  painter.fillPath(shape, glow);
+  painter.setPen(QPen(QColor(255, 255, 255, int(0.06 * 255)), 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(shape);
 }
 
 } // namespace orv

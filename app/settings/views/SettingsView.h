@@ -23,6 +23,7 @@ class APIClient;
 class Accessibility;
 class AppState;
 class AudioInputDeviceManager;
+class Clock;
 class ContactsService;
 class DeleteAccountSheet;
 class IntegrationManager;
@@ -71,6 +72,8 @@ public:
       std::function<void()> dismiss;
     };
     Services services;
+    // The time the placement previews animate on; none: the system clock.
+    Clock* clock = nullptr;
   };
   struct Options {
     SettingsCategory initialCategory = SettingsCategory::general;

@@ -102,7 +102,8 @@ QWidget* SettingsView::appearancePage() {
   placementColumn->addWidget(appearanceHeading(
       "Show dictation in", "Choose where it appears while you speak.", placement));
   const bool notch = env_.services.anyScreenHasNotch ? env_.services.anyScreenHasNotch() : true;
-  placementColumn->addWidget(new DictationPlacementSettingsCards(env_.settings, notch, placement));
+  placementColumn->addWidget(new DictationPlacementSettingsCards(
+      env_.settings, notch, env_.clock ? *env_.clock : Clock::system(), env_.main, placement));
   column->addWidget(placement);
 
   auto* theme = new SettingsCard(page);

@@ -389,7 +389,7 @@ QWidget* OnboardingContainerView::makePage(OnboardingStep step) {
   else if (step == OnboardingStep::placement)
     page = new DictationPlacementChoiceCards(env_.settings);
   else if (step == OnboardingStep::style)
-    page = new OnboardingIntelligenceColumn(model_->styleChoices());
+    page = new OnboardingIntelligenceColumn(model_->styleChoices(), env_.clock);
   else if (step == OnboardingStep::speed)
     page = new OnboardingSpeedPage;
   else if (step == OnboardingStep::streak)

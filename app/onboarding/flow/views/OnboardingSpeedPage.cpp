@@ -1,6 +1,7 @@
 #include "app/onboarding/flow/views/OnboardingSpeedPage.h"
 
 #include "app/dictation/take/views/Palette.h"
+#include "app/onboarding/flow/views/CombinedContent.h"
 #include "app/onboarding/flow/views/OnboardingCard.h"
 #include "app/onboarding/flow/views/OnboardingColors.h"
 #include "app/onboarding/flow/views/OnboardingPageKit.h"
@@ -38,7 +39,11 @@ OnboardingCard* OnboardingSpeedPage::speedStat(const QString& figure, const QStr
   card->setContentsMargins(16, 16, 16, 16);
   card->setObjectName("speedStat." + figure);
   card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  auto* column = new QVBoxLayout(card);
+  auto* whole = new QVBoxLayout(card);
+  whole->setContentsMargins(0, 0, 0, 0);
+  auto* content = new CombinedContent;
+  whole->addWidget(content);
+  auto* column = new QVBoxLayout(content);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
   auto* number = OnboardingPageKit::text(figure, Palette::font(34, QFont::Bold),
@@ -47,7 +52,7 @@ OnboardingCard* OnboardingSpeedPage::speedStat(const QString& figure, const QStr
   column->addWidget(number);
   column->addWidget(OnboardingPageKit::text(label, Palette::font(11, QFont::Normal),
                                             OnboardingColors::white(0.6)));
-  // One element for assistive technology: the figure with its label.
+  // One element for assistive technology: the figure with its label (the content is hidden).
   card->setAccessibleName(figure + " " + label);
   return card;
 }

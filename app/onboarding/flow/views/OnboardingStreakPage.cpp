@@ -1,6 +1,7 @@
 #include "app/onboarding/flow/views/OnboardingStreakPage.h"
 
 #include "app/onboarding/flow/OnboardingContainerModel.h"
+#include "app/onboarding/flow/views/CombinedContent.h"
 #include "app/onboarding/flow/views/OnboardingCardStyle.h"
 #include "app/onboarding/flow/views/OnboardingColors.h"
 #include "app/onboarding/flow/views/OnboardingPageKit.h"
@@ -57,7 +58,13 @@ OnboardingStreakPage::Row::Row(const QString& symbol, const QString& title, cons
   setBackgroundRole(QPalette::Window);
   setText(title);
   setAccessibleName(title + ", " + detail);
-  auto* row = new QHBoxLayout(this);
+  // The parts sit in one content that fills the row, hidden from assistive technology: the
+  // row is one element whose name holds the texts they show.
+  auto* whole = new QHBoxLayout(this);
+  whole->setContentsMargins(0, 0, 0, 0);
+  auto* content = new CombinedContent;
+  whole->addWidget(content);
+  auto* row = new QHBoxLayout(content);
   row->setContentsMargins(14, 14, 14, 14);
   row->setSpacing(12);
   QWidget* icon = OnboardingPageKit::iconTile(symbol);
@@ -67,8 +74,7 @@ OnboardingStreakPage::Row::Row(const QString& symbol, const QString& title, cons
   row->addWidget(texts, 1, Qt::AlignVCenter);
   row->addSpacing(8);
   row->addWidget(switch_, 0, Qt::AlignVCenter);
-  for (QWidget* part : {icon, texts, switch_})
-    streakPassClicks(part);
+  streakPassClicks(content);
   connect(this, &QAbstractButton::clicked, this, [this] {
     flipSetting(binding_);
     refresh();

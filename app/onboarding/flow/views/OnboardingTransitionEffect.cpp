@@ -51,6 +51,28 @@ OnboardingTransitionEffect* OnboardingTransitionEffect::enter(QWidget* widget, C
   return effect;
 }
 
+OnboardingTransitionEffect* OnboardingTransitionEffect::enterRising(QWidget* widget, Clock& clock,
+                                                                    const TimingCurve& curve,
+                                                                    double scaleFrom,
+                                                                    double risePoints) {
+  auto* effect = new OnboardingTransitionEffect(clock, true, curve, scaleFrom, widget);
+  effect->setAnchor(Anchor::centre);
+  effect->setRise(risePoints);
+  widget->setGraphicsEffect(effect);
+  return effect;
+}
+
+void OnboardingTransitionEffect::setAnchor(Anchor anchor) {
+  anchor_ = anchor;
+  update();
+}
+
+void OnboardingTransitionEffect::setRise(double points) {
+  rise_ = ReduceMotion::isOn() ? 0 : points;
+  updateBoundingRect();
+  update();
+}
+
 QWidget* OnboardingTransitionEffect::leave(QWidget* widget, Clock& clock, const TimingCurve& curve,
                                            double scaleTo) {
   if (!widget || !widget->parentWidget() || !widget->isVisible() || widget->size().isEmpty())
@@ -85,14 +107,26 @@ double OnboardingTransitionEffect::scale() const {
   return entering_ ? scaleFrom_ + (1 - scaleFrom_) * p : 1 - (1 - scaleFrom_) * p;
 }
 
+double OnboardingTransitionEffect::offsetY() const {
+  const double p = progress_.value(clock_.now());
+  return entering_ ? rise_ * (1 - p) : rise_ * p;
+}
+
+QRectF OnboardingTransitionEffect::boundingRectFor(const QRectF& rect) const {
+  // Room below for the rise (a spring may also overshoot a little above).
+  return rect.adjusted(0, -rise_ * 0.1, 0, rise_);
+}
+
 void OnboardingTransitionEffect::draw(QPainter* painter) {
   QPoint origin;
   const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &origin);
   painter->save();
   painter->setOpacity(painter->opacity() * opacity());
-  // About the leading edge, halfway down.
+  // About the leading edge halfway down, or the centre.
   const QSizeF size = QSizeF(pixmap.size()) / pixmap.devicePixelRatio();
-  const QPointF anchor(origin.x(), origin.y() + size.height() / 2);
+  const QPointF anchor(origin.x() + (anchor_ == Anchor::centre ? size.width() / 2 : 0),
+                       origin.y() + size.height() / 2);
+  painter->translate(0, offsetY());
   painter->translate(anchor);
   painter->scale(scale(), scale());
   painter->translate(-anchor);

@@ -1,10 +1,12 @@
 #include "app/onboarding/scenes/views/OnboardingIntelligenceColumn.h"
 
 #include "app/dictation/take/views/Palette.h"
+#include "app/onboarding/flow/views/FrameTicker.h"
 #include "app/onboarding/flow/views/OnboardingColors.h"
 #include "app/onboarding/flow/views/OnboardingPageKit.h"
 #include "app/onboarding/scenes/views/StyleAppTile.h"
 #include "app/onboarding/scenes/views/StyleStepColors.h"
+#include "platform/screens/ReduceMotion.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -20,6 +22,14 @@ namespace {
 constexpr double columnRowRadius = 12;
 constexpr double columnPresetRadius = 10;
 
+QColor columnBlend(const QColor& from, const QColor& to, double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
+                          float(from.greenF() + (to.greenF() - from.greenF()) * t),
+                          float(from.blueF() + (to.blueF() - from.blueF()) * t),
+                          float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
+}
+
 } // namespace
 
 OnboardingIntelligenceColumn::AppRow::AppRow(OnboardingStyleApp app,
@@ -31,6 +41,15 @@ OnboardingIntelligenceColumn::AppRow::AppRow(OnboardingStyleApp app,
   setObjectName(QString::fromStdString("row." + OnboardingStyleApps::rawValue(app)));
   setAccessibleName(QString::fromStdString(OnboardingStyleApps::title(app)));
   connect(this, &QAbstractButton::clicked, this, [this] { column_.chooseApp(app_); });
+  FrameTicker::shared().add(this, [this] { return !selection_.isSettled(column_.clock_.now()); });
+}
+
+OnboardingIntelligenceColumn::AppRow::~AppRow() {
+  FrameTicker::shared().remove(this);
+}
+
+double OnboardingIntelligenceColumn::AppRow::selection() const {
+  return selection_.value(column_.clock_.now());
 }
 
 QString OnboardingIntelligenceColumn::AppRow::presetTitle() const {
@@ -45,13 +64,14 @@ QSize OnboardingIntelligenceColumn::AppRow::sizeHint() const {
 void OnboardingIntelligenceColumn::AppRow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const bool selected = isChecked();
+  const double selected = std::clamp(selection(), 0.0, 1.0);
   const QRectF frame(rect());
   QPainterPath shape;
   shape.addRoundedRect(frame, columnRowRadius, columnRowRadius);
   painter.fillPath(shape, StyleStepColors::rowFill());
-  const double line = selected ? 1.5 : 1;
-  painter.setPen(QPen(selected ? OnboardingColors::accent() : StyleStepColors::hairline(), line));
+  const double line = 1 + 0.5 * selected;
+  painter.setPen(
+      QPen(columnBlend(StyleStepColors::hairline(), OnboardingColors::accent(), selected), line));
   const double inset = line / 2;
   painter.drawRoundedRect(frame.adjusted(inset, inset, -inset, -inset), columnRowRadius - inset,
                           columnRowRadius - inset);
@@ -63,13 +83,13 @@ void OnboardingIntelligenceColumn::AppRow::paintEvent(QPaintEvent*) {
   painter.drawText(texts, Qt::AlignLeft | Qt::AlignVCenter,
                    QString::fromStdString(OnboardingStyleApps::title(app_)));
   painter.setFont(Palette::font(13, QFont::DemiBold));
-  painter.setPen(selected ? OnboardingColors::accent() : StyleStepColors::mutedLabel());
+  painter.setPen(columnBlend(StyleStepColors::mutedLabel(), OnboardingColors::accent(), selected));
   painter.drawText(texts, Qt::AlignRight | Qt::AlignVCenter, presetTitle());
 }
 
 OnboardingIntelligenceColumn::PresetButton::PresetButton(OnboardingStylePreset preset,
                                                          OnboardingIntelligenceColumn& column)
-    : preset_(preset) {
+    : preset_(preset), column_(column) {
   setCheckable(true);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -80,7 +100,16 @@ OnboardingIntelligenceColumn::PresetButton::PresetButton(OnboardingStylePreset p
   setToolTip(summary);
   setAccessibleName(title + ". " + summary);
   setObjectName(QString::fromStdString("preset." + OnboardingStylePresets::rawValue(preset)));
-  connect(this, &QAbstractButton::clicked, this, [this, &column] { column.choosePreset(preset_); });
+  connect(this, &QAbstractButton::clicked, this, [this] { column_.choosePreset(preset_); });
+  FrameTicker::shared().add(this, [this] { return !fill_.isSettled(column_.clock_.now()); });
+}
+
+OnboardingIntelligenceColumn::PresetButton::~PresetButton() {
+  FrameTicker::shared().remove(this);
+}
+
+double OnboardingIntelligenceColumn::PresetButton::fill() const {
+  return fill_.value(column_.clock_.now());
 }
 
 QSize OnboardingIntelligenceColumn::PresetButton::sizeHint() const {
@@ -90,19 +119,19 @@ QSize OnboardingIntelligenceColumn::PresetButton::sizeHint() const {
 void OnboardingIntelligenceColumn::PresetButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const bool selected = isChecked();
+  const double selected = std::clamp(fill(), 0.0, 1.0);
   QPainterPath shape;
   shape.addRoundedRect(QRectF(rect()), columnPresetRadius, columnPresetRadius);
-  painter.fillPath(shape,
-                   selected ? OnboardingColors::accent() : QColor::fromRgbF(0.16f, 0.16f, 0.19f));
+  painter.fillPath(shape, columnBlend(QColor::fromRgbF(0.16f, 0.16f, 0.19f),
+                                      OnboardingColors::accent(), selected));
   painter.setFont(Palette::font(13, QFont::DemiBold));
-  painter.setPen(selected ? QColor(Qt::black) : OnboardingColors::white(0.85));
+  painter.setPen(columnBlend(OnboardingColors::white(0.85), QColor(Qt::black), selected));
   painter.drawText(rect(), Qt::AlignCenter, text());
 }
 
 OnboardingIntelligenceColumn::OnboardingIntelligenceColumn(OnboardingStyleChoices& choices,
-                                                           QWidget* parent)
-    : QWidget(parent), choices_(choices) {
+                                                           Clock& clock, QWidget* parent)
+    : QWidget(parent), choices_(choices), clock_(clock) {
   setObjectName("OnboardingIntelligenceColumn");
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -131,7 +160,7 @@ OnboardingIntelligenceColumn::OnboardingIntelligenceColumn(OnboardingStyleChoice
   section->addLayout(grid);
   column->addLayout(section);
   refresh();
-  connection_ = choices_.changed.connect([this] { refresh(); });
+  connection_ = choices_.changed.connect([this] { refresh(easing_); });
 }
 
 OnboardingIntelligenceColumn::~OnboardingIntelligenceColumn() {
@@ -149,8 +178,12 @@ OnboardingIntelligenceColumn::presetButton(OnboardingStylePreset preset) const {
 }
 
 void OnboardingIntelligenceColumn::chooseApp(OnboardingStyleApp app) {
-  if (choices_.selectedApp() != app)
+  if (choices_.selectedApp() != app) {
+    // The refresh the change sends eases the selection over.
+    easing_ = true;
     choices_.setSelectedApp(app);
+    easing_ = false;
+  }
   refresh(); // a click on the selected row must not leave it unchecked
 }
 
@@ -161,15 +194,25 @@ void OnboardingIntelligenceColumn::choosePreset(OnboardingStylePreset preset) {
   refresh();
 }
 
-void OnboardingIntelligenceColumn::refresh() {
+void OnboardingIntelligenceColumn::refresh(bool eased) {
+  const TimePoint now = clock_.now();
+  const bool atOnce = !eased || ReduceMotion::isOn();
   const OnboardingStyleApp selected = choices_.selectedApp();
   for (AppRow* row : rows_) {
     row->setChecked(row->app() == selected);
+    if (const double target = row->isChecked() ? 1 : 0; row->selection_.target() != target)
+      row->selection_.animate(target, rowEase(), now, atOnce);
     row->update();
   }
   const OnboardingStylePreset chosen = choices_.preset(selected);
-  for (PresetButton* button : presets_)
+  for (PresetButton* button : presets_) {
     button->setChecked(button->preset() == chosen);
+    if (const double target = button->isChecked() ? 1 : 0; button->fill_.target() != target)
+      button->fill_.animate(target, rowEase(), now, atOnce);
+    button->update();
+  }
+  if (!atOnce)
+    FrameTicker::shared().wake();
   header_->setText(QString::fromStdString("Style for " + OnboardingStyleApps::title(selected)));
 }
 

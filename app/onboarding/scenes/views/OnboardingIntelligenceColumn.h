@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/dictation/take/AnimatedValue.h"
 #include "app/onboarding/flow/OnboardingStyleChoices.h"
+#include "base/Clock.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -14,7 +16,8 @@ namespace orv {
 // The style step's picker: a row per example application showing the preset it will use, then
 // "Style for " and the selected application over a 2 × 2 grid of the presets. The only writer
 // of the shared choices; it keeps no state of its own, and clicking the row or preset already
-// chosen changes nothing.
+// chosen changes nothing. A row click eases the selection (border, preset label, the filled
+// preset) over 0.18 s on the injected clock; a preset click and reduce motion switch at once.
 class OnboardingIntelligenceColumn : public QWidget {
   Q_OBJECT
 public:
@@ -22,33 +25,48 @@ public:
   class AppRow : public QAbstractButton {
   public:
     AppRow(OnboardingStyleApp app, OnboardingIntelligenceColumn& column);
+    ~AppRow() override;
     OnboardingStyleApp app() const { return app_; }
     QString presetTitle() const;
     QSize sizeHint() const override;
+    // How selected the row looks now, 0 to 1.
+    double selection() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    friend class OnboardingIntelligenceColumn;
     OnboardingStyleApp app_;
     OnboardingIntelligenceColumn& column_;
+    AnimatedValue selection_{0};
   };
   // One preset of the grid, filled while it is the selected application's preset; the summary
   // is its tool tip and follows its title in its accessible name.
   class PresetButton : public QAbstractButton {
   public:
     PresetButton(OnboardingStylePreset preset, OnboardingIntelligenceColumn& column);
+    ~PresetButton() override;
     OnboardingStylePreset preset() const { return preset_; }
     QSize sizeHint() const override;
+    // How filled the button looks now, 0 to 1.
+    double fill() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    friend class OnboardingIntelligenceColumn;
     OnboardingStylePreset preset_;
+    OnboardingIntelligenceColumn& column_;
+    AnimatedValue fill_{0};
   };
 
-  explicit OnboardingIntelligenceColumn(OnboardingStyleChoices& choices, QWidget* parent = nullptr);
+  // A row click's ease.
+  static TimingCurve rowEase() { return TimingCurve::easeOut(0.18); }
+
+  explicit OnboardingIntelligenceColumn(OnboardingStyleChoices& choices,
+                                        Clock& clock = Clock::system(), QWidget* parent = nullptr);
   ~OnboardingIntelligenceColumn() override;
 
   OnboardingStyleChoices& choices() const { return choices_; }
@@ -57,11 +75,14 @@ public:
   QLabel* header() const { return header_; }
 
 private:
-  void refresh();
+  // Shows the choices; `eased` moves the selection along the row ease.
+  void refresh(bool eased = false);
   void chooseApp(OnboardingStyleApp app);
   void choosePreset(OnboardingStylePreset preset);
 
   OnboardingStyleChoices& choices_;
+  Clock& clock_;
+  bool easing_ = false; // a row click's change is being sent
   Signal<>::Connection connection_ = 0;
   std::vector<AppRow*> rows_;
   std::vector<PresetButton*> presets_;

@@ -2,6 +2,8 @@
 
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
+#include "app/onboarding/flow/views/DecorationAccessibility.h"
+#include "app/onboarding/flow/views/FrameTicker.h"
 #include "app/onboarding/flow/views/OnboardingColors.h"
 #include "app/onboarding/flow/views/OnboardingPageKit.h"
 #include "app/onboarding/flow/views/OnboardingTransitionEffect.h"
@@ -10,10 +12,14 @@
 #include "app/onboarding/scenes/views/StyleStepColors.h"
 #include "platform/screens/ReduceMotion.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
 
 namespace orv {
 namespace {
@@ -24,6 +30,7 @@ public:
   SceneSymbol(const char* name, double points, QFont::Weight weight, QColor color)
       : name_(name), points_(points), weight_(weight), color_(color) {
     setFixedSize(int(points + 4), int(points + 4));
+    DecorationAccessibility::hide(this); // the texts beside it say it all
   }
 
 protected:
@@ -207,13 +214,11 @@ OnboardingIntelligenceLeftScene::OnboardingIntelligenceLeftScene(OnboardingStyle
                                                                  Clock& clock, QWidget* parent)
     : QWidget(parent), choices_(choices), firstName_(std::move(firstName)), clock_(clock) {
   setObjectName("OnboardingIntelligenceLeftScene");
-  auto* outer = new QHBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  stack_ = new QWidget;
+  // The column is placed by hand, so that its moves can follow the layout spring.
+  stack_ = new QWidget(this);
   stack_->setObjectName("styleStack");
   stack_->setMaximumWidth(int(maxStackWidth));
-  stack_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  outer->addWidget(stack_, 1, Qt::AlignVCenter);
+  stack_->installEventFilter(this);
   column_ = new QVBoxLayout(stack_);
   column_->setContentsMargins(30, 40, 30, 40);
   column_->setSpacing(14);
@@ -234,10 +239,72 @@ OnboardingIntelligenceLeftScene::OnboardingIntelligenceLeftScene(OnboardingStyle
   column_->addWidget(line);
   refresh();
   connection_ = choices_.changed.connect([this] { refresh(); });
+  // Frames run until the column stands at its target (the last one may come after the spring
+  // has settled).
+  FrameTicker::shared().add(
+      this, [this] { return isLayoutMoving() || stack_->geometry() != stackTo_; },
+      [this] { applyStack(); });
 }
 
 OnboardingIntelligenceLeftScene::~OnboardingIntelligenceLeftScene() {
+  FrameTicker::shared().remove(this);
   choices_.changed.disconnect(connection_);
+}
+
+QRect OnboardingIntelligenceLeftScene::stackTarget() const {
+  const int w = std::min(width(), int(maxStackWidth));
+  const int h =
+      stack_->hasHeightForWidth() ? stack_->heightForWidth(w) : stack_->sizeHint().height();
+  return QRect((width() - w) / 2, std::max(0, (height() - h) / 2), w, h);
+}
+
+bool OnboardingIntelligenceLeftScene::isLayoutMoving() const {
+  return !stackProgress_.isSettled(clock_.now());
+}
+
+void OnboardingIntelligenceLeftScene::placeStack(bool animate) {
+  const QRect target = stackTarget();
+  if (target == stackTo_)
+    return;
+  // A new target while on the way keeps moving from where the column is.
+  const bool moving = isLayoutMoving();
+  stackFrom_ = stack_->geometry();
+  stackTo_ = target;
+  if ((animate || moving) && isVisible() && !stackFrom_.isEmpty() && !ReduceMotion::isOn()) {
+    stackProgress_.set(0);
+    stackProgress_.animate(1, layoutSpring(), clock_.now());
+    FrameTicker::shared().wake();
+  } else {
+    stackProgress_.set(1);
+  }
+  applyStack();
+}
+
+void OnboardingIntelligenceLeftScene::applyStack() {
+  const double p = stackProgress_.value(clock_.now());
+  auto mix = [p](int from, int to) { return int(std::lround(from + (to - from) * p)); };
+  const QRect now(mix(stackFrom_.x(), stackTo_.x()), mix(stackFrom_.y(), stackTo_.y()),
+                  mix(stackFrom_.width(), stackTo_.width()),
+                  mix(stackFrom_.height(), stackTo_.height()));
+  if (stack_->geometry() != now) {
+    stack_->setGeometry(now);
+    update();
+  }
+}
+
+void OnboardingIntelligenceLeftScene::resizeEvent(QResizeEvent*) {
+  placeStack(false); // a new size of the stage is followed at once
+}
+
+void OnboardingIntelligenceLeftScene::showEvent(QShowEvent*) {
+  placeStack(false);
+}
+
+bool OnboardingIntelligenceLeftScene::eventFilter(QObject* watched, QEvent* event) {
+  // The column's content asks for another size (a new result, wrapped texts settling).
+  if (watched == stack_ && event->type() == QEvent::LayoutRequest)
+    placeStack(false);
+  return QWidget::eventFilter(watched, event);
 }
 
 AppScreenPlayer* OnboardingIntelligenceLeftScene::player() const {
@@ -266,6 +333,8 @@ void OnboardingIntelligenceLeftScene::refresh() {
     resultId_ = resultId;
     replace(result_, makeResult(app, preset), 3, animate); // after the preset line
   }
+  // A change of application or preset moves the column along the spring.
+  placeStack(animate);
   update();
 }
 
@@ -282,8 +351,14 @@ void OnboardingIntelligenceLeftScene::replace(QWidget*& slot, QWidget* next, int
   }
   slot = next;
   column_->insertWidget(index, next);
+  // Shown now rather than after the event (as the layout would): the column's new size counts
+  // it from the start.
+  if (!next->isVisible() && stack_->isVisible())
+    next->show();
+  // In from 8 points below, growing from 97 % about its centre; a plain fade with reduce motion.
   if (animate)
-    OnboardingTransitionEffect::enter(next, clock_, spring, reduce ? 1 : 0.97);
+    OnboardingTransitionEffect::enterRising(next, clock_, spring, reduce ? 1 : 0.97,
+                                            reduce ? 0 : entranceRise);
 }
 
 QWidget* OnboardingIntelligenceLeftScene::makeBubble(OnboardingStyleApp app) const {

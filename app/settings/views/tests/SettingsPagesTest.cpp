@@ -12,6 +12,7 @@
 #include "app/integrations/ContactsService.h"
 #include "app/integrations/IntegrationManager.h"
 #include "app/integrations/tests/RecordingIntegrationPlugin.h"
+#include "app/onboarding/flow/views/DictationPlacementScene.h"
 #include "app/settings/views/DeleteAccountSheet.h"
 #include "app/settings/views/DictationPlacementSettingsCards.h"
 #include "app/settings/views/PlacementPreviewLoop.h"
@@ -26,6 +27,8 @@
 #include "base/tests/RunUntil.h"
 #include "platform/accessibility/ScriptedAccessibility.h"
 #include "platform/audio/ScriptedAudioSystem.h"
+#include "platform/calendar/EdsContactsSource.h"
+#include "platform/calendar/tests/PrivateEds.h"
 #include "platform/keychain/ScriptedSecretStore.h"
 #include "platform/screens/ReduceMotion.h"
 #include "platform/workspace/ScriptedWorkspace.h"
@@ -88,10 +91,13 @@ protected:
                                          std::function<void()> onDismiss = {}) {
     SettingsView::Environment environment{
         *app.settings, devices, accessibility, workspace, clock, {}, {}, {}, std::nullopt};
+    environment.clock = &clock;
     environment.services.appState = app.state.get();
     environment.services.apiClient = [this] { return client.get(); };
     environment.services.integrations = [this] { return manager.get(); };
-    environment.services.contacts = [this] { return &contacts; };
+    environment.services.contacts = [this] {
+      return desktopContacts ? desktopContacts.get() : &contacts;
+    };
     environment.services.anyScreenHasNotch = [this] { return notch; };
     environment.services.choosePhotoFile = [this](QWidget*) { return chosenPhoto; };
     auto pane = std::make_unique<SettingsView>(
@@ -147,6 +153,7 @@ protected:
   std::unique_ptr<IntegrationManager> manager;
   std::shared_ptr<ScriptedAddressBook> book = std::make_shared<ScriptedAddressBook>();
   ContactsService contacts{book};
+  std::unique_ptr<ContactsService> desktopContacts; // over the desktop's address books, when set
   bool notch = true;
   std::optional<std::string> chosenPhoto;
 };
@@ -377,10 +384,54 @@ TEST_F(SettingsPagesTest, PreviewLoopCurveAndItsStillLevel) {
     EXPECT_GE(PlacementPreviewLoop::levelAt(t), 0.12);
     EXPECT_LE(PlacementPreviewLoop::levelAt(t), 0.78 + 1e-9);
   }
-  PlacementPreviewLoop loop(DictationPlacement::pill, true, 1.6);
-  loop.show(); // reduce motion is on in these tests
-  EXPECT_DOUBLE_EQ(loop.level(), 0.4);
+  {
+    PlacementPreviewLoop loop(DictationPlacement::pill, true, 1.6, *app.settings, clock, clock);
+    loop.show(); // reduce motion is on in these tests
+    EXPECT_DOUBLE_EQ(loop.level(), 0.4);
+    EXPECT_FALSE(loop.isRunning());
+  }
+  // With motion, the loop runs `delay` seconds into the curve on the injected clock.
+  ReduceMotion::setReader([] { return false; });
+  PlacementPreviewLoop loop(DictationPlacement::pill, true, 1.6, *app.settings, clock, clock);
+  loop.resize(320, 200);
+  loop.show();
+  EXPECT_TRUE(loop.isRunning());
+  EXPECT_DOUBLE_EQ(loop.level(), PlacementPreviewLoop::levelAt(1.6));
+  clock.advanceSeconds(0.9);
+  loop.step();
+  EXPECT_DOUBLE_EQ(loop.level(), PlacementPreviewLoop::levelAt(2.5));
+  loop.hide();
   EXPECT_FALSE(loop.isRunning());
+  PlacementPreviewLoop disabled(DictationPlacement::notch, false, 0, *app.settings, clock, clock);
+  disabled.show();
+  EXPECT_DOUBLE_EQ(disabled.level(), 0.4) << "a disabled card's preview rests";
+  EXPECT_FALSE(disabled.isRunning());
+}
+
+TEST_F(SettingsPagesTest, EachCardPreviewsItsOwnPlacementInTheOnboardingScene) {
+  app.settings->set("dictationPlacement", "notch");
+  auto pane = makePane(SettingsCategory::appearance);
+  auto* cards = pane->findChild<DictationPlacementSettingsCards*>();
+  ASSERT_NE(cards, nullptr);
+  for (DictationPlacement option : {DictationPlacement::notch, DictationPlacement::pill}) {
+    DictationPlacementScene* scene = cards->card(option)->preview()->scene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->placement(), option) << "forced, whatever is stored";
+    EXPECT_EQ(scene->accessibleName(), DictationPlacementScene::accessibilityLabel(option));
+    EXPECT_EQ(scene->zoomScale(), 1.0) << "the camera holds still";
+    EXPECT_EQ(cards->card(option)->preview()->heightForWidth(320), 200);
+  }
+  // The scene is live: its take listens on the settings' clock.
+  pane->show();
+  settle();
+  clock.advanceSeconds(0.25);
+  auto* scene = cards->card(DictationPlacement::pill)->preview()->scene();
+  EXPECT_EQ(scene->stage(), DictationPlacementStage::live);
+  EXPECT_GT(scene->elapsed(), 0.0);
+  app.settings->set("dictationPlacement", "pill");
+  EXPECT_EQ(cards->card(DictationPlacement::notch)->preview()->scene()->placement(),
+            DictationPlacement::notch)
+      << "a stored change leaves a forced preview";
 }
 
 TEST_F(SettingsPagesTest, ThemeOptionsWriteThePreference) {
@@ -507,6 +558,85 @@ TEST_F(SettingsPagesTest, ContactsCountShowsOnceTheAddressBooksAnswer) {
   auto* count = pane->page()->findChild<QLabel*>("contactsCount");
   ASSERT_NE(count, nullptr);
   EXPECT_EQ(count->text(), "3 contacts available");
+}
+
+// The Contacts card over the desktop's own address books: a private Evolution Data Server on a
+// session bus of its own. The bus and HOME must be in place before anything in the process
+// reaches D-Bus, so these run only as the first thing in their process (ctest runs each test
+// alone), with Qt offscreen.
+class SettingsContactsOnDesktopTest : public SettingsPagesTest {
+protected:
+  void SetUp() override {
+    if (QCoreApplication::instance())
+      GTEST_SKIP() << "needs a process of its own (ctest runs each test alone)";
+    if (const auto missing = testing::PrivateEds::missingPrograms(); !missing.empty())
+      GTEST_SKIP() << "Evolution Data Server is " << missing;
+  }
+  // Qt offscreen, once the bus is chosen; then the pages' own set-up.
+  void startPages() {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvindle-tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* application = new QApplication(argc, argv);
+    (void)application;
+    SettingsPagesTest::SetUp();
+    desktopContacts = std::make_unique<ContactsService>(
+        std::make_shared<EdsContactsSource>(std::chrono::seconds(5)));
+  }
+  // The Contacts card of the Plug-ins page.
+  std::unique_ptr<SettingsView> contactsCard() {
+    auto pane = makePane(SettingsCategory::plugins);
+    pane->setPluginSection("Contacts");
+    settle();
+    return pane;
+  }
+  static QLabel* countLabel(SettingsView& pane) {
+    return pane.page()->findChild<QLabel*>("contactsCount");
+  }
+
+  testing::PrivateEds eds;
+};
+
+TEST_F(SettingsContactsOnDesktopTest, AnAddressBookOfThreeShowsItsCount) {
+  const auto started = eds.start();
+  ASSERT_TRUE(started.empty()) << started;
+  const auto added = testing::PrivateEds::addContacts(
+      {"BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Sam;;;\r\nFN:Sam Lee\r\nEND:VCARD\r\n",
+       "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ames;Alice;;;\r\nFN:Alice Ames\r\nEND:VCARD\r\n",
+       "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:No Name\r\nEMAIL:x@example.test\r\nEND:VCARD\r\n"});
+  ASSERT_TRUE(added.empty()) << added;
+  startPages();
+  // The address books answer: the card opens switched on, with the count.
+  auto pane = contactsCard();
+  EXPECT_TRUE(pane->state().contactsLocalEnabled);
+  ASSERT_NE(countLabel(*pane), nullptr);
+  EXPECT_EQ(countLabel(*pane)->text(), "3 contacts available");
+  // Off stops using them here; on again asks them again.
+  pluginSwitch(*pane)->click();
+  settle();
+  EXPECT_FALSE(pane->state().contactsLocalEnabled);
+  EXPECT_EQ(countLabel(*pane), nullptr);
+  pluginSwitch(*pane)->click();
+  settle();
+  EXPECT_TRUE(pane->state().contactsLocalEnabled);
+  EXPECT_TRUE(desktopContacts->hasAccess.get());
+  ASSERT_NE(countLabel(*pane), nullptr);
+  EXPECT_EQ(countLabel(*pane)->text(), "3 contacts available");
+}
+
+TEST_F(SettingsContactsOnDesktopTest, NoReachableAddressBookKeepsTheSwitchOff) {
+  // No session bus answers: the source registry cannot be reached.
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/orv-no-bus", 1);
+  ::unsetenv("DISPLAY"); // no bus autolaunched for the display either
+  startPages();
+  auto pane = contactsCard();
+  EXPECT_FALSE(pane->state().contactsLocalEnabled);
+  pluginSwitch(*pane)->click();
+  settle();
+  EXPECT_FALSE(pane->state().contactsLocalEnabled);
+  EXPECT_FALSE(desktopContacts->hasAccess.get());
+  EXPECT_EQ(countLabel(*pane), nullptr);
 }
 
 TEST_F(SettingsPagesTest, TheFourPagesDrawOnThePrivateDisplay) {

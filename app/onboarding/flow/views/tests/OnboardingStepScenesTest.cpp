@@ -2,10 +2,12 @@
 // alone on the manual clock, and inside the real container under a private X server.
 #include <gtest/gtest.h>
 
+#include "app/onboarding/flow/views/FrameTicker.h"
 #include "app/onboarding/flow/views/OnboardingCard.h"
 #include "app/onboarding/flow/views/OnboardingContainerView.h"
 #include "app/onboarding/flow/views/OnboardingSpeedPage.h"
 #include "app/onboarding/flow/views/OnboardingStreakPage.h"
+#include "app/onboarding/flow/views/OnboardingTransitionEffect.h"
 #include "app/onboarding/flow/views/testing/PinnedFonts.h"
 #include "app/onboarding/flow/views/testing/RecordingPaintDevice.h"
 #include "app/onboarding/mockups/views/AppScreenPlayer.h"
@@ -22,6 +24,7 @@
 #include "platform/screens/ScriptedScreens.h"
 #include "platform/workspace/ScriptedWorkspace.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGraphicsEffect>
 #include <QLabel>
@@ -210,6 +213,74 @@ TEST_F(OnboardingStepScenes, ResultIsReplacedOnlyWhenItsIdentityChanges) {
   EXPECT_EQ(s->bubbleIdentity(), "said-gmail");
 }
 
+// A new result rises 8 points into place while growing about its centre; under reduce motion
+// it only fades.
+TEST_F(OnboardingStepScenes, ANewResultRisesIntoPlace) {
+  for (bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce ? "reduce motion" : "motion");
+    reduceMotion_ = reduce;
+    choices_.setSelectedApp(App::whatsApp);
+    choices_.setPreset(App::whatsApp, Preset::briefMate);
+    auto s = scene();
+    choices_.setPreset(App::whatsApp, Preset::friendly);
+    auto* effect = dynamic_cast<OnboardingTransitionEffect*>(s->result()->graphicsEffect());
+    ASSERT_TRUE(effect);
+    EXPECT_EQ(effect->anchor(), OnboardingTransitionEffect::Anchor::centre);
+    EXPECT_DOUBLE_EQ(effect->opacity(), 0);
+    EXPECT_DOUBLE_EQ(effect->offsetY(), reduce ? 0 : 8);
+    EXPECT_DOUBLE_EQ(effect->scale(), reduce ? 1 : 0.97);
+    clock_.advanceSeconds(0.1);
+    EXPECT_GT(effect->opacity(), 0);
+    if (!reduce) {
+      EXPECT_GT(effect->offsetY(), 0);
+      EXPECT_LT(effect->offsetY(), 8);
+      EXPECT_GT(effect->scale(), 0.97);
+    }
+    clock_.advanceSeconds(2);
+    EXPECT_NEAR(effect->offsetY(), 0, 1e-3);
+    EXPECT_NEAR(effect->scale(), 1, 1e-4);
+    settle(*s);
+  }
+}
+
+// A change that alters the column's height moves it to its new centred place along the spring,
+// drawn frame by frame; under reduce motion it is there at once.
+TEST_F(OnboardingStepScenes, TheColumnSpringsToItsNewPlace) {
+  for (bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce ? "reduce motion" : "motion");
+    reduceMotion_ = reduce;
+    choices_.setSelectedApp(App::whatsApp);
+    choices_.setPreset(App::whatsApp, Preset::briefMate);
+    auto s = scene();
+    const QRect before = s->stack()->geometry();
+    EXPECT_EQ(before, s->stackTarget());
+    EXPECT_NEAR(before.center().y(), s->height() / 2, 1);
+    choices_.setSelectedApp(App::slack); // the small window is lower than the player
+    QApplication::processEvents();
+    const QRect target = s->stackTarget();
+    ASSERT_NE(target.height(), before.height());
+    EXPECT_NEAR(target.center().x(), s->width() / 2, 1);
+    EXPECT_NEAR(target.center().y(), s->height() / 2, 1);
+    if (reduce) {
+      EXPECT_FALSE(s->isLayoutMoving());
+      EXPECT_EQ(s->stack()->geometry(), target);
+    } else {
+      EXPECT_TRUE(s->isLayoutMoving());
+      EXPECT_EQ(s->stack()->geometry(), before);
+      clock_.advanceSeconds(0.1);
+      FrameTicker::shared().tick();
+      const int y = s->stack()->geometry().y();
+      EXPECT_TRUE(y > std::min(before.y(), target.y()) && y < std::max(before.y(), target.y()))
+          << y << " between " << before.y() << " and " << target.y();
+      clock_.advanceSeconds(2);
+      FrameTicker::shared().tick();
+      EXPECT_FALSE(s->isLayoutMoving());
+      EXPECT_EQ(s->stack()->geometry(), target);
+    }
+    settle(*s);
+  }
+}
+
 TEST_F(OnboardingStepScenes, ReduceMotionShowsTheStillFrame) {
   reduceMotion_ = true;
   auto s = scene();
@@ -281,6 +352,82 @@ TEST_F(OnboardingStepScenes, PickerFirstShowAndClicks) {
     EXPECT_EQ(changes, table[i].changes) << "click " << i;
   }
   choices_.changed.disconnect(connection);
+}
+
+// A row click eases the selection over 0.18 s; a preset click and reduce motion switch at once.
+TEST_F(OnboardingStepScenes, PickerSelectionEasesOnlyForRowClicks) {
+  OnboardingIntelligenceColumn column(choices_, clock_);
+  column.resize(420, 400);
+  column.show();
+  QApplication::processEvents();
+  auto* whatsApp = column.row(App::whatsApp);
+  auto* slack = column.row(App::slack);
+  EXPECT_DOUBLE_EQ(whatsApp->selection(), 1);
+  EXPECT_DOUBLE_EQ(slack->selection(), 0);
+  slack->click();
+  EXPECT_TRUE(slack->isChecked()) << "the choice itself is made at once";
+  EXPECT_DOUBLE_EQ(slack->selection(), 0);
+  EXPECT_DOUBLE_EQ(whatsApp->selection(), 1);
+  clock_.advanceSeconds(0.09);
+  EXPECT_GT(slack->selection(), 0.5) << "ease-out: past half way at half time";
+  EXPECT_LT(slack->selection(), 1);
+  EXPECT_NEAR(whatsApp->selection(), 1 - slack->selection(), 1e-9);
+  EXPECT_GT(column.presetButton(Preset::friendly)->fill(), 0);
+  EXPECT_LT(column.presetButton(Preset::briefMate)->fill(), 1);
+  clock_.advanceSeconds(0.09);
+  EXPECT_DOUBLE_EQ(slack->selection(), 1);
+  EXPECT_DOUBLE_EQ(whatsApp->selection(), 0);
+  EXPECT_DOUBLE_EQ(column.presetButton(Preset::friendly)->fill(), 1);
+
+  column.presetButton(Preset::professional)->click();
+  EXPECT_DOUBLE_EQ(column.presetButton(Preset::professional)->fill(), 1);
+  EXPECT_DOUBLE_EQ(column.presetButton(Preset::friendly)->fill(), 0);
+
+  reduceMotion_ = true;
+  column.row(App::notes)->click();
+  EXPECT_DOUBLE_EQ(column.row(App::notes)->selection(), 1);
+  EXPECT_DOUBLE_EQ(slack->selection(), 0);
+  EXPECT_DOUBLE_EQ(column.presetButton(Preset::asSaid)->fill(), 1);
+}
+
+// What a screen reader finds below an element: the names of the descendants it reports.
+QStringList spokenInside(QAccessibleInterface* element) {
+  QStringList names;
+  for (int i = 0; i < element->childCount(); ++i) {
+    QAccessibleInterface* child = element->child(i);
+    if (!child || child->state().invisible)
+      continue;
+    if (const QString name = child->text(QAccessible::Name); !name.isEmpty())
+      names << name;
+    names << spokenInside(child);
+  }
+  return names;
+}
+
+// The speed cards and the streak rows each speak as one element: the labels inside are not
+// reported; a row stays a checkable button.
+TEST_F(OnboardingStepScenes, CardsSpeakAsOneElement) {
+  OnboardingSpeedPage page;
+  page.show();
+  auto& view = container(OnboardingStep::streak);
+  auto* streak = view.findChild<OnboardingStreakPage*>();
+  ASSERT_TRUE(streak);
+  const std::vector<std::pair<QWidget*, QString>> elements{
+      {page.findChild<OnboardingCard*>("speedStat.162"), "162 words a minute talking"},
+      {page.findChild<OnboardingCard*>("speedStat.40"), "40 words a minute typing"},
+      {streak->reminderRow(),
+       "Remind me each morning, A gentle reminder at 9:00 am if you haven't used it yet."}};
+  for (const auto& [element, name] : elements) {
+    ASSERT_TRUE(element) << name.toStdString();
+    EXPECT_FALSE(element->findChildren<QLabel*>().isEmpty()) << "drawn by labels inside";
+    QAccessibleInterface* whole = QAccessible::queryAccessibleInterface(element);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->text(QAccessible::Name), name);
+    EXPECT_EQ(spokenInside(whole), QStringList()) << name.toStdString();
+  }
+  QAccessibleInterface* row = QAccessible::queryAccessibleInterface(streak->reminderRow());
+  EXPECT_TRUE(row->state().checkable);
+  EXPECT_TRUE(row->state().checked);
 }
 
 TEST_F(OnboardingStepScenes, SpeedPageCards) {
