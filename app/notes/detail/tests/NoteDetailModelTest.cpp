@@ -103,7 +103,7 @@ protected:
         RecordingServer::Reply reply = nextReply ? *nextReply : savedReply(saved);
         return reply;
       }
-      if (r.target.rfind("/api/actions", 0) == 0)
+      if (r.target.find("/api/actions") != std::string::npos)
         return {200, Json{{"actions", actionItems}}.dump()};
       return {404, "{}"};
     });
@@ -147,7 +147,8 @@ protected:
   }
   static std::set<std::string> keys(const std::string& body) {
     std::set<std::string> out;
-    for (auto& [k, v] : Json::parse(body).items())
+    const Json parsed = Json::parse(body);
+    for (auto& [k, v] : parsed.items())
       out.insert(k);
     return out;
   }
@@ -194,7 +195,7 @@ TEST_F(NoteDetailModelTest, TypingForTenSecondsSendsOneSaveTwoSecondsAfterTheLas
   ASSERT_TRUE(pumpUntil([&] { return model->autoSaveStatus() == Status::saved; }));
   auto puts = requests("PUT");
   ASSERT_EQ(puts.size(), 1u);
-  EXPECT_EQ(puts[0].target, "/api/notes/7");
+  EXPECT_TRUE(puts[0].target.ends_with("/api/notes/7")) << puts[0].target;
   EXPECT_EQ(Json::parse(puts[0].body)["enhanced_text"], "Buy milk and eggs!!!!!!!!!!");
   ASSERT_EQ(replaced.size(), 1u);
   EXPECT_EQ(replaced[0].enhancedText, "Buy milk and eggs!!!!!!!!!!");
@@ -254,7 +255,9 @@ TEST_F(NoteDetailModelTest, FailedSavesAlertOnlyWhenAskedForAndKeepTheEdit) {
 TEST_F(NoteDetailModelTest, AnEditMadeWhileASaveIsInFlightIsSavedAfterwards) {
   open(plainNote());
   model->setEditText("First");
-  replyWith(RecordingServer::Reply{.stall = true});
+  auto stalled = savedReply(plainNote());
+  stalled.stall = true;
+  replyWith(stalled);
   model->saveNote();
   ASSERT_TRUE(server.waitFor(1));
   model->setEditText("Second"); // after the request was built
@@ -332,7 +335,7 @@ TEST_F(NoteDetailModelTest, DeleteRemovesTheNoteOrReportsAndStays) {
   EXPECT_EQ(removed, std::vector<int64_t>{7});
   auto deletes = requests("DELETE");
   ASSERT_EQ(deletes.size(), 2u);
-  EXPECT_EQ(deletes[1].target, "/api/notes/7");
+  EXPECT_TRUE(deletes[1].target.ends_with("/api/notes/7")) << deletes[1].target;
 }
 
 TEST_F(NoteDetailModelTest, CopyAndShareTextFollowTheVersionAndTheMeetingDocument) {

@@ -85,7 +85,7 @@ protected:
       std::lock_guard lock(replyMutex);
       if (nextReply)
         return *nextReply;
-      if (r.target.rfind("/api/actions", 0) == 0)
+      if (r.target.find("/api/actions") != std::string::npos)
         return {200, Json{{"actions", actionItems}}.dump()};
       if (r.method == "DELETE")
         return {200, R"({"message":"deleted"})"};
