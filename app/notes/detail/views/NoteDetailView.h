@@ -20,7 +20,7 @@ class QLineEdit;
 class QMessageBox;
 class QPlainTextEdit;
 class QPushButton;
-class QScrollArea;
+#include <QScrollArea>
 class QShortcut;
 class QStackedWidget;
 
