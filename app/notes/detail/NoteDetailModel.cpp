@@ -165,31 +165,31 @@ void NoteDetailModel::autoSave() {
   if (!hasChanges_)
     return;
   // The running autosave is this call's task; a direct call gets one of its own.
-  auto task = autoSaveTask_ && !autoSaveTask_->cancelled ? autoSaveTask_
-                                                         : std::make_shared<SaveTask>();
+  auto task =
+      autoSaveTask_ && !autoSaveTask_->cancelled ? autoSaveTask_ : std::make_shared<SaveTask>();
   autoSaveTask_ = task;
   autoSaveStatus_ = AutoSaveStatus::saving;
   const uint64_t generation = ++saveGeneration_;
   announce();
   task->request = NoteSaveRequest::send(
       deps_.apiClient, deps_.notesCache, deps_.main, note_.id, saveRequest(),
-      guarded(alive_, [this, task, generation, title = editTitle_,
-                       text = editText_](Outcome<Note> saved) {
-        if (saved.ok() && !task->cancelled) {
-          applySaved(saved.value(), title, text);
-          autoSaveStatus_ = AutoSaveStatus::saved;
-          deps_.main.postAfter(seconds(savedIndicatorTime), guarded(alive_, [this] {
-                                 if (autoSaveStatus_ != AutoSaveStatus::saved)
-                                   return;
-                                 autoSaveStatus_ = AutoSaveStatus::idle;
-                                 announce();
-                               }));
-        } else if (generation == saveGeneration_) {
-          // A failed or abandoned save; a newer one that has begun keeps its own status.
-          autoSaveStatus_ = AutoSaveStatus::idle;
-        }
-        announce();
-      }));
+      guarded(alive_,
+              [this, task, generation, title = editTitle_, text = editText_](Outcome<Note> saved) {
+                if (saved.ok() && !task->cancelled) {
+                  applySaved(saved.value(), title, text);
+                  autoSaveStatus_ = AutoSaveStatus::saved;
+                  deps_.main.postAfter(seconds(savedIndicatorTime), guarded(alive_, [this] {
+                                         if (autoSaveStatus_ != AutoSaveStatus::saved)
+                                           return;
+                                         autoSaveStatus_ = AutoSaveStatus::idle;
+                                         announce();
+                                       }));
+                } else if (generation == saveGeneration_) {
+                  // A failed or abandoned save; a newer one that has begun keeps its own status.
+                  autoSaveStatus_ = AutoSaveStatus::idle;
+                }
+                announce();
+              }));
 }
 
 void NoteDetailModel::saveNote() {
@@ -245,8 +245,8 @@ void NoteDetailModel::setShowingOriginal(bool original) {
 bool NoteDetailModel::hasDistinctVersions() const {
   if (note_.transcript.empty())
     return false;
-  const bool enhancedDiffers = note_.enhancedText && !note_.enhancedText->empty() &&
-                               *note_.enhancedText != note_.transcript;
+  const bool enhancedDiffers =
+      note_.enhancedText && !note_.enhancedText->empty() && *note_.enhancedText != note_.transcript;
   const bool editDiffers = !editText_.empty() && editText_ != note_.transcript;
   return enhancedDiffers || editDiffers;
 }
@@ -257,9 +257,8 @@ bool NoteDetailModel::showsVersionToggle() const {
 
 std::string NoteDetailModel::exportText() const {
   if (isMeetingNote() && meetingParts_)
-    return MeetingNoteDocument::render(meetingMode_ == MeetingDocumentMode::full
-                                           ? meetingParts_->full
-                                           : meetingParts_->clean);
+    return MeetingNoteDocument::render(
+        meetingMode_ == MeetingDocumentMode::full ? meetingParts_->full : meetingParts_->clean);
   return showingOriginal_ ? note_.transcript : editText_;
 }
 
@@ -284,23 +283,22 @@ void NoteDetailModel::deleteNote() {
   showDeleteAlert_ = false;
   announce();
   const int64_t id = note_.id;
-  deps_.notesService.deleteNote(
-      id, [alive = std::weak_ptr<NoteDetailModel*>(alive_), &main = deps_.main,
-           id](Outcome<std::monostate> result) {
-        main.post([alive, id, ok = result.ok()] {
-          auto self = alive.lock();
-          if (!self)
-            return;
-          auto& me = **self;
-          if (!ok) {
-            me.showError(deleteFailedText);
-            return;
-          }
-          if (me.deps_.removeNote)
-            me.deps_.removeNote(id);
-          me.back();
-        });
-      });
+  deps_.notesService.deleteNote(id, [alive = std::weak_ptr<NoteDetailModel*>(alive_),
+                                     &main = deps_.main, id](Outcome<std::monostate> result) {
+    main.post([alive, id, ok = result.ok()] {
+      auto self = alive.lock();
+      if (!self)
+        return;
+      auto& me = **self;
+      if (!ok) {
+        me.showError(deleteFailedText);
+        return;
+      }
+      if (me.deps_.removeNote)
+        me.deps_.removeNote(id);
+      me.back();
+    });
+  });
 }
 
 void NoteDetailModel::back() {
@@ -351,8 +349,8 @@ std::string NoteDetailModel::createdText(const Note& note, WallTime now,
   auto instant = parseInternetDateTime(note.createdAt);
   if (!instant)
     return note.createdAt;
-  WallTime when(std::chrono::duration_cast<WallTime::duration>(
-      std::chrono::duration<double>(*instant)));
+  WallTime when(
+      std::chrono::duration_cast<WallTime::duration>(std::chrono::duration<double>(*instant)));
   return formatDateTime(when, now, timeZone);
 }
 
@@ -492,7 +490,9 @@ void NoteDetailModel::openConnectedApps() {
 
 // --- Sheets ----------------------------------------------------------------------------------
 
-void NoteDetailModel::showProjectReview() { setShowAgentHandoff(true); }
+void NoteDetailModel::showProjectReview() {
+  setShowAgentHandoff(true);
+}
 
 void NoteDetailModel::setShowAgentHandoff(bool show) {
   showAgentHandoff_ = show;
@@ -514,7 +514,8 @@ void NoteDetailModel::setShowCalendarSheet(bool show) {
 
 void NoteDetailModel::toggleWordingReview() {
   if (!showWordingReview_) {
-    const auto words = deps_.defaults.stringList(customDictionaryKey).value_or(std::vector<std::string>{});
+    const auto words =
+        deps_.defaults.stringList(customDictionaryKey).value_or(std::vector<std::string>{});
     const auto rules = PersonalCorrections::load(deps_.defaults);
     SpellChecker* checker = deps_.spellChecker ? deps_.spellChecker() : nullptr;
     if (checker) {

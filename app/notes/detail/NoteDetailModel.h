@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/backend/ExtractedCalendarEvent.h"
 #include "app/backend/Note.h"
 #include "app/backend/UpdateNoteRequest.h"
 #include "app/dictation/corrections/TranscriptReview.h"
 #include "app/dictation/destination/MeetingAction.h"
 #include "app/meetings/MeetingNoteDocument.h"
-#include "app/backend/ExtractedCalendarEvent.h"
 #include "base/Executor.h"
 #include "base/Signal.h"
 
@@ -98,8 +98,8 @@ public:
   bool isSaving() const { return isSaving_; }
   bool showSavedConfirmation() const { return showSavedConfirmation_; }
   AutoSaveStatus autoSaveStatus() const { return autoSaveStatus_; }
-  void autoSave();       // the silent save
-  void saveNote();       // the Save button: reports a failure in the error alert
+  void autoSave(); // the silent save
+  void saveNote(); // the Save button: reports a failure in the error alert
   void flushPendingSave();
   // The body sent on save: `editText` for an ordinary note when not empty.
   std::optional<std::string> textToSave() const;
@@ -171,9 +171,7 @@ public:
   void closeWordingReview();
   void markWordCorrect(const TranscriptReview::Finding& finding);
   bool showWordingReview() const { return showWordingReview_; }
-  const std::vector<TranscriptReview::Finding>& wordingFindings() const {
-    return wordingFindings_;
-  }
+  const std::vector<TranscriptReview::Finding>& wordingFindings() const { return wordingFindings_; }
 
 private:
   struct SaveTask; // one pending autosave: its wait and its request

@@ -23,7 +23,9 @@ std::filesystem::path runtimeParent() {
   return std::filesystem::temp_directory_path(ec);
 }
 
-bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+bool isControl(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
 
 bool writeAll(int fd, const std::string& bytes) {
   size_t done = 0;
@@ -55,8 +57,8 @@ NoteExportFolder::~NoteExportFolder() {
 }
 
 std::string NoteExportFolder::fileName(const std::string& title) {
-  std::string stem = title.empty() ? std::string("Voice Note")
-                                   : std::string(Graphemes::prefix(title, 50));
+  std::string stem =
+      title.empty() ? std::string("Voice Note") : std::string(Graphemes::prefix(title, 50));
   std::string cleaned;
   Utf8::forEach(stem, [&](char32_t c) {
     if (isControl(c))

@@ -84,8 +84,8 @@ class NoteDetailModelTest : public test::BackendTest {
 protected:
   void SetUp() override {
     BackendTest::SetUp();
-    client = std::make_unique<APIClient>(
-        APIClient::Configuration{server.base(), {}, {}}, keychain, pool, clock);
+    client = std::make_unique<APIClient>(APIClient::Configuration{server.base(), {}, {}}, keychain,
+                                         pool, clock);
     notes = std::make_unique<NotesService>(*client);
     actions = std::make_unique<ActionsService>(*client);
     leaveSaves = std::make_unique<NoteLeaveSaves>(NoteLeaveSaves::Dependencies{
@@ -119,11 +119,10 @@ protected:
   void open(Note note) {
     model = std::make_unique<NoteDetailModel>(
         note, [this] { ++backs; },
-        NoteDetailModel::Dependencies{*client, *notes, *actions, cache, defaults, tabs, *leaveSaves,
-                                      clock, pool, &pasteboard, [this] { return checker.get(); },
-                                      [this](const Note& n) { replaced.push_back(n); },
-                                      [this](int64_t id) { removed.push_back(id); },
-                                      [this] { ++connectedApps; }});
+        NoteDetailModel::Dependencies{
+            *client, *notes, *actions, cache, defaults, tabs, *leaveSaves, clock, pool, &pasteboard,
+            [this] { return checker.get(); }, [this](const Note& n) { replaced.push_back(n); },
+            [this](int64_t id) { removed.push_back(id); }, [this] { ++connectedApps; }});
     model->appear();
     clock.advanceSeconds(NoteDetailModel::initialLoadTime);
   }
@@ -216,7 +215,10 @@ TEST_F(NoteDetailModelTest, SaveBodiesCarryOnlyWhatTheNoteKindAllows) {
   std::vector<Row> rows = {
       {"plain, empty title", plainNote(), "", "New body", {"enhanced_text", "timezone"}},
       {"plain, empty body", plainNote(), "Groceries 2", "", {"title", "timezone"}},
-      {"meeting, title edit", meeting, "Weekly standup", meeting.transcript + " more",
+      {"meeting, title edit",
+       meeting,
+       "Weekly standup",
+       meeting.transcript + " more",
        {"title", "timezone"}},
   };
   for (auto& row : rows) {
@@ -475,7 +477,7 @@ TEST_F(NoteDetailModelTest, FollowUpsAreFoundOnceAndAManualFailureKeepsThem) {
 TEST_F(NoteDetailModelTest, TheWordingCheckReadsTheStoredNoteAndLearnsWords) {
   Note note = plainNote();
   std::string text = "this note is with words Blorft blorft";
-  const char* odd[] = {"qwertz", "zxcvbn", "plonkit", "vrrrmm", "grizzal", "snorkod",
+  const char* odd[] = {"qwertz",  "zxcvbn",  "plonkit", "vrrrmm",  "grizzal", "snorkod",
                        "twemble", "frumple", "blivvet", "quandro", "zapfeld", "mibblet"};
   for (const char* w : odd)
     text += std::string(" ") + w;

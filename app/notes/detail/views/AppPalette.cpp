@@ -5,8 +5,12 @@
 namespace orv {
 
 namespace {
-QColor grey(double v, double a = 1) { return QColor::fromRgbF(v, v, v, a); }
-QColor rgb(double r, double g, double b, double a = 1) { return QColor::fromRgbF(r, g, b, a); }
+QColor grey(double v, double a = 1) {
+  return QColor::fromRgbF(v, v, v, a);
+}
+QColor rgb(double r, double g, double b, double a = 1) {
+  return QColor::fromRgbF(r, g, b, a);
+}
 } // namespace
 
 const PaletteColor AppPalette::pageBackground{grey(1), grey(0.067)};
@@ -22,8 +26,9 @@ const PaletteColor AppPalette::accent{rgb(0.459, 0.737, 0.051), rgb(0.745, 0.949
 const PaletteColor AppPalette::amber{QColor("#F59E0B"), QColor("#F59E0B")};
 
 QFont AppPalette::font(double points, QFont::Weight weight) {
+  // Sizes are in points of the window's geometry, which draws one point per pixel.
   QFont f;
-  f.setPointSizeF(points);
+  f.setPixelSize(qRound(points));
   f.setWeight(weight);
   return f;
 }

@@ -34,7 +34,9 @@ namespace orv {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 // A vertical hairline with 8 pt either side, hidden from accessibility.
 QWidget* divider(QWidget* parent, const QColor& colour) {
@@ -87,12 +89,21 @@ protected:
   }
 };
 
+// A scroll area that draws the page background behind its content.
+void paintPage(QScrollArea* area, const QColor& background) {
+  area->setStyleSheet("QScrollArea{background:" + AppPalette::css(background) +
+                      ";border:none;} QScrollArea > QWidget > QWidget{background:" +
+                      AppPalette::css(background) + ";}");
+}
+
 QWidget* centred(QWidget* column, QWidget* parent) {
   auto* holder = new QWidget(parent);
   auto* row = new QHBoxLayout(holder);
   row->setContentsMargins(24, 32, 24, 32);
+  row->setSpacing(0);
+  // The column takes the width up to its 720 pt; the stretches share what is left.
   row->addStretch(1);
-  row->addWidget(column, 0, Qt::AlignTop);
+  row->addWidget(column, 1000, Qt::AlignTop);
   row->addStretch(1);
   column->setMaximumWidth(720);
   column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -104,9 +115,8 @@ QWidget* centred(QWidget* column, QWidget* parent) {
 NoteDetailView::NoteDetailView(std::unique_ptr<NoteDetailModel> model,
                                FollowUpTabsModel& followUpTabs, Environment environment,
                                QWidget* parent)
-    : QWidget(parent), model_(std::move(model)), tabs_(followUpTabs),
-      env_(std::move(environment)), runner_(env_.runner),
-      alive_(std::make_shared<NoteDetailView*>(this)) {
+    : QWidget(parent), model_(std::move(model)), tabs_(followUpTabs), env_(std::move(environment)),
+      runner_(env_.runner), alive_(std::make_shared<NoteDetailView*>(this)) {
   setAttribute(Qt::WA_StyledBackground);
   setAccessibleName("Note");
   auto* column = new QVBoxLayout(this);
@@ -163,10 +173,10 @@ QWidget* NoteDetailView::makeTopBar() {
   toggle_->setObjectName("versionToggle");
   toggle_->setAccessibleName("Note version");
   toggle_->setFixedHeight(26);
-  toggle_->setStyleSheet("QFrame#versionToggle{background:" +
-                         AppPalette::css(AppPalette::chipFill.resolved(dark)) + ";border:1px solid " +
-                         AppPalette::css(AppPalette::cardBorder.resolved(dark)) +
-                         ";border-radius:13px;}");
+  toggle_->setStyleSheet(
+      "QFrame#versionToggle{background:" + AppPalette::css(AppPalette::chipFill.resolved(dark)) +
+      ";border:1px solid " + AppPalette::css(AppPalette::cardBorder.resolved(dark)) +
+      ";border-radius:13px;}");
   auto* segments = new QHBoxLayout(toggle_);
   segments->setContentsMargins(2, 2, 2, 2);
   segments->setSpacing(2);
@@ -179,9 +189,8 @@ QWidget* NoteDetailView::makeTopBar() {
     b->setAccessibleName(text);
     b->setFont(AppPalette::font(11, QFont::Medium));
     b->setFixedHeight(22);
-    connect(b, &QPushButton::clicked, this, [this, original] {
-      model_->setShowingOriginal(original);
-    });
+    connect(b, &QPushButton::clicked, this,
+            [this, original] { model_->setShowingOriginal(original); });
     segments->addWidget(b);
     return b;
   };
@@ -192,21 +201,22 @@ QWidget* NoteDetailView::makeTopBar() {
   toggleGap_->setFixedWidth(4);
   row->addWidget(toggleGap_);
 
-  copy_ = new NoteToolbarIconButton("doc.on.doc", "Copy", AppPalette::iconTint,
-                                    [this] { copyNoteText(); }, bar);
+  copy_ = new NoteToolbarIconButton(
+      "doc.on.doc", "Copy", AppPalette::iconTint, [this] { copyNoteText(); }, bar);
   row->addWidget(copy_);
-  share_ = new NoteToolbarIconButton("square.and.arrow.up", "Share", AppPalette::iconTint,
-                                     [this] { shareNoteAsPDF(); }, bar);
-  auto* anchor = new ShareButtonAnchor(
-      Binding<QWidget*>{[this] { return shareAnchor_.data(); },
-                        [this](QWidget* view) { shareAnchor_ = view; }},
-      share_);
+  share_ = new NoteToolbarIconButton(
+      "square.and.arrow.up", "Share", AppPalette::iconTint, [this] { shareNoteAsPDF(); }, bar);
+  auto* anchor =
+      new ShareButtonAnchor(Binding<QWidget*>{[this] { return shareAnchor_.data(); },
+                                              [this](QWidget* view) { shareAnchor_ = view; }},
+                            share_);
   anchor->setGeometry(share_->rect());
   anchor->lower();
   row->addWidget(share_);
   row->addWidget(divider(bar, AppPalette::cardBorder.resolved(dark)));
-  delete_ = new NoteToolbarIconButton("trash", "Delete note", AppPalette::iconTint,
-                                      [this] { model_->setShowDeleteAlert(true); }, bar);
+  delete_ = new NoteToolbarIconButton(
+      "trash", "Delete note", AppPalette::iconTint, [this] { model_->setShowDeleteAlert(true); },
+      bar);
   row->addWidget(delete_);
   row->addSpacing(12);
   row->addStretch(1);
@@ -227,9 +237,9 @@ QWidget* NoteDetailView::makeTopBar() {
   saveButton_->setCursor(Qt::PointingHandCursor);
   saveButton_->setFont(AppPalette::font(11, QFont::Medium));
   saveButton_->setFixedHeight(26);
-  saveButton_->setStyleSheet("QPushButton{color:black;background:" +
-                             AppPalette::css(AppPalette::accent.resolved(dark)) +
-                             ";border:none;border-radius:6px;padding:0 12px;}");
+  saveButton_->setStyleSheet(
+      "QPushButton{color:black;background:" + AppPalette::css(AppPalette::accent.resolved(dark)) +
+      ";border:none;border-radius:6px;padding:0 12px;}");
   connect(saveButton_, &QPushButton::clicked, this, [this] { model_->saveNote(); });
   row->addWidget(saveButton_);
   return bar;
@@ -240,14 +250,15 @@ QWidget* NoteDetailView::makeEditorPage() {
   editorPage_ = new QScrollArea(this);
   editorPage_->setWidgetResizable(true);
   editorPage_->setFrameShape(QFrame::NoFrame);
+  paintPage(editorPage_, AppPalette::pageBackground.resolved(dark));
   auto* content = new QWidget;
   auto* stack = new QVBoxLayout(content);
   stack->setContentsMargins(0, 0, 0, 0);
   stack->setSpacing(0);
 
-  editorWording_ = new NoteWordingPanel([this] { model_->closeWordingReview(); },
-                                        [this](const auto& f) { model_->markWordCorrect(f); },
-                                        content);
+  editorWording_ =
+      new NoteWordingPanel([this] { model_->closeWordingReview(); },
+                           [this](const auto& f) { model_->markWordCorrect(f); }, content);
   auto* wordingHolder = new QWidget(content);
   auto* wordingRow = new QHBoxLayout(wordingHolder);
   wordingRow->setContentsMargins(24, 0, 24, 16);
@@ -311,6 +322,7 @@ QWidget* NoteDetailView::makeMeetingPage() {
   meetingPage_ = new QScrollArea(this);
   meetingPage_->setWidgetResizable(true);
   meetingPage_->setFrameShape(QFrame::NoFrame);
+  paintPage(meetingPage_, AppPalette::pageBackground.resolved(dark));
   auto* content = new QWidget;
   auto* column = new QWidget(content);
   auto* lines = new QVBoxLayout(column);
@@ -332,9 +344,9 @@ QWidget* NoteDetailView::makeMeetingPage() {
   auto* stripRow = new QHBoxLayout(strip);
   stripRow->setContentsMargins(-6, 0, 0, 0);
   stripRow->setSpacing(4);
-  wordingToggle_ = new NoteToolbarIconButton("text.magnifyingglass", "Check the wording",
-                                             AppPalette::iconTint,
-                                             [this] { model_->toggleWordingReview(); }, strip);
+  wordingToggle_ = new NoteToolbarIconButton(
+      "text.magnifyingglass", "Check the wording", AppPalette::iconTint,
+      [this] { model_->toggleWordingReview(); }, strip);
   stripRow->addWidget(wordingToggle_);
   actionsRow_ = new MeetingActionToolbarRow(
       runner_,
@@ -347,9 +359,9 @@ QWidget* NoteDetailView::makeMeetingPage() {
   stripRow->addStretch(1);
   lines->addWidget(strip);
 
-  meetingWording_ = new NoteWordingPanel([this] { model_->closeWordingReview(); },
-                                         [this](const auto& f) { model_->markWordCorrect(f); },
-                                         column);
+  meetingWording_ =
+      new NoteWordingPanel([this] { model_->closeWordingReview(); },
+                           [this](const auto& f) { model_->markWordCorrect(f); }, column);
   lines->addWidget(meetingWording_);
   meetingDocument_ = new QLabel(column);
   meetingDocument_->setWordWrap(true);
@@ -369,7 +381,9 @@ NoteWordingPanel* NoteDetailView::wordingPanel() const {
   return model_->isMeetingNote() ? meetingWording_ : editorWording_;
 }
 
-QWidget* NoteDetailView::currentPage() const { return pages_->currentWidget(); }
+QWidget* NoteDetailView::currentPage() const {
+  return pages_->currentWidget();
+}
 
 void NoteDetailView::refresh() {
   if (refreshing_)
@@ -392,11 +406,11 @@ void NoteDetailView::refreshHeader() {
   original_->setChecked(m.showingOriginal());
   for (QPushButton* b : {enhanced_, original_}) {
     const bool on = b->isChecked();
-    b->setStyleSheet(QString("QPushButton{border:none;border-radius:11px;padding:0 12px;color:%1;"
-                             "background:%2;}")
-                         .arg(on ? "black" : AppPalette::css(AppPalette::textSecondary.resolved(dark)),
-                              on ? AppPalette::css(AppPalette::accent.resolved(dark))
-                                 : "transparent"));
+    b->setStyleSheet(
+        QString("QPushButton{border:none;border-radius:11px;padding:0 12px;color:%1;"
+                "background:%2;}")
+            .arg(on ? "black" : AppPalette::css(AppPalette::textSecondary.resolved(dark)),
+                 on ? AppPalette::css(AppPalette::accent.resolved(dark)) : "transparent"));
   }
   copy_->setIcon(m.showCopiedConfirmation() ? "checkmark" : "doc.on.doc");
   copy_->setLabel(m.showCopiedConfirmation() ? "Copied" : "Copy");
@@ -471,9 +485,8 @@ void NoteDetailView::showFollowUpScreen(std::size_t index) {
       },
       [this, identity](MeetingActionRunner::Draft d) { tabs_.setDraft(identity, d); },
       &tabs_.tabs.changed};
-  followUpScreen_ = new MeetingActionScreen(tab.action, draft, runner_,
-                                            [this] { model_->openConnectedApps(); }, {}, {},
-                                            followUpHolder_);
+  followUpScreen_ = new MeetingActionScreen(
+      tab.action, draft, runner_, [this] { model_->openConnectedApps(); }, {}, {}, followUpHolder_);
   followUpScreen_->onEscape = [this] { model_->closeFollowUp(); };
   followUpHolder_->layout()->addWidget(followUpScreen_);
 }
@@ -564,7 +577,9 @@ void NoteDetailView::refreshSheets() {
   }
 }
 
-void NoteDetailView::copyNoteText() { model_->copyNoteText(); }
+void NoteDetailView::copyNoteText() {
+  model_->copyNoteText();
+}
 
 void NoteDetailView::shareNoteAsPDF() {
   NoteExportFolder& folder = env_.exportFolder ? *env_.exportFolder : NoteExportFolder::shared();

@@ -52,8 +52,8 @@ public:
     std::function<QWidget*(const std::vector<ExtractedCalendarEvent>& events,
                            std::function<void()> onDismiss, QWidget* parent)>
         presentCalendarSheet;
-    NoteExportFolder* exportFolder = nullptr;       // the shared private folder when none
-    MeetingActionRunner::Environment runner;        // the follow-up runner's services
+    NoteExportFolder* exportFolder = nullptr; // the shared private folder when none
+    MeetingActionRunner::Environment runner;  // the follow-up runner's services
   };
 
   NoteDetailView(std::unique_ptr<NoteDetailModel> model, FollowUpTabsModel& followUpTabs,

@@ -69,7 +69,8 @@ QByteArray renderNotePDF(const std::string& title, const std::string& body) {
   return bytes;
 }
 
-std::optional<std::filesystem::path> makeNotePDF(const std::string& title, const std::string& body) {
+std::optional<std::filesystem::path> makeNotePDF(const std::string& title,
+                                                 const std::string& body) {
   return makeNotePDF(title, body, NoteExportFolder::shared());
 }
 

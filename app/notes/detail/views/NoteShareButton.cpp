@@ -17,10 +17,10 @@ NoteShareButton::NoteShareButton(Note note, QWidget* parent)
   setCursor(Qt::PointingHandCursor);
   setToolTip("Share this note");
   setAccessibleName("Share note");
-  auto* anchor = new ShareButtonAnchor(
-      Binding<QWidget*>{[this] { return anchorView_.data(); },
-                        [this](QWidget* view) { anchorView_ = view; }},
-      this);
+  auto* anchor =
+      new ShareButtonAnchor(Binding<QWidget*>{[this] { return anchorView_.data(); },
+                                              [this](QWidget* view) { anchorView_ = view; }},
+                            this);
   anchor->setGeometry(rect());
   anchor->lower();
   connect(this, &QAbstractButton::clicked, this, [this] { share(); });

@@ -48,7 +48,9 @@ std::vector<std::string> NoteSharePicker::folderCommand(const std::filesystem::p
   return {"xdg-open", QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded).toStdString()};
 }
 
-void NoteSharePicker::setLauncher(Launcher launch) { installedLauncher() = std::move(launch); }
+void NoteSharePicker::setLauncher(Launcher launch) {
+  installedLauncher() = std::move(launch);
+}
 
 NoteSharePicker::Launcher NoteSharePicker::launcher() {
   if (installedLauncher())
@@ -56,7 +58,9 @@ NoteSharePicker::Launcher NoteSharePicker::launcher() {
   return [](const std::vector<std::string>& argv) { return spawnDetached(argv); };
 }
 
-NoteSharePicker* NoteSharePicker::lastShown() { return shown().data(); }
+NoteSharePicker* NoteSharePicker::lastShown() {
+  return shown().data();
+}
 
 void NoteSharePicker::showInFolder() {
   auto fallback = [launch = launch_, command = folderCommand(file_)] { launch(command); };

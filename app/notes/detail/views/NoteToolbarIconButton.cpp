@@ -8,9 +8,8 @@
 
 namespace orv {
 
-NoteToolbarIconButton::NoteToolbarIconButton(std::string icon, std::string label,
-                                             PaletteColor tint, std::function<void()> action,
-                                             QWidget* parent)
+NoteToolbarIconButton::NoteToolbarIconButton(std::string icon, std::string label, PaletteColor tint,
+                                             std::function<void()> action, QWidget* parent)
     : QAbstractButton(parent), icon_(std::move(icon)), tint_(std::move(tint)) {
   setFixedSize(30, 30);
   setCursor(Qt::PointingHandCursor);
@@ -37,7 +36,9 @@ void NoteToolbarIconButton::setBusy(bool busy) {
   update();
 }
 
-void NoteToolbarIconButton::setIsEnabled(bool enabled) { setEnabled(enabled); }
+void NoteToolbarIconButton::setIsEnabled(bool enabled) {
+  setEnabled(enabled);
+}
 
 void NoteToolbarIconButton::enterEvent(QEnterEvent*) {
   if (isEnabled()) {
@@ -68,9 +69,9 @@ void NoteToolbarIconButton::paintEvent(QPaintEvent*) {
     p.setBrush(AppPalette::cardFill.resolved(dark));
     p.drawRoundedRect(rect(), 6, 6);
   }
-  QColor colour = isEnabled() ? (isHovering_ ? AppPalette::textPrimary.resolved(dark)
-                                             : tint_.resolved(dark))
-                              : tint_.resolved(dark);
+  QColor colour =
+      isEnabled() ? (isHovering_ ? AppPalette::textPrimary.resolved(dark) : tint_.resolved(dark))
+                  : tint_.resolved(dark);
   if (!isEnabled())
     colour.setAlphaF(colour.alphaF() * 0.4);
   if (isBusy_) {

@@ -85,7 +85,8 @@ void NoteWordingPanel::setFindings(const std::vector<TranscriptReview::Finding>&
   }
   const bool dark = AppPalette::isDark(*this);
   if (findings_.empty()) {
-    auto* none = label(nothingText, 11, QFont::Normal, AppPalette::textSecondary.resolved(dark), this);
+    auto* none =
+        label(nothingText, 11, QFont::Normal, AppPalette::textSecondary.resolved(dark), this);
     none->setWordWrap(true);
     body_->addWidget(none);
     return;
@@ -101,9 +102,9 @@ QWidget* NoteWordingPanel::row(const TranscriptReview::Finding& finding) {
   const bool dark = AppPalette::isDark(*this);
   auto* card = new QFrame(this);
   card->setObjectName("wordingRow");
-  card->setStyleSheet("QFrame#wordingRow{background:" +
-                      AppPalette::css(AppPalette::chipFill.resolved(dark)) +
-                      ";border-radius:6px;}");
+  card->setStyleSheet(
+      "QFrame#wordingRow{background:" + AppPalette::css(AppPalette::chipFill.resolved(dark)) +
+      ";border-radius:6px;}");
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(12, 12, 12, 12);
   column->setSpacing(2);
@@ -134,6 +135,7 @@ QWidget* NoteWordingPanel::row(const TranscriptReview::Finding& finding) {
   auto* context = label(QString::fromStdString(finding.context), 11, QFont::Normal,
                         AppPalette::textSecondary.resolved(dark), card);
   context->setWordWrap(true);
+  context->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   context->setMaximumHeight(QFontMetrics(context->font()).lineSpacing() * 2 + 2);
   column->addWidget(context);
   return card;

@@ -5,8 +5,7 @@
 
 namespace orv {
 
-ShareButtonAnchor::ShareButtonAnchor(Binding<QWidget*> anchor, QWidget* parent)
-    : QWidget(parent) {
+ShareButtonAnchor::ShareButtonAnchor(Binding<QWidget*> anchor, QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   QPointer<ShareButtonAnchor> self(this);
   QTimer::singleShot(0, this, [self, anchor] {

@@ -121,8 +121,8 @@ TEST(NoteDetailServerTest, AnEditIsSavedAndSurvivesANotesReload) {
   create.title = "Groceries";
   create.transcript = "buy milk and eggs";
   create.enhancedText = "Buy milk and eggs.";
-  auto created = await<NoteResponse>(
-      [&](auto done) { api.post<NoteResponse>("/api/notes", create, done); });
+  auto created =
+      await<NoteResponse>([&](auto done) { api.post<NoteResponse>("/api/notes", create, done); });
   ASSERT_TRUE(created.ok()) << APIClient::describe(created.error());
 
   SecretStoreCacheKey cacheKey{secrets, "com.orvindle.test.cache", "notesCacheEncryptionKey"};
@@ -136,9 +136,20 @@ TEST(NoteDetailServerTest, AnEditIsSavedAndSurvivesANotesReload) {
   NoteExportFolder exportFolder{folder.path()};
   auto model = std::make_unique<NoteDetailModel>(
       created.value().note, [] {},
-      NoteDetailModel::Dependencies{api, notes, actions, cache, defaults, tabs, leaveSaves, clock,
-                                    pool, nullptr, {},
-                                    [&](const Note& n) { replaced.push_back(n); }, {}, {}});
+      NoteDetailModel::Dependencies{api,
+                                    notes,
+                                    actions,
+                                    cache,
+                                    defaults,
+                                    tabs,
+                                    leaveSaves,
+                                    clock,
+                                    pool,
+                                    nullptr,
+                                    {},
+                                    [&](const Note& n) { replaced.push_back(n); },
+                                    {},
+                                    {}});
   NoteDetailModel* m = model.get();
   NoteDetailView::Environment env;
   env.exportFolder = &exportFolder;
@@ -159,7 +170,8 @@ TEST(NoteDetailServerTest, AnEditIsSavedAndSurvivesANotesReload) {
   ASSERT_EQ(replaced.size(), 1u);
   EXPECT_EQ(replaced[0].enhancedText, "Buy oat milk and eggs.");
 
-  auto listed = await<NotesResponse>([&](auto done) { api.get<NotesResponse>("/api/notes", done); });
+  auto listed =
+      await<NotesResponse>([&](auto done) { api.get<NotesResponse>("/api/notes", done); });
   ASSERT_TRUE(listed.ok());
   ASSERT_EQ(listed.value().notes.size(), 1u);
   EXPECT_EQ(listed.value().notes[0].enhancedText, "Buy oat milk and eggs.");

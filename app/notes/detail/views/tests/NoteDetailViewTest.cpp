@@ -17,12 +17,12 @@
 #include "app/notes/detail/views/NoteSharePicker.h"
 #include "app/notes/detail/views/NoteToolbarIconButton.h"
 #include "app/notes/detail/views/NoteWordingPanel.h"
+#include "app/notes/detail/views/tests/DetailTestApp.h"
 #include "app/shell/views/tests/WidgetScreenshot.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
 #include "platform/paste/ScriptedPasteboard.h"
 #include "server/tests/TempFolder.h"
-#include "app/notes/detail/views/tests/DetailTestApp.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -46,7 +46,9 @@ namespace {
 using test::RecordingServer;
 using Json = nlohmann::json;
 
-QApplication& viewApp() { return test::detailTestApp(); }
+QApplication& viewApp() {
+  return test::detailTestApp();
+}
 
 Note plainNote() {
   Note n;
@@ -76,8 +78,8 @@ protected:
   void SetUp() override {
     viewApp();
     BackendTest::SetUp();
-    client = std::make_unique<APIClient>(APIClient::Configuration{server.base(), {}, {}},
-                                         keychain, pool, clock);
+    client = std::make_unique<APIClient>(APIClient::Configuration{server.base(), {}, {}}, keychain,
+                                         pool, clock);
     notes = std::make_unique<NotesService>(*client);
     actions = std::make_unique<ActionsService>(*client);
     leaveSaves = std::make_unique<NoteLeaveSaves>(NoteLeaveSaves::Dependencies{
@@ -111,12 +113,10 @@ protected:
     view.reset();
     auto model = std::make_unique<NoteDetailModel>(
         note, [this] { ++backs; },
-        NoteDetailModel::Dependencies{*client, *notes, *actions, cache, defaults, tabs,
-                                      *leaveSaves, clock, pool, &pasteboard,
-                                      [this] { return checker.get(); },
-                                      [this](const Note& n) { replaced.push_back(n); },
-                                      [this](int64_t id) { removed.push_back(id); },
-                                      [this] { ++connectedApps; }});
+        NoteDetailModel::Dependencies{
+            *client, *notes, *actions, cache, defaults, tabs, *leaveSaves, clock, pool, &pasteboard,
+            [this] { return checker.get(); }, [this](const Note& n) { replaced.push_back(n); },
+            [this](int64_t id) { removed.push_back(id); }, [this] { ++connectedApps; }});
     NoteDetailView::Environment env;
     env.presentAgentHandoff = [this](const std::string& title, const std::string& transcript,
                                      const std::string& text, QWidget* parent) -> QWidget* {
@@ -288,8 +288,8 @@ TEST_F(NoteDetailViewTest, TheMenuCommandOpensTheHandoffWithTheUnsavedEdit) {
   action();
   QApplication::processEvents();
   ASSERT_TRUE(view->agentHandoffSheet());
-  EXPECT_EQ(handoff, (std::vector<std::string>{"Unsaved title", "buy milk and eggs",
-                                               "Unsaved body"}));
+  EXPECT_EQ(handoff,
+            (std::vector<std::string>{"Unsaved title", "buy milk and eggs", "Unsaved body"}));
   EXPECT_EQ(tabs.noteTitle.get(), "Unsaved title");
   delete view->agentHandoffSheet();
   EXPECT_FALSE(view->model().showAgentHandoff());
@@ -318,7 +318,7 @@ TEST_F(NoteDetailViewTest, AFollowUpTabTakesThePageUntilEscape) {
 TEST_F(NoteDetailViewTest, TheWordingPanelListsAtMostTwelveAndLearnsAWord) {
   Note note = meetingNote();
   note.enhancedText = "We ship. You: Them: ";
-  const char* odd[] = {"qwertz", "zxcvbn", "plonkit", "vrrrmm", "grizzal", "snorkod", "twemble",
+  const char* odd[] = {"qwertz",  "zxcvbn",  "plonkit", "vrrrmm",  "grizzal", "snorkod", "twemble",
                        "frumple", "blivvet", "quandro", "zapfeld", "mibblet", "Blorft"};
   for (const char* w : odd)
     *note.enhancedText += std::string(" ") + w;

@@ -1,11 +1,11 @@
 // The note's PDF read back with poppler, its file names and the private folder it is written
 // to, and the share menu's programs.
-#include "app/notes/detail/NoteExportFolder.h"
 #include "app/notes/detail/views/NotePDF.h"
-#include "app/notes/detail/views/NoteSharePicker.h"
+#include "app/notes/detail/NoteExportFolder.h"
 #include "app/notes/detail/views/NoteShareButton.h"
-#include "server/tests/TempFolder.h"
+#include "app/notes/detail/views/NoteSharePicker.h"
 #include "app/notes/detail/views/tests/DetailTestApp.h"
+#include "server/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,9 @@
 namespace orv {
 namespace {
 
-QApplication& pdfApp() { return test::detailTestApp(); }
+QApplication& pdfApp() {
+  return test::detailTestApp();
+}
 
 mode_t modeOf(const std::filesystem::path& p) {
   struct stat st {};
@@ -29,8 +31,7 @@ mode_t modeOf(const std::filesystem::path& p) {
   return st.st_mode;
 }
 
-std::string pageText(const std::filesystem::path& file, int* pages, double* width,
-                     double* height) {
+std::string pageText(const std::filesystem::path& file, int* pages, double* width, double* height) {
   std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(file.string()));
   if (!doc)
     return "<unreadable>";
@@ -47,17 +48,17 @@ TEST(NoteExportFolder, FileNames) {
   struct Row {
     std::string title, name;
   };
-  for (const auto& r : std::vector<Row>{
-           {"Plan 1/2: draft", "Plan 1-2- draft.pdf"},
-           {"", "Voice Note.pdf"},
-           {"   ", "   .pdf"}, // spaces are a title: kept
-           {std::string(80, 'a'), std::string(50, 'a') + ".pdf"},
-           {"Tab\there\x01\x7f", "Tabhere.pdf"},
-           {".", "Voice Note.pdf"},
-           {"..", "Voice Note.pdf"},
-           {"../../etc/passwd", "..-..-etc-passwd.pdf"},
-           {std::string("caf\xC3\xA9 ") + std::string(49, 'b'),
-            std::string("caf\xC3\xA9 ") + std::string(45, 'b') + ".pdf"}}) {
+  for (const auto& r :
+       std::vector<Row>{{"Plan 1/2: draft", "Plan 1-2- draft.pdf"},
+                        {"", "Voice Note.pdf"},
+                        {"   ", "   .pdf"}, // spaces are a title: kept
+                        {std::string(80, 'a'), std::string(50, 'a') + ".pdf"},
+                        {"Tab\there\x01\x7f", "Tabhere.pdf"},
+                        {".", "Voice Note.pdf"},
+                        {"..", "Voice Note.pdf"},
+                        {"../../etc/passwd", "..-..-etc-passwd.pdf"},
+                        {std::string("caf\xC3\xA9 ") + std::string(49, 'b'),
+                         std::string("caf\xC3\xA9 ") + std::string(45, 'b') + ".pdf"}}) {
     EXPECT_EQ(NoteExportFolder::fileName(r.title), r.name) << r.title;
   }
 }
