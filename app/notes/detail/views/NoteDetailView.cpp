@@ -2,11 +2,15 @@
 
 #include "app/agents/MeetingProjectReviewActionKey.h"
 #include "app/agents/views/AgentHandoffView.h"
+#include "app/backend/APIClient.h"
+#include "app/backend/NotesService.h"
+#include "app/dictation/corrections/HunspellSpellChecker.h"
 #include "app/integrations/views/CalendarEventSheet.h"
 #include "app/meetings/followups/FollowUpTabsModel.h"
 #include "app/meetings/followups/views/MeetingActionScreen.h"
 #include "app/meetings/followups/views/MeetingActionToolbarRow.h"
 #include "app/notes/detail/NoteExportFolder.h"
+#include "app/notes/detail/NoteLeaveSaves.h"
 #include "app/notes/detail/views/AppPalette.h"
 #include "app/notes/detail/views/NotePDF.h"
 #include "app/notes/detail/views/NoteSharePicker.h"
@@ -14,7 +18,11 @@
 #include "app/notes/detail/views/NoteToolbarIconButton.h"
 #include "app/notes/detail/views/NoteWordingPanel.h"
 #include "app/notes/detail/views/ShareButtonAnchor.h"
+#include "app/shell/AppState.h"
 #include "app/shell/DIContainer.h"
+#include "base/MainExecutor.h"
+#include "base/SettingsStore.h"
+#include "platform/paste/QtPasteboard.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -111,6 +119,60 @@ QWidget* centred(QWidget* column, QWidget* parent) {
 }
 
 } // namespace
+
+std::unique_ptr<NoteDetailView>
+NoteDetailView::create(const Note& note, std::function<void()> onBack, AppState& state,
+                       FollowUpTabsModel& followUpTabs, NoteLeaveSaves& leaveSaves,
+                       QWidget* parent) {
+  auto& container = DIContainer::shared();
+  static QtPasteboard pasteboard;
+  auto spellChecker = [] {
+    static std::unique_ptr<HunspellSpellChecker> checker = HunspellSpellChecker::forUserLanguage();
+    return static_cast<SpellChecker*>(checker.get());
+  };
+  std::weak_ptr<AppState*> alive = state.lifetime();
+  auto model = std::make_unique<NoteDetailModel>(
+      note, std::move(onBack),
+      NoteDetailModel::Dependencies{
+          container.notesService().apiClient, container.notesService(), container.actionsService(),
+          container.notesCache(), SettingsStore::standard(), followUpTabs, leaveSaves,
+          MainExecutor::shared(), container.apiClient().backgroundExecutor(), &pasteboard,
+          spellChecker,
+          [alive](const Note& saved) {
+            if (auto s = alive.lock())
+              (**s).replaceNote(saved);
+          },
+          [alive](int64_t id) {
+            if (auto s = alive.lock())
+              (**s).removeNote(id);
+          },
+          [alive] {
+            if (auto s = alive.lock())
+              (**s).setSelectedSidebarItem(SidebarItem::connectedApps);
+          }});
+  return std::make_unique<NoteDetailView>(std::move(model), followUpTabs, Environment{}, parent);
+}
+
+std::unique_ptr<NoteLeaveSaves> NoteDetailView::makeLeaveSaves(AppState& state, QWidget* window) {
+  auto& container = DIContainer::shared();
+  std::weak_ptr<AppState*> alive = state.lifetime();
+  QPointer<QWidget> host(window);
+  return std::make_unique<NoteLeaveSaves>(NoteLeaveSaves::Dependencies{
+      container.notesService().apiClient, container.notesCache(), MainExecutor::shared(),
+      [alive](const Note& saved) {
+        if (auto s = alive.lock())
+          (**s).replaceNote(saved);
+      },
+      [host](const std::string& message) {
+        auto* box = new QMessageBox(host.data());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowTitle("Something went wrong");
+        box->setText("Something went wrong");
+        box->setInformativeText(q(message));
+        box->addButton("OK", QMessageBox::RejectRole);
+        box->open();
+      }});
+}
 
 NoteDetailView::NoteDetailView(std::unique_ptr<NoteDetailModel> model,
                                FollowUpTabsModel& followUpTabs, Environment environment,
@@ -550,8 +612,11 @@ void NoteDetailView::refreshSheets() {
       if (!weak.lock())
         return;
       model_->setShowCalendarSheet(false);
-      if (calendarSheet_)
-        calendarSheet_->close();
+      if (QWidget* sheet = calendarSheet_.data()) {
+        calendarSheet_ = nullptr;
+        sheet->close();
+        sheet->deleteLater();
+      }
     };
     QWidget* sheet = nullptr;
     if (env_.presentCalendarSheet) {

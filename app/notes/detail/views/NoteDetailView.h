@@ -26,7 +26,9 @@ class QStackedWidget;
 
 namespace orv {
 
+class AppState;
 class FollowUpTabsModel;
+class NoteLeaveSaves;
 class MeetingActionScreen;
 class MeetingActionToolbarRow;
 class NoteExportFolder;
@@ -58,6 +60,16 @@ public:
 
   NoteDetailView(std::unique_ptr<NoteDetailModel> model, FollowUpTabsModel& followUpTabs,
                  Environment environment, QWidget* parent = nullptr);
+
+  // The screen of `note` over the application's shared services: saves and deletions land
+  // in `state`, and leaving hands unsaved edits to `leaveSaves`.
+  static std::unique_ptr<NoteDetailView> create(const Note& note, std::function<void()> onBack,
+                                                AppState& state, FollowUpTabsModel& followUpTabs,
+                                                NoteLeaveSaves& leaveSaves,
+                                                QWidget* parent = nullptr);
+  // The leave saves a window keeps for its note screens: a saved note replaces the one in
+  // `state`; a failure shows the manual save's alert over `window` once.
+  static std::unique_ptr<NoteLeaveSaves> makeLeaveSaves(AppState& state, QWidget* window);
   ~NoteDetailView() override;
 
   NoteDetailModel& model() { return *model_; }

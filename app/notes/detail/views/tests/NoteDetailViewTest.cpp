@@ -123,6 +123,13 @@ protected:
       handoff = {title, transcript, text};
       return new QWidget(parent);
     };
+    env.presentCalendarSheet = [this](const std::vector<ExtractedCalendarEvent>& events,
+                                      std::function<void()> onDismiss,
+                                      QWidget* parent) -> QWidget* {
+      calendarEvents = events;
+      calendarDismiss = std::move(onDismiss);
+      return new QWidget(parent);
+    };
     env.exportFolder = &exportFolder;
     view = std::make_unique<NoteDetailView>(std::move(model), tabs, env);
     view->resize(1000, 760);
@@ -163,6 +170,8 @@ protected:
   std::vector<int64_t> removed;
   int backs = 0, connectedApps = 0;
   std::vector<std::string> handoff;
+  std::vector<ExtractedCalendarEvent> calendarEvents;
+  std::function<void()> calendarDismiss;
   std::mutex replyMutex;
   std::optional<RecordingServer::Reply> nextReply;
   Json actionItems = Json::array();
@@ -295,6 +304,22 @@ TEST_F(NoteDetailViewTest, TheMenuCommandOpensTheHandoffWithTheUnsavedEdit) {
   EXPECT_FALSE(view->model().showAgentHandoff());
   view->hide();
   EXPECT_FALSE(MeetingProjectReviewActionKey::meetingProjectReviewAction());
+}
+
+TEST_F(NoteDetailViewTest, DetectedEventsShowInTheCalendarSheetUntilDismissed) {
+  open(plainNote());
+  ExtractedCalendarEvent event;
+  event.title = "Dentist";
+  view->model().showCalendarEvents({event});
+  QApplication::processEvents();
+  ASSERT_TRUE(view->calendarSheet());
+  ASSERT_EQ(calendarEvents.size(), 1u);
+  EXPECT_EQ(calendarEvents[0].title, "Dentist");
+  view->model().showCalendarEvents({event}); // shown once
+  ASSERT_TRUE(calendarDismiss);
+  calendarDismiss();
+  QApplication::processEvents();
+  EXPECT_FALSE(view->model().showCalendarSheet());
 }
 
 TEST_F(NoteDetailViewTest, AFollowUpTabTakesThePageUntilEscape) {
