@@ -1,0 +1,185 @@
+// The note screen under a private X server, saving to a real orvindle-server child: an edit is
+// saved and is there when the notes are fetched again, and the shown note is drawn.
+#include "app/notes/detail/views/NoteDetailView.h"
+
+#include "app/backend/AuthResponse.h"
+#include "app/backend/CreateNoteRequest.h"
+#include "app/backend/KeychainManager.h"
+#include "app/backend/NoteResponse.h"
+#include "app/backend/NotesResponse.h"
+#include "app/backend/NotesService.h"
+#include "app/backend/SignupRequest.h"
+#include "app/meetings/actions/ActionsService.h"
+#include "app/meetings/followups/FollowUpTabsModel.h"
+#include "app/notes/NotesCacheManager.h"
+#include "app/notes/SecretStoreCacheKey.h"
+#include "app/notes/detail/NoteExportFolder.h"
+#include "app/notes/detail/NoteLeaveSaves.h"
+#include "app/shell/views/tests/WidgetScreenshot.h"
+#include "base/ManualClock.h"
+#include "base/SettingsStore.h"
+#include "base/WorkerPool.h"
+#include "platform/keychain/ScriptedSecretStore.h"
+#include "server/ServerConfig.h"
+#include "server/tests/ServerProcess.h"
+#include "server/tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+
+#include <csignal>
+#include <future>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace orv {
+namespace {
+
+// Xvfb on the first free display of :150 to :159, stopped at exit.
+pid_t xvfbPid = -1;
+
+void stopXvfb() {
+  if (xvfbPid > 0) {
+    ::kill(xvfbPid, SIGTERM);
+    ::waitpid(xvfbPid, nullptr, 0);
+    xvfbPid = -1;
+  }
+}
+
+QApplication* privateDisplayApp() {
+  static QApplication* app = []() -> QApplication* {
+    if (QCoreApplication::instance())
+      return nullptr; // another test of this process made an offscreen one
+    for (int display = 150; display <= 159; ++display) {
+      const std::string lock = "/tmp/.X" + std::to_string(display) + "-lock";
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+      if (std::filesystem::exists(lock) || std::filesystem::exists(socket))
+        continue;
+      const std::string name = ":" + std::to_string(display);
+      pid_t pid = ::fork();
+      if (pid == 0) {
+        ::execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+                 static_cast<char*>(nullptr));
+        ::_exit(127);
+      }
+      xvfbPid = pid;
+      for (int i = 0; i < 200 && !std::filesystem::exists(socket); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (!std::filesystem::exists(socket)) {
+        stopXvfb();
+        continue;
+      }
+      std::atexit(stopXvfb);
+      ::setenv("DISPLAY", name.c_str(), 1);
+      ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+      ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+      static int argc = 1;
+      static char argv0[] = "note-detail-server-test";
+      static char* argv[] = {argv0, nullptr};
+      return new QApplication(argc, argv);
+    }
+    return nullptr;
+  }();
+  return app;
+}
+
+template <class T> Outcome<T> await(const std::function<void(APIClient::Completion<T>)>& start) {
+  auto promise = std::make_shared<std::promise<Outcome<T>>>();
+  start([promise](Outcome<T> r) { promise->set_value(std::move(r)); });
+  return promise->get_future().get();
+}
+
+TEST(NoteDetailServerTest, AnEditIsSavedAndSurvivesANotesReload) {
+  if (!privateDisplayApp())
+    GTEST_SKIP() << "no free display in :150-:159, or not alone in its process";
+  test::TempFolder folder;
+  test::ServerProcess child({"--port", "0", "--db", (folder.path() / "db.sqlite3").string(),
+                             "--argon2-ops", "1", "--argon2-mem", "8192"},
+                            folder.path());
+  auto port = child.waitForPort();
+  ASSERT_TRUE(port) << child.output();
+
+  ManualClock clock;
+  WorkerPool pool{2};
+  ScriptedSecretStore secrets;
+  KeychainManager keychain{secrets, "com.orvindle.test"};
+  APIClient::Configuration config;
+  config.baseURL = "http://127.0.0.1:" + std::to_string(*port) + ServerConfig::basePath;
+  APIClient api(config, keychain, pool, clock);
+
+  auto auth = await<AuthResponse>([&](auto done) {
+    api.post<AuthResponse>("/api/auth/signup",
+                           SignupRequest{"pat@example.com", "Passw0rd", std::string("Pat"), true},
+                           done, false);
+  });
+  ASSERT_TRUE(auth.ok()) << APIClient::describe(auth.error());
+  keychain.save(auth.value().token, KeychainManager::tokenKey);
+  CreateNoteRequest create;
+  create.title = "Groceries";
+  create.transcript = "buy milk and eggs";
+  create.enhancedText = "Buy milk and eggs.";
+  auto created =
+      await<NoteResponse>([&](auto done) { api.post<NoteResponse>("/api/notes", create, done); });
+  ASSERT_TRUE(created.ok()) << APIClient::describe(created.error());
+
+  SecretStoreCacheKey cacheKey{secrets, "com.orvindle.test.cache", "notesCacheEncryptionKey"};
+  NotesCacheManager cache{folder.path() / "cache", cacheKey};
+  SettingsStore defaults{folder.path() / "settings.json"};
+  NotesService notes{api};
+  ActionsService actions{api};
+  std::vector<Note> replaced;
+  NoteLeaveSaves leaveSaves({api, cache, clock, [](const Note&) {}, [](const std::string&) {}});
+  FollowUpTabsModel tabs{[](const MeetingAction&) { return MeetingActionRunner::Draft{}; }};
+  NoteExportFolder exportFolder{folder.path()};
+  auto model = std::make_unique<NoteDetailModel>(
+      created.value().note, [] {},
+      NoteDetailModel::Dependencies{api,
+                                    notes,
+                                    actions,
+                                    cache,
+                                    defaults,
+                                    tabs,
+                                    leaveSaves,
+                                    clock,
+                                    pool,
+                                    nullptr,
+                                    {},
+                                    [&](const Note& n) { replaced.push_back(n); },
+                                    {},
+                                    {}});
+  NoteDetailModel* m = model.get();
+  NoteDetailView::Environment env;
+  env.exportFolder = &exportFolder;
+  auto view = std::make_unique<NoteDetailView>(std::move(model), tabs, env);
+  view->resize(1100, 760);
+  view->show();
+  QApplication::processEvents();
+  clock.advanceSeconds(NoteDetailModel::initialLoadTime);
+
+  view->bodyEditor()->setPlainText("Buy oat milk and eggs.");
+  clock.advanceSeconds(2);
+  for (int i = 0; i < 2000 && m->autoSaveStatus() != NoteDetailModel::AutoSaveStatus::saved; ++i) {
+    clock.runPending();
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(m->autoSaveStatus(), NoteDetailModel::AutoSaveStatus::saved);
+  ASSERT_EQ(replaced.size(), 1u);
+  EXPECT_EQ(replaced[0].enhancedText, "Buy oat milk and eggs.");
+
+  auto listed =
+      await<NotesResponse>([&](auto done) { api.get<NotesResponse>("/api/notes", done); });
+  ASSERT_TRUE(listed.ok());
+  ASSERT_EQ(listed.value().notes.size(), 1u);
+  EXPECT_EQ(listed.value().notes[0].enhancedText, "Buy oat milk and eggs.");
+  EXPECT_EQ(listed.value().notes[0].title, "Groceries");
+
+  EXPECT_TRUE(testing::rendersSomething(*view, "note-detail-xvfb"));
+  view.reset();
+}
+
+} // namespace
+} // namespace orv

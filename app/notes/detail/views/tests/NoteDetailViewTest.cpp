@@ -1,0 +1,369 @@
+// The note screen offscreen, over its model against a recording HTTP server on 127.0.0.1,
+// with a manual clock as the main executor.
+#include "app/notes/detail/views/NoteDetailView.h"
+
+#include "app/agents/MeetingProjectReviewActionKey.h"
+#include "app/backend/NotesService.h"
+#include "app/backend/tests/APIClientSupport.h"
+#include "app/dictation/corrections/HunspellSpellChecker.h"
+#include "app/meetings/actions/ActionsService.h"
+#include "app/meetings/followups/FollowUpTabsModel.h"
+#include "app/meetings/followups/views/MeetingActionScreen.h"
+#include "app/meetings/followups/views/MeetingActionToolbarRow.h"
+#include "app/notes/NotesCacheManager.h"
+#include "app/notes/SecretStoreCacheKey.h"
+#include "app/notes/detail/NoteExportFolder.h"
+#include "app/notes/detail/NoteLeaveSaves.h"
+#include "app/notes/detail/views/NoteSharePicker.h"
+#include "app/notes/detail/views/NoteToolbarIconButton.h"
+#include "app/notes/detail/views/NoteWordingPanel.h"
+#include "app/notes/detail/views/tests/DetailTestApp.h"
+#include "app/shell/views/tests/WidgetScreenshot.h"
+#include "base/ManualClock.h"
+#include "base/SettingsStore.h"
+#include "platform/paste/ScriptedPasteboard.h"
+#include "server/tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <fstream>
+#include <thread>
+
+namespace orv {
+namespace {
+
+using test::RecordingServer;
+using Json = nlohmann::json;
+
+QApplication& viewApp() {
+  return test::detailTestApp();
+}
+
+Note plainNote() {
+  Note n;
+  n.id = 7;
+  n.userId = 5;
+  n.title = "Groceries";
+  n.transcript = "buy milk and eggs";
+  n.enhancedText = "Buy milk and eggs.";
+  n.createdAt = "2026-03-05T14:07:00Z";
+  n.durationSeconds = 75;
+  n.sourceApp = "Notes";
+  return n;
+}
+
+Note meetingNote() {
+  Note n = plainNote();
+  n.id = 9;
+  n.title = "Standup";
+  n.workflowType = "meeting";
+  n.transcript = "[00:01] 🙋 You: We ship Friday.\n\n[00:05] 👥 Them: Friday works.";
+  n.enhancedText.reset();
+  return n;
+}
+
+class NoteDetailViewTest : public test::BackendTest {
+protected:
+  void SetUp() override {
+    viewApp();
+    BackendTest::SetUp();
+    client = std::make_unique<APIClient>(APIClient::Configuration{server.base(), {}, {}}, keychain,
+                                         pool, clock);
+    notes = std::make_unique<NotesService>(*client);
+    actions = std::make_unique<ActionsService>(*client);
+    leaveSaves = std::make_unique<NoteLeaveSaves>(NoteLeaveSaves::Dependencies{
+        *client, cache, clock, [](const Note&) {}, [](const std::string&) {}});
+    server.script([this](const RecordingServer::Recorded& r) -> RecordingServer::Reply {
+      std::lock_guard lock(replyMutex);
+      if (nextReply)
+        return *nextReply;
+      if (r.target.find("/api/actions") != std::string::npos)
+        return {200, Json{{"actions", actionItems}}.dump()};
+      if (r.method == "DELETE")
+        return {200, R"({"message":"deleted"})"};
+      return {200, R"({"message":"ok","note":{"id":7,"user_id":5,"title":"t","transcript":"x",)"
+                   R"("created_at":"2026-03-05T14:07:00Z"}})"};
+    });
+    std::ofstream(folder.path() / "tiny.aff") << "SET UTF-8\n";
+    std::ofstream(folder.path() / "tiny.dic") << "3\nthe\nwe\nship\n";
+    checker = std::make_unique<HunspellSpellChecker>(folder.path() / "tiny.aff",
+                                                     folder.path() / "tiny.dic", "en_TEST");
+  }
+  void TearDown() override {
+    server.release();
+    view.reset();
+    QApplication::processEvents();
+    leaveSaves.reset();
+    client.reset();
+    BackendTest::TearDown();
+  }
+
+  void open(Note note) {
+    view.reset();
+    auto model = std::make_unique<NoteDetailModel>(
+        note, [this] { ++backs; },
+        NoteDetailModel::Dependencies{
+            *client, *notes, *actions, cache, defaults, tabs, *leaveSaves, clock, pool, &pasteboard,
+            [this] { return checker.get(); }, [this](const Note& n) { replaced.push_back(n); },
+            [this](int64_t id) { removed.push_back(id); }, [this] { ++connectedApps; }});
+    NoteDetailView::Environment env;
+    env.presentAgentHandoff = [this](const std::string& title, const std::string& transcript,
+                                     const std::string& text, QWidget* parent) -> QWidget* {
+      handoff = {title, transcript, text};
+      return new QWidget(parent);
+    };
+    env.presentCalendarSheet = [this](const std::vector<ExtractedCalendarEvent>& events,
+                                      std::function<void()> onDismiss,
+                                      QWidget* parent) -> QWidget* {
+      calendarEvents = events;
+      calendarDismiss = std::move(onDismiss);
+      return new QWidget(parent);
+    };
+    env.exportFolder = &exportFolder;
+    view = std::make_unique<NoteDetailView>(std::move(model), tabs, env);
+    view->resize(1000, 760);
+    view->show();
+    QApplication::processEvents();
+    clock.advanceSeconds(NoteDetailModel::initialLoadTime);
+    QApplication::processEvents();
+  }
+  bool pumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 2000; ++i) {
+      clock.runPending();
+      QApplication::processEvents();
+      if (done())
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  void typeBody(const QString& text) {
+    view->bodyEditor()->setPlainText(text);
+    QApplication::processEvents();
+  }
+
+  ManualClock clock;
+  test::TempFolder folder;
+  NoteExportFolder exportFolder{folder.path()};
+  SecretStoreCacheKey cacheKey{store, "com.orvindle.test.cache", "notesCacheEncryptionKey"};
+  NotesCacheManager cache{folder.path() / "cache", cacheKey};
+  SettingsStore defaults{folder.path() / "settings.json"};
+  std::unique_ptr<NotesService> notes;
+  std::unique_ptr<ActionsService> actions;
+  std::unique_ptr<NoteLeaveSaves> leaveSaves;
+  FollowUpTabsModel tabs{[](const MeetingAction&) { return MeetingActionRunner::Draft{}; }};
+  ScriptedPasteboard pasteboard;
+  std::unique_ptr<HunspellSpellChecker> checker;
+  std::unique_ptr<NoteDetailView> view;
+  std::vector<Note> replaced;
+  std::vector<int64_t> removed;
+  int backs = 0, connectedApps = 0;
+  std::vector<std::string> handoff;
+  std::vector<ExtractedCalendarEvent> calendarEvents;
+  std::function<void()> calendarDismiss;
+  std::mutex replyMutex;
+  std::optional<RecordingServer::Reply> nextReply;
+  Json actionItems = Json::array();
+};
+
+TEST_F(NoteDetailViewTest, TheEditorPageShowsTheNoteAndItsFacts) {
+  open(plainNote());
+  EXPECT_EQ(view->currentPage(), view->editorPage());
+  EXPECT_EQ(view->titleField()->text(), "Groceries");
+  EXPECT_EQ(view->bodyEditor()->toPlainText(), "Buy milk and eggs.");
+  const QString meta = view->metadataRow()->text();
+  EXPECT_TRUE(meta.startsWith("Notes")) << meta.toStdString();
+  EXPECT_TRUE(meta.contains("1:15")) << meta.toStdString();
+  EXPECT_TRUE(meta.endsWith("4 words")) << meta.toStdString();
+  EXPECT_TRUE(view->versionToggle()->isVisible());
+  EXPECT_FALSE(view->saveButton()->isVisible()); // opening changes nothing
+  EXPECT_TRUE(testing::rendersSomething(*view, "note-detail-editor"));
+
+  // "Original" shows the stored transcript read-only; "Enhanced" brings the edit back.
+  typeBody("Buy oat milk.");
+  view->originalSegment()->click();
+  EXPECT_FALSE(view->bodyEditor()->isVisible());
+  EXPECT_TRUE(view->originalText()->isVisible());
+  EXPECT_EQ(view->originalText()->text(), "buy milk and eggs");
+  view->enhancedSegment()->click();
+  EXPECT_EQ(view->bodyEditor()->toPlainText(), "Buy oat milk.");
+}
+
+TEST_F(NoteDetailViewTest, TheIndicatorFollowsTheSaves) {
+  open(plainNote());
+  typeBody("Buy oat milk.");
+  EXPECT_TRUE(view->saveButton()->isVisible());
+  clock.advanceSeconds(2);
+  QApplication::processEvents();
+  EXPECT_TRUE(view->savingLabel()->isVisible());
+  EXPECT_FALSE(view->saveButton()->isVisible());
+  ASSERT_TRUE(pumpUntil([&] { return view->savedLabel()->isVisible(); }));
+  clock.advanceSeconds(2);
+  QApplication::processEvents();
+  EXPECT_FALSE(view->savedLabel()->isVisible());
+  EXPECT_FALSE(view->saveButton()->isVisible());
+
+  {
+    std::lock_guard lock(replyMutex);
+    nextReply = RecordingServer::Reply{500, "{}"};
+  }
+  typeBody("Buy oat milk and bread.");
+  view->saveButton()->click();
+  ASSERT_TRUE(pumpUntil([&] { return view->errorAlert() != nullptr; }));
+  EXPECT_EQ(view->errorAlert()->informativeText().toStdString(), NoteDetailModel::saveFailedText);
+  EXPECT_EQ(view->errorAlert()->windowTitle(), "Something went wrong");
+  view->errorAlert()->buttons().front()->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(view->model().showErrorAlert());
+  EXPECT_TRUE(view->saveButton()->isVisible());
+}
+
+TEST_F(NoteDetailViewTest, CopyConfirmsAndDeleteAsksFirst) {
+  open(plainNote());
+  view->copyButton()->click();
+  EXPECT_EQ(pasteboard.current, "Buy milk and eggs.");
+  EXPECT_EQ(view->copyButton()->label(), "Copied");
+  clock.advanceSeconds(1.5);
+  QApplication::processEvents();
+  EXPECT_EQ(view->copyButton()->label(), "Copy");
+
+  view->deleteButton()->click();
+  QApplication::processEvents();
+  ASSERT_TRUE(view->deleteAlert());
+  EXPECT_EQ(view->deleteAlert()->informativeText(),
+            "Are you sure you want to delete this note? This cannot be undone.");
+  auto button = [&](const QString& text) -> QAbstractButton* {
+    for (auto* b : view->deleteAlert()->buttons())
+      if (b->text() == text)
+        return b;
+    return nullptr;
+  };
+  ASSERT_TRUE(button("Cancel"));
+  button("Cancel")->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(view->model().showDeleteAlert());
+  EXPECT_EQ(server.count(), 0u);
+
+  view->deleteButton()->click();
+  QApplication::processEvents();
+  ASSERT_TRUE(view->deleteAlert());
+  button("Delete")->click();
+  ASSERT_TRUE(pumpUntil([&] { return backs == 1; }));
+  EXPECT_EQ(removed, std::vector<int64_t>{7});
+  ASSERT_EQ(server.count(), 1u);
+  EXPECT_EQ(server.requests()[0].method, "DELETE");
+}
+
+TEST_F(NoteDetailViewTest, ShareWritesThePDFAndOpensTheMenuBesideTheButton) {
+  std::vector<std::vector<std::string>> started;
+  NoteSharePicker::setLauncher([&](const std::vector<std::string>& argv) {
+    started.push_back(argv);
+    return true;
+  });
+  open(plainNote());
+  view->titleField()->setText("Plan 1/2: draft");
+  emit view->titleField()->textEdited(view->titleField()->text());
+  view->shareButton()->click();
+  ASSERT_TRUE(pumpUntil([] { return NoteSharePicker::lastShown() != nullptr; }));
+  auto* menu = NoteSharePicker::lastShown();
+  EXPECT_EQ(menu->file().filename(), "Plan 1-2- draft.pdf");
+  EXPECT_TRUE(std::filesystem::exists(menu->file()));
+  EXPECT_EQ(menu->file().parent_path(), *exportFolder.folder());
+  menu->actions()[1]->trigger();
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0][0], "xdg-email");
+  menu->close();
+  NoteSharePicker::setLauncher({});
+}
+
+TEST_F(NoteDetailViewTest, TheMenuCommandOpensTheHandoffWithTheUnsavedEdit) {
+  open(plainNote());
+  auto action = MeetingProjectReviewActionKey::meetingProjectReviewAction();
+  ASSERT_TRUE(action); // published while the screen is shown
+  typeBody("Unsaved body");
+  view->titleField()->setText("Unsaved title");
+  emit view->titleField()->textEdited(view->titleField()->text());
+  action();
+  QApplication::processEvents();
+  ASSERT_TRUE(view->agentHandoffSheet());
+  EXPECT_EQ(handoff,
+            (std::vector<std::string>{"Unsaved title", "buy milk and eggs", "Unsaved body"}));
+  EXPECT_EQ(tabs.noteTitle.get(), "Unsaved title");
+  delete view->agentHandoffSheet();
+  EXPECT_FALSE(view->model().showAgentHandoff());
+  view->hide();
+  EXPECT_FALSE(MeetingProjectReviewActionKey::meetingProjectReviewAction());
+}
+
+TEST_F(NoteDetailViewTest, DetectedEventsShowInTheCalendarSheetUntilDismissed) {
+  open(plainNote());
+  ExtractedCalendarEvent event;
+  event.title = "Dentist";
+  view->model().showCalendarEvents({event});
+  QApplication::processEvents();
+  ASSERT_TRUE(view->calendarSheet());
+  ASSERT_EQ(calendarEvents.size(), 1u);
+  EXPECT_EQ(calendarEvents[0].title, "Dentist");
+  view->model().showCalendarEvents({event}); // shown once
+  ASSERT_TRUE(calendarDismiss);
+  calendarDismiss();
+  QApplication::processEvents();
+  EXPECT_FALSE(view->model().showCalendarSheet());
+}
+
+TEST_F(NoteDetailViewTest, AFollowUpTabTakesThePageUntilEscape) {
+  actionItems = Json::array({{{"id", 1}, {"note_id", 9}, {"title", "Email Ann"}, {"quote", "q"}}});
+  open(meetingNote());
+  EXPECT_EQ(view->currentPage(), view->meetingPage());
+  EXPECT_FALSE(view->versionToggle()->isVisible()); // meeting notes have no toggle
+  ASSERT_TRUE(pumpUntil([&] { return view->followUpsRow()->chips().size() == 1; }));
+  view->followUpsRow()->chips()[0]->click();
+  QApplication::processEvents();
+  ASSERT_TRUE(view->followUpScreen());
+  EXPECT_EQ(view->currentPage()->layout()->itemAt(0)->widget(), view->followUpScreen());
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(view->followUpScreen(), &escape);
+  QApplication::processEvents();
+  EXPECT_EQ(view->currentPage(), view->meetingPage());
+  EXPECT_EQ(tabs.tabs.get().size(), 1u);
+  EXPECT_TRUE(testing::rendersSomething(*view, "note-detail-meeting"));
+}
+
+TEST_F(NoteDetailViewTest, TheWordingPanelListsAtMostTwelveAndLearnsAWord) {
+  Note note = meetingNote();
+  note.enhancedText = "We ship. You: Them: ";
+  const char* odd[] = {"qwertz",  "zxcvbn",  "plonkit", "vrrrmm",  "grizzal", "snorkod", "twemble",
+                       "frumple", "blivvet", "quandro", "zapfeld", "mibblet", "Blorft"};
+  for (const char* w : odd)
+    *note.enhancedText += std::string(" ") + w;
+  open(note);
+  view->wordingToggle()->click();
+  QApplication::processEvents();
+  ASSERT_TRUE(view->wordingPanel()->isVisible());
+  EXPECT_EQ(view->wordingToggle()->label(), "Hide wording check");
+  auto accepts = view->wordingPanel()->acceptButtons();
+  ASSERT_EQ(accepts.size(), 12u);
+  EXPECT_TRUE(view->wordingPanel()->visibleText().contains("Numbers and prices"));
+  accepts[0]->click();
+  QApplication::processEvents();
+  EXPECT_EQ(view->wordingPanel()->acceptButtons().size(), 11u);
+  EXPECT_EQ(defaults.stringList(NoteDetailModel::customDictionaryKey)->size(), 1u);
+  EXPECT_TRUE(testing::rendersSomething(*view, "note-detail-wording"));
+  view->wordingPanel()->closeButton()->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(view->wordingPanel()->isVisible());
+}
+
+} // namespace
+} // namespace orv
