@@ -213,7 +213,8 @@ QWidget* FullScreenRecordingView::makeRecordingFace() {
 
   waveform_ = new MacVoiceWaveformView([this] { return flow_.displayedLevel(); }, env_.clock,
                                        MacVoiceWaveformView::Metrics{}, face);
-  waveform_->setFixedHeight(160);
+  // The glow is 200 points high, taller than the waveform's 160-point frame, and not cut off.
+  waveform_->setFixedHeight(200);
   auto* waveRow = new QHBoxLayout;
   waveRow->setContentsMargins(24, 0, 24, 0);
   waveRow->addWidget(waveform_);
@@ -277,7 +278,7 @@ QWidget* FullScreenRecordingView::makeErrorFace() {
   errorMessage_ = textLabel("", 14, QFont::Normal, face);
   errorMessage_->setWordWrap(true);
   errorMessage_->setAlignment(Qt::AlignCenter);
-  errorMessage_->setMaximumWidth(400);
+  errorMessage_->setFixedWidth(400); // lines of at most 400 points, each centred
   setInk(errorMessage_, RecordingPalette::textSecondary);
   column->addWidget(errorMessage_, 0, Qt::AlignHCenter);
 

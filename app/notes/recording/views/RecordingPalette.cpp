@@ -33,8 +33,6 @@ QFont RecordingPalette::font(double points, QFont::Weight weight, bool rounded) 
   QFont f = Palette::font(points, weight);
   if (rounded)
     f.setStyleHint(QFont::SansSerif);
-  // Digits of equal width, so that the timer and the percentage do not jitter.
-  f.setFeature(QFont::Tag("tnum"), 1);
   return f;
 }
 

@@ -20,7 +20,7 @@ struct RecordingPalette {
   static const PaletteColor red; // "#EF4444" in both appearances
 
   static QColor resolve(const PaletteColor& colour, const QWidget& widget, double opacity = 1);
-  // System font at `points` (one point per pixel), optionally rounded digits of equal width.
+  // System font at `points` (one point per pixel); `rounded` for the timer and percentage.
   static QFont font(double points, QFont::Weight weight, bool rounded = false);
 };
 
