@@ -216,10 +216,13 @@ void FinishedRecordingEditor::refresh() {
   const QString text = QString::fromStdString(flow_.editableText());
   if (editor_->toPlainText() != text)
     editor_->setPlainText(text);
-  QPalette ink = editor_->palette();
-  ink.setColor(QPalette::Text, RecordingPalette::resolve(RecordingPalette::textPrimary, *this));
-  editor_->setPalette(ink);
-  title_->setPalette(ink);
+  const QColor textColour = RecordingPalette::resolve(RecordingPalette::textPrimary, *this);
+  if (editor_->palette().color(QPalette::Text) != textColour) {
+    QPalette ink = editor_->palette();
+    ink.setColor(QPalette::Text, textColour);
+    editor_->setPalette(ink);
+    title_->setPalette(ink);
+  }
 
   calendar_->setVisible(flow_.calendarEnabled());
   const size_t events = flow_.detectedEvents().size();

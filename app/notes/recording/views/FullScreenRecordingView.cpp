@@ -92,9 +92,12 @@ QLabel* textLabel(const QString& text, double points, QFont::Weight weight, QWid
 }
 
 void setInk(QWidget* widget, const PaletteColor& colour) {
+  const QColor ink = RecordingPalette::resolve(colour, *widget);
+  if (widget->palette().color(QPalette::WindowText) == ink)
+    return; // refreshed 30 times a second while recording
   QPalette p = widget->palette();
-  p.setColor(QPalette::WindowText, RecordingPalette::resolve(colour, *widget));
-  p.setColor(QPalette::ButtonText, RecordingPalette::resolve(colour, *widget));
+  p.setColor(QPalette::WindowText, ink);
+  p.setColor(QPalette::ButtonText, ink);
   widget->setPalette(p);
 }
 
@@ -451,8 +454,11 @@ void FullScreenRecordingView::paintEvent(QPaintEvent*) {
 void FullScreenRecordingView::mousePressEvent(QMouseEvent* event) {
   // Only a click on an empty spot of the screen closes it: not on a control, a text, the
   // waveform or the ring.
-  QWidget* hit = childAt(event->position().toPoint());
-  if (hit && !hit->property("recordingBackdrop").toBool())
+  const QPoint at = event->position().toPoint();
+  QWidget* hit = childAt(at);
+  const bool empty = !hit || hit->property("recordingBackdrop").toBool() ||
+                     (hit == waveform_ && !waveform_->drawsAt(waveform_->mapFrom(this, at)));
+  if (!empty)
     return event->ignore();
   event->accept();
   flow_.dismissFromBackdrop();

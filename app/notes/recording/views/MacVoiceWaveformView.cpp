@@ -58,13 +58,8 @@ void MacVoiceWaveformView::paintEvent(QPaintEvent*) {
     p.drawEllipse(centre, 160, 100);
   }
   const auto& levels = bars_.barLevels();
-  const double total = levels.empty() ? 0
-                                      : double(levels.size()) * metrics_.barWidth +
-                                            double(levels.size() - 1) * metrics_.barSpacing;
-  double x = centre.x() - total / 2;
   for (size_t i = 0; i < levels.size(); ++i) {
-    const double h = bars_.barHeight(i, metrics_.maxBarHeight, metrics_.minBarHeight);
-    const QRectF bar(x, centre.y() - h / 2, metrics_.barWidth, h);
+    const QRectF bar = barRect(i);
     QLinearGradient fill(bar.topLeft(), bar.bottomLeft());
     fill.setColorAt(0, accent);
     QColor bottom = accent;
@@ -73,8 +68,29 @@ void MacVoiceWaveformView::paintEvent(QPaintEvent*) {
     QPainterPath capsule;
     capsule.addRoundedRect(bar, metrics_.barWidth / 2, metrics_.barWidth / 2);
     p.fillPath(capsule, fill);
-    x += metrics_.barWidth + metrics_.barSpacing;
   }
+}
+
+QRectF MacVoiceWaveformView::barRect(size_t i) const {
+  const size_t count = bars_.barLevels().size();
+  const double total =
+      double(count) * metrics_.barWidth + double(count ? count - 1 : 0) * metrics_.barSpacing;
+  const QPointF centre = QRectF(rect()).center();
+  const double x = centre.x() - total / 2 + double(i) * (metrics_.barWidth + metrics_.barSpacing);
+  const double h = bars_.barHeight(i, metrics_.maxBarHeight, metrics_.minBarHeight);
+  return QRectF(x, centre.y() - h / 2, metrics_.barWidth, h);
+}
+
+bool MacVoiceWaveformView::drawsAt(QPointF point) const {
+  if (bars_.glowVisible()) {
+    const QPointF d = point - QRectF(rect()).center();
+    if ((d.x() * d.x()) / (160.0 * 160.0) + (d.y() * d.y()) / (100.0 * 100.0) <= 1)
+      return true;
+  }
+  for (size_t i = 0; i < bars_.barLevels().size(); ++i)
+    if (barRect(i).contains(point))
+      return true;
+  return false;
 }
 
 } // namespace orv

@@ -31,6 +31,8 @@ public:
   void updateBars();
   const VoiceWaveformBars& bars() const { return bars_; }
   bool isUpdating() const;
+  // Whether a bar, or the glow while it shows, is drawn at `point`.
+  bool drawsAt(QPointF point) const;
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -38,6 +40,8 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
+  QRectF barRect(size_t i) const;
+
   std::function<float()> audioLevel_;
   Clock& clock_;
   Metrics metrics_;

@@ -143,14 +143,15 @@ TEST_F(RecordingScreenTest, AClickOnAnEmptySpotClosesAndCancelsExceptOnTheDoneFa
 TEST_F(RecordingScreenTest, OnTheRecordingFaceOnlyEmptySpotsClose) {
   showRecording();
   transcriber->setLive("some words");
-  for (QWidget* drawn :
-       {static_cast<QWidget*>(view->timerLabel()), static_cast<QWidget*>(view->waveform()),
-        static_cast<QWidget*>(view->liveText())})
-    clickAt(centreOf(drawn));
+  clickAt(centreOf(view->timerLabel()));
+  clickAt(centreOf(view->liveText()));
+  clickAt(centreOf(view->waveform()) + QPoint(4, 0)); // a middle bar, beside the centre gap
   EXPECT_EQ(dismissed, 0);
   EXPECT_TRUE(std::find(recorder->calls.begin(), recorder->calls.end(), "cancel") ==
               recorder->calls.end());
-  clickAt(QPoint(80, 200)); // beside the waveform's frame, above it
+  const QPoint besideTheBars = view->waveform()->mapTo(view.get(), QPoint(30, 100));
+  ASSERT_EQ(view->childAt(besideTheBars), view->waveform());
+  clickAt(besideTheBars); // in the waveform's frame, away from its bars
   EXPECT_EQ(dismissed, 1);
   EXPECT_EQ(recorder->calls.back(), "cancel");
 }

@@ -180,6 +180,11 @@ TEST_F(RecordingDesktopTest, ASpokenRecordingIsTranscribedEditedSavedAndPlayedBa
   ASSERT_TRUE(flow->pendingAudioData());
   ASSERT_TRUE(flow->pendingAudioDuration());
   EXPECT_GE(*flow->pendingAudioDuration(), 1);
+  // The transcribed recording's file is gone; its audio lives on in memory until saved.
+  std::error_code ec;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(rig.folder.path() / "Orvindle", ec))
+    EXPECT_NE(entry.path().extension(), ".m4a") << entry.path();
 
   editor.editor()->setPlainText(QString("**") + test::kSpokenSentence + "**");
   editor.saveButton()->click();
