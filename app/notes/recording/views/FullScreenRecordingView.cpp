@@ -182,10 +182,10 @@ QWidget* FullScreenRecordingView::makeStartingFace() {
   auto* column = new QVBoxLayout(face);
   column->setSpacing(16);
   column->addStretch(1);
-  auto* indicator = new RecordingStartIndicator(face);
-  column->addWidget(indicator, 0, Qt::AlignHCenter);
   auto* label = textLabel("Initialising microphone...", 14, QFont::Normal, face);
   setInk(label, RecordingPalette::textSecondary);
+  startIndicator_ = new RecordingStartIndicator(env_.clock, label, face);
+  column->addWidget(startIndicator_, 0, Qt::AlignHCenter);
   column->addWidget(label, 0, Qt::AlignHCenter);
   column->addStretch(1);
   return face;
@@ -366,6 +366,8 @@ QWidget* FullScreenRecordingView::currentFace() const {
 void FullScreenRecordingView::refresh() {
   const RecordingState& state = flow_.recordingState();
   faces_->setCurrentWidget(face(state.kind));
+  if (flow_.appearAnimation())
+    startIndicator_->appear();
   timer_->setText(QString::fromStdString(formatDuration(flow_.displayedTime())));
   setInk(timer_, RecordingPalette::textPrimary);
   const QString live = QString::fromStdString(flow_.liveTranscript());

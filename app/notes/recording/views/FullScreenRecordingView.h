@@ -28,6 +28,7 @@ class FullScreenRecordingFlow;
 class MacVoiceWaveformView;
 class Pasteboard;
 class RecordingDimmingLayer;
+class RecordingStartIndicator;
 class SettingsStore;
 class TranscriptionProgressRing;
 
@@ -56,6 +57,7 @@ public:
 
   QWidget* face(RecordingState::Kind kind) const;
   QWidget* currentFace() const;
+  RecordingStartIndicator* startIndicator() const { return startIndicator_; }
   QLabel* timerLabel() const { return timer_; }
   QAbstractButton* stopButton() const { return stop_; }
   QAbstractButton* recordingCloseButton() const { return recordingClose_; }
@@ -105,6 +107,7 @@ private:
   QWidget* recording_ = nullptr;
   QWidget* processing_ = nullptr;
   QWidget* error_ = nullptr;
+  RecordingStartIndicator* startIndicator_ = nullptr;
   QLabel* timer_ = nullptr;
   QAbstractButton* stop_ = nullptr;
   QAbstractButton* recordingClose_ = nullptr;

@@ -13,6 +13,7 @@
 #include "app/notes/recording/views/RecordingActionButton.h"
 #include "app/notes/recording/views/RecordingDimmingLayer.h"
 #include "app/notes/recording/views/RecordingIconButton.h"
+#include "app/notes/recording/views/RecordingStartIndicator.h"
 #include "app/notes/recording/views/TranscriptionProgressRing.h"
 
 #include <QApplication>
@@ -81,8 +82,15 @@ protected:
 };
 
 TEST_F(RecordingScreenTest, EachStateHasItsFace) {
+  EXPECT_EQ(view->startIndicator()->opacity(), 0);
   view->show();
   EXPECT_EQ(view->currentFace(), view->face(Kind::starting));
+  EXPECT_DOUBLE_EQ(view->startIndicator()->scale(), 0.8); // enters with a 0.3 s ease-out
+  clock.advanceSeconds(0.15);
+  EXPECT_GT(view->startIndicator()->opacity(), 0.5);
+  clock.advanceSeconds(0.15);
+  EXPECT_DOUBLE_EQ(view->startIndicator()->opacity(), 1);
+  EXPECT_DOUBLE_EQ(view->startIndicator()->scale(), 1);
   savePicture("starting");
   clock.runPending();
   recorder->answerStart();
