@@ -1,0 +1,497 @@
+#include "app/notes/recording/FullScreenRecordingFlow.h"
+
+#include "app/backend/APIClient.h"
+#include "app/backend/CreateNoteRequest.h"
+#include "app/backend/NetworkError.h"
+#include "app/backend/NoteResponse.h"
+#include "app/dictation/capture/TakeSettings.h"
+#include "app/notes/NotesCacheManager.h"
+#include "app/notes/recording/RecordingTextFormat.h"
+#include "base/RepeatingTimer.h"
+#include "base/SettingsStore.h"
+#include "platform/paste/Pasteboard.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace orv {
+namespace {
+
+// A number of seconds as a decimal with at least one fractional digit ("12.0", "2.5").
+std::string decimalSeconds(double value) {
+  char buffer[64];
+  if (std::isfinite(value) && value == std::floor(value))
+    std::snprintf(buffer, sizeof buffer, "%.1f", value);
+  else
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+  return buffer;
+}
+
+// How a failure is written in the log: the error's own text.
+std::string errorText(const std::exception_ptr& error) {
+  return APIClient::describe(error);
+}
+
+} // namespace
+
+FullScreenRecordingFlow::FullScreenRecordingFlow(Environment environment, PocketType pocketType,
+                                                 std::function<void()> onDismiss,
+                                                 std::function<void(const Note&)> onSaveNote)
+    : env_(std::move(environment)), pocketType_(pocketType), onDismiss_(std::move(onDismiss)),
+      onSaveNote_(std::move(onSaveNote)), self_(std::make_shared<FullScreenRecordingFlow*>(this)) {
+  pollingTimer_ =
+      repeatEvery(env_.clock, env_.main, seconds(pollingInterval), seconds(pollingInterval),
+                  whileAlive([](auto& f) { f.pollRecorder(); }));
+  maxDurationToken_ =
+      env_.recorder->subscribeMaxDuration(whileAlive([](auto& f) { f.stopOnMaxDuration(); }));
+  liveToken_ = env_.transcriber->observeLiveTranscript(whileAlive([](auto& f) { f.changed(); }));
+}
+
+FullScreenRecordingFlow::~FullScreenRecordingFlow() {
+  *self_ = nullptr;
+  pollingTimer_.cancel();
+  if (preProcessingTask_)
+    preProcessingTask_->cancel();
+  env_.recorder->unsubscribeMaxDuration(maxDurationToken_);
+  env_.transcriber->stopObservingLiveTranscript(liveToken_);
+}
+
+std::function<void()>
+FullScreenRecordingFlow::whileAlive(std::function<void(FullScreenRecordingFlow&)> work) {
+  std::weak_ptr<FullScreenRecordingFlow*> weak = self_;
+  return [weak, work = std::move(work)] {
+    if (auto self = weak.lock(); self && *self)
+      work(**self);
+  };
+}
+
+void FullScreenRecordingFlow::onMain(std::function<void(FullScreenRecordingFlow&)> work) {
+  env_.main.post(whileAlive(std::move(work)));
+}
+
+int FullScreenRecordingFlow::observe(std::function<void()> observer) {
+  observers_[nextObserver_] = std::move(observer);
+  return nextObserver_++;
+}
+
+void FullScreenRecordingFlow::stopObserving(int token) {
+  observers_.erase(token);
+}
+
+void FullScreenRecordingFlow::changed() {
+  auto snapshot = observers_;
+  for (auto& [token, observer] : snapshot)
+    if (observers_.count(token))
+      observer();
+}
+
+void FullScreenRecordingFlow::log(const std::string& line) const {
+  if (env_.log)
+    return env_.log(line);
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+void FullScreenRecordingFlow::setState(RecordingState state) {
+  const bool enteringDone =
+      state.is(RecordingState::Kind::done) && !recordingState_.is(RecordingState::Kind::done);
+  recordingState_ = std::move(state);
+  // The done face fills its editor when it comes on screen, not on a later done value.
+  if (enteringDone)
+    loadEditableText(recordingState_.transcript, recordingState_.enhanced, recordingState_.title);
+  changed();
+}
+
+// Appearing, polling
+
+void FullScreenRecordingFlow::appear() {
+  appearAnimation_ = true;
+  changed();
+  startRecording();
+}
+
+void FullScreenRecordingFlow::pollRecorder() {
+  const double time = env_.recorder->recordingTime();
+  const float level = env_.recorder->audioLevel();
+  if (time == displayedTime_ && level == displayedLevel_)
+    return;
+  displayedTime_ = time;
+  displayedLevel_ = level;
+  changed();
+}
+
+std::string FullScreenRecordingFlow::liveTranscript() const {
+  return env_.transcriber->liveTranscript();
+}
+
+// Starting
+
+void FullScreenRecordingFlow::startRecording() {
+  recordingSource_ = NoteSourceContext{"Orvindle", env_.bundleIdentifier, std::nullopt};
+  onMain([](FullScreenRecordingFlow& f) {
+    f.log("🎤 [Recording] Starting recording...");
+    f.log(std::string("🎤 [Recording] Mic permission: ") +
+          (f.env_.recorder->microphonePermission() ? "true" : "false"));
+    f.env_.transcriber->prepareLiveTranscription();
+    // Nothing of an earlier recording is used for this one.
+    f.dropKeptRecording();
+    f.pendingAudioData_.reset();
+    f.pendingAudioDuration_.reset();
+    f.detectedEvents_.clear();
+    f.preProcessedResults_.clear();
+    if (f.preProcessingTask_) {
+      f.preProcessingTask_->cancel();
+      f.preProcessingTask_.reset();
+    }
+    f.changed();
+    f.env_.recorder->startRecording([weak = std::weak_ptr(f.self_)](auto failure) {
+      if (auto self = weak.lock(); self && *self)
+        (*self)->afterStart(std::move(failure));
+    });
+  });
+}
+
+void FullScreenRecordingFlow::afterStart(std::optional<std::string> failure) {
+  if (failure) {
+    log("🎤 [Recording] ❌ Start failed: " + *failure);
+    return setState(RecordingState::error(*failure));
+  }
+  log("🎤 [Recording] ✅ Recording started successfully");
+  setState(RecordingState::recording());
+  env_.transcriber->startLivePreview();
+}
+
+void FullScreenRecordingFlow::restartRecording() {
+  setState(RecordingState::starting());
+  startRecording();
+}
+
+// Stopping and transcribing
+
+void FullScreenRecordingFlow::stopRecording() {
+  onMain([](FullScreenRecordingFlow& f) {
+    const double duration = f.env_.recorder->recordingTime();
+    f.log("🛑 [Recording] Stopping recording...");
+    f.log("🛑 [Recording] Recording time: " + decimalSeconds(duration) + "s");
+    f.env_.recorder->stopRecording([weak = std::weak_ptr(f.self_), duration](auto result) {
+      if (auto self = weak.lock(); self && *self)
+        (*self)->afterStop(duration, std::move(result));
+    });
+  });
+}
+
+void FullScreenRecordingFlow::stopOnMaxDuration() {
+  if (recordingState_.is(RecordingState::Kind::recording))
+    stopRecording();
+}
+
+void FullScreenRecordingFlow::afterStop(double duration, std::optional<RecordingResult> result) {
+  env_.transcriber->stopLivePreview();
+  if (!result) {
+    log("🛑 [Recording] ❌ stopRecording returned nil");
+    return setState(RecordingState::error("Failed to stop recording"));
+  }
+  log("🛑 [Recording] ✅ Got audio data: " + std::to_string(result->data.size()) +
+      " bytes, file: " + result->fileURL.filename().string());
+  pendingAudioData_ = result->data;
+  pendingAudioDuration_ = duration;
+  transcribe(std::move(*result));
+}
+
+void FullScreenRecordingFlow::transcribe(RecordingResult recording) {
+  transcriptionComplete_ = false;
+  setState(RecordingState::processing());
+  std::weak_ptr<FullScreenRecordingFlow*> weak = self_;
+  std::shared_ptr<Recorder> recorder = env_.recorder;
+  env_.transcriber->transcribe(recording, [weak, recorder, recording](auto outcome) {
+    auto self = weak.lock();
+    if (!self || !*self) {
+      // The screen has closed: nothing is kept, the file goes either way.
+      recorder->deleteRecordingFile(recording.fileURL);
+      return;
+    }
+    (*self)->afterTranscription(recording, std::move(outcome));
+  });
+}
+
+void FullScreenRecordingFlow::afterTranscription(const RecordingResult& recording,
+                                                 Outcome<TranscriptionResult> outcome) {
+  if (!outcome.ok()) {
+    log("📤 [Transcription] ❌ FAILED: " + errorText(outcome.error()));
+    log("📤 [Transcription] ❌ Error description: " + describeError(outcome.error()));
+    // Kept so that it can be transcribed again; dropped at the next start or when closing.
+    keptRecording_ = recording;
+    return setState(RecordingState::error(describeError(outcome.error())));
+  }
+  transcriptionComplete_ = true;
+  applyTranscription(outcome.value());
+  env_.recorder->deleteRecordingFile(recording.fileURL);
+}
+
+void FullScreenRecordingFlow::retryTranscription() {
+  if (!canRetryTranscription())
+    return;
+  RecordingResult recording = std::move(*keptRecording_);
+  keptRecording_.reset();
+  transcribe(std::move(recording));
+}
+
+bool FullScreenRecordingFlow::canRetryTranscription() const {
+  return keptRecording_.has_value() && recordingState_.is(RecordingState::Kind::error);
+}
+
+void FullScreenRecordingFlow::dropKeptRecording() {
+  if (!keptRecording_)
+    return;
+  env_.recorder->deleteRecordingFile(keptRecording_->fileURL);
+  keptRecording_.reset();
+}
+
+void FullScreenRecordingFlow::applyTranscription(const TranscriptionResult& result) {
+  const std::string text = result.enhancedText.value_or(result.transcript);
+  if (isAutoCopyEnabled(env_.settings)) {
+    env_.pasteboard.setString(text);
+    showCopied();
+  }
+  setState(RecordingState::done(result.transcript, result.enhancedText, result.title));
+  if (env_.settings.boolValue("calendarPluginEnabled"))
+    extractCalendarEvents(result.transcript);
+}
+
+std::string FullScreenRecordingFlow::describeError(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const NetworkError& e) {
+    switch (e.kind) {
+    case NetworkError::Kind::unauthorized:
+      return "Please log in to continue recording.";
+    case NetworkError::Kind::noInternet:
+      return "No internet connection. Please check your network and try again.";
+    case NetworkError::Kind::decodingError:
+      return "Couldn't process the server response. Please try again.";
+    default:
+      return e.description();
+    }
+  } catch (...) {
+    return "Something went wrong. Please try again.";
+  }
+}
+
+// Closing
+
+void FullScreenRecordingFlow::cancelAndDismiss() {
+  env_.recorder->cancelRecording();
+  env_.transcriber->stopLivePreview();
+  dropKeptRecording();
+  pendingAudioData_.reset();
+  pendingAudioDuration_.reset();
+  changed();
+  if (onDismiss_)
+    onDismiss_();
+}
+
+void FullScreenRecordingFlow::dismissFromBackdrop() {
+  if (recordingState_.is(RecordingState::Kind::done))
+    return closeFromDoneFace();
+  cancelAndDismiss();
+}
+
+void FullScreenRecordingFlow::closeFromErrorFace() {
+  dropKeptRecording();
+  if (onDismiss_)
+    onDismiss_();
+}
+
+void FullScreenRecordingFlow::closeFromDoneFace() {
+  if (onDismiss_)
+    onDismiss_();
+}
+
+// The done face's editing
+
+void FullScreenRecordingFlow::loadEditableText(const std::string& transcript,
+                                               const std::optional<std::string>& enhanced,
+                                               const std::optional<std::string>& title) {
+  editableText_ = enhanced.value_or(transcript);
+  editableTitle_ = title.value_or("");
+}
+
+void FullScreenRecordingFlow::toggleOriginalTranscript() {
+  showOriginalTranscript_ = !showOriginalTranscript_;
+  const RecordingState& s = recordingState_;
+  editableText_ = showOriginalTranscript_ ? s.transcript : s.enhanced.value_or(s.transcript);
+  changed();
+}
+
+void FullScreenRecordingFlow::wrapText(const std::string& marker) {
+  editableText_ = RecordingTextFormat::wrapText(editableText_, marker);
+  changed();
+}
+
+void FullScreenRecordingFlow::applyFormat(FormatAction action) {
+  editableText_ = RecordingTextFormat::apply(action, editableText_);
+  changed();
+}
+
+void FullScreenRecordingFlow::copyText() {
+  env_.pasteboard.setString(editableText_);
+  showCopied();
+}
+
+void FullScreenRecordingFlow::showCopied() {
+  copiedToClipboard_ = true;
+  changed();
+  // Each copy schedules its own reset: a second copy does not lengthen the first one's.
+  env_.main.postAfter(seconds(copiedSeconds), whileAlive([](FullScreenRecordingFlow& f) {
+                        f.copiedToClipboard_ = false;
+                        f.changed();
+                      }));
+}
+
+void FullScreenRecordingFlow::setEditableText(std::string text) {
+  if (text == editableText_)
+    return;
+  editableText_ = std::move(text);
+  changed();
+}
+
+void FullScreenRecordingFlow::setEditableTitle(std::string title) {
+  if (title == editableTitle_)
+    return;
+  editableTitle_ = std::move(title);
+  changed();
+}
+
+void FullScreenRecordingFlow::setShowCalendarSheet(bool shown) {
+  if (shown == showCalendarSheet_)
+    return;
+  showCalendarSheet_ = shown;
+  changed();
+}
+
+// Calendar events
+
+bool FullScreenRecordingFlow::calendarEnabled() const {
+  return env_.settings.boolValue("calendarPluginEnabled");
+}
+
+void FullScreenRecordingFlow::calendarAction() {
+  if (!detectedEvents_.empty())
+    return setShowCalendarSheet(true);
+  if (isExtractingEvents_ || !recordingState_.is(RecordingState::Kind::done))
+    return;
+  extractCalendarEvents(recordingState_.transcript);
+}
+
+void FullScreenRecordingFlow::extractCalendarEvents(const std::string& text) {
+  if (isExtractingEvents_)
+    return;
+  isExtractingEvents_ = true;
+  changed();
+  onMain([text](FullScreenRecordingFlow& f) {
+    if (f.env_.calendar->hasFullAccess())
+      return f.searchEvents(text);
+    f.env_.calendar->requestAccess([weak = std::weak_ptr(f.self_), text](bool granted) {
+      auto self = weak.lock();
+      if (!self || !*self)
+        return;
+      FullScreenRecordingFlow& flow = **self;
+      flow.onMain([granted, text](FullScreenRecordingFlow& f) {
+        if (granted)
+          return f.searchEvents(text);
+        f.isExtractingEvents_ = false;
+        f.changed();
+      });
+    });
+  });
+}
+
+void FullScreenRecordingFlow::searchEvents(const std::string& text) {
+  std::weak_ptr<FullScreenRecordingFlow*> weak = self_;
+  Executor& main = env_.main;
+  env_.calendar->extractEvents(text, [weak, &main](auto outcome) {
+    main.post([weak, outcome] {
+      auto self = weak.lock();
+      if (!self || !*self)
+        return;
+      FullScreenRecordingFlow& f = **self;
+      f.isExtractingEvents_ = false;
+      if (!outcome.ok())
+        f.log("Calendar extraction failed: " + errorText(outcome.error()));
+      else if (!outcome.value().empty())
+        f.detectedEvents_ = outcome.value();
+      f.changed();
+    });
+  });
+}
+
+// Saving
+
+void FullScreenRecordingFlow::save() {
+  if (!recordingState_.is(RecordingState::Kind::done))
+    return;
+  saveNote(recordingState_.transcript, editableTitle_, editableText_);
+}
+
+void FullScreenRecordingFlow::saveNote(const std::string& transcript, const std::string& title,
+                                       const std::string& text) {
+  CreateNoteRequest body;
+  body.transcript = transcript;
+  body.title = title;
+  body.enhancedText = text;
+  body.workflowType = std::string(rawValue(pocketType_));
+  body.platform = "macos";
+  body.durationSeconds = pendingAudioDuration_.value_or(env_.recorder->recordingTime());
+  std::optional<NoteSourceContext> source = recordingSource_;
+  std::weak_ptr<FullScreenRecordingFlow*> weak = self_;
+  Executor& main = env_.main;
+  // Without a session token, or with an address that is not allowed, nothing is sent.
+  env_.api.post<NoteResponse>("/api/notes", body,
+                              [weak, &main, source](Outcome<NoteResponse> outcome) {
+                                main.post([weak, source, outcome] {
+                                  auto self = weak.lock();
+                                  if (!self || !*self)
+                                    return;
+                                  FullScreenRecordingFlow& f = **self;
+                                  if (!outcome.ok()) {
+                                    f.log("Failed to save note: " + errorText(outcome.error()));
+                                    // The screen stays with its text, title and audio; Save can be
+                                    // pressed again.
+                                    f.saveFailure_ = APIClient::describe(outcome.error());
+                                    return f.changed();
+                                  }
+                                  f.finishSave(outcome.value().note, source);
+                                });
+                              });
+}
+
+void FullScreenRecordingFlow::finishSave(Note note, std::optional<NoteSourceContext> source) {
+  if (source)
+    env_.cache.saveNoteSource(*source, note.id, note.userId);
+  note = note.applyingSourceContext(source);
+  auto user = env_.signedInUser ? env_.signedInUser() : std::nullopt;
+  if (!pendingAudioData_ || !user) {
+    if (onSaveNote_)
+      onSaveNote_(note);
+    return;
+  }
+  std::string bytes(pendingAudioData_->begin(), pendingAudioData_->end());
+  std::weak_ptr<FullScreenRecordingFlow*> weak = self_;
+  Executor& main = env_.main;
+  env_.cache.saveAudio(std::move(bytes), note.id, user->id, [weak, &main, note](bool) {
+    main.post([weak, note] {
+      if (auto self = weak.lock(); self && *self && (*self)->onSaveNote_)
+        (*self)->onSaveNote_(note);
+    });
+  });
+}
+
+void FullScreenRecordingFlow::dismissSaveFailure() {
+  if (!saveFailure_)
+    return;
+  saveFailure_.reset();
+  changed();
+}
+
+} // namespace orv

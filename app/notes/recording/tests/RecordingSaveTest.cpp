@@ -1,0 +1,132 @@
+// Saving a finished recording against a recording HTTP server on 127.0.0.1: the body on the
+// wire, the source and audio in the real notes cache, the note handed back, and every failure
+// keeping the screen, its text and its audio.
+#include "app/notes/recording/tests/RecordingFlowRig.h"
+
+#include <nlohmann/json.hpp>
+
+namespace orv::test {
+namespace {
+
+using nlohmann::json;
+
+const std::string kSavedNote =
+    R"({"message":"Created","note":{"id":77,"user_id":5,"title":"Plans","transcript":"raw words",)"
+    R"("enhanced_text":"Edited text.","created_at":"2026-12-17T21:00:00Z"}})";
+
+class RecordingSaveTest : public RecordingFlowRig {
+protected:
+  void SetUp() override {
+    user = User{};
+    user->id = 5;
+    makeFlow(PocketType::email);
+  }
+  std::optional<std::string> cachedAudio(int64_t noteId, int64_t userId) {
+    std::optional<std::string> bytes;
+    bool done = false;
+    cache->loadAudio(noteId, userId, [&](std::optional<std::string> b) {
+      bytes = std::move(b);
+      done = true;
+    });
+    settle([&] { return done; });
+    return bytes;
+  }
+};
+
+TEST_F(RecordingSaveTest, SavesTheEditedNoteThenItsSourceAndAudioThenHandsItBack) {
+  server.replyAlways({201, kSavedNote});
+  recordToDone("raw words", "Tidy words.", "Plans");
+  flow->setEditableTitle("");
+  flow->setEditableText("Edited text.");
+  flow->save();
+  ASSERT_TRUE(settle([&] { return !saved.empty(); }));
+
+  ASSERT_EQ(server.count(), 1u);
+  const auto request = server.requests()[0];
+  EXPECT_EQ(request.method, "POST");
+  EXPECT_EQ(request.target, "/functions/v1/orvindle-api/api/notes");
+  EXPECT_EQ(request.header("authorization"), "Bearer tok-123");
+  EXPECT_EQ(request.header("accept"), "application/json");
+  EXPECT_EQ(request.header("content-type"), "application/json");
+  const json body = json::parse(request.body);
+  std::set<std::string> keys;
+  for (auto& [key, value] : body.items())
+    keys.insert(key);
+  EXPECT_EQ(keys, (std::set<std::string>{"transcript", "title", "platform", "timezone",
+                                         "enhanced_text", "workflow_type", "duration_seconds"}));
+  EXPECT_EQ(body["transcript"], "raw words"); // as transcribed, never the edits
+  EXPECT_EQ(body["title"], "");               // sent even when empty
+  EXPECT_EQ(body["enhanced_text"], "Edited text.");
+  EXPECT_EQ(body["workflow_type"], "email");
+  EXPECT_EQ(body["platform"], "macos");
+  EXPECT_EQ(body["duration_seconds"], 42.0); // the stopped recording's time
+  EXPECT_FALSE(body["timezone"].get<std::string>().empty());
+
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].id, 77);
+  EXPECT_EQ(saved[0].sourceApp, "Orvindle"); // the recording's source filled in
+  EXPECT_EQ(saved[0].sourceBundleId, "com.orvindle.mac");
+  Note bare;
+  bare.id = 77;
+  bare.userId = 5;
+  EXPECT_EQ(cache->applyingSources({bare})[0].sourceApp, "Orvindle");
+  EXPECT_EQ(cachedAudio(77, 5), std::string("\x01\x02\x03\x04", 4));
+  EXPECT_EQ(dismissed, 0); // closing is the creator's, through the saved note
+}
+
+TEST_F(RecordingSaveTest, TheDurationIsTheRecordersTimeWhenNoRecordingIsPending) {
+  server.replyAlways({201, kSavedNote});
+  recorder->time = 17;
+  flow->saveNote("t", "Title", "Text");
+  ASSERT_TRUE(settle([&] { return !saved.empty(); }));
+  EXPECT_EQ(json::parse(server.requests()[0].body)["duration_seconds"], 17.0);
+}
+
+TEST_F(RecordingSaveTest, ASignedOutStateSavesTheNoteAndSourceButNotTheAudio) {
+  user.reset();
+  server.replyAlways({201, kSavedNote});
+  recordToDone("raw words");
+  flow->save();
+  ASSERT_TRUE(settle([&] { return !saved.empty(); }));
+  Note bare;
+  bare.id = 77;
+  bare.userId = 5;
+  EXPECT_EQ(cache->applyingSources({bare})[0].sourceApp, "Orvindle");
+  EXPECT_FALSE(cache->hasAudio(77, 5));
+}
+
+TEST_F(RecordingSaveTest, AFailedSaveKeepsTheScreenAndSaveCanBePressedAgain) {
+  server.replyInTurn({{500, R"({"error":"db down"})"}, {201, kSavedNote}});
+  recordToDone("raw words", "Tidy words.", "Plans");
+  flow->setEditableText("Edited text.");
+  flow->save();
+  ASSERT_TRUE(settle([&] { return flow->saveFailure().has_value(); }));
+  EXPECT_EQ(log.back().rfind("Failed to save note: ", 0), 0u) << log.back();
+  EXPECT_EQ(dismissed, 0);
+  EXPECT_TRUE(saved.empty());
+  EXPECT_EQ(kind(), Kind::done);
+  EXPECT_EQ(flow->editableText(), "Edited text.");
+  EXPECT_EQ(flow->editableTitle(), "Plans");
+  EXPECT_TRUE(flow->pendingAudioData());
+
+  flow->dismissSaveFailure();
+  EXPECT_FALSE(flow->saveFailure());
+  flow->save();
+  ASSERT_TRUE(settle([&] { return !saved.empty(); }));
+  EXPECT_EQ(server.count(), 2u);
+  EXPECT_EQ(json::parse(server.requests()[1].body)["enhanced_text"], "Edited text.");
+}
+
+TEST_F(RecordingSaveTest, WithoutASessionTokenNothingIsSentAndTheAlertIsShown) {
+  secrets.erase(SecretLocation::standard, keychain.service(), KeychainManager::tokenKey);
+  recordToDone("raw words");
+  flow->save();
+  ASSERT_TRUE(settle([&] { return flow->saveFailure().has_value(); }));
+  EXPECT_EQ(server.count(), 0u);
+  EXPECT_EQ(dismissed, 0);
+  EXPECT_EQ(kind(), Kind::done);
+  EXPECT_EQ(log.back().rfind("Failed to save note: ", 0), 0u);
+}
+
+} // namespace
+} // namespace orv::test
