@@ -149,7 +149,7 @@ void MeetingPanelController::hide() {
 void MeetingPanelController::hideFinished(int64_t id) {
   if (animationID_ != id)
     return; // a later show or hide has taken over
-  step(); // the hide's last frame, where a frame step has not drawn it yet
+  step();   // the hide's last frame, where a frame step has not drawn it yet
   frameAnimation_.reset();
   alphaAnimation_.reset();
   panel_->orderOut();

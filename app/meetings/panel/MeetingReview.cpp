@@ -62,9 +62,8 @@ MeetingReview::promptEvidenceTexts(const MeetingClaudePrompt& prompt,
                                    const std::vector<MeetingTranscriptSegment>& segments) {
   std::vector<std::string> texts;
   for (const auto& id : prompt.evidenceSegmentIDs) {
-    const auto it = std::find_if(segments.begin(), segments.end(), [&](const auto& s) {
-      return s.id == id && s.isFinal;
-    });
+    const auto it = std::find_if(segments.begin(), segments.end(),
+                                 [&](const auto& s) { return s.id == id && s.isFinal; });
     if (it != segments.end())
       texts.push_back(it->text);
   }

@@ -20,8 +20,7 @@ std::optional<std::string> MeetingReviewCardText::topicTitle(const MeetingReview
   const auto topic = model.canonicalTopic(card.topicID);
   if (!topic)
     return std::nullopt;
-  if (TextFolding::lowercased(topic->title) ==
-      TextFolding::lowercased(projectLabel(card, model)))
+  if (TextFolding::lowercased(topic->title) == TextFolding::lowercased(projectLabel(card, model)))
     return std::nullopt;
   return topic->title;
 }

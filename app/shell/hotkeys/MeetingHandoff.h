@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/backend/NoteSourceContext.h"
-#include "app/meetings/panel/MeetingPanelController.h"
 #include "app/meetings/actions/MeetParticipantsReader.h"
+#include "app/meetings/panel/MeetingPanelController.h"
 #include "app/meetings/transcription/MeetingTranscriptBuilder.h"
 #include "app/shell/hotkeys/MeetingLiveSession.h"
 #include "app/shell/hotkeys/MeetingNoteInput.h"

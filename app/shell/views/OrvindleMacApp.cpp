@@ -116,10 +116,9 @@ AppDelegate::Environment takeWindows(DesktopDelivery& delivery) {
                                         NotificationCenter::defaultCenter(),
                                         &SettingsStore::standard()};
     return std::make_shared<MeetingPanelController>(
-        std::move(model),
-        MeetingPanelController::Environment{X11Screens::shared(), Clock::system(),
-                                            MainExecutor::shared(),
-                                            MeetingLivePanel::factory(services)});
+        std::move(model), MeetingPanelController::Environment{X11Screens::shared(), Clock::system(),
+                                                              MainExecutor::shared(),
+                                                              MeetingLivePanel::factory(services)});
   };
   return env;
 }

@@ -1,7 +1,7 @@
 // The live panel's controller over scripted screens, a recording window and the manual clock:
 // placement, the screen choice, and how shows and hides overlap.
-#include "app/meetings/MeetingLiveModel.h"
 #include "app/meetings/panel/MeetingPanelController.h"
+#include "app/meetings/MeetingLiveModel.h"
 #include "base/ManualClock.h"
 #include "platform/screens/ReduceMotion.h"
 #include "platform/screens/ScriptedScreens.h"
@@ -78,8 +78,7 @@ TEST(MeetingPanelControllerPlacement, TargetFrameSitsAtTheRightEdgeOfTheVisibleF
   EXPECT_EQ(MeetingPanelController::targetFrame({0, 25, 1440, 875}),
             (ScreenRect{1048, 41, 380, 843}));
   // A visible frame lower than 32 points gives a panel of no height, never a negative one.
-  EXPECT_EQ(MeetingPanelController::targetFrame({100, 0, 800, 20}),
-            (ScreenRect{508, 16, 380, 0}));
+  EXPECT_EQ(MeetingPanelController::targetFrame({100, 0, 800, 20}), (ScreenRect{508, 16, 380, 0}));
 }
 
 TEST_F(MeetingPanelControllerTest, ShowSlidesInFromBeyondTheScreenEdgeAndFadesIn) {

@@ -1,9 +1,9 @@
 // The review's derived values and texts, from scripted live models.
+#include "app/meetings/panel/MeetingReview.h"
 #include "app/meetings/MeetingLiveModel.h"
 #include "app/meetings/panel/MeetingAgentJobRowContent.h"
 #include "app/meetings/panel/MeetingPanelHeader.h"
 #include "app/meetings/panel/MeetingPanelViewTab.h"
-#include "app/meetings/panel/MeetingReview.h"
 #include "app/meetings/panel/MeetingReviewCardText.h"
 
 #include <gtest/gtest.h>
@@ -72,13 +72,21 @@ TEST(MeetingReview, SendingNeedsAnApprovedCardWithARealRepository) {
     std::string title;
   };
   const Case cases[] = {
-      {"nothing answered", {card("a", {question("q", A::unanswered)}, "/r/app")}, false,
+      {"nothing answered",
+       {card("a", {question("q", A::unanswered)}, "/r/app")},
+       false,
        "Send to Claude Code"},
-      {"yes to an external effect", {card("a", {question("q", A::yes, true)}, "/r/app")}, false,
+      {"yes to an external effect",
+       {card("a", {question("q", A::yes, true)}, "/r/app")},
+       false,
        "Send to Claude Code"},
-      {"approved, no repository yet", {card("a", {question("q", A::yes)})}, false,
+      {"approved, no repository yet",
+       {card("a", {question("q", A::yes)})},
+       false,
        "Send to Claude Code"},
-      {"approved but skipped", {card("a", {question("q", A::yes)}, "")}, false,
+      {"approved but skipped",
+       {card("a", {question("q", A::yes)}, "")},
+       false,
        "Send to Claude Code"},
       {"skipped beside a sendable one",
        {card("a", {question("q", A::yes)}, ""), card("b", {question("q", A::yes)}, "/r/api")},
@@ -144,8 +152,8 @@ TEST(MeetingReview, EvidenceTextsKeepOnlyFinalSegmentsThatExist) {
 
 TEST(MeetingReview, RepositoryNamesAreTheLastPathComponent) {
   const std::pair<std::string, std::string> cases[] = {
-      {"/code/api", "api"}, {"/code/api/", "api"}, {"api", "api"},
-      {"/", "/"},           {"", ""},              {"//", "/"}};
+      {"/code/api", "api"}, {"/code/api/", "api"}, {"api", "api"}, {"/", "/"}, {"", ""},
+      {"//", "/"}};
   for (const auto& [path, name] : cases) {
     MeetingAgentJob job;
     job.repoPath = path;
@@ -234,8 +242,7 @@ TEST(MeetingPanelHeader, TitleRunningTimeAndBadge) {
   const WallTime start = WallTime{} + std::chrono::hours(1000);
   EXPECT_EQ(MeetingPanelHeader::runningTime(model, start), "0:00");
   model.startedAt.set(start);
-  EXPECT_EQ(MeetingPanelHeader::runningTime(model, start + std::chrono::seconds(3723)),
-            "1:02:03");
+  EXPECT_EQ(MeetingPanelHeader::runningTime(model, start + std::chrono::seconds(3723)), "1:02:03");
   EXPECT_EQ(MeetingPanelHeader::runningTime(model, start - std::chrono::seconds(5)), "0:00");
   EXPECT_EQ(MeetingPanelHeader::badgeText(MeetingBackendStatus::delayed), "Catching up");
   EXPECT_EQ(MeetingPanelHeader::badgeText(MeetingBackendStatus::offline), "Offline");
@@ -243,12 +250,9 @@ TEST(MeetingPanelHeader, TitleRunningTimeAndBadge) {
 
 TEST(MeetingPanelViewTab, StoredChoicesThatAreNotRawValuesSelectTopics) {
   const std::pair<std::optional<std::string>, MeetingPanelViewTab> cases[] = {
-      {std::nullopt, MeetingPanelViewTab::topics},
-      {"topics", MeetingPanelViewTab::topics},
-      {"actions", MeetingPanelViewTab::topics},
-      {"Actions", MeetingPanelViewTab::actions},
-      {"People", MeetingPanelViewTab::people},
-      {"Transcript ", MeetingPanelViewTab::topics}};
+      {std::nullopt, MeetingPanelViewTab::topics}, {"topics", MeetingPanelViewTab::topics},
+      {"actions", MeetingPanelViewTab::topics},    {"Actions", MeetingPanelViewTab::actions},
+      {"People", MeetingPanelViewTab::people},     {"Transcript ", MeetingPanelViewTab::topics}};
   for (const auto& [stored, tab] : cases)
     EXPECT_EQ(storedMeetingPanelViewTab(stored), tab) << stored.value_or("(none)");
 }

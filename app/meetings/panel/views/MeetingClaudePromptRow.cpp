@@ -17,8 +17,8 @@ using Style = MeetingPanelStyle;
 
 MeetingClaudePromptRow::MeetingClaudePromptRow(const MeetingClaudePrompt& prompt,
                                                std::shared_ptr<MeetingLiveModel> model,
-                                               Pasteboard& pasteboard, Clock& clock,
-                                               Executor& main, QWidget* parent)
+                                               Pasteboard& pasteboard, Clock& clock, Executor& main,
+                                               QWidget* parent)
     : MeetingPanelCard(clock, false, parent), model_(std::move(model)), pasteboard_(pasteboard),
       main_(main), self_(std::make_shared<MeetingClaudePromptRow*>(this)) {
   auto* column = new QVBoxLayout(this);
@@ -29,8 +29,8 @@ MeetingClaudePromptRow::MeetingClaudePromptRow(const MeetingClaudePrompt& prompt
   project_ = Style::label("", 13, Style::textPrimary(), QFont::DemiBold);
   project_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   header->addWidget(project_, 1);
-  count_ = Style::chip("", 11, Style::textSecondary(), Style::textPrimary(0.06), true,
-                       QFont::Medium);
+  count_ =
+      Style::chip("", 11, Style::textSecondary(), Style::textPrimary(0.06), true, QFont::Medium);
   header->addWidget(count_);
   copyButton_ = new QPushButton;
   copyButton_->setFlat(true);

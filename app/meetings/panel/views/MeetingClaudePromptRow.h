@@ -21,9 +21,9 @@ class MeetingClaudePromptRow : public MeetingPanelCard {
 public:
   static constexpr double copiedSeconds = 1.5;
 
-  MeetingClaudePromptRow(const MeetingClaudePrompt& prompt,
-                         std::shared_ptr<MeetingLiveModel> model, Pasteboard& pasteboard,
-                         Clock& clock, Executor& main, QWidget* parent = nullptr);
+  MeetingClaudePromptRow(const MeetingClaudePrompt& prompt, std::shared_ptr<MeetingLiveModel> model,
+                         Pasteboard& pasteboard, Clock& clock, Executor& main,
+                         QWidget* parent = nullptr);
   ~MeetingClaudePromptRow() override;
 
   void setPrompt(const MeetingClaudePrompt& prompt);

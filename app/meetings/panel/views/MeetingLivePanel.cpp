@@ -112,19 +112,23 @@ void MeetingLivePanel::makeKey() {
 }
 
 bool MeetingLivePanel::eventFilter(QObject* watched, QEvent* event) {
-  if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)
-    return false;
   // A press acts on its control first (the filter passes it on), then the panel takes the
   // keyboard so Escape and the tab shortcuts reach it.
-  if (event->type() == QEvent::MouseButtonPress && QGuiApplication::platformName() == "xcb")
+  if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this && QGuiApplication::platformName() == "xcb")
     makeKey();
-  if (event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-    if (onEscape)
-      onEscape();
-    return true; // consumed, also with nobody to hide the panel
-  }
   return false;
+}
+
+void MeetingLivePanel::keyPressEvent(QKeyEvent* event) {
+  // Reached by keys no control of the panel took (an editor keeps its own Escape).
+  if (event->key() != Qt::Key_Escape) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept(); // consumed, also with nobody to hide the panel
+  if (onEscape)
+    onEscape();
 }
 
 void MeetingLivePanel::resizeEvent(QResizeEvent* event) {

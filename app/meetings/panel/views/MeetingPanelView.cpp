@@ -68,6 +68,22 @@ private:
   QTimer frames_;
 };
 
+// One line of text cut at the end with an ellipsis when it is too wide.
+class ElidedLabel : public QLabel {
+public:
+  using QLabel::QLabel;
+  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.setFont(font());
+    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+               fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+  }
+};
+
 // A filled circle of one colour.
 class Dot : public QWidget {
 public:
@@ -81,19 +97,6 @@ protected:
     p.setPen(Qt::NoPen);
     p.setBrush(color);
     p.drawEllipse(QRectF(rect()));
-  }
-};
-
-// The running time: counts its own paints so a test can see that only it redraws each second.
-class TimeLabel : public QLabel {
-public:
-  using QLabel::QLabel;
-  int paints = 0;
-
-protected:
-  void paintEvent(QPaintEvent* e) override {
-    ++paints;
-    QLabel::paintEvent(e);
   }
 };
 
@@ -214,13 +217,17 @@ QWidget* MeetingPanelView::buildHeader() {
   row->addWidget(recordDot_);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  title_ = Style::label("", 15, Style::textPrimary(), QFont::DemiBold);
-  title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  texts->addStretch();
+  title_ = new ElidedLabel;
+  title_->setFont(Style::font(15, QFont::DemiBold));
+  Style::setTextColor(title_, Style::textPrimary());
+  title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   texts->addWidget(title_);
-  time_ = new TimeLabel;
+  time_ = new QLabel;
   time_->setFont(Style::font(11, QFont::Normal, true));
   Style::setTextColor(time_, Style::textFaint());
   texts->addWidget(time_);
+  texts->addStretch();
   row->addLayout(texts, 1);
   row->addSpacing(8);
 
@@ -229,6 +236,7 @@ QWidget* MeetingPanelView::buildHeader() {
                            .arg(Style::textPrimary(0.05).name(QColor::HexArgb)));
   badge->setObjectName("badge");
   badge->setAttribute(Qt::WA_StyledBackground);
+  badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   auto* badgeRow = new QHBoxLayout(badge);
   badgeRow->setContentsMargins(8, 4, 8, 4);
   badgeRow->setSpacing(4);
@@ -236,7 +244,7 @@ QWidget* MeetingPanelView::buildHeader() {
   badgeRow->addWidget(badgeDot_);
   badge_ = Style::label("", 11, Style::textSecondary());
   badgeRow->addWidget(badge_);
-  row->addWidget(badge);
+  row->addWidget(badge, 0, Qt::AlignVCenter);
 
   stop_ = new QPushButton("Stop");
   stop_->setFixedHeight(28);
@@ -312,7 +320,7 @@ QWidget* MeetingPanelView::buildAnalysing() {
   auto* outer = new QVBoxLayout(page);
   outer->addStretch();
   auto* inner = new QWidget;
-  inner->setFixedWidth(260);
+  inner->setMinimumWidth(260); // wider only when the heading needs it
   auto* column = new QVBoxLayout(inner);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(16);
@@ -360,8 +368,8 @@ void MeetingPanelView::refreshHeader() {
 }
 
 void MeetingPanelView::tick() {
-  const QString text = QString::fromStdString(
-      MeetingPanelHeader::runningTime(*model_, services_.clock.wallNow()));
+  const QString text =
+      QString::fromStdString(MeetingPanelHeader::runningTime(*model_, services_.clock.wallNow()));
   if (time_->text() != text)
     time_->setText(text);
 }
@@ -436,8 +444,8 @@ void MeetingPanelView::refreshTabBar() {
   for (auto tab : meetingPanelViewTabs) {
     auto* button = static_cast<TabButton*>(tabButtons_[size_t(tab)]);
     button->selected = tab == selectedTab_;
-    button->count = tab == MeetingPanelViewTab::actions && count > 0 ? QString::number(count)
-                                                                      : QString();
+    button->count =
+        tab == MeetingPanelViewTab::actions && count > 0 ? QString::number(count) : QString();
     button->setAccessibleName(button->text() +
                               (button->count.isEmpty() ? "" : ", " + button->count));
     button->update();
@@ -490,9 +498,6 @@ bool MeetingPanelView::showsStop() const {
 }
 QString MeetingPanelView::actionsCount() const {
   return static_cast<TabButton*>(tabButtons_[size_t(MeetingPanelViewTab::actions)])->count;
-}
-int MeetingPanelView::timeLabelPaints() const {
-  return static_cast<TimeLabel*>(time_)->paints;
 }
 
 } // namespace orv

@@ -64,8 +64,6 @@ public:
   QWidget* section() const { return section_; }
   MeetingReviewView* review() const { return review_; }
   MeetingAnalysisStepsView* analysisSteps() const { return steps_; }
-  int timeLabelPaints() const;
-  bool isTicking() const { return tick_.isActive(); }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -24,8 +24,7 @@ using Text = MeetingReviewCardText;
 // A candidate's two-line menu item: the name (with its check mark) over the path.
 class CandidateItem : public QWidget {
 public:
-  CandidateItem(const QString& name, const QString& path, QWidgetAction* action)
-      : action_(action) {
+  CandidateItem(const QString& name, const QString& path, QWidgetAction* action) : action_(action) {
     setAttribute(Qt::WA_Hover);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 4, 12, 4);
@@ -101,6 +100,7 @@ MeetingReviewCardRow::MeetingReviewCardRow(const MeetingReviewCard& card,
   label->setSpacing(6);
   label->addWidget(new MeetingSymbolView("folder.fill", 11, Style::textSecondary(), 13));
   menuTitle_ = Style::label("", 12, Style::textSecondary(), QFont::Medium);
+  menuTitle_->setForegroundRole(QPalette::WindowText); // not the button's text role
   label->addWidget(menuTitle_, 1);
   label->addWidget(new MeetingSymbolView("chevron.down", 10, Style::textFaint(), 12));
   menuButton_->setMinimumHeight(menuTitle_->sizeHint().height() + 12);
@@ -135,8 +135,8 @@ void MeetingReviewCardRow::fill() {
   topic_->setText(QString::fromStdString(topic.value_or("")));
   task_->setText(QString::fromStdString(card_.task));
   menuTitle_->setText(QString::fromStdString(Text::repoMenuTitle(card_)));
-  Style::setTextColor(menuTitle_, Text::hasChosenRepo(card_) ? Style::textPrimary()
-                                                              : Style::textSecondary());
+  Style::setTextColor(menuTitle_,
+                      Text::hasChosenRepo(card_) ? Style::textPrimary() : Style::textSecondary());
   menuButton_->setAccessibleName("Repository: " + menuTitle_->text());
   fillMenu();
 
@@ -178,8 +178,8 @@ void MeetingReviewCardRow::fillMenu() {
     auto* action = new QWidgetAction(menu_);
     action->setText(QString::fromStdString(Text::candidateTitle(card_, candidate)));
     action->setData(QString::fromStdString(candidate.path));
-    action->setDefaultWidget(new CandidateItem(action->text(),
-                                               QString::fromStdString(candidate.path), action));
+    action->setDefaultWidget(
+        new CandidateItem(action->text(), QString::fromStdString(candidate.path), action));
     connect(action, &QAction::triggered, menu_, [this, weak, cardID, path = candidate.path] {
       menu_->close();
       if (auto m = weak.lock())

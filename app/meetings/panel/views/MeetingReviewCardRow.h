@@ -29,8 +29,8 @@ public:
   void setCard(const MeetingReviewCard& card);
   const MeetingReviewCard& card() const { return card_; }
 
-  QString headerText() const;          // the upper-case project label
-  QString topicText() const;           // empty when no title is shown
+  QString headerText() const; // the upper-case project label
+  QString topicText() const;  // empty when no title is shown
   QString repoMenuTitle() const;
   QColor repoMenuTitleColor() const;
   QMenu* repoMenu() const { return menu_; }

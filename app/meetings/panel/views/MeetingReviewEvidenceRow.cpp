@@ -18,8 +18,7 @@ MeetingReviewEvidenceRow::MeetingReviewEvidenceRow(const MeetingTranscriptSegmen
     : QAbstractButton(parent), segment_(segment),
       speakerName_(QString::fromStdString(MeetingReviewCardText::speakerName(speaker))),
       time_(QString::fromStdString(formatMeetingTimestamp(segment.startMs))),
-      dot_(speaker ? meetingSpeakerColor(speaker->isOwner, speaker->ordinal)
-                   : QColor("#60A5FA")) {
+      dot_(speaker ? meetingSpeakerColor(speaker->isOwner, speaker->ordinal) : QColor("#60A5FA")) {
   setAttribute(Qt::WA_Hover);
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::NoFocus);

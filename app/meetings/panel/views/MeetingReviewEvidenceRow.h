@@ -14,8 +14,7 @@ namespace orv {
 class MeetingReviewEvidenceRow : public QAbstractButton {
 public:
   MeetingReviewEvidenceRow(const MeetingTranscriptSegment& segment,
-                           const std::optional<MeetingSpeaker>& speaker,
-                           QWidget* parent = nullptr);
+                           const std::optional<MeetingSpeaker>& speaker, QWidget* parent = nullptr);
 
   QString speakerName() const { return speakerName_; }
   QString timeText() const { return time_; }

@@ -71,9 +71,8 @@ QLabel* wrapping(QLabel* label) {
 
 } // namespace
 
-MeetingReviewJobRow::MeetingReviewJobRow(const MeetingAgentJob& job,
-                                         std::function<void()> onCancel, Clock& clock,
-                                         QWidget* parent)
+MeetingReviewJobRow::MeetingReviewJobRow(const MeetingAgentJob& job, std::function<void()> onCancel,
+                                         Clock& clock, QWidget* parent)
     : MeetingPanelCard(clock, true, parent), onCancel_(std::move(onCancel)) {
   auto* column = new QVBoxLayout(this);
   column->setSpacing(8);
@@ -181,8 +180,7 @@ void MeetingReviewJobRow::fill() {
     for (const auto& text : job_.blockers) {
       auto* row = new QHBoxLayout;
       row->setSpacing(4);
-      auto* mark =
-          new MeetingSymbolView("exclamationmark.triangle.fill", 10, Style::amber(), 12);
+      auto* mark = new MeetingSymbolView("exclamationmark.triangle.fill", 10, Style::amber(), 12);
       mark->setContentsMargins(0, 2, 0, 0);
       row->addWidget(mark, 0, Qt::AlignTop);
       auto* label = wrapping(Style::label(QString::fromStdString(text), 12, Style::amber()));

@@ -30,9 +30,9 @@ public:
   QString statusText() const;
   bool showsCancel() const;
   QPushButton* cancelButton() const { return cancel_; }
-  QString branchText() const;    // empty when hidden
-  QString progressText() const;  // empty when hidden
-  QString resultText() const;    // empty when hidden
+  QString branchText() const;   // empty when hidden
+  QString progressText() const; // empty when hidden
+  QString resultText() const;   // empty when hidden
   QStringList blockerTexts() const;
 
 private:

@@ -29,8 +29,8 @@ MeetingReviewQuestionRow::MeetingReviewQuestionRow(const MeetingReviewQuestion& 
   text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   row->addWidget(text_, 1);
   row->addSpacing(8);
-  control_ = new MeetingReviewSegmentControl(question, std::move(onSelectYes),
-                                             std::move(onSelectNo));
+  control_ =
+      new MeetingReviewSegmentControl(question, std::move(onSelectYes), std::move(onSelectNo));
   row->addWidget(control_, 0, Qt::AlignVCenter);
   column->addLayout(row);
 

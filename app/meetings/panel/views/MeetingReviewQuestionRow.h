@@ -16,9 +16,8 @@ class MeetingReviewSegmentControl;
 // amber note that the user does that part. A faint fill while the pointer is over it.
 class MeetingReviewQuestionRow : public QWidget {
 public:
-  MeetingReviewQuestionRow(const MeetingReviewQuestion& question,
-                           std::function<void()> onSelectYes, std::function<void()> onSelectNo,
-                           QWidget* parent = nullptr);
+  MeetingReviewQuestionRow(const MeetingReviewQuestion& question, std::function<void()> onSelectYes,
+                           std::function<void()> onSelectNo, QWidget* parent = nullptr);
 
   void setQuestion(const MeetingReviewQuestion& question);
   MeetingReviewSegmentControl* control() const { return control_; }

@@ -227,9 +227,7 @@ void MeetingReviewView::refreshReview() {
     byID.emplace(c.id, &c);
   const auto rows = cards_.reconcile(
       ids,
-      [&](const std::string& id) {
-        return new MeetingReviewCardRow(*byID.at(id), model_, clock_);
-      },
+      [&](const std::string& id) { return new MeetingReviewCardRow(*byID.at(id), model_, clock_); },
       clock_);
   for (auto* row : rows) {
     const MeetingReviewCard& card = *byID.at(row->card().id);

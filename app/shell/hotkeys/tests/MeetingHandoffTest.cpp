@@ -1,8 +1,8 @@
 #include "app/shell/hotkeys/MeetingHandoff.h"
 #include "app/meetings/MeetingLiveModel.h"
-#include "platform/screens/ScriptedScreens.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"
+#include "platform/screens/ScriptedScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -94,10 +94,9 @@ struct CountingPanel {
     screens.setScreens({ScriptedScreens::make(0, 0, 1440, 900, 0, 1)});
     controller = std::make_shared<MeetingPanelController>(
         std::make_shared<MeetingLiveModel>(),
-        MeetingPanelController::Environment{
-            screens, clock, clock, [this](auto, const ScreenRect&) {
-              return std::make_unique<Window>(&shown);
-            }});
+        MeetingPanelController::Environment{screens, clock, clock, [this](auto, const ScreenRect&) {
+                                              return std::make_unique<Window>(&shown);
+                                            }});
   }
   ScriptedScreens screens;
   int shown = 0;

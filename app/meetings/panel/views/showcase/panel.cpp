@@ -46,10 +46,9 @@ void script(MeetingLiveModel& m, WallTime now) {
   calendar.title = "Checkout redesign sync";
   m.calendar.set(calendar);
   m.startedAt.set(now - std::chrono::seconds(1325));
-  m.segments.set(
-      {line("s1", "spk-me", 61000, "The retry after a declined card fires three times."),
-       line("s2", "spk-2", 95000, "Let's cap it at two and log the decline reason."),
-       line("s3", "spk-2", 412000, "And the receipt e-mail should go out again.")});
+  m.segments.set({line("s1", "spk-me", 61000, "The retry after a declined card fires three times."),
+                  line("s2", "spk-2", 95000, "Let's cap it at two and log the decline reason."),
+                  line("s3", "spk-2", 412000, "And the receipt e-mail should go out again.")});
   MeetingTopic topic;
   topic.id = "t1";
   topic.title = "Payment retries";

@@ -28,9 +28,9 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <unistd.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -160,9 +160,8 @@ protected:
     model_->segments.set({s});
     model_->reviewCards.set({card});
     model_->phase.set(MeetingSessionPhase::awaitingReview);
-    model_->onAnswer.set([this](const std::string&, const std::string&, MeetingAnswer a) {
-      answers_.push_back(a);
-    });
+    model_->onAnswer.set(
+        [this](const std::string&, const std::string&, MeetingAnswer a) { answers_.push_back(a); });
     controller_ = std::make_unique<MeetingPanelController>(
         model_, MeetingPanelController::Environment{
                     screens_, clock_, clock_,
@@ -180,8 +179,8 @@ protected:
     int format;
     unsigned long count = 0, after, value = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(x_, w, XInternAtom(x_, "_NET_WM_DESKTOP", False), 0, 1, False,
-                       XA_CARDINAL, &type, &format, &count, &after, &data);
+    XGetWindowProperty(x_, w, XInternAtom(x_, "_NET_WM_DESKTOP", False), 0, 1, False, XA_CARDINAL,
+                       &type, &format, &count, &after, &data);
     if (data && count == 1)
       value = reinterpret_cast<unsigned long*>(data)[0] & 0xFFFFFFFFul;
     if (data)

@@ -48,8 +48,8 @@ TEST(MeetingPanelReplay, AScriptedMeetingGoesThroughEveryPhase) {
   MeetingPanelController controller(
       model, {screens, clock, clock,
               MeetingLivePanel::factory({clock, clock, pasteboard, center, nullptr})});
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("orv-panel-replay-" + std::to_string(::getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("orv-panel-replay-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
 
   std::vector<QImage> shots;

@@ -1,18 +1,18 @@
 // The review, its rows and the panel's root view on the offscreen platform, driven by a
 // scripted live model, an in-memory pasteboard and the manual clock.
+#include "app/meetings/panel/views/MeetingReviewView.h"
 #include "app/meetings/MeetingLiveModel.h"
+#include "app/meetings/panel/views/MeetingActionsSection.h"
 #include "app/meetings/panel/views/MeetingAnalysisStepsView.h"
 #include "app/meetings/panel/views/MeetingClaudePromptRow.h"
+#include "app/meetings/panel/views/MeetingPanelStyle.h"
 #include "app/meetings/panel/views/MeetingPanelView.h"
 #include "app/meetings/panel/views/MeetingReviewCardRow.h"
 #include "app/meetings/panel/views/MeetingReviewEvidenceRow.h"
 #include "app/meetings/panel/views/MeetingReviewJobRow.h"
 #include "app/meetings/panel/views/MeetingReviewQuestionRow.h"
 #include "app/meetings/panel/views/MeetingReviewSegmentControl.h"
-#include "app/meetings/panel/views/MeetingReviewView.h"
-#include "app/meetings/panel/views/MeetingActionsSection.h"
 #include "app/meetings/panel/views/MeetingTopicsSection.h"
-#include "app/meetings/panel/views/MeetingPanelStyle.h"
 #include "app/onboarding/flow/views/testing/PinnedFonts.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"
@@ -105,7 +105,9 @@ protected:
     model->onSubmitReview.set([this] { calls.push_back("submit"); });
     model->onAnswer.set([this](const std::string& card, const std::string& q, MeetingAnswer a) {
       calls.push_back("answer " + card + "/" + q + "=" +
-                      (a == MeetingAnswer::yes ? "yes" : a == MeetingAnswer::no ? "no" : "-"));
+                      (a == MeetingAnswer::yes  ? "yes"
+                       : a == MeetingAnswer::no ? "no"
+                                                : "-"));
     });
     model->onCancelJob.set([this](const std::string& id) { calls.push_back("cancel " + id); });
     model->onRevealSegment.set([this](const std::string& id) { calls.push_back("reveal " + id); });
@@ -163,8 +165,8 @@ TEST_F(MeetingReviewViewTest, SendStaysDisabledUntilAnApprovedCardHasARepository
 TEST_F(MeetingReviewViewTest, SkipWithAnApprovedCardMarksItSkippedBeforeSubmitting) {
   auto started = reviewCard("b", {question("q", MeetingAnswer::yes)}, "/code/api");
   started.jobID = "job-1";
-  model->reviewCards.set({reviewCard("a", {question("q", MeetingAnswer::yes)}, "/code/app"),
-                          started});
+  model->reviewCards.set(
+      {reviewCard("a", {question("q", MeetingAnswer::yes)}, "/code/app"), started});
   auto view = makeReview();
   view->skipButton()->click();
   EXPECT_EQ(calls, (std::vector<std::string>{"repo a=", "submit"}));
@@ -235,8 +237,8 @@ TEST_F(MeetingReviewViewTest, JobRows) {
   EXPECT_EQ(row.branchText(), "meeting/fix-checkout");
   EXPECT_TRUE(row.progressText().isEmpty()); // the last line is empty: no progress line
   EXPECT_EQ(row.resultText(), "Tests fail on main already.");
-  EXPECT_EQ(row.blockerTexts(), (QStringList{"No access to the staging keys", "Two failing tests",
-                                             "Unclear spec"}));
+  EXPECT_EQ(row.blockerTexts(),
+            (QStringList{"No access to the staging keys", "Two failing tests", "Unclear spec"}));
   failed.progress.pop_back();
   failed.blockers.clear();
   row.setJob(failed);
@@ -399,14 +401,11 @@ TEST_F(MeetingPanelViewTest, ContentFollowsThePhase) {
     C content;
     bool dot, stop;
   };
-  const Case cases[] = {{P::preparing, C::tabs, false, false},
-                        {P::recording, C::tabs, true, true},
-                        {P::finalising, C::analysing, false, false},
-                        {P::awaitingReview, C::review, false, false},
-                        {P::running, C::review, false, false},
-                        {P::completed, C::review, false, false},
-                        {P::interrupted, C::stoppedCard, false, false},
-                        {P::failed, C::stoppedCard, false, false}};
+  const Case cases[] = {
+      {P::preparing, C::tabs, false, false},          {P::recording, C::tabs, true, true},
+      {P::finalising, C::analysing, false, false},    {P::awaitingReview, C::review, false, false},
+      {P::running, C::review, false, false},          {P::completed, C::review, false, false},
+      {P::interrupted, C::stoppedCard, false, false}, {P::failed, C::stoppedCard, false, false}};
   auto view = makePanel();
   for (const auto& c : cases) {
     model->phase.set(c.phase);
@@ -440,7 +439,7 @@ TEST_F(MeetingPanelViewTest, CtrlDigitsPickTabsOnlyWhileTheTabsShowAndTheChoiceI
   QKeyEvent ctrl1(QEvent::KeyPress, Qt::Key_1, Qt::ControlModifier, "1");
   QApplication::sendEvent(view->closeButton(), &ctrl1);
   EXPECT_EQ(view->selectedTab(), MeetingPanelViewTab::actions); // no tabs: no shortcut
-  model->phase.set(MeetingSessionPhase::preparing); // the same tab again
+  model->phase.set(MeetingSessionPhase::preparing);             // the same tab again
   EXPECT_NE(dynamic_cast<MeetingActionsSection*>(view->section()), nullptr);
 
   // A fresh panel reads the stored choice.
