@@ -143,7 +143,10 @@ TEST_F(MeetingReviewViewTest, SendStaysDisabledUntilAnApprovedCardHasARepository
   EXPECT_FALSE(view->canSend());
   EXPECT_FALSE(view->showsPrompts()); // no approved card: no prompts heading either
   // The disabled look: black text at 40 % on the accent at 30 %.
-  EXPECT_TRUE(view->sendButton()->styleSheet().contains("#66000000"));
+  const QString sheet = view->sendButton()->styleSheet();
+  EXPECT_TRUE(sheet.contains("#66000000"));
+  EXPECT_TRUE(sheet.contains(
+      MeetingPanelStyle::withAlpha(MeetingPanelStyle::accent(), 0.3).name(QColor::HexArgb)));
   view->skipButton()->click(); // the skip still works
   EXPECT_EQ(calls, (std::vector<std::string>{"repo a=", "repo b=", "submit"}));
 
