@@ -9,7 +9,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace orv {
 namespace {
@@ -25,7 +28,7 @@ struct BadgeLook {
 BadgeLook badgeLook(S status) {
   switch (status) {
   case S::running:
-    return {"arrow.clockwise", Style::accent(), Style::withAlpha(Style::accent(), 0.12),
+    return {"", Style::accent(), Style::withAlpha(Style::accent(), 0.12),
             Style::withAlpha(Style::accent(), 0.3)};
   case S::succeeded:
     return {"checkmark", Style::green(), Style::withAlpha(Style::green(), 0.12),
@@ -62,6 +65,39 @@ protected:
   }
 };
 
+// The running badge's small indeterminate spinner: eight spokes whose brightness turns once a
+// second, on the injected clock, only while it shows.
+class Spinner : public QWidget {
+public:
+  Spinner(Clock& clock, QColor color) : clock_(clock), color_(color) {
+    setFixedSize(11, 11);
+    frames_.setInterval(83);
+    connect(&frames_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int lead = int(std::fmod(toSeconds(clock_.now().time_since_epoch()), 1.0) * 8);
+    p.translate(QRectF(rect()).center());
+    for (int i = 0; i < 8; ++i) {
+      QColor c = color_;
+      c.setAlphaF(float(0.25 + 0.75 * (((i - lead) % 8 + 8) % 8) / 7.0));
+      p.setPen(QPen(c, 1.4, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(0, -2.5), QPointF(0, -5));
+      p.rotate(45);
+    }
+  }
+  void showEvent(QShowEvent*) override { frames_.start(); }
+  void hideEvent(QHideEvent*) override { frames_.stop(); }
+
+private:
+  Clock& clock_;
+  QColor color_;
+  QTimer frames_;
+};
+
 QLabel* wrapping(QLabel* label) {
   label->setWordWrap(true);
   label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -90,6 +126,8 @@ MeetingReviewJobRow::MeetingReviewJobRow(const MeetingAgentJob& job, std::functi
   badgeSymbol_ = new MeetingSymbolView("", 10, Style::textFaint(), 11);
   badgeText_ = Style::label("", 11, Style::textFaint(), QFont::Medium);
   badgeRow->addWidget(badgeSymbol_);
+  spinner_ = new Spinner(clock, Style::accent());
+  badgeRow->addWidget(spinner_);
   badgeRow->addWidget(badgeText_);
   header->addWidget(badge_);
   cancel_ = new QPushButton("Cancel");
@@ -163,6 +201,7 @@ void MeetingReviewJobRow::fill() {
   badge->update();
   badgeSymbol_->setSymbol(look.symbol, look.text);
   badgeSymbol_->setVisible(*look.symbol != '\0');
+  spinner_->setVisible(job_.status == S::running);
   badgeText_->setText(QString::fromStdString(Content::statusText(job_.status)));
   Style::setTextColor(badgeText_, look.text);
   cancel_->setVisible(Content::canCancel(job_.status));

@@ -28,6 +28,7 @@ public:
   // What the row shows, for tests and the accessibility tree.
   QString repoName() const;
   QString statusText() const;
+  bool showsSpinner() const { return !spinner_->isHidden(); }
   bool showsCancel() const;
   QPushButton* cancelButton() const { return cancel_; }
   QString branchText() const;   // empty when hidden
@@ -43,6 +44,7 @@ private:
   QLabel* name_;
   QWidget* badge_;
   MeetingSymbolView* badgeSymbol_;
+  QWidget* spinner_;
   QLabel* badgeText_;
   QPushButton* cancel_;
   QWidget* branchRow_;

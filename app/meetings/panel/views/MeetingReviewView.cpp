@@ -1,8 +1,10 @@
 #include "app/meetings/panel/views/MeetingReviewView.h"
 
 #include "app/meetings/MeetingLiveModel.h"
+#include "app/meetings/panel/views/MeetingEntranceEffect.h"
 #include "app/meetings/panel/views/MeetingPanelStyle.h"
 #include "app/meetings/panel/views/MeetingSymbolView.h"
+#include "platform/screens/ReduceMotion.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -184,6 +186,18 @@ QWidget* MeetingReviewView::buildNothing() {
   column->addWidget(text);
   column->addStretch();
   return page;
+}
+
+void MeetingReviewView::showEvent(QShowEvent*) {
+  if (hasAppeared_)
+    return;
+  // The first appearance: the cards and jobs there already fade in (and rise) once.
+  hasAppeared_ = true;
+  const bool reduceMotion = ReduceMotion::isOn();
+  for (const auto& [id, row] : cards_.all())
+    MeetingEntranceEffect::play(row, clock_, reduceMotion);
+  for (const auto& [id, row] : jobs_.all())
+    MeetingEntranceEffect::play(row, clock_, reduceMotion);
 }
 
 void MeetingReviewView::scheduleRefresh() {

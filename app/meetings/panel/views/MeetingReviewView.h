@@ -55,6 +55,9 @@ public:
   MeetingClaudePromptRow* promptRow(const std::string& id) const { return prompts_.find(id); }
   MeetingReviewJobRow* jobRow(const std::string& id) const { return jobs_.find(id); }
 
+protected:
+  void showEvent(QShowEvent*) override;
+
 private:
   QWidget* buildReview();
   QWidget* buildJobs();
@@ -70,6 +73,7 @@ private:
   MeetingReview::Screen screen_ = MeetingReview::Screen::nothingToReview;
   bool cardContextChanged_ = true; // segments, speakers or topics changed since the last redraw
   bool refreshQueued_ = false;
+  bool hasAppeared_ = false;
 
   QStackedLayout* stack_;
   QWidget* reviewPage_;

@@ -228,6 +228,7 @@ TEST_F(MeetingReviewViewTest, JobRows) {
     EXPECT_EQ(row.repoName(), "api");
     EXPECT_EQ(row.statusText(), c.text);
     EXPECT_EQ(row.showsCancel(), c.cancel) << c.text;
+    EXPECT_EQ(row.showsSpinner(), c.status == S::running) << c.text;
     EXPECT_TRUE(row.resultText().isEmpty());
     EXPECT_TRUE(row.blockerTexts().isEmpty());
   }
