@@ -235,6 +235,7 @@ void AppDelegate::makeMeetingHandoff() {
   };
   environment.canMakeTranscripts = env_.canMakeTranscripts;
   environment.recordingStarted = [coordinator] { coordinator->markRecordingStarted(); };
+  environment.makeLivePanel = env_.makeLivePanel;
   meetingHandoff_ = std::make_unique<MeetingHandoff>(std::move(environment));
 }
 
@@ -389,6 +390,11 @@ void AppDelegate::wireCoordinator() {
     if (auto self = weak.lock())
       return (*self)->meetingHandoff_->stopMeetingRecording(std::move(stopped));
     stopped();
+  };
+  // The live session's panel, once its start has attached one to the meeting hand-off.
+  coordinator.onOpenLivePanel = [weak] {
+    if (auto self = weak.lock())
+      (*self)->meetingHandoff_->openLivePanel();
   };
   coordinator.isDictationBusy = [weak, recording = env_.isRecorderRecording] {
     if (recording())

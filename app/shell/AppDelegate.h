@@ -58,6 +58,9 @@ public:
     // What the takes' follow-up runners carry actions out with; none: the runner's defaults
     // (no calendar, no pasteboard, no applications).
     FollowUpServices* followUps = nullptr;
+    // The live meeting panel of a live session's model; none: no panel (no display).
+    std::function<std::shared_ptr<MeetingPanelController>(std::shared_ptr<MeetingLiveModel>)>
+        makeLivePanel;
     std::function<bool()> hasSessionToken; // bounded: never stalls the main thread
     std::function<bool()> isRecorderRecording;
     std::function<bool()> isMeetingCapturing;

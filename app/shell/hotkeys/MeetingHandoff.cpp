@@ -1,6 +1,7 @@
 #include "app/shell/hotkeys/MeetingHandoff.h"
 
 #include "app/dictation/text/ErrorCaseName.h"
+#include "app/meetings/MeetingLiveModel.h"
 #include "base/DomainError.h"
 #include "base/ErrorText.h"
 #include "base/Log.h"
@@ -272,6 +273,29 @@ std::shared_ptr<MeetingSessionTask> MeetingHandoff::endLiveMeetingSession() {
     });
   });
   return task;
+}
+
+void MeetingHandoff::attachLivePanel(std::shared_ptr<MeetingLiveModel> model) {
+  if (!env_.makeLivePanel || !model)
+    return;
+  meetingPanel = env_.makeLivePanel(model);
+  if (!meetingPanel)
+    return;
+  std::weak_ptr<MeetingPanelController> panel = meetingPanel;
+  model->onClosePanel.set([panel] {
+    if (auto p = panel.lock())
+      p->hide();
+  });
+  std::weak_ptr<MeetingHandoff*> weak = self_;
+  model->onStopMeeting.set([weak] {
+    if (auto self = weak.lock())
+      (*self)->stopMeetingRecording();
+  });
+}
+
+void MeetingHandoff::openLivePanel() {
+  if (meetingPanel)
+    meetingPanel->show();
 }
 
 void MeetingHandoff::notifyMeeting(const std::string& title, const std::string& body) {

@@ -2,6 +2,7 @@
 
 #include "app/backend/NoteSourceContext.h"
 #include "app/meetings/actions/MeetParticipantsReader.h"
+#include "app/meetings/panel/MeetingPanelController.h"
 #include "app/meetings/transcription/MeetingTranscriptBuilder.h"
 #include "app/shell/hotkeys/MeetingLiveSession.h"
 #include "app/shell/hotkeys/MeetingNoteInput.h"
@@ -55,13 +56,6 @@ public:
     virtual void endRecordingSession() = 0;
   };
 
-  // The live meeting panel, reopened for review after a live session.
-  class ReviewPanel {
-  public:
-    virtual ~ReviewPanel() = default;
-    virtual void show() = 0;
-  };
-
   struct Environment {
     std::function<bool()> isMeetingCapturing;  // the capture service records
     std::function<bool()> isRecorderRecording; // the dictation recorder records
@@ -80,6 +74,9 @@ public:
     // source); none: it cannot.
     std::function<bool()> canMakeTranscripts;
     std::function<void()> recordingStarted; // the coordinator's pill records
+    // The live panel's controller for a live session's model; none: no panel (no display).
+    std::function<std::shared_ptr<MeetingPanelController>(std::shared_ptr<MeetingLiveModel>)>
+        makeLivePanel;
   };
 
   explicit MeetingHandoff(Environment env);
@@ -97,6 +94,13 @@ public:
   void stopMeetingRecording(std::function<void()> shown = {});
   // Ends the live parts of the meeting; the finishing of a live session, or none.
   std::shared_ptr<MeetingSessionTask> endLiveMeetingSession();
+  // For the start of a live session: the live panel over the session's model becomes
+  // `meetingPanel`, its Close hides it and its Stop stops the meeting. Nothing without a
+  // factory.
+  void attachLivePanel(std::shared_ptr<MeetingLiveModel> model);
+  // The coordinator's "open the live panel": shows `meetingPanel` on the screen under the
+  // pointer; nothing without one.
+  void openLivePanel();
   // "[Meeting] <title>" on standard output, then a desktop notification.
   void notifyMeeting(const std::string& title, const std::string& body);
 
@@ -104,7 +108,7 @@ public:
   std::optional<NoteSourceContext> meetingSource;
   Roster meetingRoster;
   std::shared_ptr<MeetingLiveSession> meetingSession;
-  std::shared_ptr<ReviewPanel> meetingPanel;
+  std::shared_ptr<MeetingPanelController> meetingPanel;
 
   // Seconds the transcript waits for the roster once the windows are done.
   static constexpr double rosterWait = 5;

@@ -4,6 +4,7 @@
 #include "app/dictation/panel/views/LocalUndoKeyFilter.h"
 #include "app/dictation/panel/views/QtTakeAlerts.h"
 #include "app/dictation/panel/views/WindowTakePanel.h"
+#include "app/meetings/panel/views/MeetingLivePanel.h"
 #include "app/meetings/prompt/views/MeetingPromptWindow.h"
 #include "app/meetings/views/OpenFinishedMeetingNote.h"
 #include "app/notices/DictationGateNoticeController.h"
@@ -108,6 +109,16 @@ AppDelegate::Environment takeWindows(DesktopDelivery& delivery) {
     return std::make_shared<WindowTakePanel>(WindowTakePanel::Environment{
         screens, Clock::system(), MainExecutor::shared(), SettingsStore::standard(),
         ContainerPanelSources::make(), makePill});
+  };
+  Pasteboard* pasteboard = &delivery.pasteboard;
+  env.makeLivePanel = [pasteboard](std::shared_ptr<MeetingLiveModel> model) {
+    MeetingPanelView::Services services{Clock::system(), MainExecutor::shared(), *pasteboard,
+                                        NotificationCenter::defaultCenter(),
+                                        &SettingsStore::standard()};
+    return std::make_shared<MeetingPanelController>(
+        std::move(model), MeetingPanelController::Environment{X11Screens::shared(), Clock::system(),
+                                                              MainExecutor::shared(),
+                                                              MeetingLivePanel::factory(services)});
   };
   return env;
 }

@@ -46,6 +46,10 @@ QColor MeetingPanelStyle::red() {
   return toQColor(AppColor::danger);
 }
 
+QColor MeetingPanelStyle::green() {
+  return toQColor(AppColor::success);
+}
+
 QColor MeetingPanelStyle::withAlpha(QColor color, double alpha) {
   color.setAlphaF(float(color.alphaF() * alpha));
   return color;

@@ -27,6 +27,7 @@ struct MeetingPanelStyle {
   static QColor borderStrong();
   static QColor amber();
   static QColor red();
+  static QColor green();
 
   static QFont font(double points, QFont::Weight weight = QFont::Normal, bool monospaced = false);
   // Upper-case section headings: 11 pt semibold, 0.6 pt letter spacing, tertiary text.

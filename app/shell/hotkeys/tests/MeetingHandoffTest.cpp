@@ -1,6 +1,8 @@
 #include "app/shell/hotkeys/MeetingHandoff.h"
+#include "app/meetings/MeetingLiveModel.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"
+#include "platform/screens/ScriptedScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -68,9 +70,37 @@ struct ManualLiveSession final : MeetingLiveSession {
   bool hasReviewCards() const override { return cards; }
 };
 
-struct CountingPanel final : MeetingHandoff::ReviewPanel {
+// A live panel controller over scripted screens whose window only counts how often it was
+// brought to the front.
+struct CountingPanel {
+  struct Window final : MeetingPanelController::Window {
+    int* fronts;
+    explicit Window(int* f) : fronts(f) {}
+    ScreenRect frame_;
+    bool visible = false;
+    double alpha_ = 1;
+    ScreenRect frame() const override { return frame_; }
+    void setFrame(const ScreenRect& f) override { frame_ = f; }
+    bool isVisible() const override { return visible; }
+    double alpha() const override { return alpha_; }
+    void setAlpha(double a) override { alpha_ = a; }
+    void orderFront() override {
+      visible = true;
+      ++*fronts;
+    }
+    void orderOut() override { visible = false; }
+  };
+  explicit CountingPanel(ManualClock& clock) {
+    screens.setScreens({ScriptedScreens::make(0, 0, 1440, 900, 0, 1)});
+    controller = std::make_shared<MeetingPanelController>(
+        std::make_shared<MeetingLiveModel>(),
+        MeetingPanelController::Environment{screens, clock, clock, [this](auto, const ScreenRect&) {
+                                              return std::make_unique<Window>(&shown);
+                                            }});
+  }
+  ScriptedScreens screens;
   int shown = 0;
-  void show() override { ++shown; }
+  std::shared_ptr<MeetingPanelController> controller;
 };
 
 struct Handoff {
@@ -82,6 +112,8 @@ struct Handoff {
   RecordedMeetingServices services{events};
   std::vector<MeetingNoteInput> notes;
   MeetingHandoff::Finished noteDone;
+  std::function<std::shared_ptr<MeetingPanelController>(std::shared_ptr<MeetingLiveModel>)>
+      livePanel;
   MeetingHandoff handoff{environment()};
 
   MeetingHandoff::Environment environment() {
@@ -100,6 +132,9 @@ struct Handoff {
       events.push_back("note step");
       notes.push_back(std::move(input));
       noteDone = std::move(done);
+    };
+    env.makeLivePanel = [this](std::shared_ptr<MeetingLiveModel> model) {
+      return livePanel ? livePanel(std::move(model)) : nullptr;
     };
     return env;
   }
@@ -398,10 +433,10 @@ TEST(MeetingHandoff, TheReviewPanelOpensOnlyForTheSameSessionWithCards) {
     Handoff h;
     auto session = std::make_shared<ManualLiveSession>();
     session->cards = r.cards;
-    auto panel = std::make_shared<CountingPanel>();
+    auto panel = std::make_shared<CountingPanel>(h.clock);
     h.handoff.meetingSession = session;
     if (r.panel)
-      h.handoff.meetingPanel = panel;
+      h.handoff.meetingPanel = panel->controller;
     auto task = h.handoff.endLiveMeetingSession();
     ASSERT_TRUE(task);
     EXPECT_EQ(h.events, std::vector<std::string>{"end live parts"});
@@ -416,6 +451,30 @@ TEST(MeetingHandoff, TheReviewPanelOpensOnlyForTheSameSessionWithCards) {
   }
   Handoff none;
   EXPECT_EQ(none.handoff.endLiveMeetingSession(), nullptr);
+}
+
+TEST(MeetingHandoff, TheLiveSessionsPanelOpensClosesAndStopsTheMeeting) {
+  Handoff h;
+  auto model = std::make_shared<MeetingLiveModel>();
+  h.handoff.attachLivePanel(model); // no panel made (no display)
+  EXPECT_EQ(h.handoff.meetingPanel, nullptr);
+  h.handoff.openLivePanel();
+
+  CountingPanel panel(h.clock);
+  h.livePanel = [&](std::shared_ptr<MeetingLiveModel> m) {
+    EXPECT_EQ(m, model);
+    return panel.controller;
+  };
+  h.handoff.attachLivePanel(model);
+  ASSERT_EQ(h.handoff.meetingPanel, panel.controller);
+  h.handoff.openLivePanel();
+  h.clock.advanceSeconds(1);
+  EXPECT_EQ(panel.shown, 1);
+  model->onClosePanel();
+  EXPECT_TRUE(panel.controller->isHiding());
+  // Stop goes the coordinator's way: with nothing captured it is the abandoned stop.
+  model->onStopMeeting();
+  EXPECT_EQ(h.abandoned, 1);
 }
 
 TEST(MeetingHandoff, RosterMergingKeepsKeptNamesFirstAndAddsNewOnesOnce) {
