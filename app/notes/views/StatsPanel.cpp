@@ -10,12 +10,7 @@ namespace orv {
 
 QLabel* StatsPanel::label(const QString& text, const FontToken& font, const DynamicColor& color,
                           QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setFont(toQFont(font));
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, toQColor(color));
-  label->setPalette(palette);
-  return label;
+  return tokenLabel(text, font, color, parent);
 }
 
 void StatsPanel::paintEvent(QPaintEvent*) {

@@ -2,6 +2,9 @@
 
 #include "app/shell/views/DesktopAppearance.h"
 
+#include <QFrame>
+#include <QLabel>
+
 namespace orv {
 
 QColor toQColor(const Rgba& c) {
@@ -30,6 +33,32 @@ QFont toQFont(const FontToken& token) {
     break;
   }
   return font;
+}
+
+QLabel* tokenLabel(const QString& text, const FontToken& font, const DynamicColor& color,
+                   QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(toQFont(font));
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, toQColor(color));
+  label->setPalette(palette);
+  return label;
+}
+
+QLabel* wrappedTokenLabel(const QString& text, const FontToken& font, const DynamicColor& color,
+                          QWidget* parent) {
+  QLabel* label = tokenLabel(text, font, color, parent);
+  label->setWordWrap(true);
+  return label;
+}
+
+QFrame* tokenRoundedFrame(const DynamicColor& fill, int radius, const char* name, QWidget* parent) {
+  auto* frame = new QFrame(parent);
+  frame->setObjectName(name);
+  frame->setStyleSheet(QString("QFrame#%1 { background: %2; border-radius: %3px; }")
+                           .arg(name, toQColor(fill).name(QColor::HexArgb))
+                           .arg(radius));
+  return frame;
 }
 
 } // namespace orv

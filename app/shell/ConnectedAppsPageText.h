@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/integrations/IntegrationCategory.h"
+#include "app/integrations/IntegrationConnectionState.h"
+#include "app/shell/AppColor.h"
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace orv {
+
+class IntegrationPlugin;
+
+// The connected-apps page's texts, kept apart from its widgets.
+
+struct ConnectionStatusText {
+  std::string text;
+  const DynamicColor* color = nullptr;
+};
+
+// The status line of a plugin row: only "Connected" is in the accent colour.
+ConnectionStatusText connectionStatusText(IntegrationConnectionState state);
+
+// The row's second line: the calendar and mail plugins' own sentence, else the plugin's
+// description.
+std::string integrationRowDescription(const IntegrationPlugin& plugin);
+
+// The settings section a row's "Manage" opens; none (no button) for the other categories.
+std::optional<std::string> manageSection(IntegrationCategory category);
+
+// Plugin id to the name of the application's picture of that service, made once.
+const std::map<std::string, std::string>& serviceIconAssets();
+
+} // namespace orv
