@@ -22,6 +22,7 @@ class Executor;
 class FollowUpServices;
 class AppMeetingServices;
 class GoogleMeetRecordingCoordinator;
+class MeetingLiveModel;
 class MeetingNoteStep;
 class NotificationCenter;
 class Accessibility;
@@ -62,6 +63,10 @@ public:
     std::function<bool()> isRecorderRecording;
     std::function<bool()> isMeetingCapturing;
     std::function<bool()> canMakeTranscripts; // a speech model and system audio
+    // The live meeting panel over a live session's model; none: meetings record without one
+    // and the notch offers none.
+    std::function<std::shared_ptr<MeetingHandoff::ReviewPanel>(std::shared_ptr<MeetingLiveModel>)>
+        makeLivePanel;
     std::function<void()> prewarmSounds;
     std::function<void()> createWhisperModelStore;
     std::function<void(DictationGate)> showGateNotice;

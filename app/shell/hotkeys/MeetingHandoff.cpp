@@ -1,6 +1,7 @@
 #include "app/shell/hotkeys/MeetingHandoff.h"
 
 #include "app/dictation/text/ErrorCaseName.h"
+#include "app/meetings/MeetingLiveModel.h"
 #include "base/DomainError.h"
 #include "base/ErrorText.h"
 #include "base/Log.h"
@@ -120,10 +121,40 @@ bool MeetingHandoff::startMeetingRecording() {
     return false;
   }
   meetingRoster = {};
+  startLiveSession();
   trace("recording started");
   if (env_.recordingStarted)
     env_.recordingStarted();
   return true;
+}
+
+void MeetingHandoff::startLiveSession() {
+  meetingPanel = nullptr;
+  meetingSession = env_.services->startLiveSession();
+  if (!meetingSession) {
+    Log::line("Meeting", "no live session: the meeting records without a live transcript");
+    return;
+  }
+  auto model = meetingSession->model();
+  if (!model || !env_.makeLivePanel)
+    return;
+  meetingPanel = env_.makeLivePanel(model);
+  std::weak_ptr<MeetingHandoff*> weak = self_;
+  model->onStopMeeting.set([weak] {
+    auto self = weak.lock();
+    if (self && (*self)->env_.stopRequested)
+      (*self)->env_.stopRequested();
+  });
+  // The panel's Close hides its own panel, never a later session's.
+  model->onClosePanel.set([panel = std::weak_ptr<ReviewPanel>(meetingPanel)] {
+    if (auto shown = panel.lock())
+      shown->hide();
+  });
+}
+
+void MeetingHandoff::openLivePanel() {
+  if (meetingPanel)
+    meetingPanel->show();
 }
 
 void MeetingHandoff::stopMeetingRecording(std::function<void()> shown) {

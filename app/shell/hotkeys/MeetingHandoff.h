@@ -18,6 +18,7 @@
 
 namespace orv {
 
+class MeetingLiveModel;
 class NotificationCenter;
 
 // The application's answers to meeting start and stop requests ("startMeeting"/"stopMeeting",
@@ -36,6 +37,9 @@ public:
     virtual ~Services() = default;
     // Starts the capture of both tracks and the window transcription of a new meeting.
     virtual Outcome<std::monostate> startCapture() = 0;
+    // Starts the live session of the capture just started, fed through the capture's live
+    // feed; none when no live session can run here (the meeting still records).
+    virtual std::shared_ptr<MeetingLiveSession> startLiveSession() = 0;
     // The call's roster now, empty when unreadable; read off the main thread, answered on it.
     virtual void readRoster(std::function<void(Roster)> done) = 0;
     // The notch shows that the meeting is being processed.
@@ -55,11 +59,13 @@ public:
     virtual void endRecordingSession() = 0;
   };
 
-  // The live meeting panel, reopened for review after a live session.
+  // The live meeting panel of a live session: opened from the notch while recording, reopened
+  // for review after the session has finished.
   class ReviewPanel {
   public:
     virtual ~ReviewPanel() = default;
     virtual void show() = 0;
+    virtual void hide() = 0;
   };
 
   struct Environment {
@@ -80,6 +86,10 @@ public:
     // source); none: it cannot.
     std::function<bool()> canMakeTranscripts;
     std::function<void()> recordingStarted; // the coordinator's pill records
+    // Makes the live panel over a new live session's model; none: sessions run without a panel.
+    std::function<std::shared_ptr<ReviewPanel>(std::shared_ptr<MeetingLiveModel>)> makeLivePanel;
+    // The user stopped the meeting from the live panel (the notch's own stop).
+    std::function<void()> stopRequested;
   };
 
   explicit MeetingHandoff(Environment env);
@@ -97,6 +107,8 @@ public:
   void stopMeetingRecording(std::function<void()> shown = {});
   // Ends the live parts of the meeting; the finishing of a live session, or none.
   std::shared_ptr<MeetingSessionTask> endLiveMeetingSession();
+  // Shows the live panel of the running session, when it has one.
+  void openLivePanel();
   // "[Meeting] <title>" on standard output, then a desktop notification.
   void notifyMeeting(const std::string& title, const std::string& body);
 
@@ -119,6 +131,7 @@ public:
 
 private:
   struct Stop;
+  void startLiveSession();
   void transcribe(const std::shared_ptr<Stop>& stop);
   void build(const std::shared_ptr<Stop>& stop, const WindowOutcome& windows);
   void failed(const std::shared_ptr<Stop>& stop, const std::exception_ptr& error);
