@@ -24,8 +24,8 @@ AppMeetingServices::~AppMeetingServices() = default;
 
 MeetingCaptureService& AppMeetingServices::meetingCapture() {
   if (!meetingCaptureStorage_)
-    meetingCaptureStorage_ = parts_.makeCapture ? parts_.makeCapture()
-                                                : std::make_unique<MeetingCaptureService>();
+    meetingCaptureStorage_ =
+        parts_.makeCapture ? parts_.makeCapture() : std::make_unique<MeetingCaptureService>();
   return *meetingCaptureStorage_;
 }
 

@@ -66,6 +66,8 @@ struct Launch {
   std::vector<int> exits;
   bool recorderRecording = false;
   bool signedIn = true;
+  std::function<std::shared_ptr<MeetingHandoff::ReviewPanel>(std::shared_ptr<MeetingLiveModel>)>
+      livePanels; // read by make()
   std::unique_ptr<AppDelegate> delegate;
 
   static std::filesystem::path freshDir() {
@@ -119,6 +121,8 @@ struct Launch {
       done(0);
     };
     env.exit = [this](int status) { exits.push_back(status); };
+    env.makeLivePanel = livePanels;
+    delegate.reset();
     delegate = std::make_unique<AppDelegate>(std::move(arguments), std::move(env));
   }
 };
@@ -261,6 +265,28 @@ TEST(AppDelegate, MeetingRequestsReachTheHandoff) {
   l.signedIn = false;
   EXPECT_FALSE(delegateStarts(l.coordinator));
   EXPECT_EQ(l.prompt.lastMessageTitle(), "Meeting recording needs setup");
+}
+
+TEST(AppDelegate, TheNotchOffersTheLivePanelOnlyWhereOneCanBeMade) {
+  struct Panel final : MeetingHandoff::ReviewPanel {
+    int shown = 0;
+    void show() override { ++shown; }
+    void hide() override {}
+  };
+  Launch without;
+  without.delegate->applicationDidFinishLaunching();
+  EXPECT_FALSE(without.coordinator.onOpenLivePanel);
+
+  Launch with;
+  with.livePanels = [](std::shared_ptr<MeetingLiveModel>) { return std::make_shared<Panel>(); };
+  with.make({"orvindle"});
+  with.delegate->applicationDidFinishLaunching();
+  ASSERT_TRUE(with.coordinator.onOpenLivePanel);
+  with.coordinator.onOpenLivePanel(); // no meeting yet: nothing to open
+  auto panel = std::make_shared<Panel>();
+  with.delegate->meetings().meetingPanel = panel;
+  with.coordinator.onOpenLivePanel();
+  EXPECT_EQ(panel->shown, 1);
 }
 
 TEST(AppDelegate, TerminationLeavesNoMonitorTapOrDetection) {

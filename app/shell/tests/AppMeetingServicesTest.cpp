@@ -119,8 +119,8 @@ protected:
   }
   size_t segmentsOf(const MeetingLiveModel& model, MeetingTrack track) const {
     const auto& all = model.segments.get();
-    return size_t(std::count_if(all.begin(), all.end(),
-                                [track](const auto& s) { return s.track == track; }));
+    return size_t(
+        std::count_if(all.begin(), all.end(), [track](const auto& s) { return s.track == track; }));
   }
 
   fs::path dir;
@@ -147,16 +147,17 @@ TEST_F(AppMeetingServicesTest, ARecordedMeetingGetsALiveModelAndTranscript) {
   EXPECT_EQ(session->sessionID().size(), 36u) << session->sessionID();
   EXPECT_EQ(model->startedAt.get(), clock.wallNow());
   EXPECT_EQ(services->meetingCapture().liveFeed != nullptr, true);
-  ASSERT_TRUE(test::runUntil(clock, [&] {
-    return model->phase.get() == MeetingSessionPhase::recording;
-  }));
+  ASSERT_TRUE(
+      test::runUntil(clock, [&] { return model->phase.get() == MeetingSessionPhase::recording; }));
 
   // The captured tracks reach the session through the capture's live feed.
   play(3);
-  ASSERT_TRUE(test::runUntil(clock, [&] {
-    return segmentsOf(*model, MeetingTrack::microphone) >= 2 &&
-           segmentsOf(*model, MeetingTrack::system) >= 2;
-  })) << segmentsOf(*model, MeetingTrack::microphone) << " mic, "
+  ASSERT_TRUE(test::runUntil(clock,
+                             [&] {
+                               return segmentsOf(*model, MeetingTrack::microphone) >= 2 &&
+                                      segmentsOf(*model, MeetingTrack::system) >= 2;
+                             }))
+      << segmentsOf(*model, MeetingTrack::microphone) << " mic, "
       << segmentsOf(*model, MeetingTrack::system) << " system";
   EXPECT_EQ(model->segments.get().front().text, "we ship on friday");
 

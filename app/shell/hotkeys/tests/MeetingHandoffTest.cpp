@@ -1,5 +1,5 @@
-#include "app/meetings/MeetingLiveModel.h"
 #include "app/shell/hotkeys/MeetingHandoff.h"
+#include "app/meetings/MeetingLiveModel.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"
 

@@ -76,8 +76,9 @@ ReaderRun runReader(std::vector<std::string> args) {
   if (open && pid > 0) {
     run.hung = true;
     if (const char* debug = std::getenv("ORV_ROSTER_READER_STACKS"); debug && *debug)
-      std::system(("gdb -batch -p " + std::to_string(pid) +
-                   " -ex 'thread apply all bt 25' >&2 2>/dev/null").c_str());
+      std::system(
+          ("gdb -batch -p " + std::to_string(pid) + " -ex 'thread apply all bt 25' >&2 2>/dev/null")
+              .c_str());
     ::kill(pid, SIGKILL);
   }
   if (pid > 0)

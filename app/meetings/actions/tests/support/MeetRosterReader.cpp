@@ -35,8 +35,8 @@ public:
   template <class F> auto timed(F f) {
     const auto start = Steady::now();
     auto result = f();
-    longestMs = std::max(
-        longestMs, std::chrono::duration<double, std::milli>(Steady::now() - start).count());
+    longestMs = std::max(longestMs,
+                         std::chrono::duration<double, std::milli>(Steady::now() - start).count());
     return result;
   }
 
