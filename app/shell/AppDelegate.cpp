@@ -236,6 +236,7 @@ void AppDelegate::makeMeetingHandoff() {
   environment.canMakeTranscripts = env_.canMakeTranscripts;
   environment.recordingStarted = [coordinator] { coordinator->markRecordingStarted(); };
   environment.makeLivePanel = env_.makeLivePanel;
+  environment.stopRequested = [coordinator] { coordinator->stopRequested(); };
   meetingHandoff_ = std::make_unique<MeetingHandoff>(std::move(environment));
 }
 
@@ -391,11 +392,13 @@ void AppDelegate::wireCoordinator() {
       return (*self)->meetingHandoff_->stopMeetingRecording(std::move(stopped));
     stopped();
   };
-  // The live session's panel, once its start has attached one to the meeting hand-off.
-  coordinator.onOpenLivePanel = [weak] {
-    if (auto self = weak.lock())
-      (*self)->meetingHandoff_->openLivePanel();
-  };
+  // The notch offers the live panel only where one can be made.
+  coordinator.onOpenLivePanel = nullptr;
+  if (env_.makeLivePanel)
+    coordinator.onOpenLivePanel = [weak] {
+      if (auto self = weak.lock())
+        (*self)->meetingHandoff_->openLivePanel();
+    };
   coordinator.isDictationBusy = [weak, recording = env_.isRecorderRecording] {
     if (recording())
       return true;

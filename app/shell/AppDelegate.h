@@ -22,6 +22,7 @@ class Executor;
 class FollowUpServices;
 class AppMeetingServices;
 class GoogleMeetRecordingCoordinator;
+class MeetingLiveModel;
 class MeetingNoteStep;
 class NotificationCenter;
 class Accessibility;
@@ -58,7 +59,8 @@ public:
     // What the takes' follow-up runners carry actions out with; none: the runner's defaults
     // (no calendar, no pasteboard, no applications).
     FollowUpServices* followUps = nullptr;
-    // The live meeting panel of a live session's model; none: no panel (no display).
+    // The live meeting panel of a live session's model; none: meetings record without one and
+    // the notch offers none.
     std::function<std::shared_ptr<MeetingPanelController>(std::shared_ptr<MeetingLiveModel>)>
         makeLivePanel;
     std::function<bool()> hasSessionToken; // bounded: never stalls the main thread

@@ -5,23 +5,27 @@
 #include "app/meetings/capture/MeetingCaptureService.h"
 #include "app/meetings/detection/GoogleMeetRecordingCoordinator.h"
 #include "app/meetings/detection/MeetingLivePreview.h"
+#include "app/meetings/live/MeetingAudioFeed.h"
 #include "app/meetings/transcription/MeetingWindowTranscriber.h"
 #include "app/meetings/transcription/OnDeviceMeetingTrackProvider.h"
 #include "app/meetings/transcription/TrackSound.h"
+#include "app/shell/AppMeetingSession.h"
 #include "base/Log.h"
 #include "base/WorkerPool.h"
 
 namespace orv {
 
 AppMeetingServices::AppMeetingServices(SettingsStore& settings, Executor& main, Clock& clock,
-                                       GoogleMeetRecordingCoordinator& coordinator)
-    : settings_(settings), main_(main), clock_(clock), coordinator_(coordinator) {}
+                                       GoogleMeetRecordingCoordinator& coordinator, Parts parts)
+    : settings_(settings), main_(main), clock_(clock), coordinator_(coordinator),
+      parts_(std::move(parts)) {}
 
 AppMeetingServices::~AppMeetingServices() = default;
 
 MeetingCaptureService& AppMeetingServices::meetingCapture() {
   if (!meetingCaptureStorage_)
-    meetingCaptureStorage_ = std::make_unique<MeetingCaptureService>();
+    meetingCaptureStorage_ =
+        parts_.makeCapture ? parts_.makeCapture() : std::make_unique<MeetingCaptureService>();
   return *meetingCaptureStorage_;
 }
 
@@ -62,6 +66,25 @@ Outcome<std::monostate> AppMeetingServices::startCapture() {
     windows.windowReady(window);
   };
   return started;
+}
+
+std::shared_ptr<MeetingLiveSession> AppMeetingServices::startLiveSession() {
+  MeetingCaptureService& capture = meetingCapture();
+  if (!capture.isCapturing)
+    return nullptr;
+  auto feed = MeetingAudioFeed::create();
+  if (!feed)
+    return nullptr;
+  MeetingSessionDependencies deps = parts_.sessionDependencies
+                                        ? parts_.sessionDependencies()
+                                        : AppMeetingSession::applicationDependencies(settings_);
+  deps.now = &clock_;
+  deps.sleep = &main_;
+  auto session = AppMeetingSession::start(std::move(deps), feed);
+  // Captured buffers reach the capture on this thread, so the feed's timeline starts with the
+  // tracks'; chunks that come before the session records are counted and dropped.
+  capture.liveFeed = std::move(feed);
+  return session;
 }
 
 void AppMeetingServices::readRoster(std::function<void(MeetingHandoff::Roster)> done) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/meetings/MeetingSessionDependencies.h"
 #include "app/shell/hotkeys/MeetingHandoff.h"
 
 #include <memory>
@@ -16,13 +17,21 @@ class MeetingWindowTranscriber;
 class SettingsStore;
 
 // The application's meeting services behind a start and a stop: the two-track capture, the
-// window transcriber and the live preview (each made on first use), the Meet roster read on a
-// worker thread, the transcript builder over the on-device track provider, and the recording
-// coordinator's pill.
+// window transcriber and the live preview (each made on first use), the live session fed by the
+// capture's live feed, the Meet roster read on a worker thread, the transcript builder over the
+// on-device track provider, and the recording coordinator's pill.
 class AppMeetingServices final : public MeetingHandoff::Services {
 public:
+  // What the services are made of; a part left empty is the application's own.
+  struct Parts {
+    std::function<std::unique_ptr<MeetingCaptureService>()> makeCapture; // on first use
+    // A live session's parts, asked at each start; answering no transcriber runs the session
+    // without a live transcript.
+    std::function<MeetingSessionDependencies()> sessionDependencies;
+  };
+
   AppMeetingServices(SettingsStore& settings, Executor& main, Clock& clock,
-                     GoogleMeetRecordingCoordinator& coordinator);
+                     GoogleMeetRecordingCoordinator& coordinator, Parts parts = {});
   ~AppMeetingServices() override;
 
   MeetingCaptureService& meetingCapture();
@@ -31,6 +40,7 @@ public:
   bool isCapturing() const;
 
   Outcome<std::monostate> startCapture() override;
+  std::shared_ptr<MeetingLiveSession> startLiveSession() override;
   void readRoster(std::function<void(MeetingHandoff::Roster)> done) override;
   void showProcessing() override;
   void detachLiveConsumers() override;
@@ -50,6 +60,7 @@ private:
   Executor& main_;
   Clock& clock_;
   GoogleMeetRecordingCoordinator& coordinator_;
+  Parts parts_;
   std::unique_ptr<MeetingCaptureService> meetingCaptureStorage_;
   std::unique_ptr<MeetingLivePreview> livePreview_;
   std::unique_ptr<MeetingTrackProvider> provider_;

@@ -7,6 +7,7 @@
 #include "base/Utf8.h"
 #include "common/BrowserBundleIDs.h"
 #include "common/GoogleAmbrelleBase.h"
+#include "platform/accessibility/DbusAccessibility.h"
 #include "platform/workspace/Workspace.h"
 
 #include <unicode/uchar.h>
@@ -300,7 +301,11 @@ MeetParticipantsReader::Roster MeetParticipantsReader::read(const Environment& e
 }
 
 MeetParticipantsReader::Roster MeetParticipantsReader::read() {
-  return read({Accessibility::shared(), Workspace::shared(), Clock::system()});
+  // The roster's own layer speaks AT-SPI's D-Bus interfaces directly: libatspi dispatches the
+  // browsers' cache signals inside its own requests and can deadlock there for good, where
+  // each GDBus request here simply ends at its time-out.
+  static DbusAccessibility* accessibility = new DbusAccessibility({}); // kept to the end
+  return read({*accessibility, Workspace::shared(), Clock::system()});
 }
 
 } // namespace orv

@@ -66,7 +66,8 @@ struct MeetParticipantsReader {
   // The roster of the first Meet call page with anyone on it; empty without accessibility
   // trust (no call is made then), without a browser or without such a page.
   static Roster read(const Environment& environment);
-  // Over the application's accessibility and workspace and the real clock.
+  // Over AT-SPI's D-Bus interfaces (a layer of its own, every request bounded by its own
+  // time-out), the application's workspace and the real clock.
   static Roster read();
 
   // The running browsers' process identifiers, the front one first.

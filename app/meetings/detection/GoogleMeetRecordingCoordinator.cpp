@@ -109,18 +109,7 @@ void GoogleMeetRecordingCoordinator::installPanelCallbacks() {
     c.promptedMeetingKey.reset();
     c.env_.panel.hide();
   });
-  panel.onStop = weakly([](auto& c) { // the user stopped the recording
-    if (!c.pill.isRecording || c.pill.isProcessing)
-      return;
-    c.suppressLive();
-    c.trace("stop reason=user");
-    c.pill.isProcessing = true;
-    c.env_.panel.showProcessing();
-    c.env_.main.post(c.weakly([](auto& c) {
-      if (c.onStop)
-        c.onStop([] {});
-    }));
-  });
+  panel.onStop = weakly([](auto& c) { c.stopRequested(); });
   auto dismissed = weakly([](auto& c) {
     c.pill.messageDeadline.reset();
     if (c.isPillBusy())
@@ -141,6 +130,19 @@ void GoogleMeetRecordingCoordinator::installPanelCallbacks() {
     if (self && (*self)->env_.openNote)
       (*self)->env_.openNote(noteID);
   };
+}
+
+void GoogleMeetRecordingCoordinator::stopRequested() {
+  if (!pill.isRecording || pill.isProcessing)
+    return;
+  suppressLive();
+  trace("stop reason=user");
+  pill.isProcessing = true;
+  env_.panel.showProcessing();
+  env_.main.post(weakly([](auto& c) {
+    if (c.onStop)
+      c.onStop([] {});
+  }));
 }
 
 void GoogleMeetRecordingCoordinator::stopDetection() {

@@ -106,6 +106,10 @@ public:
   void showFinishCard(const MeetingFinishCard& card);
   // A stop found nothing captured: clears a recording or processing pill.
   void stopAbandoned();
+  // The user stopped the recording (the notch's Stop, the live panel's Stop): only while the
+  // pill records and does not process yet, the meeting is suppressed, the pill processes and
+  // `onStop` runs in a task of its own.
+  void stopRequested();
   // The shell's own stop path: the pill processes.
   void showProcessing();
   // The pill, the recording binding and the recorded session cleared, without a card.

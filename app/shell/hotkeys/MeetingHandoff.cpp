@@ -121,10 +121,26 @@ bool MeetingHandoff::startMeetingRecording() {
     return false;
   }
   meetingRoster = {};
+  startLiveSession();
   trace("recording started");
   if (env_.recordingStarted)
     env_.recordingStarted();
   return true;
+}
+
+void MeetingHandoff::startLiveSession() {
+  meetingPanel = nullptr;
+  meetingSession = env_.services->startLiveSession();
+  if (!meetingSession) {
+    Log::line("Meeting", "no live session: the meeting records without a live transcript");
+    return;
+  }
+  attachLivePanel(meetingSession->model());
+}
+
+void MeetingHandoff::openLivePanel() {
+  if (meetingPanel)
+    meetingPanel->show();
 }
 
 void MeetingHandoff::stopMeetingRecording(std::function<void()> shown) {
@@ -286,16 +302,17 @@ void MeetingHandoff::attachLivePanel(std::shared_ptr<MeetingLiveModel> model) {
     if (auto p = panel.lock())
       p->hide();
   });
+  // Stop is the notch's own stop, so the coordinator knows the user ended the meeting.
   std::weak_ptr<MeetingHandoff*> weak = self_;
   model->onStopMeeting.set([weak] {
-    if (auto self = weak.lock())
+    auto self = weak.lock();
+    if (!self)
+      return;
+    if ((*self)->env_.stopRequested)
+      (*self)->env_.stopRequested();
+    else
       (*self)->stopMeetingRecording();
   });
-}
-
-void MeetingHandoff::openLivePanel() {
-  if (meetingPanel)
-    meetingPanel->show();
 }
 
 void MeetingHandoff::notifyMeeting(const std::string& title, const std::string& body) {

@@ -19,6 +19,7 @@
 
 namespace orv {
 
+class MeetingLiveModel;
 class NotificationCenter;
 
 // The application's answers to meeting start and stop requests ("startMeeting"/"stopMeeting",
@@ -37,6 +38,9 @@ public:
     virtual ~Services() = default;
     // Starts the capture of both tracks and the window transcription of a new meeting.
     virtual Outcome<std::monostate> startCapture() = 0;
+    // Starts the live session of the capture just started, fed through the capture's live
+    // feed; none when no live session can run here (the meeting still records).
+    virtual std::shared_ptr<MeetingLiveSession> startLiveSession() = 0;
     // The call's roster now, empty when unreadable; read off the main thread, answered on it.
     virtual void readRoster(std::function<void(Roster)> done) = 0;
     // The notch shows that the meeting is being processed.
@@ -77,6 +81,9 @@ public:
     // The live panel's controller for a live session's model; none: no panel (no display).
     std::function<std::shared_ptr<MeetingPanelController>(std::shared_ptr<MeetingLiveModel>)>
         makeLivePanel;
+    // The user stopped the meeting from the live panel (the notch's own stop); none: the panel's
+    // Stop stops the recording here.
+    std::function<void()> stopRequested;
   };
 
   explicit MeetingHandoff(Environment env);
@@ -123,6 +130,7 @@ public:
 
 private:
   struct Stop;
+  void startLiveSession();
   void transcribe(const std::shared_ptr<Stop>& stop);
   void build(const std::shared_ptr<Stop>& stop, const WindowOutcome& windows);
   void failed(const std::shared_ptr<Stop>& stop, const std::exception_ptr& error);

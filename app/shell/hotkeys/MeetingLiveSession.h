@@ -1,13 +1,16 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace orv {
 
-// A running live meeting session as the stop and note steps use it: its finishing and the
-// model values they read. Main thread only.
+class MeetingLiveModel;
+
+// A running live meeting session as the start, stop and note steps use it: its live model, its
+// finishing and the model values they read. Main thread only.
 class MeetingLiveSession {
 public:
   virtual ~MeetingLiveSession() = default;
@@ -17,6 +20,8 @@ public:
   virtual std::optional<std::string> calendarTitle() const = 0;
   virtual std::string sessionID() const = 0;
   virtual bool hasReviewCards() const = 0;
+  // What the live panel shows; none for a session without one.
+  virtual std::shared_ptr<MeetingLiveModel> model() const { return nullptr; }
 };
 
 } // namespace orv

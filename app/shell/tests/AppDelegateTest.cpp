@@ -2,6 +2,7 @@
 #include "app/meetings/detection/GoogleMeetRecordingCoordinator.h"
 #include "app/shell/AppMeetingPrompt.h"
 #include "app/shell/NudgeCenter.h"
+#include "app/shell/hotkeys/tests/CountingLivePanel.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"
 #include "base/SettingsStore.h"
@@ -66,6 +67,8 @@ struct Launch {
   std::vector<int> exits;
   bool recorderRecording = false;
   bool signedIn = true;
+  std::function<std::shared_ptr<MeetingPanelController>(std::shared_ptr<MeetingLiveModel>)>
+      livePanels; // read by make()
   std::unique_ptr<AppDelegate> delegate;
 
   static std::filesystem::path freshDir() {
@@ -119,6 +122,8 @@ struct Launch {
       done(0);
     };
     env.exit = [this](int status) { exits.push_back(status); };
+    env.makeLivePanel = livePanels;
+    delegate.reset();
     delegate = std::make_unique<AppDelegate>(std::move(arguments), std::move(env));
   }
 };
@@ -261,6 +266,24 @@ TEST(AppDelegate, MeetingRequestsReachTheHandoff) {
   l.signedIn = false;
   EXPECT_FALSE(delegateStarts(l.coordinator));
   EXPECT_EQ(l.prompt.lastMessageTitle(), "Meeting recording needs setup");
+}
+
+TEST(AppDelegate, TheNotchOffersTheLivePanelOnlyWhereOneCanBeMade) {
+  Launch without;
+  without.delegate->applicationDidFinishLaunching();
+  EXPECT_FALSE(without.coordinator.onOpenLivePanel);
+
+  Launch with;
+  CountingPanel panel(with.clock);
+  with.livePanels = [&](std::shared_ptr<MeetingLiveModel>) { return panel.controller; };
+  with.make({"orvindle"});
+  with.delegate->applicationDidFinishLaunching();
+  ASSERT_TRUE(with.coordinator.onOpenLivePanel);
+  with.coordinator.onOpenLivePanel(); // no meeting yet: nothing to open
+  with.delegate->meetings().meetingPanel = panel.controller;
+  with.coordinator.onOpenLivePanel();
+  with.clock.advanceSeconds(1);
+  EXPECT_EQ(panel.shown, 1);
 }
 
 TEST(AppDelegate, TerminationLeavesNoMonitorTapOrDetection) {

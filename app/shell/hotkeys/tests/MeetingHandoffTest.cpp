@@ -1,5 +1,6 @@
 #include "app/shell/hotkeys/MeetingHandoff.h"
 #include "app/meetings/MeetingLiveModel.h"
+#include "app/shell/hotkeys/tests/CountingLivePanel.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"
 #include "platform/screens/ScriptedScreens.h"
@@ -26,11 +27,16 @@ struct RecordedMeetingServices final : MeetingHandoff::Services {
   WindowOutcome windows{{}, {}, true, 0, {}};
   Outcome<Transcript> built = Outcome<Transcript>::success({{}, "[00:01] 🙋 You: Hi", 1, 0});
   std::optional<MeetingHandoff::Roster> rosterAtBuild;
+  std::shared_ptr<MeetingLiveSession> liveSession; // what the next live start answers
 
   explicit RecordedMeetingServices(std::vector<std::string>& e) : events(e) {}
   Outcome<std::monostate> startCapture() override {
     events.push_back("start capture");
     return started;
+  }
+  std::shared_ptr<MeetingLiveSession> startLiveSession() override {
+    events.push_back("start live session");
+    return liveSession;
   }
   void readRoster(std::function<void(MeetingHandoff::Roster)> done) override {
     events.push_back("roster");
@@ -63,44 +69,13 @@ struct RecordedMeetingServices final : MeetingHandoff::Services {
 struct ManualLiveSession final : MeetingLiveSession {
   std::function<void()> pending;
   bool cards = true;
+  std::shared_ptr<MeetingLiveModel> liveModel = std::make_shared<MeetingLiveModel>();
   void finish(std::function<void()> done) override { pending = std::move(done); }
   std::optional<std::string> title() const override { return "Weekly sync"; }
   std::optional<std::string> calendarTitle() const override { return std::nullopt; }
   std::string sessionID() const override { return "s-1"; }
   bool hasReviewCards() const override { return cards; }
-};
-
-// A live panel controller over scripted screens whose window only counts how often it was
-// brought to the front.
-struct CountingPanel {
-  struct Window final : MeetingPanelController::Window {
-    int* fronts;
-    explicit Window(int* f) : fronts(f) {}
-    ScreenRect frame_;
-    bool visible = false;
-    double alpha_ = 1;
-    ScreenRect frame() const override { return frame_; }
-    void setFrame(const ScreenRect& f) override { frame_ = f; }
-    bool isVisible() const override { return visible; }
-    double alpha() const override { return alpha_; }
-    void setAlpha(double a) override { alpha_ = a; }
-    void orderFront() override {
-      visible = true;
-      ++*fronts;
-    }
-    void orderOut() override { visible = false; }
-  };
-  explicit CountingPanel(ManualClock& clock) {
-    screens.setScreens({ScriptedScreens::make(0, 0, 1440, 900, 0, 1)});
-    controller = std::make_shared<MeetingPanelController>(
-        std::make_shared<MeetingLiveModel>(),
-        MeetingPanelController::Environment{screens, clock, clock, [this](auto, const ScreenRect&) {
-                                              return std::make_unique<Window>(&shown);
-                                            }});
-  }
-  ScriptedScreens screens;
-  int shown = 0;
-  std::shared_ptr<MeetingPanelController> controller;
+  std::shared_ptr<MeetingLiveModel> model() const override { return liveModel; }
 };
 
 struct Handoff {
@@ -190,7 +165,8 @@ TEST(MeetingHandoff, AStartWhereTranscriptsCanBeMadeStartsTheCapture) {
   h.token = h.transcripts = true;
   h.handoff.meetingRoster = {{"Old"}, std::nullopt, {}};
   EXPECT_TRUE(h.handoff.startMeetingRecording());
-  EXPECT_EQ(h.events, (std::vector<std::string>{"start capture", "trace recording started"}));
+  EXPECT_EQ(h.events, (std::vector<std::string>{"start capture", "start live session",
+                                                "trace recording started"}));
   EXPECT_TRUE(h.shown.empty());
   EXPECT_TRUE(h.handoff.meetingRoster.others.empty());
   // A capture that fails to start leaves the message to the caller.
@@ -201,6 +177,62 @@ TEST(MeetingHandoff, AStartWhereTranscriptsCanBeMadeStartsTheCapture) {
   EXPECT_FALSE(failing.handoff.startMeetingRecording());
   EXPECT_EQ(failing.events, std::vector<std::string>{"start capture"});
   EXPECT_TRUE(failing.shown.empty());
+}
+
+TEST(MeetingHandoff, AStartRunsTheLiveSessionWithItsPanel) {
+  Handoff h;
+  h.token = h.transcripts = true;
+  std::vector<std::shared_ptr<MeetingLiveModel>> panelModels;
+  std::vector<std::shared_ptr<CountingPanel>> panels;
+  int userStops = 0;
+  MeetingHandoff handoff([&] {
+    auto env = h.environment();
+    env.makeLivePanel = [&](std::shared_ptr<MeetingLiveModel> model) {
+      panelModels.push_back(model);
+      panels.push_back(std::make_shared<CountingPanel>(h.clock));
+      return panels.back()->controller;
+    };
+    env.stopRequested = [&] { ++userStops; };
+    return env;
+  }());
+  auto first = std::make_shared<ManualLiveSession>();
+  h.services.liveSession = first;
+  ASSERT_TRUE(handoff.startMeetingRecording());
+  EXPECT_EQ(handoff.meetingSession, first);
+  ASSERT_EQ(panelModels, std::vector{first->liveModel});
+  EXPECT_EQ(handoff.meetingPanel, panels[0]->controller);
+
+  // The notch opens the panel; the panel's Stop is the user's stop, its Close hides it.
+  handoff.openLivePanel();
+  h.clock.advanceSeconds(1);
+  EXPECT_EQ(panels[0]->shown, 1);
+  first->liveModel->onStopMeeting();
+  EXPECT_EQ(userStops, 1);
+  first->liveModel->onClosePanel();
+  EXPECT_TRUE(panels[0]->controller->isHiding());
+
+  // The next meeting's session brings its own panel; the old model's Close leaves it alone.
+  auto second = std::make_shared<ManualLiveSession>();
+  h.services.liveSession = second;
+  ASSERT_TRUE(handoff.startMeetingRecording());
+  ASSERT_EQ(panels.size(), 2u);
+  EXPECT_EQ(handoff.meetingPanel, panels[1]->controller);
+  first->liveModel->onClosePanel();
+  EXPECT_FALSE(panels[1]->controller->isHiding());
+
+  // No live session here: the meeting still records, with no session and no panel to open.
+  h.services.liveSession = nullptr;
+  ASSERT_TRUE(handoff.startMeetingRecording());
+  EXPECT_EQ(handoff.meetingSession, nullptr);
+  EXPECT_EQ(handoff.meetingPanel, nullptr);
+  handoff.openLivePanel();
+  EXPECT_EQ(panels.size(), 2u);
+
+  // Without a panel maker a session runs without one.
+  h.services.liveSession = std::make_shared<ManualLiveSession>();
+  ASSERT_TRUE(h.handoff.startMeetingRecording());
+  EXPECT_EQ(h.handoff.meetingSession, h.services.liveSession);
+  EXPECT_EQ(h.handoff.meetingPanel, nullptr);
 }
 
 TEST(MeetingHandoff, TheTranscriptWaitsForALateRoster) {

@@ -1,0 +1,230 @@
+#!/usr/bin/env bash
+# A Zoom call from detection to recorded tracks, through the real application on a private
+# desktop: an X server, a PulseAudio server of its own (a speaker sink and a microphone fed from a
+# second sink), the session bus with its accessibility bus, a local backend with a signed-in
+# account in a private keyring, and the real detector service, which the application starts.
+# A copy of parecord named "zoom" takes the microphone, as the Zoom client would (told to record:
+# under another name the program would play).
+#   meeting-zoom-desktop.sh BUILD_DIR OUT [MODEL]
+# MODEL is a Whisper model file installed as the speech model of the second run (default: the
+# random tiny model the build's tests write, BUILD_DIR/test-models/random-tiny-20-v1.bin).
+# Checks, writing screenshots and logs to OUT:
+#   1. no speech model: the prompt reads "Zoom call found. Nothing records until you say so.";
+#      "Start recording" is refused with "Meeting recording is not available" and nothing records;
+#   2. with a model: "Start recording" records both tracks; the copy ends and, 8 s later, the
+#      trace holds "stop reason=call-ended"; both track files decode and carry the played sound.
+# ORV_DISPLAY and ORV_BACKEND_PORT choose the display number and the backend's port (default: the
+# first free ones).
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+if [ "${1:-}" != "--inside" ]; then
+  model="${3:-$(realpath -m "$1")/test-models/random-tiny-20-v1.bin}"
+  [ -f "$model" ] || { echo "no model file at $model (run the whisper tests once)" >&2; exit 1; }
+  ORV_KEYRING_TIME_LIMIT="${ORV_KEYRING_TIME_LIMIT:-420}" exec bash "$here/with-private-keyring.sh" \
+    bash "$0" --inside "$(realpath "$1")" "$(realpath -m "$2")" "$(realpath "$model")"
+fi
+build="$2"
+out="$3"
+model="$4"
+mkdir -p "$out"
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  cp "$work"/*.log "$out/" 2>/dev/null || true
+  cp "${trace:-/nonexistent}" "$out/meeting-trace.log" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  pactl list source-outputs >"$out/source-outputs.txt" 2>&1 || true
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# The X server, on ORV_DISPLAY or the first free display.
+if [ -n "${ORV_DISPLAY:-}" ]; then
+  Xvfb ":$ORV_DISPLAY" -screen 0 1400x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  pids+=($!)
+  export DISPLAY=":$ORV_DISPLAY"
+else
+  exec 5> >(cat >"$work/display")
+  Xvfb -displayfd 5 -screen 0 1400x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 1 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -n1 "$work/display")"
+fi
+for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
+
+# The sound server: the default sink "speakers" (its monitor is the system audio), and the
+# microphone "mic", a source made from the monitor of a second sink that plays the user's voice.
+mkdir -p "$work/pulse"
+chmod 700 "$work/pulse"
+export PULSE_SERVER="unix:$work/pulse/native"
+pulseaudio -n --daemonize=no --system=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
+  --log-target="file:$work/pulse.log" \
+  -L "module-native-protocol-unix auth-anonymous=1 socket=$work/pulse/native" \
+  -L "module-null-sink sink_name=speakers rate=48000" \
+  -L "module-null-sink sink_name=voice rate=48000" \
+  -L "module-remap-source master=voice.monitor source_name=mic" &
+pids+=($!)
+for _ in $(seq 1 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+pactl set-default-sink speakers
+pactl set-default-source mic
+
+# The accessibility bus, switched on as a desktop's setting would.
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+  org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+  variant:boolean:true >/dev/null
+
+# The backend, an account with its onboarding done, and its token where the application keeps it.
+"$build/server/orvindle-server" --address 127.0.0.1 --port "${ORV_BACKEND_PORT:-0}" \
+  --db "$work/db.sqlite3" >"$work/server.log" 2>&1 &
+pids+=($!)
+url=""
+for _ in $(seq 1 100); do
+  url=$(sed -n 's/.*listening on \(http[^ ]*\).*/\1/p' "$work/server.log" | head -n1)
+  [ -n "$url" ] && break
+  sleep 0.1
+done
+[ -n "$url" ] || fail "the backend did not start: $(cat "$work/server.log")"
+password="Aa1$(head -c 12 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')"
+token=$(curl -fsS -X POST "$url/api/auth/signup" -H 'Content-Type: application/json' \
+  -d "{\"email\":\"ann@example.com\",\"password\":\"$password\",\"name\":\"Ann\",\"accepted_terms\":true}" |
+  sed -n 's/.*"token":"\([^"]*\)".*/\1/p')
+curl -fsS -X POST "$url/api/onboarding" -H 'Content-Type: application/json' \
+  -H "Authorization: Bearer $token" \
+  -d '{"name":"Ann","typing_pains":[],"primary_pocket":"note"}' >/dev/null
+# The e-mail counts as confirmed, so that no confirmation pill covers the notch.
+sqlite3 "$work/db.sqlite3" "UPDATE users SET email_verified = 1"
+printf '%s' "$token" | secret-tool store --label="Orvindle" xdg:schema com.orvindle.Secret \
+  service com.orvindle.mac account authToken
+
+# No speech model may come from elsewhere: its download goes to an address where nothing answers.
+mkdir -p "$XDG_CONFIG_HOME/Orvindle"
+echo '{"whisperModelDownloadAddress": "http://127.0.0.1:9"}' >"$XDG_CONFIG_HOME/Orvindle/settings.json"
+
+trace="$XDG_STATE_HOME/Orvindle/Logs/meeting-trace.log"
+meetings="$XDG_DATA_HOME/Orvindle/Meetings"
+shot() { ffmpeg -loglevel error -y -f x11grab -video_size 1400x900 -i "$DISPLAY" -frames:v 1 "$out/$1.png"; }
+app=""
+start_app() {
+  ORVINDLE_BACKEND_URL="$url" "$build/app/orvindle/orvindle" >"$work/app-$1.log" 2>&1 &
+  app=$!
+  pids+=($app)
+  for _ in $(seq 1 100); do
+    xdotool search --onlyvisible --name "Orvindle" >/dev/null 2>&1 && break
+    sleep 0.2
+  done
+  sleep 2
+}
+stop_app() {
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+}
+zoom=""
+start_call() {
+  cp "$(command -v parecord)" "$work/zoom"
+  "$work/zoom" --record --raw >/dev/null &
+  zoom=$!
+  pids+=($zoom)
+}
+end_call() {
+  kill "$zoom" 2>/dev/null || true
+  wait "$zoom" 2>/dev/null || true
+}
+# Waits up to $2 seconds for the trace to hold the line $1.
+trace_holds() {
+  for _ in $(seq 1 $(($2 * 5))); do
+    grep -q -- "$1" "$trace" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  return 1
+}
+prompt_window() { xdotool search --onlyvisible --name "Orvindle meeting recording" | head -n1; }
+# The pointer over the notch opens the prompt.
+open_prompt() {
+  local w
+  w=$(prompt_window)
+  [ -n "$w" ] || fail "no prompt window"
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + 12))
+  sleep 1.5
+}
+# Clicks "Start recording", the open prompt's right-hand button (at START_X, START_Y in the
+# prompt's window).
+click_start() {
+  local w
+  w=$(prompt_window)
+  [ -n "$w" ] || fail "no prompt window"
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  xdotool mousemove $((X + START_X)) $((Y + START_Y)) click 1
+}
+START_X="${ORV_START_X:-421}"
+START_Y="${ORV_START_Y:-128}"
+
+# 1. No speech model: the prompt, then the refusal.
+start_app 1
+start_call
+trace_holds "prompt platform=zoom app=us.zoom.xos" 30 || fail "no prompt in the trace"
+sleep 1
+open_prompt
+shot 01-prompt
+xdotool getwindowgeometry "$(prompt_window)" >"$out/prompt-window.txt"
+if [ "$START_X" -gt 0 ]; then
+  click_start
+  sleep 2
+  open_prompt
+  shot 02-refused
+  trace_holds "message kind=meeting-recording-is-not-available" 5 || fail "the start was not refused"
+  [ ! -d "$meetings" ] || [ -z "$(ls -A "$meetings")" ] || fail "a refused start recorded"
+fi
+end_call
+stop_app
+
+# 2. With a model: the recording, the call's end, the tracks.
+[ "$START_X" -gt 0 ] || { echo "prompt shown; set ORV_START_X/ORV_START_Y to go on"; exit 0; }
+models="$XDG_DATA_HOME/OrvindleMac/WhisperModels"
+mkdir -p "$models/models/ggerganov/whisper.cpp/base"
+cp "$model" "$models/models/ggerganov/whisper.cpp/base/ggml-base.bin"
+touch "$models/.base.complete"
+start_app 2
+start_call
+trace_holds "prompt platform=zoom app=us.zoom.xos" 30 || fail "no prompt in the second run"
+sleep 1
+open_prompt
+click_start
+trace_holds "recording started" 15 || fail "the recording did not start"
+sleep 1
+shot 03-recording
+espeak-ng -w "$work/them.wav" "the release is planned for the end of the month"
+espeak-ng -w "$work/me.wav" "please send the report to the whole team before friday"
+paplay --device=speakers "$work/them.wav"
+paplay --device=voice "$work/me.wav"
+paplay --device=speakers "$work/them.wav"
+sleep 1
+end_call
+ended=$(date +%s)
+trace_holds "stop reason=call-ended" 30 || fail "the call's end did not stop the recording"
+echo "stop reason=call-ended after $(($(date +%s) - ended)) s"
+shot 04-stopped
+sleep 8
+shot 05-after
+cp "$trace" "$out/meeting-trace.log"
+folder=$(ls -d "$meetings"/*/ | head -n1)
+for track in mic system; do
+  file="$folder/$track.m4a"
+  [ -f "$file" ] || fail "no $track track"
+  level=$(ffmpeg -hide_banner -nostats -i "$file" -af volumedetect -f null - 2>&1 |
+    sed -n 's/.*max_volume: \(-\{0,1\}[0-9.]*\) dB.*/\1/p')
+  echo "$track track: max volume $level dB"
+  awk -v l="$level" 'BEGIN { exit !(l > -30) }' || fail "the $track track holds no played sound"
+done
+# The recorded meeting had its live session: its snapshot, with the phase it reached.
+snapshot=$(ls "$XDG_DATA_HOME"/OrvindleMac/MeetingSessions/*/snapshot.json 2>/dev/null | head -n1)
+[ -n "$snapshot" ] || fail "no live session was saved"
+cp "$snapshot" "$out/live-session-snapshot.json"
+python3 -c 'import json,sys; s=json.load(open(sys.argv[1])); print("live session:", s.get("phase"), len(s.get("segments", [])), "segments")' "$snapshot"
+echo "meeting road: prompt, refusal without a model, both tracks recorded, stopped at the call's end"
