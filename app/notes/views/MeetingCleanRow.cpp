@@ -47,6 +47,8 @@ MeetingCleanRow::MeetingCleanRow(const MeetingSpeakerContext& context, QWidget* 
   column->setSpacing(3);
   auto* nameLine = new QHBoxLayout;
   nameLine->setSpacing(8);
+  // The label's hover box reaches 3 pt beyond its text: taken back so the text lines up.
+  nameLine->setContentsMargins(-3, 0, 0, 0);
   name_ = new MeetingSpeakerName(context, tipLayer, this);
   plainSpeaker_ = textLabel(MeetingDocumentStyle::font(13, QFont::DemiBold),
                             MeetingDocumentStyle::textPrimary(), this);

@@ -366,11 +366,8 @@ void MeetingDocumentPage::placeTabs() {
   const int top = std::max(tabsTop_, scroll_->verticalScrollBar()->value());
   tabs_->setGeometry(left - sidePadding, top, column + 2 * sidePadding, tabs_->sizeHint().height());
   tabs_->raise();
-  if (auto* label = editingLabel()) {
-    label->placeTip();
-    if (label->tip())
-      label->tip()->raise();
-  }
+  if (auto* label = editingLabel())
+    label->placeTip(); // and raises it over the tabs
 }
 
 std::vector<QWidget*> MeetingDocumentPage::builtRows() const {

@@ -20,7 +20,7 @@ constexpr int rowPad = 7;
 // The side's 7 pt dot; its bottom sits about on the name's baseline.
 class SideDot : public QWidget {
 public:
-  explicit SideDot(QWidget* parent) : QWidget(parent) { setFixedSize(7, 12); }
+  SideDot(int height, QWidget* parent) : QWidget(parent) { setFixedSize(7, height); }
   QColor color;
 
 protected:
@@ -57,12 +57,18 @@ MeetingFullRow::MeetingFullRow(const MeetingSpeakerContext& context, QWidget* ti
   row->setSpacing(columnGap);
   timestamp_ = textLabel(this);
   setLook(timestamp_, MeetingDocumentStyle::monospaced(11), MeetingDocumentStyle::textTertiary());
-  timestamp_->setFixedWidth(timestampWidth);
+  // 42 wide, or as wide as a timestamp when the system font is larger than that allows.
+  const QFontMetrics stamp(timestamp_->font());
+  timestamp_->setFixedWidth(std::max(timestampWidth, stamp.horizontalAdvance("00:00") + 2));
+  // Top-aligned items share the name's first baseline (the name has 1 pt above its text).
+  const QFontMetrics name(MeetingDocumentStyle::font(13, QFont::DemiBold));
+  const QFontMetrics body(MeetingDocumentStyle::font(13));
+  timestamp_->setContentsMargins(0, std::max(0, 1 + name.ascent() - stamp.ascent()), 0, 0);
   row->addWidget(timestamp_, 0, Qt::AlignTop);
 
   auto* speaker = new QHBoxLayout;
   speaker->setSpacing(6);
-  dot_ = new SideDot(this);
+  dot_ = new SideDot(1 + name.ascent() + 1, this); // its bottom 1 pt below the baseline
   name_ = new MeetingSpeakerName(context, tipLayer, this);
   plainSpeaker_ = textLabel(this);
   setLook(plainSpeaker_, MeetingDocumentStyle::font(13, QFont::DemiBold),
@@ -73,6 +79,7 @@ MeetingFullRow::MeetingFullRow(const MeetingSpeakerContext& context, QWidget* ti
   row->addLayout(speaker);
 
   text_ = textLabel(this);
+  text_->setContentsMargins(0, std::max(0, 1 + name.ascent() - body.ascent()), 0, 0);
   text_->setWordWrap(true);
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   row->addWidget(text_, 1, Qt::AlignTop);

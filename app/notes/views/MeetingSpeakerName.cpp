@@ -175,7 +175,7 @@ bool MeetingSpeakerName::eventFilter(QObject* watched, QEvent* event) {
 
 QSize MeetingSpeakerName::sizeHint() const {
   if (editing_ && field_)
-    return field_->sizeHint().expandedTo(QSize(fieldWidth, 0)) + QSize(2 * ringRoom, 2 * ringRoom);
+    return QSize(fieldWidth + 2 * ringRoom, field_->sizeHint().height() + 2 * ringRoom);
   QFont f = font_;
   f.setItalic(isItalic());
   const QFontMetrics metrics(f);
