@@ -47,8 +47,6 @@ MeetingCleanRow::MeetingCleanRow(const MeetingSpeakerContext& context, QWidget* 
   column->setSpacing(3);
   auto* nameLine = new QHBoxLayout;
   nameLine->setSpacing(8);
-  // The label's hover box reaches 3 pt beyond its text: taken back so the text lines up.
-  nameLine->setContentsMargins(-3, 0, 0, 0);
   name_ = new MeetingSpeakerName(context, tipLayer, this);
   plainSpeaker_ = textLabel(MeetingDocumentStyle::font(13, QFont::DemiBold),
                             MeetingDocumentStyle::textPrimary(), this);
@@ -79,6 +77,8 @@ void MeetingCleanRow::show(const MeetingParagraph& paragraph) {
   plainSpeaker_->setVisible(!sided && paragraph.speaker.has_value());
   name_->setVisible(sided);
   avatar_->setVisible(sided);
+  // The label's hover box reaches 3 pt beyond its name: the text lines up with the name.
+  text_->setContentsMargins(sided ? 3 : 0, 0, 0, 0);
   if (sided)
     name_->show(paragraph.side, key(), MeetingDocumentStyle::font(13, QFont::DemiBold),
                 MeetingDocumentStyle::textPrimary(), paragraph.speaker);

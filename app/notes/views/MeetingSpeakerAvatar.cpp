@@ -64,7 +64,10 @@ void MeetingSpeakerAvatar::paintEvent(QPaintEvent*) {
   const auto initials = drawnInitials();
   if (isNamed_ && !initials.isEmpty()) {
     p.setPen(Qt::black);
-    p.setFont(MeetingDocumentStyle::font(side * 0.39, QFont::Bold));
+    // Sized in pixels: the letters are a share of the disc, whatever the screen's resolution.
+    QFont letters = MeetingDocumentStyle::font(13, QFont::Bold);
+    letters.setPixelSize(std::max(1, int(std::lround(side * 0.39))));
+    p.setFont(letters);
     p.drawText(disc, Qt::AlignCenter, initials);
   } else {
     SymbolGlyph::draw(p, "person.fill", disc, side * 0.42, QFont::DemiBold, Qt::black);
