@@ -58,6 +58,7 @@ MeetingCleanRow::MeetingCleanRow(const MeetingSpeakerContext& context, QWidget* 
   nameLine->addStretch(1);
   column->addLayout(nameLine);
   text_ = textLabel(MeetingDocumentStyle::font(14), MeetingDocumentStyle::textSecondary(), this);
+  text_->setTextFormat(Qt::RichText); // for the 6 pt between lines
   text_->setWordWrap(true);
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   column->addWidget(text_);
@@ -68,7 +69,7 @@ void MeetingCleanRow::show(const MeetingParagraph& paragraph) {
   const bool same = paragraph == paragraph_ && !text_->text().isEmpty();
   paragraph_ = paragraph;
   if (!same) {
-    text_->setText(QString::fromStdString(paragraph.text));
+    text_->setText(MeetingDocumentStyle::spaced(paragraph.text, 6));
     timestamp_->setText(QString::fromStdString(paragraph.timestamp.value_or("")));
     timestamp_->setVisible(paragraph.timestamp.has_value());
     plainSpeaker_->setText(QString::fromStdString(paragraph.speaker.value_or("")));
@@ -106,7 +107,7 @@ int MeetingCleanRow::estimatedHeight(const MeetingParagraph& paragraph, int widt
   const int lines = std::max(1, (chars * body.averageCharWidth() + textWidth - 1) / textWidth);
   const bool nameLine = paragraph.side != MeetingParagraph::Side::none ||
                         paragraph.speaker.has_value() || paragraph.timestamp.has_value();
-  const int textHeight = lines * body.lineSpacing() + (nameLine ? name.height() + 3 : 0);
+  const int textHeight = lines * (body.lineSpacing() + 6) + (nameLine ? name.height() + 3 : 0);
   return std::max(textHeight, avatarSize) + rowBottom;
 }
 

@@ -38,6 +38,15 @@ QColor MeetingDocumentStyle::withAlpha(QColor color, double alpha) {
   return color;
 }
 
+QString MeetingDocumentStyle::spaced(const std::string& text, int extra) {
+  QString body = QString::fromStdString(text).toHtmlEscaped();
+  body.replace('\n', "<br>");
+  return QString(
+             "<p style=\"margin:0; line-height:%1px; -qt-line-height-type:line-distance;\">%2</p>")
+      .arg(extra)
+      .arg(body);
+}
+
 QFont MeetingDocumentStyle::font(double points, QFont::Weight weight) {
   QFont f;
   f.setPointSizeF(points);

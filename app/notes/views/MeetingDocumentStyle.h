@@ -2,6 +2,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QString>
+
+#include <string>
 
 namespace orv {
 
@@ -16,6 +19,9 @@ struct MeetingDocumentStyle {
   static QColor textTertiary();
   static QColor accent();
   static QColor withAlpha(QColor color, double alpha);
+
+  // Rich text for a label: the plain text with `extra` points more between its lines.
+  static QString spaced(const std::string& text, int extra);
 
   static QFont font(double points, QFont::Weight weight = QFont::Normal);
   // Digits of equal width, for timestamps.

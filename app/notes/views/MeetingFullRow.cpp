@@ -79,6 +79,7 @@ MeetingFullRow::MeetingFullRow(const MeetingSpeakerContext& context, QWidget* ti
   row->addLayout(speaker);
 
   text_ = textLabel(this);
+  text_->setTextFormat(Qt::RichText);
   text_->setContentsMargins(0, std::max(0, 1 + name.ascent() - body.ascent()), 0, 0);
   text_->setWordWrap(true);
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -88,8 +89,9 @@ MeetingFullRow::MeetingFullRow(const MeetingSpeakerContext& context, QWidget* ti
 void MeetingFullRow::show(const MeetingParagraph& paragraph) {
   paragraph_ = paragraph;
   timestamp_->setText(QString::fromStdString(paragraph.timestamp.value_or("")));
-  text_->setText(QString::fromStdString(paragraph.text));
   const bool hasSpeaker = paragraph.speaker.has_value();
+  // 3 pt between the lines of spoken text; a notice keeps the font's own spacing.
+  text_->setText(MeetingDocumentStyle::spaced(paragraph.text, hasSpeaker ? 3 : 0));
   const bool sided = hasSpeaker && paragraph.side != MeetingParagraph::Side::none;
   if (hasSpeaker) {
     setLook(text_, MeetingDocumentStyle::font(13), MeetingDocumentStyle::textSecondary());
@@ -126,7 +128,7 @@ int MeetingFullRow::estimatedHeight(const MeetingParagraph& paragraph, int width
   const int textWidth = std::max(40, width - timestampWidth - columnGap - nameRoom);
   const int chars = int(paragraph.text.size());
   const int lines = std::max(1, (chars * body.averageCharWidth() + textWidth - 1) / textWidth);
-  return lines * body.lineSpacing() + 2 * rowPad + 1;
+  return lines * (body.lineSpacing() + 3) + 2 * rowPad + 1;
 }
 
 void MeetingFullRow::paintEvent(QPaintEvent*) {

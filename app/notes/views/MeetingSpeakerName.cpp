@@ -154,7 +154,12 @@ void MeetingSpeakerName::cancel() {
 bool MeetingSpeakerName::eventFilter(QObject* watched, QEvent* event) {
   if (watched != field_)
     return QWidget::eventFilter(watched, event);
-  if (event->type() == QEvent::KeyPress) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    // Return and Escape belong to the field while it is open, not to the window's shortcuts.
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)
+      event->accept();
+  } else if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Escape) {
       cancel();

@@ -326,7 +326,7 @@ TEST_F(MeetingDocumentPageTest, TabsAndFullRows) {
   EXPECT_FALSE(spoken->text()->font().italic());
   auto* notice = page->fullRow(4); // "Recording paused": no speaker, no timestamp
   ASSERT_NE(notice, nullptr);
-  EXPECT_EQ(notice->text()->text(), "Recording paused");
+  EXPECT_TRUE(notice->text()->text().contains("Recording paused"));
   EXPECT_TRUE(notice->text()->font().italic());
   EXPECT_FALSE(notice->dot()->isVisible());
   EXPECT_FALSE(notice->name()->isVisible());
