@@ -363,7 +363,11 @@ TEST_F(MeetingDocumentPageTest, ALongMeetingBuildsOnlyTheRowsInView) {
   for (int i = 0; i < 1500; ++i)
     lines += "[" + std::to_string(i / 60) + ":" + std::to_string(10 + i % 50) + "] " +
              (i % 2 ? "🙋 You: " : "👥 Them: ") + "Line " + std::to_string(i) +
-             " of a long meeting about the plans for next quarter.\n\n";
+             " of a long meeting about the plans for next quarter" +
+             (i % 7 ? std::string(".")
+                    : ", with a longer thought that goes on past the width of "
+                      "the column, so that it wraps onto a second line.") +
+             "\n\n";
   open(meetingNote(70, lines));
   ASSERT_EQ(page->rowCount(), 1500);
   const auto built = page->builtRows().size();
@@ -377,6 +381,10 @@ TEST_F(MeetingDocumentPageTest, ALongMeetingBuildsOnlyTheRowsInView) {
   EXPECT_NE(page->cleanRow(1499), nullptr);
   EXPECT_EQ(page->cleanRow(0), nullptr);
   EXPECT_EQ(page->tabs()->y(), bar->value()) << "the tabs stay pinned at the top";
+  const auto folder = orv::testing::buildFolder() / "screenshots";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(page->grab().toImage().save(
+      QString::fromStdString((folder / "meeting-document-long-end.png").string())));
 }
 
 TEST_F(MeetingDocumentPageTest, DrawsBothTabsToPictures) {
