@@ -38,7 +38,7 @@ public:
   std::function<void()> onTap;
 
 protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
+  void mousePressEvent(QMouseEvent* event) override {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap)
       onTap();
   }

@@ -92,7 +92,7 @@ void MeetingSpeakerAvatar::leaveEvent(QEvent*) {
   hover(false);
 }
 
-void MeetingSpeakerAvatar::mouseReleaseEvent(QMouseEvent* event) {
+void MeetingSpeakerAvatar::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap)
     onTap();
 }

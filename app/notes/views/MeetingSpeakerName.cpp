@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 namespace orv {
 namespace {
@@ -170,10 +171,15 @@ bool MeetingSpeakerName::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   } else if (event->type() == QEvent::FocusOut && !closing_ && editing_) {
-    // Clicking elsewhere commits; the field's own context menu does not.
-    const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::PopupFocusReason && context_.editing.get && context_.editing.get() == key_)
-      commit();
+    // Clicking elsewhere commits, the field's own context menu does not. Qt moves the focus
+    // before the click reaches what was clicked, so the decision waits for the click: a click
+    // that starts another rename takes the key first, and this draft is dropped.
+    if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+      QTimer::singleShot(0, this, [this] {
+        if (editing_ && field_ && !field_->hasFocus() && context_.editing.get &&
+            context_.editing.get() == key_)
+          commit();
+      });
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -223,7 +229,7 @@ void MeetingSpeakerName::leaveEvent(QEvent*) {
   update();
 }
 
-void MeetingSpeakerName::mouseReleaseEvent(QMouseEvent* event) {
+void MeetingSpeakerName::mousePressEvent(QMouseEvent* event) {
   if (editing_ || event->button() != Qt::LeftButton ||
       !rect().contains(event->position().toPoint()))
     return;

@@ -19,8 +19,9 @@ class MeetingRenameTip;
 // A speaker label of the meeting page. Shown: the side's name (italic while the side has no
 // name of its own), a faint box under the pointer, a click starts the rename. Renaming (while
 // the context's `editing` holds this label's key): a one-line field with the rename tip under
-// it. Return commits, Escape cancels, losing focus while still renaming commits; a blank draft
-// is a cancel. The tip lives on `tipLayer` so that it is drawn over the rows below.
+// it. Return commits, Escape cancels, losing focus while still renaming commits (a press on
+// another label moves the rename there instead); a blank draft is a cancel. The tip lives on
+// `tipLayer` so that it is drawn over the rows below.
 class MeetingSpeakerName : public QWidget {
 public:
   using Side = MeetingParagraph::Side;
@@ -56,7 +57,7 @@ protected:
   void paintEvent(QPaintEvent*) override;
   void enterEvent(QEnterEvent*) override;
   void leaveEvent(QEvent*) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

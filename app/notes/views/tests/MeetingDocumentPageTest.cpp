@@ -215,16 +215,18 @@ TEST_F(MeetingDocumentPageTest, NoSpeakersNoChipRow) {
 }
 
 TEST_F(MeetingDocumentPageTest, RenamingInPlace) {
+  enum class End { returnKey, escape, focusAway, otherLabel };
   struct Case {
     const char* what;
     const char* typed;
-    Qt::Key ending; // Key_unknown: focus moves away
+    End end;
     bool sent;
   } cases[] = {
-      {"Return commits, colon removed", "Ma:ren", Qt::Key_Return, true},
-      {"Escape after typing cancels", "Maren", Qt::Key_Escape, false},
-      {"focus lost after typing commits", "Maren", Qt::Key_unknown, true},
-      {"spaces only is a cancel", "   ", Qt::Key_Return, false},
+      {"Return commits, colon removed", "Ma:ren", End::returnKey, true},
+      {"Escape after typing cancels", "Maren", End::escape, false},
+      {"focus lost after typing commits", "Maren", End::focusAway, true},
+      {"spaces only is a cancel", "   ", End::returnKey, false},
+      {"a press on another label moves the rename there", "Maren", End::otherLabel, false},
   };
   int64_t id = 20;
   for (const auto& c : cases) {
@@ -237,19 +239,30 @@ TEST_F(MeetingDocumentPageTest, RenamingInPlace) {
     ASSERT_EQ(model->speakerEditKey(), "chip-them");
     auto* label = page->editingLabel();
     ASSERT_EQ(label, chipName(Side::them));
+    EXPECT_TRUE(label->field()->hasFocus());
     EXPECT_EQ(label->field()->text(), "") << "an unnamed side starts blank";
     EXPECT_EQ(label->field()->placeholderText(), "Them");
     ASSERT_TRUE(label->tip());
     EXPECT_EQ(label->tip()->plainText(), "Renames 2 lines by Them. Enter to save, Esc to cancel");
     EXPECT_FALSE(page->chips()->namePrompt(Side::them)->isVisible()) << "hidden while renaming";
     type(c.typed);
-    if (c.ending == Qt::Key_unknown) {
-      page->titleField()->setFocus(Qt::MouseFocusReason);
-      QApplication::processEvents();
-    } else {
-      key(c.ending);
+    switch (c.end) {
+    case End::returnKey:
+      key(Qt::Key_Return);
+      break;
+    case End::escape:
+      key(Qt::Key_Escape);
+      break;
+    case End::focusAway: // a click on the title
+      QTest::mouseClick(page->titleField()->viewport(), Qt::LeftButton);
+      break;
+    case End::otherLabel:
+      QTest::mouseClick(page->cleanRow(1)->name(), Qt::LeftButton);
+      break;
     }
-    EXPECT_EQ(model->speakerEditKey(), std::nullopt);
+    QApplication::processEvents();
+    EXPECT_EQ(model->speakerEditKey(),
+              c.end == End::otherLabel ? std::optional<std::string>("clean-1") : std::nullopt);
     EXPECT_FALSE(label->field()->isVisible());
     EXPECT_FALSE(label->tip()->isVisible());
     settle();
