@@ -95,6 +95,9 @@ void MeetingCleanRow::refresh() {
 }
 
 int MeetingCleanRow::heightAt(int width) const {
+  // Nested layouts keep their sizes until activated: a label that just became a rename field
+  // is measured at its new size.
+  layout()->activate();
   return layout()->totalHeightForWidth(width);
 }
 

@@ -416,6 +416,10 @@ TEST_F(MeetingDocumentPageTest, DrawsBothTabsToPictures) {
   QApplication::processEvents();
   EXPECT_TRUE(page->grab().toImage().save(
       QString::fromStdString((folder / "meeting-document-renaming.png").string())));
+  model->setSpeakerEditKey("clean-0");
+  QApplication::processEvents();
+  EXPECT_TRUE(page->grab().toImage().save(
+      QString::fromStdString((folder / "meeting-document-renaming-row.png").string())));
 }
 
 } // namespace
