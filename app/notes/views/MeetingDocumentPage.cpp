@@ -174,6 +174,7 @@ void MeetingDocumentPage::fitTitle() {
 }
 
 void MeetingDocumentPage::refresh() {
+  ++version_;
   const auto& model = inputs_.model;
   const auto& parts = model.meetingParts();
   context_.speakers = parts ? parts->speakers : std::vector<MeetingNoteSpeaker>{};
@@ -248,6 +249,11 @@ bool MeetingDocumentPage::buildVisibleRows(int viewTop, int& shiftAbove) {
     } else {
       row = makeRow(key);
     }
+    kept[key] = row;
+    order.push_back(key);
+    if (rowVersions_[key] == version_)
+      continue; // shown and measured since the last change
+    rowVersions_[key] = version_;
     int height = 0;
     if (full) {
       auto* r = static_cast<MeetingFullRow*>(row);
@@ -258,8 +264,6 @@ bool MeetingDocumentPage::buildVisibleRows(int viewTop, int& shiftAbove) {
       r->show(paragraph);
       height = r->heightAt(measuredWidth_);
     }
-    kept[key] = row;
-    order.push_back(key);
     if (height != heights_[i]) {
       if (tops_[i] + heights_[i] <= viewTop)
         shiftAbove += height - heights_[i];
@@ -271,6 +275,7 @@ bool MeetingDocumentPage::buildVisibleRows(int viewTop, int& shiftAbove) {
     // A row may be going away from inside one of its own handlers.
     gone->hide();
     gone->deleteLater();
+    rowVersions_.erase(key);
   }
   rows_ = std::move(kept);
   builtOrder_ = std::move(order);
@@ -286,6 +291,7 @@ void MeetingDocumentPage::layoutPage() {
   const int left = (width - column) / 2;
   if (column != measuredWidth_) {
     measuredWidth_ = column;
+    ++version_;
     for (size_t i = 0; i < paragraphs_.size(); ++i)
       heights_[i] = shownMode_ == MeetingDocumentMode::full
                         ? MeetingFullRow::estimatedHeight(paragraphs_[i], column)

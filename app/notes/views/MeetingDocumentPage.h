@@ -103,6 +103,9 @@ private:
   int tabsTop_ = 0;
   std::map<std::string, QWidget*> rows_; // built rows by key
   std::vector<std::string> builtOrder_;
+  // Rows are shown and measured again only after a refresh or a new width, not on a scroll.
+  int version_ = 0;
+  std::map<std::string, int> rowVersions_;
   bool placing_ = false;
   bool syncingTitle_ = false;
   Signal<>::Connection modelConnection_ = 0;
