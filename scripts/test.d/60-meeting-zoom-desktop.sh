@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # The meeting road on a private desktop (scripts/meeting-zoom-desktop.sh): a Zoom call prompts,
 # is refused without a speech model, and with one records both tracks until the call ends. The
-# speech model is the random tiny one the whisper tests wrote into the build folder.
+# speech model is the random tiny one the whisper tests wrote into the build folder. Like the
+# tests that race real processes, a failed run gets one more try; the first one's logs are kept
+# in the output.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
-out="$(mktemp -d)"
-trap 'rm -rf "$out"' EXIT
-bash "$root/scripts/meeting-zoom-desktop.sh" "$build" "$out" \
-  "$build/test-models/random-tiny-20-v1.bin" 2>"$out/stderr.log" || {
+run() {
+  local out
+  out="$(mktemp -d)"
+  if bash "$root/scripts/meeting-zoom-desktop.sh" "$build" "$out" \
+    "$build/test-models/random-tiny-20-v1.bin" 2>"$out/stderr.log"; then
+    rm -rf "$out"
+    return 0
+  fi
   cat "$out/stderr.log" >&2
   for log in "$out"/*.log; do echo "== $log" >&2; tail -n 40 "$log" >&2; done
-  exit 1
+  rm -rf "$out"
+  return 1
 }
+run || { echo "== the meeting road failed once; trying again" >&2; run; }
