@@ -11,6 +11,7 @@
 #include "app/notes/NotesCacheManager.h"
 #include "app/notes/SecretStoreCacheKey.h"
 #include "app/notes/detail/NoteLeaveSaves.h"
+#include "app/shell/tests/TestAppState.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
 #include "platform/paste/ScriptedPasteboard.h"
@@ -120,8 +121,9 @@ protected:
     model = std::make_unique<NoteDetailModel>(
         note, [this] { ++backs; },
         NoteDetailModel::Dependencies{
-            *client, *notes, *actions, cache, defaults, tabs, *leaveSaves, clock, pool, &pasteboard,
-            [this] { return checker.get(); }, [this](const Note& n) { replaced.push_back(n); },
+            *client, *notes, *actions, cache, *app.state, defaults, tabs, *leaveSaves, clock, pool,
+            &pasteboard, [this] { return checker.get(); },
+            [this](const Note& n) { replaced.push_back(n); },
             [this](int64_t id) { removed.push_back(id); }, [this] { ++connectedApps; }});
     model->appear();
     clock.advanceSeconds(NoteDetailModel::initialLoadTime);
@@ -157,6 +159,7 @@ protected:
   }
 
   ManualClock clock;
+  testing::TestAppState app{clock, "orv-note-detail-model"};
   test::TempFolder folder;
   SecretStoreCacheKey cacheKey{store, "com.orvindle.test.cache", "notesCacheEncryptionKey"};
   NotesCacheManager cache{folder.path() / "cache", cacheKey};
