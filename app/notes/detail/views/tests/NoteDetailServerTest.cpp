@@ -20,6 +20,7 @@
 #include "app/notes/views/MeetingRenameTip.h"
 #include "app/notes/views/MeetingSpeakerName.h"
 #include "app/shell/tests/TestAppState.h"
+#include "app/shell/views/DesktopAppearance.h"
 #include "app/shell/views/tests/WidgetScreenshot.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
@@ -260,6 +261,10 @@ TEST(NoteDetailServerTest, AMeetingNoteOpensOnItsPageAndARenameSurvivesANotesRel
   NoteDetailModel* m = model.get();
   NoteDetailView::Environment env;
   env.exportFolder = &exportFolder;
+  // The application's appearance, as the running application sets it: the detail's rows read
+  // the palette and the page its named colours, and both agree.
+  DesktopAppearance appearance;
+  appearance.apply(ThemePreference::dark);
   auto view = std::make_unique<NoteDetailView>(std::move(model), tabs, env);
   view->resize(1100, 760);
   view->show();

@@ -24,6 +24,7 @@
 #include "app/notes/views/MeetingRenameTip.h"
 #include "app/notes/views/MeetingSpeakerName.h"
 #include "app/shell/tests/TestAppState.h"
+#include "app/shell/views/DesktopAppearance.h"
 #include "app/shell/views/tests/WidgetScreenshot.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
@@ -393,6 +394,14 @@ TEST_F(NoteDetailViewTest, TheWordingPanelListsAtMostTwelveAndLearnsAWord) {
 }
 
 TEST_F(NoteDetailViewTest, AMeetingNoteOpensOnTheMeetingPageWithTheDetailsRows) {
+  // The screen in the application's dark appearance, set as the running application sets it;
+  // light again afterwards for the other tests.
+  DesktopAppearance appearance;
+  appearance.apply(ThemePreference::dark);
+  struct Light {
+    DesktopAppearance& appearance;
+    ~Light() { appearance.apply(ThemePreference::light); }
+  } light{appearance};
   open(meetingNote());
   MeetingDocumentPage* page = view->meetingPage();
   ASSERT_EQ(view->currentPage(), page);
