@@ -10,7 +10,6 @@
 #include "app/notes/detail/NoteSaveRequest.h"
 #include "app/shell/Formatters.h"
 #include "base/DurationText.h"
-#include "base/Graphemes.h"
 #include "base/InternetDateTime.h"
 #include "base/Log.h"
 #include "base/SettingsStore.h"
@@ -379,10 +378,7 @@ std::vector<std::string> NoteDetailModel::metadataItems() const {
 // --- Meeting document ------------------------------------------------------------------------
 
 std::string NoteDetailModel::meetingContentKey(const Note& note) {
-  const std::string enhanced =
-      note.enhancedText ? std::to_string(Graphemes::count(*note.enhancedText)) : "-1";
-  return std::to_string(note.id) + "|" + std::to_string(Graphemes::count(note.transcript)) + "|" +
-         enhanced + "|" + note.updatedAt.value_or("");
+  return MeetingDocumentModel::contentKey(note); // the key of the page's parse
 }
 
 void NoteDetailModel::followMeetingDocument() {

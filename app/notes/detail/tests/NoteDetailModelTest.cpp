@@ -370,6 +370,32 @@ TEST_F(NoteDetailModelTest, CopyAndShareTextFollowTheVersionAndTheMeetingDocumen
   EXPECT_FALSE(model->showsVersionToggle());
 }
 
+TEST_F(NoteDetailModelTest, TheNoteHandedAgainIsParsedAgainKeepingTheModeOnlyForTheSameNote) {
+  using Mode = NoteDetailModel::MeetingDocumentMode;
+  open(meetingNote());
+  ASSERT_TRUE(pumpUntil([&] { return model->meetingParts().has_value(); }));
+  model->setMeetingMode(Mode::full);
+
+  // The saved note comes back with new text: parsed again, still in full.
+  Note saved = meetingNote();
+  saved.enhancedText = "[00:01] 🙋 You: We ship Friday.\n\n[00:05] 👥 Maren: Friday works.";
+  saved.updatedAt = "2026-03-05T15:00:00Z";
+  model->setNote(saved);
+  ASSERT_TRUE(pumpUntil([&] {
+    return !model->meetingDocument().isParsing() &&
+           model->exportText().find("Maren") != std::string::npos;
+  }));
+  EXPECT_EQ(model->meetingMode(), Mode::full);
+
+  // Another note opens in clean; a note that is no meeting has no parts and copies its text.
+  model->setNote(meetingNote(10));
+  ASSERT_TRUE(pumpUntil([&] { return !model->meetingDocument().isParsing(); }));
+  EXPECT_EQ(model->meetingMode(), Mode::clean);
+  model->setNote(plainNote(10));
+  EXPECT_FALSE(model->meetingParts().has_value());
+  EXPECT_EQ(model->exportText(), model->editText());
+}
+
 TEST_F(NoteDetailModelTest, TheVersionToggleFollowsTheEditedText) {
   Note note = plainNote();
   note.enhancedText.reset();

@@ -36,6 +36,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -496,6 +497,10 @@ void NoteDetailView::refreshPages() {
   const QString title = q(m.editTitle());
   if (title_->text() != title)
     title_->setText(title);
+  // The page redraws on its own model's changes; a title set here (opening the note again)
+  // reaches it through a refresh.
+  if (meetingPage_->titleField()->toPlainText() != title)
+    meetingPage_->refresh();
   std::string meta;
   for (const auto& item : m.metadataItems())
     meta += (meta.empty() ? "" : "   \u00B7   ") + item;
