@@ -10,7 +10,6 @@
 #include "app/notes/detail/NoteSaveRequest.h"
 #include "app/shell/Formatters.h"
 #include "base/DurationText.h"
-#include "base/Graphemes.h"
 #include "base/InternetDateTime.h"
 #include "base/Log.h"
 #include "base/SettingsStore.h"
@@ -50,9 +49,22 @@ NoteDetailModel::NoteDetailModel(Note note, std::function<void()> onBack, Depend
       alive_(std::make_shared<NoteDetailModel*>(this)) {
   editTitle_ = note_.title;
   editText_ = storedText();
+  // A rename rewrites the body on screen and saves it itself, so it marks nothing changed; a
+  // failed save puts the previous body back the same way.
+  Binding<std::string> editText{[this] { return editText_; },
+                                [this](std::string text) {
+                                  editText_ = std::move(text);
+                                  announce();
+                                },
+                                &changed};
+  meetingDocument_ = std::make_unique<MeetingDocumentModel>(MeetingDocumentModel::Dependencies{
+      deps_.apiClient, deps_.notesCache, deps_.appState, deps_.main, deps_.background,
+      std::move(editText), [this](const std::string& message) { showError(message); }});
+  meetingConnection_ = meetingDocument_->changed.connect([this] { followMeetingDocument(); });
 }
 
 NoteDetailModel::~NoteDetailModel() {
+  meetingDocument_->changed.disconnect(meetingConnection_);
   if (autoSaveTask_)
     autoSaveTask_->cancel();
 }
@@ -66,8 +78,7 @@ std::string NoteDetailModel::storedText() const {
 void NoteDetailModel::appear() {
   visible_ = true;
   prepareEditing();
-  partsKey_ = meetingContentKey(note_);
-  loadMeetingParts();
+  meetingDocument_->showNote(note_);
   prepareFollowUps();
 }
 
@@ -76,7 +87,6 @@ void NoteDetailModel::disappear() {
     return;
   visible_ = false;
   flushPendingSave();
-  ++partsGeneration_; // the keyed parse is cancelled with the screen
   if (autoSaveTask_)
     autoSaveTask_->cancel();
 }
@@ -86,11 +96,9 @@ void NoteDetailModel::setNote(const Note& note) {
   note_ = note;
   if (visible_ && otherNote)
     prepareFollowUps();
-  const std::string key = meetingContentKey(note_);
-  if (visible_ && key != partsKey_) {
-    partsKey_ = key;
-    loadMeetingParts();
-  }
+  // The page's keyed parse: it runs again only when the content key changed.
+  if (visible_)
+    meetingDocument_->showNote(note_);
   announce();
 }
 
@@ -256,9 +264,9 @@ bool NoteDetailModel::showsVersionToggle() const {
 }
 
 std::string NoteDetailModel::exportText() const {
-  if (isMeetingNote() && meetingParts_)
-    return MeetingNoteDocument::render(
-        meetingMode_ == MeetingDocumentMode::full ? meetingParts_->full : meetingParts_->clean);
+  if (isMeetingNote())
+    if (auto transcript = meetingDocument_->renderedTranscript())
+      return *transcript;
   return showingOriginal_ ? note_.transcript : editText_;
 }
 
@@ -370,41 +378,16 @@ std::vector<std::string> NoteDetailModel::metadataItems() const {
 // --- Meeting document ------------------------------------------------------------------------
 
 std::string NoteDetailModel::meetingContentKey(const Note& note) {
-  const std::string enhanced =
-      note.enhancedText ? std::to_string(Graphemes::count(*note.enhancedText)) : "-1";
-  return std::to_string(note.id) + "|" + std::to_string(Graphemes::count(note.transcript)) + "|" +
-         enhanced + "|" + note.updatedAt.value_or("");
+  return MeetingDocumentModel::contentKey(note); // the key of the page's parse
 }
 
-void NoteDetailModel::setMeetingMode(MeetingDocumentMode mode) {
-  meetingMode_ = mode;
+void NoteDetailModel::followMeetingDocument() {
+  // A saved rename reaches the application's notes list, which the page follows: the note
+  // shown here is that saved one from then on (word count, follow-ups, wording check).
+  const Note& followed = meetingDocument_->note();
+  if (followed.id == note_.id && !(followed == note_))
+    note_ = followed;
   announce();
-}
-
-void NoteDetailModel::loadMeetingParts() {
-  const uint64_t generation = ++partsGeneration_;
-  if (!isMeetingNote()) {
-    meetingParts_.reset();
-    announce();
-    return;
-  }
-  std::weak_ptr<NoteDetailModel*> weak = alive_;
-  deps_.background.post([weak, generation, &main = deps_.main, transcript = note_.transcript,
-                         enhanced = note_.enhancedText] {
-    auto parts = MeetingNoteDocument::parts(transcript, enhanced);
-    main.post([weak, generation, parts = std::move(parts)] {
-      auto self = weak.lock();
-      if (!self || generation != (**self).partsGeneration_)
-        return; // the keyed task was cancelled or replaced
-      auto& me = **self;
-      me.meetingParts_ = parts;
-      if (me.meetingModeChosenFor_ != me.note_.id) {
-        me.meetingModeChosenFor_ = me.note_.id;
-        me.meetingMode_ = MeetingDocumentMode::clean;
-      }
-      me.announce();
-    });
-  });
 }
 
 // --- Follow-ups ------------------------------------------------------------------------------

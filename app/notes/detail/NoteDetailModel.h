@@ -6,6 +6,7 @@
 #include "app/dictation/corrections/TranscriptReview.h"
 #include "app/dictation/destination/MeetingAction.h"
 #include "app/meetings/MeetingNoteDocument.h"
+#include "app/notes/MeetingDocumentModel.h"
 #include "base/Executor.h"
 #include "base/Signal.h"
 
@@ -20,6 +21,7 @@ namespace orv {
 
 class APIClient;
 class ActionsService;
+class AppState;
 class FollowUpTabsModel;
 class NoteLeaveSaves;
 class NotesCacheManager;
@@ -36,13 +38,14 @@ class SpellChecker;
 class NoteDetailModel {
 public:
   enum class AutoSaveStatus { idle, saving, saved };
-  enum class MeetingDocumentMode { clean, full };
+  using MeetingDocumentMode = orv::MeetingDocumentMode;
 
   struct Dependencies {
     APIClient& apiClient; // the notes service's client
     NotesService& notesService;
     ActionsService& actionsService;
     NotesCacheManager& notesCache;
+    AppState& appState;      // the notes list a speaker rename saves into; the signed-in user
     SettingsStore& defaults; // "customDictionary", the corrections, the legacy action cache
     FollowUpTabsModel& followUpTabs;
     NoteLeaveSaves& leaveSaves; // owned by the container: saves that outlive the screen
@@ -139,9 +142,15 @@ public:
   // --- Meeting document --------------------------------------------------------------------
   bool isMeetingNote() const { return note_.isMeetingTranscript(); }
   static std::string meetingContentKey(const Note& note);
-  const std::optional<MeetingNoteDocument::Parts>& meetingParts() const { return meetingParts_; }
-  MeetingDocumentMode meetingMode() const { return meetingMode_; }
-  void setMeetingMode(MeetingDocumentMode mode);
+  // The meeting page's state: the parsed parts, the mode shown, the label being renamed. It
+  // parses the note this screen shows and rewrites `editText` when a speaker is renamed.
+  MeetingDocumentModel& meetingDocument() { return *meetingDocument_; }
+  const std::optional<MeetingNoteDocument::Parts>& meetingParts() const {
+    return meetingDocument_->meetingParts();
+  }
+  MeetingDocumentMode meetingMode() const { return meetingDocument_->meetingMode(); }
+  void setMeetingMode(MeetingDocumentMode mode) { meetingDocument_->setMeetingMode(mode); }
+  AppState& appState() { return deps_.appState; }
 
   // --- Follow-ups --------------------------------------------------------------------------
   void prepareFollowUps();
@@ -178,7 +187,7 @@ private:
   std::string storedText() const;
   void contentChanged();
   void scheduleAutoSave();
-  void loadMeetingParts();
+  void followMeetingDocument();
   void runExtraction(bool automatic, const std::string& text);
   void applySaved(const Note& saved, const std::string& sentTitle, const std::string& sentText);
   void announce() { changed.notify(); }
@@ -212,12 +221,10 @@ private:
   std::vector<TranscriptReview::Finding> wordingFindings_;
   bool showCalendarSheet_ = false;
   std::vector<ExtractedCalendarEvent> detectedCalendarEvents_;
-  std::optional<MeetingNoteDocument::Parts> meetingParts_;
-  MeetingDocumentMode meetingMode_ = MeetingDocumentMode::clean;
-  std::optional<int64_t> meetingModeChosenFor_;
-  uint64_t partsGeneration_ = 0; // the keyed parse task: a newer key drops older results
-  std::string partsKey_;
   bool visible_ = false;
+  // Declared last: its rename may write `editText_` and call back into this model.
+  std::unique_ptr<MeetingDocumentModel> meetingDocument_;
+  Signal<>::Connection meetingConnection_ = 0;
 };
 
 } // namespace orv

@@ -11,6 +11,7 @@
 #include "app/notes/NotesCacheManager.h"
 #include "app/notes/SecretStoreCacheKey.h"
 #include "app/notes/detail/NoteLeaveSaves.h"
+#include "app/shell/tests/TestAppState.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
 #include "platform/paste/ScriptedPasteboard.h"
@@ -120,8 +121,9 @@ protected:
     model = std::make_unique<NoteDetailModel>(
         note, [this] { ++backs; },
         NoteDetailModel::Dependencies{
-            *client, *notes, *actions, cache, defaults, tabs, *leaveSaves, clock, pool, &pasteboard,
-            [this] { return checker.get(); }, [this](const Note& n) { replaced.push_back(n); },
+            *client, *notes, *actions, cache, *app.state, defaults, tabs, *leaveSaves, clock, pool,
+            &pasteboard, [this] { return checker.get(); },
+            [this](const Note& n) { replaced.push_back(n); },
             [this](int64_t id) { removed.push_back(id); }, [this] { ++connectedApps; }});
     model->appear();
     clock.advanceSeconds(NoteDetailModel::initialLoadTime);
@@ -157,6 +159,7 @@ protected:
   }
 
   ManualClock clock;
+  testing::TestAppState app{clock, "orv-note-detail-model"};
   test::TempFolder folder;
   SecretStoreCacheKey cacheKey{store, "com.orvindle.test.cache", "notesCacheEncryptionKey"};
   NotesCacheManager cache{folder.path() / "cache", cacheKey};
@@ -365,6 +368,32 @@ TEST_F(NoteDetailModelTest, CopyAndShareTextFollowTheVersionAndTheMeetingDocumen
   model->setMeetingMode(NoteDetailModel::MeetingDocumentMode::full);
   EXPECT_EQ(model->exportText(), MeetingNoteDocument::render(model->meetingParts()->full));
   EXPECT_FALSE(model->showsVersionToggle());
+}
+
+TEST_F(NoteDetailModelTest, TheNoteHandedAgainIsParsedAgainKeepingTheModeOnlyForTheSameNote) {
+  using Mode = NoteDetailModel::MeetingDocumentMode;
+  open(meetingNote());
+  ASSERT_TRUE(pumpUntil([&] { return model->meetingParts().has_value(); }));
+  model->setMeetingMode(Mode::full);
+
+  // The saved note comes back with new text: parsed again, still in full.
+  Note saved = meetingNote();
+  saved.enhancedText = "[00:01] 🙋 You: We ship Friday.\n\n[00:05] 👥 Maren: Friday works.";
+  saved.updatedAt = "2026-03-05T15:00:00Z";
+  model->setNote(saved);
+  ASSERT_TRUE(pumpUntil([&] {
+    return !model->meetingDocument().isParsing() &&
+           model->exportText().find("Maren") != std::string::npos;
+  }));
+  EXPECT_EQ(model->meetingMode(), Mode::full);
+
+  // Another note opens in clean; a note that is no meeting has no parts and copies its text.
+  model->setNote(meetingNote(10));
+  ASSERT_TRUE(pumpUntil([&] { return !model->meetingDocument().isParsing(); }));
+  EXPECT_EQ(model->meetingMode(), Mode::clean);
+  model->setNote(plainNote(10));
+  EXPECT_FALSE(model->meetingParts().has_value());
+  EXPECT_EQ(model->exportText(), model->editText());
 }
 
 TEST_F(NoteDetailModelTest, TheVersionToggleFollowsTheEditedText) {

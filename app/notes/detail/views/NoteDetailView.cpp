@@ -18,6 +18,7 @@
 #include "app/notes/detail/views/NoteToolbarIconButton.h"
 #include "app/notes/detail/views/NoteWordingPanel.h"
 #include "app/notes/detail/views/ShareButtonAnchor.h"
+#include "app/notes/views/MeetingDocumentPage.h"
 #include "app/shell/AppState.h"
 #include "app/shell/DIContainer.h"
 #include "base/MainExecutor.h"
@@ -35,6 +36,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -135,7 +137,7 @@ NoteDetailView::create(const Note& note, std::function<void()> onBack, AppState&
       note, std::move(onBack),
       NoteDetailModel::Dependencies{
           container.notesService().apiClient, container.notesService(), container.actionsService(),
-          container.notesCache(), SettingsStore::standard(), followUpTabs, leaveSaves,
+          container.notesCache(), state, SettingsStore::standard(), followUpTabs, leaveSaves,
           MainExecutor::shared(), container.apiClient().backgroundExecutor(), &pasteboard,
           spellChecker,
           [alive](const Note& saved) {
@@ -211,6 +213,9 @@ NoteDetailView::~NoteDetailView() {
   tabs_.selected.changed.disconnect(selectedConnection_);
   tabs_.tabs.changed.disconnect(tabsConnection_);
   model_->disappear();
+  // The meeting page watches the model's meeting document: it goes before the model does.
+  delete meetingPage_;
+  meetingPage_ = nullptr;
   alive_.reset();
   if (handoffSheet_)
     handoffSheet_->deleteLater();
@@ -381,27 +386,28 @@ QWidget* NoteDetailView::makeEditorPage() {
 
 QWidget* NoteDetailView::makeMeetingPage() {
   const bool dark = AppPalette::isDark(*this);
-  meetingPage_ = new QScrollArea(this);
-  meetingPage_->setWidgetResizable(true);
-  meetingPage_->setFrameShape(QFrame::NoFrame);
-  paintPage(meetingPage_, AppPalette::pageBackground.resolved(dark));
-  auto* content = new QWidget;
-  auto* column = new QWidget(content);
-  auto* lines = new QVBoxLayout(column);
-  lines->setContentsMargins(0, 0, 0, 0);
-  lines->setSpacing(12);
-  const QString primary = AppPalette::css(AppPalette::textPrimary.resolved(dark));
-  meetingTitle_ = new QLineEdit(column);
-  meetingTitle_->setPlaceholderText("Title");
-  meetingTitle_->setFrame(false);
-  meetingTitle_->setFont(AppPalette::font(22, QFont::Bold));
-  meetingTitle_->setStyleSheet("QLineEdit{color:" + primary + ";background:transparent;}");
-  connect(meetingTitle_, &QLineEdit::textEdited, this,
-          [this](const QString& text) { model_->setEditTitle(text.toStdString()); });
-  lines->addWidget(meetingTitle_);
+  // The page edits the detail's title: setEditTitle marks the note changed and schedules the
+  // save, so the page needs no reaction of its own.
+  meetingPage_ = new MeetingDocumentPage(
+      MeetingDocumentPage::Inputs{
+          model_->meetingDocument(),
+          model_->appState(),
+          Binding<std::string>{[this] { return model_->editTitle(); },
+                               [this](std::string title) { model_->setEditTitle(title); },
+                               &model_->changed},
+          {}},
+      this);
+  meetingPage_->setAccessibleName("Meeting note");
 
-  // The follow-ups strip: the wording check's toggle and the follow-up chips.
-  auto* strip = new QWidget(column);
+  meetingMetadata_ = new QLabel;
+  meetingMetadata_->setFont(AppPalette::font(11));
+  meetingMetadata_->setStyleSheet(
+      "color:" + AppPalette::css(AppPalette::textTertiary.resolved(dark)) +
+      ";background:transparent;");
+  meetingPage_->setMetadataRow(meetingMetadata_);
+
+  // The follow-ups row: the wording check's toggle and the follow-up chips.
+  auto* strip = new QWidget;
   strip->setAccessibleName("Meeting follow-ups");
   auto* stripRow = new QHBoxLayout(strip);
   stripRow->setContentsMargins(-6, 0, 0, 0);
@@ -419,23 +425,13 @@ QWidget* NoteDetailView::makeMeetingPage() {
       [this] { model_->findFollowUps(); }, strip);
   stripRow->addWidget(actionsRow_);
   stripRow->addStretch(1);
-  lines->addWidget(strip);
+  meetingPage_->setFollowUpsRow(strip);
 
-  meetingWording_ =
-      new NoteWordingPanel([this] { model_->closeWordingReview(); },
-                           [this](const auto& f) { model_->markWordCorrect(f); }, column);
-  lines->addWidget(meetingWording_);
-  meetingDocument_ = new QLabel(column);
-  meetingDocument_->setWordWrap(true);
-  meetingDocument_->setFont(AppPalette::font(14));
-  meetingDocument_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  meetingDocument_->setStyleSheet("color:" + primary + ";background:transparent;");
-  meetingDocument_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  lines->addWidget(meetingDocument_, 1);
-  auto* outer = new QVBoxLayout(content);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(centred(column, content));
-  meetingPage_->setWidget(content);
+  // The page's slot shows and hides with the panel.
+  meetingWording_ = new NoteWordingPanel([this] { model_->closeWordingReview(); },
+                                         [this](const auto& f) { model_->markWordCorrect(f); });
+  meetingWording_->hide();
+  meetingPage_->setWordingPanel(meetingWording_);
   return meetingPage_;
 }
 
@@ -501,12 +497,15 @@ void NoteDetailView::refreshPages() {
   const QString title = q(m.editTitle());
   if (title_->text() != title)
     title_->setText(title);
-  if (meetingTitle_->text() != title)
-    meetingTitle_->setText(title);
+  // The page redraws on its own model's changes; a title set here (opening the note again)
+  // reaches it through a refresh.
+  if (meetingPage_->titleField()->toPlainText() != title)
+    meetingPage_->refresh();
   std::string meta;
   for (const auto& item : m.metadataItems())
     meta += (meta.empty() ? "" : "   \u00B7   ") + item;
   metadata_->setText(q(meta));
+  meetingMetadata_->setText(q(meta));
   body_->setVisible(!m.showingOriginal());
   body_->setReadOnly(m.showingOriginal());
   if (body_->toPlainText().toStdString() != m.editText())
@@ -524,7 +523,6 @@ void NoteDetailView::refreshPages() {
   wordingToggle_->setLabel(m.showWordingReview() ? "Hide wording check" : "Check the wording");
   actionsRow_->setActions(m.meetingActions());
   actionsRow_->setLoading(m.isExtractingActions());
-  meetingDocument_->setText(m.isMeetingNote() ? q(m.exportText()) : QString());
 }
 
 void NoteDetailView::showFollowUpScreen(std::size_t index) {

@@ -31,6 +31,7 @@ class FollowUpTabsModel;
 class NoteLeaveSaves;
 class MeetingActionScreen;
 class MeetingActionToolbarRow;
+class MeetingDocumentPage;
 class NoteExportFolder;
 class NoteToolbarIconButton;
 class NoteWordingPanel;
@@ -100,7 +101,9 @@ public:
   MeetingActionScreen* followUpScreen() const { return followUpScreen_; }
   QWidget* currentPage() const;
   QWidget* editorPage() const { return editorPage_; }
-  QWidget* meetingPage() const { return meetingPage_; }
+  // The meeting note's page: title, metadata and follow-ups rows, people chips, transcript tabs.
+  MeetingDocumentPage* meetingPage() const { return meetingPage_; }
+  QLabel* meetingMetadataRow() const { return meetingMetadata_; }
   QMessageBox* deleteAlert() const { return deleteAlert_; }
   QMessageBox* errorAlert() const { return errorAlert_; }
   QWidget* agentHandoffSheet() const { return handoffSheet_; }
@@ -149,7 +152,7 @@ private:
 
   QStackedWidget* pages_ = nullptr;
   QScrollArea* editorPage_ = nullptr;
-  QScrollArea* meetingPage_ = nullptr;
+  MeetingDocumentPage* meetingPage_ = nullptr;
   QWidget* followUpHolder_ = nullptr;
   NoteWordingPanel* editorWording_ = nullptr;
   NoteWordingPanel* meetingWording_ = nullptr;
@@ -159,8 +162,7 @@ private:
   QLabel* originalText_ = nullptr;
   NoteToolbarIconButton* wordingToggle_ = nullptr;
   MeetingActionToolbarRow* actionsRow_ = nullptr;
-  QLineEdit* meetingTitle_ = nullptr;
-  QLabel* meetingDocument_ = nullptr;
+  QLabel* meetingMetadata_ = nullptr;
   MeetingActionScreen* followUpScreen_ = nullptr;
   std::optional<std::size_t> shownFollowUp_;
   QShortcut* escape_ = nullptr;

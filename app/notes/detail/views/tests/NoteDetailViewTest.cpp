@@ -18,6 +18,13 @@
 #include "app/notes/detail/views/NoteToolbarIconButton.h"
 #include "app/notes/detail/views/NoteWordingPanel.h"
 #include "app/notes/detail/views/tests/DetailTestApp.h"
+#include "app/notes/views/MeetingDocumentPage.h"
+#include "app/notes/views/MeetingDocumentTabs.h"
+#include "app/notes/views/MeetingPeopleChips.h"
+#include "app/notes/views/MeetingRenameTip.h"
+#include "app/notes/views/MeetingSpeakerName.h"
+#include "app/shell/tests/TestAppState.h"
+#include "app/shell/views/DesktopAppearance.h"
 #include "app/shell/views/tests/WidgetScreenshot.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
@@ -36,6 +43,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
 
 #include <fstream>
 #include <thread>
@@ -73,6 +82,21 @@ Note meetingNote() {
   return n;
 }
 
+// The backend's answer to a save of the meeting note: the note with what was sent.
+RecordingServer::Reply meetingSaved(const Json& body) {
+  const Note n = meetingNote();
+  Json note = {{"id", n.id},
+               {"user_id", n.userId},
+               {"title", body.value("title", n.title)},
+               {"transcript", n.transcript},
+               {"workflow_type", "meeting"},
+               {"created_at", n.createdAt},
+               {"updated_at", "2026-03-05T15:00:00Z"}};
+  if (body.contains("enhanced_text"))
+    note["enhanced_text"] = body["enhanced_text"];
+  return {200, Json{{"message", "ok"}, {"note", note}}.dump()};
+}
+
 class NoteDetailViewTest : public test::BackendTest {
 protected:
   void SetUp() override {
@@ -88,6 +112,8 @@ protected:
       std::lock_guard lock(replyMutex);
       if (nextReply)
         return *nextReply;
+      if (r.method == "PUT" && r.target.ends_with("/api/notes/9"))
+        return meetingSaved(Json::parse(r.body));
       if (r.target.find("/api/actions") != std::string::npos)
         return {200, Json{{"actions", actionItems}}.dump()};
       if (r.method == "DELETE")
@@ -114,8 +140,9 @@ protected:
     auto model = std::make_unique<NoteDetailModel>(
         note, [this] { ++backs; },
         NoteDetailModel::Dependencies{
-            *client, *notes, *actions, cache, defaults, tabs, *leaveSaves, clock, pool, &pasteboard,
-            [this] { return checker.get(); }, [this](const Note& n) { replaced.push_back(n); },
+            *client, *notes, *actions, cache, *app.state, defaults, tabs, *leaveSaves, clock, pool,
+            &pasteboard, [this] { return checker.get(); },
+            [this](const Note& n) { replaced.push_back(n); },
             [this](int64_t id) { removed.push_back(id); }, [this] { ++connectedApps; }});
     NoteDetailView::Environment env;
     env.presentAgentHandoff = [this](const std::string& title, const std::string& transcript,
@@ -154,6 +181,7 @@ protected:
   }
 
   ManualClock clock;
+  testing::TestAppState app{clock, "orv-note-detail-view"};
   test::TempFolder folder;
   NoteExportFolder exportFolder{folder.path()};
   SecretStoreCacheKey cacheKey{store, "com.orvindle.test.cache", "notesCacheEncryptionKey"};
@@ -363,6 +391,135 @@ TEST_F(NoteDetailViewTest, TheWordingPanelListsAtMostTwelveAndLearnsAWord) {
   view->wordingPanel()->closeButton()->click();
   QApplication::processEvents();
   EXPECT_FALSE(view->wordingPanel()->isVisible());
+}
+
+TEST_F(NoteDetailViewTest, AMeetingNoteOpensOnTheMeetingPageWithTheDetailsRows) {
+  // The screen in the application's dark appearance, set as the running application sets it;
+  // light again afterwards for the other tests.
+  DesktopAppearance appearance;
+  appearance.apply(ThemePreference::dark);
+  struct Light {
+    DesktopAppearance& appearance;
+    ~Light() { appearance.apply(ThemePreference::light); }
+  } light{appearance};
+  open(meetingNote());
+  MeetingDocumentPage* page = view->meetingPage();
+  ASSERT_EQ(view->currentPage(), page);
+  ASSERT_TRUE(pumpUntil([&] { return view->model().meetingParts().has_value(); }));
+  EXPECT_EQ(page->titleField()->toPlainText(), "Standup");
+  EXPECT_EQ(page->rowCount(), 2);
+  EXPECT_FALSE(page->builtRows().empty());
+  EXPECT_TRUE(page->chips()->isVisible());
+  EXPECT_EQ(page->chips()->name(MeetingParagraph::Side::them)->shownText(), "Them");
+  // The detail's own rows sit in the page's column.
+  for (QWidget* row : {static_cast<QWidget*>(view->meetingMetadataRow()),
+                       static_cast<QWidget*>(view->followUpsRow())}) {
+    EXPECT_TRUE(page->isAncestorOf(row));
+    EXPECT_TRUE(row->isVisible());
+  }
+  EXPECT_TRUE(view->meetingMetadataRow()->text().contains("1:15"));
+  EXPECT_TRUE(page->isAncestorOf(view->wordingPanel()));
+  EXPECT_FALSE(view->wordingPanel()->isVisible());
+  view->wordingToggle()->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(view->wordingPanel()->isVisible());
+  view->wordingToggle()->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(view->wordingPanel()->isVisible());
+
+  // Copy takes the transcript of the tab shown.
+  const auto& parts = *view->model().meetingParts();
+  view->copyNoteText();
+  EXPECT_EQ(pasteboard.string().value_or(""), MeetingNoteDocument::render(parts.clean));
+  page->tabs()->onModeChosen(MeetingDocumentMode::full);
+  QApplication::processEvents();
+  EXPECT_EQ(view->model().meetingMode(), MeetingDocumentMode::full);
+  view->copyNoteText();
+  EXPECT_EQ(pasteboard.string().value_or(""), MeetingNoteDocument::render(parts.full));
+  EXPECT_TRUE(testing::rendersSomething(*view, "note-detail-meeting-page"));
+
+  // A title typed on the page is the detail's edit, saved by its autosave without the body.
+  page->titleField()->setPlainText("Standup notes");
+  QApplication::processEvents();
+  EXPECT_EQ(view->model().editTitle(), "Standup notes");
+  EXPECT_TRUE(view->model().hasChanges());
+  clock.advanceSeconds(NoteDetailModel::autoSaveDelay);
+  ASSERT_TRUE(pumpUntil([&] { return !view->model().hasChanges(); }));
+  auto puts = server.requests();
+  ASSERT_EQ(puts.back().method, "PUT");
+  const Json body = Json::parse(puts.back().body);
+  EXPECT_EQ(body["title"], "Standup notes");
+  EXPECT_FALSE(body.contains("enhanced_text"));
+}
+
+TEST_F(NoteDetailViewTest, ARenameOnTheMeetingPageSavesThroughTheDetail) {
+  using Side = MeetingParagraph::Side;
+  struct Case {
+    const char* name;
+    bool fails;
+  };
+  for (const Case c : {Case{"saved", false}, Case{"fails", true}}) {
+    SCOPED_TRACE(c.name);
+    const size_t before = server.count();
+    {
+      std::lock_guard lock(replyMutex);
+      nextReply = c.fails ? std::optional<RecordingServer::Reply>({500, "{}"}) : std::nullopt;
+    }
+    const Note note = meetingNote();
+    app.state->setNotes({note});
+    open(note);
+    MeetingDocumentPage* page = view->meetingPage();
+    ASSERT_TRUE(pumpUntil([&] { return view->model().meetingParts().has_value(); }));
+
+    QTest::mouseClick(page->chips()->namePrompt(Side::them), Qt::LeftButton);
+    MeetingSpeakerName* label = page->editingLabel();
+    ASSERT_NE(label, nullptr);
+    label->field()->setText("Maren");
+    QTest::keyClick(label->field(), Qt::Key_Return);
+    // The name is on screen and in the detail's body at once; the rename saves itself, so the
+    // detail has nothing of its own to save.
+    EXPECT_NE(view->model().editText().find("👥 Maren: Friday works."), std::string::npos)
+        << view->model().editText();
+    EXPECT_EQ(page->chips()->name(Side::them)->shownText(), "Maren");
+    EXPECT_FALSE(view->model().hasChanges());
+
+    ASSERT_TRUE(pumpUntil([&] {
+      return !view->model().meetingDocument().isSavingRename() &&
+             !view->model().meetingDocument().isParsing();
+    }));
+    clock.advanceSeconds(NoteDetailModel::autoSaveDelay + 1);
+    QApplication::processEvents();
+    auto sent = server.requests();
+    sent.erase(sent.begin(), sent.begin() + before);
+    std::erase_if(sent, [](const auto& r) { return r.method != "PUT"; }); // the follow-ups search
+    ASSERT_EQ(sent.size(), 1u) << "one PUT, and no autosave after it";
+    EXPECT_TRUE(sent[0].target.ends_with("/api/notes/9"));
+    const Json body = Json::parse(sent[0].body);
+    EXPECT_FALSE(body.contains("title"));
+    EXPECT_NE(body["enhanced_text"].get<std::string>().find("[00:05] 👥 Maren: Friday works."),
+              std::string::npos);
+
+    if (c.fails) {
+      EXPECT_EQ(page->chips()->name(Side::them)->shownText(), "Them");
+      EXPECT_EQ(view->model().editText(), note.transcript);
+      ASSERT_TRUE(view->errorAlert());
+      EXPECT_EQ(view->errorAlert()->informativeText().toStdString(),
+                MeetingDocumentModel::renameFailedMessage);
+      EXPECT_FALSE(app.state->notes().front().enhancedText.has_value());
+      view->errorAlert()->done(0);
+    } else {
+      EXPECT_EQ(page->chips()->name(Side::them)->shownText(), "Maren");
+      EXPECT_FALSE(view->errorAlert());
+      // The saved note reaches the notes list, and the detail shows that note from then on.
+      ASSERT_EQ(app.state->notes().size(), 1u);
+      EXPECT_EQ(app.state->notes().front().enhancedText, body["enhanced_text"]);
+      EXPECT_EQ(view->model().note().enhancedText, body["enhanced_text"]);
+      view->copyNoteText();
+      const std::string copied = pasteboard.string().value_or("");
+      EXPECT_NE(copied.find("Maren"), std::string::npos) << copied;
+    }
+    QApplication::processEvents();
+  }
 }
 
 } // namespace
