@@ -1,0 +1,6 @@
+# Person styles at their caps: learning the habits of a full style, adding samples to a full
+# style (the whole file rewritten) and parsing a 100,000-line chat export.
+if(TARGET orv_app_styles)
+  add_executable(bench_person_styles ${CMAKE_CURRENT_LIST_DIR}/PersonStylesBench.cpp)
+  target_link_libraries(bench_person_styles PRIVATE orv_app_styles benchmark::benchmark)
+endif()

@@ -1,0 +1,94 @@
+// Person styles at their caps: the habits of a style of 1,500 samples of up to 1,500
+// characters, one more batch of samples for such a style (the file rewritten whole) and the parse
+// of a 100,000-line chat export.
+#include "app/styles/PersonStyleStore.h"
+#include "app/styles/text/PersonStyleHabits.h"
+#include "app/styles/text/WhatsAppExportParser.h"
+#include "base/MainExecutor.h"
+#include "base/ManualClock.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+// A message of varied shape: greeting, body lines with emoji, sign-off; some up to 1,500
+// characters.
+std::string sample(int i) {
+  std::string text = i % 3 ? "Hey Sam!\n" : "Morning all,\n";
+  if (i % 5 == 0)
+    text += "Hope you're well!\n";
+  const int lines = 1 + i % 6;
+  for (int l = 0; l < lines; ++l)
+    text += "Line " + std::to_string(l) + " of message " + std::to_string(i) +
+            (l % 2 ? " & the colour plan 👍🏽\n" : " and then... more 😂\n");
+  if (i % 7 == 0)
+    while (text.size() < 1400)
+      text += "A longer paragraph about the launch, the budget and the next steps. ";
+  text += i % 4 ? "Cheers,\nTom" : "Thanks";
+  return text;
+}
+
+struct FullStyle {
+  FullStyle() {
+    orv::MainExecutor::install(&clock);
+    std::filesystem::create_directories(folder);
+    style = store.addStyle("Tom Hill");
+    std::vector<std::string> texts;
+    for (int i = 0; i < 1500; ++i)
+      texts.push_back(sample(i));
+    store.addSamples(texts, orv::PersonStyle::Sample::Source::export_, style.id);
+    style = *store.styleWithID(style.id);
+  }
+  ~FullStyle() {
+    orv::MainExecutor::install(nullptr);
+    std::filesystem::remove_all(folder);
+  }
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("orv-bench-people-" + std::to_string(::getpid()));
+  orv::ManualClock clock;
+  orv::SettingsStore settings{folder / "settings.json"};
+  orv::PersonStyleStore store{folder / "Orvindle", settings, {}, clock};
+  orv::PersonStyle style;
+};
+
+void BM_LearnFullStyle(benchmark::State& state) {
+  FullStyle f;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(orv::PersonStyleHabits::init(f.style));
+}
+BENCHMARK(BM_LearnFullStyle)->Unit(benchmark::kMillisecond);
+
+void BM_AddSamplesToFullStyle(benchmark::State& state) {
+  FullStyle f;
+  int n = 0;
+  for (auto _ : state) {
+    f.store.addSamples({"A new sample " + std::to_string(n++)},
+                       orv::PersonStyle::Sample::Source::pasted, f.style.id);
+    f.clock.runPending();
+  }
+}
+BENCHMARK(BM_AddSamplesToFullStyle)->Unit(benchmark::kMillisecond);
+
+void BM_ParseExport(benchmark::State& state) {
+  std::string text;
+  for (int i = 0; i < 100'000; ++i) {
+    if (i % 4 == 3) {
+      text += "and a second line of message " + std::to_string(i) + "\n";
+      continue;
+    }
+    text += "[31/01/2024, " + std::to_string(1 + i % 12) + ":15:07\u202Fpm] " +
+            (i % 2 ? "Ann Lee" : "Bo") + ": message number " + std::to_string(i) +
+            (i % 50 == 0 ? " <This message was edited>\n" : "\n");
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(orv::WhatsAppExportParser::parse(text));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_ParseExport)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
