@@ -1,7 +1,10 @@
 // Person styles at their caps: the habits of a style of 1,500 samples of up to 1,500
-// characters, one more batch of samples for such a style (the file rewritten whole) and the parse
-// of a 100,000-line chat export.
+// characters, one more batch of samples for such a style (the file rewritten whole), the parse
+// of a 100,000-line chat export, the clean-up of a 300-word reply for such a style and the body
+// of a 300-word take.
 #include "app/styles/PersonStyleStore.h"
+#include "app/styles/text/PersonCleanup.h"
+#include "app/styles/text/PersonOpeners.h"
 #include "app/styles/text/PersonStyleHabits.h"
 #include "app/styles/text/WhatsAppExportParser.h"
 #include "base/MainExecutor.h"
@@ -9,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -88,6 +92,45 @@ void BM_ParseExport(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_ParseExport)->Unit(benchmark::kMillisecond);
+
+// Words of a dictated message, with the clauses, questions and closers the clean-up reshapes.
+std::string words300(bool reply) {
+  std::string text = reply ? "Sure! Here's your message:\n\nHey Jo,\n\n" : "Um, hey Jo, ";
+  const char* clauses[] = {"the van is booked for Friday and the trailer too",
+                           "can you bring the plans", "I wanted to let you know it's on",
+                           "dont forget the tent \u2014 its going right now",
+                           "any news on the key"};
+  int words = 0;
+  for (int i = 0; words < 300; ++i) {
+    const std::string clause = clauses[i % 5];
+    text += clause + (i % 3 == 2 ? ". " : ", ");
+    words += int(std::count(clause.begin(), clause.end(), ' ')) + 1;
+    if (reply && i % 6 == 5)
+      text += "\n";
+  }
+  text += reply ? "Let me know what you think \U0001F44D\n\nCheers,\nSam" : "cheers mate";
+  return text;
+}
+
+void BM_CleanPersonOutput(benchmark::State& state) {
+  FullStyle f;
+  const auto habits = orv::PersonStyleHabits::init(f.style);
+  const std::string reply = words300(true);
+  const std::string body = orv::OnDeviceStyler::personBody(words300(false), "Jo", habits);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        orv::OnDeviceStyler::cleanPersonOutput(reply, f.style, "Alex", habits, body, "Jo"));
+}
+BENCHMARK(BM_CleanPersonOutput)->Unit(benchmark::kMillisecond);
+
+void BM_PersonBody(benchmark::State& state) {
+  orv::PersonStyleHabits habits;
+  habits.openingLine = "Hope you're well!";
+  const std::string take = words300(false);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(orv::OnDeviceStyler::personBody(take, "Jo", habits));
+}
+BENCHMARK(BM_PersonBody)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
