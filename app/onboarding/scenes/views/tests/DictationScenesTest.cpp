@@ -64,6 +64,12 @@ protected:
     p.end();
     return device.visibleTexts();
   }
+  // Keeps a picture of `scene` for looking at, in "dictation-scenes" beside the test.
+  static void keep(QWidget& scene, const std::string& name) {
+    const auto folder = std::filesystem::current_path() / "dictation-scenes";
+    std::filesystem::create_directories(folder);
+    scene.grab().save(QString::fromStdString((folder / (name + ".png")).string()));
+  }
   void advanceTo(TimePoint start, long long ms) {
     clock_.advance(start + milliseconds(ms) - clock_.now());
   }
@@ -237,7 +243,7 @@ TEST_F(DictationScenes, FnFnSceneDrawsItsCycle) {
             "Preview: tap fn twice, talk, and the words land in Gmail while you talk. Tap fn "
             "once to stop");
   EXPECT_TRUE(scene.findChildren<QWidget*>().isEmpty());
-  scene.resize(560, 420);
+  scene.resize(900, 600);
   const TimePoint start = clock_.now();
   scene.show();
   // The key keeps its place whether the taps label is there or not.
@@ -246,6 +252,7 @@ TEST_F(DictationScenes, FnFnSceneDrawsItsCycle) {
   EXPECT_EQ(scene.state().tapsLabel, std::optional<std::string>("tap tap"));
   EXPECT_EQ(OnboardingFnFnScene::keyFrame(), key);
   advanceTo(start, 3000);
+  keep(scene, "fnfn-scene-3000");
   QStringList texts = drawn(scene);
   const QString all = texts.join(" ");
   EXPECT_TRUE(texts.contains("Google Chrome"));
@@ -255,6 +262,8 @@ TEST_F(DictationScenes, FnFnSceneDrawsItsCycle) {
   EXPECT_FALSE(all.contains("before the site call"));
   advanceTo(start, 5000);
   EXPECT_TRUE(drawn(scene).contains("Writing"));
+  advanceTo(start, 5000);
+  keep(scene, "fnfn-scene-5000");
   advanceTo(start, 5600);
   texts = drawn(scene);
   EXPECT_TRUE(texts.contains("Pasted"));
@@ -294,10 +303,11 @@ TEST_F(DictationScenes, CmdFnSceneSwitchesApplicationsWithANewWindow) {
   OnboardingCmdFnScene scene("", clock_, clock_);
   EXPECT_EQ(scene.accessibleName().toStdString(),
             "Preview: hold Command and fn, talk, and the words are written for the app you are in");
-  scene.resize(560, 420);
+  scene.resize(900, 600);
   const TimePoint start = clock_.now();
   scene.show();
   advanceTo(start, 3000);
+  keep(scene, "cmdfn-scene-3000");
   QStringList texts = drawn(scene);
   EXPECT_TRUE(texts.contains("WhatsApp"));
   EXPECT_TRUE(texts.contains("Casual"));
