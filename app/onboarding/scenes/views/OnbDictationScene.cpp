@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
 namespace orv {
 
@@ -21,15 +23,7 @@ OnbDictationScene::OnbDictationScene(const QString& accessibilityLabel, Clock& c
   setAccessibleName(accessibilityLabel);
   caret_->setInterval(500);
   connect(caret_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-  FrameTicker::shared().add(
-      this, [this] { return isMoving(); },
-      [this] {
-        const OnbNotchPill p = pill();
-        const bool listening = p.on && p.phase == OnbNotchPill::Phase::recording;
-        levels_.tick(
-            listening ? OnbWave::level(OnbTimeBase::seconds(clock_.wallNow()), !reduceMotion_) : 0,
-            6);
-      });
+  FrameTicker::shared().add(this, [this] { return isMoving(); });
 }
 
 OnbDictationScene::~OnbDictationScene() {
@@ -61,6 +55,22 @@ void OnbDictationScene::pillChanged(const OnbNotchPill& before, const OnbNotchPi
     levels_ = MiniWaveformLevels();
 }
 
+void OnbDictationScene::catchUpLevels(TimePoint now) {
+  // The meter smooths its level once every 1/60 s of the clock, however often it is drawn.
+  constexpr double rate = 60;
+  const auto ticks = long(std::floor(toSeconds(now - levelsTickedAt_) * rate));
+  if (ticks <= 0)
+    return;
+  levelsTickedAt_ +=
+      std::chrono::duration_cast<Duration>(std::chrono::duration<double>(ticks / rate));
+  const OnbNotchPill p = pill();
+  const bool listening = p.on && p.phase == OnbNotchPill::Phase::recording;
+  const double level =
+      listening ? OnbWave::level(OnbTimeBase::seconds(clock_.wallNow()), !reduceMotion_) : 0;
+  for (long i = 0, n = std::min(ticks, 60L); i < n; ++i)
+    levels_.tick(level, 6);
+}
+
 void OnbDictationScene::changed() {
   FrameTicker::shared().wake();
   update();
@@ -78,6 +88,7 @@ bool OnbDictationScene::isMoving() const {
 void OnbDictationScene::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   reduceMotion_ = ReduceMotion::isOn();
+  levelsTickedAt_ = clock_.now();
   caret_->start();
   startScript();
   changed();
@@ -95,6 +106,7 @@ void OnbDictationScene::paintScene(QPainter& p, const QSizeF& size) {
   const double screen = OnboardingDesktopGeometry::screenWidth(size.width(), size.height());
   const double pixelsPerPoint =
       screen / OnboardingDesktopGeometry::canvasWidth * std::max(1.0, devicePixelRatioF()) * 1.5;
+  catchUpLevels(now);
   const OnbNotchPill shown = pill();
   OnbNotchPill::Motion motion;
   motion.fromPhase = fromPhase_;

@@ -64,9 +64,11 @@ protected:
 
 private:
   bool isMoving() const;
+  void catchUpLevels(TimePoint now);
 
   OnboardingNotchIsland island_{66, 58};
   MiniWaveformLevels levels_;
+  TimePoint levelsTickedAt_{};
   OnbNotchPill::Phase fromPhase_ = OnbNotchPill::Phase::recording;
   AnimatedValue phaseProgress_{1};
   AnimatedValue badgeShown_{0};

@@ -269,6 +269,11 @@ TEST_F(DictationScenes, FnFnSceneDrawsItsCycle) {
   EXPECT_TRUE(texts.contains("Pasted"));
   EXPECT_FALSE(texts.contains("0:03"));
   EXPECT_TRUE(texts.join(" ").contains("site call at 3."));
+  // A scene that goes away mid-cycle leaves nothing behind that would still run.
+  auto gone = std::make_unique<OnboardingFnFnScene>(clock_, clock_);
+  gone->show();
+  clock_.advanceSeconds(1.2);
+  gone.reset();
   // Hidden mid-cycle: the scene stops.
   advanceTo(start, 7000);
   scene.hide();
