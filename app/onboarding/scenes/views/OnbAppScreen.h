@@ -28,17 +28,23 @@ struct OnbAppScreen {
   bool listening = false;
   bool sent = false;
 
-  // The picture kept between frames.
+  // The pictures kept between frames: one without and one with the listening look.
   struct Cache {
-    QImage picture;
-    AppScreenState state;
-    AppScreenKind kind = AppScreenKind::gmail;
+    struct Slot {
+      QImage picture;
+      AppScreenState state;
+      AppScreenKind kind = AppScreenKind::gmail;
+    };
+    Slot pictures[2];
   };
+  // A change of `listening` eases out over 0.25 s.
+  static constexpr double listeningSeconds = 0.25;
 
   AppScreenState state(WallTime now, bool reduceMotion) const;
-  // `pixelsPerPoint`: the device pixels one canvas point covers.
-  void paint(QPainter& canvas, const AppScreenState& state, double pixelsPerPoint,
-             Cache& cache) const;
+  // `pixelsPerPoint`: the device pixels one canvas point covers; `listeningShown` (0 to 1) how
+  // far the listening look has come in (the window without it shows beneath).
+  void paint(QPainter& canvas, const AppScreenState& state, double listeningShown,
+             double pixelsPerPoint, Cache& cache) const;
 };
 
 } // namespace orv

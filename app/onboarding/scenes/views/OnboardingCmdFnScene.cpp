@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 
 namespace orv {
 namespace {
@@ -52,6 +53,11 @@ void OnboardingCmdFnScene::onChange(const OnboardingCmdFnTimeline::State& before
                                     const OnboardingCmdFnTimeline::State& after,
                                     const std::optional<TimingCurve>& curve) {
   const TimePoint now = clock_.now();
+  if (before.listening != after.listening)
+    follow(listening_, after.listening,
+           curve ? std::optional(TimingCurve::easeOut(OnbAppScreen::listeningSeconds))
+                 : std::nullopt,
+           now);
   if (before.appIndex != after.appIndex || words_.ends.empty() || after.wordCount == 0) {
     WordEnds next = wordEndIndices(timeline_.currentMessage());
     if (before.appIndex != after.appIndex) {
@@ -73,14 +79,15 @@ void OnboardingCmdFnScene::onChange(const OnboardingCmdFnTimeline::State& before
 }
 
 bool OnboardingCmdFnScene::isAnimating(TimePoint now) const {
-  return !cmd_.isSettled(now) || !fn_.isSettled(now);
+  return !listening_.isSettled(now) || !cmd_.isSettled(now) || !fn_.isSettled(now);
 }
 
 void OnboardingCmdFnScene::paintContent(QPainter& canvas, TimePoint now, double pixelsPerPoint) {
   const auto& s = state();
   const auto& row = OnboardingCmdFnTimeline::row(s.appIndex);
   const OnbAppScreen window{row.window, &words_, s.wordCount, s.listening, s.sent};
-  window.paint(canvas, window.state(clock_.wallNow(), reduceMotion_), pixelsPerPoint, windowCache_);
+  window.paint(canvas, window.state(clock_.wallNow(), reduceMotion_),
+               std::clamp(listening_.value(now), 0.0, 1.0), pixelsPerPoint, windowCache_);
   // The key row: command, "+", fn, centred across the canvas.
   const QFont plusFont = Palette::font(14, QFont::DemiBold);
   const QString plus = tr("+");

@@ -46,7 +46,7 @@ private:
 
   WordEnds words_;
   int windowIdentity_ = 0;
-  AnimatedValue cmd_{0}, fn_{0};
+  AnimatedValue listening_{0}, cmd_{0}, fn_{0};
   OnboardingCmdFnTimeline timeline_;
 };
 

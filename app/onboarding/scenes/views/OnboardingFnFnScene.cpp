@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 
 namespace orv {
 namespace {
@@ -53,6 +54,11 @@ void OnboardingFnFnScene::onChange(const OnboardingFnFnTimeline::State& before,
                                    const OnboardingFnFnTimeline::State& after,
                                    const std::optional<TimingCurve>& curve) {
   const TimePoint now = clock_.now();
+  if (before.listening != after.listening)
+    follow(listening_, after.listening,
+           curve ? std::optional(TimingCurve::easeOut(OnbAppScreen::listeningSeconds))
+                 : std::nullopt,
+           now);
   if (before.fnDown != after.fnDown)
     follow(down_, after.fnDown, curve, now);
   if (before.fnLive != after.fnLive)
@@ -72,14 +78,15 @@ void OnboardingFnFnScene::onChange(const OnboardingFnFnTimeline::State& before,
 }
 
 bool OnboardingFnFnScene::isAnimating(TimePoint now) const {
-  return !down_.isSettled(now) || !live_.isSettled(now) || !label_.isSettled(now) ||
-         !hint_.isSettled(now);
+  return !listening_.isSettled(now) || !down_.isSettled(now) || !live_.isSettled(now) ||
+         !label_.isSettled(now) || !hint_.isSettled(now);
 }
 
 void OnboardingFnFnScene::paintContent(QPainter& canvas, TimePoint now, double pixelsPerPoint) {
   const auto& s = state();
   const OnbAppScreen window{AppScreenKind::gmail, &words_, s.wordCount, s.listening, false};
-  window.paint(canvas, window.state(clock_.wallNow(), reduceMotion_), pixelsPerPoint, windowCache_);
+  window.paint(canvas, window.state(clock_.wallNow(), reduceMotion_),
+               std::clamp(listening_.value(now), 0.0, 1.0), pixelsPerPoint, windowCache_);
   OnbHint{s.hintOn}.paint(canvas, hintY, std::clamp(hint_.value(now), 0.0, 1.0));
   const double labelOpacity = std::clamp(label_.value(now), 0.0, 1.0);
   if (labelOpacity > 0 && !labelText_.isEmpty()) {

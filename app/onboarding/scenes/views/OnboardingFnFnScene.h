@@ -45,7 +45,7 @@ private:
                 const std::optional<TimingCurve>& curve);
 
   WordEnds words_;
-  AnimatedValue down_{0}, live_{0}, label_{0}, hint_{0};
+  AnimatedValue listening_{0}, down_{0}, live_{0}, label_{0}, hint_{0};
   QString labelText_;
   OnboardingFnFnTimeline timeline_;
 };

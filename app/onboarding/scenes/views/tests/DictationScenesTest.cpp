@@ -426,8 +426,9 @@ TEST_F(DictationScenes, ContainerStepsDrawTheScenes) {
     advanceTo(start, shot.ms);
     QWidget* stage = view.stage();
     ASSERT_TRUE(stage);
-    // The step's entrance has long settled on the manual clock; let it go as its frame would.
-    if (auto* effect = dynamic_cast<OnboardingTransitionEffect*>(stage->graphicsEffect()))
+    // The step's entrances and exits have long settled on the manual clock; let them go as
+    // their frames would.
+    for (auto* effect : view.findChildren<OnboardingTransitionEffect*>())
       effect->tick();
     QApplication::processEvents();
     const QImage image = view.grab().toImage();
