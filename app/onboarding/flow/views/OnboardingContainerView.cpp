@@ -17,9 +17,12 @@
 #include "app/onboarding/flow/views/OnboardingStageCard.h"
 #include "app/onboarding/flow/views/OnboardingStreakPage.h"
 #include "app/onboarding/flow/views/OnboardingTransitionEffect.h"
+#include "app/onboarding/flow/views/OnboardingTryItPages.h"
 #include "app/onboarding/flow/views/PlacementDemoStage.h"
 #include "app/onboarding/flow/views/SpeedRaceStageView.h"
 #include "app/onboarding/flow/views/StreakStageView.h"
+#include "app/onboarding/scenes/views/OnboardingCmdFnScene.h"
+#include "app/onboarding/scenes/views/OnboardingFnFnScene.h"
 #include "app/onboarding/scenes/views/OnboardingIntelligenceColumn.h"
 #include "app/onboarding/scenes/views/OnboardingIntelligenceLeftScene.h"
 #include "app/shell/AppState.h"
@@ -363,6 +366,13 @@ QWidget* OnboardingContainerView::makeScene(OnboardingStep step) {
   case OnboardingStep::placement:
     scene = new PlacementDemoStage(env_.settings, env_.clock, env_.main);
     break;
+  case OnboardingStep::dictate:
+    scene = new OnboardingFnFnScene(env_.clock, env_.main);
+    break;
+  case OnboardingStep::app:
+    scene = new OnboardingCmdFnScene(
+        OnboardingContainerModel::displayName(account_->cleanFirstName()), env_.clock, env_.main);
+    break;
   case OnboardingStep::style:
     scene = new OnboardingIntelligenceLeftScene(
         model_->styleChoices(), OnboardingContainerModel::displayName(account_->cleanFirstName()),
@@ -388,6 +398,10 @@ QWidget* OnboardingContainerView::makePage(OnboardingStep step) {
     page = permsPage_ = new OnboardingPermsPage(*model_);
   else if (step == OnboardingStep::placement)
     page = new DictationPlacementChoiceCards(env_.settings);
+  else if (step == OnboardingStep::dictate)
+    page = OnboardingTryItPages::dictatePage();
+  else if (step == OnboardingStep::app)
+    page = OnboardingTryItPages::appPage();
   else if (step == OnboardingStep::style)
     page = new OnboardingIntelligenceColumn(model_->styleChoices(), env_.clock);
   else if (step == OnboardingStep::speed)
