@@ -1,7 +1,7 @@
 #include "app/notes/recording/views/CustomiseCard.h"
 
 #include "app/dictation/take/views/Palette.h"
-#include "app/dictation/take/views/SymbolGlyph.h"
+#include "app/notes/recording/views/OutputTypeSymbol.h"
 #include "app/shell/AppColor.h"
 
 #include <QFontMetricsF>
@@ -112,7 +112,7 @@ void CustomiseCard::paintEvent(QPaintEvent*) {
   iconPath.addRoundedRect(icon, 8, 8);
   if (!selected_) {
     p.fillPath(iconPath, colour(AppColor::surfaceTertiary, dark));
-    SymbolGlyph::draw(p, symbol_, icon, 16, QFont::Medium, colour(AppColor::accent, dark));
+    OutputTypeSymbol::draw(p, symbol_, icon, 16, colour(AppColor::accent, dark));
   } else {
     p.fillPath(iconPath, colour(AppColor::accent, dark));
     // A small spinner, scaled down, in place of the symbol.

@@ -2,11 +2,13 @@
 // "other.png" (no templates), "tradie-templates.png" (three templates), "busy.png" (after a tap)
 // and "dark.png".
 #include "app/notes/recording/TemplateManager.h"
+#include "app/notes/recording/views/CustomiseCard.h"
 #include "app/notes/recording/views/CustomiseSheet.h"
 #include "base/SettingsStore.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QGridLayout>
 #include <QPainter>
 #include <QPixmap>
 
@@ -78,6 +80,20 @@ int main(int argc, char** argv) {
     save(sheet, "tradie-templates.png");
     sheet.selectOutputType(OutputType::quoteFollowUp);
     save(sheet, "busy.png");
+  }
+  {
+    // Every output type's card, to look at the symbols.
+    QWidget grid;
+    grid.setFixedSize(7 * 130, 5 * 116);
+    auto* layout = new QGridLayout(&grid);
+    int i = 0;
+    for (OutputType type : allCases<OutputType>()) {
+      layout->addWidget(new CustomiseCard(std::string(symbolName(type)), displayName(type),
+                                          std::nullopt, CustomiseCard::BadgeStyle::role),
+                        i / 7, i % 7);
+      ++i;
+    }
+    save(grid, "all-types.png");
   }
   {
     QPalette p = QApplication::palette();

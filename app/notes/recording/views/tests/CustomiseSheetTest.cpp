@@ -4,6 +4,7 @@
 #include "app/dictation/testing/DictationTestSupport.h"
 #include "app/notes/recording/TemplateManager.h"
 #include "app/notes/recording/views/CustomiseCard.h"
+#include "app/notes/recording/views/OutputTypeSymbol.h"
 #include "base/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,9 @@ TEST_F(CustomiseSheetTest, TheRoleChoosesTheCardsAndTheirBadges) {
     EXPECT_FALSE(sheet->findChild<QLabel*>("templatesCaption"));
     EXPECT_FALSE(sheet->findChild<QWidget*>("templateRow"));
   }
+  // Every output type's symbol has an outline of its own, not the placeholder dot.
+  for (OutputType type : allCases<OutputType>())
+    EXPECT_TRUE(OutputTypeSymbol::isKnown(symbolName(type))) << symbolName(type);
 }
 
 TEST_F(CustomiseSheetTest, StoredTemplatesShowNewestFirstWithTheirCategories) {
