@@ -85,7 +85,7 @@ void RecordingReformatter::customise() {
 void RecordingReformatter::preProcessCustomisations() {
   if (!preProcessedResults_.empty())
     return;
-  const auto done = host_.doneState ? host_.doneState() : std::nullopt;
+  const auto done = doneState();
   const std::string transcript = done ? done->transcript : std::string();
   if (transcript.empty())
     return;
@@ -110,13 +110,17 @@ void RecordingReformatter::preProcessCustomisations() {
   changed.notify();
 }
 
+std::optional<RecordingReformatter::DoneState> RecordingReformatter::doneState() const {
+  return host_.doneState ? host_.doneState() : std::nullopt;
+}
+
 void RecordingReformatter::chooseOutputType(OutputType type) {
-  const auto done = host_.doneState ? host_.doneState() : std::nullopt;
+  const auto done = doneState();
   applyOutputType(type, done ? done->title : std::nullopt, done ? done->transcript : "");
 }
 
 void RecordingReformatter::chooseTemplate(const NoteTemplate& chosen) {
-  const auto done = host_.doneState ? host_.doneState() : std::nullopt;
+  const auto done = doneState();
   applyTemplate(chosen, done ? done->transcript : "", done ? done->title : std::nullopt);
 }
 

@@ -110,6 +110,8 @@ public:
   }
   const std::shared_ptr<Preparation>& preProcessingTask() const { return preProcessingTask_; }
   uint64_t recordingGeneration() const { return generation_; }
+  // The screen's done state, none in any other state.
+  std::optional<DoneState> doneState() const;
 
   // Told after any of the fields above changed.
   Signal<> changed;

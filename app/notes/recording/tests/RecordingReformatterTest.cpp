@@ -225,9 +225,9 @@ TEST_F(RecordingReformatterTest, OpeningAgainBeforeAnythingIsStoredStartsASecond
   server.script([](const RecordingServer::Recorded& r) { return byPocket(r); });
   finish(transcript);
   reformatter->customise();
-  ASSERT_TRUE(server.waitFor(5));
   const auto first = reformatter->preProcessingTask();
   // The first one's answers wait on the main executor: nothing is stored yet.
+  ASSERT_TRUE(waitUntil([this] { return clock.pendingTasks() >= 5; }));
   reformatter->customise();
   ASSERT_TRUE(server.waitFor(10));
   EXPECT_NE(reformatter->preProcessingTask(), first);

@@ -2,6 +2,7 @@
 
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
+#include "app/notes/recording/RecordingReformatter.h"
 #include "app/notes/recording/TemplateManager.h"
 #include "app/notes/recording/views/CustomiseCard.h"
 #include "app/shell/AppColor.h"
@@ -94,6 +95,16 @@ CustomiseSheet::CustomiseSheet(std::string transcript, std::function<void(Output
 
   templatesConnection_ = templateManager_.templatesChanged.connect([this] { layOutChoices(); });
   layOutChoices();
+}
+
+CustomiseSheet* CustomiseSheet::forRecording(RecordingReformatter& reformatter,
+                                             Environment environment, QWidget* parent) {
+  const auto done = reformatter.doneState();
+  return new CustomiseSheet(
+      done ? done->transcript : std::string(),
+      [&reformatter](OutputType type) { reformatter.chooseOutputType(type); },
+      [&reformatter](const NoteTemplate& chosen) { reformatter.chooseTemplate(chosen); },
+      [&reformatter] { reformatter.dismissCustomiseSheet(); }, environment, parent);
 }
 
 CustomiseSheet::~CustomiseSheet() {

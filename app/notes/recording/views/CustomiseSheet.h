@@ -18,6 +18,7 @@ class QVBoxLayout;
 namespace orv {
 
 class CustomiseCard;
+class RecordingReformatter;
 class SettingsStore;
 class TemplateManager;
 
@@ -42,6 +43,11 @@ public:
                  std::function<void()> onDismiss, Environment environment = {},
                  QWidget* parent = nullptr);
   ~CustomiseSheet() override;
+
+  // The sheet as the recording screen shows it: for the done state's transcript, choices going
+  // to the re-formatter with the done state's title and transcript, closing through it too.
+  static CustomiseSheet* forRecording(RecordingReformatter& reformatter,
+                                      Environment environment = {}, QWidget* parent = nullptr);
 
   void selectOutputType(OutputType type);
   void selectTemplate(const NoteTemplate& chosen);
