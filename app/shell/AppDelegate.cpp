@@ -36,7 +36,7 @@
 #include "app/shell/AppMeetingServices.h"
 #include "app/shell/DIContainer.h"
 #include "app/shell/FollowUpServices.h"
-#include "app/shell/NudgeCenter.h"
+#include "app/notices/NudgeCenter.h"
 #include "app/shell/TabProbe.h"
 #include "app/shell/hotkeys/MeetingNoteStep.h"
 #include "app/styles/PersonStyleStore.h"
