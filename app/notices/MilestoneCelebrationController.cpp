@@ -1,5 +1,8 @@
 #include "app/notices/MilestoneCelebrationController.h"
 
+#include "app/dictation/capture/AudioInputDeviceManager.h"
+#include "app/dictation/capture/DictationSoundPlayer.h"
+#include "app/notices/HeadphoneLikeOutput.h"
 #include "app/notices/MilestoneJournalEntry.h"
 #include "base/MainExecutor.h"
 #include "base/SettingsStore.h"
@@ -7,6 +10,24 @@
 #include <algorithm>
 
 namespace orv {
+
+MilestoneCelebrationController& MilestoneCelebrationController::shared() {
+  static MilestoneCelebrationController* controller = [] {
+    Environment e;
+    e.isHeadphoneLikeOutput = [] {
+      return isHeadphoneLikeOutput(AudioInputDeviceManager::shared().audioSystem());
+    };
+    e.playCue = [] {
+      // A running capture does not hold this cue back; the player's other conditions do.
+      auto& player = DictationSoundPlayer::shared();
+      const bool capturing = player.captureActive.exchange(false);
+      player.play(player.milestoneBuffer);
+      player.captureActive = capturing;
+    };
+    return new MilestoneCelebrationController(std::move(e));
+  }();
+  return *controller;
+}
 
 MilestoneCelebrationController::MilestoneCelebrationController()
     : MilestoneCelebrationController(Environment{}) {}

@@ -32,6 +32,9 @@ public:
   static constexpr double panelHeight = 118;
   static constexpr double stay = 2.65;
 
+  // The application's controller: the cue player's milestone cue on headphone-like outputs of
+  // the user's sound server. Its panel is attached by the views (`environment().showPanel`).
+  static MilestoneCelebrationController& shared();
   MilestoneCelebrationController();
   explicit MilestoneCelebrationController(Environment environment);
   ~MilestoneCelebrationController();
@@ -44,6 +47,7 @@ public:
   static ScreenRect panelFrame(const PanelAnchor& anchor);
 
   MilestoneCelebrationModel& model() { return model_; }
+  Environment& environment() { return env_; }
   bool isShowing() const { return model_.milestone.has_value(); }
 
 private:
