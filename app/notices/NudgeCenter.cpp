@@ -11,6 +11,8 @@
 #include "base/MainExecutor.h"
 #include "base/SettingsStore.h"
 #include "platform/autostart/LoginItem.h"
+#include "platform/screens/X11Screens.h"
+#include "platform/workspace/FrontWindowFullScreen.h"
 #include "platform/workspace/Workspace.h"
 
 #include <unicode/calendar.h>
@@ -20,6 +22,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <set>
 #include <unistd.h>
@@ -238,6 +241,13 @@ NudgeCenter::Environment NudgeCenter::standardEnvironment() {
   e.selectedUID = [] { return AudioInputDeviceManager::shared().selectedUID(); };
   e.observeDevices = [](std::function<void()> changed) {
     AudioInputDeviceManager::shared().observe(std::move(changed));
+  };
+  e.isFrontAppFullScreen = [] {
+    std::vector<std::pair<int, int>> sizes;
+    for (const auto& screen : X11Screens::shared().screens())
+      sizes.emplace_back(static_cast<int>(std::lround(screen.frame.width)),
+                         static_cast<int>(std::lround(screen.frame.height)));
+    return isFrontWindowFullScreen(nullptr, static_cast<int>(::getpid()), sizes);
   };
   e.observeSharedWorkspace = true;
   return e;
