@@ -4,6 +4,7 @@
 #include "app/notices/WordCount.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
+#include "platform/workspace/DesktopSettingsPages.h"
 #include "platform/workspace/ScriptedWorkspace.h"
 
 #include <gtest/gtest.h>
@@ -254,6 +255,11 @@ TEST_F(NudgeCenterTest, MicrophonesComingAndGoing) {
   plug({});
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[2].title, "No microphone found");
+  // Its "Sound" button opens the desktop's sound settings with a fixed command line.
+  const auto* sound = std::get_if<PillNudgeAction::OpenURL>(&shown[2].action.value);
+  ASSERT_TRUE(sound);
+  EXPECT_EQ(desktopSettingsCommand(sound->url),
+            (std::vector<std::string>{"gnome-control-center", "sound"}));
   plug({mic("bt-2", "Buds", true)});
   plug({});
   EXPECT_EQ(shown.size(), 4u);
