@@ -381,6 +381,17 @@ TEST_F(NudgeCenterTest, DictatedWordsKeepTheCountersAndReachMilestones) {
 
 TEST_F(NudgeCenterTest, TheClockOffersRemindersAndTheFridaySummary) {
   auto centre = makeCentre();
+  onboarded = false; // the summary does not wait for setup
+  // A Friday that already had another nudge skips that week's summary.
+  clock.setWallNow(nudgeInstant(-7, 9));
+  centre->recordDictatedWords(wordsText(20));
+  centre->present(NudgeCenter::nudge(PillNudgeKind::holdFn), false);
+  clock.setWallNow(nudgeInstant(-7, 17));
+  centre->evaluate();
+  clock.setWallNow(nudgeInstant(-6, 17)); // Saturday
+  centre->evaluate();
+  EXPECT_EQ(titles(), std::vector<std::string>{"Hold Fn and talk"});
+  shown.clear();
   // Friday before 16:00: nothing; from 16:00 the week's words.
   clock.setWallNow(nudgeInstant(0, 9));
   centre->recordDictatedWords(wordsText(130));
