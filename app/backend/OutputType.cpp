@@ -79,4 +79,80 @@ std::string displayName(OutputType type) {
   return {};
 }
 
+std::string_view symbolName(OutputType type) {
+  switch (type) {
+  case OutputType::appraisalSummary:
+    return "doc.text.magnifyingglass";
+  case OutputType::openHomeReport:
+    return "house.fill"; // ours: a house, like the other open-home kinds
+  case OutputType::listingDescription:
+    return "text.document.fill";
+  case OutputType::propertyFollowUp:
+    return "envelope.fill";
+  case OutputType::prospectFollowUp:
+    return "person.crop.circle.badge.checkmark";
+  case OutputType::callSummary:
+    return "phone.fill";
+  case OutputType::dealUpdate:
+    return "chart.line.uptrend.xyaxis";
+  case OutputType::jobSiteLog:
+    return "wrench.and.screwdriver.fill";
+  case OutputType::quoteFollowUp:
+    return "dollarsign.circle.fill";
+  case OutputType::contentBrief:
+    return "doc.richtext.fill";
+  case OutputType::campaignDebrief:
+    return "flag.fill";
+  case OutputType::caseNote:
+    return "folder.fill";
+  case OutputType::clientAdviceSummary:
+    return "text.book.closed.fill";
+  case OutputType::consultingDebrief:
+    return "person.2.fill";
+  case OutputType::workshopRecap:
+    return "rectangle.inset.filled.and.person.filled";
+  case OutputType::executiveBrief:
+    return "briefcase.fill";
+  case OutputType::boardUpdate:
+    return "building.columns.fill";
+  case OutputType::drivingNotes:
+    return "car.fill";
+  case OutputType::openHomeDebrief:
+    return "door.left.hand.open";
+  case OutputType::listingCopy:
+    return "doc.text.fill";
+  case OutputType::complianceCheck:
+    return "checkmark.shield.fill";
+  case OutputType::email:
+    return "envelope.fill";
+  case OutputType::calendarEvent:
+    return "calendar";
+  case OutputType::meetingMinutes:
+    return "person.3.fill";
+  case OutputType::quickList:
+    return "list.bullet";
+  case OutputType::taskReminder:
+    return "bell.fill";
+  case OutputType::cleanNote:
+    return "doc.text.fill";
+  case OutputType::clientNote:
+    return "note.text";
+  case OutputType::showingNote:
+    return "house.circle";
+  case OutputType::dealNote:
+    return "chart.line.uptrend.xyaxis";
+  case OutputType::quoteEstimate:
+    return "dollarsign.circle.fill";
+  case OutputType::fileNote:
+    return "doc.text.magnifyingglass";
+  case OutputType::campaignBrief:
+    return "megaphone.fill";
+  case OutputType::projectUpdate:
+    return "arrow.triangle.2.circlepath";
+  case OutputType::crmNote:
+    return "person.text.rectangle";
+  }
+  return {};
+}
+
 } // namespace orv

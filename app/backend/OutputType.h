@@ -100,4 +100,7 @@ inline std::string_view id(OutputType type) {
 // quoteEstimate: not derived from the raw value).
 std::string displayName(OutputType type);
 
+// The name of the symbol drawn for the type (a few are shared by two types).
+std::string_view symbolName(OutputType type);
+
 } // namespace orv

@@ -31,12 +31,13 @@
 #include "app/meetings/detection/GoogleMeetRecordingCoordinator.h"
 #include "app/meetings/detection/MeetingTraceLog.h"
 #include "app/notices/DictationGateNoticeController.h"
+#include "app/notices/MilestoneCelebrationController.h"
+#include "app/notices/NudgeCenter.h"
 #include "app/notices/PillPromptController.h"
 #include "app/shell/AppMeetingCoordinator.h"
 #include "app/shell/AppMeetingServices.h"
 #include "app/shell/DIContainer.h"
 #include "app/shell/FollowUpServices.h"
-#include "app/shell/NudgeCenter.h"
 #include "app/shell/TabProbe.h"
 #include "app/shell/hotkeys/MeetingNoteStep.h"
 #include "app/styles/PersonStyleStore.h"
@@ -297,6 +298,10 @@ std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
     };
   }
   environment.nudges = env_.nudges;
+  environment.celebrateMilestone = [](int milestoneSeconds, const PanelAnchor& anchor) {
+    if (auto milestone = Milestones::highestReached(milestoneSeconds))
+      MilestoneCelebrationController::shared().celebrate(*milestone, anchor);
+  };
   environment.undoKeys = &undoKeys_;
   environment.notes = parts.notes.get();
   environment.trace = &TraceLog::shared();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/AudioCapture.h"
+#include "platform/audio/AudioOutputDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSourceOutput.h"
 #include "platform/audio/SampleBuffer.h"
@@ -61,6 +62,8 @@ public:
   // System audio: the monitor source of the server's default output; nothing when there is no
   // default output or the server is unreachable.
   virtual std::optional<AudioSource> defaultOutputMonitor() = 0;
+  // The server's default output; nothing when there is none or the server is unreachable.
+  virtual std::optional<AudioOutputDevice> defaultOutputDevice() { return std::nullopt; }
   // Starts capturing a monitor source (only monitors are taken); `ended` runs on the capture
   // thread when the stream ends by itself, never after stop(). Buffers of either kind of capture
   // carry their host time where the server's timing allows.

@@ -203,6 +203,55 @@ std::optional<AudioSource> PulseAudioSystem::defaultOutputMonitor() {
   return source(monitorName);
 }
 
+std::optional<AudioOutputDevice> PulseAudioSystem::defaultOutputDevice() {
+  LoopLock lock(loop_);
+  if (!ensureConnected())
+    return std::nullopt;
+  auto sink = defaultName(true);
+  if (!sink)
+    return std::nullopt;
+  struct Query {
+    pa_threaded_mainloop* loop;
+    std::optional<AudioOutputDevice> found;
+  } query{loop_, {}};
+  pa_operation* op = pa_context_get_sink_info_by_name(
+      context_, sink->c_str(),
+      [](pa_context*, const pa_sink_info* info, int eol, void* userdata) {
+        auto* q = static_cast<Query*>(userdata);
+        if (!eol && info) {
+          AudioOutputDevice device;
+          device.name = info->name ? info->name : "";
+          if (const char* bus = pa_proplist_gets(info->proplist, PA_PROP_DEVICE_BUS))
+            device.bus = bus;
+          if (info->active_port) {
+            switch (info->active_port->type) {
+            case PA_DEVICE_PORT_TYPE_HEADPHONES:
+              device.activePortType = "headphones";
+              break;
+            case PA_DEVICE_PORT_TYPE_HEADSET:
+              device.activePortType = "headset";
+              break;
+            case PA_DEVICE_PORT_TYPE_SPEAKER:
+              device.activePortType = "speaker";
+              break;
+            case PA_DEVICE_PORT_TYPE_HDMI:
+              device.activePortType = "hdmi";
+              break;
+            default:
+              device.activePortType = "other";
+              break;
+            }
+          }
+          q->found = std::move(device);
+        }
+        if (eol)
+          pa_threaded_mainloop_signal(q->loop, 0);
+      },
+      &query);
+  pulse::waitForOperation(loop_, context_, op, pulse::kOperationTimeout);
+  return query.found;
+}
+
 std::optional<AudioSource> PulseAudioSystem::source(const std::string& name) {
   if (name.empty())
     return std::nullopt;

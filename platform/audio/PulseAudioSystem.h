@@ -36,6 +36,7 @@ public:
   std::unique_ptr<AudioCapture> startCapture(const AudioSource& source, BufferHandler handler,
                                              AudioSystemFailure* failure = nullptr) override;
   std::optional<AudioSource> defaultOutputMonitor() override;
+  std::optional<AudioOutputDevice> defaultOutputDevice() override;
   std::unique_ptr<AudioCapture> startMonitorCapture(const AudioSource& monitor,
                                                     BufferHandler handler, EndHandler ended,
                                                     AudioSystemFailure* failure = nullptr) override;

@@ -25,6 +25,9 @@ public:
   void fireChange();
   // The monitor that defaultOutputMonitor() answers (nothing: no default output).
   void setDefaultOutputMonitor(std::optional<AudioSource> monitor);
+  // The output that defaultOutputDevice() answers.
+  std::optional<AudioOutputDevice> outputDevice;
+  std::optional<AudioOutputDevice> defaultOutputDevice() override { return outputDevice; }
 
   // Feeds interleaved float samples into every running capture of `sourceName` (all running
   // captures when empty), in the source's format, with `hostTime` as the buffers' host time.

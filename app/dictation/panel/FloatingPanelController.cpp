@@ -251,8 +251,17 @@ void FloatingPanelController::noteRecordingTime(double seconds) {
   if (!reached || firedMilestones_.count(*reached) || !env_.panel.hasAnchor())
     return;
   firedMilestones_.insert(*reached);
-  if (!deferredMilestone_ || int(*deferredMilestone_) < int(*reached))
+  if (!deferredMilestone_ || int(*deferredMilestone_) < int(*reached)) {
     deferredMilestone_ = reached;
+    deferredAnchor_ = env_.panel.anchor();
+  }
+}
+
+void FloatingPanelController::celebrateDeferredMilestone() {
+  if (deferredMilestone_ && deferredAnchor_ && env_.celebrateMilestone)
+    env_.celebrateMilestone(int(*deferredMilestone_), *deferredAnchor_);
+  deferredMilestone_.reset();
+  deferredAnchor_.reset();
 }
 
 void FloatingPanelController::dropWatches() {
@@ -364,7 +373,7 @@ void FloatingPanelController::finished(const RecordingResult& recording, bool pa
     pendingTranscript_ = text;
     viewModel.finalTranscript = text;
     viewModel.state = FloatingPanelState::reviewing;
-    deferredMilestone_.reset(); // celebrated by the notices once they exist
+    celebrateDeferredMilestone();
   }
   if (matchApp_ && delivered && env_.styleDraft) {
     decideStyle(result.transcript, text);
@@ -424,7 +433,7 @@ void FloatingPanelController::deliver(const std::string& text,
     env_.moments->checkStreak();
   viewModel.state = FloatingPanelState::done;
   deliveredText_ = text;
-  deferredMilestone_.reset(); // celebrated by the notices once they exist
+  celebrateDeferredMilestone();
   if (matchApp_)
     rememberDeliveredElement(text);
   if (env_.panel.usesNotch())

@@ -12,6 +12,7 @@
 #include "app/dictation/panel/UndoKeyMonitors.h"
 #include "app/dictation/panel/UndoableTake.h"
 #include "app/dictation/take/FloatingPanelViewModel.h"
+#include "app/dictation/take/PanelAnchor.h"
 #include "app/dictation/text/StylerDraft.h"
 #include "app/dictation/transcription/DictationTimeline.h"
 #include "app/meetings/actions/MeetingActionExtractor.h"
@@ -98,6 +99,8 @@ public:
     virtual void show(FloatingPanelViewModel& model) = 0;
     virtual bool isVisible() const = 0;
     virtual bool hasAnchor() const = 0;
+    // Where the panel sits, when known.
+    virtual std::optional<PanelAnchor> anchor() const { return std::nullopt; }
     virtual void reframeStandard() = 0; // 520 x 260 at the anchor
     virtual void releaseKeyboard() = 0;
     virtual void fadeOut(std::function<void()> closed) = 0;
@@ -166,6 +169,9 @@ public:
     // Where the destination is followed during a take; absent: the shared workspace.
     Workspace* workspace = nullptr;
     DictationFocusTracker::HostLookup browserHost; // absent: no browser host is known
+    // Celebrates the highest recording milestone (its seconds) of a take whose text was
+    // delivered or put up for review; absent: nothing is celebrated.
+    std::function<void(int milestoneSeconds, const PanelAnchor& anchor)> celebrateMilestone;
     // The streak, not-you and teach moments after a take.
     TakeMoments* moments = nullptr;
     // The follow-up actions in a take's transcript; `done` may run on any thread. Absent: the
@@ -335,6 +341,8 @@ private:
   void saveTake(const RecordingResult& recording, const TranscriptionResult& result,
                 bool delivered);
   void noteRecordingTime(double seconds);
+  // The take's text was handled: its highest milestone is celebrated.
+  void celebrateDeferredMilestone();
   template <class F> std::function<void()> weakly(F f);
   struct DraftRun;
   struct DraftTrace;
@@ -366,6 +374,7 @@ private:
   std::optional<int> maxDurationToken_, milestoneToken_;
   std::set<RecordingMilestone> firedMilestones_;
   std::optional<RecordingMilestone> deferredMilestone_;
+  std::optional<PanelAnchor> deferredAnchor_;
   bool finishing_ = false;
   std::optional<std::string> pendingTranscript_;
   std::optional<NoteSourceContext> recordingSource_;

@@ -1,7 +1,7 @@
 #include "app/shell/AppDelegate.h"
 #include "app/meetings/detection/GoogleMeetRecordingCoordinator.h"
 #include "app/shell/AppMeetingPrompt.h"
-#include "app/shell/NudgeCenter.h"
+#include "app/notices/NudgeCenter.h"
 #include "app/shell/hotkeys/tests/CountingLivePanel.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"

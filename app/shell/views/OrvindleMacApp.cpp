@@ -11,6 +11,7 @@
 #include "app/notices/NoticeActions.h"
 #include "app/notices/PillNudgeController.h"
 #include "app/notices/PillPromptController.h"
+#include "app/notices/views/MilestonePanel.h"
 #include "app/notices/views/NoticeCardWindow.h"
 #include "app/notices/views/PromptCardWindow.h"
 #include "app/onboarding/flow/DictationPlacement.h"
@@ -80,6 +81,7 @@ void showNoticesOnTheDesktop() {
   prompt.screens = &X11Screens::shared();
   prompt.makePanel = PromptCardWindow::factory(main, clock, reduceMotion);
   PillPromptController::shared().configure(std::move(prompt));
+  MilestonePanel::attach(MilestoneCelebrationController::shared(), clock, reduceMotion);
 }
 
 // The meeting prompt hangs from the notch; the setup status is a message box.

@@ -1,6 +1,7 @@
 // The X11 workspace under a private Xvfb with openbox and a few test windows.
 #include <gtest/gtest.h> // before Xlib, whose macros clash with it
 
+#include "platform/workspace/FrontWindowFullScreen.h"
 #include "platform/workspace/X11Workspace.h"
 #include "platform/workspace/tests/support/OpenboxDesktop.h"
 
@@ -131,7 +132,7 @@ TEST_F(X11WorkspaceTest, RunningApplicationsAreOnePerIdentityAndRegularOnTheTask
   ASSERT_TRUE(ws);
   auto first = open("acme-notes", "Acme-notes");
   ASSERT_TRUE(bringToFront(*ws, first)); // the window manager is managing windows now
-  open("acme-notes", "Acme-notes"); // a second window of the same application
+  open("acme-notes", "Acme-notes");      // a second window of the same application
   auto hidden = open("helper", "Helper", "skip-taskbar");
   // A window of this process: reported with our process, which callers leave out.
   Display* own = XOpenDisplay(nullptr);
@@ -174,4 +175,22 @@ TEST_F(X11WorkspaceTest, RunningApplicationsAreOnePerIdentityAndRegularOnTheTask
   EXPECT_EQ(hiddenSeen, 1);
   EXPECT_EQ(ownSeen, 1);
   XCloseDisplay(own);
+}
+
+TEST_F(X11WorkspaceTest, AFrontWindowCoveringAScreenIsFullScreen) {
+  auto ws = X11Workspace::connect();
+  ASSERT_TRUE(ws);
+  const std::vector<std::pair<int, int>> screen{{640, 480}};
+  auto plain = open("acme-notes", "Acme-notes");
+  ASSERT_TRUE(bringToFront(*ws, plain));
+  EXPECT_FALSE(isFrontWindowFullScreen(nullptr, 0, screen));
+  // The size of another screen is enough; the window's own process never counts.
+  EXPECT_TRUE(isFrontWindowFullScreen(nullptr, 0, {{640, 480}, {200, 100}}));
+  EXPECT_FALSE(isFrontWindowFullScreen(nullptr, plain.pid, {{200, 100}}));
+
+  auto full = open("player", "Player", "fullscreen");
+  ASSERT_TRUE(bringToFront(*ws, full));
+  EXPECT_TRUE(waitFor([&] { return isFrontWindowFullScreen(nullptr, 0, screen); }));
+  EXPECT_TRUE(isFrontWindowFullScreen(nullptr, 0, {}));
+  EXPECT_FALSE(isFrontWindowFullScreen(":999", 0, screen));
 }

@@ -120,6 +120,9 @@ public:
   void show(FloatingPanelViewModel&) override { visible = true; }
   bool isVisible() const override { return visible; }
   bool hasAnchor() const override { return anchored; }
+  std::optional<PanelAnchor> anchor() const override {
+    return anchored ? std::optional(placed) : std::nullopt;
+  }
   void reframeStandard() override { trace.push_back("panel.reframe"); }
   void releaseKeyboard() override { keys = nullptr; }
   bool takeKeyboard(std::function<bool(uint16_t)> onKeyDown) override {
@@ -127,6 +130,7 @@ public:
     return true;
   }
   bool usesNotch() const override { return notch; }
+  PanelAnchor placed{700, 80, {0, 40, 1440, 836}};
   void fadeOut(std::function<void()> closed) override {
     visible = false;
     closed();
@@ -435,6 +439,41 @@ TEST_F(FloatingPanelControllerTest, OnlyTheHighestMilestoneIsDeferred) {
   began();
   recorder.time(400);
   EXPECT_EQ(controller->deferredMilestone(), std::nullopt);
+}
+
+TEST_F(FloatingPanelControllerTest, AHandledTakeCelebratesItsHighestMilestoneWithItsAnchor) {
+  std::vector<std::pair<int, PanelAnchor>> celebrated;
+  for (bool cancelled : {false, true}) {
+    SCOPED_TRACE(cancelled ? "cancelled" : "delivered");
+    Controller::Environment e{clock,
+                              settings,
+                              *player,
+                              recorder,
+                              transcriber,
+                              panel,
+                              delivery,
+                              [] {
+                                return std::optional(
+                                    NoteSourceContext{"Notes", std::nullopt, std::nullopt}); }};
+    e.celebrateMilestone = [&](int seconds, const PanelAnchor& anchor) {
+      celebrated.emplace_back(seconds, anchor);
+    };
+    controller = std::make_shared<Controller>(e);
+    show();
+    began();
+    for (double s : {61.0, 241.0})
+      recorder.time(s);
+    controller->stopRecording(true);
+    captured(-20);
+    if (cancelled)
+      controller->cancelTake();
+    else
+      text("four minutes of words");
+    clock.runPending();
+  }
+  ASSERT_EQ(celebrated.size(), 1u);
+  EXPECT_EQ(celebrated[0].first, 180);
+  EXPECT_EQ(celebrated[0].second, panel.placed);
 }
 
 TEST_F(FloatingPanelControllerTest, AutoCopyOffKeepsCancelledTextOffThePasteboard) {

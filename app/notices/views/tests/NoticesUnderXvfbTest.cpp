@@ -8,8 +8,11 @@
 #include "app/notch/views/NotchMomentPanel.h"
 #include "app/notch/views/NotchPanel.h"
 #include "app/notices/DictationGateNoticeController.h"
+#include "app/notices/MilestoneCelebrationController.h"
 #include "app/notices/PillNudgeController.h"
 #include "app/notices/PillPromptController.h"
+#include "app/notices/views/MilestoneCelebrationView.h"
+#include "app/notices/views/MilestonePanel.h"
 #include "app/notices/views/NoticeCardWindow.h"
 #include "app/notices/views/PillPromptView.h"
 #include "app/notices/views/PromptCardWindow.h"
@@ -19,8 +22,10 @@
 #include "base/SettingsStore.h"
 #include "platform/screens/X11Screens.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 
@@ -201,6 +206,53 @@ TEST_F(NoticesUnderXvfb, VerificationCardTakesTypedDigits) {
   XTestFakeKeyEvent(x, enter, False, 0);
   XFlush(x);
   EXPECT_TRUE(noticesWaitFor([&] { return codes == std::vector<std::string>{"123456"}; }));
+}
+
+TEST_F(NoticesUnderXvfb, TheCelebrationLetsEveryClickThroughAndGoesAfterItsStay) {
+  SettingsStore settings(testing::XvfbSession::home() / "milestone-settings.json");
+  MilestoneCelebrationController::Environment environment;
+  environment.settings = &settings;
+  environment.clock = &clock_;
+  environment.main = &clock_;
+  MilestoneCelebrationController controller(environment);
+  MilestonePanel::attach(controller, clock_, [] { return false; });
+
+  const Screen right = screens_->screens()[1];
+  const PanelAnchor anchor{right.visibleFrame.x + 480, right.visibleFrame.y + 200,
+                           right.visibleFrame};
+  controller.celebrate(RecordingMilestone::three, anchor);
+  QWidget* panel = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowTitle() == "Orvindle recording milestone")
+      panel = w;
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(noticesWaitFor([&] { return viewable(panel); }));
+  run(0.6);
+  noticesScreenshot("milestone");
+  if (const char* folder = std::getenv("ORV_NOTICES_SCREENSHOTS"); folder && *folder) {
+    // The card alone at a few moments of its animation, on a light backdrop.
+    for (double p : {0.05, 0.2, 0.4, 0.7, 0.95}) {
+      QImage image(328, 118, QImage::Format_ARGB32);
+      image.fill(QColor(0xF2, 0xF2, 0xF2));
+      QPainter painter(&image);
+      auto* view = panel->findChild<MilestoneCelebrationView*>();
+      view->paintAt(painter, p, false);
+      painter.end();
+      image.save(QString(folder) + "/milestone-" + QString::number(int(p * 100)) + ".png");
+    }
+  }
+  const QRect frame = panel->geometry();
+  EXPECT_EQ(frame.size(), QSize(328, 118));
+
+  // A click on the card itself reaches the window below.
+  behind_.click(frame.center().x(), frame.center().y());
+  EXPECT_TRUE(behind_.got(ButtonPress, 1000));
+
+  run(1.9); // 2.5 s in: still there
+  EXPECT_TRUE(viewable(panel));
+  run(0.25);
+  EXPECT_TRUE(noticesWaitFor([&] { return !viewable(panel); }));
+  EXPECT_FALSE(controller.isShowing());
 }
 
 } // namespace orv

@@ -9,9 +9,9 @@
 namespace orv::testing {
 
 // Creates and maps a window with this WM_CLASS, title and _NET_WM_PID (this process), asking to
-// be left off the taskbar when `skipTaskbar`; its id.
+// be left off the taskbar when `skipTaskbar` and to fill the screen when `fullScreen`; its id.
 inline ::Window mapTestWindow(Display* d, const char* instance, const char* cls, const char* title,
-                              bool skipTaskbar = false) {
+                              bool skipTaskbar = false, bool fullScreen = false) {
   ::Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 10, 10, 200, 100, 0, 0, 0xffffff);
   XClassHint hint{const_cast<char*>(instance), const_cast<char*>(cls)};
   XSetClassHint(d, w, &hint);
@@ -23,6 +23,11 @@ inline ::Window mapTestWindow(Display* d, const char* instance, const char* cls,
     Atom skip = XInternAtom(d, "_NET_WM_STATE_SKIP_TASKBAR", False);
     XChangeProperty(d, w, XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&skip), 1);
+  }
+  if (fullScreen) {
+    Atom full = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(d, w, XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&full), 1);
   }
   XSelectInput(d, w, StructureNotifyMask);
   XMapWindow(d, w);

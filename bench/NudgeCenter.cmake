@@ -1,0 +1,5 @@
+if(TARGET orv_app_notices)
+  find_package(X11 REQUIRED)
+  add_executable(bench_nudge_center ${CMAKE_CURRENT_LIST_DIR}/NudgeCenterBench.cpp)
+  target_link_libraries(bench_nudge_center PRIVATE orv_app_notices X11::X11 benchmark::benchmark)
+endif()
