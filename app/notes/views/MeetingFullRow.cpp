@@ -1,5 +1,7 @@
 #include "app/notes/views/MeetingFullRow.h"
 
+#include "app/dictation/take/views/ColorDot.h"
+
 #include "app/meetings/MeetingSpeakerColor.h"
 #include "app/notes/views/MeetingDocumentStyle.h"
 #include "app/notes/views/MeetingSpeakerName.h"
@@ -16,22 +18,6 @@ namespace {
 constexpr int timestampWidth = 42;
 constexpr int columnGap = 10;
 constexpr int rowPad = 7;
-
-// The side's 7 pt dot; its bottom sits about on the name's baseline.
-class SideDot : public QWidget {
-public:
-  SideDot(int height, QWidget* parent) : QWidget(parent) { setFixedSize(7, height); }
-  QColor color;
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawEllipse(QRectF(0, height() - 7, 7, 7));
-  }
-};
 
 QLabel* textLabel(QWidget* parent) {
   auto* label = new QLabel(parent);
@@ -68,7 +54,7 @@ MeetingFullRow::MeetingFullRow(const MeetingSpeakerContext& context, QWidget* ti
 
   auto* speaker = new QHBoxLayout;
   speaker->setSpacing(6);
-  dot_ = new SideDot(1 + name.ascent() + 1, this); // its bottom 1 pt below the baseline
+  dot_ = new ColorDot(7, 1 + name.ascent() + 1, this); // its bottom 1 pt below the baseline
   name_ = new MeetingSpeakerName(context, tipLayer, this);
   plainSpeaker_ = textLabel(this);
   setLook(plainSpeaker_, MeetingDocumentStyle::font(13, QFont::DemiBold),
@@ -105,8 +91,8 @@ void MeetingFullRow::show(const MeetingParagraph& paragraph) {
   plainSpeaker_->setVisible(hasSpeaker && !sided);
   plainSpeaker_->setText(QString::fromStdString(paragraph.speaker.value_or("")));
   if (sided) {
-    static_cast<SideDot*>(dot_)->color =
-        meetingSpeakerColor(paragraph.side == MeetingParagraph::Side::you, 1);
+    static_cast<ColorDot*>(dot_)->setColor(
+        meetingSpeakerColor(paragraph.side == MeetingParagraph::Side::you, 1));
     name_->show(paragraph.side, key(), MeetingDocumentStyle::font(13, QFont::DemiBold),
                 MeetingDocumentStyle::textPrimary(), paragraph.speaker);
   }

@@ -1,5 +1,7 @@
 #include "app/meetings/panel/views/MeetingPanelView.h"
 
+#include "app/dictation/take/views/ColorDot.h"
+
 #include "app/meetings/MeetingLiveModel.h"
 #include "app/meetings/panel/views/MeetingActionsSection.h"
 #include "app/meetings/panel/views/MeetingAnalysisStepsView.h"
@@ -81,22 +83,6 @@ protected:
     p.setFont(font());
     p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
                fontMetrics().elidedText(text(), Qt::ElideRight, width()));
-  }
-};
-
-// A filled circle of one colour.
-class Dot : public QWidget {
-public:
-  explicit Dot(double side) { setFixedSize(int(side), int(side)); }
-  QColor color;
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawEllipse(QRectF(rect()));
   }
 };
 
@@ -240,7 +226,7 @@ QWidget* MeetingPanelView::buildHeader() {
   auto* badgeRow = new QHBoxLayout(badge);
   badgeRow->setContentsMargins(8, 4, 8, 4);
   badgeRow->setSpacing(4);
-  badgeDot_ = new Dot(6);
+  badgeDot_ = new ColorDot(6);
   badgeRow->addWidget(badgeDot_);
   badge_ = Style::label("", 11, Style::textSecondary());
   badgeRow->addWidget(badge_);
@@ -359,11 +345,10 @@ void MeetingPanelView::refreshHeader() {
   stop_->setVisible(MeetingPanelHeader::showsStop(phase));
   const auto status = m.backendStatus.get();
   badge_->setText(QString::fromStdString(MeetingPanelHeader::badgeText(status)));
-  auto* dot = static_cast<Dot*>(badgeDot_);
-  dot->color = status == MeetingBackendStatus::live      ? Style::green()
-               : status == MeetingBackendStatus::delayed ? Style::amber()
-                                                         : Style::textFaint();
-  dot->update();
+  static_cast<ColorDot*>(badgeDot_)->setColor(status == MeetingBackendStatus::live ? Style::green()
+                                              : status == MeetingBackendStatus::delayed
+                                                  ? Style::amber()
+                                                  : Style::textFaint());
   tick();
 }
 

@@ -1,5 +1,7 @@
 #include "app/meetings/panel/views/MeetingTranscriptSection.h"
 
+#include "app/dictation/take/views/ColorDot.h"
+
 #include "app/meetings/MeetingLiveModel.h"
 #include "app/meetings/panel/views/MeetingPanelStyle.h"
 #include "app/meetings/panel/views/MeetingSpeakerRenamePopover.h"
@@ -27,22 +29,6 @@ constexpr int transcriptAnchorHeight = 1;
 // Cards are built this far above and below the visible part (at least a screen).
 constexpr int transcriptBuildMargin = 400;
 
-// The current speaker's 6 pt dot in the header chip.
-class TranscriptChipDot : public QWidget {
-public:
-  explicit TranscriptChipDot(QWidget* parent) : QWidget(parent) { setFixedSize(6, 6); }
-  QColor color;
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawEllipse(QRectF(rect()));
-  }
-};
-
 } // namespace
 
 MeetingTranscriptSection::MeetingTranscriptSection(std::shared_ptr<MeetingLiveModel> model,
@@ -60,7 +46,7 @@ MeetingTranscriptSection::MeetingTranscriptSection(std::shared_ptr<MeetingLiveMo
   header->setSpacing(6);
   header->addWidget(MeetingPanelStyle::heading("TRANSCRIPT"));
   header->addStretch(1);
-  chipDot_ = new TranscriptChipDot(this);
+  chipDot_ = new ColorDot(6, 0, this);
   chipLabel_ = MeetingPanelStyle::label({}, 11, MeetingPanelStyle::textSecondary(), QFont::Medium);
   header->addWidget(chipDot_);
   header->addWidget(chipLabel_);
@@ -170,10 +156,9 @@ void MeetingTranscriptSection::refresh() {
   chipDot_->setVisible(current.has_value());
   if (current) {
     chipLabel_->setText(QString::fromStdString(*current));
-    static_cast<TranscriptChipDot*>(chipDot_)->color =
+    static_cast<ColorDot*>(chipDot_)->setColor(
         MeetingTranscriptSectionModel::speakerColor(*model_, model_->currentSpeakerID.get())
-            .value_or(MeetingPanelStyle::textFaint());
-    chipDot_->update();
+            .value_or(MeetingPanelStyle::textFaint()));
   }
   if (!model_)
     return;
