@@ -6,10 +6,11 @@
 namespace orv {
 
 std::optional<std::vector<std::string>> desktopSettingsCommand(const std::string& address) {
-  static const std::array<std::pair<const char*, const char*>, 2> pages{{
+  static const std::array<std::pair<const char*, const char*>, 3> pages{{
       {"x-apple.systempreferences:com.apple.Keyboard-Settings.extension", "keyboard"},
       {"x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility",
        "universal-access"},
+      {"x-apple.systempreferences:com.apple.preference.notifications", "notifications"},
   }};
   for (const auto& [known, panel] : pages)
     if (address == known)
