@@ -2,6 +2,7 @@
 
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/transcription/CustomDictionaryService.h"
+#include "app/settings/views/SettingsGlyph.h"
 #include "app/settings/views/SettingsView.h"
 #include "base/Crypto.h"
 #include "base/UnicodeText.h"
@@ -30,6 +31,26 @@ QPushButton* plainButton(const QString& text, QWidget* parent) {
   auto* b = new QPushButton(text, parent);
   b->setFlat(true);
   b->setCursor(Qt::PointingHandCursor);
+  return b;
+}
+
+// A button showing one symbol (and an optional text after it).
+QPushButton* glyphButton(const std::string& symbol, double points, const PaletteColor& tint,
+                         const std::string& text, double textPoints, QWidget* parent) {
+  auto* b = new QPushButton(parent);
+  b->setFlat(true);
+  b->setCursor(Qt::PointingHandCursor);
+  b->setStyleSheet("border: none; background: transparent;");
+  auto* row = new QHBoxLayout(b);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(text.empty() ? 0 : 6);
+  row->addWidget(new SettingsGlyph(symbol, points, tint, b));
+  if (!text.empty()) {
+    auto* label = SettingsView::textLabel(text, textPoints, QFont::Normal, tint, b);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(label);
+  }
+  b->setMinimumSize(row->sizeHint());
   return b;
 }
 
@@ -221,7 +242,7 @@ QWidget* CustomDictionaryView::correctionCard(const PersonalCorrections::Rule& r
   const std::string id = rule.id;
   connect(edit, &QPushButton::clicked, this, [this, id] { startEditing(id); });
   row->addWidget(edit);
-  auto* trash = new QPushButton("\U0001F5D1", card);
+  auto* trash = glyphButton("trash", 14, Palette::textSecondary, "", 0, card);
   trash->setObjectName("removeCorrection");
   trash->setAccessibleName(QString::fromStdString("Remove correction for " + rule.source));
   connect(trash, &QPushButton::clicked, this, [this, id] { removeCorrection(id); });
@@ -240,12 +261,11 @@ QWidget* CustomDictionaryView::wordRow(const std::string& word, int index) {
   layout->addWidget(text);
   layout->addStretch(1);
   if (word != CustomDictionaryService::productName) {
-    auto* trash = plainButton("\U0001F5D1", row);
-    trash->setObjectName("removeWord");
-    trash->setAccessibleName(QString::fromStdString("Remove " + word));
     QColor danger = Palette::danger.resolved(false);
     danger.setAlphaF(0.7);
-    trash->setStyleSheet(QString("color: %1").arg(danger.name(QColor::HexArgb)));
+    auto* trash = glyphButton("trash", 12, PaletteColor{danger, danger}, "", 0, row);
+    trash->setObjectName("removeWord");
+    trash->setAccessibleName(QString::fromStdString("Remove " + word));
     connect(trash, &QPushButton::clicked, this, [this, index] { removeWord(index); });
     layout->addWidget(trash);
   }
@@ -349,11 +369,9 @@ void CustomDictionaryView::refresh() {
     connect(retry, &QPushButton::clicked, this, [this] { retrySync(); });
     hintsColumn_->addWidget(retry, 0, Qt::AlignLeft);
   }
-  auto* paste = plainButton("\U0001F4CB  Paste from Clipboard", hints_);
+  auto* paste =
+      glyphButton("doc.text", 12, Palette::textSecondary, "Paste from Clipboard", 11, hints_);
   paste->setObjectName("pasteFromClipboard");
-  paste->setFont(Palette::font(11, QFont::Normal));
-  paste->setStyleSheet(
-      QString("color: %1; text-align: left;").arg(colour(*this, Palette::textSecondary)));
   connect(paste, &QPushButton::clicked, this, [this] { pasteFromClipboard(); });
   hintsColumn_->addWidget(paste, 0, Qt::AlignLeft);
 }

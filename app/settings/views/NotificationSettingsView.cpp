@@ -5,6 +5,7 @@
 #include "app/dictation/take/views/Palette.h"
 #include "app/settings/views/SettingsCard.h"
 #include "app/settings/views/SettingsDivider.h"
+#include "app/settings/views/SettingsGlyph.h"
 #include "app/settings/views/SettingsRow.h"
 #include "app/settings/views/SettingsSectionLabel.h"
 #include "app/settings/views/SettingsToggle.h"
@@ -106,8 +107,7 @@ void NotificationSettingsView::rebuild() {
     auto* row = new QHBoxLayout(banner_);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
-    row->addWidget(
-        SettingsView::textLabel("\U0001F515", 18, QFont::Normal, Palette::textSecondary, banner_));
+    row->addWidget(new SettingsGlyph("bell", 18, Palette::textSecondary, banner_));
     auto* texts = new QWidget(banner_);
     auto* tc = new QVBoxLayout(texts);
     tc->setContentsMargins(0, 0, 0, 0);
@@ -154,7 +154,7 @@ void NotificationSettingsView::rebuild() {
       auto* row = new QHBoxLayout(saved);
       row->setContentsMargins(0, 0, 0, 0);
       row->setSpacing(6);
-      row->addWidget(SettingsView::textLabel("\u2714", 13, QFont::Normal, Palette::accent, saved));
+      row->addWidget(new SettingsGlyph("checkmark.circle.fill", 13, Palette::accent, saved));
       row->addWidget(SettingsView::textLabel("Preferences saved", 11, QFont::Normal,
                                              Palette::textSecondary, saved));
       row->addStretch(1);

@@ -496,9 +496,11 @@ TEST_F(ReadingPagesTest, TermsAndYourWordsDrawOnThePrivateDisplay) {
     settle();
     EXPECT_TRUE(testing::rendersSomething(*pane, name)) << name;
   }
+  reduce = true; // the page shows at once, without its fade
   auto pane = makePane(SettingsCategory::general);
   pane->show();
   pane->showCategory(SettingsCategory::customDictionary);
+  reduce = false;
   settle();
   EXPECT_TRUE(testing::rendersSomething(*pane, "settings-your-words"));
 }
