@@ -7,6 +7,7 @@
 #include "app/settings/SettingsLegalContent.h"
 #include "app/settings/views/CustomDictionaryView.h"
 #include "app/settings/views/NotificationSettingsView.h"
+#include "app/settings/views/SettingsToggle.h"
 #include "app/settings/views/SettingsView.h"
 #include "app/shell/tests/TestAppState.h"
 #include "app/shell/views/tests/WidgetScreenshot.h"
@@ -403,7 +404,9 @@ TEST_F(ReadingPagesTest, NotificationSwitchesPostTheirCategoriesAndConfirmOnce) 
   auto* view = pageAs<NotificationSettingsView>(*pane);
   ASSERT_TRUE(view);
   EXPECT_FALSE(view->findChild<QWidget*>("notificationCategories")); // master off
-  view->setSwitch("notifMasterEnabled", true);
+  view->findChild<SettingsToggle*>("notifMasterEnabled")->click();   // the switch itself
+  settle();
+  EXPECT_EQ(app.settings->boolean("notifMasterEnabled"), true);
   EXPECT_EQ(authorization.requests, 1); // never asked: asking comes with switching on
   ASSERT_TRUE(settleUntil([&] { return view->savedConfirmation(); }));
   EXPECT_TRUE(view->findChild<QWidget*>("notificationCategories"));
