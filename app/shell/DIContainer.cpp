@@ -8,6 +8,7 @@
 #include "app/dictation/coding/CodingVocabularyStore.h"
 #include "app/dictation/enhancement/VoiceService.h"
 #include "app/dictation/take/TranscriptionManager.h"
+#include "app/dictation/transcription/CustomDictionaryService.h"
 #include "app/dictation/transcription/SpeechRecognitionService.h"
 #include "app/integrations/CalendarService.h"
 #include "app/integrations/IntegrationManager.h"
@@ -46,6 +47,8 @@ DIContainer::DIContainer()
       aiClassificationService_(std::make_unique<AIClassificationService>(*apiClient_)),
       voiceAIService_(std::make_unique<VoiceAIService>(*apiClient_)),
       writingStyleService_(std::make_unique<WritingStyleService>(SettingsStore::standard())),
+      customDictionaryService_(std::make_unique<CustomDictionaryService>(
+          *apiClient_, SettingsStore::standard(), MainExecutor::shared())),
       noteStarsManager_(NoteStarsManager::shared()),
       sessionTokens_(std::make_unique<KeychainSessionTokenStore>(KeychainManager::shared())),
       accountBackend_(std::make_unique<ApiAccountBackend>(*apiClient_)),

@@ -13,6 +13,7 @@ class ActionsService;
 class AudioRecorderService;
 class AuthService;
 class CalendarService;
+class CustomDictionaryService;
 class IntegrationManager;
 class NoteInsightsService;
 class NoteStarsManager;
@@ -49,6 +50,8 @@ public:
   VoiceAIService& voiceAIService() { return *voiceAIService_; }
   // The stored writing styles, loaded once at creation.
   WritingStyleService& writingStyleService() { return *writingStyleService_; }
+  // The user's custom words with their cloud mirror, made at start-up for the whole run.
+  CustomDictionaryService& customDictionaryService() { return *customDictionaryService_; }
   // The application's one stars store (NoteStarsManager::shared()).
   NoteStarsManager& noteStarsManager() { return noteStarsManager_; }
   // The enhancement endpoint's client and the destination rewrite of a take.
@@ -78,6 +81,7 @@ private:
   std::unique_ptr<AIClassificationService> aiClassificationService_;
   std::unique_ptr<VoiceAIService> voiceAIService_;
   std::unique_ptr<WritingStyleService> writingStyleService_;
+  std::unique_ptr<CustomDictionaryService> customDictionaryService_;
   NoteStarsManager& noteStarsManager_;
   std::unique_ptr<SessionTokenStore> sessionTokens_;
   std::unique_ptr<AccountBackend> accountBackend_;

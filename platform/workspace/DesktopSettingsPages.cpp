@@ -11,6 +11,7 @@ std::optional<std::vector<std::string>> desktopSettingsCommand(const std::string
       {"x-apple.systempreferences:com.apple.Sound-Settings.extension", "sound"},
       {"x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility",
        "universal-access"},
+      {"x-apple.systempreferences:com.apple.preference.notifications", "notifications"},
   }};
   for (const auto& [known, panel] : pages)
     if (address == known)

@@ -1,16 +1,19 @@
 #include "app/settings/views/SettingsView.h"
 
 #include "app/dictation/take/views/Palette.h"
+#include "app/settings/views/CustomDictionaryView.h"
 #include "app/settings/views/DeleteAccountSheet.h"
 #include "app/settings/views/HotkeySettingsView.h"
 #include "app/settings/views/LanguageRow.h"
 #include "app/settings/views/MicrophoneRow.h"
+#include "app/settings/views/NotificationSettingsView.h"
 #include "app/settings/views/PillSegmentedControl.h"
 #include "app/settings/views/SettingsCard.h"
 #include "app/settings/views/SettingsCloseButton.h"
 #include "app/settings/views/SettingsRow.h"
 #include "base/Executor.h"
 #include "platform/screens/ReduceMotion.h"
+#include "platform/workspace/Workspace.h"
 
 #include <QDialog>
 #include <QGraphicsOpacityEffect>
@@ -155,6 +158,11 @@ void SettingsView::selectSection(const std::string& id) {
   showPage(true);
 }
 
+void SettingsView::showCategory(SettingsCategory category) {
+  state_.selectedCategory = category;
+  showPage(true);
+}
+
 void SettingsView::showPage(bool animated) {
   if (selector_) {
     const auto& sections = SettingsViewState::sections();
@@ -165,6 +173,7 @@ void SettingsView::showPage(bool animated) {
   }
   // A fresh page each time: its own state starts again.
   stopWatchingIntegrations();
+  faqCard_ = nullptr;
   if (page_) {
     pageColumn_->removeWidget(page_);
     page_->hide();
@@ -206,6 +215,38 @@ QWidget* SettingsView::pageContent(SettingsCategory category) {
     return appearancePage();
   case SettingsCategory::plugins:
     return pluginsPage();
+  case SettingsCategory::notifications: {
+    NotificationAuthorization* authorization = env_.services.notificationAuthorization;
+    if (!authorization) {
+      if (!desktopAuthorization_)
+        desktopAuthorization_ = std::make_unique<DesktopNotificationAuthorization>(env_.settings);
+      authorization = desktopAuthorization_.get();
+    }
+    Workspace* workspace = &env_.workspace;
+    return new NotificationSettingsView(
+        {env_.settings, env_.services.apiClient, *authorization, env_.main,
+         [workspace] {
+           workspace->openURL("x-apple.systempreferences:com.apple.preference.notifications");
+         },
+         env_.services.uiSnapshot});
+  }
+  case SettingsCategory::customDictionary:
+    if (CustomDictionaryService* service =
+            env_.services.customDictionary ? env_.services.customDictionary() : nullptr) {
+      QPointer<SettingsView> self(this);
+      return new CustomDictionaryView(
+          {*service, env_.settings, env_.services.clipboardText, env_.services.uiSnapshot}, [self] {
+            if (self)
+              self->showCategory(SettingsCategory::aiPrompt);
+          });
+    }
+    return placeholderPage(category);
+  case SettingsCategory::faqs:
+    return readingPage(faqPage());
+  case SettingsCategory::termsOfUse:
+    return readingPage(termsOfServicePage());
+  case SettingsCategory::privacyPolicy:
+    return readingPage(privacyPolicyPage());
   case SettingsCategory::hotkey:
     return new HotkeySettingsView({env_.settings, env_.accessibility, env_.workspace, env_.main},
                                   nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/settings/SettingsLegalContent.h"
 #include "app/settings/SettingsViewState.h"
 #include "app/settings/views/DeleteAccountSheet.h"
 
@@ -12,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QScrollArea;
@@ -25,6 +28,8 @@ class AppState;
 class AudioInputDeviceManager;
 class Clock;
 class ContactsService;
+class CustomDictionaryService;
+class NotificationAuthorization;
 class DeleteAccountSheet;
 class IntegrationManager;
 class IntegrationPlugin;
@@ -70,6 +75,13 @@ public:
       std::function<std::optional<std::string>(QWidget* parent)> choosePhotoFile;
       // Closes the settings when the opener gave no dismiss action.
       std::function<void()> dismiss;
+      // The Your Words page's service, the clipboard's plain text and the signed-in user's id.
+      std::function<CustomDictionaryService*()> customDictionary;
+      std::function<std::optional<std::string>()> clipboardText;
+      // Notification permission; none: the desktop's notification server.
+      NotificationAuthorization* notificationAuthorization = nullptr;
+      // Started with "--ui-snapshot": pages load and ask nothing when shown.
+      bool uiSnapshot = false;
     };
     Services services;
     // The time the placement previews animate on; none: the system clock.
@@ -114,6 +126,28 @@ public:
   // The two texts that open a row, for pages that lay out their own rows.
   static std::pair<QLabel*, QLabel*>
   rowText(const std::string& title, const std::optional<std::string>& description, QWidget* parent);
+  // The reading pages: the heading and the card the pane stacks 24 points apart.
+  using PageParts = std::pair<QWidget*, QWidget*>;
+  PageParts faqPage();
+  QWidget* faqList();
+  QWidget* faqItem(const std::string& question, const std::string& answer, bool open);
+  QWidget* faqQuestionRow(const std::string& question, bool open);
+  // Opens the question (closing any other) or closes it; 0.18 s, at once under reduce motion.
+  void toggleFAQ(const std::string& question, bool open);
+  // How long the last toggle animated, in milliseconds (0: at once).
+  int lastFAQAnimationMs() const { return lastFAQAnimationMs_; }
+  static PageParts termsOfServicePage();
+  static std::vector<QWidget*> termsOfServiceContent(QWidget* parent);
+  static PageParts privacyPolicyPage();
+  static std::vector<QWidget*> privacyPolicyContent(QWidget* parent);
+  // One section card of a legal page, its body drawn from typed elements.
+  static QWidget* legalSectionCard(const std::string& title,
+                                   const std::vector<SettingsLegalContent::Element>& content,
+                                   QWidget* parent);
+  static QWidget* legalBulletRow(const std::string& text, QWidget* parent);
+  // Opens another category in place (a page's row leading to a sub-page and its way back).
+  void showCategory(SettingsCategory category);
+
   // The General page's rows.
   QWidget* microphoneRow(QWidget* parent);
   QWidget* languageRow(QWidget* parent);
@@ -161,6 +195,10 @@ private:
   QWidget* pluginCard(const std::string& section, QWidget* parent);
   QWidget* howItWorksExplainer(const std::string& card, QWidget* parent);
   QWidget* placeholderPage(SettingsCategory category);
+  QWidget* readingPage(const PageParts& parts);
+  static PageParts legalPage(const SettingsLegalContent::Document& document);
+  static std::vector<QWidget*> legalContent(const SettingsLegalContent::Document& document,
+                                            QWidget* parent);
   void showPage(bool animated);
   void performAccountDeletion();
   void stopWatchingIntegrations();
@@ -183,6 +221,9 @@ private:
   uint64_t integrationsWatch_ = 0;
   IntegrationManager* watchedIntegrations_ = nullptr;
   bool refreshQueued_ = false;
+  std::unique_ptr<NotificationAuthorization> desktopAuthorization_;
+  QWidget* faqCard_ = nullptr;
+  int lastFAQAnimationMs_ = 0;
   bool contactsChecked_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // watched by replies
 };

@@ -1,5 +1,7 @@
 #include "app/shell/views/MainView.h"
 
+#include "app/dictation/transcription/CustomDictionaryService.h"
+
 #include "app/dictation/capture/AudioInputDeviceManager.h"
 #include "app/integrations/ContactsService.h"
 #include "app/onboarding/flow/DictationPlacement.h"
@@ -13,6 +15,10 @@
 #include "platform/screens/ReduceMotion.h"
 #include "platform/screens/X11Screens.h"
 #include "platform/workspace/Workspace.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace orv {
 
@@ -73,10 +79,31 @@ void MainView::openSettings() {
   environment.services.integrations = [] { return &DIContainer::shared().integrationManager(); };
   environment.services.contacts = [] { return &ContactsService::shared(); };
   environment.services.anyScreenHasNotch = [] { return anyScreenHasNotch(X11Screens::shared()); };
+  environment.services.customDictionary = [self] {
+    auto& service = DIContainer::shared().customDictionaryService();
+    // Pending words belong to the account that was signed in when they were edited.
+    std::string user;
+    if (self && self->state_.user())
+      user = std::to_string(self->state_.user()->id);
+    service.setCurrentUser([user] { return user; });
+    return &service;
+  };
+  environment.services.clipboardText = []() -> std::optional<std::string> {
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty())
+      return std::nullopt;
+    return text.toStdString();
+  };
+  environment.services.uiSnapshot = QCoreApplication::arguments().contains("--ui-snapshot");
   SettingsStore* store = &state_.settings();
-  auto appStyles = [store](SettingsView&) -> QWidget* {
+  auto appStyles = [store](SettingsView& view) -> QWidget* {
+    QPointer<SettingsView> pane(&view);
     return SettingsStylePages::appStylesPage({*store, DIContainer::shared().integrationManager(),
-                                              Clock::system(), ReduceMotion::isOn()});
+                                              Clock::system(), ReduceMotion::isOn(), [pane] {
+                                                if (pane)
+                                                  pane->showCategory(
+                                                      SettingsCategory::customDictionary);
+                                              }});
   };
   environment.pages[SettingsCategory::aiPrompt] = appStyles;
   environment.pages[SettingsCategory::learnFromWriting] = appStyles;

@@ -2,7 +2,9 @@
 
 #include "app/dictation/take/views/Palette.h"
 #include "app/settings/views/SettingsCard.h"
+#include "app/settings/views/SettingsRow.h"
 #include "app/settings/views/SettingsView.h"
+#include "app/settings/views/SoftButton.h"
 #include "app/styles/views/AppStyleGuidesView.h"
 
 #include <QLabel>
@@ -19,6 +21,17 @@ QWidget* SettingsStylePages::appStylesPage(const Environment& environment) {
                   "sign into the account behind it. Instant dictation stays raw, and a browser "
                   "tab falls back to general cleanup, because a tab's app name says nothing "
                   "about what is in it.")));
+  if (environment.openYourWords) {
+    auto* words = new SettingsCard(page);
+    words->setObjectName("yourWordsCard");
+    auto* open = new SoftButton("Open", environment.openYourWords, words->content());
+    open->setObjectName("openYourWords");
+    words->column(0, 0)->addWidget(new SettingsRow(
+        "Your Words",
+        std::string("Names and terms dictation should expect, and your exact spellings."), open,
+        words->content()));
+    column->addWidget(words);
+  }
   column->addWidget(new AppStyleGuidesView({environment.settings,
                                             environment.integrations,
                                             environment.clock,

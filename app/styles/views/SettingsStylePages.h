@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace orv {
 
 class Clock;
@@ -15,6 +17,8 @@ struct SettingsStylePages {
     IntegrationManager& integrations;
     const Clock& clock;
     bool reduceMotion = false;
+    // Opens Your Words from its row; none: no row.
+    std::function<void()> openYourWords = {};
   };
   // The per-application writing guides.
   static QWidget* appStylesPage(const Environment& environment);

@@ -12,6 +12,7 @@
 #include "app/styles/views/AppTileGridLayout.h"
 #include "app/styles/views/AppTileTransition.h"
 #include "app/styles/views/AppToneControl.h"
+#include "app/styles/views/SettingsStylePages.h"
 #include "app/styles/views/ShimmerExample.h"
 #include "base/ManualClock.h"
 #include "platform/keychain/ScriptedSecretStore.h"
@@ -566,6 +567,23 @@ TEST_F(StylesPageTest, PicturesOfThePageAndAnOpenPanel) {
   const QPoint tileBottom = slack->mapTo(page.get(), QPoint(0, slack->height()));
   const QPoint panelTop = page->panel()->mapTo(page.get(), QPoint(0, 0));
   EXPECT_NEAR(panelTop.y() - tileBottom.y(), 12.5, 1.0);
+}
+
+TEST_F(StylesPageTest, TheAppsPageLeadsToYourWordsWhenItCanOpenIt) {
+  std::unique_ptr<QWidget> plain(
+      SettingsStylePages::appStylesPage({*settings_, *integrations_, clock_, true}));
+  EXPECT_FALSE(plain->findChild<QWidget*>("yourWordsCard"));
+  int opened = 0;
+  std::unique_ptr<QWidget> page(SettingsStylePages::appStylesPage(
+      {*settings_, *integrations_, clock_, true, [&] { ++opened; }}));
+  auto* card = page->findChild<QWidget*>("yourWordsCard");
+  ASSERT_TRUE(card);
+  bool titled = false;
+  for (auto* label : card->findChildren<QLabel*>())
+    titled = titled || label->text() == "Your Words";
+  EXPECT_TRUE(titled);
+  card->findChild<QPushButton*>("openYourWords")->click();
+  EXPECT_EQ(opened, 1);
 }
 
 } // namespace orv

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/backend/NotifPrefs.h"
+#include "platform/notifications/NotificationAuthorization.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QLabel;
+
+namespace orv {
+
+class APIClient;
+class Executor;
+class SettingsStore;
+class SettingsToggle;
+
+// The notification preferences page: the master switch and four kinds of notice, kept in the
+// settings store and posted to the backend at each change, with a banner while the desktop
+// refuses notifications.
+class NotificationSettingsView : public QWidget {
+  Q_OBJECT
+public:
+  using Status = NotificationAuthorization::Status;
+  struct Environment {
+    SettingsStore& settings;
+    std::function<APIClient*()> apiClient;
+    NotificationAuthorization& authorization;
+    Executor& main;                     // replies and the confirmation's 2 s run here
+    std::function<void()> openSettings; // "Open Settings"
+    bool uiSnapshot = false;            // started with "--ui-snapshot": no permission check
+  };
+
+  NotificationSettingsView(Environment environment, QWidget* parent = nullptr);
+  ~NotificationSettingsView() override;
+
+  // The preferences as stored now, with crmUpdates false.
+  static NotifPrefs currentPrefs(const SettingsStore& settings);
+  // Moves a switch: "notifMasterEnabled" or one of the four category keys.
+  void setSwitch(const std::string& key, bool on);
+  void refreshAuthorizationStatus();
+  void requestAuthorization();
+
+  Status authStatus() const { return authStatus_; }
+  bool isSaving() const { return isSaving_; }
+  bool savedConfirmation() const { return savedConfirmation_; }
+  QWidget* deniedBanner() const { return banner_; }
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void rebuild();
+  void savePreferences();
+  void showSavedConfirmation();
+  SettingsToggle* toggle(const std::string& key, bool defaultValue, const QString& name,
+                         QWidget* parent);
+
+  Environment env_;
+  Status authStatus_ = Status::notDetermined;
+  bool isSaving_ = false;
+  bool inFlight_ = false;
+  bool saveQueued_ = false; // a change arrived while a save was in flight
+  bool savedConfirmation_ = false;
+  bool appeared_ = false;
+  QWidget* body_ = nullptr;
+  QWidget* banner_ = nullptr;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace orv
