@@ -26,37 +26,37 @@
 namespace orv {
 namespace {
 
-const PaletteColor kCardFill{QColor::fromRgbF(0.945, 0.953, 0.937),
-                             QColor::fromRgbF(0.102, 0.102, 0.102)};
-const PaletteColor kPressedFill{QColor::fromRgbF(0.918, 0.929, 0.906),
-                                QColor::fromRgbF(0.133, 0.133, 0.133)};
-const QColor kRed("#EF4444");
+const PaletteColor kRowCardFill{QColor::fromRgbF(0.945, 0.953, 0.937),
+                                QColor::fromRgbF(0.102, 0.102, 0.102)};
+const PaletteColor kRowPressedFill{QColor::fromRgbF(0.918, 0.929, 0.906),
+                                   QColor::fromRgbF(0.133, 0.133, 0.133)};
+const QColor kRowRed("#EF4444");
 
-void symbol(QPainter& p, std::string_view name, const QRectF& box, const QColor& c) {
+void rowSymbol(QPainter& p, std::string_view name, const QRectF& box, const QColor& c) {
   LibrarySymbol::draw(p, name, box, box.height(), QFont::Normal, c);
 }
 
-QColor colour(const QWidget& w, const PaletteColor& c) {
+QColor rowColour(const QWidget& w, const PaletteColor& c) {
   return c.resolved(AppPalette::isDark(w));
 }
 
-QLabel* label(const QString& text, double size, QFont::Weight weight, QWidget* parent) {
+QLabel* rowLabel(const QString& text, double size, QFont::Weight weight, QWidget* parent) {
   auto* l = new QLabel(text, parent);
   l->setFont(AppPalette::font(size, weight));
   l->setTextFormat(Qt::PlainText);
   return l;
 }
 
-void setTextColour(QLabel* l, const QColor& c) {
+void rowTextColour(QLabel* l, const QColor& c) {
   QPalette p = l->palette();
   p.setColor(QPalette::WindowText, c);
   l->setPalette(p);
 }
 
 // The source tile: the note's application icon on the pressed fill.
-class SourceTile : public QWidget {
+class RowSourceTile : public QWidget {
 public:
-  SourceTile(const Note& note, QWidget* parent) : QWidget(parent), note_(note) {
+  RowSourceTile(const Note& note, QWidget* parent) : QWidget(parent), note_(note) {
     const int side = LibraryNoteRow::tileSize(note);
     setFixedSize(side, side);
     const QString text = QString::fromStdString("Transcribed in: " + note.sourceDisplayName());
@@ -69,7 +69,7 @@ protected:
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(colour(*this, kPressedFill));
+    p.setBrush(rowColour(*this, kRowPressedFill));
     p.drawRoundedRect(rect(), 6, 6);
     const double icon = std::min(width(), 50);
     const QRectF square((width() - icon) / 2, (height() - icon) / 2, icon, icon);
@@ -81,22 +81,22 @@ private:
 };
 
 // The star after the title.
-class StarMark : public QWidget {
+class RowStarMark : public QWidget {
 public:
-  explicit StarMark(QWidget* parent) : QWidget(parent) { setFixedSize(11, 11); }
+  explicit RowStarMark(QWidget* parent) : QWidget(parent) { setFixedSize(11, 11); }
 
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    symbol(p, "star.fill", QRectF(1, 1, 9, 9), AppPalette::amber.light);
+    rowSymbol(p, "star.fill", QRectF(1, 1, 9, 9), AppPalette::amber.light);
   }
 };
 
 // The round play button of the note's original recording.
-class PlaybackButton : public QAbstractButton {
+class RowPlaybackButton : public QAbstractButton {
 public:
-  explicit PlaybackButton(QWidget* parent) : QAbstractButton(parent) {
+  explicit RowPlaybackButton(QWidget* parent) : QAbstractButton(parent) {
     setFixedSize(28, 28);
     setCursor(Qt::PointingHandCursor);
   }
@@ -131,9 +131,9 @@ protected:
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(colour(*this, kCardFill));
+    p.setBrush(rowColour(*this, kRowCardFill));
     p.drawEllipse(rect());
-    const QColor accent = colour(*this, AppPalette::accent);
+    const QColor accent = rowColour(*this, AppPalette::accent);
     const auto name = symbolName();
     if (name == "progress") {
       p.setPen(QPen(accent, 1.5));
@@ -142,12 +142,12 @@ protected:
       return;
     }
     if (name == "exclamationmark") {
-      symbol(p, name, QRectF(9, 9, 10, 10), kRed);
+      rowSymbol(p, name, QRectF(9, 9, 10, 10), kRowRed);
       return;
     }
-    const QColor tint = look_.hasRecording ? accent : colour(*this, AppPalette::textTertiary);
+    const QColor tint = look_.hasRecording ? accent : rowColour(*this, AppPalette::textTertiary);
     const double shift = name == "play.fill" ? 0.5 : 0;
-    symbol(p, name, QRectF(9 + shift, 9, 10, 10), tint);
+    rowSymbol(p, name, QRectF(9 + shift, 9, 10, 10), tint);
   }
   void keyPressEvent(QKeyEvent* e) override {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
@@ -162,9 +162,9 @@ private:
 };
 
 // The select-mode check box over the card's corner.
-class SelectionMark : public QWidget {
+class RowSelectionMark : public QWidget {
 public:
-  explicit SelectionMark(QWidget* parent) : QWidget(parent) {
+  explicit RowSelectionMark(QWidget* parent) : QWidget(parent) {
     setFixedSize(22, 22);
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
@@ -180,11 +180,11 @@ protected:
     p.setRenderHint(QPainter::Antialiasing);
     if (checked_) {
       p.setPen(Qt::NoPen);
-      p.setBrush(colour(*this, AppPalette::accent));
+      p.setBrush(rowColour(*this, AppPalette::accent));
       p.drawEllipse(rect());
-      symbol(p, "checkmark", QRectF(5, 5, 12, 12), Qt::white);
+      rowSymbol(p, "checkmark", QRectF(5, 5, 12, 12), Qt::white);
     } else {
-      p.setPen(QPen(colour(*this, AppPalette::textTertiary), 1.5));
+      p.setPen(QPen(rowColour(*this, AppPalette::textTertiary), 1.5));
       p.setBrush(Qt::NoBrush);
       p.drawEllipse(QRectF(0.75, 0.75, 20.5, 20.5));
     }
@@ -194,7 +194,7 @@ private:
   bool checked_ = false;
 };
 
-void setOpacity(QWidget* w, double opacity) {
+void rowOpacity(QWidget* w, double opacity) {
   auto* effect = qobject_cast<QGraphicsOpacityEffect*>(w->graphicsEffect());
   if (opacity >= 1) {
     if (effect)
@@ -225,9 +225,13 @@ std::string LibraryNoteRow::ageText(const Note& note, WallTime now) {
   auto seconds = parseInternetDateTime(note.createdAt);
   if (!seconds)
     return note.createdAt;
-  const WallTime date{
-      std::chrono::duration_cast<WallTime::duration>(std::chrono::duration<double>(*seconds))};
-  return formatRelativeDate(std::min(date, now), now, "");
+  // A future date reads as now; compared in seconds, as far dates overflow the clock's ticks.
+  const double nowSeconds = std::chrono::duration<double>(now.time_since_epoch()).count();
+  if (*seconds >= nowSeconds)
+    return formatRelativeDate(now, now, "");
+  const WallTime date{std::chrono::duration_cast<WallTime::duration>(
+      std::chrono::duration<double>(std::max(*seconds, -9.0e9)))};
+  return formatRelativeDate(date, now, "");
 }
 
 LibraryNoteRow::LibraryNoteRow(Note note, Look look, Actions actions, const Clock& clock,
@@ -250,13 +254,13 @@ LibraryNoteRow::LibraryNoteRow(Note note, Look look, Actions actions, const Cloc
   auto* headerRow = new QHBoxLayout(header);
   headerRow->setContentsMargins(0, 0, 0, 0);
   headerRow->setSpacing(8);
-  tile_ = new SourceTile(note_, header);
+  tile_ = new RowSourceTile(note_, header);
   headerRow->addWidget(tile_, 0, Qt::AlignVCenter);
   headerRow->addStretch(1);
   if (note_.durationSeconds) {
     const QString text = QString::fromStdString(formatDuration(*note_.durationSeconds));
-    length_ = label(text, 11, QFont::Normal, header);
-    setTextColour(length_, colour(*this, AppPalette::textTertiary));
+    length_ = rowLabel(text, 11, QFont::Normal, header);
+    rowTextColour(length_, rowColour(*this, AppPalette::textTertiary));
     length_->setAccessibleName("Length " + text);
     headerRow->addWidget(length_, 0, Qt::AlignVCenter);
   }
@@ -267,19 +271,19 @@ LibraryNoteRow::LibraryNoteRow(Note note, Look look, Actions actions, const Cloc
   auto* titleRow = new QHBoxLayout(titleBox);
   titleRow->setContentsMargins(0, 0, 0, 0);
   titleRow->setSpacing(4);
-  title_ = label(QString::fromStdString(note_.title), 15, QFont::DemiBold, titleBox);
-  setTextColour(title_, colour(*this, AppPalette::textPrimary));
+  title_ = rowLabel(QString::fromStdString(note_.title), 15, QFont::DemiBold, titleBox);
+  rowTextColour(title_, rowColour(*this, AppPalette::textPrimary));
   title_->setMinimumWidth(0);
   title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   titleRow->addWidget(title_, 1);
-  star_ = new StarMark(titleBox);
+  star_ = new RowStarMark(titleBox);
   titleRow->addWidget(star_, 0, Qt::AlignVCenter);
   column->addWidget(titleBox);
 
   // Preview: at most two lines.
-  preview_ = label(QString::fromStdString(LibraryRules::noteText(note_)).simplified(), 14,
-                   QFont::Normal, this);
-  setTextColour(preview_, colour(*this, AppPalette::textSecondary));
+  preview_ = rowLabel(QString::fromStdString(LibraryRules::noteText(note_)).simplified(), 14,
+                      QFont::Normal, this);
+  rowTextColour(preview_, rowColour(*this, AppPalette::textSecondary));
   preview_->setWordWrap(true);
   preview_->setFixedHeight(38);
   preview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -292,15 +296,15 @@ LibraryNoteRow::LibraryNoteRow(Note note, Look look, Actions actions, const Cloc
   auto* footerRow = new QHBoxLayout(footer);
   footerRow->setContentsMargins(0, 0, 0, 0);
   footerRow->setSpacing(4);
-  age_ = label({}, 11, QFont::Normal, footer);
-  setTextColour(age_, colour(*this, AppPalette::textTertiary));
+  age_ = rowLabel({}, 11, QFont::Normal, footer);
+  rowTextColour(age_, rowColour(*this, AppPalette::textTertiary));
   footerRow->addWidget(age_);
-  badge_ = label("Meeting", 11, QFont::Normal, footer);
+  badge_ = rowLabel("Meeting", 11, QFont::Normal, footer);
   badge_->setAccessibleName("Meeting note");
   badge_->setContentsMargins(8, 3, 8, 3);
   badge_->setStyleSheet(QString("QLabel { background: %1; color: %2; border-radius: 9px; }")
-                            .arg(AppPalette::css(colour(*this, kPressedFill)),
-                                 AppPalette::css(colour(*this, AppPalette::textSecondary))));
+                            .arg(AppPalette::css(rowColour(*this, kRowPressedFill)),
+                                 AppPalette::css(rowColour(*this, AppPalette::textSecondary))));
   footerRow->addWidget(badge_);
   footerRow->addStretch(1);
   if (note_.intentsJson && !NoteIntentApps::topApps(*note_.intentsJson, clock_.wallNow()).empty()) {
@@ -314,7 +318,7 @@ LibraryNoteRow::LibraryNoteRow(Note note, Look look, Actions actions, const Cloc
                                      integrations, clock_, footer);
     footerRow->addWidget(intents_);
   }
-  play_ = new PlaybackButton(footer);
+  play_ = new RowPlaybackButton(footer);
   connect(play_, &QAbstractButton::clicked, this, [this] {
     if (look_.hasRecording && look_.signedIn && actions_.togglePlayback)
       actions_.togglePlayback();
@@ -327,7 +331,7 @@ LibraryNoteRow::LibraryNoteRow(Note note, Look look, Actions actions, const Cloc
   age_->setWordWrap(!hasIcons_);
   dimmed_ = {header, titleBox, preview_, age_, badge_, play_, share_};
 
-  mark_ = new SelectionMark(this);
+  mark_ = new RowSelectionMark(this);
   mark_->move(8, 8);
   apply();
 }
@@ -351,12 +355,12 @@ void LibraryNoteRow::apply() {
   star_->setVisible(look_.starred);
   badge_->setVisible(look_.hasSearchQuery && note_.isMeetingTranscript());
   age_->setText(QString::fromStdString(look_.ageText));
-  static_cast<PlaybackButton*>(play_)->setLook(look_);
-  static_cast<SelectionMark*>(mark_)->setChecked(look_.checked);
+  static_cast<RowPlaybackButton*>(play_)->setLook(look_);
+  static_cast<RowSelectionMark*>(mark_)->setChecked(look_.checked);
   mark_->setVisible(look_.isSelectMode);
   mark_->raise();
   for (QWidget* w : dimmed_)
-    setOpacity(w, contentOpacity());
+    rowOpacity(w, contentOpacity());
   setAccessibleDescription(look_.checked ? "Selected" : QString());
   update();
 }
@@ -365,10 +369,10 @@ void LibraryNoteRow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
-  p.setBrush(colour(*this, AppPalette::pageBackground));
+  p.setBrush(rowColour(*this, AppPalette::pageBackground));
   const bool selected = look_.checked || look_.open;
-  p.setPen(selected ? QPen(colour(*this, AppPalette::accent), 1.5)
-                    : QPen(colour(*this, AppPalette::cardBorder), 1));
+  p.setPen(selected ? QPen(rowColour(*this, AppPalette::accent), 1.5)
+                    : QPen(rowColour(*this, AppPalette::cardBorder), 1));
   p.drawRoundedRect(box, 20, 20);
 }
 

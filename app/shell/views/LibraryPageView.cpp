@@ -5,6 +5,7 @@
 #include "app/notes/NoteAudioPlaybackController.h"
 #include "app/notes/NoteStarsManager.h"
 #include "app/notes/NotesCacheManager.h"
+#include "app/notes/detail/NoteLeaveSaves.h"
 #include "app/notes/detail/views/AppPalette.h"
 #include "app/notes/detail/views/NoteDetailView.h"
 #include "app/shell/AppState.h"
@@ -32,20 +33,20 @@
 namespace orv {
 namespace {
 
-const PaletteColor kCardFill{QColor::fromRgbF(0.945, 0.953, 0.937),
-                             QColor::fromRgbF(0.102, 0.102, 0.102)};
-const QColor kRed("#EF4444");
+const PaletteColor kPageCardFill{QColor::fromRgbF(0.945, 0.953, 0.937),
+                                 QColor::fromRgbF(0.102, 0.102, 0.102)};
+const QColor kPageRed("#EF4444");
 
-void symbol(QPainter& p, std::string_view name, const QRectF& box, const QColor& c) {
+void pageSymbol(QPainter& p, std::string_view name, const QRectF& box, const QColor& c) {
   LibrarySymbol::draw(p, name, box, box.height(), QFont::Normal, c);
 }
 
-QColor colour(const QWidget& w, const PaletteColor& c) {
+QColor pageColour(const QWidget& w, const PaletteColor& c) {
   return c.resolved(AppPalette::isDark(w));
 }
 
-QLabel* label(const QString& text, double size, QFont::Weight weight, const QColor& c,
-              QWidget* parent) {
+QLabel* pageLabel(const QString& text, double size, QFont::Weight weight, const QColor& c,
+                  QWidget* parent) {
   auto* l = new QLabel(text, parent);
   l->setFont(AppPalette::font(size, weight));
   l->setTextFormat(Qt::PlainText);
@@ -56,10 +57,10 @@ QLabel* label(const QString& text, double size, QFont::Weight weight, const QCol
 }
 
 // A plain button drawn by a function, that answers Return as well as Space.
-class PaintedButton : public QAbstractButton {
+class LibraryPaintedButton : public QAbstractButton {
 public:
-  using Painter = std::function<void(QPainter&, const PaintedButton&)>;
-  PaintedButton(QSize size, Painter paint, QWidget* parent)
+  using Painter = std::function<void(QPainter&, const LibraryPaintedButton&)>;
+  LibraryPaintedButton(QSize size, Painter paint, QWidget* parent)
       : QAbstractButton(parent), size_(size), paint_(std::move(paint)) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -93,19 +94,19 @@ private:
 };
 
 // The shared look of the filter chips.
-void paintChipBackground(QPainter& p, const QWidget& w, bool isSelected) {
-  QColor accent = colour(w, AppPalette::accent);
-  QColor fill =
-      isSelected ? QColor(accent.red(), accent.green(), accent.blue(), 31) : colour(w, kCardFill);
+void libraryChipBackground(QPainter& p, const QWidget& w, bool isSelected) {
+  QColor accent = pageColour(w, AppPalette::accent);
+  QColor fill = isSelected ? QColor(accent.red(), accent.green(), accent.blue(), 31)
+                           : pageColour(w, kPageCardFill);
   const double width = isSelected ? 1.5 : 0.5;
   const QRectF box = QRectF(w.rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2);
   p.setBrush(fill);
-  p.setPen(QPen(isSelected ? accent : colour(w, AppPalette::cardBorder), width));
+  p.setPen(QPen(isSelected ? accent : pageColour(w, AppPalette::cardBorder), width));
   p.drawRoundedRect(box, 10, 10);
 }
 
-void drawChipText(QPainter& p, const QWidget& w, const QRectF& box, const QString& text,
-                  double size, const QColor& c) {
+void libraryChipText(QPainter& p, const QWidget& w, const QRectF& box, const QString& text,
+                     double size, const QColor& c) {
   QFont f = AppPalette::font(size);
   QFontMetricsF m(f);
   // Shrink to three quarters before cutting the end.
@@ -120,7 +121,7 @@ void drawChipText(QPainter& p, const QWidget& w, const QRectF& box, const QStrin
   (void)w;
 }
 
-std::string shortTime(WallTime when) {
+std::string libraryShortTime(WallTime when) {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::DateFormat> fmt(
       icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, icu::Locale::getDefault()));
@@ -186,25 +187,25 @@ void RefreshNotesButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  p.setBrush(colour(*this, kCardFill));
+  p.setBrush(pageColour(*this, kPageCardFill));
   p.drawRoundedRect(rect(), 10, 10);
   if (refreshing_) {
     // The moving bar over the hidden label.
     const QRectF track(12, height() / 2.0 - 1.5, width() - 24, 3);
-    p.setBrush(colour(*this, kCardFill).darker(110));
+    p.setBrush(pageColour(*this, kPageCardFill).darker(110));
     p.drawRoundedRect(track, 1.5, 1.5);
     const double part = track.width() * 0.35;
     const double x = track.left() + (track.width() - part) * (phase_ / 89.0);
-    p.setBrush(colour(*this, AppPalette::accent));
+    p.setBrush(pageColour(*this, AppPalette::accent));
     p.drawRoundedRect(QRectF(x, track.top(), part, 3), 1.5, 1.5);
     return;
   }
-  const QColor text = colour(*this, AppPalette::textPrimary);
+  const QColor text = pageColour(*this, AppPalette::textPrimary);
   const QFont f = AppPalette::font(11, QFont::Medium);
   const int textWidth = QFontMetrics(f).horizontalAdvance("Refresh");
   const double total = 12 + 6 + textWidth;
   const double left = (width() - total) / 2;
-  symbol(p, "arrow.clockwise", QRectF(left, height() / 2.0 - 6, 12, 12), text);
+  pageSymbol(p, "arrow.clockwise", QRectF(left, height() / 2.0 - 6, 12, 12), text);
   p.setFont(f);
   p.setPen(text);
   p.drawText(QRectF(left + 18, 0, textWidth + 2, height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -230,6 +231,7 @@ LibraryPageView::LibraryPageView(Environment env, QWidget* parent)
   listCanvas_ = new QWidget;
   listCanvas_->setAutoFillBackground(false);
   listArea_->setWidget(listCanvas_);
+  listArea_->viewport()->installEventFilter(this);
   connect(listArea_->verticalScrollBar(), &QScrollBar::valueChanged, this,
           [this] { updateVisibleRows(); });
   outer->addWidget(listArea_, 1);
@@ -248,13 +250,15 @@ LibraryPageView::LibraryPageView(Environment env, QWidget* parent)
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    symbol(p, "doc.text", QRectF(4, 4, 40, 40), colour(*this, AppPalette::textTertiary));
+    pageSymbol(p, "doc.text", QRectF(4, 4, 40, 40), pageColour(*this, AppPalette::textTertiary));
     symbol->setPixmap(pm);
   }
   emptyColumn->addWidget(symbol, 0, Qt::AlignHCenter);
-  emptyTitle_ = label({}, 18, QFont::DemiBold, colour(*this, AppPalette::textSecondary), empty_);
+  emptyTitle_ =
+      pageLabel({}, 18, QFont::DemiBold, pageColour(*this, AppPalette::textSecondary), empty_);
   emptyColumn->addWidget(emptyTitle_, 0, Qt::AlignHCenter);
-  emptyMessage_ = label({}, 14, QFont::Normal, colour(*this, AppPalette::textTertiary), empty_);
+  emptyMessage_ =
+      pageLabel({}, 14, QFont::Normal, pageColour(*this, AppPalette::textTertiary), empty_);
   emptyMessage_->setWordWrap(true);
   emptyMessage_->setAlignment(Qt::AlignHCenter);
   emptyMessage_->setMaximumWidth(300);
@@ -290,14 +294,14 @@ void LibraryPageView::buildHeader(QVBoxLayout* outer) {
   auto* column = new QVBoxLayout(texts);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  title_ = label({}, 26, QFont::DemiBold, colour(*this, AppPalette::textPrimary), texts);
-  subtitle_ = label({}, 14, QFont::Normal, colour(*this, AppPalette::textSecondary), texts);
+  title_ = pageLabel({}, 26, QFont::DemiBold, pageColour(*this, AppPalette::textPrimary), texts);
+  subtitle_ = pageLabel({}, 14, QFont::Normal, pageColour(*this, AppPalette::textSecondary), texts);
   subtitle_->setWordWrap(true);
   column->addWidget(title_);
   column->addWidget(subtitle_);
   row->addWidget(texts, 1, Qt::AlignTop);
   row->addSpacing(16);
-  count_ = label({}, 11, QFont::Medium, colour(*this, AppPalette::textSecondary), header);
+  count_ = pageLabel({}, 11, QFont::Medium, pageColour(*this, AppPalette::textSecondary), header);
   row->addWidget(count_, 0, Qt::AlignTop | Qt::AlignVCenter);
   refreshButton_ = new RefreshNotesButton(header);
   connect(refreshButton_, &QAbstractButton::clicked, this, [this] { startRefresh(); });
@@ -323,36 +327,36 @@ void LibraryPageView::buildHeader(QVBoxLayout* outer) {
   auto* tools = new QHBoxLayout(selectToolbar_);
   tools->setContentsMargins(16, 0, 16, 12);
   tools->setSpacing(12);
-  selectAll_ = new PaintedButton(
+  selectAll_ = new LibraryPaintedButton(
       {110, 24},
-      [](QPainter& p, const PaintedButton& b) {
+      [](QPainter& p, const LibraryPaintedButton& b) {
         const bool all = b.selected;
-        const QColor mark = colour(b, all ? AppPalette::accent : AppPalette::textTertiary);
-        symbol(p, all ? "checkmark.circle.fill" : "circle", QRectF(0, 5, 14, 14), mark);
+        const QColor mark = pageColour(b, all ? AppPalette::accent : AppPalette::textTertiary);
+        pageSymbol(p, all ? "checkmark.circle.fill" : "circle", QRectF(0, 5, 14, 14), mark);
         p.setFont(AppPalette::font(11));
-        p.setPen(colour(b, AppPalette::textSecondary));
+        p.setPen(pageColour(b, AppPalette::textSecondary));
         p.drawText(QRectF(20, 0, b.width() - 20, b.height()), Qt::AlignLeft | Qt::AlignVCenter,
                    b.text());
       },
       selectToolbar_);
   connect(selectAll_, &QAbstractButton::clicked, this, [this] { toggleSelectAll(); });
   tools->addWidget(selectAll_);
-  selectedCount_ =
-      label({}, 11, QFont::Medium, colour(*this, AppPalette::textSecondary), selectToolbar_);
+  selectedCount_ = pageLabel({}, 11, QFont::Medium, pageColour(*this, AppPalette::textSecondary),
+                             selectToolbar_);
   tools->addWidget(selectedCount_);
   tools->addStretch(1);
-  deleteSelected_ = new PaintedButton(
+  deleteSelected_ = new LibraryPaintedButton(
       {100, 26},
-      [](QPainter& p, const PaintedButton& b) {
-        QColor border = kRed;
+      [](QPainter& p, const LibraryPaintedButton& b) {
+        QColor border = kPageRed;
         border.setAlphaF(0.3);
         p.setPen(QPen(border, 1));
         p.setBrush(Qt::NoBrush);
         const QRectF box = QRectF(b.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-        symbol(p, "trash", QRectF(12, (b.height() - 12) / 2.0, 12, 12), kRed);
+        pageSymbol(p, "trash", QRectF(12, (b.height() - 12) / 2.0, 12, 12), kPageRed);
         p.setFont(AppPalette::font(11));
-        p.setPen(kRed);
+        p.setPen(kPageRed);
         p.drawText(QRectF(28, 0, b.width() - 40, b.height()), Qt::AlignLeft | Qt::AlignVCenter,
                    b.text());
       },
@@ -362,11 +366,11 @@ void LibraryPageView::buildHeader(QVBoxLayout* outer) {
     changed();
   });
   tools->addWidget(deleteSelected_);
-  done_ = new PaintedButton(
+  done_ = new LibraryPaintedButton(
       {60, 26},
-      [](QPainter& p, const PaintedButton& b) {
+      [](QPainter& p, const LibraryPaintedButton& b) {
         p.setPen(Qt::NoPen);
-        p.setBrush(colour(b, AppPalette::accent));
+        p.setBrush(pageColour(b, AppPalette::accent));
         p.drawRoundedRect(b.rect(), b.height() / 2.0, b.height() / 2.0);
         p.setFont(AppPalette::font(11, QFont::Medium));
         p.setPen(Qt::black);
@@ -393,19 +397,20 @@ void LibraryPageView::buildHeader(QVBoxLayout* outer) {
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    symbol(p, "exclamationmark.circle", QRectF(1, 1, 12, 12), kRed);
+    pageSymbol(p, "exclamationmark.circle", QRectF(1, 1, 12, 12), kPageRed);
     mark->setPixmap(pm);
   }
   line->addWidget(mark);
-  errorText_ = label({}, 11, QFont::Normal, colour(*this, AppPalette::textSecondary), errorLine_);
+  errorText_ =
+      pageLabel({}, 11, QFont::Normal, pageColour(*this, AppPalette::textSecondary), errorLine_);
   errorText_->setWordWrap(true);
   line->addWidget(errorText_, 1);
   line->addSpacing(8);
-  retry_ = new PaintedButton(
+  retry_ = new LibraryPaintedButton(
       {40, 20},
-      [](QPainter& p, const PaintedButton& b) {
+      [](QPainter& p, const LibraryPaintedButton& b) {
         p.setFont(AppPalette::font(11));
-        QColor c = colour(b, AppPalette::accent);
+        QColor c = pageColour(b, AppPalette::accent);
         if (!b.isEnabled())
           c.setAlphaF(0.4);
         p.setPen(c);
@@ -439,7 +444,7 @@ void LibraryPageView::startRefresh() {
 std::string LibraryPageView::refreshHelpText() const {
   if (!env_.state.lastRefreshedAt)
     return "Refresh notes (Ctrl+Shift+R)";
-  return "Refresh notes (Ctrl+Shift+R), updated " + shortTime(*env_.state.lastRefreshedAt);
+  return "Refresh notes (Ctrl+Shift+R), updated " + libraryShortTime(*env_.state.lastRefreshedAt);
 }
 
 void LibraryPageView::refresh() {
@@ -508,7 +513,8 @@ void LibraryPageView::updateHeader() {
 
 void LibraryPageView::fitCount() {
   // The count goes first when the header is too narrow for both.
-  const int needed = 24 + 200 + 16 + count_->sizeHint().width() + 12 + refreshButton_->width() + 24;
+  const int needed = 24 + std::max(title_->sizeHint().width(), 240) + 16 +
+                     count_->sizeHint().width() + 12 + refreshButton_->width() + 24;
   count_->setVisible(width() >= needed);
 }
 
@@ -528,14 +534,14 @@ void LibraryPageView::updateFilterBar() {
 
   const bool allSelected = !s.selectedSourceAppId;
   const int total = static_cast<int>(env_.appState.notes().size());
-  auto* all = new PaintedButton(
+  auto* all = new LibraryPaintedButton(
       chipSize,
-      [](QPainter& p, const PaintedButton& b) {
-        paintChipBackground(p, b, b.selected);
-        symbol(p, "square.grid.2x2", QRectF((b.width() - 20) / 2.0, 8 + 6, 20, 20),
-               colour(b, b.selected ? AppPalette::accent : AppPalette::textSecondary));
-        drawChipText(p, b, QRectF(4, 8 + 32 + 4, b.width() - 8, 14), "All", 10,
-                     colour(b, AppPalette::textPrimary));
+      [](QPainter& p, const LibraryPaintedButton& b) {
+        libraryChipBackground(p, b, b.selected);
+        pageSymbol(p, "square.grid.2x2", QRectF((b.width() - 20) / 2.0, 8 + 6, 20, 20),
+                   pageColour(b, b.selected ? AppPalette::accent : AppPalette::textSecondary));
+        libraryChipText(p, b, QRectF(4, 8 + 32 + 4, b.width() - 8, 14), "All", 10,
+                        pageColour(b, AppPalette::textPrimary));
       },
       row);
   all->setObjectName("allAppsFilterButton");
@@ -557,16 +563,16 @@ void LibraryPageView::updateFilterBar() {
     const Note sample = group.sample;
     const QString name = QString::fromStdString(group.appName);
     const int count = group.count;
-    auto* chip = new PaintedButton(
+    auto* chip = new LibraryPaintedButton(
         chipSize,
-        [sample, name, count](QPainter& p, const PaintedButton& b) {
-          paintChipBackground(p, b, b.selected);
+        [sample, name, count](QPainter& p, const LibraryPaintedButton& b) {
+          libraryChipBackground(p, b, b.selected);
           NoteSourceAppIcon{sample, 32, std::nullopt}.paint(
               p, QRectF((b.width() - 32) / 2.0, 8, 32, 32), AppPalette::isDark(b));
-          drawChipText(p, b, QRectF(4, 8 + 32 + 4, b.width() - 8, 14), name, 10,
-                       colour(b, AppPalette::textPrimary));
-          drawChipText(p, b, QRectF(4, 8 + 32 + 4 + 14 + 4, b.width() - 8, 14),
-                       QString::number(count), 10, colour(b, AppPalette::textTertiary));
+          libraryChipText(p, b, QRectF(4, 8 + 32 + 4, b.width() - 8, 14), name, 10,
+                          pageColour(b, AppPalette::textPrimary));
+          libraryChipText(p, b, QRectF(4, 8 + 32 + 4 + 14 + 4, b.width() - 8, 14),
+                          QString::number(count), 10, pageColour(b, AppPalette::textTertiary));
         },
         row);
     chip->setObjectName("sourceAppFilterButton");
@@ -592,6 +598,9 @@ void LibraryPageView::updateFilterBar() {
   for (size_t i = 0; i < old.size(); ++i)
     if (old[i]->hasFocus())
       focused = static_cast<int>(i);
+  // The chip that was clicked may still be handling its event: delete the old row later.
+  if (QWidget* old = filterBar_->takeWidget())
+    old->deleteLater();
   filterBar_->setWidget(row);
   if (focused >= 0) {
     const auto fresh = filterChips();
@@ -617,7 +626,7 @@ void LibraryPageView::updateToolbar() {
   const SidebarItem page = env_.currentPage ? env_.currentPage() : SidebarItem::notes;
   const size_t visible = LibraryRules::visibleNotes(env_.appState.notes(), s, page).size();
   const bool all = s.selectedNoteIds.size() == visible;
-  auto* toggle = static_cast<PaintedButton*>(selectAll_);
+  auto* toggle = static_cast<LibraryPaintedButton*>(selectAll_);
   toggle->selected = all;
   toggle->setText(all ? "Deselect All" : "Select All");
   toggle->setAccessibleName(toggle->text());
@@ -630,7 +639,7 @@ void LibraryPageView::updateToolbar() {
   deleteSelected_->setText(QString("Delete (%1)").arg(n));
   deleteSelected_->setAccessibleName(deleteSelected_->text());
   deleteSelected_->setToolTip(deleteSelected_->text());
-  static_cast<PaintedButton*>(deleteSelected_)
+  static_cast<LibraryPaintedButton*>(deleteSelected_)
       ->setHint(
           {28 + QFontMetrics(AppPalette::font(11)).horizontalAdvance(deleteSelected_->text()) + 14,
            26});
@@ -868,6 +877,13 @@ void LibraryPageView::updateVisibleRows() {
   rows_ = std::move(kept);
 }
 
+bool LibraryPageView::eventFilter(QObject* watched, QEvent* event) {
+  // The cards follow the list's own width, known only once the layout placed it.
+  if (watched == listArea_->viewport() && event->type() == QEvent::Resize && !detail_)
+    updateList();
+  return QWidget::eventFilter(watched, event);
+}
+
 void LibraryPageView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   fitCount();
@@ -877,7 +893,7 @@ void LibraryPageView::resizeEvent(QResizeEvent* event) {
 
 void LibraryPageView::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), colour(*this, AppPalette::pageBackground));
+  p.fillRect(rect(), pageColour(*this, AppPalette::pageBackground));
 }
 
 } // namespace orv

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <functional>
@@ -14,7 +15,6 @@
 #include <optional>
 
 class QLabel;
-class QScrollArea;
 class QVBoxLayout;
 class QHBoxLayout;
 
@@ -129,6 +129,7 @@ public:
 protected:
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent*) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void changed();

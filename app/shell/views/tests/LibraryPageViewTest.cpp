@@ -9,6 +9,7 @@
 #include "app/meetings/followups/FollowUpTabsModel.h"
 #include "app/notes/NoteAudioPlaybackController.h"
 #include "app/notes/NoteStarsManager.h"
+#include "app/shell/Formatters.h"
 #include "app/shell/LibraryDeletion.h"
 #include "app/shell/tests/TestAppState.h"
 #include "app/shell/views/LibraryNoteRow.h"
@@ -36,9 +37,9 @@ namespace {
 
 using testing::XvfbSession;
 
-Note note(int64_t id, std::string title, std::optional<std::string> app = std::nullopt,
-          std::optional<std::string> bundle = std::nullopt,
-          std::string createdAt = "2026-03-01T10:00:00Z") {
+Note libraryNote(int64_t id, std::string title, std::optional<std::string> app = std::nullopt,
+                 std::optional<std::string> bundle = std::nullopt,
+                 std::string createdAt = "2026-03-01T10:00:00Z") {
   Note n;
   n.id = id;
   n.title = std::move(title);
@@ -49,14 +50,14 @@ Note note(int64_t id, std::string title, std::optional<std::string> app = std::n
   return n;
 }
 
-void press(QWidget& widget, int key) {
+void pressKey(QWidget& widget, int key) {
   QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "\r");
   QApplication::sendEvent(&widget, &down);
   QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "\r");
   QApplication::sendEvent(&widget, &up);
 }
 
-void mouse(QWidget& widget, QEvent::Type type, QPoint at) {
+void mouseAt(QWidget& widget, QEvent::Type type, QPoint at) {
   QMouseEvent e(type, QPointF(at), widget.mapToGlobal(QPointF(at)), Qt::LeftButton,
                 type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&widget, &e);
@@ -147,11 +148,11 @@ protected:
 };
 
 TEST_F(LibraryPageTest, CardsShowTileLengthStarAgeAndPlayback) {
-  Note slack = note(1, "Standup notes", "Slack", "com.tinyspeck.slack");
+  Note slack = libraryNote(1, "Standup notes", "Slack", "com.tinyspeck.slack");
   slack.durationSeconds = 125.9;
-  Note spaces = note(2, "Spaces only", "   ");
-  Note bare = note(3, "No source", std::nullopt, std::nullopt, "yesterday-ish");
-  Note future = note(4, "From the future", std::nullopt, "", "2999-01-01T00:00:00.000Z");
+  Note spaces = libraryNote(2, "Spaces only", "   ");
+  Note bare = libraryNote(3, "No source", std::nullopt, std::nullopt, "yesterday-ish");
+  Note future = libraryNote(4, "From the future", std::nullopt, "", "2999-01-01T00:00:00.000Z");
   app.state->setNotes({slack, spaces, bare, future});
   stars.toggleStar(1);
   auto& view = show();
@@ -187,7 +188,7 @@ TEST_F(LibraryPageTest, CardsShowTileLengthStarAgeAndPlayback) {
   EXPECT_EQ(view.row(4)->ageLabel()->text().toStdString(),
             LibraryNoteRow::ageText(future, clock.wallNow())); // the future reads as now
   EXPECT_EQ(LibraryNoteRow::ageText(future, clock.wallNow()),
-            LibraryNoteRow::ageText(note(9, "now", {}, {}, "1970-01-01T00:00:00Z"), {}));
+            formatRelativeDate(clock.wallNow(), clock.wallNow(), ""));
 
   // Signed in with a sealed recording: play, loading, playing, failed.
   signIn();
@@ -223,29 +224,29 @@ TEST_F(LibraryPageTest, CardsShowTileLengthStarAgeAndPlayback) {
 }
 
 TEST_F(LibraryPageTest, LongPressSelectsAndTheToolbarCountsAndClears) {
-  app.state->setNotes({note(1, "One"), note(2, "Two"), note(3, "Three")});
+  app.state->setNotes({libraryNote(1, "One"), libraryNote(2, "Two"), libraryNote(3, "Three")});
   auto& view = show();
   EXPECT_FALSE(view.selectToolbar()->isVisible());
   LibraryNoteRow* one = view.row(1);
   const QPoint at(100, 40);
   // A press that moves too far is no long press.
-  mouse(*one, QEvent::MouseButtonPress, at);
-  mouse(*one, QEvent::MouseMove, at + QPoint(11, 0));
+  mouseAt(*one, QEvent::MouseButtonPress, at);
+  mouseAt(*one, QEvent::MouseMove, at + QPoint(11, 0));
   clock.advanceSeconds(0.6);
-  mouse(*one, QEvent::MouseButtonRelease, at + QPoint(11, 0));
+  mouseAt(*one, QEvent::MouseButtonRelease, at + QPoint(11, 0));
   EXPECT_FALSE(library.isSelectMode);
   EXPECT_EQ(library.selectedNoteId, 1); // still a click on the card
   library.selectedNoteId.reset();
   view.refresh();
 
   one = view.row(1);
-  mouse(*one, QEvent::MouseButtonPress, at);
+  mouseAt(*one, QEvent::MouseButtonPress, at);
   clock.advanceSeconds(0.49);
   EXPECT_FALSE(library.isSelectMode);
   clock.advanceSeconds(0.01);
   EXPECT_TRUE(library.isSelectMode);
-  mouse(*view.row(1), QEvent::MouseButtonRelease,
-        at); // the release after a long press opens nothing
+  mouseAt(*view.row(1), QEvent::MouseButtonRelease,
+          at); // the release after a long press opens nothing
   EXPECT_EQ(library.selectedNoteIds, (std::set<int64_t>{1}));
   EXPECT_FALSE(library.selectedNoteId);
   EXPECT_TRUE(view.selectToolbar()->isVisible());
@@ -255,16 +256,16 @@ TEST_F(LibraryPageTest, LongPressSelectsAndTheToolbarCountsAndClears) {
   EXPECT_EQ(view.deleteSelectedButton()->text(), "Delete (1)");
 
   // A second long press on a chosen card keeps it chosen.
-  mouse(*view.row(1), QEvent::MouseButtonPress, at);
+  mouseAt(*view.row(1), QEvent::MouseButtonPress, at);
   clock.advanceSeconds(0.5);
-  mouse(*view.row(1), QEvent::MouseButtonRelease, at);
+  mouseAt(*view.row(1), QEvent::MouseButtonRelease, at);
   EXPECT_EQ(library.selectedNoteIds, (std::set<int64_t>{1}));
 
   // Clicks toggle; Space on a focused card too.
-  press(*view.row(2), Qt::Key_Space);
+  pressKey(*view.row(2), Qt::Key_Space);
   EXPECT_EQ(library.selectedNoteIds, (std::set<int64_t>{1, 2}));
-  mouse(*view.row(1), QEvent::MouseButtonPress, at);
-  mouse(*view.row(1), QEvent::MouseButtonRelease, at);
+  mouseAt(*view.row(1), QEvent::MouseButtonPress, at);
+  mouseAt(*view.row(1), QEvent::MouseButtonRelease, at);
   EXPECT_EQ(library.selectedNoteIds, (std::set<int64_t>{2}));
 
   view.toggleSelectAll();
@@ -292,7 +293,7 @@ TEST_F(LibraryPageTest, LongPressSelectsAndTheToolbarCountsAndClears) {
   library.searchText.clear();
   library.selectedNoteIds = {1};
   view.refresh();
-  press(*view.doneButton(), Qt::Key_Return);
+  pressKey(*view.doneButton(), Qt::Key_Return);
   EXPECT_FALSE(library.isSelectMode);
   EXPECT_TRUE(library.selectedNoteIds.empty());
   EXPECT_FALSE(view.selectToolbar()->isVisible());
@@ -300,9 +301,9 @@ TEST_F(LibraryPageTest, LongPressSelectsAndTheToolbarCountsAndClears) {
 }
 
 TEST_F(LibraryPageTest, TheStripNamesAppsWithCountsAndNarrowsTheList) {
-  app.state->setNotes({note(1, "Chat", "Slack", "com.slack", "2026-03-02T10:00:00Z"),
-                       note(2, "Mail one", "Mail", "com.mail", "2026-03-01T10:00:00Z"),
-                       note(3, "Mail two", "Mail", "com.mail", "2026-03-01T09:00:00Z")});
+  app.state->setNotes({libraryNote(1, "Chat", "Slack", "com.slack", "2026-03-02T10:00:00Z"),
+                       libraryNote(2, "Mail one", "Mail", "com.mail", "2026-03-01T10:00:00Z"),
+                       libraryNote(3, "Mail two", "Mail", "com.mail", "2026-03-01T09:00:00Z")});
   auto& view = show();
   EXPECT_FALSE(view.filterBar()->isVisible()); // only in search mode
   library.searchFieldFocused = true;
@@ -318,7 +319,7 @@ TEST_F(LibraryPageTest, TheStripNamesAppsWithCountsAndNarrowsTheList) {
   EXPECT_EQ(chips[2]->accessibleName(), "Mail, 2 notes");
   EXPECT_EQ(chips[0]->accessibleDescription(), "Selected");
 
-  press(*chips[2], Qt::Key_Return);
+  pressKey(*chips[2], Qt::Key_Return);
   EXPECT_EQ(library.selectedSourceAppId, "com.mail");
   EXPECT_EQ(view.rows().size(), 2u);
   EXPECT_EQ(view.subtitleLabel()->text(), "Notes you dictated into Mail.");
@@ -333,7 +334,7 @@ TEST_F(LibraryPageTest, TheStripNamesAppsWithCountsAndNarrowsTheList) {
   EXPECT_EQ(changes, before);
 
   // A note without any source: no strip at all.
-  app.state->setNotes({note(5, "Bare")});
+  app.state->setNotes({libraryNote(5, "Bare")});
   view.refresh();
   EXPECT_FALSE(view.filterBar()->isVisible());
   library.searchFieldFocused = false;
@@ -342,14 +343,14 @@ TEST_F(LibraryPageTest, TheStripNamesAppsWithCountsAndNarrowsTheList) {
 }
 
 TEST_F(LibraryPageTest, RefreshControlWhileRefreshingAndTheErrorLine) {
-  app.state->setNotes({note(1, "One")});
+  app.state->setNotes({libraryNote(1, "One")});
   auto& view = show();
   RefreshNotesButton* refresh = view.refreshButton();
   const QSize size = refresh->size();
   EXPECT_EQ(refresh->toolTip(), "Refresh notes (Ctrl+Shift+R)");
   EXPECT_EQ(refresh->accessibleName(), "Refresh notes");
   EXPECT_FALSE(view.errorLine()->isVisible());
-  press(*refresh, Qt::Key_Space);
+  pressKey(*refresh, Qt::Key_Space);
   EXPECT_EQ(refreshes, 1);
   view.refresh();
   EXPECT_TRUE(refresh->isRefreshing());
@@ -383,8 +384,8 @@ TEST_F(LibraryPageTest, RefreshControlWhileRefreshingAndTheErrorLine) {
 }
 
 TEST_F(LibraryPageTest, AnOpenNoteHidesTheHeaderAndClosesOnlyForTheOtherKind) {
-  Note memo = note(1, "Memo");
-  Note meeting = note(2, "Standup");
+  Note memo = libraryNote(1, "Memo");
+  Note meeting = libraryNote(2, "Standup");
   meeting.workflowType = "meeting";
   app.state->setNotes({memo, meeting});
   library.isSelectMode = true;
@@ -394,7 +395,7 @@ TEST_F(LibraryPageTest, AnOpenNoteHidesTheHeaderAndClosesOnlyForTheOtherKind) {
 
   library.isSelectMode = false;
   view.refresh();
-  press(*view.row(1), Qt::Key_Return);
+  pressKey(*view.row(1), Qt::Key_Return);
   EXPECT_EQ(library.selectedNoteId, 1);
   ASSERT_TRUE(view.detailView());
   EXPECT_EQ(view.detailNoteId(), 1);
@@ -434,9 +435,9 @@ TEST_F(LibraryPageTest, AnOpenNoteHidesTheHeaderAndClosesOnlyForTheOtherKind) {
 }
 
 TEST_F(LibraryPageTest, TheMenuStarsCopiesSelectsAndDeletes) {
-  Note withEmpty = note(1, "Empty enhanced");
+  Note withEmpty = libraryNote(1, "Empty enhanced");
   withEmpty.enhancedText = "";
-  Note plain = note(2, "Plain");
+  Note plain = libraryNote(2, "Plain");
   app.state->setNotes({withEmpty, plain});
   auto& view = show();
   QMenu* menu = view.row(1)->makeContextMenu();
@@ -504,7 +505,7 @@ TEST_F(LibraryPageTest, EmptyStatesFollowTheQueryThenTheSidebarPage) {
 TEST_F(LibraryPageTest, OnlyCardsNearTheVisibleRangeExist) {
   std::vector<Note> notes;
   for (int i = 1; i <= 500; ++i)
-    notes.push_back(note(i, "Note " + std::to_string(i)));
+    notes.push_back(libraryNote(i, "Note " + std::to_string(i)));
   app.state->setNotes(notes);
   auto& view = show(1000, 700);
   EXPECT_LT(view.rows().size(), 20u);
