@@ -274,10 +274,11 @@ LibraryNoteRow::LibraryNoteRow(Note note, Look look, Actions actions, const Cloc
   title_ = rowLabel(QString::fromStdString(note_.title), 15, QFont::DemiBold, titleBox);
   rowTextColour(title_, rowColour(*this, AppPalette::textPrimary));
   title_->setMinimumWidth(0);
-  title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  titleRow->addWidget(title_, 1);
+  title_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  titleRow->addWidget(title_, 0);
   star_ = new RowStarMark(titleBox);
   titleRow->addWidget(star_, 0, Qt::AlignVCenter);
+  titleRow->addStretch(1);
   column->addWidget(titleBox);
 
   // Preview: at most two lines.

@@ -227,7 +227,15 @@ LibraryPageView::LibraryPageView(Environment env, QWidget* parent)
   listArea_->setFrameShape(QFrame::NoFrame);
   listArea_->setWidgetResizable(false);
   listArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  listArea_->viewport()->setAutoFillBackground(false);
+  // The list lies on the page's own background.
+  {
+    QPalette page = listArea_->palette();
+    page.setColor(QPalette::Window, pageColour(*this, AppPalette::pageBackground));
+    page.setColor(QPalette::Base, pageColour(*this, AppPalette::pageBackground));
+    listArea_->setPalette(page);
+    listArea_->viewport()->setPalette(page);
+    listArea_->viewport()->setAutoFillBackground(true);
+  }
   listCanvas_ = new QWidget;
   listCanvas_->setAutoFillBackground(false);
   listArea_->setWidget(listCanvas_);
@@ -261,7 +269,7 @@ LibraryPageView::LibraryPageView(Environment env, QWidget* parent)
       pageLabel({}, 14, QFont::Normal, pageColour(*this, AppPalette::textTertiary), empty_);
   emptyMessage_->setWordWrap(true);
   emptyMessage_->setAlignment(Qt::AlignHCenter);
-  emptyMessage_->setMaximumWidth(300);
+  emptyMessage_->setFixedWidth(300);
   emptyColumn->addWidget(emptyMessage_, 0, Qt::AlignHCenter);
   emptyColumn->addStretch(1);
 
