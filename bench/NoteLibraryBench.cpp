@@ -37,6 +37,15 @@ void visibleNotes(benchmark::State& state) {
         orv::LibraryRules::visibleNotes(notes, library, orv::SidebarItem::notes));
 }
 
+void visibleNoteIndices(benchmark::State& state) {
+  const auto notes = makeNotes(static_cast<int>(state.range(0)));
+  orv::LibraryState library;
+  library.searchText = "q";
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        orv::LibraryRules::visibleNoteIndices(notes, library, orv::SidebarItem::notes));
+}
+
 void sourceAppGroups(benchmark::State& state) {
   const auto notes = makeNotes(static_cast<int>(state.range(0)));
   for (auto _ : state)
@@ -46,5 +55,6 @@ void sourceAppGroups(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(visibleNotes)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(visibleNoteIndices)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(sourceAppGroups)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

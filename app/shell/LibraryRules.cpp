@@ -38,6 +38,25 @@ bool isSpace(char32_t cp) {
          cp == 0x202F || cp == 0x205F || cp == 0x3000;
 }
 
+// Whether `text` holds `foldedQuery` (already case-folded) once folded itself. ASCII text folds
+// to its ASCII lower case, so it is compared in place; other text goes through ICU.
+bool containsFolded(std::string_view text, std::string_view foldedQuery) {
+  if (foldedQuery.empty())
+    return true;
+  bool ascii = true;
+  for (unsigned char c : text)
+    if (c >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (!ascii)
+    return TextFolding::folded(text, TextFolding::caseInsensitive).find(foldedQuery) !=
+           std::string::npos;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  return std::search(text.begin(), text.end(), foldedQuery.begin(), foldedQuery.end(),
+                     [&](char a, char b) { return lower(a) == b; }) != text.end();
+}
+
 } // namespace
 
 std::string_view LibraryRules::trimSpaces(std::string_view text) {
@@ -164,20 +183,19 @@ bool LibraryRules::matchesSearch(const Note& note, const LibraryState& state) {
          (note.sourceApp && containsIgnoringCase(*note.sourceApp, query));
 }
 
-std::vector<Note> LibraryRules::visibleNotes(const std::vector<Note>& notes,
-                                             const LibraryState& state, SidebarItem currentPage) {
-  std::vector<Note> out;
+std::vector<size_t> LibraryRules::visibleNoteIndices(const std::vector<Note>& notes,
+                                                     const LibraryState& state,
+                                                     SidebarItem currentPage) {
+  std::vector<size_t> out;
   if (isSearchActive(state)) {
     // Fold the query once: this runs on every draw over the whole list.
     const bool query = hasSearchQuery(state);
     const std::string folded =
         query ? TextFolding::folded(trimSpaces(state.searchText), TextFolding::caseInsensitive)
               : std::string();
-    auto has = [&](std::string_view text) {
-      return TextFolding::folded(text, TextFolding::caseInsensitive).find(folded) !=
-             std::string::npos;
-    };
-    for (const Note& note : notes) {
+    auto has = [&](std::string_view text) { return containsFolded(text, folded); };
+    for (size_t i = 0; i < notes.size(); ++i) {
+      const Note& note = notes[i];
       if (state.selectedSourceAppId) {
         auto key = sourceAppKey(note);
         if (!key || *key != *state.selectedSourceAppId)
@@ -185,20 +203,30 @@ std::vector<Note> LibraryRules::visibleNotes(const std::vector<Note>& notes,
       }
       if (!query || has(note.title) || has(noteText(note)) ||
           (note.sourceApp && has(*note.sourceApp)))
-        out.push_back(note);
+        out.push_back(i);
     }
     return out;
   }
   const bool meetings = currentPage == SidebarItem::meetingNotes;
-  for (const Note& note : notes)
-    if (note.isMeetingTranscript() == meetings)
-      out.push_back(note);
+  for (size_t i = 0; i < notes.size(); ++i)
+    if (notes[i].isMeetingTranscript() == meetings)
+      out.push_back(i);
+  return out;
+}
+
+std::vector<Note> LibraryRules::visibleNotes(const std::vector<Note>& notes,
+                                             const LibraryState& state, SidebarItem currentPage) {
+  const auto indices = visibleNoteIndices(notes, state, currentPage);
+  std::vector<Note> out;
+  out.reserve(indices.size());
+  for (size_t i : indices)
+    out.push_back(notes[i]);
   return out;
 }
 
 std::string LibraryRules::resultsCountText(const std::vector<Note>& notes,
                                            const LibraryState& state, SidebarItem currentPage) {
-  const size_t n = visibleNotes(notes, state, currentPage).size();
+  const size_t n = visibleNoteIndices(notes, state, currentPage).size();
   if (isSearchActive(state))
     return std::to_string(n) + (n == 1 ? " result" : " results");
   if (currentPage == SidebarItem::meetingNotes)

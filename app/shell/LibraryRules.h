@@ -52,6 +52,9 @@ struct LibraryRules {
   static bool matchesSearch(const Note& note, const LibraryState& state);
   static std::vector<Note> visibleNotes(const std::vector<Note>& notes, const LibraryState& state,
                                         SidebarItem currentPage);
+  // The same, as positions in `notes`: what the page and the counts use, copying nothing.
+  static std::vector<size_t> visibleNoteIndices(const std::vector<Note>& notes,
+                                                const LibraryState& state, SidebarItem currentPage);
   static std::string resultsCountText(const std::vector<Note>& notes, const LibraryState& state,
                                       SidebarItem currentPage);
   static std::string libraryTitle(const LibraryState& state, SidebarItem currentPage);

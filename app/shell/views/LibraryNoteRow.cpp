@@ -7,6 +7,7 @@
 #include "app/notes/detail/views/NoteShareButton.h"
 #include "app/shell/Formatters.h"
 #include "app/shell/LibraryRules.h"
+#include "app/shell/views/LibraryAccessibility.h"
 #include "app/shell/views/LibrarySymbol.h"
 #include "base/DurationText.h"
 #include "base/InternetDateTime.h"
@@ -363,6 +364,7 @@ void LibraryNoteRow::apply() {
   for (QWidget* w : dimmed_)
     rowOpacity(w, contentOpacity());
   setAccessibleDescription(look_.checked ? "Selected" : QString());
+  setProperty(LibraryAccessibility::selectedProperty, look_.checked || look_.open);
   update();
 }
 
@@ -406,7 +408,8 @@ void LibraryNoteRow::mousePressEvent(QMouseEvent* event) {
 }
 
 void LibraryNoteRow::mouseMoveEvent(QMouseEvent* event) {
-  if (pressAt_ && (event->position().toPoint() - *pressAt_).manhattanLength() > longPressSlop)
+  if (pressAt_ && std::hypot(event->position().x() - pressAt_->x(),
+                             event->position().y() - pressAt_->y()) > longPressSlop)
     cancelPress();
 }
 

@@ -10,6 +10,7 @@
 #include "app/notes/detail/views/NoteDetailView.h"
 #include "app/shell/AppState.h"
 #include "app/shell/LibraryDeletion.h"
+#include "app/shell/views/LibraryAccessibility.h"
 #include "app/shell/views/LibraryNoteRow.h"
 #include "app/shell/views/LibrarySymbol.h"
 #include "app/shell/views/QtTokens.h"
@@ -217,6 +218,7 @@ void RefreshNotesButton::paintEvent(QPaintEvent*) {
 LibraryPageView::LibraryPageView(Environment env, QWidget* parent)
     : QWidget(parent), env_(std::move(env)) {
   setObjectName("libraryPage");
+  LibraryAccessibility::install();
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
@@ -552,6 +554,7 @@ void LibraryPageView::updateFilterBar() {
                         pageColour(b, AppPalette::textPrimary));
       },
       row);
+  all->setProperty(LibraryAccessibility::selectedProperty, allSelected);
   all->setObjectName("allAppsFilterButton");
   all->selected = allSelected;
   all->setFixedSize(chipSize);
@@ -583,6 +586,7 @@ void LibraryPageView::updateFilterBar() {
                           QString::number(count), 10, pageColour(b, AppPalette::textTertiary));
         },
         row);
+    chip->setProperty(LibraryAccessibility::selectedProperty, selected);
     chip->setObjectName("sourceAppFilterButton");
     chip->selected = selected;
     chip->setFixedSize(chipSize);
@@ -632,7 +636,7 @@ void LibraryPageView::updateToolbar() {
   if (!s.isSelectMode)
     return;
   const SidebarItem page = env_.currentPage ? env_.currentPage() : SidebarItem::notes;
-  const size_t visible = LibraryRules::visibleNotes(env_.appState.notes(), s, page).size();
+  const size_t visible = LibraryRules::visibleNoteIndices(env_.appState.notes(), s, page).size();
   const bool all = s.selectedNoteIds.size() == visible;
   auto* toggle = static_cast<LibraryPaintedButton*>(selectAll_);
   toggle->selected = all;
@@ -656,13 +660,14 @@ void LibraryPageView::updateToolbar() {
 void LibraryPageView::toggleSelectAll() {
   LibraryState& s = env_.state;
   const SidebarItem page = env_.currentPage ? env_.currentPage() : SidebarItem::notes;
-  const auto visible = LibraryRules::visibleNotes(env_.appState.notes(), s, page);
+  const auto& notes = env_.appState.notes();
+  const auto visible = LibraryRules::visibleNoteIndices(notes, s, page);
   if (s.selectedNoteIds.size() == visible.size()) {
     s.selectedNoteIds.clear();
   } else {
     s.selectedNoteIds.clear();
-    for (const Note& n : visible)
-      s.selectedNoteIds.insert(n.id);
+    for (size_t i : visible)
+      s.selectedNoteIds.insert(notes[i].id);
   }
   changed();
 }
@@ -755,14 +760,15 @@ void LibraryPageView::updateEmptyState(bool hasQuery) {
 
 void LibraryPageView::updateList() {
   const SidebarItem page = env_.currentPage ? env_.currentPage() : SidebarItem::notes;
-  visible_ = LibraryRules::visibleNotes(env_.appState.notes(), env_.state, page);
+  const auto& notes = env_.appState.notes();
+  visible_ = LibraryRules::visibleNoteIndices(notes, env_.state, page);
   const int viewportWidth = listArea_->viewport()->width();
   const int width = std::max(0, viewportWidth);
   rowTops_.clear();
   int y = 24;
-  for (const Note& n : visible_) {
+  for (size_t i : visible_) {
     rowTops_.push_back(y);
-    y += LibraryNoteRow::heightFor(n) + 12;
+    y += LibraryNoteRow::heightFor(notes[i]) + 12;
   }
   if (visible_.empty()) {
     for (auto& [id, row] : rows_)
@@ -800,8 +806,11 @@ void LibraryPageView::updateVisibleRows() {
   const bool query = LibraryRules::hasSearchQuery(s);
 
   std::map<int64_t, LibraryNoteRow*> kept;
+  const auto& notes = env_.appState.notes();
   for (size_t i = 0; i < visible_.size(); ++i) {
-    const Note& note = visible_[i];
+    if (visible_[i] >= notes.size())
+      break; // the notes changed since the list was laid out; refresh() lays it out again
+    const Note& note = notes[visible_[i]];
     const int y = rowTops_[i];
     const int h = LibraryNoteRow::heightFor(note);
     if (y + h < top - margin || y > bottom + margin)

@@ -146,8 +146,8 @@ private:
   Environment env_;
   std::optional<int64_t> lastSelectedNoteId_;
   std::optional<SidebarItem> lastPage_;
-  std::vector<Note> visible_;
-  std::vector<int> rowTops_; // y of each card in the list, for the visible range
+  std::vector<size_t> visible_; // positions in AppState's notes
+  std::vector<int> rowTops_;    // y of each card in the list, for the visible range
 
   QWidget* headerBlock_ = nullptr;
   QLabel* title_ = nullptr;

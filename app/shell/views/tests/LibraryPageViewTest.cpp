@@ -20,6 +20,7 @@
 #include "platform/keychain/ScriptedSecretStore.h"
 #include "platform/paste/ScriptedPasteboard.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
@@ -318,6 +319,12 @@ TEST_F(LibraryPageTest, TheStripNamesAppsWithCountsAndNarrowsTheList) {
   EXPECT_EQ(chips[1]->toolTip(), "Notes dictated into Slack");
   EXPECT_EQ(chips[2]->accessibleName(), "Mail, 2 notes");
   EXPECT_EQ(chips[0]->accessibleDescription(), "Selected");
+  auto selectedTrait = [](QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a && a->state().selected;
+  };
+  EXPECT_TRUE(selectedTrait(chips[0]));
+  EXPECT_FALSE(selectedTrait(chips[1]));
 
   pressKey(*chips[2], Qt::Key_Return);
   EXPECT_EQ(library.selectedSourceAppId, "com.mail");
@@ -327,6 +334,8 @@ TEST_F(LibraryPageTest, TheStripNamesAppsWithCountsAndNarrowsTheList) {
   chips = view.filterChips();
   EXPECT_EQ(chips[0]->accessibleDescription(), "");
   EXPECT_EQ(chips[2]->accessibleDescription(), "Selected");
+  EXPECT_TRUE(selectedTrait(chips[2]));
+  EXPECT_FALSE(selectedTrait(chips[0]));
   chips[2]->click(); // again: the filter goes
   EXPECT_FALSE(library.selectedSourceAppId);
   const int before = changes;
