@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QLabel;
+
 namespace orv {
 
 // A plain screen that names itself, with at most one action button. It holds the place of the
