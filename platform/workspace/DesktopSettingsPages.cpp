@@ -6,7 +6,7 @@
 namespace orv {
 
 std::optional<std::vector<std::string>> desktopSettingsCommand(const std::string& address) {
-  static const std::array<std::pair<const char*, const char*>, 3> pages{{
+  static const std::array<std::pair<const char*, const char*>, 4> pages{{
       {"x-apple.systempreferences:com.apple.Keyboard-Settings.extension", "keyboard"},
       {"x-apple.systempreferences:com.apple.Sound-Settings.extension", "sound"},
       {"x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility",
