@@ -1,15 +1,20 @@
 #include "base/MainExecutor.h"
+#include "base/MainThread.h"
 
 #include "base/SerialQueue.h"
 
 #include <atomic>
+#include <mutex>
+#include <thread>
 
 namespace orv {
 namespace {
 
 std::atomic<Executor*> installed{nullptr};
+std::mutex installedThreadMutex;
+std::thread::id installedThread;
 
-Executor& fallback() {
+SerialQueue& fallback() {
   static SerialQueue queue("main");
   return queue;
 }
@@ -35,6 +40,17 @@ Executor& MainExecutor::shared() {
   return forwarder;
 }
 
-void MainExecutor::install(Executor* executor) { installed.store(executor); }
+void MainExecutor::install(Executor* executor) {
+  std::lock_guard lock(installedThreadMutex);
+  installedThread = executor ? std::this_thread::get_id() : std::thread::id();
+  installed.store(executor);
+}
+
+bool isMainExecutorThread() {
+  if (!installed.load())
+    return fallback().isCurrent();
+  std::lock_guard lock(installedThreadMutex);
+  return installedThread == std::this_thread::get_id();
+}
 
 } // namespace orv

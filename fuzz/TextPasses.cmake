@@ -4,7 +4,7 @@ file(GLOB orv_fuzz_text_sources RELATIVE ${ORV_ROOT} CONFIGURE_DEPENDS
 orv_fuzz_library(NAME orv_fuzz_text
   SOURCES
     base/IcuRegex.cpp base/Graphemes.cpp base/TextFolding.cpp base/CharacterClass.cpp
-    base/TextReplacement.cpp base/TextTrim.cpp
+    base/TextReplacement.cpp base/TextTrim.cpp base/TimeZoneName.cpp
     ${orv_fuzz_text_sources}
   DEPS ICU::uc ICU::i18n)
 # Each pass keeps helpers of its own in an anonymous namespace: compile the files one by one.

@@ -147,14 +147,7 @@ std::string styleLabel(const std::optional<NoteSourceContext>& source,
 
 std::optional<PersonStyle> personStyleForContext(const PersonStyleStore& store,
                                                  const std::optional<NoteSourceContext>& source) {
-  if (!source)
-    return std::nullopt;
-  std::string key = destinationKey(source->bundleIdentifier, source->host);
-  if (key.empty())
-    return std::nullopt;
-  auto destination = AppStyleGuide::destination(key, store.settings());
-  return store.styleForDestination(key,
-                                   destination ? std::optional(destination->id) : std::nullopt);
+  return store.styleForContext(source);
 }
 
 std::vector<MeetingAction::App>

@@ -2,6 +2,7 @@
 #include "app/dictation/destination/DictationFocusTracker.h"
 #include "app/dictation/testing/DictationTestSupport.h"
 #include "app/styles/PersonStyleStore.h"
+#include "base/UnicodeText.h"
 
 #include <set>
 
@@ -91,11 +92,11 @@ TEST(SourceContextStyle, PocketForWebHost) {
 TEST(SourceContextStyle, StyleLabel) {
   // The label reads the standard store (throwaway HOME) and the shared person-style store.
   auto& defaults = SettingsStore::standard();
-  PersonStyleStore::shared().setStyles({{"6F9619FF-8B86-D011-B42D-00C04FC964FF", "Sam"}});
-  defaults.set(
-      PersonStyleStore::linksKey,
-      SettingsStore::Dictionary{{{"com.apple.MobileSMS", "6f9619ff-8b86-d011-b42d-00c04fc964ff"},
-                                 {"mail.google.com", "not-a-uuid"}}});
+  const PersonStyle sam = PersonStyleStore::shared().addStyle("Sam");
+  // A lower-case id in the mapping names the style as well.
+  defaults.set(PersonStyleStore::linksKey,
+               SettingsStore::Dictionary{{{"com.apple.MobileSMS", UnicodeText::lowercased(sam.id)},
+                                          {"mail.google.com", "not-a-uuid"}}});
   struct Case {
     std::optional<NoteSourceContext> source;
     std::string expected;
@@ -113,16 +114,15 @@ TEST(SourceContextStyle, StyleLabel) {
   for (const auto& c : cases)
     EXPECT_EQ(styleLabel(c.source, defaults), c.expected);
   defaults.remove(PersonStyleStore::linksKey);
-  PersonStyleStore::shared().setStyles({});
+  PersonStyleStore::shared().remove(sam.id);
 }
 
 TEST(SourceContextStyle, PersonStyleLinkFallsBackToTheDestinationId) {
   auto defaults = test::freshSettings();
-  PersonStyleStore store(*defaults);
-  store.setStyles({{"6F9619FF-8B86-D011-B42D-00C04FC964FF", "Sam"}});
+  PersonStyleStore store(test::tempFolder("people"), *defaults);
+  const PersonStyle sam = store.addStyle("Sam");
   defaults->set(PersonStyleStore::linksKey,
-                SettingsStore::Dictionary{
-                    {{"com.microsoft.VSCode", "6F9619FF-8B86-D011-B42D-00C04FC964FF"}}});
+                SettingsStore::Dictionary{{{"com.microsoft.VSCode", sam.id}}});
   EXPECT_EQ(personStyleForContext(store, src("com.microsoft.VSCodeInsiders"))->name, "Sam");
   EXPECT_FALSE(personStyleForContext(store, src("com.apple.mail")));
   EXPECT_FALSE(personStyleForContext(store, src(nullptr)));

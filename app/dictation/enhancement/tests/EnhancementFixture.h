@@ -70,7 +70,7 @@ protected:
   std::filesystem::path traceFile = tempFolder("trace") / "cmdfn-trace.log";
   std::shared_ptr<SerialQueue> traceQueue = std::make_shared<SerialQueue>("trace");
   TraceLog trace{[path = traceFile] { return std::optional(path); }, traceQueue, clock};
-  PersonStyleStore personStyles{*settings};
+  PersonStyleStore personStyles{tempFolder("person-styles"), *settings};
   PersonalStyleStore personalStyles{tempFolder("personal-style"), *settings};
   CodingWindowWords windowWords;
   VoiceService::PersonRewrite personRewrite;

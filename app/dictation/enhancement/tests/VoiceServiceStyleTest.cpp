@@ -60,11 +60,8 @@ protected:
     settings->set("userName", std::string("Ana Lopez"));
   }
   void linkPerson(const std::string& key) {
-    const std::string id = Crypto::randomUUID();
-    personStyles.setStyles({{id, "Sam"}});
-    SettingsStore::Dictionary links;
-    links.entries[key] = id;
-    settings->set(PersonStyleStore::linksKey, links);
+    const PersonStyle sam = personStyles.findOrCreateAppStyle({key}, "Sam");
+    ASSERT_EQ(personStyles.styleIDForApp(key), sam.id);
   }
   Draft style(const std::string& text, const std::optional<NoteSourceContext>& source,
               PocketType pocket = PocketType::text) {
