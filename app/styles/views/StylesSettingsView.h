@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/styles/views/AddStyleSheet.h"
+#include "app/styles/views/ExportPickerSheet.h"
+#include "app/styles/views/PasteMessageSheet.h"
 #include "app/styles/views/StylesSettingsModel.h"
 #include "app/styles/views/TryPersonStyleSheet.h"
 
@@ -22,11 +25,8 @@ class QVBoxLayout;
 
 namespace orv {
 
-class AddStyleSheet;
 class Executor;
-class ExportPickerSheet;
 class OnDeviceStyleModel;
-class PasteMessageSheet;
 class PersonStyleStore;
 class SettingsCard;
 class SettingsStore;
