@@ -48,7 +48,11 @@ std::vector<StyleApp> StyleApp::all(const SettingsStore& defaults) {
   }
   // Locale-aware and case-insensitive: the collator at secondary strength.
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(status));
+  // The POSIX locale's collation is plain code-point order: the root one stands in for it.
+  icu::Locale locale = icu::Locale::getDefault();
+  if (std::string(locale.getVariant()) == "POSIX")
+    locale = icu::Locale::getRoot();
+  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
   if (U_SUCCESS(status) && collator) {
     collator->setStrength(icu::Collator::SECONDARY);
     std::stable_sort(remembered.begin(), remembered.end(), [&](const auto& a, const auto& b) {
