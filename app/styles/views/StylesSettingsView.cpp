@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QFileDialog>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -418,11 +417,21 @@ QWidget* StylesSettingsView::personCard(const PersonStyle& person) {
   auto* tryIt = new SoftButton(
       "Try it", [this, person] { model_->set(model_->tryTarget, person); }, buttons);
   tryIt->setObjectName("tryIt");
+  // Drawn at 45 % when unusable; through its colours, since the card's content already carries
+  // an opacity effect and effects do not nest.
   bool usable = model_->canTry(person);
   tryIt->setEnabled(usable);
-  auto* dim = new QGraphicsOpacityEffect(tryIt);
-  dim->setOpacity(usable ? 1.0 : 0.45);
-  tryIt->setGraphicsEffect(dim);
+  tryIt->setProperty("drawnOpacity", usable ? 1.0 : 0.45);
+  if (!usable) {
+    auto faded = [](QColor colour) {
+      colour.setAlphaF(colour.alphaF() * 0.45);
+      return colour.name(QColor::HexArgb);
+    };
+    tryIt->setStyleSheet(tryIt->styleSheet() +
+                         QString(" QPushButton:disabled { background: %1; color: %2; }")
+                             .arg(faded(toQColor(DesignColor::surface)),
+                                  faded(toQColor(DesignColor::ink))));
+  }
   buttonRow->addWidget(tryIt);
   buttonRow->addWidget(new SoftButton(
       "Remove", [this, person] { model_->set(model_->removing, person); }, buttons));

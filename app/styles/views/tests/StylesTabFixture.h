@@ -6,6 +6,7 @@
 #include "app/dictation/styler/OnDeviceStyleModel.h"
 #include "app/dictation/styler/UnavailableStyleModel.h"
 #include "app/dictation/testing/DictationTestSupport.h"
+#include "app/shell/views/DesktopAppearance.h"
 #include "app/styles/PersonStyleStore.h"
 #include "app/styles/views/StylesSettingsView.h"
 #include "base/AtomicFile.h"
@@ -25,6 +26,9 @@ inline void ensureApp() {
   static char* argv[] = {name, nullptr};
   if (!QApplication::instance())
     new QApplication(argc, argv);
+  // The light appearance, as a user's desktop would apply it: tokens and palette agree.
+  static DesktopAppearance appearance;
+  appearance.apply(ThemePreference::light);
 }
 
 // A model that answers its availability as told; the tab never asks it for text.
@@ -106,9 +110,10 @@ protected:
   }
   // Runs the worker's queue and then the main executor's, until both are empty.
   void settle() {
-    while (workerQueue.runPending() + clock.runPending() > 0) {
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    do {
+      QCoreApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } while (workerQueue.runPending() + clock.runPending() > 0);
   }
   std::filesystem::path write(const std::string& name, const std::string& bytes) {
     auto path = folder / name;
