@@ -7,6 +7,7 @@
 #include "app/styles/views/StyleSheetParts.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,7 +31,7 @@ public:
   }
   QSize sizeHint() const override {
     int height = std::max(18, QFontMetrics(toQFont(DesignFont::body)).height()) + 20;
-    return {360, height};
+    return {0, height};
   }
 
 protected:
@@ -105,6 +106,7 @@ ExportPickerSheet::ExportPickerSheet(ExportPick pick,
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* list = new QWidget(scroll);
   auto* rows = new QVBoxLayout(list);
   rows->setContentsMargins(0, 0, 0, 0);
@@ -118,15 +120,18 @@ ExportPickerSheet::ExportPickerSheet(ExportPick pick,
   }
   rows->addStretch(1);
   scroll->setWidget(list);
-  scroll->setFixedHeight(std::min(260, list->sizeHint().height()));
+  // At most 260 points; the header and the buttons stay where they are.
+  int needed = 0;
+  for (auto* row : rows_)
+    needed += row->sizeHint().height() + 8;
+  scroll->setFixedHeight(std::min(260, std::max(0, needed - 8)));
   column->addWidget(scroll);
   cancel_ = new QPushButton("Cancel");
   learn_ = new QPushButton("Learn WhatsApp style");
-  column->addWidget(StyleSheetParts::buttonRow(
-      cancel_, learn_, this,
-      StyleSheetParts::footnote(
-          "The file stays on this Mac. Photos and voice notes in the export are skipped.",
-          nullptr)));
+  auto* note = StyleSheetParts::footnote(
+      "The file stays on this Mac. Photos and voice notes in the export are skipped.", nullptr);
+  note->setFixedWidth(190);
+  column->addWidget(StyleSheetParts::buttonRow(cancel_, learn_, this, note));
   learn_->setEnabled(false);
   connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
   connect(learn_, &QPushButton::clicked, this, [this] { learn(); });

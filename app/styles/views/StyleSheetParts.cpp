@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace orv {
@@ -28,11 +29,16 @@ QString secondaryStyle() {
 
 QVBoxLayout* StyleSheetParts::column(QDialog* sheet, int width, int spacing) {
   sheet->setWindowModality(Qt::WindowModal);
-  sheet->setFixedWidth(width);
   auto* column = new QVBoxLayout(sheet);
   column->setContentsMargins(24, 24, 24, 24);
   column->setSpacing(spacing);
+  // The sheet is as tall as its content and exactly `width` wide: a strut sets the width, and the
+  // items stretch to it.
   column->setSizeConstraint(QLayout::SetFixedSize);
+  auto* strut = new QWidget(sheet);
+  strut->setFixedSize(width - 48, 0);
+  column->addWidget(strut);
+  column->addSpacing(-spacing);
   return column;
 }
 

@@ -138,6 +138,8 @@ void TryPersonStyleSheet::refresh() {
   progress_->setVisible(working_);
   outputBox_->setVisible(output_.has_value());
   outputLabel_->setText(QString::fromStdString(output_.value_or("")));
+  // As tall as the text, up to 220 points; longer texts scroll.
+  outputBox_->setFixedHeight(std::min(220, outputLabel_->heightForWidth(480 - 48) + 8));
   noteLabel_->setVisible(note_.has_value());
   noteLabel_->setText(QString::fromStdString(note_.value_or("")));
 }
