@@ -1,9 +1,9 @@
 // The style applications: the built-in four, and the ones the first-use question remembered, read
 // afresh from a settings file of the test's own; and the explicit-pick record.
-#include "app/styles/FirstUseStyle.h"
 #include "app/styles/StyleApp.h"
 #include "app/dictation/destination/WebHosts.h"
 #include "app/dictation/testing/DictationTestSupport.h"
+#include "app/styles/FirstUseStyle.h"
 
 namespace orv::style_app_test {
 namespace {
@@ -68,8 +68,7 @@ TEST(StyleAppTest, ExplicitPicksAreASortedSet) {
   // A record of another type starts again from empty.
   settings->set(FirstUseStyle::explicitPicksKey, int64_t(3));
   FirstUseStyle::markExplicitPick({"z"}, *settings);
-  EXPECT_EQ(settings->stringList(FirstUseStyle::explicitPicksKey),
-            (std::vector<std::string>{"z"}));
+  EXPECT_EQ(settings->stringList(FirstUseStyle::explicitPicksKey), (std::vector<std::string>{"z"}));
 }
 
 } // namespace

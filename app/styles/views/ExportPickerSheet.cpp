@@ -7,8 +7,8 @@
 #include "app/styles/views/StyleSheetParts.h"
 
 #include <QAbstractButton>
-#include <QLabel>
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -61,7 +61,8 @@ protected:
     }
     QFont countFont = toQFont(DesignFont::caption);
     countFont.setStyleHint(QFont::Monospace);
-    int countWidth = QFontMetrics(countFont).horizontalAdvance(QString::fromStdString(count_));
+    painter.setFont(countFont);
+    int countWidth = painter.fontMetrics().horizontalAdvance(QString::fromStdString(count_)) + 2;
     QRect nameRect(42, 0, width() - 42 - 12 - countWidth - 12, height());
     painter.setFont(toQFont(DesignFont::body));
     painter.setPen(toQColor(DesignColor::ink));
@@ -105,7 +106,7 @@ ExportPickerSheet::ExportPickerSheet(ExportPick pick,
   auto* scroll = new QScrollArea(this);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn); // indicators shown
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* list = new QWidget(scroll);
   auto* rows = new QVBoxLayout(list);
@@ -114,11 +115,11 @@ ExportPickerSheet::ExportPickerSheet(ExportPick pick,
   for (size_t index = 0; index < pick_.senders.size(); ++index) {
     const auto& sender = pick_.senders[index];
     auto* row = new SenderRow(sender.name, countText(sender.count), list);
+    row->setFixedHeight(row->sizeHint().height());
     connect(row, &QAbstractButton::clicked, this, [this, index] { toggle(index); });
     rows->addWidget(row);
     rows_.push_back(row);
   }
-  rows->addStretch(1);
   scroll->setWidget(list);
   // At most 260 points; the header and the buttons stay where they are.
   int needed = 0;
@@ -130,7 +131,7 @@ ExportPickerSheet::ExportPickerSheet(ExportPick pick,
   learn_ = new QPushButton("Learn WhatsApp style");
   auto* note = StyleSheetParts::footnote(
       "The file stays on this Mac. Photos and voice notes in the export are skipped.", nullptr);
-  note->setFixedWidth(190);
+  note->setFixedWidth(150);
   column->addWidget(StyleSheetParts::buttonRow(cancel_, learn_, this, note));
   learn_->setEnabled(false);
   connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });

@@ -427,10 +427,10 @@ QWidget* StylesSettingsView::personCard(const PersonStyle& person) {
       colour.setAlphaF(colour.alphaF() * 0.45);
       return colour.name(QColor::HexArgb);
     };
-    tryIt->setStyleSheet(tryIt->styleSheet() +
-                         QString(" QPushButton:disabled { background: %1; color: %2; }")
-                             .arg(faded(toQColor(DesignColor::surface)),
-                                  faded(toQColor(DesignColor::ink))));
+    tryIt->setStyleSheet(
+        tryIt->styleSheet() +
+        QString(" QPushButton:disabled { background: %1; color: %2; }")
+            .arg(faded(toQColor(DesignColor::surface)), faded(toQColor(DesignColor::ink))));
   }
   buttonRow->addWidget(tryIt);
   buttonRow->addWidget(new SoftButton(

@@ -23,7 +23,8 @@ protected:
   const StyleApp& messages = StyleApp::builtIn()[3];
 
   std::vector<std::string> picks() {
-    return settings->stringList(FirstUseStyle::explicitPicksKey).value_or(std::vector<std::string>{});
+    return settings->stringList(FirstUseStyle::explicitPicksKey)
+        .value_or(std::vector<std::string>{});
   }
   std::optional<int64_t> storedTone(const std::string& key) {
     auto record = settings->dictionary(AppStyleGuide::toneKey);
@@ -44,8 +45,8 @@ TEST_F(StylesSettingsModelTest, RowShowsItsFirstKeysStyle) {
   struct Case {
     int64_t raw;
     const char* shown;
-  } cases[] = {{0, "Friendly"}, {1, "Just as I said it"}, {3, "Brief mate"},
-               {4, "Brief mate"}, {7, "Professional"},     {-1, "Professional"}};
+  } cases[] = {{0, "Friendly"},   {1, "Just as I said it"}, {3, "Brief mate"},
+               {4, "Brief mate"}, {7, "Professional"},      {-1, "Professional"}};
   for (const auto& c : cases) {
     storeTone("com.tinyspeck.slackmacgap", c.raw);
     EXPECT_EQ(tab.currentStyle(slack).chipText(), c.shown) << c.raw;
@@ -59,9 +60,9 @@ TEST_F(StylesSettingsModelTest, RowShowsItsFirstKeysStyle) {
   store->setStyleForApps(person.id, {"net.whatsapp.WhatsApp"});
   EXPECT_EQ(tab.currentStyle(whatsApp).chipText(), "Web style");
   // A mapping to a deleted style shows the preset again.
-  settings->set(PersonStyleStore::linksKey,
-                SettingsStore::Dictionary{{{"com.apple.MobileSMS",
-                                            "6F9619FF-8B86-D011-B42D-00C04FC964FF"}}});
+  settings->set(
+      PersonStyleStore::linksKey,
+      SettingsStore::Dictionary{{{"com.apple.MobileSMS", "6F9619FF-8B86-D011-B42D-00C04FC964FF"}}});
   EXPECT_FALSE(tab.currentStyle(messages).person);
   EXPECT_EQ(tab.currentStyle(messages).chipText(), "Professional");
 }
@@ -178,7 +179,8 @@ TEST_F(StylesSettingsModelTest, PastedMessageAndRemovalLeaveTheRevision) {
 }
 
 TEST_F(StylesSettingsModelTest, ExportPickerResults) {
-  ExportPick pick{"id", "chat.txt",
+  ExportPick pick{"id",
+                  "chat.txt",
                   {{"Ann", "one"}, {"Bo", "two"}, {"Ann", "three"}, {"Cy", "four"}},
                   {{"Ann", 2}, {"Bo", 1}, {"Cy", 1}}};
   // No sender: the WhatsApp style exists, mapped and picked, without samples.
@@ -280,7 +282,10 @@ TEST(StyleChipFlowTest, Geometry) {
       {three, std::nullopt, {132, 20}, {{10, 5, 40, 20}, {56, 5, 40, 20}, {102, 5, 40, 20}}},
       {{{150, 18}}, 100, {100, 18}, {{10, 5, 150, 18}}},
       {{{40, 20}, {40, 20}}, 0, {0, 46}, {{10, 5, 40, 20}, {10, 31, 40, 20}}},
-      {{{30, 10}, {30, 24}, {30, 10}}, 66, {66, 40}, {{10, 5, 30, 10}, {46, 5, 30, 24}, {10, 35, 30, 10}}},
+      {{{30, 10}, {30, 24}, {30, 10}},
+       66,
+       {66, 40},
+       {{10, 5, 30, 10}, {46, 5, 30, 24}, {10, 35, 30, 10}}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(flow.measure(c.chips, c.width), c.measured) << c.chips.size();

@@ -51,7 +51,9 @@ QAction* action(QMenu* menu, const std::string& text) {
 std::vector<std::string> entries(QMenu* menu) {
   std::vector<std::string> out;
   for (auto* entry : menu->actions())
-    out.push_back((entry->isSeparator() ? "# " : entry->isChecked() ? "* " : "") +
+    out.push_back((entry->isSeparator() ? "# "
+                   : entry->isChecked() ? "* "
+                                        : "") +
                   entry->text().toStdString());
   return out;
 }
@@ -93,8 +95,8 @@ TEST_F(StylesSettingsViewTest, AvailabilityNoteAndTryIt) {
   store->addSamples({"Love you, see you Sunday x"}, PersonStyle::Sample::Source::pasted, person.id);
   store->addStyle("Empty");
   auto tryIt = [this](const std::string& name) {
-    auto* card = view->findChild<QWidget*>(QString::fromStdString("personCard:" +
-                                                                  styleNamed(name).id));
+    auto* card =
+        view->findChild<QWidget*>(QString::fromStdString("personCard:" + styleNamed(name).id));
     auto* button = card->findChild<QPushButton*>("tryIt");
     return std::pair(button->isEnabled(), button->property("drawnOpacity").toDouble());
   };
@@ -162,8 +164,8 @@ TEST_F(StylesSettingsViewTest, CardsAndPasteKeepTheRows) {
   auto found = texts(*view);
   EXPECT_TRUE(found.contains("Work Chat style"));
   EXPECT_TRUE(found.contains("No messages yet"));
-  EXPECT_TRUE(found.contains(
-      "Add a few messages you would send in Work Chat so it can learn the style."));
+  EXPECT_TRUE(
+      found.contains("Add a few messages you would send in Work Chat so it can learn the style."));
   EXPECT_FALSE(found.contains("WHAT IT PICKED UP"));
   EXPECT_TRUE(found.contains("W")); // the avatar's letter
 
@@ -211,8 +213,7 @@ TEST_F(StylesSettingsViewTest, RemovingAStyleTwoAppsUse) {
       choice->click();
   settle();
   EXPECT_TRUE(store->people().empty());
-  EXPECT_EQ(view->findChild<QWidget*>(QString::fromStdString("personCard:" + person.id)),
-            nullptr);
+  EXPECT_EQ(view->findChild<QWidget*>(QString::fromStdString("personCard:" + person.id)), nullptr);
   EXPECT_EQ(entries(view->rowMenu("com.tinyspeck.slackmacgap"))[3], "* Professional");
   EXPECT_EQ(entries(view->rowMenu("com.apple.MobileSMS"))[3], "* Professional");
   EXPECT_EQ(view->model().revision, 0);
@@ -329,7 +330,8 @@ TEST_F(StylesSettingsViewTest, PasteSheetKeepsTheTextAsEntered) {
   std::vector<std::string> added;
   PersonStyle person;
   person.name = "Mum";
-  PasteMessageSheet sheet(person, [&](const std::string& text) { added.push_back(text); }, [] {});
+  PasteMessageSheet sheet(
+      person, [&](const std::string& text) { added.push_back(text); }, [] {});
   sheet.setText("  see you soon  \n");
   sheet.addButton()->click();
   EXPECT_EQ(added, (std::vector<std::string>{"  see you soon  \n"}));
@@ -373,16 +375,18 @@ TEST_F(StylesSettingsViewTest, TrySheet) {
   std::vector<Call> calls;
   writer = [&](const std::string& input, const PersonStyle&,
                const std::optional<std::string>& firstName, TimePoint,
-               std::shared_ptr<OnDeviceStyleModel>, std::function<void(OnDeviceStyler::Draft)> done) {
+               std::shared_ptr<OnDeviceStyleModel>,
+               std::function<void(OnDeviceStyler::Draft)> done) {
     calls.push_back({input, firstName, std::move(done)});
   };
   PersonStyle person;
   person.name = "Mum";
   int closed = 0;
   auto sheet = std::make_unique<TryPersonStyleSheet>(
-      person, TryPersonStyleSheet::Environment{writer, [this] { return model; },
-                                               [] { return std::optional<std::string>("Sam"); },
-                                               clock, clock},
+      person,
+      TryPersonStyleSheet::Environment{writer, [this] { return model; },
+                                       [] { return std::optional<std::string>("Sam"); }, clock,
+                                       clock},
       [&] { ++closed; });
   sheet->show();
   EXPECT_TRUE(texts(*sheet).contains("Try the Mum style"));
@@ -420,9 +424,9 @@ TEST_F(StylesSettingsViewTest, TrySheet) {
 
   // The rewrite in use until a person-style writer is wired: the model's reason.
   std::vector<OnDeviceStyler::Draft> drafts;
-  StylesSettingsView::fallbackWriter()("hi there", person, std::nullopt, clock.now(),
-                                       std::make_shared<UnavailableStyleModel>("os"),
-                                       [&](OnDeviceStyler::Draft draft) { drafts.push_back(draft); });
+  StylesSettingsView::fallbackWriter()(
+      "hi there", person, std::nullopt, clock.now(), std::make_shared<UnavailableStyleModel>("os"),
+      [&](OnDeviceStyler::Draft draft) { drafts.push_back(draft); });
   ASSERT_EQ(drafts.size(), 1u);
   EXPECT_EQ(TryPersonStyleSheet::noteFor(drafts[0]),
             "Apple Intelligence could not write this one, so it would paste what you said. "
@@ -436,13 +440,13 @@ TEST_F(StylesSettingsViewTest, ExportDroppedAndLearntEndToEnd) {
   // The real worker for this one: the import runs off the main thread.
   view.reset();
   auto env = environment();
-  StylesSettingsView tab({env.defaults, env.store, env.main, pool, env.clock, env.model,
-                          env.writer, env.firstName, env.chooseFile});
+  StylesSettingsView tab({env.defaults, env.store, env.main, pool, env.clock, env.model, env.writer,
+                          env.firstName, env.chooseFile});
   tab.resize(640, 900);
   tab.show();
   QMimeData drop;
-  drop.setUrls({QUrl::fromLocalFile(
-      QString::fromStdString(write("WhatsApp Chat.zip", makeZip({{"_chat.txt", chat}})).string()))});
+  drop.setUrls({QUrl::fromLocalFile(QString::fromStdString(
+      write("WhatsApp Chat.zip", makeZip({{"_chat.txt", chat}})).string()))});
   ASSERT_TRUE(tab.handleDrop(&drop));
   for (int i = 0; i < 2000 && !tab.exportPicker(); ++i) {
     std::this_thread::yield();

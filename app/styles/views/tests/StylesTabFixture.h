@@ -132,9 +132,8 @@ protected:
   ManualClock workerQueue;
   std::unique_ptr<SettingsStore> settings = test::freshSettings();
   std::filesystem::path folder = test::tempFolder("styles-tab");
-  std::unique_ptr<PersonStyleStore> store =
-      std::make_unique<PersonStyleStore>(folder / "store", *settings, PersonStyleStore::Naming{},
-                                         clock);
+  std::unique_ptr<PersonStyleStore> store = std::make_unique<PersonStyleStore>(
+      folder / "store", *settings, PersonStyleStore::Naming{}, clock);
   std::shared_ptr<ScriptedStyleModel> scripted = std::make_shared<ScriptedStyleModel>();
   std::shared_ptr<OnDeviceStyleModel> model = scripted;
   TryPersonStyleSheet::Writer writer;
