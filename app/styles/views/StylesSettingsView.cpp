@@ -374,7 +374,12 @@ QWidget* StylesSettingsView::personCard(const PersonStyle& person) {
   column->addWidget(header);
 
   // The habits are learnt afresh at every drawing.
-  std::vector<std::string> chips = PersonStyleHabits::init(person).chips();
+  // Learnt from the samples; a style unchanged since the last drawing gives the same chips, so
+  // they are learnt again only when the style changed.
+  auto& cached = habitChips_[person.id];
+  if (!cached.first || *cached.first != person)
+    cached = {person, PersonStyleHabits::init(person).chips()};
+  const std::vector<std::string>& chips = cached.second;
   if (!chips.empty()) {
     auto* habits = new QWidget(content);
     auto* habitsColumn = new QVBoxLayout(habits);
@@ -467,14 +472,17 @@ void StylesSettingsView::syncPresentations() {
   if (m.exportSenders && (!pickerSheet_ || pickShown_ != m.exportSenders->id)) {
     dismiss(pickerSheet_);
     pickShown_ = m.exportSenders->id;
-    ExportPick pick = *m.exportSenders;
+    // The sheet reads no messages: it gets the pick without them, and the messages are taken
+    // from the tab's pick when the sheet is confirmed (a large export is not copied).
+    ExportPick shown{m.exportSenders->id, m.exportSenders->fileName, {}, m.exportSenders->senders};
     pickerSheet_ = new ExportPickerSheet(
-        pick,
-        [weak, pick](const std::vector<std::string>& names) {
-          if (auto tab = weak.lock()) {
-            tab->learnFromExport(pick, names);
-            tab->set(tab->exportSenders, std::nullopt);
-          }
+        std::move(shown),
+        [weak](const std::vector<std::string>& names) {
+          auto tab = weak.lock();
+          if (!tab || !tab->exportSenders)
+            return;
+          tab->learnFromExport(*tab->exportSenders, names);
+          tab->set(tab->exportSenders, std::nullopt);
         },
         [weak] {
           if (auto tab = weak.lock())
@@ -622,20 +630,22 @@ void StylesSettingsView::dragEnterEvent(QDragEnterEvent* event) {
   if (!event->mimeData()->hasUrls() || !dropZone_->geometry().contains(event->position().toPoint()))
     return;
   event->acceptProposedAction();
-  model_->set(model_->dropTargeted, true);
+  // Only the zone's outline changes.
+  model_->dropTargeted = true;
+  dropZone_->update();
 }
 
 void StylesSettingsView::dragLeaveEvent(QDragLeaveEvent* event) {
   QWidget::dragLeaveEvent(event);
-  if (model_->dropTargeted)
-    model_->set(model_->dropTargeted, false);
+  model_->dropTargeted = false;
+  dropZone_->update();
 }
 
 void StylesSettingsView::dropEvent(QDropEvent* event) {
   model_->dropTargeted = false;
+  dropZone_->update();
   if (handleDrop(event->mimeData()))
     event->acceptProposedAction();
-  redraw();
 }
 
 TryPersonStyleSheet::Writer StylesSettingsView::fallbackWriter() {

@@ -110,6 +110,9 @@ private:
   QPointer<QMessageBox> confirmation_;
   QPointer<QMessageBox> alert_;
   std::optional<std::string> pickShown_; // the pick id the picker was made for
+  // Each style's chips with the style they were learnt from.
+  std::map<std::string, std::pair<std::optional<PersonStyle>, std::vector<std::string>>>
+      habitChips_;
 };
 
 } // namespace orv
