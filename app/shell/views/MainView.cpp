@@ -3,14 +3,18 @@
 #include "app/dictation/transcription/CustomDictionaryService.h"
 
 #include "app/dictation/capture/AudioInputDeviceManager.h"
+#include "app/dictation/enhancement/VoiceService.h"
+#include "app/dictation/styler/SharedModel.h"
 #include "app/integrations/ContactsService.h"
 #include "app/onboarding/flow/DictationPlacement.h"
 #include "app/settings/views/SettingsView.h"
 #include "app/shell/AppState.h"
 #include "app/shell/DIContainer.h"
+#include "app/styles/PersonStyleStore.h"
 #include "app/styles/views/SettingsStylePages.h"
 #include "base/Clock.h"
 #include "base/MainExecutor.h"
+#include "base/WorkerPool.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/screens/ReduceMotion.h"
 #include "platform/screens/X11Screens.h"
@@ -107,8 +111,21 @@ void MainView::openSettings() {
   };
   environment.pages[SettingsCategory::aiPrompt] = appStyles;
   environment.pages[SettingsCategory::learnFromWriting] = appStyles;
-  environment.pages[SettingsCategory::styles] = [](SettingsView&) -> QWidget* {
-    return SettingsStylePages::stylesPage();
+  environment.pages[SettingsCategory::styles] = [store](SettingsView&) -> QWidget* {
+    return SettingsStylePages::stylesPage(
+        {*store,
+         PersonStyleStore::shared(),
+         MainExecutor::shared(),
+         WorkerPool::shared(),
+         Clock::system(),
+         [] { return OnDeviceStyler::sharedModel(); },
+         // No person-style writer is wired yet: the try sheet reports why it pasted as said.
+         StylesSettingsView::fallbackWriter(),
+         [] {
+           std::string name = DIContainer::shared().voiceService()->userFirstName();
+           return name.empty() ? std::nullopt : std::optional<std::string>(name);
+         },
+         {}});
   };
   // Until the sidebar exists the pane's close button leads back to the main window.
   SettingsView::Options options{settingsCategory_, std::nullopt,

@@ -42,19 +42,14 @@ QWidget* SettingsStylePages::appStylesPage(const Environment& environment) {
   return page;
 }
 
-QWidget* SettingsStylePages::stylesPage() {
+QWidget* SettingsStylePages::stylesPage(const StylesSettingsView::Environment& environment) {
   auto* page = new QWidget;
   auto* column = SettingsView::pageColumn(page, 24);
   column->addWidget(SettingsView::pageHeader(
       "Styles", std::string("Choose how each app writes when you hold \u2318 with fn, or let it "
                             "learn each app's style from messages you paste in. It all runs on "
                             "this Mac with Apple Intelligence.")));
-  auto* placeholder = new SettingsCard(page);
-  placeholder->setObjectName("stylesSettingsPlaceholder");
-  placeholder->column(22, 0)->addWidget(
-      SettingsView::textLabel("People's writing styles are not available yet.", 14, QFont::Normal,
-                              Palette::textSecondary, placeholder->content()));
-  column->addWidget(placeholder);
+  column->addWidget(new StylesSettingsView(environment, page));
   return page;
 }
 

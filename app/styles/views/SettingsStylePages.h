@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/styles/views/StylesSettingsView.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -22,9 +24,9 @@ struct SettingsStylePages {
   };
   // The per-application writing guides.
   static QWidget* appStylesPage(const Environment& environment);
-  // The people's styles; their settings view is not built yet, so a labelled placeholder holds
-  // its place.
-  static QWidget* stylesPage();
+  // Each application's style and the person styles (StylesSettingsView), made afresh each time
+  // the page is built.
+  static QWidget* stylesPage(const StylesSettingsView::Environment& environment);
 };
 
 } // namespace orv
