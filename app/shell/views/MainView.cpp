@@ -1,5 +1,6 @@
 #include "app/shell/views/MainView.h"
 
+#include "app/backend/NotesService.h"
 #include "app/dictation/capture/AudioInputDeviceManager.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/integrations/ContactsService.h"
@@ -400,8 +401,11 @@ private:
 };
 
 QAccessibleInterface* resizeHandleAccessible(const QString& className, QObject* object) {
-  if (className == QLatin1String("orv::MainView::ResizeHandle") && object)
-    return new ResizeHandleAccessible(static_cast<MainView::ResizeHandle*>(object));
+  // The handle has no meta-object of its own: it is found by its type.
+  if (className != QLatin1String("QWidget") || !object)
+    return nullptr;
+  if (auto* handle = dynamic_cast<MainView::ResizeHandle*>(object))
+    return new ResizeHandleAccessible(handle);
   return nullptr;
 }
 } // namespace
@@ -615,7 +619,7 @@ MainView::MainView(AppState& state, Environment environment, QWidget* parent)
           std::move(ids), [self](Outcome<BulkDeleteResponse> reply) {
             if (reply.ok())
               return;
-            Log::info("[MainView] Bulk delete failed; refreshing notes");
+            Log::line("MainView", "Bulk delete failed; refreshing notes");
             if (self)
               self->model().refreshNotes();
           });
@@ -655,6 +659,9 @@ MainView::~MainView() {
   model_->disappear();
   if (alert_)
     delete alert_.data();
+  // The pages and bars observe the model: they go before it.
+  for (auto* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    delete child;
 }
 
 NoteAudioPlaybackController& MainView::noteAudioPlayer() {
@@ -1060,6 +1067,15 @@ SettingsView* MainView::makeSettings() {
                                 {}};
   auto* view = new SettingsView(std::move(environment), std::move(options));
   view->setObjectName("settingsPage");
+  // Moving inside the pane is where Settings reopens next time; the pane itself stays.
+  connect(view, &SettingsView::pageChanged, this, [this](SettingsCategory changed) {
+    if (changed == model_->settingsCategory)
+      return;
+    model_->settingsCategory = changed;
+    model_->settingsSection.reset();
+    settingsIdentity_ = model_->settingsPageIdentity();
+    model_->changed();
+  });
   // Escape leaves Settings for the dictation page.
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), view);
   escape->setContext(Qt::WidgetWithChildrenShortcut);

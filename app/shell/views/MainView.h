@@ -3,6 +3,7 @@
 #include "app/settings/SettingsCategory.h"
 #include "app/shell/MainViewModel.h"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -13,7 +14,6 @@
 
 class QLabel;
 class QLineEdit;
-class QMessageBox;
 class QScrollArea;
 class QVBoxLayout;
 
