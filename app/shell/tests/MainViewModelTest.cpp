@@ -3,7 +3,9 @@
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
 #include "app/shell/tests/TestAppState.h"
+#include "app/notes/NoteAudioPlaybackController.h"
 #include "base/WorkerPool.h"
+#include "platform/audio/ScriptedAudioPlayer.h"
 #include "platform/http/testing/RecordingServer.h"
 #include "platform/keychain/ScriptedSecretStore.h"
 
@@ -410,6 +412,30 @@ TEST_F(MainViewModelTest, DeleteSelectedNotesRemovesLocallyFirstThenAsksTheBacke
   clock.runPending();
   ASSERT_EQ(bulkDeletes.size(), 1u);
   EXPECT_EQ(bulkDeletes[0], (std::vector<int64_t>{1, 3}));
+}
+
+TEST(MainViewModelDelete, DeletingThePlayingNoteStopsPlaybackAndOthersDoNot) {
+  ManualClock clock;
+  TestAppState app{clock, "orv-main-playing"};
+  ScriptedAudioPlayerFactory players;
+  NoteAudioPlaybackController player(
+      [](int64_t, int64_t, NoteAudioPlaybackController::AudioReply reply) { reply("audio"); },
+      players, clock);
+  MainViewModel model({*app.state, clock, clock, {}, {}, {}, &player, nullptr, {}});
+  app.state->setUser(user(7));
+  app.state->setNotes({note(1), note(2)});
+  player.toggle(2, 7);
+  clock.runPending();
+  ASSERT_EQ(player.activeNoteId.get(), 2);
+
+  model.setSelectedNoteIds({1});
+  model.deleteSelectedNotes();
+  EXPECT_EQ(player.activeNoteId.get(), 2); // another note: playback goes on
+  model.setSelectedNoteIds({2});
+  model.deleteSelectedNotes();
+  EXPECT_EQ(player.activeNoteId.get(), std::nullopt);
+  EXPECT_FALSE(player.isPlaying.get());
+  EXPECT_TRUE(app.state->notes().empty());
 }
 
 TEST_F(MainViewModelTest, OpenMeetingNoteRevealsPresentNotesAndRefreshesForAbsentOnes) {
