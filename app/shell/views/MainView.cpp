@@ -184,11 +184,12 @@ public:
       : PlaceholderScreen("Notes library", "", &main), main_(main) {
     setObjectName("libraryPage");
     setProperty("createdBy", "MainView placeholder");
-    token_ = main.model().observe([this] { update(); });
+    token_ = main.model().observe([this] { follow(); });
+    follow();
   }
   ~LibraryPlaceholderPage() override { main_.model().stopObserving(token_); }
 
-  void update() {
+  void follow() {
     auto& model = main_.model();
     QString detail = QString("%1 notes").arg(qulonglong(main_.appState().notes().size()));
     if (model.isSearchActive())
@@ -196,11 +197,54 @@ public:
     if (model.selectedNoteId)
       detail += QString(" · note %1 open").arg(qlonglong(*model.selectedNoteId));
     setDetail(detail);
+    showOpenNote();
   }
 
 private:
+  // The open note's screen covers the page while the note is in the list.
+  void showOpenNote() {
+    auto& model = main_.model();
+    const Note* open = nullptr;
+    if (model.selectedNoteId && !model.isSearchActive())
+      for (const auto& note : main_.appState().notes())
+        if (note.id == *model.selectedNoteId)
+          open = &note;
+    if (!open) {
+      if (note_)
+        note_->deleteLater();
+      note_ = nullptr;
+      noteId_.reset();
+      return;
+    }
+    if (note_ && noteId_ == open->id)
+      return;
+    if (note_)
+      note_->deleteLater();
+    QPointer<MainView> main(&main_);
+    auto screen = NoteDetailView::create(
+        *open,
+        [main] {
+          if (main)
+            main->model().setSelectedNoteId(std::nullopt);
+        },
+        main_.appState(), *model.followUpTabs, main_.leaveSaves(), this);
+    note_ = screen.release();
+    noteId_ = open->id;
+    note_->setObjectName("noteDetail");
+    note_->setGeometry(rect());
+    note_->show();
+    note_->raise();
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    PlaceholderScreen::resizeEvent(event);
+    if (note_)
+      note_->setGeometry(rect());
+  }
+
   MainView& main_;
   int token_ = 0;
+  QPointer<QWidget> note_;
+  std::optional<int64_t> noteId_;
 };
 
 } // namespace

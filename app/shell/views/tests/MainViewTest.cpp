@@ -356,3 +356,30 @@ TEST_F(MainViewTest, AvatarShowsTheInitialOfTheName) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(MainViewTest, RevealingAPresentNoteOpensItsScreenAndSearchHidesIt) {
+  auto view = show();
+  Note meeting;
+  meeting.id = 5, meeting.userId = 7, meeting.title = "Standup", meeting.transcript = "text";
+  meeting.createdAt = "2026-12-01T10:00:00Z", meeting.workflowType = "meeting";
+  app.state->setNotes({meeting});
+  view->model().setSearchText("typed");
+  notices.post("openMeetingNote", 5);
+  settle();
+  EXPECT_EQ(app.state->selectedSidebarItem(), SidebarItem::meetingNotes);
+  EXPECT_EQ(view->model().searchText, "");
+  auto* screen = view->libraryPage()->findChild<QWidget*>("noteDetail");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->isVisible());
+  // Switching to another page keeps the note open underneath.
+  key(view.get(), Qt::Key_1, Qt::ControlModifier);
+  EXPECT_EQ(view->model().selectedNoteId, 5);
+  key(view.get(), Qt::Key_4, Qt::ControlModifier);
+  EXPECT_NE(view->libraryPage()->findChild<QWidget*>("noteDetail"), nullptr);
+}
+
+} // namespace
+} // namespace orv
