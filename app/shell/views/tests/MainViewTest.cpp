@@ -138,6 +138,10 @@ TEST_F(MainViewTest, ShortcutsChoosePagesSettingsSearchAndTheSidebar) {
   EXPECT_EQ(app.state->selectedSidebarItem(), SidebarItem::settings);
   EXPECT_EQ(view->model().settingsCategory, SettingsCategory::general);
   ASSERT_NE(view->settingsView(), nullptr);
+  // Escape on the settings page leads to the dictation page.
+  view->settingsView()->setFocus();
+  key(view->settingsView(), Qt::Key_Escape);
+  EXPECT_EQ(app.state->selectedSidebarItem(), SidebarItem::dictation);
 
   auto* toggle = find(*view, "sidebarToggle");
   EXPECT_EQ(toggle->toolTip(), "Collapse sidebar");
