@@ -4,6 +4,7 @@
 #include "app/shell/tests/TestAppState.h"
 #include "app/shell/views/ShellButtonBody.h"
 #include "app/shell/views/tests/XvfbSession.h"
+#include "base/MainExecutor.h"
 #include "platform/screens/ReduceMotion.h"
 
 #include <QAccessible>
@@ -27,11 +28,15 @@ protected:
   void SetUp() override {
     XvfbSession::ensure();
     ReduceMotion::setReader([] { return true; });
+    MainExecutor::install(&clock); // the note screen's shared services post to the main executor
     User ada;
     ada.id = 7, ada.email = "ada@example.org", ada.name = "ada";
     app.state->setUser(ada);
   }
-  void TearDown() override { ReduceMotion::setReader({}); }
+  void TearDown() override {
+    ReduceMotion::setReader({});
+    MainExecutor::install(nullptr);
+  }
 
   std::unique_ptr<MainView> show(int width = 1100, int height = 760) {
     MainView::Environment env;
