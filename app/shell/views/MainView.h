@@ -1,39 +1,147 @@
 #pragma once
 
 #include "app/settings/SettingsCategory.h"
-#include "app/shell/views/PlaceholderScreen.h"
+#include "app/shell/MainViewModel.h"
 
+#include <QMessageBox>
 #include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QVBoxLayout;
 
 namespace orv {
 
 class AppState;
+class NoteAudioPlaybackController;
+class NoteLeaveSaves;
 class SettingsView;
+class ShellButtonBody;
 
-// The main window's content (sidebar, sections, note library) and, while the Settings item is
-// selected, the settings pane filling it. Asking for the settings (`AppState.showSettings`)
-// selects that item and opens the pane on the category it showed last.
-class MainView final : public PlaceholderScreen {
+// The main window's content once a user is signed in: the sidebar (brand, search field,
+// navigation, footer), the resize handle, the detail column with its top bar and page area,
+// the full-screen recording over it all and the bulk-delete confirmation. The state its pages
+// share lives in `model()`.
+class MainView final : public QWidget {
   Q_OBJECT
 public:
+  // What the window works with; empty members take the application's own services.
+  struct Environment {
+    Clock* clock = nullptr;
+    Executor* main = nullptr;
+    NotificationCenter* notifications = nullptr;
+    MainViewModel::FetchNotes fetchNotes;
+    std::function<std::vector<Note>(std::vector<Note>)> applyingSources;
+    // The backend side of a bulk deletion (the library supplies it).
+    std::function<void(std::vector<int64_t>, MainView&)> bulkDeleteNotes;
+    // The library page; a page that names itself stands in when empty.
+    std::function<QWidget*(MainView&)> makeLibraryPage;
+    // A page above the library (dictation, insights, settings); the real pages when empty or
+    // when it gives nullptr.
+    std::function<QWidget*(MainView&, SidebarItem)> makePage;
+    // The full-screen recording; the application's when empty.
+    std::function<QWidget*(MainView&)> makeRecording;
+    std::function<bool()> reduceMotion;
+    std::function<bool(const std::string&)> openURL;
+    NoteAudioPlaybackController* noteAudioPlayer = nullptr;
+  };
+
   explicit MainView(AppState& state, QWidget* parent = nullptr);
+  MainView(AppState& state, Environment environment, QWidget* parent = nullptr);
   ~MainView() override;
 
-  // Shows the state's account and notes and opens or closes the settings pane.
+  MainViewModel& model() { return *model_; }
+  AppState& appState() { return state_; }
+  NoteAudioPlaybackController& noteAudioPlayer();
+  NoteLeaveSaves& leaveSaves();
+
+  // Follows the application state; the root view calls it after a change.
   void refresh();
+  void openSettings(SettingsCategory category, std::optional<std::string> section = {});
+
   SettingsView* settingsView() const;
+  QWidget* libraryPage() const { return library_; }
+  QWidget* pageAbove() const { return above_; }
+  QWidget* recordingView() const { return recording_; }
+  QMessageBox* deleteConfirmation() const { return alert_; }
+  bool reduceMotion() const;
+
+  // The social profiles' addresses (build settings).
+  static const char* instagramURL();
+  static const char* tiktokURL();
+  static const char* youtubeURL();
 
 protected:
+  void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
+  class SocialLinkButton;
+  class ResizeHandle;
+  class SearchField;
+  class Avatar;
 
 private:
-  void openSettings();
-  void closeSettings();
+  void build();
+  QWidget* buildSidebar();
+  QWidget* buildTopBar();
+  ShellButtonBody* makeRow(const QString& label, const char* symbol, const char* name);
+  void installShortcuts();
+  void sync();
+  void syncRouting();
+  void syncRecording();
+  void syncAlert();
+  QWidget* makeAbovePage(SidebarItem page);
+  SettingsView* makeSettings();
+  void layoutPages();
 
   AppState& state_;
-  QPointer<SettingsView> settings_;
-  SettingsCategory settingsCategory_ = SettingsCategory::general;
-  bool refreshing_ = false;
+  Environment env_;
+  std::unique_ptr<NoteAudioPlaybackController> ownedPlayer_;
+  std::unique_ptr<MainViewModel> model_;
+  std::unique_ptr<NoteLeaveSaves> leaveSaves_;
+  int modelToken_ = 0;
+  bool syncing_ = false;
+  bool appeared_ = false;
+
+  QWidget* shell_ = nullptr;
+  QWidget* sidebar_ = nullptr;
+  QScrollArea* sidebarScroll_ = nullptr;
+  QLabel* brandName_ = nullptr;
+  SearchField* search_ = nullptr;
+  ShellButtonBody* searchButton_ = nullptr;
+  std::map<SidebarItem, ShellButtonBody*> rows_;
+  std::map<SidebarItem, QLabel*> rowLabels_;
+  ShellButtonBody* settingsRow_ = nullptr;
+  ShellButtonBody* privacyRow_ = nullptr;
+  ShellButtonBody* termsRow_ = nullptr;
+  std::vector<QLabel*> footerLabels_;
+  QWidget* socialLinks_ = nullptr;
+  std::vector<SocialLinkButton*> socialButtons_;
+  ResizeHandle* handle_ = nullptr;
+  ShellButtonBody* toggle_ = nullptr;
+  QLabel* title_ = nullptr;
+  QWidget* tabBar_ = nullptr;
+  ShellButtonBody* account_ = nullptr;
+  Avatar* avatar_ = nullptr;
+  QWidget* pageArea_ = nullptr;
+  QPointer<QWidget> library_;
+  QPointer<QWidget> above_;
+  std::optional<SidebarItem> abovePage_;
+  std::string settingsIdentity_;
+  QPointer<QWidget> recording_;
+  QPointer<QMessageBox> alert_;
 };
 
 } // namespace orv

@@ -1,5 +1,7 @@
 #include "app/shell/views/ShellButtonBody.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QBoxLayout>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -25,6 +27,43 @@ private:
   ShellButtonBody& button_;
 };
 
+namespace {
+// A shell button as assistive technologies see it: a push button that also reports the
+// selected state of its look (the current page's row).
+class ShellButtonAccessible final : public QAccessibleWidget {
+public:
+  explicit ShellButtonAccessible(ShellButtonBody* button)
+      : QAccessibleWidget(button, QAccessible::Button) {}
+  QAccessible::State state() const override {
+    auto s = QAccessibleWidget::state();
+    auto* button = static_cast<ShellButtonBody*>(widget());
+    s.selectable = true;
+    s.selected = button->style().selected;
+    s.pressed = button->isDown();
+    return s;
+  }
+  QString text(QAccessible::Text t) const override {
+    auto* button = static_cast<ShellButtonBody*>(widget());
+    if (t == QAccessible::Name && !button->accessibleName().isEmpty())
+      return button->accessibleName();
+    if (t == QAccessible::Description && !button->toolTip().isEmpty())
+      return button->toolTip();
+    return QAccessibleWidget::text(t);
+  }
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& name) override {
+    if (name == pressAction())
+      static_cast<ShellButtonBody*>(widget())->click();
+  }
+};
+
+QAccessibleInterface* shellButtonAccessible(const QString& className, QObject* object) {
+  if (className == QLatin1String("orv::ShellButtonBody") && object && object->isWidgetType())
+    return new ShellButtonAccessible(static_cast<ShellButtonBody*>(object));
+  return nullptr;
+}
+} // namespace
+
 ShellButtonBody::ShellButtonBody(DesktopShellButtonStyle style, QWidget* parent)
     : QAbstractButton(parent), style_(style), content_(new QHBoxLayout(this)),
       ring_(new FocusRing(*this)) {
@@ -33,11 +72,24 @@ ShellButtonBody::ShellButtonBody(DesktopShellButtonStyle style, QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);
   updateOpacity();
+  static const bool installed = [] {
+    QAccessible::installFactory(shellButtonAccessible);
+    return true;
+  }();
+  (void)installed;
 }
 
 void ShellButtonBody::setSelected(bool selected) {
+  if (style_.selected == selected)
+    return;
   style_.selected = selected;
   update();
+  if (QAccessible::isActive()) {
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 void ShellButtonBody::setLabelFill(std::function<QColor()> fill, double cornerRadius) {

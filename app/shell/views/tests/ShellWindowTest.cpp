@@ -166,6 +166,8 @@ protected:
       return "Sign in";
     if (qobject_cast<OnboardingContainerView*>(root().content()))
       return "Onboarding";
+    if (qobject_cast<MainView*>(root().content()))
+      return "Main window";
     auto* screen = qobject_cast<PlaceholderScreen*>(root().content());
     return screen ? screen->screenName() : QString("Launch");
   }
@@ -532,7 +534,7 @@ TEST_F(ShellWindowTest, SettingsCommandOpensThePaneOverTheMainWindowAndItKeepsIt
   EXPECT_TRUE(rendersSomething(root(), "settings-pane"));
 
   // Closed and opened again: the pane comes back on the page it showed last.
-  main->settingsView()->closeButton()->click();
+  app->appState().setSelectedSidebarItem(SidebarItem::dictation);
   QApplication::processEvents();
   EXPECT_EQ(main->settingsView(), nullptr);
   app->window().settingsAction()->trigger();

@@ -1,0 +1,394 @@
+#include "app/shell/views/MainView.h"
+
+#include "app/settings/views/SettingsView.h"
+#include "app/shell/tests/TestAppState.h"
+#include "app/shell/views/ShellButtonBody.h"
+#include "app/shell/views/tests/XvfbSession.h"
+#include "base/MainExecutor.h"
+#include "platform/screens/ReduceMotion.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace orv {
+namespace {
+
+using testing::TestAppState;
+
+// A main window over a real application state on the manual clock; the notes request fails at
+// once (no backend), the library and the recording are stand-ins that name themselves.
+class MainViewTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    XvfbSession::ensure();
+    ReduceMotion::setReader([] { return true; });
+    MainExecutor::install(&clock); // the note screen's shared services post to the main executor
+    User ada;
+    ada.id = 7, ada.email = "ada@example.org", ada.name = "ada";
+    app.state->setUser(ada);
+  }
+  void TearDown() override {
+    ReduceMotion::setReader({});
+    MainExecutor::install(nullptr);
+  }
+
+  std::unique_ptr<MainView> show(int width = 1100, int height = 760) {
+    MainView::Environment env;
+    env.clock = &clock;
+    env.main = &clock;
+    env.notifications = &notices;
+    env.fetchNotes = [this](std::function<void(Outcome<NotesResponse>)> done) {
+      ++fetches;
+      clock.post([done] {
+        done(Outcome<NotesResponse>::failure(std::make_exception_ptr(std::runtime_error("x"))));
+      });
+      return Cancellable{};
+    };
+    env.applyingSources = [](std::vector<Note> notes) { return notes; };
+    env.bulkDeleteNotes = [this](std::vector<int64_t> ids, MainView&) { deleted.push_back(ids); };
+    env.makeRecording = [](MainView&) {
+      auto* w = new QLabel("recording");
+      w->setProperty("createdBy", "test");
+      return w;
+    };
+    env.openURL = [this](const std::string& url) {
+      opened.push_back(url);
+      return true;
+    };
+    env.reduceMotion = [] { return true; };
+    auto view = std::make_unique<MainView>(*app.state, env);
+    view->resize(width, height);
+    view->show();
+    view->activateWindow();
+    XvfbSession::waitFor([&] { return view->isVisible(); });
+    QApplication::processEvents();
+    clock.runPending();
+    QApplication::processEvents();
+    return view;
+  }
+  template <class T = ShellButtonBody> T* find(MainView& view, const char* name) {
+    auto* w = view.findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  void settle() {
+    for (int i = 0; i < 3; ++i) {
+      QApplication::processEvents();
+      clock.runPending();
+    }
+  }
+  void key(QWidget* target, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(target, k, mods);
+    settle();
+  }
+
+  ManualClock clock;
+  TestAppState app{clock, "orv-main-view"};
+  NotificationCenter notices{clock};
+  int fetches = 0;
+  std::vector<std::vector<int64_t>> deleted;
+  std::vector<std::string> opened;
+};
+
+TEST_F(MainViewTest, StartsWithOneRefreshAndRoutesEachItemToItsPage) {
+  auto view = show();
+  EXPECT_EQ(fetches, 1);
+  ASSERT_NE(view->libraryPage(), nullptr);
+  EXPECT_EQ(view->libraryPage()->property("createdBy").toString(), "MainView placeholder");
+  struct Case {
+    SidebarItem item;
+    const char* page; // object name of the page above the library, "" for none
+    const char* title;
+  };
+  const Case cases[] = {{SidebarItem::dictation, "dictationPage", "Dictation"},
+                        {SidebarItem::connectedApps, "dictationPage", "Dictation"},
+                        {SidebarItem::insights, "insightsPage", "Insights"},
+                        {SidebarItem::notes, "", "Notes"},
+                        {SidebarItem::voiceAI, "", "Notes"},
+                        {SidebarItem::meetingNotes, "", "Meeting notes"},
+                        {SidebarItem::settings, "settingsPage", "Settings"}};
+  auto* title = find<QLabel>(*view, "pageTitle");
+  for (const auto& c : cases) {
+    app.state->setSelectedSidebarItem(c.item);
+    settle();
+    EXPECT_EQ(view->pageAbove() ? view->pageAbove()->objectName().toStdString() : "", c.page)
+        << rawValue(c.item);
+    EXPECT_EQ(view->libraryPage()->isVisible(), std::string(c.page).empty()) << rawValue(c.item);
+    EXPECT_EQ(title->text().toStdString(), c.title);
+  }
+  app.state->setSelectedSidebarItem(SidebarItem::actions);
+  EXPECT_EQ(app.state->selectedSidebarItem(), SidebarItem::dictation);
+}
+
+TEST_F(MainViewTest, ShortcutsChoosePagesSettingsSearchAndTheSidebar) {
+  auto view = show();
+  struct Case {
+    Qt::Key key;
+    SidebarItem item;
+  };
+  for (auto c : {Case{Qt::Key_1, SidebarItem::insights}, Case{Qt::Key_2, SidebarItem::dictation},
+                 Case{Qt::Key_3, SidebarItem::notes}, Case{Qt::Key_4, SidebarItem::meetingNotes}}) {
+    key(view.get(), c.key, Qt::ControlModifier);
+    EXPECT_EQ(app.state->selectedSidebarItem(), c.item);
+  }
+  view->model().openSettings(SettingsCategory::account);
+  app.state->setSelectedSidebarItem(SidebarItem::notes);
+  key(view.get(), Qt::Key_Comma, Qt::ControlModifier);
+  EXPECT_EQ(app.state->selectedSidebarItem(), SidebarItem::settings);
+  EXPECT_EQ(view->model().settingsCategory, SettingsCategory::general);
+  ASSERT_NE(view->settingsView(), nullptr);
+  // Escape on the settings page leads to the dictation page.
+  view->settingsView()->setFocus();
+  key(view->settingsView(), Qt::Key_Escape);
+  EXPECT_EQ(app.state->selectedSidebarItem(), SidebarItem::dictation);
+
+  auto* toggle = find(*view, "sidebarToggle");
+  EXPECT_EQ(toggle->toolTip(), "Collapse sidebar");
+  key(view.get(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_TRUE(view->model().sidebarCollapsed);
+  EXPECT_EQ(toggle->toolTip(), "Expand sidebar");
+  EXPECT_EQ(toggle->accessibleName(), "Expand sidebar");
+
+  // Collapsed, Ctrl+F expands first and focuses the field on a later turn.
+  view->model().searchText = "kept";
+  QTest::keyClick(view.get(), Qt::Key_F, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_FALSE(view->model().sidebarCollapsed);
+  EXPECT_FALSE(view->model().searchFieldFocused);
+  settle();
+  EXPECT_TRUE(view->model().searchFieldFocused);
+  auto* edit = find<QLineEdit>(*view, "searchText");
+  EXPECT_TRUE(XvfbSession::waitFor([&] { return edit->hasFocus(); }, 1000));
+  EXPECT_EQ(edit->text(), "kept");
+  EXPECT_EQ(find<QLabel>(*view, "pageTitle")->text(), "Search");
+}
+
+TEST_F(MainViewTest, RowsAnswerSpaceAndReturnAndCarryNamesAndSelection) {
+  auto view = show();
+  struct Case {
+    const char* row;
+    Qt::Key key;
+    const char* label;
+    SidebarItem item;
+  };
+  const Case cases[] = {
+      {"row-insights", Qt::Key_Space, "Insights", SidebarItem::insights},
+      {"row-dictation", Qt::Key_Return, "Dictation", SidebarItem::dictation},
+      {"row-notes", Qt::Key_Space, "Notes", SidebarItem::notes},
+      {"row-meetingNotes", Qt::Key_Return, "Meeting notes", SidebarItem::meetingNotes}};
+  for (const auto& c : cases) {
+    auto* row = find(*view, c.row);
+    EXPECT_EQ(row->toolTip(), c.label);
+    EXPECT_EQ(row->accessibleName(), c.label);
+    EXPECT_EQ(row->focusPolicy(), Qt::StrongFocus);
+    row->setFocus();
+    key(row, c.key);
+    EXPECT_EQ(app.state->selectedSidebarItem(), c.item) << c.row;
+    auto* a11y = QAccessible::queryAccessibleInterface(row);
+    ASSERT_NE(a11y, nullptr);
+    EXPECT_TRUE(a11y->state().selected) << c.row;
+    EXPECT_EQ(a11y->text(QAccessible::Name), c.label);
+  }
+  EXPECT_FALSE(
+      QAccessible::queryAccessibleInterface(find(*view, "row-insights"))->state().selected);
+
+  // Footer rows: Settings with its shortcut in the tooltip, the legal pages, the account.
+  EXPECT_EQ(find(*view, "row-settings")->toolTip(), "Settings (Ctrl+,)");
+  auto* terms = find(*view, "row-termsOfUse");
+  terms->setFocus();
+  key(terms, Qt::Key_Space);
+  EXPECT_EQ(view->model().topBarTitle(), "Terms of Service");
+  ASSERT_NE(view->settingsView(), nullptr);
+  EXPECT_TRUE(view->settingsView()->documentOnly());
+  EXPECT_TRUE(find(*view, "row-termsOfUse")->style().selected);
+  EXPECT_FALSE(find(*view, "row-settings")->style().selected);
+  auto* account = find(*view, "accountButton");
+  EXPECT_EQ(account->toolTip(), "Account settings");
+  account->setFocus();
+  key(account, Qt::Key_Return);
+  EXPECT_EQ(view->model().settingsCategory, SettingsCategory::account);
+  EXPECT_TRUE(find(*view, "row-settings")->style().selected);
+
+  // In the collapsed form the rows keep their names.
+  view->model().toggleSidebar();
+  settle();
+  EXPECT_EQ(find(*view, "row-notes")->toolTip(), "Notes");
+  EXPECT_EQ(find(*view, "searchButton")->toolTip(), "Search all notes (Ctrl+F)");
+  EXPECT_EQ(find(*view, "searchButton")->accessibleName(), "Search all notes");
+}
+
+TEST_F(MainViewTest, SearchFieldClearsWithEscapeAndTheClearButton) {
+  auto view = show();
+  app.state->setSelectedSidebarItem(SidebarItem::insights);
+  settle();
+  auto* edit = find<QLineEdit>(*view, "searchText");
+  auto* clear = find<QAbstractButton>(*view, "clearSearch");
+  EXPECT_EQ(edit->accessibleName(), "Search all notes");
+  edit->setFocus();
+  settle();
+  // Focus alone brings the library up in search mode.
+  EXPECT_EQ(view->pageAbove(), nullptr);
+  EXPECT_TRUE(view->libraryPage()->isVisible());
+  QTest::keyClicks(edit, " \t");
+  settle();
+  EXPECT_FALSE(clear->isVisible());
+  QTest::keyClicks(edit, "x");
+  settle();
+  EXPECT_TRUE(clear->isVisible());
+  view->model().setSelectedSourceAppId("com.example.mail");
+  key(edit, Qt::Key_Escape);
+  EXPECT_EQ(view->model().searchText, "");
+  EXPECT_FALSE(view->model().selectedSourceAppId);
+  EXPECT_FALSE(view->model().searchFieldFocused);
+  EXPECT_FALSE(edit->hasFocus());
+  ASSERT_NE(view->pageAbove(), nullptr); // the page comes back
+  EXPECT_EQ(view->pageAbove()->objectName(), "insightsPage");
+
+  view->model().setSearchText("abc");
+  settle();
+  clear->click();
+  settle();
+  EXPECT_EQ(edit->text(), "");
+  EXPECT_FALSE(clear->isVisible());
+}
+
+TEST_F(MainViewTest, ResizeHandleStepsByKeysAndSpeaksItsValue) {
+  auto view = show();
+  auto* handle = view->findChild<QWidget*>("resizeHandle");
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(handle->toolTip(), "Drag to resize sidebar; use Left and Right Arrow when focused");
+  auto* a11y = QAccessible::queryAccessibleInterface(handle);
+  ASSERT_NE(a11y, nullptr);
+  EXPECT_EQ(a11y->text(QAccessible::Name), "Resize sidebar");
+  EXPECT_EQ(a11y->text(QAccessible::Value), "248 points");
+  EXPECT_EQ(a11y->text(QAccessible::Description), "Use Left and Right Arrow to resize");
+  ASSERT_NE(a11y->valueInterface(), nullptr);
+  ASSERT_NE(a11y->actionInterface(), nullptr);
+  EXPECT_TRUE(a11y->actionInterface()->actionNames().contains(
+      QAccessibleActionInterface::increaseAction()));
+  a11y->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+  EXPECT_EQ(view->model().sidebarWidth, 264);
+  handle->setFocus();
+  key(handle, Qt::Key_Left);
+  key(handle, Qt::Key_Left);
+  EXPECT_EQ(view->model().sidebarWidth, 232);
+  EXPECT_EQ(view->findChild<QWidget*>("sidebarColumn")->width(), 232);
+  EXPECT_EQ(a11y->text(QAccessible::Value), "232 points");
+
+  view->model().toggleSidebar();
+  settle();
+  EXPECT_EQ(handle->focusPolicy(), Qt::NoFocus);
+  EXPECT_TRUE(handle->testAttribute(Qt::WA_TransparentForMouseEvents));
+  EXPECT_EQ(view->findChild<QWidget*>("sidebarColumn")->width(), 76);
+}
+
+TEST_F(MainViewTest, NarrowWindowCollapsesTheSidebarAndWideExpandsIt) {
+  auto view = show(760, 700);
+  EXPECT_TRUE(view->model().sidebarCollapsed);
+  view->resize(1000, 700);
+  settle();
+  EXPECT_FALSE(view->model().sidebarCollapsed);
+  EXPECT_EQ(view->findChild<QWidget*>("sidebarColumn")->width(), 248);
+}
+
+TEST_F(MainViewTest, DeleteConfirmationReadsTheCountAtEachDrawAndDeletes) {
+  auto view = show();
+  app.state->setNotes({});
+  view->model().setSelectMode(true);
+  view->model().setSelectedNoteIds({3});
+  view->model().setShowDeleteConfirmation(true);
+  settle();
+  auto* alert = view->deleteConfirmation();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->windowTitle(), "Delete Notes");
+  EXPECT_EQ(alert->text(), "Are you sure you want to delete 1 note? This cannot be undone.");
+  auto* destroy = alert->findChild<QAbstractButton*>("delete");
+  EXPECT_EQ(destroy->text(), "Delete 1 Note");
+  view->model().setSelectedNoteIds({3, 4});
+  settle();
+  EXPECT_EQ(alert->text(), "Are you sure you want to delete 2 notes? This cannot be undone.");
+  EXPECT_EQ(destroy->text(), "Delete 2 Notes");
+
+  // Cancel keeps the selection and select mode.
+  alert->findChild<QAbstractButton*>("cancel")->click();
+  settle();
+  EXPECT_FALSE(view->model().showDeleteConfirmation);
+  EXPECT_TRUE(view->model().isSelectMode);
+  EXPECT_EQ(view->model().selectedNoteIds.size(), 2u);
+
+  view->model().setShowDeleteConfirmation(true);
+  settle();
+  view->deleteConfirmation()->findChild<QAbstractButton*>("delete")->click();
+  settle();
+  EXPECT_FALSE(view->model().isSelectMode);
+  ASSERT_EQ(deleted.size(), 1u);
+  EXPECT_EQ(deleted[0], (std::vector<int64_t>{3, 4}));
+}
+
+TEST_F(MainViewTest, RecordingCoversTheShellAndSocialLinksOpenOnlyAddresses) {
+  auto view = show();
+  view->model().setShowRecording(true);
+  settle();
+  ASSERT_NE(view->recordingView(), nullptr);
+  EXPECT_FALSE(view->findChild<QWidget*>("sidebarColumn")->isEnabled());
+  view->model().recordingDismissed();
+  settle();
+  EXPECT_EQ(view->recordingView(), nullptr);
+  EXPECT_TRUE(view->findChild<QWidget*>("sidebarColumn")->isEnabled());
+
+  auto* instagram = find(*view, "social-Instagram");
+  EXPECT_EQ(instagram->toolTip(), "Instagram");
+  instagram->setFocus();
+  key(instagram, Qt::Key_Space);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], MainView::instagramURL());
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(view->findChild<QWidget*>("socialLinks"))
+                ->text(QAccessible::Name),
+            "Follow Orvindle");
+}
+
+TEST_F(MainViewTest, AvatarShowsTheInitialOfTheName) {
+  auto view = show();
+  EXPECT_EQ(view->model().avatarInitial(), "A");
+  User zed;
+  zed.id = 7, zed.email = "zed@example.org", zed.name = "";
+  app.state->setUser(zed);
+  settle();
+  EXPECT_EQ(view->model().avatarInitial(), "Z");
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(MainViewTest, RevealingAPresentNoteOpensItsScreenAndSearchHidesIt) {
+  auto view = show();
+  Note meeting;
+  meeting.id = 5, meeting.userId = 7, meeting.title = "Standup", meeting.transcript = "text";
+  meeting.createdAt = "2026-12-01T10:00:00Z", meeting.workflowType = "meeting";
+  app.state->setNotes({meeting});
+  view->model().setSearchText("typed");
+  notices.post("openMeetingNote", 5);
+  settle();
+  EXPECT_EQ(app.state->selectedSidebarItem(), SidebarItem::meetingNotes);
+  EXPECT_EQ(view->model().searchText, "");
+  auto* screen = view->libraryPage()->findChild<QWidget*>("noteDetail");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->isVisible());
+  // Switching to another page keeps the note open underneath.
+  key(view.get(), Qt::Key_1, Qt::ControlModifier);
+  EXPECT_EQ(view->model().selectedNoteId, 5);
+  key(view.get(), Qt::Key_4, Qt::ControlModifier);
+  EXPECT_NE(view->libraryPage()->findChild<QWidget*>("noteDetail"), nullptr);
+}
+
+} // namespace
+} // namespace orv
