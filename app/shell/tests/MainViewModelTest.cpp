@@ -19,7 +19,7 @@ namespace {
 
 using testing::TestAppState;
 
-Note note(int64_t id, std::optional<std::string> workflow = std::nullopt) {
+Note shellNote(int64_t id, std::optional<std::string> workflow = std::nullopt) {
   Note n;
   n.id = id;
   n.userId = 7;
@@ -336,14 +336,14 @@ TEST_F(MainViewModelTest, ThreeCallsDuringAFetchGiveExactlyOneMoreGet) {
 
 TEST_F(MainViewModelTest, AFailureKeepsNotesAndLeavesAPendingRequestUnserved) {
   app.state->setUser(user(7));
-  app.state->setNotes({note(5)});
+  app.state->setNotes({shellNote(5)});
   server.replyInTurn({{200, notesBody({1})}, {500, "{}", "application/json", true}});
   bool done = false;
   model->refreshNotes([&] { done = true; });
   ASSERT_TRUE(pumpUntil([&] { return done; }));
   auto firstSuccess = model->lastRefreshedAt;
   ASSERT_TRUE(firstSuccess);
-  app.state->setNotes({note(5)});
+  app.state->setNotes({shellNote(5)});
   clock.advanceSeconds(60);
 
   model->refreshNotes();
@@ -372,12 +372,12 @@ TEST_F(MainViewModelTest, AFailureKeepsNotesAndLeavesAPendingRequestUnserved) {
 
 TEST_F(MainViewModelTest, AReplyAfterSignOutOrCancellationIsDropped) {
   app.state->setUser(user(7));
-  app.state->setNotes({note(5)});
+  app.state->setNotes({shellNote(5)});
   server.replyAlways({200, notesBody({1, 2}), "application/json", true});
   model->refreshNotes();
   ASSERT_TRUE(server.waitFor(1));
   app.state->setUser(user(8)); // another user signed in meanwhile
-  app.state->setNotes({note(9)});
+  app.state->setNotes({shellNote(9)});
   server.release();
   ASSERT_TRUE(pumpUntil([&] { return !model->isRefreshing; }));
   ASSERT_EQ(app.state->notes().size(), 1u);
@@ -397,7 +397,7 @@ TEST_F(MainViewModelTest, AReplyAfterSignOutOrCancellationIsDropped) {
 
 TEST_F(MainViewModelTest, DeleteSelectedNotesRemovesLocallyFirstThenAsksTheBackend) {
   app.state->setUser(user(7));
-  app.state->setNotes({note(1), note(2), note(3)});
+  app.state->setNotes({shellNote(1), shellNote(2), shellNote(3)});
   model->setSelectMode(true);
   model->setSelectedNoteIds({1, 3});
   model->setSelectedNoteId(3);
@@ -423,7 +423,7 @@ TEST(MainViewModelDelete, DeletingThePlayingNoteStopsPlaybackAndOthersDoNot) {
       players, clock);
   MainViewModel model({*app.state, clock, clock, {}, {}, {}, &player, nullptr, {}});
   app.state->setUser(user(7));
-  app.state->setNotes({note(1), note(2)});
+  app.state->setNotes({shellNote(1), shellNote(2)});
   player.toggle(2, 7);
   clock.runPending();
   ASSERT_EQ(player.activeNoteId.get(), 2);
@@ -440,7 +440,7 @@ TEST(MainViewModelDelete, DeletingThePlayingNoteStopsPlaybackAndOthersDoNot) {
 
 TEST_F(MainViewModelTest, OpenMeetingNoteRevealsPresentNotesAndRefreshesForAbsentOnes) {
   app.state->setUser(user(7));
-  app.state->setNotes({note(1, "meeting"), note(2)});
+  app.state->setNotes({shellNote(1, "meeting"), shellNote(2)});
   model->appear();
   server.replyAlways({200, notesBody({1, 2})});
   ASSERT_TRUE(pumpUntil([&] { return gets() == 1 && !model->isRefreshing; }));
@@ -485,9 +485,9 @@ TEST_F(MainViewModelTest, OpenMeetingNoteRevealsPresentNotesAndRefreshesForAbsen
 
 TEST_F(MainViewModelTest, ASavedRecordingGoesToTheFrontAndClosesTheRecording) {
   app.state->setUser(user(7));
-  app.state->setNotes({note(1)});
+  app.state->setNotes({shellNote(1)});
   model->setShowRecording(true);
-  model->recordingSaved(note(9));
+  model->recordingSaved(shellNote(9));
   EXPECT_FALSE(model->showRecording);
   ASSERT_EQ(app.state->notes().size(), 2u);
   EXPECT_EQ(app.state->notes()[0].id, 9);

@@ -1096,6 +1096,7 @@ SettingsView* MainView::makeSettings() {
                                         {},
                                         {},
                                         SettingsView::projectVersion()};
+  QPointer<MainView> self(this);
   // The services are made only when a page needs them.
   environment.services.appState = &state_;
   environment.services.apiClient = [] { return &DIContainer::shared().apiClient(); };
@@ -1166,7 +1167,6 @@ SettingsView* MainView::makeSettings() {
   // Escape leaves Settings for the dictation page.
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), view);
   escape->setContext(Qt::WidgetWithChildrenShortcut);
-  QPointer<MainView> self(this);
   connect(escape, &QShortcut::activated, this, [self] {
     if (self)
       self->state_.setSelectedSidebarItem(SidebarItem::dictation);
