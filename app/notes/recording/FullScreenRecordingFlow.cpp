@@ -45,13 +45,39 @@ FullScreenRecordingFlow::FullScreenRecordingFlow(Environment environment, Pocket
   maxDurationToken_ =
       env_.recorder->subscribeMaxDuration(whileAlive([](auto& f) { f.stopOnMaxDuration(); }));
   liveToken_ = env_.transcriber->observeLiveTranscript(whileAlive([](auto& f) { f.changed(); }));
+  if (env_.voice)
+    makeReformatter();
+}
+
+void FullScreenRecordingFlow::makeReformatter() {
+  RecordingReformatter::Host host;
+  host.doneState = [this]() -> std::optional<RecordingReformatter::DoneState> {
+    if (!recordingState_.is(RecordingState::Kind::done))
+      return std::nullopt;
+    return RecordingReformatter::DoneState{recordingState_.transcript, recordingState_.enhanced,
+                                           recordingState_.title};
+  };
+  host.setDoneState = [this](RecordingReformatter::DoneState done) {
+    // The editor now holds the new enhanced text, so the menu offers the original again.
+    showOriginalTranscript_ = false;
+    setState(RecordingState::done(std::move(done.transcript), std::move(done.enhanced),
+                                  std::move(done.title)));
+  };
+  host.setEditableText = [this](const std::string& text) { setEditableText(text); };
+  host.setEditableTitle = [this](const std::string& title) { setEditableTitle(title); };
+  host.showCopied = [this] { showCopied(); };
+  reformatter_ = std::make_unique<RecordingReformatter>(
+      RecordingReformatter::Environment{*env_.voice, env_.settings, env_.pasteboard, env_.main},
+      std::move(host));
+  reformatterConnection_ = reformatter_->changed.connect([this] { changed(); });
 }
 
 FullScreenRecordingFlow::~FullScreenRecordingFlow() {
   *self_ = nullptr;
   pollingTimer_.cancel();
-  if (preProcessingTask_)
-    preProcessingTask_->cancel();
+  if (reformatter_)
+    reformatter_->changed.disconnect(reformatterConnection_);
+  reformatter_.reset();
   env_.recorder->unsubscribeMaxDuration(maxDurationToken_);
   env_.transcriber->stopObservingLiveTranscript(liveToken_);
 }
@@ -128,6 +154,9 @@ std::string FullScreenRecordingFlow::liveTranscript() const {
 // Starting
 
 void FullScreenRecordingFlow::startRecording() {
+  // At once, so that no re-formatting of the earlier recording lands on the new one's faces.
+  if (reformatter_)
+    reformatter_->resetForNewRecording();
   recordingSource_ = NoteSourceContext{"Orvindle", env_.bundleIdentifier, std::nullopt};
   onMain([](FullScreenRecordingFlow& f) {
     f.log("🎤 [Recording] Starting recording...");
@@ -139,11 +168,6 @@ void FullScreenRecordingFlow::startRecording() {
     f.pendingAudioData_.reset();
     f.pendingAudioDuration_.reset();
     f.detectedEvents_.clear();
-    f.preProcessedResults_.clear();
-    if (f.preProcessingTask_) {
-      f.preProcessingTask_->cancel();
-      f.preProcessingTask_.reset();
-    }
     f.changed();
     f.env_.recorder->startRecording([weak = std::weak_ptr(f.self_)](auto failure) {
       if (auto self = weak.lock(); self && *self)
@@ -347,6 +371,32 @@ void FullScreenRecordingFlow::showCopied() {
                         f.copiedToClipboard_ = false;
                         f.changed();
                       }));
+}
+
+// Re-formatting
+
+void FullScreenRecordingFlow::customise() {
+  if (reformatter_)
+    reformatter_->customise();
+}
+
+void FullScreenRecordingFlow::dismissCustomiseSheet() {
+  if (reformatter_)
+    reformatter_->dismissCustomiseSheet();
+}
+
+bool FullScreenRecordingFlow::showCustomiseSheet() const {
+  return reformatter_ && reformatter_->showCustomiseSheet();
+}
+
+bool FullScreenRecordingFlow::isEnhancingInline() const {
+  return reformatter_ && reformatter_->isEnhancingInline();
+}
+
+const std::map<std::string, RecordingReformatter::Prepared>&
+FullScreenRecordingFlow::preProcessedResults() const {
+  static const std::map<std::string, RecordingReformatter::Prepared> none;
+  return reformatter_ ? reformatter_->preProcessedResults() : none;
 }
 
 void FullScreenRecordingFlow::setEditableText(std::string text) {

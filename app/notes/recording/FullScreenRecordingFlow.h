@@ -7,6 +7,7 @@
 #include "app/backend/User.h"
 #include "app/dictation/take/TranscriptionResult.h"
 #include "app/notes/recording/FormatAction.h"
+#include "app/notes/recording/RecordingReformatter.h"
 #include "app/notes/recording/RecordingState.h"
 #include "base/Clock.h"
 #include "base/Executor.h"
@@ -28,6 +29,7 @@ class APIClient;
 class NotesCacheManager;
 class Pasteboard;
 class SettingsStore;
+class VoiceService;
 
 // The logic behind the full-screen recording screen: records the microphone, transcribes the
 // recording when the user stops, keeps the editable title and text, finds calendar events and
@@ -105,6 +107,9 @@ public:
     std::optional<std::string> bundleIdentifier; // the application's own
     // Where the flow's lines go, each exactly as written; standard output when empty.
     std::function<void(const std::string& line)> log;
+    // The backend's enhancement, for re-formatting the finished recording; without it the
+    // done face offers no "Customise".
+    VoiceService* voice = nullptr;
   };
 
   static constexpr double pollingInterval = 1.0 / 30;
@@ -154,6 +159,12 @@ public:
   void saveNote(const std::string& transcript, const std::string& title, const std::string& text);
   void dismissSaveFailure();
 
+  // The done face's "Customise": prepares the offered output types and shows the customise
+  // sheet; nothing while a re-formatting runs.
+  void customise();
+  // The customise sheet's close button and its backdrop.
+  void dismissCustomiseSheet();
+
   void setEditableText(std::string text);
   void setEditableTitle(std::string title);
   void setShowCalendarSheet(bool shown);
@@ -172,11 +183,11 @@ public:
   bool showCalendarSheet() const { return showCalendarSheet_; }
   const std::string& editableText() const { return editableText_; }
   const std::string& editableTitle() const { return editableTitle_; }
-  bool isEnhancingInline() const { return isEnhancingInline_; }
-  const std::map<std::string, std::pair<std::string, std::optional<std::string>>>&
-  preProcessedResults() const {
-    return preProcessedResults_;
-  }
+  // The re-formatting of the finished recording; none without the voice service.
+  RecordingReformatter* reformatter() const { return reformatter_.get(); }
+  bool showCustomiseSheet() const;
+  bool isEnhancingInline() const;
+  const std::map<std::string, RecordingReformatter::Prepared>& preProcessedResults() const;
   double displayedTime() const { return displayedTime_; }
   float displayedLevel() const { return displayedLevel_; }
   std::string liveTranscript() const;
@@ -189,6 +200,7 @@ public:
 
 private:
   void setState(RecordingState state);
+  void makeReformatter();
   void changed();
   void log(const std::string& line) const;
   void afterStart(std::optional<std::string> failure);
@@ -221,9 +233,6 @@ private:
   bool showCalendarSheet_ = false;
   std::string editableText_;
   std::string editableTitle_;
-  bool isEnhancingInline_ = false;
-  std::map<std::string, std::pair<std::string, std::optional<std::string>>> preProcessedResults_;
-  std::optional<Cancellable> preProcessingTask_;
   double displayedTime_ = 0;
   float displayedLevel_ = 0;
   std::optional<std::string> saveFailure_;
@@ -235,6 +244,9 @@ private:
   std::map<int, std::function<void()>> observers_;
   int nextObserver_ = 1;
   std::shared_ptr<FullScreenRecordingFlow*> self_;
+  // Last, so that it goes first: its pending answers reach into the fields above.
+  std::unique_ptr<RecordingReformatter> reformatter_;
+  Signal<>::Connection reformatterConnection_ = 0;
 };
 
 } // namespace orv

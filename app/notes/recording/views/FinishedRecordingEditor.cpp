@@ -185,8 +185,9 @@ QWidget* FinishedRecordingEditor::makeActions() {
   row->setContentsMargins(32, 16, 32, 16);
   row->setSpacing(8);
   customise_ = new RecordingActionButton("wand.and.stars", "Customise", false, actions);
-  // Re-formatting into output types and templates is not part of this screen yet.
-  customise_->hide();
+  connect(customise_, &QAbstractButton::clicked, this, [this] { flow_.customise(); });
+  // Without the backend's enhancement there is nothing to re-format with.
+  customise_->setVisible(flow_.reformatter() != nullptr);
   calendar_ = new RecordingActionButton("calendar", "Meeting", false, actions);
   connect(calendar_, &QAbstractButton::clicked, this, [this] { flow_.calendarAction(); });
   copy_ = new RecordingActionButton("doc.on.doc", "Copy", false, actions);
@@ -233,7 +234,10 @@ void FinishedRecordingEditor::refresh() {
   calendar_->setBusy(flow_.isExtractingEvents());
   copy_->setSymbol(flow_.copiedToClipboard() ? "checkmark" : "doc.on.doc");
   copy_->setCaption(flow_.copiedToClipboard() ? "Copied!" : "Copy");
-  customise_->setEnabled(!flow_.isEnhancingInline());
+  const bool enhancing = flow_.isEnhancingInline();
+  customise_->setEnabled(!enhancing);
+  customise_->setBusy(enhancing);
+  customise_->setCaption(enhancing ? QString("Working...") : QString("Customise"));
   refreshing_ = false;
 }
 

@@ -9,6 +9,7 @@
 #include "app/notes/recording/FullScreenRecordingFlow.h"
 #include "app/notes/recording/ManagerFlowTranscriber.h"
 #include "app/notes/recording/ServiceFlowCalendar.h"
+#include "app/notes/recording/views/CustomiseSheet.h"
 #include "app/notes/recording/views/FinishedRecordingEditor.h"
 #include "app/notes/recording/views/MacVoiceWaveformView.h"
 #include "app/notes/recording/views/RecordingDimmingLayer.h"
@@ -146,7 +147,8 @@ FullScreenRecordingView::FullScreenRecordingView(DIContainer& container, AppStat
                 Clock::system(),
                 MainExecutor::shared(),
                 CorrectionLearningService::ownBundleIdentifier(),
-                {}};
+                {},
+                container.voiceService().get()};
             owned->flow = std::make_unique<FullScreenRecordingFlow>(
                 std::move(env), pocketType, std::move(onDismiss), std::move(onSaveNote));
             return owned;
@@ -379,6 +381,7 @@ void FullScreenRecordingView::refresh() {
   retry_->setVisible(flow_.canRetryTranscription());
   editor_->refresh();
   syncCalendarOverlay();
+  syncCustomiseOverlay();
   const bool alerting = flow_.saveFailure().has_value();
   if (alerting)
     alertText_->setText(QString::fromStdString(*flow_.saveFailure()));
@@ -422,14 +425,56 @@ void FullScreenRecordingView::syncCalendarOverlay() {
   calendarFrame_->show();
 }
 
+void FullScreenRecordingView::syncCustomiseOverlay() {
+  const bool wanted = flow_.showCustomiseSheet() && flow_.reformatter();
+  if (wanted == (customiseDim_ != nullptr))
+    return;
+  if (!wanted) {
+    // A tap on a card or the close button closes the sheet from inside its own handler: it
+    // leaves the screen now and is deleted once that handler is done.
+    customiseDim_->hide();
+    customiseFrame_->hide();
+    customiseDim_->deleteLater();
+    customiseFrame_->deleteLater();
+    customiseDim_ = nullptr;
+    customiseFrame_ = nullptr;
+    customiseSheet_ = nullptr;
+    return;
+  }
+  customiseDim_ = new RecordingDimmingLayer([this] { flow_.dismissCustomiseSheet(); }, this);
+  customiseFrame_ = new QWidget(this);
+  auto* shadow = new QGraphicsDropShadowEffect(customiseFrame_);
+  shadow->setColor(QColor(0, 0, 0, 102));
+  shadow->setBlurRadius(24);
+  shadow->setOffset(0, 12);
+  customiseFrame_->setGraphicsEffect(shadow);
+  auto* holder = new QVBoxLayout(customiseFrame_);
+  holder->setContentsMargins(0, 0, 0, 0);
+  // The sheet reads the done state as it is now: its transcript, and its title at the choice.
+  customiseSheet_ = CustomiseSheet::forRecording(
+      *flow_.reformatter(), CustomiseSheet::Environment{env_.templateManager, &env_.settings},
+      customiseFrame_);
+  holder->addWidget(customiseSheet_);
+  customiseDim_->show();
+  customiseFrame_->show();
+}
+
 void FullScreenRecordingView::placeOverlays() {
-  // Back to front: the faces, the calendar overlay, then the save alert.
+  // Back to front: the faces, the calendar overlay, the customise overlay, then the save alert.
   if (calendarDim_) {
     calendarDim_->setGeometry(rect());
     calendarDim_->raise();
     calendarFrame_->move((width() - calendarFrame_->width()) / 2,
                          (height() - calendarFrame_->height()) / 2);
     calendarFrame_->raise();
+  }
+  if (customiseDim_) {
+    customiseDim_->setGeometry(rect());
+    customiseDim_->raise();
+    customiseFrame_->setFixedSize(customiseSheet_->size());
+    customiseFrame_->move((width() - customiseFrame_->width()) / 2,
+                          (height() - customiseFrame_->height()) / 2);
+    customiseFrame_->raise();
   }
   alertDim_->setGeometry(rect());
   alert_->adjustSize();

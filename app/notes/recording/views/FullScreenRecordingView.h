@@ -21,6 +21,7 @@ namespace orv {
 class AppState;
 class CalendarEventSheet;
 class CalendarService;
+class CustomiseSheet;
 class DIContainer;
 class Executor;
 class FinishedRecordingEditor;
@@ -30,6 +31,7 @@ class Pasteboard;
 class RecordingDimmingLayer;
 class RecordingStartIndicator;
 class SettingsStore;
+class TemplateManager;
 class TranscriptionProgressRing;
 
 // The screen that takes over the main window while the user records a longer dictation: the
@@ -42,6 +44,7 @@ public:
     Executor& main;
     SettingsStore& settings;
     CalendarService* calendarService = nullptr; // for the calendar overlay
+    TemplateManager* templateManager = nullptr; // the customise sheet's; the shared one when none
   };
 
   // Over a flow the caller keeps alive for the view's lifetime.
@@ -73,6 +76,8 @@ public:
   FinishedRecordingEditor* finishedEditor() const { return editor_; }
   RecordingDimmingLayer* calendarDimming() const { return calendarDim_; }
   CalendarEventSheet* calendarSheet() const { return calendarSheet_; }
+  RecordingDimmingLayer* customiseDimming() const { return customiseDim_; }
+  CustomiseSheet* customiseSheet() const { return customiseSheet_; }
   QWidget* saveAlert() const { return alert_; }
   QPushButton* saveAlertButton() const { return alertOk_; }
 
@@ -94,6 +99,7 @@ private:
   void makeSaveAlert();
   void refresh();
   void syncCalendarOverlay();
+  void syncCustomiseOverlay();
   void placeOverlays();
 
   std::unique_ptr<Owned> owned_; // the services, adapters and flow of the application's screen
@@ -124,6 +130,9 @@ private:
   RecordingDimmingLayer* calendarDim_ = nullptr;
   QWidget* calendarFrame_ = nullptr;
   CalendarEventSheet* calendarSheet_ = nullptr;
+  RecordingDimmingLayer* customiseDim_ = nullptr;
+  QWidget* customiseFrame_ = nullptr;
+  CustomiseSheet* customiseSheet_ = nullptr;
   RecordingDimmingLayer* alertDim_ = nullptr;
   QWidget* alert_ = nullptr;
   QLabel* alertText_ = nullptr;
