@@ -4,8 +4,8 @@
 #include "app/dictation/testing/DictationTestSupport.h"
 #include "base/AtomicFile.h"
 
-#include <archive.h>
-#include <archive_entry.h>
+#include "platform/documents/tests/DocumentFixtures.h"
+
 #include <sys/stat.h>
 
 namespace orv::whatsapp_files_test {
@@ -16,27 +16,7 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 
 const std::string chat = "[31/01/2024, 9:15:07 pm] Ann: from the chat\n";
 
-// A deflated zip archive of the entries, in order.
-std::string makeZip(const Entries& entries) {
-  std::vector<char> buffer(16 << 20);
-  size_t used = 0;
-  archive* a = archive_write_new();
-  archive_write_set_format_zip(a);
-  archive_write_open_memory(a, buffer.data(), buffer.size(), &used);
-  for (const auto& [name, content] : entries) {
-    archive_entry* e = archive_entry_new();
-    archive_entry_set_pathname(e, name.c_str());
-    archive_entry_set_filetype(e, AE_IFREG);
-    archive_entry_set_perm(e, 0644);
-    archive_entry_set_size(e, la_int64_t(content.size()));
-    archive_write_header(a, e);
-    archive_write_data(a, content.data(), content.size());
-    archive_entry_free(e);
-  }
-  archive_write_close(a);
-  archive_write_free(a);
-  return std::string(buffer.data(), used);
-}
+using orv::test::makeZip;
 
 class WhatsAppExportFilesTest : public ::testing::Test {
 protected:

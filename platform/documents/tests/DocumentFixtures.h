@@ -12,8 +12,12 @@ namespace orv::test {
 
 using ZipEntries = std::vector<std::pair<std::string, std::string>>;
 
+// A zip archive of the entries, in order.
 inline std::string makeZip(const ZipEntries& entries) {
-  std::vector<char> buffer(1 << 20);
+  size_t room = 64 << 10; // the archive's own records, with room to spare
+  for (const auto& [name, content] : entries)
+    room += name.size() * 2 + content.size() + 1024;
+  std::vector<char> buffer(room);
   size_t used = 0;
   archive* a = archive_write_new();
   archive_write_set_format_zip(a);
