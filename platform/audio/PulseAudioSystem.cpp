@@ -174,75 +174,22 @@ std::optional<std::string> PulseAudioSystem::defaultSourceName() {
   return defaultName(false);
 }
 
-std::optional<AudioSource> PulseAudioSystem::defaultOutputMonitor() {
-  std::string monitorName;
-  {
-    LoopLock lock(loop_);
-    if (!ensureConnected())
-      return std::nullopt;
-    auto sink = defaultName(true);
-    if (!sink)
-      return std::nullopt;
-    struct Query {
-      pa_threaded_mainloop* loop;
-      std::string monitor;
-    } query{loop_, {}};
-    pa_operation* op = pa_context_get_sink_info_by_name(
-        context_, sink->c_str(),
-        [](pa_context*, const pa_sink_info* info, int eol, void* userdata) {
-          auto* q = static_cast<Query*>(userdata);
-          if (!eol && info && info->monitor_source_name)
-            q->monitor = info->monitor_source_name;
-          if (eol)
-            pa_threaded_mainloop_signal(q->loop, 0);
-        },
-        &query);
-    pulse::waitForOperation(loop_, context_, op, pulse::kOperationTimeout);
-    monitorName = query.monitor;
-  }
-  return source(monitorName);
-}
-
-std::optional<AudioOutputDevice> PulseAudioSystem::defaultOutputDevice() {
-  LoopLock lock(loop_);
-  if (!ensureConnected())
-    return std::nullopt;
+bool PulseAudioSystem::readDefaultSink(const std::function<void(const pa_sink_info&)>& read) {
   auto sink = defaultName(true);
   if (!sink)
-    return std::nullopt;
+    return false;
   struct Query {
     pa_threaded_mainloop* loop;
-    std::optional<AudioOutputDevice> found;
-  } query{loop_, {}};
+    const std::function<void(const pa_sink_info&)>* read;
+    bool found = false;
+  } query{loop_, &read};
   pa_operation* op = pa_context_get_sink_info_by_name(
       context_, sink->c_str(),
       [](pa_context*, const pa_sink_info* info, int eol, void* userdata) {
         auto* q = static_cast<Query*>(userdata);
         if (!eol && info) {
-          AudioOutputDevice device;
-          device.name = info->name ? info->name : "";
-          if (const char* bus = pa_proplist_gets(info->proplist, PA_PROP_DEVICE_BUS))
-            device.bus = bus;
-          if (info->active_port) {
-            switch (info->active_port->type) {
-            case PA_DEVICE_PORT_TYPE_HEADPHONES:
-              device.activePortType = "headphones";
-              break;
-            case PA_DEVICE_PORT_TYPE_HEADSET:
-              device.activePortType = "headset";
-              break;
-            case PA_DEVICE_PORT_TYPE_SPEAKER:
-              device.activePortType = "speaker";
-              break;
-            case PA_DEVICE_PORT_TYPE_HDMI:
-              device.activePortType = "hdmi";
-              break;
-            default:
-              device.activePortType = "other";
-              break;
-            }
-          }
-          q->found = std::move(device);
+          (*q->read)(*info);
+          q->found = true;
         }
         if (eol)
           pa_threaded_mainloop_signal(q->loop, 0);
@@ -250,6 +197,57 @@ std::optional<AudioOutputDevice> PulseAudioSystem::defaultOutputDevice() {
       &query);
   pulse::waitForOperation(loop_, context_, op, pulse::kOperationTimeout);
   return query.found;
+}
+
+std::optional<AudioSource> PulseAudioSystem::defaultOutputMonitor() {
+  std::string monitorName;
+  {
+    LoopLock lock(loop_);
+    if (!ensureConnected())
+      return std::nullopt;
+    readDefaultSink([&](const pa_sink_info& info) {
+      if (info.monitor_source_name)
+        monitorName = info.monitor_source_name;
+    });
+  }
+  return source(monitorName);
+}
+
+namespace {
+
+std::string portTypeName(const pa_sink_port_info* port) {
+  if (!port)
+    return {};
+  switch (port->type) {
+  case PA_DEVICE_PORT_TYPE_HEADPHONES:
+    return "headphones";
+  case PA_DEVICE_PORT_TYPE_HEADSET:
+    return "headset";
+  case PA_DEVICE_PORT_TYPE_SPEAKER:
+    return "speaker";
+  case PA_DEVICE_PORT_TYPE_HDMI:
+    return "hdmi";
+  default:
+    return "other";
+  }
+}
+
+} // namespace
+
+std::optional<AudioOutputDevice> PulseAudioSystem::defaultOutputDevice() {
+  LoopLock lock(loop_);
+  if (!ensureConnected())
+    return std::nullopt;
+  std::optional<AudioOutputDevice> found;
+  readDefaultSink([&](const pa_sink_info& info) {
+    AudioOutputDevice device;
+    device.name = info.name ? info.name : "";
+    if (const char* bus = pa_proplist_gets(info.proplist, PA_PROP_DEVICE_BUS))
+      device.bus = bus;
+    device.activePortType = portTypeName(info.active_port);
+    found = std::move(device);
+  });
+  return found;
 }
 
 std::optional<AudioSource> PulseAudioSystem::source(const std::string& name) {

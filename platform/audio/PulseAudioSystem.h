@@ -2,12 +2,14 @@
 
 #include "platform/audio/AudioSystem.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
 
 struct pa_threaded_mainloop;
 struct pa_context;
+struct pa_sink_info;
 
 namespace orv {
 
@@ -45,6 +47,9 @@ private:
   bool ensureConnected(); // with the loop locked
   // The server's default sink or source name; connected, with the loop locked.
   std::optional<std::string> defaultName(bool sink);
+  // Hands the default output's description to `read`, with the loop locked and connected;
+  // whether there was one.
+  bool readDefaultSink(const std::function<void(const pa_sink_info&)>& read);
   void notifyListeners();
   static void onContextState(pa_context* context, void* self);
 
