@@ -2,18 +2,7 @@
 
 #include <utility>
 
-#ifndef ORV_OPERATOR_NAME
-#define ORV_OPERATOR_NAME "Orvindle's operator (not set in this build)"
-#endif
-#ifndef ORV_OPERATOR_CONTACT
-#define ORV_OPERATOR_CONTACT "the contact address set for this build"
-#endif
-#ifndef ORV_OPERATOR_REGISTRATION
-#define ORV_OPERATOR_REGISTRATION "Registration: not set in this build."
-#endif
-#ifndef ORV_OPERATOR_LOCATION
-#define ORV_OPERATOR_LOCATION "Location: not set in this build."
-#endif
+#include "app/account/LegalOperator.h"
 
 namespace orv {
 
