@@ -734,6 +734,7 @@ void LibraryPageView::updateDetail() {
     }
     view = NoteDetailView::create(*open, onBack, env_.appState, env_.followUpTabs, *saves, this)
                .release();
+    view->setObjectName("noteDetail");
   }
   detail_ = view;
   detailNoteId_ = open->id;
