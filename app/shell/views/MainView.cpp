@@ -56,6 +56,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QThread>
 #include <QUrl>
 
 #ifndef ORV_INSTAGRAM_URL
@@ -933,8 +934,14 @@ void MainView::buildLibrary() {
   for (Signal<>* signal : {&player.activeNoteId.changed, &player.isPlaying.changed,
                            &player.loadingNoteId.changed, &player.playbackErrorNoteId.changed})
     playerTokens_.emplace_back(signal, signal->connect([self] {
-      if (self && self->library_)
-        self->library_->refresh();
+      if (self)
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self] {
+              if (self && self->library_)
+                self->library_->refresh();
+            },
+            Qt::QueuedConnection);
     }));
 }
 
@@ -977,6 +984,12 @@ void MainView::installShortcuts() {
 // ---- following the state
 
 void MainView::sync() {
+  // Widgets live on the GUI thread: a change announced elsewhere is drawn on its next turn.
+  if (QThread::currentThread() != thread()) {
+    QMetaObject::invokeMethod(
+        this, [this] { sync(); }, Qt::QueuedConnection);
+    return;
+  }
   if (syncing_)
     return;
   syncing_ = true;
