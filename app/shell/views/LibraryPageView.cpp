@@ -757,6 +757,8 @@ void LibraryPageView::updateEmptyState(bool hasQuery) {
     emptyTitle_->setText("No notes yet");
     emptyMessage_->setText("Tap below to record your first note");
   }
+  // The empty state is placed by hand: the wrapped message takes the lines it needs.
+  emptyMessage_->setFixedHeight(emptyMessage_->heightForWidth(emptyMessage_->width()));
 }
 
 void LibraryPageView::updateList() {
