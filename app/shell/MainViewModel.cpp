@@ -226,7 +226,7 @@ SidebarItem MainViewModel::currentPage() const {
 }
 
 bool MainViewModel::isSearchActive() const {
-  return hasSearchQuery() || searchFieldFocused || selectedSourceAppId.has_value();
+  return hasSearchQuery() || library.searchFieldFocused || library.selectedSourceAppId.has_value();
 }
 
 bool MainViewModel::isLibraryVisible() const {
@@ -257,7 +257,8 @@ std::string MainViewModel::topBarTitle() const {
 bool MainViewModel::showsFollowUpTabBar() const {
   auto page = currentPage();
   return (page == SidebarItem::notes || page == SidebarItem::meetingNotes) &&
-         selectedNoteId.has_value() && !isSearchActive() && !followUpTabs->tabs.get().empty();
+         library.selectedNoteId.has_value() && !isSearchActive() &&
+         !followUpTabs->tabs.get().empty();
 }
 
 std::string MainViewModel::avatarInitial() const {
@@ -294,9 +295,9 @@ void MainViewModel::openSettings(SettingsCategory category, std::optional<std::s
 }
 
 void MainViewModel::revealNote(int64_t id) {
-  searchText.clear();
-  selectedSourceAppId.reset();
-  searchFieldFocused = false;
+  library.searchText.clear();
+  library.selectedSourceAppId.reset();
+  library.searchFieldFocused = false;
   SidebarItem page = SidebarItem::notes;
   for (const auto& note : deps_.appState.notes())
     if (note.id == id) {
@@ -304,7 +305,7 @@ void MainViewModel::revealNote(int64_t id) {
         page = SidebarItem::meetingNotes;
       break;
     }
-  selectedNoteId = id;
+  library.selectedNoteId = id;
   if (deps_.appState.selectedSidebarItem() == page)
     changed();
   else
@@ -327,9 +328,9 @@ void MainViewModel::openMeetingNote(int64_t id) {
 void MainViewModel::selectSidebarItem(SidebarItem item) {
   if (item == SidebarItem::actions)
     return;
-  searchText.clear();
-  selectedSourceAppId.reset();
-  searchFieldFocused = false;
+  library.searchText.clear();
+  library.selectedSourceAppId.reset();
+  library.searchFieldFocused = false;
   if (deps_.appState.selectedSidebarItem() == item)
     changed();
   else
@@ -337,9 +338,9 @@ void MainViewModel::selectSidebarItem(SidebarItem item) {
 }
 
 void MainViewModel::clearSearch() {
-  searchText.clear();
-  selectedSourceAppId.reset();
-  searchFieldFocused = false;
+  library.searchText.clear();
+  library.selectedSourceAppId.reset();
+  library.searchFieldFocused = false;
   changed();
 }
 
@@ -354,16 +355,16 @@ void MainViewModel::revealSearchField() {
 }
 
 void MainViewModel::setSearchText(std::string text) {
-  if (text == searchText)
+  if (text == library.searchText)
     return;
-  searchText = std::move(text);
+  library.searchText = std::move(text);
   changed();
 }
 
 void MainViewModel::setSearchFieldFocused(bool focused) {
-  if (focused == searchFieldFocused)
+  if (focused == library.searchFieldFocused)
     return;
-  searchFieldFocused = focused;
+  library.searchFieldFocused = focused;
   changed();
 }
 
@@ -435,14 +436,14 @@ void MainViewModel::refreshNotes(std::function<void()> done) {
   };
   if (cancel_.isCancelled() || !deps_.appState.user())
     return finish();
-  if (isRefreshing) {
+  if (library.isRefreshing) {
     if (!refreshRequested) {
       refreshRequested = true;
       changed();
     }
     return finish();
   }
-  isRefreshing = true;
+  library.isRefreshing = true;
   refreshRequested = false;
   changed();
   fetch(deps_.appState.user()->id, std::move(done));
@@ -460,7 +461,7 @@ void MainViewModel::fetch(int64_t userId, std::function<void()> done) {
     }
     MainViewModel& model = **self;
     auto end = [&model, &done] {
-      model.isRefreshing = false;
+      model.library.isRefreshing = false;
       model.changed();
       if (done)
         done();
@@ -471,7 +472,7 @@ void MainViewModel::fetch(int64_t userId, std::function<void()> done) {
     };
     if (!reply.ok()) {
       if (!stale())
-        model.refreshError = refreshErrorText;
+        model.library.refreshError = refreshErrorText;
       return end();
     }
     auto notes = reply.value().notes;
@@ -480,8 +481,8 @@ void MainViewModel::fetch(int64_t userId, std::function<void()> done) {
     if (stale())
       return end();
     model.deps_.appState.setNotes(std::move(notes)); // saves them to the cache
-    model.lastRefreshedAt = model.deps_.clock.wallNow();
-    model.refreshError.reset();
+    model.library.lastRefreshedAt = model.deps_.clock.wallNow();
+    model.library.refreshError.reset();
     if (model.refreshRequested) {
       model.changed();
       return model.fetch(userId, std::move(done));
@@ -491,16 +492,16 @@ void MainViewModel::fetch(int64_t userId, std::function<void()> done) {
 }
 
 void MainViewModel::deleteSelectedNotes() {
-  std::vector<int64_t> ids(selectedNoteIds.begin(), selectedNoteIds.end());
+  std::vector<int64_t> ids(library.selectedNoteIds.begin(), library.selectedNoteIds.end());
   deps_.appState.removeNotes(ids);
   auto contains = [&ids](int64_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
   if (deps_.noteAudioPlayer && deps_.noteAudioPlayer->activeNoteId.get() &&
       contains(*deps_.noteAudioPlayer->activeNoteId.get()))
     deps_.noteAudioPlayer->stop();
-  if (selectedNoteId && contains(*selectedNoteId))
-    selectedNoteId.reset();
-  selectedNoteIds.clear();
-  isSelectMode = false;
+  if (library.selectedNoteId && contains(*library.selectedNoteId))
+    library.selectedNoteId.reset();
+  library.selectedNoteIds.clear();
+  library.isSelectMode = false;
   changed();
   // The backend is asked afterwards, even when the window goes away meanwhile.
   if (auto bulkDelete = deps_.bulkDeleteNotes)
@@ -508,31 +509,31 @@ void MainViewModel::deleteSelectedNotes() {
 }
 
 void MainViewModel::setShowDeleteConfirmation(bool show) {
-  if (show == showDeleteConfirmation)
+  if (show == library.showDeleteConfirmation)
     return;
-  showDeleteConfirmation = show;
+  library.showDeleteConfirmation = show;
   changed();
 }
 
 void MainViewModel::setSelectMode(bool on) {
-  isSelectMode = on;
+  library.isSelectMode = on;
   if (!on)
-    selectedNoteIds.clear();
+    library.selectedNoteIds.clear();
   changed();
 }
 
 void MainViewModel::setSelectedNoteIds(std::set<int64_t> ids) {
-  selectedNoteIds = std::move(ids);
+  library.selectedNoteIds = std::move(ids);
   changed();
 }
 
 void MainViewModel::setSelectedNoteId(std::optional<int64_t> id) {
-  selectedNoteId = id;
+  library.selectedNoteId = id;
   changed();
 }
 
 void MainViewModel::setSelectedSourceAppId(std::optional<std::string> id) {
-  selectedSourceAppId = std::move(id);
+  library.selectedSourceAppId = std::move(id);
   changed();
 }
 

@@ -6,6 +6,7 @@
 #include "app/backend/User.h"
 #include "app/meetings/followups/FollowUpTabsModel.h"
 #include "app/settings/SettingsCategory.h"
+#include "app/shell/LibraryRules.h"
 #include "app/shell/SidebarItem.h"
 #include "base/CancellationToken.h"
 #include "base/Clock.h"
@@ -88,19 +89,10 @@ public:
   bool showRecording = false;
   PocketType recordingWorkflow = PocketType::email;
   bool isBasicRecording = false;
-  std::optional<int64_t> selectedNoteId;
   std::unique_ptr<FollowUpTabsModel> followUpTabs;
-  std::string searchText;
-  bool searchFieldFocused = false;
-  std::optional<std::string> selectedSourceAppId;
-  std::optional<int64_t> intentPreviewNoteId;
-  bool isRefreshing = false;
+  // The library's search, selection, refresh and deletion state, shared with the library page.
+  LibraryState library;
   bool refreshRequested = false;
-  std::optional<WallTime> lastRefreshedAt;
-  std::optional<std::string> refreshError;
-  bool isSelectMode = false;
-  std::set<int64_t> selectedNoteIds;
-  bool showDeleteConfirmation = false;
   bool avatarHovering = false;
 
   // Pure rules.
@@ -124,7 +116,7 @@ public:
 
   // Rules over the state.
   SidebarItem currentPage() const;
-  bool hasSearchQuery() const { return hasSearchQuery(searchText); }
+  bool hasSearchQuery() const { return hasSearchQuery(library.searchText); }
   bool isSearchActive() const;
   bool isLibraryVisible() const;
   // The page shown above the library, if any.

@@ -142,7 +142,7 @@ TEST(MainViewModelRules, ActionsIsCoercedAndSelectingItChangesNothing) {
   app.state->setSelectedSidebarItem(SidebarItem::insights);
   model.setSearchText("q");
   model.selectSidebarItem(SidebarItem::actions);
-  EXPECT_EQ(model.searchText, "q");
+  EXPECT_EQ(model.library.searchText, "q");
   EXPECT_EQ(app.state->selectedSidebarItem(), SidebarItem::insights);
 }
 
@@ -182,9 +182,9 @@ TEST(MainViewModelRules, SearchStateSelectsRowsTitlesAndTheTabBar) {
   model.setSearchFieldFocused(true);
   model.setSelectedSourceAppId("com.example.mail");
   model.selectSidebarItem(SidebarItem::insights);
-  EXPECT_EQ(model.searchText, "");
-  EXPECT_FALSE(model.searchFieldFocused);
-  EXPECT_FALSE(model.selectedSourceAppId);
+  EXPECT_EQ(model.library.searchText, "");
+  EXPECT_FALSE(model.library.searchFieldFocused);
+  EXPECT_FALSE(model.library.selectedSourceAppId);
   EXPECT_EQ(model.topBarTitle(), "Insights");
 
   // The focus alone is search mode: the title, and no tab bar even with drafts.
@@ -304,13 +304,13 @@ TEST(MainViewModelRules, RevealSearchFieldFocusesOnALaterTurn) {
   TestAppState app{clock, "orv-main-reveal"};
   MainViewModel model({*app.state, clock, clock, {}, {}, {}, nullptr, nullptr, {}});
   model.sidebarCollapsed = true;
-  model.searchText = "kept";
+  model.library.searchText = "kept";
   model.revealSearchField();
   EXPECT_FALSE(model.sidebarCollapsed);
-  EXPECT_FALSE(model.searchFieldFocused);
+  EXPECT_FALSE(model.library.searchFieldFocused);
   clock.runPending();
-  EXPECT_TRUE(model.searchFieldFocused);
-  EXPECT_EQ(model.searchText, "kept");
+  EXPECT_TRUE(model.library.searchFieldFocused);
+  EXPECT_EQ(model.library.searchText, "kept");
 }
 
 TEST_F(MainViewModelTest, ThreeCallsDuringAFetchGiveExactlyOneMoreGet) {
@@ -322,14 +322,14 @@ TEST_F(MainViewModelTest, ThreeCallsDuringAFetchGiveExactlyOneMoreGet) {
   for (int i = 0; i < 3; ++i)
     model->refreshNotes([&] { ++returned; });
   EXPECT_EQ(returned, 3); // the callers return at once
-  EXPECT_TRUE(model->isRefreshing && model->refreshRequested);
+  EXPECT_TRUE(model->library.isRefreshing && model->refreshRequested);
   server.release();
-  ASSERT_TRUE(pumpUntil([&] { return !model->isRefreshing; }));
+  ASSERT_TRUE(pumpUntil([&] { return !model->library.isRefreshing; }));
   EXPECT_EQ(gets(), 2u);
   EXPECT_TRUE(server.requests()[1].target.ends_with("/api/notes"));
   ASSERT_EQ(app.state->notes().size(), 2u);
-  EXPECT_TRUE(model->lastRefreshedAt);
-  EXPECT_FALSE(model->refreshError);
+  EXPECT_TRUE(model->library.lastRefreshedAt);
+  EXPECT_FALSE(model->library.refreshError);
   // The list was saved for the user (the cache writes on its own queue).
   EXPECT_TRUE(pumpUntil([&] { return app.cache->loadNotes(7).size() == 2; }));
 }
@@ -341,7 +341,7 @@ TEST_F(MainViewModelTest, AFailureKeepsNotesAndLeavesAPendingRequestUnserved) {
   bool done = false;
   model->refreshNotes([&] { done = true; });
   ASSERT_TRUE(pumpUntil([&] { return done; }));
-  auto firstSuccess = model->lastRefreshedAt;
+  auto firstSuccess = model->library.lastRefreshedAt;
   ASSERT_TRUE(firstSuccess);
   app.state->setNotes({shellNote(5)});
   clock.advanceSeconds(60);
@@ -350,23 +350,23 @@ TEST_F(MainViewModelTest, AFailureKeepsNotesAndLeavesAPendingRequestUnserved) {
   ASSERT_TRUE(server.waitFor(2));
   model->refreshNotes(); // pending, never served
   server.release();
-  ASSERT_TRUE(pumpUntil([&] { return !model->isRefreshing; }));
-  EXPECT_EQ(model->refreshError, MainViewModel::refreshErrorText);
-  EXPECT_EQ(model->refreshError.value_or(""),
+  ASSERT_TRUE(pumpUntil([&] { return !model->library.isRefreshing; }));
+  EXPECT_EQ(model->library.refreshError, MainViewModel::refreshErrorText);
+  EXPECT_EQ(model->library.refreshError.value_or(""),
             "Couldn't refresh notes. Your current notes are still here. Check your connection "
             "and retry.");
   EXPECT_EQ(app.state->notes().size(), 1u);
-  EXPECT_EQ(model->lastRefreshedAt, firstSuccess);
+  EXPECT_EQ(model->library.lastRefreshedAt, firstSuccess);
   EXPECT_TRUE(model->refreshRequested);
   EXPECT_EQ(gets(), 2u);
 
   // A success afterwards clears the error and moves the time.
   server.replyAlways({200, notesBody({1, 2, 3})});
   model->refreshNotes();
-  ASSERT_TRUE(pumpUntil([&] { return !model->isRefreshing; }));
-  EXPECT_FALSE(model->refreshError);
+  ASSERT_TRUE(pumpUntil([&] { return !model->library.isRefreshing; }));
+  EXPECT_FALSE(model->library.refreshError);
   EXPECT_FALSE(model->refreshRequested);
-  EXPECT_GT(*model->lastRefreshedAt, *firstSuccess);
+  EXPECT_GT(*model->library.lastRefreshedAt, *firstSuccess);
   EXPECT_EQ(app.state->notes().size(), 3u);
 }
 
@@ -379,11 +379,11 @@ TEST_F(MainViewModelTest, AReplyAfterSignOutOrCancellationIsDropped) {
   app.state->setUser(user(8)); // another user signed in meanwhile
   app.state->setNotes({shellNote(9)});
   server.release();
-  ASSERT_TRUE(pumpUntil([&] { return !model->isRefreshing; }));
+  ASSERT_TRUE(pumpUntil([&] { return !model->library.isRefreshing; }));
   ASSERT_EQ(app.state->notes().size(), 1u);
   EXPECT_EQ(app.state->notes()[0].id, 9);
-  EXPECT_FALSE(model->refreshError);
-  EXPECT_FALSE(model->lastRefreshedAt);
+  EXPECT_FALSE(model->library.refreshError);
+  EXPECT_FALSE(model->library.lastRefreshedAt);
 
   // Without a user nothing is fetched; after the content went away neither.
   app.state->setUser(std::nullopt);
@@ -391,7 +391,7 @@ TEST_F(MainViewModelTest, AReplyAfterSignOutOrCancellationIsDropped) {
   app.state->setUser(user(8));
   model->disappear();
   model->refreshNotes();
-  EXPECT_FALSE(model->isRefreshing);
+  EXPECT_FALSE(model->library.isRefreshing);
   EXPECT_EQ(gets(), 1u);
 }
 
@@ -405,9 +405,9 @@ TEST_F(MainViewModelTest, DeleteSelectedNotesRemovesLocallyFirstThenAsksTheBacke
   model->deleteSelectedNotes();
   ASSERT_EQ(app.state->notes().size(), 1u);
   EXPECT_EQ(app.state->notes()[0].id, 2);
-  EXPECT_FALSE(model->selectedNoteId);
-  EXPECT_FALSE(model->isSelectMode);
-  EXPECT_TRUE(model->selectedNoteIds.empty());
+  EXPECT_FALSE(model->library.selectedNoteId);
+  EXPECT_FALSE(model->library.isSelectMode);
+  EXPECT_TRUE(model->library.selectedNoteIds.empty());
   EXPECT_TRUE(bulkDeletes.empty()); // started as a task
   clock.runPending();
   ASSERT_EQ(bulkDeletes.size(), 1u);
@@ -443,14 +443,14 @@ TEST_F(MainViewModelTest, OpenMeetingNoteRevealsPresentNotesAndRefreshesForAbsen
   app.state->setNotes({shellNote(1, "meeting"), shellNote(2)});
   model->appear();
   server.replyAlways({200, notesBody({1, 2})});
-  ASSERT_TRUE(pumpUntil([&] { return gets() == 1 && !model->isRefreshing; }));
+  ASSERT_TRUE(pumpUntil([&] { return gets() == 1 && !model->library.isRefreshing; }));
   model->setSearchText("query");
 
   notices.post("openMeetingNote", 1);
   clock.runPending();
   EXPECT_EQ(app.state->selectedSidebarItem(), SidebarItem::notes); // id 1 is no meeting now
-  EXPECT_EQ(model->selectedNoteId, 1);
-  EXPECT_EQ(model->searchText, "");
+  EXPECT_EQ(model->library.selectedNoteId, 1);
+  EXPECT_EQ(model->library.searchText, "");
   EXPECT_EQ(gets(), 1u);
 
   // Absent: refresh first, then reveal whatever it brought.
@@ -462,11 +462,11 @@ TEST_F(MainViewModelTest, OpenMeetingNoteRevealsPresentNotesAndRefreshesForAbsen
   notices.post("openMeetingNote", "44"); // not a number: ignored
   clock.runPending();
   ASSERT_TRUE(server.waitFor(2));
-  EXPECT_EQ(model->selectedNoteId, 1);
+  EXPECT_EQ(model->library.selectedNoteId, 1);
   server.release();
-  ASSERT_TRUE(pumpUntil([&] { return !model->isRefreshing; }));
+  ASSERT_TRUE(pumpUntil([&] { return !model->library.isRefreshing; }));
   EXPECT_EQ(app.state->selectedSidebarItem(), SidebarItem::meetingNotes);
-  EXPECT_EQ(model->selectedNoteId, 44);
+  EXPECT_EQ(model->library.selectedNoteId, 44);
 
   // With a refresh running the note is revealed at once, before the refresh delivers it.
   server.replyAlways({200, notesBody({44, 45}), "application/json", true});
@@ -475,11 +475,11 @@ TEST_F(MainViewModelTest, OpenMeetingNoteRevealsPresentNotesAndRefreshesForAbsen
   ASSERT_TRUE(server.waitFor(3));
   notices.post("openMeetingNote", 45);
   clock.runPending();
-  EXPECT_EQ(model->selectedNoteId, 45);
+  EXPECT_EQ(model->library.selectedNoteId, 45);
   EXPECT_EQ(app.state->selectedSidebarItem(), SidebarItem::notes);
   EXPECT_TRUE(model->refreshRequested);
   server.release();
-  ASSERT_TRUE(pumpUntil([&] { return !model->isRefreshing; }));
+  ASSERT_TRUE(pumpUntil([&] { return !model->library.isRefreshing; }));
   EXPECT_EQ(gets(), 4u);
 }
 

@@ -734,6 +734,7 @@ void LibraryPageView::updateDetail() {
     }
     view = NoteDetailView::create(*open, onBack, env_.appState, env_.followUpTabs, *saves, this)
                .release();
+    view->setObjectName("noteDetail");
   }
   detail_ = view;
   detailNoteId_ = open->id;
@@ -756,6 +757,8 @@ void LibraryPageView::updateEmptyState(bool hasQuery) {
     emptyTitle_->setText("No notes yet");
     emptyMessage_->setText("Tap below to record your first note");
   }
+  // The empty state is placed by hand: the wrapped message takes the lines it needs.
+  emptyMessage_->setFixedHeight(emptyMessage_->heightForWidth(emptyMessage_->width()));
 }
 
 void LibraryPageView::updateList() {

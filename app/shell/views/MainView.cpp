@@ -10,6 +10,7 @@
 #include "app/integrations/ContactsService.h"
 #include "app/meetings/followups/views/FollowUpTabBar.h"
 #include "app/notes/NoteAudioPlaybackController.h"
+#include "app/notes/NoteStarsManager.h"
 #include "app/notes/NotesCacheManager.h"
 #include "app/notes/detail/NoteLeaveSaves.h"
 #include "app/notes/detail/views/NoteDetailView.h"
@@ -19,8 +20,10 @@
 #include "app/settings/views/SettingsView.h"
 #include "app/shell/AppState.h"
 #include "app/shell/DIContainer.h"
+#include "app/shell/LibraryDeletion.h"
 #include "app/shell/ShellPalette.h"
 #include "app/shell/views/DesktopDictationView.h"
+#include "app/shell/views/LibraryPageView.h"
 #include "app/shell/views/PlaceholderScreen.h"
 #include "app/shell/views/QtTokens.h"
 #include "app/shell/views/ShellButtonBody.h"
@@ -31,6 +34,7 @@
 #include "base/MainExecutor.h"
 #include "base/WorkerPool.h"
 #include "platform/accessibility/Accessibility.h"
+#include "platform/paste/QtPasteboard.h"
 #include "platform/screens/ReduceMotion.h"
 #include "platform/screens/X11Screens.h"
 #include "platform/workspace/Workspace.h"
@@ -52,6 +56,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QThread>
 #include <QUrl>
 
 #ifndef ORV_INSTAGRAM_URL
@@ -183,77 +188,6 @@ private:
   double points_;
   std::function<QColor()> tint_;
   double scale_ = 1;
-};
-
-// The library's place until the library page is built: it names itself and shows the note
-// open in it, so routing and revealing a note can be followed on screen.
-class LibraryPlaceholderPage final : public PlaceholderScreen {
-public:
-  explicit LibraryPlaceholderPage(MainView& main)
-      : PlaceholderScreen("Notes library", "", &main), main_(main) {
-    setObjectName("libraryPage");
-    setProperty("createdBy", "MainView placeholder");
-    token_ = main.model().observe([this] { follow(); });
-    follow();
-  }
-  ~LibraryPlaceholderPage() override { main_.model().stopObserving(token_); }
-
-  void follow() {
-    auto& model = main_.model();
-    QString detail = QString("%1 notes").arg(qulonglong(main_.appState().notes().size()));
-    if (model.isSearchActive())
-      detail += QString(" · searching \"%1\"").arg(QString::fromStdString(model.searchText));
-    if (model.selectedNoteId)
-      detail += QString(" · note %1 open").arg(qlonglong(*model.selectedNoteId));
-    setDetail(detail);
-    showOpenNote();
-  }
-
-private:
-  // The open note's screen covers the page while the note is in the list.
-  void showOpenNote() {
-    auto& model = main_.model();
-    const Note* open = nullptr;
-    if (model.selectedNoteId && !model.isSearchActive())
-      for (const auto& note : main_.appState().notes())
-        if (note.id == *model.selectedNoteId)
-          open = &note;
-    if (!open) {
-      if (note_)
-        note_->deleteLater();
-      note_ = nullptr;
-      noteId_.reset();
-      return;
-    }
-    if (note_ && noteId_ == open->id)
-      return;
-    if (note_)
-      note_->deleteLater();
-    QPointer<MainView> main(&main_);
-    auto screen = NoteDetailView::create(
-        *open,
-        [main] {
-          if (main)
-            main->model().setSelectedNoteId(std::nullopt);
-        },
-        main_.appState(), *model.followUpTabs, main_.leaveSaves(), this);
-    note_ = screen.release();
-    noteId_ = open->id;
-    note_->setObjectName("noteDetail");
-    note_->setGeometry(rect());
-    note_->show();
-    note_->raise();
-  }
-  void resizeEvent(QResizeEvent* event) override {
-    PlaceholderScreen::resizeEvent(event);
-    if (note_)
-      note_->setGeometry(rect());
-  }
-
-  MainView& main_;
-  int token_ = 0;
-  QPointer<QWidget> note_;
-  std::optional<int64_t> noteId_;
 };
 
 } // namespace
@@ -505,13 +439,13 @@ public:
 
   void sync() {
     auto& model = main_.model();
-    QString text = QString::fromStdString(model.searchText);
+    QString text = QString::fromStdString(model.library.searchText);
     if (edit->text() != text)
       edit->setText(text);
     clear->setVisible(model.hasSearchQuery());
-    if (model.searchFieldFocused && !edit->hasFocus() && isVisible())
+    if (model.library.searchFieldFocused && !edit->hasFocus() && isVisible())
       edit->setFocus(Qt::ShortcutFocusReason);
-    else if (!model.searchFieldFocused && edit->hasFocus())
+    else if (!model.library.searchFieldFocused && edit->hasFocus())
       edit->clearFocus();
     update();
   }
@@ -639,7 +573,18 @@ const char* MainView::youtubeURL() {
   return ORV_YOUTUBE_URL;
 }
 
-MainView::MainView(AppState& state, QWidget* parent) : MainView(state, Environment{}, parent) {}
+namespace {
+
+MainView::Environment applicationEnvironment() {
+  MainView::Environment env;
+  env.integrations = &DIContainer::shared().integrationManager();
+  return env;
+}
+
+} // namespace
+
+MainView::MainView(AppState& state, QWidget* parent)
+    : MainView(state, applicationEnvironment(), parent) {}
 
 MainView::MainView(AppState& state, Environment environment, QWidget* parent)
     : QWidget(parent), state_(state), env_(std::move(environment)) {
@@ -664,19 +609,16 @@ MainView::MainView(AppState& state, Environment environment, QWidget* parent)
     env_.applyingSources = [](std::vector<Note> notes) {
       return DIContainer::shared().notesCache().applyingSources(std::move(notes));
     };
-  if (!env_.bulkDeleteNotes)
-    // Until the library brings its own: one request, and a failure brings the kept notes back.
-    env_.bulkDeleteNotes = [](std::vector<int64_t> ids, MainView& main) {
-      QPointer<MainView> self(&main);
-      DIContainer::shared().notesService().bulkDeleteNotes(
-          std::move(ids), [self](Outcome<BulkDeleteResponse> reply) {
-            if (reply.ok())
-              return;
-            Log::line("MainView", "Bulk delete failed; refreshing notes");
-            if (self)
-              self->model().refreshNotes();
-          });
-    };
+  if (!env_.notesService)
+    env_.notesService = &DIContainer::shared().notesService();
+  if (!env_.notesCache)
+    env_.notesCache = &DIContainer::shared().notesCache();
+  if (!env_.pasteboard) {
+    ownedPasteboard_ = std::make_unique<QtPasteboard>();
+    env_.pasteboard = ownedPasteboard_.get();
+  }
+  if (!env_.stars)
+    env_.stars = &NoteStarsManager::shared();
   if (!env_.reduceMotion)
     env_.reduceMotion = [] { return ReduceMotion::isOn(); };
   if (!env_.openURL)
@@ -687,20 +629,32 @@ MainView::MainView(AppState& state, Environment environment, QWidget* parent)
   }
 
   QPointer<MainView> self(this);
-  auto bulkDelete = env_.bulkDeleteNotes;
   model_ = std::make_unique<MainViewModel>(
       MainViewModel::Dependencies{state_,
                                   *env_.clock,
                                   *env_.main,
                                   env_.fetchNotes,
                                   env_.applyingSources,
-                                  [self, bulkDelete](std::vector<int64_t> ids) {
+                                  [self](std::vector<int64_t> ids) {
                                     if (self)
-                                      bulkDelete(std::move(ids), *self);
+                                      self->deletion_->bulkDeleteNotes(std::move(ids));
                                   },
                                   env_.noteAudioPlayer,
                                   env_.notifications,
                                   {}});
+  deletion_ = std::make_unique<LibraryDeletion>(
+      LibraryDeletion::Dependencies{state_,
+                                    model_->library,
+                                    *env_.notesService,
+                                    *env_.notesCache,
+                                    env_.noteAudioPlayer,
+                                    [self](std::function<void()> done) {
+                                      if (self)
+                                        self->model().refreshNotes(std::move(done));
+                                      else if (done)
+                                        done();
+                                    },
+                                    {}});
   setFocusPolicy(Qt::StrongFocus);
   build();
   modelToken_ = model_->observe([this] { sync(); });
@@ -708,6 +662,8 @@ MainView::MainView(AppState& state, Environment environment, QWidget* parent)
 }
 
 MainView::~MainView() {
+  for (auto [signal, token] : playerTokens_)
+    signal->disconnect(token);
   model_->stopObserving(modelToken_);
   model_->disappear();
   if (alert_)
@@ -942,9 +898,55 @@ void MainView::build() {
   column->addWidget(pageArea_, 1);
   outer->addWidget(detail, 1);
 
-  library_ = env_.makeLibraryPage ? env_.makeLibraryPage(*this) : new LibraryPlaceholderPage(*this);
-  library_->setParent(pageArea_);
+  buildLibrary();
   installShortcuts();
+}
+
+void MainView::buildLibrary() {
+  QPointer<MainView> self(this);
+  library_ =
+      new LibraryPageView(LibraryPageView::Environment{
+                              state_,
+                              model_->library,
+                              [this] { return model_->currentPage(); },
+                              // The page redraws itself after it changed the state: the shell
+                              // follows without drawing the page again beneath its own handler.
+                              [this] {
+                                pageChanging_ = true;
+                                model_->changed();
+                                pageChanging_ = false;
+                              },
+                              [this] { model_->refreshNotes(); },
+                              *deletion_,
+                              *env_.noteAudioPlayer,
+                              *env_.notesCache,
+                              *env_.stars,
+                              *model_->followUpTabs,
+                              *env_.pasteboard,
+                              *env_.clock,
+                              *env_.main,
+                              env_.integrations,
+                              &leaveSaves(),
+                              {}},
+                          pageArea_);
+  // The cards show the player's state.
+  auto& player = *env_.noteAudioPlayer;
+  for (Signal<>* signal : {&player.activeNoteId.changed, &player.isPlaying.changed,
+                           &player.loadingNoteId.changed, &player.playbackErrorNoteId.changed})
+    playerTokens_.emplace_back(signal, signal->connect([self] {
+      if (self)
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self] {
+              if (self && self->library_)
+                self->library_->refresh();
+            },
+            Qt::QueuedConnection);
+    }));
+}
+
+QWidget* MainView::libraryPage() const {
+  return library_;
 }
 
 void MainView::installShortcuts() {
@@ -982,6 +984,12 @@ void MainView::installShortcuts() {
 // ---- following the state
 
 void MainView::sync() {
+  // Widgets live on the GUI thread: a change announced elsewhere is drawn on its next turn.
+  if (QThread::currentThread() != thread()) {
+    QMetaObject::invokeMethod(
+        this, [this] { sync(); }, Qt::QueuedConnection);
+    return;
+  }
   if (syncing_)
     return;
   syncing_ = true;
@@ -1022,6 +1030,8 @@ void MainView::sync() {
   avatar_->sync();
 
   syncRouting();
+  if (!pageChanging_)
+    library_->refresh();
   syncRecording();
   syncAlert();
   syncing_ = false;
@@ -1219,7 +1229,7 @@ void MainView::syncRecording() {
 
 void MainView::syncAlert() {
   auto& m = *model_;
-  if (m.showDeleteConfirmation && !alert_) {
+  if (m.library.showDeleteConfirmation && !alert_) {
     alert_ = new QMessageBox(QMessageBox::Warning, "Delete Notes", "", QMessageBox::NoButton, this);
     alert_->setObjectName("deleteConfirmation");
     auto* cancel = alert_->addButton("Cancel", QMessageBox::RejectRole);
@@ -1241,14 +1251,14 @@ void MainView::syncAlert() {
         self->model().setShowDeleteConfirmation(false);
     });
     alert_->open();
-  } else if (!m.showDeleteConfirmation && alert_) {
+  } else if (!m.library.showDeleteConfirmation && alert_) {
     alert_->hide();
     alert_->deleteLater();
     alert_ = nullptr;
   }
   if (alert_) {
     // n is read afresh whenever the alert is drawn.
-    std::size_t n = m.selectedNoteIds.size();
+    std::size_t n = m.library.selectedNoteIds.size();
     alert_->setText(QString::fromStdString(MainViewModel::deleteAlertMessage(n)));
     if (auto* destroy = alert_->findChild<QAbstractButton*>("delete"))
       destroy->setText(QString::fromStdString(MainViewModel::deleteButtonLabel(n)));

@@ -2,6 +2,7 @@
 
 #include "app/settings/SettingsCategory.h"
 #include "app/shell/MainViewModel.h"
+#include "base/Signal.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -11,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -20,7 +23,14 @@ class QVBoxLayout;
 namespace orv {
 
 class AppState;
+class IntegrationManager;
+class LibraryDeletion;
+class LibraryPageView;
 class NoteAudioPlaybackController;
+class NoteStarsManager;
+class NotesCacheManager;
+class NotesService;
+class Pasteboard;
 class NoteLeaveSaves;
 class SettingsView;
 class ShellButtonBody;
@@ -39,10 +49,12 @@ public:
     NotificationCenter* notifications = nullptr;
     MainViewModel::FetchNotes fetchNotes;
     std::function<std::vector<Note>(std::vector<Note>)> applyingSources;
-    // The backend side of a bulk deletion (the library supplies it).
-    std::function<void(std::vector<int64_t>, MainView&)> bulkDeleteNotes;
-    // The library page; a page that names itself stands in when empty.
-    std::function<QWidget*(MainView&)> makeLibraryPage;
+    // The library's backend and recordings: the bulk and single deletions go through them.
+    NotesService* notesService = nullptr;
+    NotesCacheManager* notesCache = nullptr;
+    Pasteboard* pasteboard = nullptr; // the cards' "Copy Text"; the X clipboard when empty
+    NoteStarsManager* stars = nullptr;
+    IntegrationManager* integrations = nullptr; // the cards' apps row; none when empty
     // A page above the library (dictation, insights, settings); the real pages when empty or
     // when it gives nullptr.
     std::function<QWidget*(MainView&, SidebarItem)> makePage;
@@ -53,6 +65,7 @@ public:
     NoteAudioPlaybackController* noteAudioPlayer = nullptr;
   };
 
+  // The application's window: every service is the application's own.
   explicit MainView(AppState& state, QWidget* parent = nullptr);
   MainView(AppState& state, Environment environment, QWidget* parent = nullptr);
   ~MainView() override;
@@ -67,7 +80,9 @@ public:
   void openSettings(SettingsCategory category, std::optional<std::string> section = {});
 
   SettingsView* settingsView() const;
-  QWidget* libraryPage() const { return library_; }
+  QWidget* libraryPage() const;
+  LibraryPageView* libraryPageView() const { return library_; }
+  LibraryDeletion& deletion() { return *deletion_; }
   QWidget* pageAbove() const { return above_; }
   QWidget* recordingView() const { return recording_; }
   QMessageBox* deleteConfirmation() const { return alert_; }
@@ -102,6 +117,7 @@ private:
   void syncRouting();
   void syncRecording();
   void syncAlert();
+  void buildLibrary();
   QWidget* makeAbovePage(SidebarItem page);
   SettingsView* makeSettings();
   void layoutPages();
@@ -136,7 +152,11 @@ private:
   ShellButtonBody* account_ = nullptr;
   Avatar* avatar_ = nullptr;
   QWidget* pageArea_ = nullptr;
-  QPointer<QWidget> library_;
+  LibraryPageView* library_ = nullptr;
+  std::unique_ptr<Pasteboard> ownedPasteboard_;
+  std::unique_ptr<LibraryDeletion> deletion_;
+  std::vector<std::pair<Signal<>*, Signal<>::Connection>> playerTokens_;
+  bool pageChanging_ = false; // the page changed the state and redraws itself
   QPointer<QWidget> above_;
   std::optional<SidebarItem> abovePage_;
   std::string settingsIdentity_;

@@ -1,10 +1,18 @@
 #include "app/shell/views/MainView.h"
 
+#include "app/backend/APIClient.h"
+#include "app/backend/KeychainManager.h"
+#include "app/backend/NotesService.h"
 #include "app/settings/views/SettingsView.h"
 #include "app/shell/tests/TestAppState.h"
+#include "app/shell/views/LibraryNoteRow.h"
+#include "app/shell/views/LibraryPageView.h"
 #include "app/shell/views/ShellButtonBody.h"
 #include "app/shell/views/tests/XvfbSession.h"
 #include "base/MainExecutor.h"
+#include "base/WorkerPool.h"
+#include "platform/http/testing/RecordingServer.h"
+#include "platform/keychain/ScriptedSecretStore.h"
 #include "platform/screens/ReduceMotion.h"
 
 #include <QAccessible>
@@ -16,18 +24,28 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace orv {
 namespace {
 
 using testing::TestAppState;
 
 // A main window over a real application state on the manual clock; the notes request fails at
-// once (no backend), the library and the recording are stand-ins that name themselves.
+// once, the deletions reach a recording server on 127.0.0.1 and the recording is a stand-in
+// that names itself.
 class MainViewTest : public ::testing::Test {
 protected:
   void SetUp() override {
     XvfbSession::ensure();
     ReduceMotion::setReader([] { return true; });
+    keychain.save("tok", KeychainManager::tokenKey);
+    server.replyAlways({200, R"({"message":"ok","deleted_count":2})"});
+    APIClient::Configuration config;
+    config.baseURL = server.base();
+    api = std::make_unique<APIClient>(config, keychain, pool, clock);
+    notesService = std::make_unique<NotesService>(*api);
     MainExecutor::install(&clock); // the note screen's shared services post to the main executor
     User ada;
     ada.id = 7, ada.email = "ada@example.org", ada.name = "ada";
@@ -51,7 +69,8 @@ protected:
       return Cancellable{};
     };
     env.applyingSources = [](std::vector<Note> notes) { return notes; };
-    env.bulkDeleteNotes = [this](std::vector<int64_t> ids, MainView&) { deleted.push_back(ids); };
+    env.notesService = notesService.get();
+    env.notesCache = app.cache.get();
     env.makeRecording = [](MainView&) {
       auto* w = new QLabel("recording");
       w->setProperty("createdBy", "test");
@@ -83,6 +102,17 @@ protected:
       clock.runPending();
     }
   }
+  // Runs main-executor work until `done` holds (the backend's replies come from the pool).
+  bool pumpUntil(const std::function<bool()>& done, double seconds = 5) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      settle();
+      if (done())
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
   void key(QWidget* target, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QTest::keyClick(target, k, mods);
     settle();
@@ -91,8 +121,13 @@ protected:
   ManualClock clock;
   TestAppState app{clock, "orv-main-view"};
   NotificationCenter notices{clock};
+  test::RecordingServer server;
+  ScriptedSecretStore secrets;
+  KeychainManager keychain{secrets, "com.orvindle.test"};
+  WorkerPool pool{1};
+  std::unique_ptr<APIClient> api;
+  std::unique_ptr<NotesService> notesService;
   int fetches = 0;
-  std::vector<std::vector<int64_t>> deleted;
   std::vector<std::string> opened;
 };
 
@@ -100,7 +135,7 @@ TEST_F(MainViewTest, StartsWithOneRefreshAndRoutesEachItemToItsPage) {
   auto view = show();
   EXPECT_EQ(fetches, 1);
   ASSERT_NE(view->libraryPage(), nullptr);
-  EXPECT_EQ(view->libraryPage()->property("createdBy").toString(), "MainView placeholder");
+  EXPECT_NE(view->libraryPageView(), nullptr);
   struct Case {
     SidebarItem item;
     const char* page; // object name of the page above the library, "" for none
@@ -156,13 +191,13 @@ TEST_F(MainViewTest, ShortcutsChoosePagesSettingsSearchAndTheSidebar) {
   EXPECT_EQ(toggle->accessibleName(), "Expand sidebar");
 
   // Collapsed, Ctrl+F expands first and focuses the field on a later turn.
-  view->model().searchText = "kept";
+  view->model().library.searchText = "kept";
   QTest::keyClick(view.get(), Qt::Key_F, Qt::ControlModifier);
   QApplication::processEvents();
   EXPECT_FALSE(view->model().sidebarCollapsed);
-  EXPECT_FALSE(view->model().searchFieldFocused);
+  EXPECT_FALSE(view->model().library.searchFieldFocused);
   settle();
-  EXPECT_TRUE(view->model().searchFieldFocused);
+  EXPECT_TRUE(view->model().library.searchFieldFocused);
   auto* edit = find<QLineEdit>(*view, "searchText");
   EXPECT_TRUE(XvfbSession::waitFor([&] { return edit->hasFocus(); }, 1000));
   EXPECT_EQ(edit->text(), "kept");
@@ -243,9 +278,9 @@ TEST_F(MainViewTest, SearchFieldClearsWithEscapeAndTheClearButton) {
   EXPECT_TRUE(clear->isVisible());
   view->model().setSelectedSourceAppId("com.example.mail");
   key(edit, Qt::Key_Escape);
-  EXPECT_EQ(view->model().searchText, "");
-  EXPECT_FALSE(view->model().selectedSourceAppId);
-  EXPECT_FALSE(view->model().searchFieldFocused);
+  EXPECT_EQ(view->model().library.searchText, "");
+  EXPECT_FALSE(view->model().library.selectedSourceAppId);
+  EXPECT_FALSE(view->model().library.searchFieldFocused);
   EXPECT_FALSE(edit->hasFocus());
   ASSERT_NE(view->pageAbove(), nullptr); // the page comes back
   EXPECT_EQ(view->pageAbove()->objectName(), "insightsPage");
@@ -318,17 +353,100 @@ TEST_F(MainViewTest, DeleteConfirmationReadsTheCountAtEachDrawAndDeletes) {
   // Cancel keeps the selection and select mode.
   alert->findChild<QAbstractButton*>("cancel")->click();
   settle();
-  EXPECT_FALSE(view->model().showDeleteConfirmation);
-  EXPECT_TRUE(view->model().isSelectMode);
-  EXPECT_EQ(view->model().selectedNoteIds.size(), 2u);
+  EXPECT_FALSE(view->model().library.showDeleteConfirmation);
+  EXPECT_TRUE(view->model().library.isSelectMode);
+  EXPECT_EQ(view->model().library.selectedNoteIds.size(), 2u);
 
   view->model().setShowDeleteConfirmation(true);
   settle();
   view->deleteConfirmation()->findChild<QAbstractButton*>("delete")->click();
   settle();
-  EXPECT_FALSE(view->model().isSelectMode);
-  ASSERT_EQ(deleted.size(), 1u);
-  EXPECT_EQ(deleted[0], (std::vector<int64_t>{3, 4}));
+  EXPECT_FALSE(view->model().library.isSelectMode);
+  ASSERT_TRUE(pumpUntil([&] { return server.count() == 1; }));
+  auto sent = server.requests()[0];
+  EXPECT_EQ(sent.method, "POST");
+  EXPECT_TRUE(sent.target.ends_with("/api/notes/bulk-delete")) << sent.target;
+  EXPECT_EQ(sent.body, R"({"note_ids":[3,4]})");
+}
+
+Note shellNote(int64_t id, std::string title, bool meeting = false) {
+  Note n;
+  n.id = id, n.userId = 7, n.title = std::move(title), n.transcript = "words of " + n.title;
+  n.createdAt = "2026-12-01T10:00:00Z";
+  if (meeting)
+    n.workflowType = "meeting";
+  return n;
+}
+
+std::set<int64_t> rowIds(const LibraryPageView& page) {
+  std::set<int64_t> ids;
+  for (const auto& [id, row] : page.rows())
+    ids.insert(id);
+  return ids;
+}
+
+// The notes and meeting-notes items show the library page, which reads the shell's one state:
+// the sidebar's search narrows its list, its select mode raises the shell's confirmation, and
+// the confirmed deletion leaves the list and reaches the backend.
+TEST_F(MainViewTest, LibraryPageDrawsTheShellsStateAndBulkDeletesThroughTheConfirmation) {
+  auto view = show();
+  app.state->setNotes(
+      {shellNote(1, "Alpha plan"), shellNote(2, "Beta draft"), shellNote(3, "Standup", true)});
+  app.state->setSelectedSidebarItem(SidebarItem::notes);
+  settle();
+  LibraryPageView* page = view->libraryPageView();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(view->libraryPage(), page);
+  EXPECT_TRUE(page->isVisible());
+  EXPECT_EQ(rowIds(*page), (std::set<int64_t>{1, 2}));
+
+  key(view.get(), Qt::Key_4, Qt::ControlModifier);
+  EXPECT_TRUE(page->isVisible());
+  EXPECT_EQ(rowIds(*page), (std::set<int64_t>{3}));
+
+  // Typing in the sidebar's field searches all notes on the page.
+  auto* edit = find<QLineEdit>(*view, "searchText");
+  edit->setFocus();
+  QTest::keyClicks(edit, "beta");
+  settle();
+  EXPECT_EQ(view->model().library.searchText, "beta");
+  EXPECT_EQ(rowIds(*page), (std::set<int64_t>{2}));
+  EXPECT_EQ(page->titleLabel()->text().toStdString(),
+            LibraryRules::libraryTitle(view->model().library, SidebarItem::meetingNotes));
+  key(edit, Qt::Key_Escape);
+  EXPECT_EQ(view->model().library.searchText, "");
+  key(view.get(), Qt::Key_3, Qt::ControlModifier);
+  EXPECT_EQ(rowIds(*page), (std::set<int64_t>{1, 2}));
+
+  // Select mode on the page is the shell's selection; its Delete raises the shell's alert.
+  page->enterSelectMode(app.state->notes()[0]);
+  settle();
+  EXPECT_TRUE(view->model().library.isSelectMode);
+  EXPECT_EQ(view->model().library.selectedNoteIds, (std::set<int64_t>{1}));
+  page->toggleSelectAll();
+  settle();
+  EXPECT_EQ(view->model().library.selectedNoteIds, (std::set<int64_t>{1, 2}));
+  ASSERT_TRUE(page->deleteSelectedButton()->isVisible());
+  page->deleteSelectedButton()->click();
+  settle();
+  auto* alert = view->deleteConfirmation();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->findChild<QAbstractButton*>("delete")->text(), "Delete 2 Notes");
+  alert->findChild<QAbstractButton*>("delete")->click();
+  settle();
+  EXPECT_FALSE(view->model().library.isSelectMode);
+  ASSERT_EQ(app.state->notes().size(), 1u);
+  EXPECT_EQ(app.state->notes()[0].id, 3);
+  EXPECT_TRUE(rowIds(*page).empty());
+  EXPECT_TRUE(page->emptyState()->isVisible());
+  ASSERT_TRUE(pumpUntil([&] { return server.count() == 1; }));
+  auto sent = server.requests()[0];
+  EXPECT_EQ(sent.method, "POST");
+  EXPECT_TRUE(sent.target.ends_with("/api/notes/bulk-delete")) << sent.target;
+  EXPECT_EQ(sent.body, R"({"note_ids":[1,2]})");
+  // A confirmed deletion asks for no reload.
+  settle();
+  EXPECT_EQ(fetches, 1);
 }
 
 TEST_F(MainViewTest, RecordingCoversTheShellAndSocialLinksOpenOnlyAddresses) {
@@ -379,13 +497,13 @@ TEST_F(MainViewTest, RevealingAPresentNoteOpensItsScreenAndSearchHidesIt) {
   notices.post("openMeetingNote", 5);
   settle();
   EXPECT_EQ(app.state->selectedSidebarItem(), SidebarItem::meetingNotes);
-  EXPECT_EQ(view->model().searchText, "");
+  EXPECT_EQ(view->model().library.searchText, "");
   auto* screen = view->libraryPage()->findChild<QWidget*>("noteDetail");
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->isVisible());
   // Switching to another page keeps the note open underneath.
   key(view.get(), Qt::Key_1, Qt::ControlModifier);
-  EXPECT_EQ(view->model().selectedNoteId, 5);
+  EXPECT_EQ(view->model().library.selectedNoteId, 5);
   key(view.get(), Qt::Key_4, Qt::ControlModifier);
   EXPECT_NE(view->libraryPage()->findChild<QWidget*>("noteDetail"), nullptr);
 }
