@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include "base/WorkerPool.h"
+#include <chrono>
 #include <thread>
 
 #include <set>
@@ -448,9 +449,11 @@ TEST_F(StylesSettingsViewTest, ExportDroppedAndLearntEndToEnd) {
   drop.setUrls({QUrl::fromLocalFile(QString::fromStdString(
       write("WhatsApp Chat.zip", makeZip({{"_chat.txt", chat}})).string()))});
   ASSERT_TRUE(tab.handleDrop(&drop));
+  // The worker is a real thread: its answer is waited for, up to 10 s on a loaded machine.
   for (int i = 0; i < 2000 && !tab.exportPicker(); ++i) {
-    std::this_thread::yield();
     clock.runPending();
+    if (!tab.exportPicker())
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ASSERT_NE(tab.exportPicker(), nullptr);
   auto* picker = tab.exportPicker();
