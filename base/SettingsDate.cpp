@@ -12,8 +12,7 @@ std::optional<WallTime> SettingsDate::get(const SettingsStore& settings, const s
   auto value = settings.number(key);
   if (!value)
     return std::nullopt;
-  return WallTime(
-      std::chrono::duration_cast<WallTime::duration>(std::chrono::duration<double>(*value)));
+  return wallTimeFromSeconds(*value);
 }
 
 } // namespace orv

@@ -25,8 +25,7 @@ UDate uDateOf(WallTime t) {
 }
 
 WallTime wallTimeOf(UDate millis) {
-  return WallTime(std::chrono::duration_cast<WallTime::duration>(
-      std::chrono::milliseconds(static_cast<int64_t>(millis))));
+  return wallTimeFromMillis(millis);
 }
 
 // One strict reader per thread; only its zone changes between calls.

@@ -46,8 +46,7 @@ std::optional<WallTime> parseDate(const nlohmann::json& value) {
   auto seconds = parseInternetDateTime(text);
   if (!seconds)
     return std::nullopt;
-  return WallTime(std::chrono::duration_cast<WallTime::duration>(
-      std::chrono::duration<double>(std::round(*seconds))));
+  return wallTimeFromSeconds(std::round(*seconds));
 }
 
 const nlohmann::json* member(const nlohmann::json& object, const char* key) {

@@ -31,8 +31,7 @@ std::string bodyOf(const MeetingAction& action) {
 }
 
 WallTime wallTimeOf(UDate millis) {
-  return WallTime(std::chrono::duration_cast<WallTime::duration>(
-      std::chrono::milliseconds(static_cast<int64_t>(millis))));
+  return wallTimeFromMillis(millis);
 }
 
 // 09:00 on the day of `day` (plus `daysLater`), in the current zone; `day` itself on failure.

@@ -145,8 +145,7 @@ std::optional<SpokenTimeParser::Detection> detectIn(const std::string& text, Wal
   if (U_FAILURE(status))
     return std::nullopt;
   SpokenTimeParser::Detection found;
-  found.date = WallTime(std::chrono::duration_cast<WallTime::duration>(
-      std::chrono::milliseconds(static_cast<int64_t>(at))));
+  found.date = wallTimeFromMillis(at);
   found.matchedText = text.substr(phrase.begin, phrase.end - phrase.begin);
   found.hasExplicitTime = explicitTimePattern().matchesIn(found.matchedText);
   found.duration = duration;

@@ -119,9 +119,7 @@ std::string NoteIntentDraftCard::displayTime(const std::string& text) {
   const auto seconds = parseInternetDateTime(text);
   if (!seconds)
     return text;
-  const auto moment = WallTime(
-      std::chrono::duration_cast<WallTime::duration>(std::chrono::duration<double>(*seconds)));
-  const std::string shown = mediumDateShortTime(moment);
+  const std::string shown = mediumDateShortTime(wallTimeFromSeconds(*seconds));
   return shown.empty() ? text : shown;
 }
 

@@ -357,9 +357,7 @@ std::string NoteDetailModel::createdText(const Note& note, WallTime now,
   auto instant = parseInternetDateTime(note.createdAt);
   if (!instant)
     return note.createdAt;
-  WallTime when(
-      std::chrono::duration_cast<WallTime::duration>(std::chrono::duration<double>(*instant)));
-  return formatDateTime(when, now, timeZone);
+  return formatDateTime(wallTimeFromSeconds(*instant), now, timeZone);
 }
 
 std::vector<std::string> NoteDetailModel::metadataItems() const {

@@ -226,13 +226,8 @@ std::string LibraryNoteRow::ageText(const Note& note, WallTime now) {
   auto seconds = parseInternetDateTime(note.createdAt);
   if (!seconds)
     return note.createdAt;
-  // A future date reads as now; compared in seconds, as far dates overflow the clock's ticks.
-  const double nowSeconds = std::chrono::duration<double>(now.time_since_epoch()).count();
-  if (*seconds >= nowSeconds)
-    return formatRelativeDate(now, now, "");
-  const WallTime date{std::chrono::duration_cast<WallTime::duration>(
-      std::chrono::duration<double>(std::max(*seconds, -9.0e9)))};
-  return formatRelativeDate(date, now, "");
+  // A future date reads as now.
+  return formatRelativeDate(wallTimeFromSeconds(*seconds), now, "");
 }
 
 LibraryNoteRow::LibraryNoteRow(Note note, Look look, Actions actions, const Clock& clock,
