@@ -7,16 +7,17 @@ work="$(mktemp -d)"
 pids=()
 cleanup() {
   local status=$?
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  # Only our own processes are waited for, and not for ever: services the bus started for the
-  # application end with the bus, and the display pipe's reader with this shell.
-  for _ in $(seq 1 20); do
-    alive=0
-    for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && alive=1; done
-    [ "$alive" -eq 0 ] && break
-    sleep 0.25
+  # Last started first, each given up to 5 s to end: the application ends before the X server
+  # and bus it talks to. Only our own processes are waited for: services the bus started for
+  # the application end with the bus, and the display pipe's reader with this shell.
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || continue
+    for _ in $(seq 1 20); do
+      kill -0 "${pids[i]}" 2>/dev/null || break
+      sleep 0.25
+    done
+    kill -9 "${pids[i]}" 2>/dev/null || true
   done
-  for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
   rm -rf "$work"
   exit "$status"
 }

@@ -27,7 +27,7 @@
 #include "base/MainExecutor.h"
 #include "base/NotificationCenter.h"
 #include "base/SettingsStore.h"
-#include "platform/accessibility/AtspiAccessibility.h"
+#include "platform/accessibility/DbusAccessibility.h"
 #include "platform/paste/QtPasteboard.h"
 #include "platform/paste/XTestPasteKeys.h"
 #include "platform/screens/ReduceMotion.h"
@@ -44,7 +44,9 @@
 namespace orv {
 
 // Where a take's text goes on this desktop: the CLIPBOARD, the focused field over AT-SPI, the
-// paste keys over XTest and the take's notices as message boxes.
+// paste keys over XTest and the take's notices as message boxes. The field is spoken to over
+// AT-SPI's D-Bus interfaces: libatspi can deadlock for good when an application's cache signal
+// arrives during one of its own requests.
 struct DesktopDelivery {
   QtPasteboard pasteboard;
   XTestPasteKeys pasteKeys;
@@ -52,8 +54,8 @@ struct DesktopDelivery {
   NotchTakeMoments moments;
   // The takes' follow-up actions: the desktop's calendar and contacts, this pasteboard.
   FollowUpServices followUps{&pasteboard};
-  std::shared_ptr<AtspiAccessibility> accessibility =
-      std::make_shared<AtspiAccessibility>(AtspiAccessibility::Options{[] {
+  std::shared_ptr<DbusAccessibility> accessibility =
+      std::make_shared<DbusAccessibility>(DbusAccessibility::Options{[] {
         auto front = Workspace::shared().frontmostApplication();
         return front ? front->processIdentifier : 0;
       }});

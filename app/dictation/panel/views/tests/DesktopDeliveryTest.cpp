@@ -7,6 +7,7 @@
 #include "app/dictation/panel/views/tests/desktop/ChildProcess.h"
 #include "app/shell/views/tests/XvfbSession.h"
 #include "platform/accessibility/AtspiAccessibility.h"
+#include "platform/accessibility/DbusAccessibility.h"
 #include "platform/accessibility/FocusedBrowserHost.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/paste/QtPasteboard.h"
@@ -29,13 +30,17 @@ struct FieldWindow : test::ChildProcess {
   }
 };
 
-class DesktopDeliveryTest : public ::testing::Test {
+class DesktopSessionTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
     testing::XvfbSession::withAccessibilityBus();
     testing::XvfbSession::ensure();
   }
+};
 
+// Both ways of speaking AT-SPI: libatspi and the D-Bus interfaces directly.
+template <typename Access> class DesktopDeliveryTest : public DesktopSessionTest {
+protected:
   // Turns accessibility on and waits until the window's text field is the focused element.
   AccessibilityElementRef focusedField(FieldWindow& window) {
     accessibility.requestTrust();
@@ -49,40 +54,44 @@ protected:
   }
 
   pid_t front = 0;
-  AtspiAccessibility accessibility{{[this] { return int(front); }}};
+  Access accessibility{{[this] { return int(front); }}};
   testing::TempFolder folder;
   SettingsStore settings{folder.path() / "settings.json"};
 };
 
-TEST_F(DesktopDeliveryTest, ASuffixReplaceKeepsTheTextBeforeIt) {
+using Accessibilities = ::testing::Types<AtspiAccessibility, DbusAccessibility>;
+TYPED_TEST_SUITE(DesktopDeliveryTest, Accessibilities);
+
+TYPED_TEST(DesktopDeliveryTest, ASuffixReplaceKeepsTheTextBeforeIt) {
   FieldWindow window("Dear Sam, hi there");
-  front = window.pid;
-  AccessibilityElementRef field = focusedField(window);
+  this->front = window.pid;
+  AccessibilityElementRef field = this->focusedField(window);
   ASSERT_TRUE(field) << "no focused field over AT-SPI";
-  EXPECT_TRUE(accessibility.isTextEditable(*field));
-  EXPECT_EQ(accessibility.text(*field), "Dear Sam, hi there");
-  EXPECT_TRUE(replaceFocusedText(accessibility, settings, "hi there", "Hello there.", field));
+  EXPECT_TRUE(this->accessibility.isTextEditable(*field));
+  EXPECT_EQ(this->accessibility.text(*field), "Dear Sam, hi there");
+  EXPECT_TRUE(
+      replaceFocusedText(this->accessibility, this->settings, "hi there", "Hello there.", field));
   EXPECT_TRUE(window.saw("text:Dear Sam, Hello there."));
-  EXPECT_EQ(accessibility.text(*field), "Dear Sam, Hello there.");
+  EXPECT_EQ(this->accessibility.text(*field), "Dear Sam, Hello there.");
   // Typed after the delivered text: nothing changes.
-  EXPECT_FALSE(replaceFocusedText(accessibility, settings, "Hello", "hi", field));
-  EXPECT_EQ(accessibility.text(*field), "Dear Sam, Hello there.");
+  EXPECT_FALSE(replaceFocusedText(this->accessibility, this->settings, "Hello", "hi", field));
+  EXPECT_EQ(this->accessibility.text(*field), "Dear Sam, Hello there.");
 }
 
-TEST_F(DesktopDeliveryTest, APasswordFieldIsNeverGivenOut) {
+TYPED_TEST(DesktopDeliveryTest, APasswordFieldIsNeverGivenOut) {
   FieldWindow window("plain");
-  front = window.pid;
-  ASSERT_TRUE(focusedField(window));
+  this->front = window.pid;
+  ASSERT_TRUE(this->focusedField(window));
   window.send("password");
   ASSERT_TRUE(window.saw("focused:password"));
-  testing::XvfbSession::waitFor([&] { return accessibility.focusedElement() == nullptr; }, 3000);
-  EXPECT_FALSE(accessibility.focusedElement());
-  EXPECT_FALSE(replaceFocusedText(accessibility, settings, "secret", "x", nullptr));
+  testing::XvfbSession::waitFor([&] { return this->accessibility.focusedElement() == nullptr; },
+                                3000);
+  EXPECT_FALSE(this->accessibility.focusedElement());
+  EXPECT_FALSE(replaceFocusedText(this->accessibility, this->settings, "secret", "x", nullptr));
 }
 
-TEST_F(DesktopDeliveryTest, TheClipboardIsPastedWithTheKeys) {
+TEST_F(DesktopSessionTest, TheClipboardIsPastedWithTheKeys) {
   FieldWindow window("Note: ");
-  front = window.pid;
   ASSERT_TRUE(window.saw("ready"));
   QtPasteboard pasteboard;
   pasteboard.setString("pasted words");
@@ -93,17 +102,18 @@ TEST_F(DesktopDeliveryTest, TheClipboardIsPastedWithTheKeys) {
 }
 
 // A window without an address in its tree: its title names the site.
-TEST_F(DesktopDeliveryTest, AWindowsTitleGivesTheBrowserHost) {
+TYPED_TEST(DesktopDeliveryTest, AWindowsTitleGivesTheBrowserHost) {
   FieldWindow window("", "Inbox (2) - Gmail - Google Chrome");
-  front = window.pid;
-  ASSERT_TRUE(focusedField(window));
+  this->front = window.pid;
+  ASSERT_TRUE(this->focusedField(window));
   std::optional<std::string> host;
   testing::XvfbSession::waitFor(
-      [&] { return (host = focusedBrowserHost(window.pid, accessibility)).has_value(); }, 5000);
+      [&] { return (host = focusedBrowserHost(window.pid, this->accessibility)).has_value(); },
+      5000);
   EXPECT_EQ(host, "mail.google.com");
-  EXPECT_EQ(focusedBrowserURL(window.pid, accessibility), std::nullopt);
+  EXPECT_EQ(focusedBrowserURL(window.pid, this->accessibility), std::nullopt);
   // This process's own windows are never walked: its busy main thread could not answer.
-  EXPECT_EQ(focusedBrowserHost(int(::getpid()), accessibility), std::nullopt);
+  EXPECT_EQ(focusedBrowserHost(int(::getpid()), this->accessibility), std::nullopt);
 }
 
 } // namespace
