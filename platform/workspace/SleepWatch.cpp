@@ -44,6 +44,16 @@ std::string sessionPath(GDBusConnection* system) {
   return out;
 }
 
+// A round trip to the bus: the match rules sent before it are in force once it returns, so no
+// signal sent after the watch is made is missed.
+void settle(GDBusConnection* connection) {
+  GVariant* reply = g_dbus_connection_call_sync(
+      connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.Peer",
+      "Ping", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr);
+  if (reply)
+    g_variant_unref(reply);
+}
+
 } // namespace
 
 struct SleepWatch::State {
@@ -114,11 +124,14 @@ SleepWatch::SleepWatch(std::function<void()> asleep, std::function<void()> awake
     if (!path.empty())
       s.subscribe(s.system, kLogin, "org.freedesktop.DBus.Properties", "PropertiesChanged",
                   path.c_str(), "org.freedesktop.login1.Session", &State::onSession);
+    settle(s.system);
   }
   // The freedesktop screen saver and GNOME's send the same signal under their own names.
-  if ((s.session = connectTo(G_BUS_TYPE_SESSION)))
+  if ((s.session = connectTo(G_BUS_TYPE_SESSION))) {
     for (const char* saver : {"org.freedesktop.ScreenSaver", "org.gnome.ScreenSaver"})
       s.subscribe(s.session, nullptr, saver, "ActiveChanged", nullptr, nullptr, &State::onFlag);
+    settle(s.session);
+  }
 }
 
 SleepWatch::~SleepWatch() {

@@ -91,11 +91,15 @@ TEST(SleepWatch, EachSourceTellsSleepAndWake) {
     const char* manager = "org.freedesktop.login1.Manager";
     login.emit("/org/freedesktop/login1", manager, "PrepareForSleep", g_variant_new("(b)", TRUE));
     login.emit("/org/freedesktop/login1", manager, "PrepareForSleep", g_variant_new("(b)", FALSE));
+    // The watch listens on two connections, whose signals may arrive in either order: each
+    // source is heard before the next one speaks.
+    deliver(2);
     GVariantBuilder changed;
     g_variant_builder_init(&changed, G_VARIANT_TYPE("a{sv}"));
     g_variant_builder_add(&changed, "{sv}", "Active", g_variant_new_boolean(FALSE));
     login.emit(fakeSessionPath, "org.freedesktop.DBus.Properties", "PropertiesChanged",
                g_variant_new("(sa{sv}as)", "org.freedesktop.login1.Session", &changed, nullptr));
+    deliver(3);
     login.emit("/org/gnome/ScreenSaver", "org.gnome.ScreenSaver", "ActiveChanged",
                g_variant_new("(b)", FALSE));
     // Another interface's ActiveChanged is not the screen saver's.
