@@ -1,4 +1,5 @@
 #include "app/shell/views/MainView.h"
+#include "app/shell/views/ShellMotion.h"
 
 #include "app/dictation/transcription/CustomDictionaryService.h"
 
@@ -687,6 +688,10 @@ bool MainView::reduceMotion() const {
   return env_.reduceMotion();
 }
 
+bool MainView::animates() const {
+  return appeared_ && isVisible() && !reduceMotion();
+}
+
 SettingsView* MainView::settingsView() const {
   return abovePage_ == SidebarItem::settings ? qobject_cast<SettingsView*>(above_.data()) : nullptr;
 }
@@ -996,7 +1001,11 @@ void MainView::sync() {
   auto& m = *model_;
   bool collapsed = m.sidebarCollapsed;
 
-  sidebar_->setFixedWidth(int(std::lround(m.sidebarColumnWidth())));
+  // Only the collapse moves along the shell curve; the drag and the keys resize at once.
+  bool collapseChanged = shownCollapsed_.has_value() && *shownCollapsed_ != collapsed;
+  shownCollapsed_ = collapsed;
+  ShellMotion::resizeSidebar(sidebar_, int(std::lround(m.sidebarColumnWidth())),
+                             collapseChanged && animates());
   brandName_->setVisible(!collapsed);
   search_->setVisible(!collapsed);
   searchButton_->setVisible(collapsed);
@@ -1043,6 +1052,12 @@ void MainView::syncRouting() {
   bool visible = m.isLibraryVisible();
   library_->setVisible(visible);
   library_->setEnabled(visible);
+
+  // A change of page or of search fades the page area in along the shell curve.
+  auto pageKey = std::make_pair(m.currentPage(), m.isSearchActive());
+  if (shownPage_ && *shownPage_ != pageKey && animates())
+    ShellMotion::fadeIn(pageArea_, ShellMotion::shellMilliseconds, ShellMotion::shellCurve());
+  shownPage_ = pageKey;
 
   std::optional<SidebarItem> wanted = m.pageAboveLibrary();
   bool rebuild = wanted != abovePage_;
@@ -1216,8 +1231,11 @@ void MainView::syncRecording() {
     recording_->setGeometry(rect());
     recording_->show();
     recording_->raise();
+    if (animates())
+      ShellMotion::fadeIn(recording_, ShellMotion::recordingMilliseconds, ShellMotion::easeInOut());
   } else if (!m.showRecording && recording_) {
-    recording_->deleteLater();
+    ShellMotion::fadeOutAndDelete(recording_, ShellMotion::recordingMilliseconds,
+                                  ShellMotion::easeInOut(), animates());
     recording_ = nullptr;
   }
   // While the recording covers it the shell takes no input.

@@ -87,6 +87,8 @@ public:
   QWidget* recordingView() const { return recording_; }
   QMessageBox* deleteConfirmation() const { return alert_; }
   bool reduceMotion() const;
+  // Transitions run once the view is on screen, and never under reduce motion.
+  bool animates() const;
 
   // The social profiles' addresses (build settings).
   static const char* instagramURL();
@@ -161,6 +163,8 @@ private:
   std::optional<SidebarItem> abovePage_;
   std::string settingsIdentity_;
   QPointer<QWidget> recording_;
+  std::optional<bool> shownCollapsed_;
+  std::optional<std::pair<SidebarItem, bool>> shownPage_;
   QPointer<QMessageBox> alert_;
 };
 

@@ -8,6 +8,7 @@
 #include "app/shell/views/LibraryNoteRow.h"
 #include "app/shell/views/LibraryPageView.h"
 #include "app/shell/views/ShellButtonBody.h"
+#include "app/shell/views/ShellMotion.h"
 #include "app/shell/views/tests/XvfbSession.h"
 #include "base/MainExecutor.h"
 #include "base/WorkerPool.h"
@@ -17,10 +18,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -80,7 +83,7 @@ protected:
       opened.push_back(url);
       return true;
     };
-    env.reduceMotion = [] { return true; };
+    env.reduceMotion = [this] { return reduceMotion; };
     auto view = std::make_unique<MainView>(*app.state, env);
     view->resize(width, height);
     view->show();
@@ -91,6 +94,7 @@ protected:
     QApplication::processEvents();
     return view;
   }
+  bool reduceMotion = true; // the window's own reading; the tests of motion turn it off
   template <class T = ShellButtonBody> T* find(MainView& view, const char* name) {
     auto* w = view.findChild<T*>(name);
     EXPECT_NE(w, nullptr) << name;
@@ -506,6 +510,70 @@ TEST_F(MainViewTest, RevealingAPresentNoteOpensItsScreenAndSearchHidesIt) {
   EXPECT_EQ(view->model().library.selectedNoteId, 5);
   key(view.get(), Qt::Key_4, Qt::ControlModifier);
   EXPECT_NE(view->libraryPage()->findChild<QWidget*>("noteDetail"), nullptr);
+}
+
+// Animations are driven by hand: each is found by name and moved to a point of its run.
+TEST_F(MainViewTest, TransitionsFollowTheShellCurveUnlessMotionIsReduced) {
+  QEasingCurve curve = ShellMotion::shellCurve();
+  EXPECT_DOUBLE_EQ(curve.valueForProgress(0), 0);
+  EXPECT_DOUBLE_EQ(curve.valueForProgress(1), 1);
+  EXPECT_NEAR(curve.valueForProgress(0.25), 0.7649, 1e-3); // fast out, slow to settle
+  EXPECT_NEAR(ShellMotion::easeInOut().valueForProgress(0.5), 0.5, 1e-3);
+
+  reduceMotion = false;
+  auto view = show();
+  auto* sidebar = view->findChild<QWidget*>("sidebarColumn");
+  ASSERT_EQ(sidebar->width(), 248);
+
+  // The collapse runs along the curve and ends at the collapsed width.
+  view->model().toggleSidebar();
+  settle();
+  auto* slide = sidebar->findChild<QVariantAnimation*>("sidebarMotion");
+  ASSERT_NE(slide, nullptr);
+  EXPECT_EQ(slide->duration(), ShellMotion::shellMilliseconds);
+  slide->setCurrentTime(55);
+  EXPECT_LT(sidebar->width(), 248);
+  EXPECT_GT(sidebar->width(), 76);
+  slide->setCurrentTime(ShellMotion::shellMilliseconds);
+  settle();
+  EXPECT_EQ(sidebar->width(), 76);
+
+  // A page change fades the page area in; the effect goes once it is opaque.
+  auto* area = view->findChild<QWidget*>("pageArea");
+  view->appState().setSelectedSidebarItem(SidebarItem::insights);
+  settle();
+  auto* fade = area->findChild<QAbstractAnimation*>("fadeMotion");
+  ASSERT_NE(fade, nullptr);
+  EXPECT_DOUBLE_EQ(qobject_cast<QGraphicsOpacityEffect*>(area->graphicsEffect())->opacity(), 0);
+  fade->setCurrentTime(ShellMotion::shellMilliseconds);
+  settle();
+  EXPECT_EQ(area->graphicsEffect(), nullptr);
+
+  // The recording fades out untouchable, then goes.
+  view->model().setShowRecording(true);
+  settle();
+  QPointer<QWidget> recording = view->recordingView();
+  ASSERT_NE(recording, nullptr);
+  recording->findChild<QAbstractAnimation*>("fadeMotion")->setCurrentTime(250);
+  view->model().recordingDismissed();
+  settle();
+  EXPECT_EQ(view->recordingView(), nullptr);
+  ASSERT_NE(recording, nullptr);
+  EXPECT_TRUE(recording->testAttribute(Qt::WA_TransparentForMouseEvents));
+  EXPECT_TRUE(sidebar->isEnabled());
+  recording->findChild<QAbstractAnimation*>("fadeMotion")
+      ->setCurrentTime(ShellMotion::recordingMilliseconds);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(recording, nullptr);
+
+  // Under reduce motion everything applies at once and nothing is left running.
+  reduceMotion = true;
+  view->model().toggleSidebar();
+  view->appState().setSelectedSidebarItem(SidebarItem::dictation);
+  settle();
+  EXPECT_EQ(sidebar->width(), 248);
+  EXPECT_EQ(sidebar->findChild<QVariantAnimation*>("sidebarMotion"), nullptr);
+  EXPECT_EQ(area->findChild<QAbstractAnimation*>("fadeMotion"), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QEasingCurve>
+
+class QWidget;
+
+namespace orv {
+
+// The main window's transitions. The shell curve (a cubic timing curve through (0.22, 1) and
+// (0.36, 1), 0.22 s) carries the sidebar's collapse and the page area's changes; the full-screen
+// recording fades in and out over 0.25 s, easing in and out. Callers pass `animate` false under
+// reduce motion, and the change is then applied at once. Each animation is a child of the widget
+// it moves, named after what it does, and a newer change replaces a running one.
+class ShellMotion {
+public:
+  static constexpr int shellMilliseconds = 220;
+  static constexpr int recordingMilliseconds = 250;
+  static QEasingCurve shellCurve();
+  static QEasingCurve easeInOut();
+
+  // Gives `sidebar` the fixed width `width`. A change that is not animated leaves a running
+  // animation alone when it already goes to that width.
+  static void resizeSidebar(QWidget* sidebar, int width, bool animate);
+  // Fades `widget` in from transparent; the effect is removed once it is opaque.
+  static void fadeIn(QWidget* widget, int milliseconds, const QEasingCurve& curve);
+  // Takes `widget` out of input and fades it out before deleting it; at once without animation.
+  static void fadeOutAndDelete(QWidget* widget, int milliseconds, const QEasingCurve& curve,
+                               bool animate);
+};
+
+} // namespace orv
