@@ -207,7 +207,8 @@ public:
     glyph_ = new ShellGlyph(
         this->asset, 18,
         [this] {
-          return colour(hovering ? ShellPalette::secondaryText() : ShellPalette::tertiaryText());
+          return mixColour(colour(ShellPalette::tertiaryText()),
+                           colour(ShellPalette::secondaryText()), hoverProgress);
         },
         this);
     content()->addWidget(glyph_);
@@ -225,6 +226,7 @@ public:
   const std::string asset;
   std::string urlString;
   bool hovering = false;
+  double hoverProgress = 0; // 0 at rest, 1 hovered
 
 protected:
   void enterEvent(QEnterEvent* event) override {
@@ -236,23 +238,26 @@ protected:
     ShellButtonBody::leaveEvent(event);
   }
   void paintEvent(QPaintEvent* event) override {
-    if (hovering) {
+    if (hoverProgress > 0) {
       QPainter p(this);
       p.setRenderHint(QPainter::Antialiasing);
       p.setPen(Qt::NoPen);
-      p.setBrush(colour(ShellPalette::pressedFill()));
+      QColor fill = colour(ShellPalette::pressedFill());
+      fill.setAlphaF(fill.alphaF() * hoverProgress);
+      p.setBrush(fill);
       p.drawRoundedRect(rect(), 6, 6);
     }
     ShellButtonBody::paintEvent(event);
   }
 
 private:
-  // The look changes at once: the hover's short ease is not run (under reduce motion it must
-  // not be, and without it the end state is the same).
+  // Tint, scale and background ease out over 0.15 s; at once under reduce motion.
   void setHovering(bool on) {
     hovering = on;
-    glyph_->setScale(on ? 1.12 : 1.0);
-    update();
+    ShellMotion::ease(this, hoverProgress, on ? 1 : 0, main_.animates(), [this] {
+      glyph_->setScale(1.0 + 0.12 * hoverProgress);
+      update();
+    });
   }
   MainView& main_;
   ShellGlyph* glyph_;
@@ -516,14 +521,14 @@ protected:
   void enterEvent(QEnterEvent*) override { setHovering(true); }
   void leaveEvent(QEvent*) override { setHovering(false); }
   void paintEvent(QPaintEvent*) override {
-    bool hover = main_.model().avatarHovering;
+    const double hover = hoverProgress_;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     QPointF c = QRectF(rect()).center();
-    if (hover) {
+    if (hover > 0) {
       p.translate(c);
-      p.scale(1.06, 1.06);
+      p.scale(1.0 + 0.06 * hover, 1.0 + 0.06 * hover);
       p.translate(-c);
     }
     QRectF box(0, 0, 32, 32);
@@ -544,19 +549,20 @@ protected:
     }
     p.restore();
     QColor ring = colour(ShellPalette::accent());
-    ring.setAlphaF(ring.alphaF() * (hover ? 1.0 : 0.55));
-    double width = hover ? 2 : 1.5;
+    ring.setAlphaF(ring.alphaF() * (0.55 + 0.45 * hover));
+    double width = 1.5 + 0.5 * hover;
     p.setPen(QPen(ring, width));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(box.adjusted(width / 2, width / 2, -width / 2, -width / 2));
   }
 
 private:
-  // Applied at once: the short ease-out is not run, which is also what reduce motion asks.
+  // Ring and scale ease out over 0.15 s; at once under reduce motion.
   void setHovering(bool on) {
     main_.model().avatarHovering = on;
-    update();
+    ShellMotion::ease(this, hoverProgress_, on ? 1 : 0, main_.animates(), [this] { update(); });
   }
+  double hoverProgress_ = 0;
   MainView& main_;
   std::optional<ProfileImage> shown_;
   QImage picture_;

@@ -2,6 +2,8 @@
 
 #include "app/shell/views/DesktopAppearance.h"
 
+#include <algorithm>
+
 #include <QFrame>
 #include <QLabel>
 
@@ -13,6 +15,13 @@ QColor toQColor(const Rgba& c) {
 
 QColor toQColor(const DynamicColor& c) {
   return toQColor(c.resolved(DesktopAppearance::isDark()));
+}
+
+QColor mixColour(const QColor& from, const QColor& to, double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  auto at = [t](double a, double b) { return float(a + (b - a) * t); };
+  return QColor::fromRgbF(at(from.redF(), to.redF()), at(from.greenF(), to.greenF()),
+                          at(from.blueF(), to.blueF()), at(from.alphaF(), to.alphaF()));
 }
 
 QFont toQFont(const FontToken& token) {

@@ -17,6 +17,8 @@ namespace orv {
 QColor toQColor(const Rgba& color);
 QColor toQColor(const DynamicColor& color);
 QFont toQFont(const FontToken& font);
+// The colour `t` of the way from `from` to `to` (t held to 0...1), alpha included.
+QColor mixColour(const QColor& from, const QColor& to, double t);
 // A label in a font and colour of the tokens.
 QLabel* tokenLabel(const QString& text, const FontToken& font, const DynamicColor& color,
                    QWidget* parent = nullptr);

@@ -50,6 +50,36 @@ QEasingCurve ShellMotion::easeInOut() {
   return cubic({0.42, 0}, {0.58, 1});
 }
 
+QEasingCurve ShellMotion::easeOut() {
+  return cubic({0, 0}, {0.58, 1});
+}
+
+void ShellMotion::ease(QObject* owner, double& progress, double to, bool animate,
+                       std::function<void()> apply) {
+  if (auto* running =
+          owner->findChild<QVariantAnimation*>("hoverMotion", Qt::FindDirectChildrenOnly)) {
+    running->stop();
+    running->setObjectName({});
+  }
+  if (!animate || progress == to) {
+    progress = to;
+    apply();
+    return;
+  }
+  auto* animation = new QVariantAnimation(owner);
+  animation->setObjectName("hoverMotion");
+  animation->setDuration(hoverMilliseconds);
+  animation->setEasingCurve(easeOut());
+  animation->setStartValue(progress);
+  animation->setEndValue(to);
+  QObject::connect(animation, &QVariantAnimation::valueChanged, owner,
+                   [&progress, apply](const QVariant& value) {
+                     progress = value.toDouble();
+                     apply();
+                   });
+  animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
 void ShellMotion::resizeSidebar(QWidget* sidebar, int width, bool animate) {
   auto* running =
       sidebar->findChild<QVariantAnimation*>("sidebarMotion", Qt::FindDirectChildrenOnly);

@@ -2,6 +2,9 @@
 
 #include <QEasingCurve>
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 namespace orv {
@@ -15,8 +18,15 @@ class ShellMotion {
 public:
   static constexpr int shellMilliseconds = 220;
   static constexpr int recordingMilliseconds = 250;
+  static constexpr int hoverMilliseconds = 150;
   static QEasingCurve shellCurve();
   static QEasingCurve easeInOut();
+  static QEasingCurve easeOut();
+
+  // Moves `progress` (a member of `owner`, 0 off to 1 on) to `to` over the 0.15 s ease-out of a
+  // hover, calling `apply` at each step; at once when `animate` is false.
+  static void ease(QObject* owner, double& progress, double to, bool animate,
+                   std::function<void()> apply);
 
   // Gives `sidebar` the fixed width `width`. A change that is not animated leaves a running
   // animation alone when it already goes to that width.

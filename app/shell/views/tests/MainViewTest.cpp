@@ -566,8 +566,21 @@ TEST_F(MainViewTest, TransitionsFollowTheShellCurveUnlessMotionIsReduced) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(recording, nullptr);
 
+  // A hover eases out over 0.15 s.
+  auto* instagram = find(*view, "social-Instagram");
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QApplication::sendEvent(instagram, &enter);
+  auto* hover = instagram->findChild<QVariantAnimation*>("hoverMotion");
+  ASSERT_NE(hover, nullptr);
+  EXPECT_EQ(hover->duration(), ShellMotion::hoverMilliseconds);
+  hover->setCurrentTime(ShellMotion::hoverMilliseconds);
+  EXPECT_DOUBLE_EQ(hover->currentValue().toDouble(), 1.0);
+
   // Under reduce motion everything applies at once and nothing is left running.
   reduceMotion = true;
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(instagram, &leave);
+  EXPECT_EQ(instagram->findChild<QVariantAnimation*>("hoverMotion"), nullptr);
   view->model().toggleSidebar();
   view->appState().setSelectedSidebarItem(SidebarItem::dictation);
   settle();
