@@ -1,4 +1,5 @@
 #include "app/shell/views/MainView.h"
+#include "app/dictation/take/views/WidgetFade.h"
 #include "app/shell/views/ShellMotion.h"
 
 #include "app/dictation/transcription/CustomDictionaryService.h"
@@ -1062,7 +1063,7 @@ void MainView::syncRouting() {
   // A change of page or of search fades the page area in along the shell curve.
   auto pageKey = std::make_pair(m.currentPage(), m.isSearchActive());
   if (shownPage_ && *shownPage_ != pageKey && animates())
-    ShellMotion::fadeIn(pageArea_, ShellMotion::shellMilliseconds, ShellMotion::shellCurve());
+    WidgetFade::fadeIn(pageArea_, ShellMotion::shellMilliseconds, ShellMotion::shellCurve());
   shownPage_ = pageKey;
 
   std::optional<SidebarItem> wanted = m.pageAboveLibrary();
@@ -1238,10 +1239,10 @@ void MainView::syncRecording() {
     recording_->show();
     recording_->raise();
     if (animates())
-      ShellMotion::fadeIn(recording_, ShellMotion::recordingMilliseconds, ShellMotion::easeInOut());
+      WidgetFade::fadeIn(recording_, ShellMotion::recordingMilliseconds, ShellMotion::easeInOut());
   } else if (!m.showRecording && recording_) {
-    ShellMotion::fadeOutAndDelete(recording_, ShellMotion::recordingMilliseconds,
-                                  ShellMotion::easeInOut(), animates());
+    WidgetFade::fadeOutAndDelete(recording_, ShellMotion::recordingMilliseconds,
+                                 ShellMotion::easeInOut(), animates());
     recording_ = nullptr;
   }
   // While the recording covers it the shell takes no input.

@@ -1,19 +1,13 @@
 #include "app/shell/views/ShellMotion.h"
 
-#include <QGraphicsOpacityEffect>
-#include <QPropertyAnimation>
+#include "app/dictation/take/views/WidgetFade.h"
+
 #include <QVariantAnimation>
 #include <QWidget>
 
 namespace orv {
 
 namespace {
-
-QEasingCurve cubic(QPointF first, QPointF second) {
-  QEasingCurve curve(QEasingCurve::BezierSpline);
-  curve.addCubicBezierSegment(first, second, QPointF(1, 1));
-  return curve;
-}
 
 // Stops and removes the widget's animation of that name, if one runs.
 void stopAnimation(QWidget* widget, const char* name) {
@@ -24,34 +18,18 @@ void stopAnimation(QWidget* widget, const char* name) {
   }
 }
 
-// An opacity effect of our own on the widget, animated from `from` to `to`.
-QPropertyAnimation* fade(QWidget* widget, double from, double to, int milliseconds,
-                         const QEasingCurve& curve) {
-  stopAnimation(widget, "fadeMotion");
-  auto* effect = new QGraphicsOpacityEffect(widget);
-  effect->setOpacity(from);
-  widget->setGraphicsEffect(effect);
-  auto* animation = new QPropertyAnimation(effect, "opacity", widget);
-  animation->setObjectName("fadeMotion");
-  animation->setDuration(milliseconds);
-  animation->setEasingCurve(curve);
-  animation->setStartValue(from);
-  animation->setEndValue(to);
-  return animation;
-}
-
 } // namespace
 
 QEasingCurve ShellMotion::shellCurve() {
-  return cubic({0.22, 1}, {0.36, 1});
+  return WidgetFade::cubic({0.22, 1}, {0.36, 1});
 }
 
 QEasingCurve ShellMotion::easeInOut() {
-  return cubic({0.42, 0}, {0.58, 1});
+  return WidgetFade::easeInOut();
 }
 
 QEasingCurve ShellMotion::easeOut() {
-  return cubic({0, 0}, {0.58, 1});
+  return WidgetFade::cubic({0, 0}, {0.58, 1});
 }
 
 void ShellMotion::ease(QObject* owner, double& progress, double to, bool animate,
@@ -103,27 +81,6 @@ void ShellMotion::resizeSidebar(QWidget* sidebar, int width, bool animate) {
   animation->setEndValue(width);
   QObject::connect(animation, &QVariantAnimation::valueChanged, sidebar,
                    [sidebar](const QVariant& value) { sidebar->setFixedWidth(value.toInt()); });
-  animation->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
-void ShellMotion::fadeIn(QWidget* widget, int milliseconds, const QEasingCurve& curve) {
-  auto* animation = fade(widget, 0, 1, milliseconds, curve);
-  QObject::connect(animation, &QAbstractAnimation::finished, widget,
-                   [widget] { widget->setGraphicsEffect(nullptr); });
-  animation->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
-void ShellMotion::fadeOutAndDelete(QWidget* widget, int milliseconds, const QEasingCurve& curve,
-                                   bool animate) {
-  if (!animate) {
-    widget->deleteLater();
-    return;
-  }
-  widget->setEnabled(false);
-  widget->setAttribute(Qt::WA_TransparentForMouseEvents);
-  auto* animation = fade(widget, 1, 0, milliseconds, curve);
-  QObject::connect(animation, &QAbstractAnimation::finished, widget,
-                   [widget] { widget->deleteLater(); });
   animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

@@ -13,7 +13,8 @@ namespace orv {
 // (0.36, 1), 0.22 s) carries the sidebar's collapse and the page area's changes; the full-screen
 // recording fades in and out over 0.25 s, easing in and out. Callers pass `animate` false under
 // reduce motion, and the change is then applied at once. Each animation is a child of the widget
-// it moves, named after what it does, and a newer change replaces a running one.
+// it moves, named after what it does, and a newer change replaces a running one. The fades are
+// `WidgetFade`'s.
 class ShellMotion {
 public:
   static constexpr int shellMilliseconds = 220;
@@ -31,11 +32,6 @@ public:
   // Gives `sidebar` the fixed width `width`. A change that is not animated leaves a running
   // animation alone when it already goes to that width.
   static void resizeSidebar(QWidget* sidebar, int width, bool animate);
-  // Fades `widget` in from transparent; the effect is removed once it is opaque.
-  static void fadeIn(QWidget* widget, int milliseconds, const QEasingCurve& curve);
-  // Takes `widget` out of input and fades it out before deleting it; at once without animation.
-  static void fadeOutAndDelete(QWidget* widget, int milliseconds, const QEasingCurve& curve,
-                               bool animate);
 };
 
 } // namespace orv

@@ -3,6 +3,7 @@
 #include "app/dictation/capture/AudioInputDeviceManager.h"
 #include "app/dictation/corrections/CorrectionLearningService.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
+#include "app/dictation/take/views/WidgetFade.h"
 #include "app/integrations/CalendarService.h"
 #include "app/integrations/views/CalendarEventSheet.h"
 #include "app/notes/recording/AudioRecorderFlowRecorder.h"
@@ -23,6 +24,7 @@
 #include "base/MainExecutor.h"
 #include "base/SettingsStore.h"
 #include "platform/paste/QtPasteboard.h"
+#include "platform/screens/ReduceMotion.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -367,7 +369,14 @@ QWidget* FullScreenRecordingView::currentFace() const {
 
 void FullScreenRecordingView::refresh() {
   const RecordingState& state = flow_.recordingState();
-  faces_->setCurrentWidget(face(state.kind));
+  QWidget* wanted = face(state.kind);
+  if (wanted != faces_->currentWidget()) {
+    const bool animate = isVisible() && !ReduceMotion::isOn();
+    faces_->setCurrentWidget(wanted);
+    // A new state's face comes in with the state change's 0.2 s ease-in-out.
+    if (animate)
+      WidgetFade::fadeIn(wanted, faceFadeMilliseconds, WidgetFade::easeInOut());
+  }
   if (flow_.appearAnimation())
     startIndicator_->appear();
   timer_->setText(QString::fromStdString(formatDuration(flow_.displayedTime())));

@@ -60,6 +60,7 @@ public:
 
   QWidget* face(RecordingState::Kind kind) const;
   QWidget* currentFace() const;
+  static constexpr int faceFadeMilliseconds = 200;
   RecordingStartIndicator* startIndicator() const { return startIndicator_; }
   QLabel* timerLabel() const { return timer_; }
   QAbstractButton* stopButton() const { return stop_; }

@@ -15,7 +15,9 @@
 #include "app/notes/recording/views/RecordingIconButton.h"
 #include "app/notes/recording/views/RecordingStartIndicator.h"
 #include "app/notes/recording/views/TranscriptionProgressRing.h"
+#include "platform/screens/ReduceMotion.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,6 +129,24 @@ TEST_F(RecordingScreenTest, EachStateHasItsFace) {
   EXPECT_EQ(view->currentFace(), view->face(Kind::done));
   EXPECT_EQ(editor().editor()->toPlainText(), "Tidy words.");
   savePicture("done");
+}
+
+TEST_F(RecordingScreenTest, AStateChangeFadesItsFaceInUnlessMotionIsReduced) {
+  ReduceMotion::setReader([] { return false; });
+  showRecording();
+  auto* fade = view->face(Kind::recording)->findChild<QAbstractAnimation*>("fadeMotion");
+  ASSERT_NE(fade, nullptr);
+  EXPECT_EQ(fade->duration(), FullScreenRecordingView::faceFadeMilliseconds);
+  fade->setCurrentTime(fade->duration());
+  EXPECT_EQ(view->face(Kind::recording)->graphicsEffect(), nullptr); // opaque: the effect goes
+
+  ReduceMotion::setReader([] { return true; });
+  flow->stopRecording();
+  clock.runPending();
+  recorder->answerStop(Flow::RecordingResult{{1}, "take-1.m4a", -9});
+  EXPECT_EQ(view->currentFace(), view->face(Kind::processing));
+  EXPECT_EQ(view->face(Kind::processing)->findChild<QAbstractAnimation*>("fadeMotion"), nullptr);
+  ReduceMotion::setReader({});
 }
 
 TEST_F(RecordingScreenTest, TryAgainKeepsTheErrorFaceUntilTheRecorderAnswers) {

@@ -1,0 +1,65 @@
+#include "app/dictation/take/views/WidgetFade.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
+#include <QWidget>
+
+namespace orv {
+
+namespace {
+
+// An opacity effect of our own on the widget, animated from `from` to `to`.
+QPropertyAnimation* fade(QWidget* widget, double from, double to, int milliseconds,
+                         const QEasingCurve& curve) {
+  if (auto* running =
+          widget->findChild<QAbstractAnimation*>("fadeMotion", Qt::FindDirectChildrenOnly)) {
+    running->stop();
+    running->setObjectName({});
+    running->deleteLater();
+  }
+  auto* effect = new QGraphicsOpacityEffect(widget);
+  effect->setOpacity(from);
+  widget->setGraphicsEffect(effect);
+  auto* animation = new QPropertyAnimation(effect, "opacity", widget);
+  animation->setObjectName("fadeMotion");
+  animation->setDuration(milliseconds);
+  animation->setEasingCurve(curve);
+  animation->setStartValue(from);
+  animation->setEndValue(to);
+  return animation;
+}
+
+} // namespace
+
+QEasingCurve WidgetFade::cubic(QPointF first, QPointF second) {
+  QEasingCurve curve(QEasingCurve::BezierSpline);
+  curve.addCubicBezierSegment(first, second, QPointF(1, 1));
+  return curve;
+}
+
+QEasingCurve WidgetFade::easeInOut() {
+  return cubic({0.42, 0}, {0.58, 1});
+}
+
+void WidgetFade::fadeIn(QWidget* widget, int milliseconds, const QEasingCurve& curve) {
+  auto* animation = fade(widget, 0, 1, milliseconds, curve);
+  QObject::connect(animation, &QAbstractAnimation::finished, widget,
+                   [widget] { widget->setGraphicsEffect(nullptr); });
+  animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void WidgetFade::fadeOutAndDelete(QWidget* widget, int milliseconds, const QEasingCurve& curve,
+                                  bool animate) {
+  if (!animate) {
+    widget->deleteLater();
+    return;
+  }
+  widget->setEnabled(false);
+  widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* animation = fade(widget, 1, 0, milliseconds, curve);
+  QObject::connect(animation, &QAbstractAnimation::finished, widget,
+                   [widget] { widget->deleteLater(); });
+  animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace orv
