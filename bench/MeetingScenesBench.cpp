@@ -1,6 +1,8 @@
 // The recording preview's cost per frame: the four layers of the call story (call window, the
 // prompt card, the island asking and the pointer) drawn onto the 760-wide desktop canvas, every
-// layer recomputed from the scene time as the stage does on each display frame.
+// layer recomputed from the scene time as the stage does on each display frame. The clock moves
+// a display frame each time, so the call window's kept picture is redrawn whenever its speaking
+// cues move (every other frame).
 #include "app/onboarding/scenes/views/OnbMtgMeetingContent.h"
 #include "app/onboarding/scenes/views/OnbMtgStage.h"
 #include "base/ManualClock.h"
@@ -23,6 +25,7 @@ void paintCallStoryLayers(benchmark::State& state) {
   double t = 2.0; // card shown, pointer gliding, island asking
   for (auto _ : state) {
     t += 1.0 / 60;
+    clock.advanceSeconds(1.0 / 60);
     if (t > 2.6)
       t = 2.0;
     canvas.fill(Qt::black);
