@@ -48,30 +48,6 @@ struct Rewrite {
   }
 };
 
-// The person's greeting, opening line and sign-off around a reply, when the message is long
-// enough to carry them.
-std::string assembled(const Rewrite& r, const std::string& cleaned) {
-  if (wordTokens(cleaned).size() <= assembledReplyWords ||
-      wordTokens(r.body).size() <= assembledBodyWords)
-    return cleaned;
-  const PersonStyleHabits& h = r.habits;
-  std::vector<std::string> parts;
-  if (h.greets)
-    parts.push_back(timeOfDayGreeting(h, r.addressee, r.now));
-  if (h.openingLine)
-    parts.push_back(*h.openingLine);
-  parts.push_back(cleaned);
-  if (h.signOff)
-    parts.push_back(*h.signOff + "\n" + r.speakerName);
-  const bool blankLines = h.blankLineBetween || !h.linePerThought;
-  const std::string separator =
-      blankLines || cleaned.find("\n\n") != std::string::npos ? "\n\n" : "\n";
-  std::string text;
-  for (size_t i = 0; i < parts.size(); ++i)
-    text += (i ? separator : "") + parts[i];
-  return text;
-}
-
 void answered(const Rewrite& r, const std::string& reply, std::int64_t milliseconds) {
   const std::string cleaned =
       cleanPersonOutput(reply, r.style, r.speakerName, r.habits, r.body, r.addressee.value_or(""));
@@ -79,7 +55,8 @@ void answered(const Rewrite& r, const std::string& reply, std::int64_t milliseco
     return r.fallBack("person-empty", milliseconds, reply);
   if (auto reason = personGuard(r.corrected, cleaned, r.style, r.speakerName, r.examples, r.body))
     return r.fallBack("person-guard:" + *reason, milliseconds, cleaned);
-  r.done({assembled(r, cleaned), Engine::onDevice, "person", false, milliseconds, cleaned});
+  r.done({assemblePersonMessage(cleaned, r.body, r.habits, r.addressee, r.now, r.speakerName),
+          Engine::onDevice, "person", false, milliseconds, cleaned});
 }
 
 void afterAvailability(const std::shared_ptr<Rewrite>& r) {
@@ -94,15 +71,13 @@ void afterAvailability(const std::shared_ptr<Rewrite>& r) {
   std::string instructions =
       personInstructions(r->style, r->habits, r->examples, r->speakerName, r->now);
   std::string prompt = personPrompt(r->body, personStyleLabel(r->style.name));
-  const long promptTokens = personTokenEstimate(prompt);
-  const long limit = std::min(3 * promptTokens + 220, personReplyLimit);
-  if (personTokenEstimate(instructions) + promptTokens + limit + personContextHeadroom >
-      personContextTokens)
+  const std::optional<long> limit = personReplyBudget(instructions, prompt);
+  if (!limit)
     return r->fallBack("person-too-long");
 
   TimedWork<std::string> call = [model = r->model, instructions = std::move(instructions),
                                  prompt = std::move(prompt),
-                                 limit](Cancellable cancelled, Resume<std::string> done) {
+                                 limit = *limit](Cancellable cancelled, Resume<std::string> done) {
     model->respond(instructions, prompt, limit, std::move(cancelled), std::move(done));
   };
   const TimePoint start = r->runtime.clock.now();
@@ -120,6 +95,41 @@ void afterAvailability(const std::shared_ptr<Rewrite>& r) {
 }
 
 } // namespace
+
+std::optional<long> personReplyBudget(std::string_view instructions, std::string_view prompt) {
+  const long promptTokens = personTokenEstimate(prompt);
+  const long limit = std::min(3 * promptTokens + 220, personReplyLimit);
+  if (personTokenEstimate(instructions) + promptTokens + limit + personContextHeadroom >
+      personContextTokens)
+    return std::nullopt;
+  return limit;
+}
+
+std::string assemblePersonMessage(const std::string& cleaned, const std::string& body,
+                                  const PersonStyleHabits& habits,
+                                  const std::optional<std::string>& addressee, WallTime now,
+                                  const std::string& speakerName) {
+  if (wordTokens(cleaned).size() <= assembledReplyWords ||
+      wordTokens(body).size() <= assembledBodyWords)
+    return cleaned;
+  std::vector<std::string> parts;
+  if (habits.greets)
+    parts.push_back(timeOfDayGreeting(habits, addressee, now));
+  if (habits.openingLine)
+    parts.push_back(*habits.openingLine);
+  parts.push_back(cleaned);
+  if (habits.signOff)
+    parts.push_back(*habits.signOff + "\n" + speakerName);
+  // Blank lines unless the person writes one thought per line without them; then the reply's
+  // own layout decides.
+  const bool blankLines = habits.blankLineBetween || !habits.linePerThought;
+  const std::string separator =
+      blankLines || cleaned.find("\n\n") != std::string::npos ? "\n\n" : "\n";
+  std::string text;
+  for (size_t i = 0; i < parts.size(); ++i)
+    text += (i ? separator : "") + parts[i];
+  return text;
+}
 
 void personDeadlineRace(Executor& timer, double seconds, TimedWork<std::string> operation,
                         Resume<std::string> done) {

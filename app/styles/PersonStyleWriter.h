@@ -6,6 +6,7 @@
 #include "app/dictation/styler/WithTimeout.h"
 #include "app/dictation/text/StylerDraft.h"
 #include "app/styles/PersonStyle.h"
+#include "app/styles/text/PersonStyleHabits.h"
 #include "base/Clock.h"
 
 #include <functional>
@@ -41,6 +42,18 @@ inline void personStyle(const std::string& text, const PersonStyle& style,
                         StyleRuntime runtime = StyleRuntime::standard()) {
   rewriteInPersonStyle(text, style, speakerName, now, std::move(model), std::move(done), runtime);
 }
+
+// The reply limit of a request: three tokens per prompt token and 220 more, at most 1400; nothing
+// when the instructions, the prompt, the reply and the headroom would pass the context.
+std::optional<long> personReplyBudget(std::string_view instructions, std::string_view prompt);
+
+// The message of a cleaned reply: with the person's greeting for `now`, opening line and sign-off
+// (signed `speakerName`) when both the reply and the dictated body are long enough to carry them;
+// else the reply as it is.
+std::string assemblePersonMessage(const std::string& cleaned, const std::string& body,
+                                  const PersonStyleHabits& habits,
+                                  const std::optional<std::string>& addressee, WallTime now,
+                                  const std::string& speakerName);
 
 // The model call against a timer of `seconds` on `timer`: the first outcome wins (the answer,
 // the call's error, or TimedOut), the other side is cancelled (an HTTP transfer is aborted) and
