@@ -76,29 +76,20 @@ TEST_F(PersonStyleWriterTest, EveryWayOutCarriesItsTag) {
     std::string take;
     std::optional<std::string> unavailable;
     std::optional<Outcome<std::string>> answer;
-    std::string text; // the draft's text
     bool called;
     std::optional<std::int64_t> modelMilliseconds;
     std::optional<std::string> modelText;
   } cases[] = {
-      {"person-unavailable:not-ready", keysTake, "not-ready", replied, corrected, false, {}, {}},
+      {"person-unavailable:not-ready", keysTake, "not-ready", replied, false, {}, {}},
       // Availability comes before the empty test.
-      {"person-unavailable:not-enabled", "?! ...", "not-enabled", replied, "?! ...", false, {}, {}},
-      {"empty", "?! ...", {}, replied, "?! ...", false, {}, {}},
-      {"person-empty-body", "um, hey Sam", {}, replied, "um, hey Sam", false, {}, {}},
-      {"person-too-long",
-       "can you " + std::string(6500, 'x'),
-       {},
-       replied,
-       "can you " + std::string(6500, 'x'),
-       false,
-       {},
-       {}},
+      {"person-unavailable:not-enabled", "?! ...", "not-enabled", replied, false, {}, {}},
+      {"empty", "?! ...", {}, replied, false, {}, {}},
+      {"person-empty-body", "um, hey Sam", {}, replied, false, {}, {}},
+      {"person-too-long", "can you " + std::string(6500, 'x'), {}, replied, false, {}, {}},
       {"person-error:ContextWindowExceeded",
        keysTake,
        {},
        Outcome<std::string>::failure(ContextWindowExceeded{}),
-       corrected,
        true,
        0,
        {}},
@@ -107,7 +98,6 @@ TEST_F(PersonStyleWriterTest, EveryWayOutCarriesItsTag) {
        keysTake,
        {},
        Outcome<std::string>::success("Hi Sam!\nCheers,\nAlex"),
-       corrected,
        true,
        0,
        "Hi Sam!\nCheers,\nAlex"},
@@ -117,7 +107,6 @@ TEST_F(PersonStyleWriterTest, EveryWayOutCarriesItsTag) {
        {},
        Outcome<std::string>::success(
            "\"Can you pick up the van keys on Wednesday at 10 from the office?\""),
-       corrected,
        true,
        0,
        "Can you pick up the van keys on Wednesday at 10 from the office?"},
@@ -129,8 +118,9 @@ TEST_F(PersonStyleWriterTest, EveryWayOutCarriesItsTag) {
     model->calls.clear();
     const auto draft = write(c.take);
     ASSERT_TRUE(draft);
-    EXPECT_EQ(*draft,
-              (Draft{c.text, Engine::onDevice, c.tag, true, c.modelMilliseconds, c.modelText}));
+    // A fallback carries the take after its spoken self-corrections.
+    EXPECT_EQ(*draft, (Draft{applySpokenSelfCorrections(c.take), Engine::onDevice, c.tag, true,
+                             c.modelMilliseconds, c.modelText}));
     EXPECT_EQ(model->calls.size(), c.called ? 1u : 0u);
   }
 
@@ -151,7 +141,7 @@ TEST_F(PersonStyleWriterTest, EveryWayOutCarriesItsTag) {
   const PersonStyleHabits habits = PersonStyleHabits::init(sam);
   EXPECT_EQ(call.instructions, personInstructions(sam, habits, {}, "Alex"));
   EXPECT_EQ(call.prompt,
-            personPrompt("can you pick up the van keys on Wednesday from the office", "Sam"));
+            personPrompt("Can you pick up the van keys on Wednesday from the office", "Sam"));
   EXPECT_EQ(call.limit, 3 * personTokenEstimate(call.prompt) + 220);
 }
 
@@ -169,7 +159,7 @@ TEST_F(PersonStyleWriterTest, TheModelHas25SecondsAndItsTimeIsTruncated) {
   model->calls[0].done(Outcome<std::string>::success("Too late."));
   EXPECT_EQ(drafts.size(), 1u);
 
-  // An answer in time cancels the timer; its time is cut to whole milliseconds.
+  // An answer in time wins for good; its time is cut to whole milliseconds.
   ASSERT_FALSE(write(keysTake));
   clock.advance(std::chrono::microseconds(1'234'900));
   model->calls[1].done(
@@ -177,7 +167,8 @@ TEST_F(PersonStyleWriterTest, TheModelHas25SecondsAndItsTimeIsTruncated) {
   ASSERT_EQ(drafts.size(), 1u);
   EXPECT_EQ(drafts[0].reason, "person");
   EXPECT_EQ(drafts[0].modelMilliseconds, 1234);
-  EXPECT_EQ(clock.pendingTimers(), 0u);
+  clock.advanceSeconds(30);
+  EXPECT_EQ(drafts.size(), 1u);
 }
 
 TEST_F(PersonStyleWriterTest, TheRaceResumesOnceWithTheFirstOutcome) {
