@@ -329,10 +329,13 @@ std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
         PersonalStyleStore::shared().examples(PersonalStyleStore::appKey(source), 3);
     const auto voice = DIContainer::shared().voiceService();
     if (auto person = personStyleForContext(PersonStyleStore::shared(), source)) {
-      // The person's rewrite finds a session prepared with its own instructions.
-      OnDeviceStyler::preparePersonInstructions(*person, voice->userFirstName(), clock->wallNow(),
-                                                *OnDeviceStyler::sharedModel(),
-                                                OnDeviceStyler::instructionCache());
+      // The person's rewrite finds a session prepared with its own instructions. Learning a
+      // large style takes a while, so it is done off the main thread.
+      WorkerPool::shared().post([person = std::move(*person), name = voice->userFirstName(),
+                                 now = clock->wallNow()] {
+        OnDeviceStyler::preparePersonInstructions(person, name, now, *OnDeviceStyler::sharedModel(),
+                                                  OnDeviceStyler::instructionCache());
+      });
     } else if (!OnDeviceStyler::instructionCache().read()) {
       OnDeviceStyler::instructionCache().write(
           OnDeviceStyler::systemPrompt(voice->styleRequest("", pocket, source, examples)));

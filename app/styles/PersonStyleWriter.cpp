@@ -63,7 +63,7 @@ void afterAvailability(const std::shared_ptr<Rewrite>& r) {
   if (wordTokens(r->corrected).empty())
     return r->fallBack("empty");
   r->habits = PersonStyleHabits::init(r->style);
-  r->examples = personExamples(r->style);
+  r->examples = personExamples(r->style, r->habits);
   r->addressee = personAddressee(r->corrected);
   r->body = personBody(r->corrected, r->addressee.value_or(""), r->habits);
   if (wordTokens(r->body).empty())
@@ -168,7 +168,7 @@ std::optional<std::string> preparePersonInstructions(const PersonStyle& style,
     return std::nullopt;
   const PersonStyleHabits habits = PersonStyleHabits::init(style);
   std::string instructions =
-      personInstructions(style, habits, personExamples(style), speakerName, now);
+      personInstructions(style, habits, personExamples(style, habits), speakerName, now);
   slot.write(instructions);
   model.prewarm(instructions);
   return instructions;

@@ -125,7 +125,10 @@ int personSampleScore(std::string_view text, const PersonStyleHabits& habits) {
 }
 
 std::vector<std::string> personExamples(const PersonStyle& style) {
-  const PersonStyleHabits habits = PersonStyleHabits::init(style);
+  return personExamples(style, PersonStyleHabits::init(style));
+}
+
+std::vector<std::string> personExamples(const PersonStyle& style, const PersonStyleHabits& habits) {
   struct Ranked {
     size_t position;
     int score;

@@ -27,6 +27,9 @@ std::string personStyleLabel(std::string_view name);
 int personSampleScore(std::string_view text, const PersonStyleHabits& habits);
 // The best samples that fit the budget, at most 12, in the style's stored order.
 std::vector<std::string> personExamples(const PersonStyle& style);
+// The same with the style's habits already learnt (`PersonStyleHabits::init` of the style), which
+// spares learning them twice.
+std::vector<std::string> personExamples(const PersonStyle& style, const PersonStyleHabits& habits);
 // The pairs that fit the budget, in their order; the first is always kept.
 std::vector<PersonStyleHabits::ExamplePair>
 budgetExamplePairs(const std::vector<PersonStyleHabits::ExamplePair>& pairs);
