@@ -5,7 +5,7 @@
 #include "app/styles/text/StyleText.h"
 #include "base/CharacterClass.h"
 #include "base/Graphemes.h"
-#include "base/UnicodeText.h"
+#include "base/TextFolding.h"
 
 #include <unicode/uchar.h>
 
@@ -52,7 +52,7 @@ std::string spokenLine(std::string_view raw) {
       return line;
   }
   const std::string_view head = Graphemes::prefix(line, 1);
-  return UnicodeText::lowercased(head) + line.substr(head.size());
+  return TextFolding::lowercased(head) + line.substr(head.size());
 }
 
 } // namespace

@@ -27,7 +27,7 @@ void expectGolden(const std::string& name, const std::string& actual) {
 // Samples dated one second apart in the order given.
 PersonStyle styleOf(const std::string& name, const std::vector<std::string>& texts) {
   PersonStyle style{"6F9619FF-8B86-D011-B42D-00C04FC964FF", name, {}, {}};
-  WallTime date = wallTimeFromSeconds(1'700'000'000);
+  WallTime date = WallTime(std::chrono::seconds(1'700'000'000));
   for (const auto& text : texts) {
     style.samples.push_back({text, PersonStyle::Sample::Source::pasted, date});
     date += std::chrono::seconds(1);
@@ -52,7 +52,7 @@ TEST(PersonPrompt, InstructionsAndPromptOfAFixtureStyle) {
   expectGolden("person-prompt.txt",
                personPrompt("\n <Dictation >can you call Mike at 3</dictation>  ", "Sam Hill"));
   // The moment of the take never changes them.
-  EXPECT_EQ(personInstructions(sam, habits, examples, "Alex", wallTimeFromSeconds(86'400 * 3.5)),
+  EXPECT_EQ(personInstructions(sam, habits, examples, "Alex", WallTime(std::chrono::hours(84))),
             instructions);
 }
 
