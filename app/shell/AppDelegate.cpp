@@ -41,6 +41,7 @@
 #include "app/shell/TabProbe.h"
 #include "app/shell/hotkeys/MeetingNoteStep.h"
 #include "app/styles/PersonStyleStore.h"
+#include "app/styles/PersonStyleWriter.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "base/MainExecutor.h"
@@ -322,14 +323,23 @@ std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
     DIContainer::shared().voiceService()->style(text, pocket, destination, examples,
                                                 OnDeviceStyler::sharedModel(), std::move(done));
   };
-  environment.prepareStyle = [](PocketType pocket, const NoteSourceContext& source) {
+  environment.prepareStyle = [clock = env_.clock](PocketType pocket,
+                                                  const NoteSourceContext& source) {
     const std::vector<StyleExample> examples =
         PersonalStyleStore::shared().examples(PersonalStyleStore::appKey(source), 3);
-    // Instructions for a person style are made by its own rewrite.
-    if (!personStyleForContext(PersonStyleStore::shared(), source) &&
-        !OnDeviceStyler::instructionCache().read())
-      OnDeviceStyler::instructionCache().write(OnDeviceStyler::systemPrompt(
-          DIContainer::shared().voiceService()->styleRequest("", pocket, source, examples)));
+    const auto voice = DIContainer::shared().voiceService();
+    if (auto person = personStyleForContext(PersonStyleStore::shared(), source)) {
+      // The person's rewrite finds a session prepared with its own instructions. Learning a
+      // large style takes a while, so it is done off the main thread.
+      WorkerPool::shared().post([person = std::move(*person), name = voice->userFirstName(),
+                                 now = clock->wallNow()] {
+        OnDeviceStyler::preparePersonInstructions(person, name, now, *OnDeviceStyler::sharedModel(),
+                                                  OnDeviceStyler::instructionCache());
+      });
+    } else if (!OnDeviceStyler::instructionCache().read()) {
+      OnDeviceStyler::instructionCache().write(
+          OnDeviceStyler::systemPrompt(voice->styleRequest("", pocket, source, examples)));
+    }
     return examples;
   };
   environment.prepareVocabulary = [](const std::optional<NoteSourceContext>& source) {

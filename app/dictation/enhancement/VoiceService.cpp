@@ -9,6 +9,7 @@
 #include "app/dictation/enhancement/TidyProvider.h"
 #include "app/dictation/transcription/TracedError.h"
 #include "app/styles/PersonStyleStore.h"
+#include "app/styles/PersonStyleWriter.h"
 #include "app/styles/PersonalStyleStore.h"
 #include "base/Log.h"
 #include "base/SettingsStore.h"
@@ -37,15 +38,19 @@ std::optional<TracedError> tracedError(const std::exception_ptr& error) {
   }
 }
 
-// Until a person-style rewrite is installed, a linked person style leaves the take as said.
-void personRewriteUnavailable(const std::string& correctedInput, const PersonStyle&,
-                              const std::string&, WallTime,
-                              VoiceService::Completion<VoiceService::Draft> done) {
-  VoiceService::Draft draft;
-  draft.text = correctedInput;
-  draft.reason = "person:unavailable";
-  draft.fellBackToRaw = true;
-  done(Outcome<VoiceService::Draft>::success(std::move(draft)));
+// The person style writer, timed by `runtime`.
+VoiceService::PersonRewrite personStyleWriter(OnDeviceStyler::StyleRuntime runtime) {
+  return [runtime](const std::string& correctedInput, const PersonStyle& person,
+                   const std::string& firstName, WallTime today,
+                   std::shared_ptr<OnDeviceStyleModel> model,
+                   VoiceService::Completion<VoiceService::Draft> done) {
+    OnDeviceStyler::personStyle(
+        correctedInput, person, firstName, today, std::move(model),
+        [done](VoiceService::Draft draft) {
+          done(Outcome<VoiceService::Draft>::success(std::move(draft)));
+        },
+        runtime);
+  };
 }
 
 } // namespace
@@ -58,7 +63,7 @@ VoiceService::Environment VoiceService::Environment::standard() {
           PersonStyleStore::shared(),
           PersonalStyleStore::shared(),
           CodingWindowWords::shared(),
-          personRewriteUnavailable,
+          {},
           OnDeviceStyler::StyleRuntime::standard()};
 }
 
@@ -69,7 +74,7 @@ std::shared_ptr<VoiceService> VoiceService::make(APIClient& apiClient, Environme
 VoiceService::VoiceService(APIClient& apiClient, Environment environment)
     : apiClient_(apiClient), env_(std::move(environment)) {
   if (!env_.personRewrite)
-    env_.personRewrite = personRewriteUnavailable;
+    env_.personRewrite = personStyleWriter(env_.styleRuntime);
 }
 
 std::string VoiceService::corrected(const std::string& text) const {

@@ -46,10 +46,11 @@ public:
   template <class T> using Completion = std::function<void(Outcome<T>)>;
   using Draft = OnDeviceStyler::Draft;
   // The rewrite of a take in a learnt person's style: the corrected input, the person, the
-  // user's first name and today; a draft with `fellBackToRaw` when the rewrite was not used.
-  using PersonRewrite =
-      std::function<void(const std::string& correctedInput, const PersonStyle& person,
-                         const std::string& firstName, WallTime today, Completion<Draft> done)>;
+  // user's first name, today and the model; a draft with `fellBackToRaw` when the rewrite was not
+  // used. Unset: the person style writer, timed by the style runtime.
+  using PersonRewrite = std::function<void(
+      const std::string& correctedInput, const PersonStyle& person, const std::string& firstName,
+      WallTime today, std::shared_ptr<OnDeviceStyleModel> model, Completion<Draft> done)>;
 
   // Where the service reads and waits. `standard()` is the application's.
   struct Environment {

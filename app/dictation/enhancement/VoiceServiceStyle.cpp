@@ -99,7 +99,7 @@ void VoiceService::style(const std::string& text, PocketType pocket,
     return styleWithoutPerson(text, pocket, source, examples, std::move(model), std::move(done));
   auto self = shared_from_this();
   auto input = std::make_shared<const std::string>(corrected(applySpokenSelfCorrections(text)));
-  env_.personRewrite(*input, *person, userFirstName(), env_.clock.wallNow(),
+  env_.personRewrite(*input, *person, userFirstName(), env_.clock.wallNow(), std::move(model),
                      [self, input, done](Outcome<Draft> r) {
                        if (!r.ok() || r.value().fellBackToRaw)
                          return done(std::move(r));

@@ -1171,8 +1171,7 @@ SettingsView* MainView::makeSettings() {
          WorkerPool::shared(),
          Clock::system(),
          [] { return OnDeviceStyler::sharedModel(); },
-         // No person-style writer is wired yet: the try sheet reports why it pasted as said.
-         StylesSettingsView::fallbackWriter(),
+         StylesSettingsView::personWriter(),
          [] {
            std::string name = DIContainer::shared().voiceService()->userFirstName();
            return name.empty() ? std::nullopt : std::optional<std::string>(name);

@@ -18,6 +18,18 @@ namespace orv {
 // with the learner. A character is a user-perceived character; texts are compared in normal
 // form C.
 struct PersonStyleHabits {
+  // A made-up spoken version of something the person typed, to show the model how talk becomes
+  // this person's writing.
+  struct ExamplePair {
+    std::string said;  // a spoken opener, then the spoken form of `typed`
+    std::string typed; // a body, or a paragraph of one, as the person wrote it
+    bool operator==(const ExamplePair&) const = default;
+  };
+  struct PhraseRewrite {
+    IcuRegex pattern; // case-insensitive
+    std::string replacement;
+  };
+
   bool greets = false;
   std::optional<std::string> greetingWord;
   bool greetsWithGood = false;
@@ -63,6 +75,20 @@ struct PersonStyleHabits {
   // The part of a sample between its greeting and its sign-off. `nameWords` are lowered.
   static std::string body(std::string_view text, const PersonStyleHabits& habits,
                           const std::set<std::string>& nameWords);
+
+  // --- Example pairs ---
+  // The openers put in front of the spoken side, taken in turn: "hey mate, ", "so ", ...
+  static const std::vector<std::string>& spokenPrefixes();
+  // Written stock phrases and their plain spoken wording, applied in order.
+  static const std::vector<PhraseRewrite>& formalPhraseRewrites();
+  // How a typed text would sound said: no emoji, stock phrases spoken plainly, lines run
+  // together with commas.
+  static std::string spokenForm(std::string_view text);
+  // Said/Typed pairs of every paragraph of each text's body (when it has several), then of the
+  // whole body. `nameWords` are lowered.
+  static std::vector<ExamplePair> examplePairs(const std::vector<std::string>& texts,
+                                               const PersonStyleHabits& habits,
+                                               const std::set<std::string>& nameWords);
 
   // --- The learner's steps ---
   static std::string closingPunctuation(std::string_view line);

@@ -8,6 +8,7 @@
 #include "app/shell/DesignColor.h"
 #include "app/shell/views/QtTokens.h"
 #include "app/styles/PersonStyleStore.h"
+#include "app/styles/PersonStyleWriter.h"
 #include "app/styles/WhatsAppExportFiles.h"
 #include "app/styles/text/PersonStyleHabits.h"
 #include "app/styles/views/AddStyleSheet.h"
@@ -514,7 +515,7 @@ void StylesSettingsView::syncPresentations() {
   }
 
   if (m.tryTarget && !trySheet_) {
-    TryPersonStyleSheet::Environment environment{env_.writer ? env_.writer : fallbackWriter(),
+    TryPersonStyleSheet::Environment environment{env_.writer ? env_.writer : personWriter(),
                                                  env_.model, env_.firstName, env_.main, env_.clock};
     trySheet_ = new TryPersonStyleSheet(
         *m.tryTarget, std::move(environment),
@@ -648,24 +649,12 @@ void StylesSettingsView::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
 }
 
-TryPersonStyleSheet::Writer StylesSettingsView::fallbackWriter() {
-  return [](const std::string& input, const PersonStyle&, const std::optional<std::string>&,
-            TimePoint, std::shared_ptr<OnDeviceStyleModel> model,
+TryPersonStyleSheet::Writer StylesSettingsView::personWriter() {
+  return [](const std::string& input, const PersonStyle& person,
+            const std::optional<std::string>& firstName, TimePoint start,
+            std::shared_ptr<OnDeviceStyleModel> model,
             std::function<void(OnDeviceStyler::Draft)> done) {
-    auto fallBack = [input, done](std::string reason) {
-      OnDeviceStyler::Draft draft;
-      draft.text = input;
-      draft.reason = std::move(reason);
-      draft.fellBackToRaw = true;
-      done(std::move(draft));
-    };
-    if (!model) {
-      fallBack("person-unavailable:unknown");
-      return;
-    }
-    model->unavailableReason([fallBack](std::optional<std::string> reason) {
-      fallBack(reason ? "person-unavailable:" + *reason : "person-writer-missing");
-    });
+    PersonStyleWriter::write(input, person, firstName, start, std::move(model), std::move(done));
   };
 }
 

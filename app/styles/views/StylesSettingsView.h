@@ -76,9 +76,8 @@ public:
   ExportPickerSheet* exportPicker() const { return pickerSheet_; }
   TryPersonStyleSheet* trySheet() const { return trySheet_; }
 
-  // The rewrite used until a person-style writer is handed in: the input as said, with the
-  // model's unavailability (or "person-writer-missing") as the reason.
-  static TryPersonStyleSheet::Writer fallbackWriter();
+  // The rewrite used when none is handed in: the person style writer.
+  static TryPersonStyleSheet::Writer personWriter();
 
 protected:
   void showEvent(QShowEvent* event) override;

@@ -50,7 +50,7 @@ class VoiceServiceStyleTest : public test::EnhancementTest {
 protected:
   void SetUp() override {
     personRewrite = [this](const std::string& input, const PersonStyle& person,
-                           const std::string& firstName, WallTime, auto done) {
+                           const std::string& firstName, WallTime, auto, auto done) {
       personInput = input;
       personName = person.name + "/" + firstName;
       done(Outcome<Draft>::success(personDraft));

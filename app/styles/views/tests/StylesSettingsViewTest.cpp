@@ -423,11 +423,11 @@ TEST_F(StylesSettingsViewTest, TrySheet) {
   calls[1].done({"late", {}, std::nullopt, true, std::nullopt, {}});
   clock.runPending();
 
-  // The rewrite in use until a person-style writer is wired: the model's reason.
+  // The tab's own rewrite is the person style writer: an unavailable model gives its reason.
   std::vector<OnDeviceStyler::Draft> drafts;
-  StylesSettingsView::fallbackWriter()(
-      "hi there", person, std::nullopt, clock.now(), std::make_shared<UnavailableStyleModel>("os"),
-      [&](OnDeviceStyler::Draft draft) { drafts.push_back(draft); });
+  StylesSettingsView::personWriter()("hi there", person, std::nullopt, clock.now(),
+                                     std::make_shared<UnavailableStyleModel>("os"),
+                                     [&](OnDeviceStyler::Draft draft) { drafts.push_back(draft); });
   ASSERT_EQ(drafts.size(), 1u);
   EXPECT_EQ(TryPersonStyleSheet::noteFor(drafts[0]),
             "Apple Intelligence could not write this one, so it would paste what you said. "
