@@ -10,6 +10,7 @@
 #include "app/onboarding/flow/views/DictationPlacementChoiceCards.h"
 #include "app/onboarding/flow/views/OnboardingColors.h"
 #include "app/onboarding/flow/views/OnboardingExitButton.h"
+#include "app/onboarding/flow/views/OnboardingMeetingPages.h"
 #include "app/onboarding/flow/views/OnboardingPageKit.h"
 #include "app/onboarding/flow/views/OnboardingPermsPage.h"
 #include "app/onboarding/flow/views/OnboardingPlaceholder.h"
@@ -404,6 +405,10 @@ QWidget* OnboardingContainerView::makePage(OnboardingStep step) {
     page = OnboardingTryItPages::appPage();
   else if (step == OnboardingStep::style)
     page = new OnboardingIntelligenceColumn(model_->styleChoices(), env_.clock);
+  else if (step == OnboardingStep::meeting)
+    page = OnboardingMeetingPages::meetingPage();
+  else if (step == OnboardingStep::after)
+    page = OnboardingMeetingPages::afterPage();
   else if (step == OnboardingStep::speed)
     page = new OnboardingSpeedPage;
   else if (step == OnboardingStep::streak)

@@ -1,0 +1,53 @@
+#include "app/onboarding/flow/views/OnboardingMeetingPages.h"
+
+#include "app/onboarding/flow/views/OnboardingCard.h"
+#include "app/onboarding/flow/views/OnboardingPageKit.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace orv {
+namespace {
+
+QWidget* meetingStepPage(std::initializer_list<QWidget*> items) {
+  auto* page = new QWidget;
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(10);
+  for (QWidget* item : items)
+    column->addWidget(item);
+  return page;
+}
+
+OnboardingCard* named(OnboardingCard* card, const char* name) {
+  card->setObjectName(name);
+  return card;
+}
+
+} // namespace
+
+QWidget* OnboardingMeetingPages::meetingPage() {
+  using Kit = OnboardingPageKit;
+  return meetingStepPage({
+      named(Kit::infoCard("video.fill", "Video calls",
+                          "When a Zoom or Meet call starts, click Record."),
+            "infoCard.call"),
+      named(Kit::infoCard("person.2.fill", "In the room",
+                          "Press fn and M to start. Press them again to stop."),
+            "infoCard.room"),
+      Kit::pageNote(pageNote),
+  });
+}
+
+QWidget* OnboardingMeetingPages::afterPage() {
+  using Kit = OnboardingPageKit;
+  return meetingStepPage({
+      named(Kit::infoCard("eye.fill", "While it records", "Hover over the notch to read along."),
+            "infoCard.recording"),
+      named(Kit::infoCard("list.bullet.rectangle.fill", "When you stop",
+                          "A summary, the to-dos, and prompts ready for Claude."),
+            "infoCard.stopped"),
+  });
+}
+
+} // namespace orv

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+namespace orv {
+
+class OnboardingCard;
+
+// The pages of the two meeting steps, stacked 10 apart: how a recording starts (for a call and
+// in the room) and what the user gets while it records and when it stops. The cards are plain
+// information, neither selectable nor buttons; the pages keep no state of their own.
+struct OnboardingMeetingPages {
+  static constexpr const char* pageNote =
+      "While it records, the notch shows only a red dot, a sound level and the time.";
+
+  // The two ways a recording starts, both shown whichever mode the stage plays.
+  static QWidget* meetingPage();
+  static QWidget* afterPage();
+};
+
+} // namespace orv
