@@ -58,7 +58,11 @@ QLabel* OnboardingPageKit::text(const QString& text, const QFont& font, const QC
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, color);
   label->setPalette(palette);
-  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+  // A new policy would drop the height-for-width that word wrap asked for: keep it, so the
+  // label grows downward in a narrow column instead of being cut off.
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+  policy.setHeightForWidth(true);
+  label->setSizePolicy(policy);
   return label;
 }
 

@@ -43,7 +43,9 @@ QLabel* privacyText(const char* text, const QFont& font, QSizePolicy::Policy ver
   label->setTextFormat(Qt::PlainText);
   label->setFont(font);
   label->setWordWrap(true);
-  label->setSizePolicy(QSizePolicy::Expanding, vertical);
+  QSizePolicy policy(QSizePolicy::Expanding, vertical);
+  policy.setHeightForWidth(true); // kept from word wrap: the body grows to its full height
+  label->setSizePolicy(policy);
   return label;
 }
 

@@ -7,6 +7,7 @@
 #include "app/onboarding/flow/views/OnboardingPageKit.h"
 #include "app/onboarding/flow/views/testing/PinnedFonts.h"
 #include "app/onboarding/flow/views/testing/RecordingPaintDevice.h"
+#include "app/shell/views/tests/XvfbSession.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -21,7 +22,10 @@ namespace {
 
 class OnboardingMeetingSteps : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() { testing::pinDejaVuFonts(); }
+  static void SetUpTestSuite() {
+    testing::XvfbSession::ensure();
+    testing::pinDejaVuFonts();
+  }
 
   static QStringList drawnTexts(QWidget& widget) {
     testing::RecordingPaintDevice device(widget.width(), widget.height());
@@ -81,7 +85,7 @@ TEST_F(OnboardingMeetingSteps, PagesHoldTheirCardsInOrder) {
           EXPECT_TRUE(child->state().invisible);
     }
     if (expected[0].title == std::string("Video calls")) {
-      EXPECT_TRUE(drawn.contains(OnboardingMeetingPages::pageNote));
+      EXPECT_TRUE(drawn.join(" ").contains(OnboardingMeetingPages::pageNote));
       // The note closes the page, below both cards, and the items stand 10 apart.
       auto notes = page->findChildren<QLabel*>();
       auto note = std::find_if(notes.begin(), notes.end(), [](QLabel* l) {
@@ -91,7 +95,7 @@ TEST_F(OnboardingMeetingSteps, PagesHoldTheirCardsInOrder) {
       EXPECT_EQ((*note)->y(), cards[1]->geometry().bottom() + 1 + 10);
       EXPECT_EQ(cards[1]->y(), cards[0]->geometry().bottom() + 1 + 10);
     } else {
-      EXPECT_FALSE(drawn.contains(OnboardingMeetingPages::pageNote));
+      EXPECT_FALSE(drawn.join(" ").contains("red dot"));
     }
   }
 }

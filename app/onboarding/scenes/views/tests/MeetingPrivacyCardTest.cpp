@@ -5,6 +5,7 @@
 
 #include "app/onboarding/flow/views/testing/PinnedFonts.h"
 #include "app/onboarding/flow/views/testing/RecordingPaintDevice.h"
+#include "app/shell/views/tests/XvfbSession.h"
 #include "app/onboarding/scenes/views/OnboardingPrivacyCard.h"
 
 #include <QAccessible>
@@ -19,7 +20,10 @@ namespace {
 
 class MeetingPrivacyCard : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() { testing::pinDejaVuFonts(); }
+  static void SetUpTestSuite() {
+    testing::XvfbSession::ensure();
+    testing::pinDejaVuFonts();
+  }
 
   // The card alone in a column `width` wide, laid out at the height it asks for.
   static std::unique_ptr<QWidget> column(int width, OnboardingPrivacyCard*& card) {
