@@ -1,5 +1,7 @@
 #include "app/onboarding/scenes/OnbMtgAfterTimeline.h"
 
+#include "app/onboarding/scenes/OnbMtgTiming.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,13 +11,11 @@ namespace {
 
 // The eased 0 … 1 ramp over [from, from + length]; the length is taken as (from + length) −
 // from, so that a ramp lands on the same times as the scene's fades.
-double ramp(double t, double from, double length) {
+double afterRamp(double t, double from, double length) {
   const double span = (from + length) - from;
-  double u = span > 0 ? (t - from) / span : (t >= from + length ? 1 : 0);
-  if (std::isnan(u))
-    u = 0;
-  u = std::clamp(u, 0.0, 1.0);
-  return u * u * (3 - 2 * u);
+  if (!(span > 0))
+    return t >= from + length ? 1 : 0;
+  return onbSmooth((t - from) / span);
 }
 
 } // namespace
@@ -31,6 +31,14 @@ const std::array<OnbMtgAfterTimeline::AnalysisStep, 5> OnbMtgAfterTimeline::anal
     {"Grouping topics", 5.3},
     {"Pulling out actions", 5.7},
     {"Writing prompts for Claude", 6.1},
+}};
+
+const std::array<OnbKey, 5> OnbMtgAfterTimeline::cursorPath = {{
+    {0.0, 380, 200},
+    {0.2, 380, 200},
+    {1.0, 262, 14},
+    {3.0, 262, 14},
+    {3.6, 366, 44},
 }};
 
 int OnbMtgAfterTimeline::analysisStepsDone(double t) {
@@ -70,8 +78,31 @@ OnbMtgAfterTimeline::IslandWings OnbMtgAfterTimeline::islandWings(double t) {
   return t < doneAt ? IslandWings::analysing : IslandWings::done;
 }
 
+OnbMtgAfterTimeline::StepMark OnbMtgAfterTimeline::stepMark(int index, double t) {
+  const int done = analysisStepsDone(t);
+  if (index < done)
+    return StepMark::done;
+  return index == done ? StepMark::current : StepMark::waiting;
+}
+
+double OnbMtgAfterTimeline::recordingCardVisibility(double t) {
+  return fadeWindow(t, 0.6, 3.9, 0.35).visibility;
+}
+
+double OnbMtgAfterTimeline::analysisCardVisibility(double t) {
+  return fadeWindow(t, 4.05, 6.4, 0.35).visibility;
+}
+
+ScreenPoint OnbMtgAfterTimeline::cursorPoint(double t) {
+  return keyframePoint(cursorPath, t);
+}
+
+double OnbMtgAfterTimeline::cursorOpacity(double t) {
+  return fadeWindow(t, 0.2, 3.9, 0.25).visibility;
+}
+
 double OnbMtgAfterTimeline::noteShown(double t) {
-  return ramp(t, 6.6, 0.5) * (1 - ramp(t, 18.3, 0.4));
+  return afterRamp(t, 6.6, 0.5) * (1 - afterRamp(t, 18.3, 0.4));
 }
 
 std::string OnbMtgAfterTimeline::appName(double t) {

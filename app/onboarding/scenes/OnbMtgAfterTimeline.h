@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/onboarding/scenes/OnbKey.h"
+#include "platform/screens/ScreenPoint.h"
+
 #include <array>
 #include <span>
 #include <string>
@@ -17,6 +20,9 @@ struct OnbMtgAfterTimeline {
   };
   // Which pair of things the notch island's wings show.
   enum class IslandWings { recording, analysing, done };
+  // The mark beside an analysis step: ticked, the spinner of the step under way, or an empty
+  // ring for one still waiting.
+  enum class StepMark { done, current, waiting };
 
   static constexpr double loop = 19;
   static constexpr double staticT = 15;
@@ -33,6 +39,9 @@ struct OnbMtgAfterTimeline {
   static const std::array<const char*, 14> theirWords;
   static const std::array<const char*, 9> yourWords;
   static const std::array<AnalysisStep, 5> analysisSteps;
+  // The pointer rests low on the right, glides up to the notch, waits while the transcript
+  // types, then moves onto "Stop meeting" (layer design points).
+  static const std::array<OnbKey, 5> cursorPath;
 
   // How many of the five steps are done at t (0 to 5).
   static int analysisStepsDone(double t);
@@ -45,6 +54,12 @@ struct OnbMtgAfterTimeline {
   // "1 of 5" up to "5 of 5": the step being worked on, capped at the last.
   static std::string countText(double t);
   static IslandWings islandWings(double t);
+  static StepMark stepMark(int index, double t);
+  // The recording card hangs from 0.6 s until 3.9 s, the analysis card from 4.05 s until 6.4 s.
+  static double recordingCardVisibility(double t);
+  static double analysisCardVisibility(double t);
+  static ScreenPoint cursorPoint(double t);
+  static double cursorOpacity(double t);
   static bool islandOn(double t) { return t < islandOffAt; }
   static bool stopPressed(double t) { return t >= 3.65 && t < 4.1; }
   // The note window's presence, 0 to 1: eases in over 6.6–7.1 s and out over 18.3–18.7 s.

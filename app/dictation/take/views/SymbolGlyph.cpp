@@ -51,6 +51,7 @@ constexpr std::array known{"xmark",
                            "puzzlepiece.extension",
                            "phone.fill",
                            "lock.fill",
+                           "video.fill",
                            "person.2.fill",
                            "eye.fill",
                            "list.bullet.rectangle.fill",
@@ -299,6 +300,13 @@ bool drawMeetingPageSymbol(QPainter& painter, std::string_view name, const Frame
     painter.setPen(Qt::NoPen);
     painter.setBrush(cut);
     painter.drawEllipse(f.p(0.5, 0.66), 0.06 * f.r.width(), 0.06 * f.r.width());
+  } else if (name == "video.fill") {
+    // A camera body with the lens wedge on its right.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(f.rect(0.02, 0.22, 0.64, 0.56), 0.12 * f.r.width(), 0.12 * f.r.width());
+    painter.drawPolygon(
+        QPolygonF{f.p(0.7, 0.44), f.p(0.98, 0.26), f.p(0.98, 0.74), f.p(0.7, 0.56)});
   } else if (name == "person.2.fill") {
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
@@ -322,8 +330,7 @@ bool drawMeetingPageSymbol(QPainter& painter, std::string_view name, const Frame
   } else if (name == "list.bullet.rectangle.fill") {
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
-    painter.drawRoundedRect(f.rect(0.02, 0.14, 0.96, 0.72), 0.12 * f.r.width(),
-                            0.12 * f.r.width());
+    painter.drawRoundedRect(f.rect(0.02, 0.14, 0.96, 0.72), 0.12 * f.r.width(), 0.12 * f.r.width());
     painter.setBrush(cut);
     for (double y : {0.32, 0.5, 0.68}) {
       painter.drawEllipse(f.p(0.22, y), 0.045 * f.r.width(), 0.045 * f.r.width());

@@ -2,7 +2,9 @@
 
 #include "app/onboarding/flow/views/OnboardingCard.h"
 #include "app/onboarding/flow/views/OnboardingPageKit.h"
+#include "app/onboarding/scenes/views/OnboardingMeetingModeToggle.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -24,11 +26,23 @@ OnboardingCard* named(OnboardingCard* card, const char* name) {
   return card;
 }
 
+// The toggle at its own width on the leading edge, 4 more below it.
+QWidget* toggleRow(Binding<OnboardingMeetingMode> mode) {
+  auto* row = new QWidget;
+  row->setObjectName("modeToggleRow");
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 4);
+  layout->addWidget(new OnboardingMeetingModeToggle(std::move(mode)));
+  layout->addStretch(1);
+  return row;
+}
+
 } // namespace
 
-QWidget* OnboardingMeetingPages::meetingPage() {
+QWidget* OnboardingMeetingPages::meetingPage(Binding<OnboardingMeetingMode> mode) {
   using Kit = OnboardingPageKit;
   return meetingStepPage({
+      toggleRow(std::move(mode)),
       named(Kit::infoCard("video.fill", "Video calls",
                           "When a Zoom or Meet call starts, click Record."),
             "infoCard.call"),

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/onboarding/scenes/OnboardingMeetingMode.h"
+#include "base/Binding.h"
+
 #include <QWidget>
 
 namespace orv {
@@ -13,8 +16,9 @@ struct OnboardingMeetingPages {
   static constexpr const char* pageNote =
       "While it records, the notch shows only a red dot, a sound level and the time.";
 
-  // The two ways a recording starts, both shown whichever mode the stage plays.
-  static QWidget* meetingPage();
+  // The mode toggle bound to `mode`, then the two ways a recording starts (both shown whichever
+  // mode the stage plays) and the note.
+  static QWidget* meetingPage(Binding<OnboardingMeetingMode> mode);
   static QWidget* afterPage();
 };
 

@@ -14,7 +14,9 @@ namespace {
 
 using T = OnbMtgAfterTimeline;
 
-constexpr double justBelow(double t) { return t - 1e-9; }
+constexpr double justBelow(double t) {
+  return t - 1e-9;
+}
 
 TEST(MeetingAfterTimeline, TranscriptsTypeOneWordEveryThirteenHundredths) {
   struct Case {
@@ -86,9 +88,11 @@ TEST(MeetingAfterTimeline, TimerCountStepsAndWings) {
     EXPECT_EQ(T::islandWings(c.t), c.wings);
   }
   // The steps in their order, each done at its own time.
-  const std::vector<std::pair<std::string, double>> steps = {
-      {"Finishing the transcript", 4.4}, {"Naming who spoke", 4.8}, {"Grouping topics", 5.3},
-      {"Pulling out actions", 5.7},      {"Writing prompts for Claude", 6.1}};
+  const std::vector<std::pair<std::string, double>> steps = {{"Finishing the transcript", 4.4},
+                                                             {"Naming who spoke", 4.8},
+                                                             {"Grouping topics", 5.3},
+                                                             {"Pulling out actions", 5.7},
+                                                             {"Writing prompts for Claude", 6.1}};
   ASSERT_EQ(T::analysisSteps.size(), steps.size());
   for (size_t i = 0; i < steps.size(); ++i) {
     EXPECT_EQ(T::analysisSteps[i].name, steps[i].first);
@@ -140,6 +144,54 @@ TEST(MeetingAfterTimeline, IslandStopNoteCopyAndMenuBarName) {
   EXPECT_NEAR(T::noteOffset(10), 42, 1e-9);
   EXPECT_NEAR(T::noteOffset(0), 52, 1e-9);
   EXPECT_TRUE(std::isfinite(T::noteShown(std::nan(""))));
+}
+
+TEST(MeetingAfterTimeline, StepMarksCardsAndPointer) {
+  using Mark = T::StepMark;
+  struct MarkCase {
+    double t;
+    std::vector<Mark> marks;
+  };
+  const Mark d = Mark::done, c = Mark::current, w = Mark::waiting;
+  const std::vector<MarkCase> marks = {
+      {3.9, {c, w, w, w, w}}, {4.4, {d, c, w, w, w}},  {5.7, {d, d, d, d, c}},
+      {6.1, {d, d, d, d, d}}, {6.15, {d, d, d, d, d}},
+  };
+  for (const MarkCase& m : marks)
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(T::stepMark(i, m.t), m.marks[i]) << "step " << i << " at " << m.t;
+
+  struct Case {
+    double t;
+    double recordingCard;
+    double analysisCard;
+    double x, y;
+    double pointer;
+  }; // -1: not checked at that time
+  const std::vector<Case> cases = {
+      {0, 0, 0, 380, 200, 0},     {0.2, 0, 0, 380, 200, 0},   {0.45, 0, 0, 0, 0, 1},
+      {0.6, 0, 0, 0, 0, 1},       {0.775, 0.5, 0, 0, 0, 1},   {0.95, 1, 0, 0, 0, 1},
+      {1.0, 1, 0, 262, 14, 1},    {3.0, 1, 0, 262, 14, 1},    {3.6, 1, 0, 366, 44, 1},
+      {3.9, 1, 0, 366, 44, 1},    {4.025, -1, -1, 0, 0, 0.5}, {4.075, 0.5, -1, 0, 0, 0.216},
+      {4.15, -1, -1, 366, 44, 0}, {4.225, -1, 0.5, 0, 0, 0},  {4.25, 0, -1, 0, 0, 0},
+      {4.4, 0, 1, 0, 0, 0},       {6.4, 0, 1, 0, 0, 0},       {6.575, 0, 0.5, 0, 0, 0},
+      {6.75, 0, 0, 0, 0, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.t);
+    if (k.recordingCard >= 0)
+      EXPECT_NEAR(T::recordingCardVisibility(k.t), k.recordingCard, 1e-9);
+    if (k.analysisCard >= 0)
+      EXPECT_NEAR(T::analysisCardVisibility(k.t), k.analysisCard, 1e-9);
+    EXPECT_NEAR(T::cursorOpacity(k.t), k.pointer, 1e-9);
+    if (k.x != 0) {
+      EXPECT_NEAR(T::cursorPoint(k.t).x, k.x, 1e-9);
+      EXPECT_NEAR(T::cursorPoint(k.t).y, k.y, 1e-9);
+    }
+  }
+  // Halfway up to the notch the pointer is halfway along the glide.
+  EXPECT_NEAR(T::cursorPoint(0.6).x, 321, 1e-9);
+  EXPECT_NEAR(T::cursorPoint(0.6).y, 107, 1e-9);
 }
 
 } // namespace
