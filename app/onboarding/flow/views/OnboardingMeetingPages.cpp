@@ -30,9 +30,12 @@ OnboardingCard* named(OnboardingCard* card, const char* name) {
 QWidget* toggleRow(Binding<OnboardingMeetingMode> mode) {
   auto* row = new QWidget;
   row->setObjectName("modeToggleRow");
+  row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 4);
-  layout->addWidget(new OnboardingMeetingModeToggle(std::move(mode)));
+  auto* toggle = new OnboardingMeetingModeToggle(std::move(mode));
+  toggle->setObjectName(OnboardingMeetingPages::modeToggleName);
+  layout->addWidget(toggle, 0, Qt::AlignLeft | Qt::AlignTop);
   layout->addStretch(1);
   return row;
 }
@@ -62,6 +65,12 @@ QWidget* OnboardingMeetingPages::afterPage() {
                           "A summary, the to-dos, and prompts ready for Claude."),
             "infoCard.stopped"),
   });
+}
+
+OnboardingMeetingModeToggle* OnboardingMeetingPages::modeToggle(QWidget* page) {
+  // Found by its name: the toggle declares no meta-object of its own to be cast to.
+  return page ? static_cast<OnboardingMeetingModeToggle*>(page->findChild<QWidget*>(modeToggleName))
+              : nullptr;
 }
 
 } // namespace orv

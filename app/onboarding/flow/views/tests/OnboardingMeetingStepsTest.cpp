@@ -1,5 +1,7 @@
-// The two meeting steps' pages: their cards in order with their texts, each card one element
-// that is neither selected nor a button, and a long detail wrapping inside its card.
+// The two meeting steps' pages: the mode toggle and the cards in order with their texts, each
+// card one element that is neither selected nor a button, a long detail wrapping inside its
+// card; the real container on both steps, where the toggle changes only the stage, and its
+// pictures under a private X server (kept in the test's folder under "meeting-steps").
 #include <gtest/gtest.h>
 
 #include "app/onboarding/flow/views/OnboardingCard.h"
@@ -7,6 +9,7 @@
 #include "app/onboarding/flow/views/OnboardingPageKit.h"
 #include "app/onboarding/flow/views/testing/PinnedFonts.h"
 #include "app/onboarding/flow/views/testing/RecordingPaintDevice.h"
+#include "app/onboarding/scenes/views/OnboardingMeetingModeToggle.h"
 #include "app/shell/views/tests/XvfbSession.h"
 
 #include <QAbstractButton>
@@ -50,12 +53,15 @@ protected:
 };
 
 TEST_F(OnboardingMeetingSteps, PagesHoldTheirCardsInOrder) {
+  OnboardingMeetingMode mode = OnboardingMeetingMode::inRoom;
   struct Expected {
     const char* title;
     const char* detail;
   };
   const std::vector<std::pair<std::function<QWidget*()>, std::vector<Expected>>> pages = {
-      {[] { return OnboardingMeetingPages::meetingPage(); },
+      {[&] {
+         return OnboardingMeetingPages::meetingPage(Binding<OnboardingMeetingMode>::to(mode));
+       },
        {{"Video calls", "When a Zoom or Meet call starts, click Record."},
         {"In the room", "Press fn and M to start. Press them again to stop."}}},
       {[] { return OnboardingMeetingPages::afterPage(); },
@@ -84,7 +90,18 @@ TEST_F(OnboardingMeetingSteps, PagesHoldTheirCardsInOrder) {
         if (QAccessibleInterface* child = whole->child(c))
           EXPECT_TRUE(child->state().invisible);
     }
+    auto* toggle = OnboardingMeetingPages::modeToggle(page.get());
     if (expected[0].title == std::string("Video calls")) {
+      // The toggle comes first, at its own width, 4 more above the first card; it shows the
+      // bound mode and writes it back.
+      ASSERT_TRUE(toggle);
+      const QRect toggleFrame(toggle->mapTo(page.get(), QPoint(0, 0)), toggle->size());
+      EXPECT_EQ(toggleFrame.topLeft(), QPoint(0, 0));
+      EXPECT_EQ(toggle->size(), toggle->sizeHint());
+      EXPECT_EQ(cards[0]->y(), toggleFrame.bottom() + 1 + 4 + 10);
+      EXPECT_EQ(toggle->mode(), OnboardingMeetingMode::inRoom);
+      toggle->segment(OnboardingMeetingMode::call)->click();
+      EXPECT_EQ(mode, OnboardingMeetingMode::call);
       EXPECT_TRUE(drawn.join(" ").contains(OnboardingMeetingPages::pageNote));
       // The note closes the page, below both cards, and the items stand 10 apart.
       auto notes = page->findChildren<QLabel*>();
@@ -95,6 +112,7 @@ TEST_F(OnboardingMeetingSteps, PagesHoldTheirCardsInOrder) {
       EXPECT_EQ((*note)->y(), cards[1]->geometry().bottom() + 1 + 10);
       EXPECT_EQ(cards[1]->y(), cards[0]->geometry().bottom() + 1 + 10);
     } else {
+      EXPECT_FALSE(toggle);
       EXPECT_FALSE(drawn.join(" ").contains("red dot"));
     }
   }
