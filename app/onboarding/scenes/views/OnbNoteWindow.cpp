@@ -75,9 +75,9 @@ void paintNoteTitleBar(QPainter& p, const QRectF& bar, const NoteInk& ink) {
   p.fillRect(QRectF(bar.left(), bar.bottom() - 0.5, bar.width(), 0.5), ink(AppColor::border));
 }
 
-// The summary wrapped to `width` with 6 points between lines; returns its height.
+// A paragraph wrapped to `width` with `spacing` points between lines; returns its height.
 double paintNoteParagraph(QPainter& p, const QString& text, const QFont& font, const QColor& color,
-                          QPointF topLeft, double width) {
+                          QPointF topLeft, double width, double spacing) {
   QTextLayout layout(text, font);
   QTextOption option;
   option.setWrapMode(QTextOption::WordWrap);
@@ -87,7 +87,7 @@ double paintNoteParagraph(QPainter& p, const QString& text, const QFont& font, c
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
     line.setLineWidth(width);
     if (y > 0)
-      y += 6;
+      y += spacing;
     line.setPosition(QPointF(0, y));
     y += line.height();
   }
@@ -152,10 +152,9 @@ void OnbNoteWindow::paint(QPainter& p, const QRectF& window) const {
   const double width = std::max(0.0, window.width() - 2 * noteBodyPadding);
   double y = bar.bottom() + noteBodyTop;
   // Title.
-  const QFont titleFont = Palette::font(22, QFont::Bold);
-  const QFontMetricsF tm(titleFont);
-  noteLine(p, titleFont, ink(AppColor::textPrimary), left, y + tm.ascent(), title());
-  y += tm.height() + 8;
+  y += paintNoteParagraph(p, title(), Palette::font(22, QFont::Bold), ink(AppColor::textPrimary),
+                          QPointF(left, y), width, 0);
+  y += 8;
   // Meta line: camera symbol and texts, 8 apart.
   const QFont metaFont = Palette::font(11, QFont::Normal);
   const QFontMetricsF mm(metaFont);
@@ -170,7 +169,7 @@ void OnbNoteWindow::paint(QPainter& p, const QRectF& window) const {
   y += 0.5 + 14;
   // Summary, wrapped over as many lines as it needs.
   y += paintNoteParagraph(p, summary(), Palette::font(14, QFont::Normal),
-                          ink(AppColor::textPrimary), QPointF(left, y), width);
+                          ink(AppColor::textPrimary), QPointF(left, y), width, 6);
   // Actions.
   const QFont sectionFont = Palette::font(14, QFont::DemiBold);
   const QFontMetricsF sm(sectionFont);

@@ -4,13 +4,15 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace orv {
 
 void OnbSoftShadow::paint(QPainter& p, const QRectF& rect, double cornerRadius) const {
   if (color.alphaF() <= 0 || rect.isEmpty())
     return;
-  const int layers = std::clamp(int(radius / 2), 1, 8);
+  // One copy per point of blur (at most 12), each faint, so that the steps do not show.
+  const int layers = std::clamp(int(std::ceil(radius)), 1, 12);
   QColor layer = color;
   layer.setAlphaF(float(color.alphaF() / layers));
   p.save();
