@@ -95,6 +95,10 @@ void OnbMtgStage::updateIsland(const std::optional<OnbMtgIsland>& wanted, TimePo
 void OnbMtgStage::paintScene(QPainter& painter, const QSizeF& size) {
   const TimePoint now = clock_.now();
   const double t = sceneTime();
+  // Reduce motion switched off while the stage stood still: the next picture starts the ticks
+  // again.
+  if (isVisible() && isMoving())
+    FrameTicker::shared().wake();
   if (!content_) {
     OnboardingDesktop::paint(painter, size, appName_ ? appName_(t) : QString(), true, {}, {});
     return;
