@@ -21,8 +21,8 @@ double afterRamp(double t, double from, double length) {
 } // namespace
 
 const std::array<const char*, 14> OnbMtgAfterTimeline::theirWords = {
-    "So",   "the",     "slab",  "pour", "moves", "to", "Thursday.",
-    "We",   "need",    "the",   "revised", "quote", "by", "Friday."};
+    "So", "the",  "slab", "pour",    "moves", "to", "Thursday.",
+    "We", "need", "the",  "revised", "quote", "by", "Friday."};
 const std::array<const char*, 9> OnbMtgAfterTimeline::yourWords = {
     "I'll", "tell", "the", "plumber", "today.", "Thursday", "works", "for", "me."};
 const std::array<OnbMtgAfterTimeline::AnalysisStep, 5> OnbMtgAfterTimeline::analysisSteps = {{

@@ -78,7 +78,9 @@ OnboardingPrivacyCard::OnboardingPrivacyCard(QWidget* parent) : QWidget(parent) 
   applyColours();
 }
 
-bool OnboardingPrivacyCard::isDark() const { return Palette::isDark(*this); }
+bool OnboardingPrivacyCard::isDark() const {
+  return Palette::isDark(*this);
+}
 
 void OnboardingPrivacyCard::applyColours() {
   const bool dark = isDark();

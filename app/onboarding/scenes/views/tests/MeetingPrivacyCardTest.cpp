@@ -5,8 +5,8 @@
 
 #include "app/onboarding/flow/views/testing/PinnedFonts.h"
 #include "app/onboarding/flow/views/testing/RecordingPaintDevice.h"
-#include "app/shell/views/tests/XvfbSession.h"
 #include "app/onboarding/scenes/views/OnboardingPrivacyCard.h"
+#include "app/shell/views/tests/XvfbSession.h"
 
 #include <QAccessible>
 #include <QApplication>
