@@ -48,6 +48,13 @@ void OnboardingContainerModel::setErrorMessage(std::string message) {
   changed.notify();
 }
 
+void OnboardingContainerModel::setMeetingMode(OnboardingMeetingMode mode) {
+  if (mode == meetingMode_)
+    return;
+  meetingMode_ = mode;
+  changed.notify();
+}
+
 bool OnboardingContainerModel::remindEachMorning() const {
   return env_.settings.boolean(remindEachMorningKey).value_or(true);
 }

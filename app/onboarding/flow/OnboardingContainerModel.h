@@ -2,6 +2,7 @@
 
 #include "app/onboarding/flow/OnboardingStep.h"
 #include "app/onboarding/flow/OnboardingStyleChoices.h"
+#include "app/onboarding/scenes/OnboardingMeetingMode.h"
 #include "base/Executor.h"
 #include "base/Signal.h"
 
@@ -66,6 +67,10 @@ public:
   bool micPermissionGranted() const { return micPermissionGranted_; }
   bool micDenied() const { return micDenied_; }
 
+  // The mode the meeting step's toggle chose; it lives as long as the container.
+  OnboardingMeetingMode meetingMode() const { return meetingMode_; }
+  void setMeetingMode(OnboardingMeetingMode mode);
+
   OnboardingStyleChoices& styleChoices() { return styleChoices_; }
   bool remindEachMorning() const;
   bool showStreakInMenuBar() const;
@@ -115,6 +120,7 @@ private:
   bool hasAccessibility_ = false;
   bool micPermissionGranted_ = false;
   bool micDenied_ = false;
+  OnboardingMeetingMode meetingMode_ = OnboardingMeetingMode::call;
   OnboardingStyleChoices styleChoices_;
   bool probing_ = false;
   bool requestWaiting_ = false;

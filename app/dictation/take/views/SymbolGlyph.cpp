@@ -50,6 +50,11 @@ constexpr std::array known{"xmark",
                            "slider.horizontal.3",
                            "puzzlepiece.extension",
                            "phone.fill",
+                           "lock.fill",
+                           "video.fill",
+                           "person.2.fill",
+                           "eye.fill",
+                           "list.bullet.rectangle.fill",
                            "mic",
                            "gearshape",
                            "bell",
@@ -279,6 +284,64 @@ bool drawOnboardingSymbol(QPainter& painter, std::string_view name, const Frame&
   return true;
 }
 
+// The meeting pages' filled symbols; false for another name.
+bool drawMeetingPageSymbol(QPainter& painter, std::string_view name, const Frame& f,
+                           const QColor& color, const QColor& cut) {
+  const QBrush fill(color);
+  if (name == "lock.fill") {
+    // A body with a keyhole under an open-topped shackle.
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(f.rect(0.28, 0.06, 0.44, 0.5), 0, 180 * 16);
+    painter.drawLine(f.p(0.28, 0.31), f.p(0.28, 0.46));
+    painter.drawLine(f.p(0.72, 0.31), f.p(0.72, 0.46));
+    QPainterPath body;
+    body.addRoundedRect(f.rect(0.16, 0.44, 0.68, 0.52), 0.1 * f.r.width(), 0.1 * f.r.width());
+    painter.fillPath(body, fill);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(cut);
+    painter.drawEllipse(f.p(0.5, 0.66), 0.06 * f.r.width(), 0.06 * f.r.width());
+  } else if (name == "video.fill") {
+    // A camera body with the lens wedge on its right.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(f.rect(0.02, 0.22, 0.64, 0.56), 0.12 * f.r.width(), 0.12 * f.r.width());
+    painter.drawPolygon(
+        QPolygonF{f.p(0.7, 0.44), f.p(0.98, 0.26), f.p(0.98, 0.74), f.p(0.7, 0.56)});
+  } else if (name == "person.2.fill") {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    for (double x : {0.32, 0.7}) {
+      const double s = x < 0.5 ? 0.26 : 0.22;
+      painter.drawEllipse(QPointF(f.p(x, x < 0.5 ? 0.3 : 0.34)), s * f.r.width() / 2,
+                          s * f.r.height() / 2);
+      painter.drawPie(f.rect(x - s, x < 0.5 ? 0.5 : 0.55, 2 * s, 0.74), 0, 180 * 16);
+    }
+  } else if (name == "eye.fill") {
+    QPainterPath eye;
+    eye.moveTo(f.p(0.02, 0.5));
+    eye.quadTo(f.p(0.5, 0.02), f.p(0.98, 0.5));
+    eye.quadTo(f.p(0.5, 0.98), f.p(0.02, 0.5));
+    painter.fillPath(eye, fill);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(cut);
+    painter.drawEllipse(f.p(0.5, 0.5), 0.17 * f.r.width(), 0.17 * f.r.width());
+    painter.setBrush(fill);
+    painter.drawEllipse(f.p(0.5, 0.5), 0.09 * f.r.width(), 0.09 * f.r.width());
+  } else if (name == "list.bullet.rectangle.fill") {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(f.rect(0.02, 0.14, 0.96, 0.72), 0.12 * f.r.width(), 0.12 * f.r.width());
+    painter.setBrush(cut);
+    for (double y : {0.32, 0.5, 0.68}) {
+      painter.drawEllipse(f.p(0.22, y), 0.045 * f.r.width(), 0.045 * f.r.width());
+      painter.drawRect(f.rect(0.34, y - 0.03, 0.48, 0.06));
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void drawKnown(QPainter& painter, std::string_view name, const Frame& f, const QColor& color,
                double stroke, const QColor& cut) {
   const QBrush fill(color);
@@ -501,7 +564,8 @@ void drawKnown(QPainter& painter, std::string_view name, const Frame& f, const Q
     painter.fillPath(handset, fill);
   } else if (!drawSettingsOutline(painter, name, f) &&
              !drawFollowUpSymbol(painter, name, f, color) &&
-             !drawOnboardingSymbol(painter, name, f, color)) {
+             !drawOnboardingSymbol(painter, name, f, color) &&
+             !drawMeetingPageSymbol(painter, name, f, color, cut)) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawEllipse(f.rect(0.3, 0.3, 0.4, 0.4));

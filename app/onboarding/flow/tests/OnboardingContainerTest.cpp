@@ -138,6 +138,21 @@ TEST_F(OnboardingContainerTest, ExitReplayCallsOnDismissOnlyWhenSet) {
   EXPECT_FALSE(make()->showsExitButton());
 }
 
+// The meeting mode starts at a call, is kept across steps and announces only real changes.
+TEST_F(OnboardingContainerTest, MeetingModeLivesInTheContainer) {
+  auto model = make();
+  EXPECT_EQ(model->meetingMode(), OnboardingMeetingMode::call);
+  int changes = 0;
+  model->changed.connect([&] { ++changes; });
+  model->setMeetingMode(OnboardingMeetingMode::inRoom);
+  model->setMeetingMode(OnboardingMeetingMode::inRoom);
+  EXPECT_EQ(changes, 1);
+  model->jumpToStep(static_cast<int>(OnboardingStep::after));
+  model->goToPreviousStep();
+  EXPECT_EQ(model->step(), OnboardingStep::meeting);
+  EXPECT_EQ(model->meetingMode(), OnboardingMeetingMode::inRoom);
+}
+
 TEST_F(OnboardingContainerTest, ContinueFromStyleSavesTheChoicesAndKeepsOtherTones) {
   AppStyleGuide::setTone(AppStyleGuide::Tone::direct, "com.example.Editor", settings);
   auto model = make(true);

@@ -10,6 +10,7 @@
 #include "app/onboarding/flow/views/DictationPlacementChoiceCards.h"
 #include "app/onboarding/flow/views/OnboardingColors.h"
 #include "app/onboarding/flow/views/OnboardingExitButton.h"
+#include "app/onboarding/flow/views/OnboardingMeetingPages.h"
 #include "app/onboarding/flow/views/OnboardingPageKit.h"
 #include "app/onboarding/flow/views/OnboardingPermsPage.h"
 #include "app/onboarding/flow/views/OnboardingPlaceholder.h"
@@ -25,6 +26,8 @@
 #include "app/onboarding/scenes/views/OnboardingFnFnScene.h"
 #include "app/onboarding/scenes/views/OnboardingIntelligenceColumn.h"
 #include "app/onboarding/scenes/views/OnboardingIntelligenceLeftScene.h"
+#include "app/onboarding/scenes/views/OnboardingMeetingAfterScene.h"
+#include "app/onboarding/scenes/views/OnboardingMeetingScene.h"
 #include "app/shell/AppState.h"
 #include "app/shell/DIContainer.h"
 #include "base/Clock.h"
@@ -259,6 +262,10 @@ void OnboardingContainerView::modelChanged() {
     permsPage_->refresh();
   if (streakPage_)
     streakPage_->refresh();
+  // The toggle changes only the stage: the recording scene follows the chosen mode.
+  for (QWidget* scene : {stage_.data(), compactStage_.data()})
+    if (auto* meeting = qobject_cast<OnboardingMeetingScene*>(scene))
+      meeting->setMode(model_->meetingMode());
   error_->setText(QString::fromStdString(model_->errorMessage()));
   error_->setVisible(!model_->errorMessage().empty());
 }
@@ -378,13 +385,19 @@ QWidget* OnboardingContainerView::makeScene(OnboardingStep step) {
         model_->styleChoices(), OnboardingContainerModel::displayName(account_->cleanFirstName()),
         env_.clock);
     break;
+  case OnboardingStep::meeting:
+    scene = new OnboardingMeetingScene(model_->meetingMode(), env_.clock);
+    break;
+  case OnboardingStep::after:
+    scene = new OnboardingMeetingAfterScene(env_.clock);
+    break;
   case OnboardingStep::speed:
     scene = new OnboardingStageCard(QSizeF(488, 258), new SpeedRaceStageView(162, 40, env_.clock));
     break;
   case OnboardingStep::streak:
     scene = new OnboardingStageCard(QSizeF(488, 284), new StreakStageView(env_.clock));
     break;
-  default: // scenes that come with their own steps' work
+  default: // the account step shows the sign-up screen in place of the row
     scene = new OnboardingPlaceholder(0);
     break;
   }
@@ -404,6 +417,12 @@ QWidget* OnboardingContainerView::makePage(OnboardingStep step) {
     page = OnboardingTryItPages::appPage();
   else if (step == OnboardingStep::style)
     page = new OnboardingIntelligenceColumn(model_->styleChoices(), env_.clock);
+  else if (step == OnboardingStep::meeting)
+    page = OnboardingMeetingPages::meetingPage(
+        {[this] { return model_->meetingMode(); },
+         [this](OnboardingMeetingMode mode) { model_->setMeetingMode(mode); }, &model_->changed});
+  else if (step == OnboardingStep::after)
+    page = OnboardingMeetingPages::afterPage();
   else if (step == OnboardingStep::speed)
     page = new OnboardingSpeedPage;
   else if (step == OnboardingStep::streak)

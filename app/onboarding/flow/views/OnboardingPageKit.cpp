@@ -3,6 +3,7 @@
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/onboarding/flow/OnboardingContainerModel.h"
+#include "app/onboarding/flow/views/CombinedContent.h"
 #include "app/onboarding/flow/views/OnboardingCard.h"
 #include "app/onboarding/flow/views/OnboardingColors.h"
 #include "app/onboarding/flow/views/OnboardingFlowLayout.h"
@@ -57,7 +58,11 @@ QLabel* OnboardingPageKit::text(const QString& text, const QFont& font, const QC
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, color);
   label->setPalette(palette);
-  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+  // A new policy would drop the height-for-width that word wrap asked for: keep it, so the
+  // label grows downward in a narrow column instead of being cut off.
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+  policy.setHeightForWidth(true);
+  label->setSizePolicy(policy);
   return label;
 }
 
@@ -76,7 +81,13 @@ QWidget* OnboardingPageKit::iconTile(const QString& symbol) {
 OnboardingCard* OnboardingPageKit::infoCard(const QString& symbol, const QString& title,
                                             const QString& detail) {
   auto* card = new OnboardingCard(false);
-  auto* row = new QHBoxLayout(card);
+  auto* whole = new QVBoxLayout(card);
+  whole->setContentsMargins(0, 0, 0, 0);
+  // One element for assistive technology: the card's name says title and detail together.
+  auto* content = new CombinedContent;
+  whole->addWidget(content);
+  auto* row = new QHBoxLayout(content);
+  row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(12);
   row->addWidget(iconTile(symbol), 0, Qt::AlignTop);
   row->addWidget(titleDetailText(title, detail), 1, Qt::AlignTop);

@@ -1,0 +1,76 @@
+#include "app/onboarding/flow/views/OnboardingMeetingPages.h"
+
+#include "app/onboarding/flow/views/OnboardingCard.h"
+#include "app/onboarding/flow/views/OnboardingPageKit.h"
+#include "app/onboarding/scenes/views/OnboardingMeetingModeToggle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace orv {
+namespace {
+
+QWidget* meetingStepPage(std::initializer_list<QWidget*> items) {
+  auto* page = new QWidget;
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(10);
+  for (QWidget* item : items)
+    column->addWidget(item);
+  return page;
+}
+
+OnboardingCard* named(OnboardingCard* card, const char* name) {
+  card->setObjectName(name);
+  return card;
+}
+
+// The toggle at its own width on the leading edge, 4 more below it.
+QWidget* toggleRow(Binding<OnboardingMeetingMode> mode) {
+  auto* row = new QWidget;
+  row->setObjectName("modeToggleRow");
+  row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 4);
+  auto* toggle = new OnboardingMeetingModeToggle(std::move(mode));
+  toggle->setObjectName(OnboardingMeetingPages::modeToggleName);
+  layout->addWidget(toggle, 0, Qt::AlignLeft | Qt::AlignTop);
+  layout->addStretch(1);
+  return row;
+}
+
+} // namespace
+
+QWidget* OnboardingMeetingPages::meetingPage(Binding<OnboardingMeetingMode> mode) {
+  using Kit = OnboardingPageKit;
+  return meetingStepPage({
+      toggleRow(std::move(mode)),
+      named(Kit::infoCard("video.fill", "Video calls",
+                          "When a Zoom or Meet call starts, click Record."),
+            "infoCard.call"),
+      named(Kit::infoCard("person.2.fill", "In the room",
+                          "Press fn and M to start. Press them again to stop."),
+            "infoCard.room"),
+      Kit::pageNote(pageNote),
+  });
+}
+
+QWidget* OnboardingMeetingPages::afterPage() {
+  using Kit = OnboardingPageKit;
+  return meetingStepPage({
+      named(Kit::infoCard("eye.fill", "While it records", "Hover over the notch to read along."),
+            "infoCard.recording"),
+      named(Kit::infoCard("list.bullet.rectangle.fill", "When you stop",
+                          "A summary, the to-dos, and prompts ready for Claude."),
+            "infoCard.stopped"),
+  });
+}
+
+OnboardingMeetingModeToggle* OnboardingMeetingPages::modeToggle(QWidget* page) {
+  // Found by its name: the toggle declares no meta-object of its own to be cast to.
+  return page ? static_cast<OnboardingMeetingModeToggle*>(page->findChild<QWidget*>(modeToggleName))
+              : nullptr;
+}
+
+} // namespace orv

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace orv {
+
+// A still card for the meeting part of the onboarding: meetings are heard on this computer and
+// no audio leaves it. A lock on a tile beside a title and a body that wraps to its full height
+// in a narrow column; drawn in the light or dark look of its palette, and read as one element.
+class OnboardingPrivacyCard : public QWidget {
+  Q_OBJECT
+public:
+  static constexpr const char* title = "Stays on this Mac";
+  static constexpr const char* body =
+      "Meetings are heard on this Mac and no audio is uploaded. The notch hides when you share "
+      "your screen.";
+  static constexpr double radius = 12;
+
+  explicit OnboardingPrivacyCard(QWidget* parent = nullptr);
+
+  QWidget* iconTile() const { return tile_; }
+  QLabel* titleLabel() const { return title_; }
+  QLabel* bodyLabel() const { return body_; }
+  bool isDark() const;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+private:
+  void applyColours();
+
+  QWidget* tile_ = nullptr;
+  QLabel* title_ = nullptr;
+  QLabel* body_ = nullptr;
+};
+
+} // namespace orv
