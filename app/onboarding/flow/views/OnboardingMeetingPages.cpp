@@ -68,9 +68,7 @@ QWidget* OnboardingMeetingPages::afterPage() {
 }
 
 OnboardingMeetingModeToggle* OnboardingMeetingPages::modeToggle(QWidget* page) {
-  // Found by its name: the toggle declares no meta-object of its own to be cast to.
-  return page ? static_cast<OnboardingMeetingModeToggle*>(page->findChild<QWidget*>(modeToggleName))
-              : nullptr;
+  return page ? page->findChild<OnboardingMeetingModeToggle*>(modeToggleName) : nullptr;
 }
 
 } // namespace orv

@@ -16,6 +16,7 @@ namespace orv {
 // in the secondary colour; tapping a pill sets the mode. Each segment is a checkable button
 // for assistive technology, checked when selected.
 class OnboardingMeetingModeToggle : public QWidget {
+  Q_OBJECT
 public:
   explicit OnboardingMeetingModeToggle(Binding<OnboardingMeetingMode> mode,
                                        QWidget* parent = nullptr);
