@@ -23,7 +23,8 @@ namespace orv {
 // "wave.3.right", and the follow-up views' "bolt", "calendar", "calendar.badge.plus",
 // "folder.fill", "checklist", "note.text", "bubble.left.fill", "checkmark.circle",
 // "ellipsis.circle", "paperclip", "arrow.up.forward.app", and the onboarding's "waveform",
-// "arrow.down", "bell.fill", "flame.fill".
+// "arrow.down", "bell.fill", "flame.fill", and the first-use card's "doc.on.clipboard" and
+// "lock.fill".
 // A name it does not know draws a small filled circle.
 struct SymbolGlyph {
   // Draws the symbol centred in `box`, sized for a font of `points` and `weight`.
