@@ -52,11 +52,11 @@ FirstUseStyleController& NotchFirstUseQuestion::controller() {
     env.browserHost = [](int processIdentifier,
                          std::function<void(std::optional<std::string>)> done) {
       auto client = std::make_shared<GoogleMeetDetectionClient>(MainExecutor::shared());
-      client->browserHost(processIdentifier,
-                          [client, done = std::move(done)](std::optional<std::string> host) mutable {
-                            done(std::move(host));
-                            MainExecutor::shared().post([client = std::move(client)] {});
-                          });
+      client->browserHost(processIdentifier, [client, done = std::move(done)](
+                                                 std::optional<std::string> host) mutable {
+        done(std::move(host));
+        MainExecutor::shared().post([client = std::move(client)] {});
+      });
     };
     env.isActive = &NotchFirstUseQuestion::holdsInputFocus;
     env.reduceMotion = &ReduceMotion::isOn;

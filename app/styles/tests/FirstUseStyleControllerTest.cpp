@@ -7,6 +7,7 @@
 #include "app/dictation/testing/DictationTestSupport.h"
 #include "app/styles/PersonStyleStore.h"
 #include "app/styles/PersonalStyleStore.h"
+#include "app/styles/ScriptedFirstUsePanel.h"
 #include "base/MainExecutor.h"
 #include "base/ManualClock.h"
 #include "platform/paste/ScriptedPasteboard.h"
@@ -22,33 +23,7 @@ using App = Workspace::Application;
 constexpr const char* ownID = "org.orvindle.Test";
 constexpr const char* uuid = "123E4567-E89B-12D3-A456-426614174000";
 
-class ScriptedPanel final : public FirstUseStyleController::Panel {
-public:
-  void setFrame(const ScreenRect& f) override { frame = f; }
-  void setCardSize(FirstUseStyleModel::Size size) override { card = size; }
-  void setAllowsKey(bool allows) override { allowsKey = allows; }
-  bool isVisible() const override { return visible; }
-  void makeKeyAndOrderFront() override {
-    visible = true;
-    ++fronts;
-  }
-  void orderOut() override { visible = false; }
-  void installKeyMonitor(std::function<bool(const FirstUseStyleController::KeyDown&)> h) override {
-    handler = std::move(h);
-  }
-  void removeKeyMonitor() override { handler = nullptr; }
-  // The key as the panel's filter hands it over; whether it was swallowed.
-  bool key(int code, bool onlyCommand = false) {
-    return handler && handler({code, onlyCommand});
-  }
-
-  ScreenRect frame;
-  FirstUseStyleModel::Size card;
-  bool allowsKey = false;
-  bool visible = false;
-  int fronts = 0;
-  std::function<bool(const FirstUseStyleController::KeyDown&)> handler;
-};
+using ScriptedPanel = ScriptedFirstUsePanel;
 
 class FirstUseStyleControllerTest : public ::testing::Test {
 public:
@@ -77,8 +52,14 @@ public:
   FirstUseStyleController& controller() {
     if (!controller_) {
       FirstUseStyleController::Environment env{
-          *settings,  clock,          clock,           screens,
-          workspace,  pasteboard,     personStyles(),  personalStyles(),
+          *settings,
+          clock,
+          clock,
+          screens,
+          workspace,
+          pasteboard,
+          personStyles(),
+          personalStyles(),
           [this](FirstUseStyleController&) -> std::shared_ptr<FirstUseStyleController::Panel> {
             ++builds;
             return buildsPanel ? panel : nullptr;
@@ -162,68 +143,112 @@ TEST_F(FirstUseStyleControllerTest, WhoIsAsked) {
     Setup setup;
     std::optional<std::string> askKey; // none: not asked
   } cases[] = {
-      {"unknown application", app("Notes", "org.example.Notes"), 4242, {}, {},
-       "org.example.Notes"},
+      {"unknown application", app("Notes", "org.example.Notes"), 4242, {}, {}, "org.example.Notes"},
       {"Finder", app("Files", "com.apple.finder"), 1, {}, {}, std::nullopt},
       {"Dock", app("Dock", "com.apple.dock"), 1, {}, {}, std::nullopt},
-      {"desktop settings", app("Settings", "com.apple.systempreferences"), 1, {}, {},
-       std::nullopt},
+      {"desktop settings", app("Settings", "com.apple.systempreferences"), 1, {}, {}, std::nullopt},
       {"this application", app("Orvindle", ownID), 1, {}, {}, std::nullopt},
       {"terminal", app("Terminal", "com.apple.Terminal"), 1, {}, {}, std::nullopt},
-      {"editor preview build", app("Code", "com.microsoft.VSCodeInsiders"), 1, {}, {},
+      {"editor preview build",
+       app("Code", "com.microsoft.VSCodeInsiders"),
+       1,
+       {},
+       {},
        std::nullopt},
       {"task prompt application", app("ChatGPT", "com.openai.chat"), 1, {}, {}, std::nullopt},
       {"no name", app("", "org.example.Notes"), 1, {}, {}, std::nullopt},
       {"no identifier", app("Notes", ""), 1, {}, {}, std::nullopt},
-      {"onboarding incomplete", app("Notes", "org.example.Notes"), 1, {},
-       [](auto& t) { t.settings->set("currentUserOnboardingComplete", false); }, std::nullopt},
-      {"onboarding replayed", app("Notes", "org.example.Notes"), 1, {},
-       [](auto& t) { t.settings->set("isReplayingOnboarding", true); }, std::nullopt},
-      {"known site", chrome(), 77, std::optional<std::string>("www.Mail.Google.com"), {},
+      {"onboarding incomplete",
+       app("Notes", "org.example.Notes"),
+       1,
+       {},
+       [](auto& t) { t.settings->set("currentUserOnboardingComplete", false); },
+       std::nullopt},
+      {"onboarding replayed",
+       app("Notes", "org.example.Notes"),
+       1,
+       {},
+       [](auto& t) { t.settings->set("isReplayingOnboarding", true); },
+       std::nullopt},
+      {"known site",
+       chrome(),
+       77,
+       std::optional<std::string>("www.Mail.Google.com"),
+       {},
        WebHosts::gmail},
-      {"known site without a process", chrome(WebHosts::gmail), std::nullopt, {}, {},
+      {"known site without a process",
+       chrome(WebHosts::gmail),
+       std::nullopt,
+       {},
+       {},
        WebHosts::gmail},
       {"unknown site", chrome(), 77, std::optional<std::string>("example.org"), {}, std::nullopt},
-      {"task prompt site", chrome(), 77, std::optional<std::string>(WebHosts::chatGPT), {},
+      {"task prompt site",
+       chrome(),
+       77,
+       std::optional<std::string>(WebHosts::chatGPT),
+       {},
        std::nullopt},
       // The live host replaces the context's, also when none comes in time.
       {"host later than the deadline", chrome(WebHosts::gmail), 77, {}, {}, std::nullopt},
-      {"detector has no host", chrome(WebHosts::gmail), 77, std::optional<std::string>(), {},
+      {"detector has no host",
+       chrome(WebHosts::gmail),
+       77,
+       std::optional<std::string>(),
+       {},
        std::nullopt},
-      {"person style linked", app("Notes", "org.example.Notes"), 1, {},
+      {"person style linked",
+       app("Notes", "org.example.Notes"),
+       1,
+       {},
        [](auto& t) {
          SettingsStore::Dictionary links;
          links.entries = {{"org.example.Notes", uuid}};
          t.settings->set(PersonStyleStore::linksKey, links);
        },
        std::nullopt},
-      {"link that is not an identifier", app("Notes", "org.example.Notes"), 1, {},
+      {"link that is not an identifier",
+       app("Notes", "org.example.Notes"),
+       1,
+       {},
        [](auto& t) {
          SettingsStore::Dictionary links;
          links.entries = {{"org.example.Notes", "nobody"}};
          t.settings->set(PersonStyleStore::linksKey, links);
        },
        "org.example.Notes"},
-      {"person style on a built-in id", app("Slack", "com.tinyspeck.slackmacgap"), 1, {},
+      {"person style on a built-in id",
+       app("Slack", "com.tinyspeck.slackmacgap"),
+       1,
+       {},
        [](auto& t) {
          SettingsStore::Dictionary links;
          links.entries = {{WebHosts::slack, uuid}};
          t.settings->set(PersonStyleStore::linksKey, links);
        },
        std::nullopt},
-      {"explicit pick", app("Notes", "org.example.Notes"), 1, {},
+      {"explicit pick",
+       app("Notes", "org.example.Notes"),
+       1,
+       {},
        [](auto& t) { FirstUseStyle::markExplicitPick({"org.example.Notes"}, *t.settings); },
        std::nullopt},
-      {"pasted samples", app("Notes", "org.example.Notes"), 1, {},
+      {"pasted samples",
+       app("Notes", "org.example.Notes"),
+       1,
+       {},
        [](auto& t) {
          t.personalStyles().addPasted("A note I wrote about the garden last week.",
                                       "org.example.Notes");
        },
        std::nullopt},
-      {"asked before", app("Slack", "com.tinyspeck.slackmacgap"), 1, {},
-       [](auto& t) { FirstUseStyle::markAsked({WebHosts::slack}, *t.settings); }, std::nullopt},
-      {"Slack", app("Slack", "com.tinyspeck.slackmacgap"), 1, {}, {},
-       "com.tinyspeck.slackmacgap"},
+      {"asked before",
+       app("Slack", "com.tinyspeck.slackmacgap"),
+       1,
+       {},
+       [](auto& t) { FirstUseStyle::markAsked({WebHosts::slack}, *t.settings); },
+       std::nullopt},
+      {"Slack", app("Slack", "com.tinyspeck.slackmacgap"), 1, {}, {}, "com.tinyspeck.slackmacgap"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -266,7 +291,8 @@ TEST_F(FirstUseStyleControllerTest, TheQuestionsRecord) {
   EXPECT_EQ(gmail.kind, FirstUseStyle::PasteKind::email);
   EXPECT_EQ(gmail.sampleKey, WebHosts::gmail);
 
-  const auto whatsApp = controller().makeAsk(app("Chrome", "com.google.Chrome", "web.whatsapp.com"));
+  const auto whatsApp =
+      controller().makeAsk(app("Chrome", "com.google.Chrome", "web.whatsapp.com"));
   EXPECT_EQ(whatsApp.askKey, "net.whatsapp.WhatsApp");
   EXPECT_EQ(whatsApp.ids, (Keys{"web.whatsapp.com", "net.whatsapp.WhatsApp"}));
 

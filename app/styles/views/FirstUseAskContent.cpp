@@ -131,7 +131,8 @@ void FirstUseAskContent::rebuildButtons(bool hasSamples) {
   }
   buttons_.clear();
   if (hasSamples) {
-    buttons_.push_back(new FirstUseButton("Back", false, [this] { model_.showSamples(); }, this));
+    buttons_.push_back(new FirstUseButton(
+        "Back", false, [this] { model_.showSamples(); }, this));
   } else {
     const std::pair<const char*, OnboardingStylePreset> presets[] = {
         {"Professional", OnboardingStylePreset::professional},

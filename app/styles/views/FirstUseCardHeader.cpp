@@ -44,7 +44,8 @@ void FirstUseCardHeader::paintEvent(QPaintEvent*) {
   const double top = (height() - textHeight) / 2;
   painter.setFont(titleFont);
   painter.setPen(Qt::white);
-  painter.drawText(QRectF(left, top, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+  painter.drawText(QRectF(left, top, width, titleMetrics.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter,
                    titleMetrics.elidedText(QString::fromStdString(title_), Qt::ElideRight, width));
   painter.setFont(subtitleFont);
   painter.setPen(NotchPainting::white(0.62));

@@ -45,8 +45,10 @@ protected:
 FirstUseReadContent::FirstUseReadContent(FirstUseStyleModel& model, QWidget* parent)
     : QWidget(parent), model_(model), header_(new FirstUseCardHeader(this)),
       chipBox_(new QWidget(this)), chipFlow_(new StyleChipFlow(6, chipBox_)),
-      addAnother_(new FirstUseButton("Add another", false, [this] { model_.addAnother(); }, this)),
-      start_(new FirstUseButton("Looks right, start", true, [this] { model_.confirm(); }, this)) {
+      addAnother_(new FirstUseButton(
+          "Add another", false, [this] { model_.addAnother(); }, this)),
+      start_(new FirstUseButton(
+          "Looks right, start", true, [this] { model_.confirm(); }, this)) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);

@@ -21,8 +21,8 @@ FirstUseStyleWindow::FirstUseStyleWindow(FirstUseStyleController& controller)
       view_(new FirstUseStyleView(controller.model())),
       hosting_(new NotchMomentHostingView(view_, container_)) {
   panel_->setWindowTitle("Orvindle style question");
-  panel_->setScreenFrame({0, 0, FirstUseStyleController::panelWidth,
-                          FirstUseStyleController::panelHeight + 32});
+  panel_->setScreenFrame(
+      {0, 0, FirstUseStyleController::panelWidth, FirstUseStyleController::panelHeight + 32});
   container_->setGeometry(panel_->rect());
   hosting_->setGeometry(container_->rect());
 }
@@ -41,8 +41,8 @@ FirstUseStyleController::PanelFactory FirstUseStyleWindow::factory() {
 std::optional<FirstUseStyleController::KeyDown>
 FirstUseStyleWindow::keyDown(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeModifiers) {
   using C = FirstUseStyleController;
-  const auto held = modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier |
-                                 Qt::MetaModifier);
+  const auto held =
+      modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
   const bool onlyCommand = held == Qt::ControlModifier && !(nativeModifiers & capsLockMask);
   switch (qtKey) {
   case Qt::Key_V:

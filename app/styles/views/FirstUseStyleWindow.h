@@ -33,7 +33,8 @@ public:
   bool isVisible() const override;
   void makeKeyAndOrderFront() override;
   void orderOut() override;
-  void installKeyMonitor(std::function<bool(const FirstUseStyleController::KeyDown&)> handler) override;
+  void
+  installKeyMonitor(std::function<bool(const FirstUseStyleController::KeyDown&)> handler) override;
   void removeKeyMonitor() override;
 
   NotchMomentPanel* panel() const { return panel_; }
