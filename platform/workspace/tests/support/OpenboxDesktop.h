@@ -61,9 +61,12 @@ public:
         << "[Desktop Entry]\nType=Application\nName=Acme Notes\nExec=acme-notes\n";
 
     int displayFd = -1;
-    xvfb_ = spawn(
-        {"Xvfb", "-displayfd", "3", "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"},
-        &displayFd, 3);
+    std::vector<std::string> xvfb{"Xvfb",   "-displayfd", "3",   "-screen", "0", "640x480x24",
+                                  "-nolisten", "tcp",      "-noreset"};
+    // A display number of the caller's choice (ORV_TEST_X_DISPLAY=":150"), else the first free.
+    if (const char* display = std::getenv("ORV_TEST_X_DISPLAY"); display && *display)
+      xvfb.insert(xvfb.begin() + 1, display);
+    xvfb_ = spawn(xvfb, &displayFd, 3);
     auto number = readLine(displayFd, std::chrono::seconds(15));
     ::close(displayFd);
     if (!number)
