@@ -60,15 +60,10 @@ protected:
     workspace_ = X11Workspace::connect();
     ASSERT_TRUE(workspace_);
     screens_ = std::make_unique<X11Screens>();
-    FirstUseStyleController::Environment env{*settings_,
-                                             clock_,
-                                             clock_,
-                                             *screens_,
-                                             *workspace_,
-                                             pasteboard_,
-                                             personStyles_,
-                                             personalStyles_,
-                                             FirstUseStyleWindow::factory()};
+    FirstUseStyleController::Environment env{
+        *settings_,    clock_,          clock_,
+        *screens_,     *workspace_,     pasteboard_,
+        personStyles_, personalStyles_, FirstUseStyleWindow::factory()};
     env.isActive = [this] {
       const auto* window = this->window();
       return window && FocusedWindow::current() == window->panel()->winId();
@@ -158,8 +153,8 @@ TEST_F(FirstUseStyleUnderXvfb, TheCardHangsFromTheNotchAndOnlyItTakesThePointer)
   // The pointer reaches the panel only inside the card, at its top centre: clicks anywhere else
   // go to the windows below.
   int count = 0, ordering = 0;
-  XRectangle* rects = XShapeGetRectangles(x_, Window(window()->panel()->winId()), ShapeInput,
-                                          &count, &ordering);
+  XRectangle* rects =
+      XShapeGetRectangles(x_, Window(window()->panel()->winId()), ShapeInput, &count, &ordering);
   ASSERT_EQ(count, 1);
   EXPECT_EQ(rects[0].x, 30);
   EXPECT_EQ(rects[0].y, 0);

@@ -1,12 +1,12 @@
 // The first-use card drawn offscreen: still pictures of the ask stage, the read stage with its
 // chips and a refused paste's message, each checked for the black card and its white text, and
 // the buttons answering through the model.
+#include "app/styles/views/FirstUseStyleView.h"
 #include "app/styles/FirstUseStyleModel.h"
 #include "app/styles/views/FirstUseAskContent.h"
 #include "app/styles/views/FirstUseButton.h"
 #include "app/styles/views/FirstUseCardHeader.h"
 #include "app/styles/views/FirstUseReadContent.h"
-#include "app/styles/views/FirstUseStyleView.h"
 #include "app/styles/views/FirstUseStyleWindow.h"
 #include "platform/paste/ScriptedPasteboard.h"
 
@@ -56,7 +56,8 @@ protected:
     const QImage image = view->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     const auto folder = std::filesystem::current_path() / "first-use-snapshots";
     std::filesystem::create_directories(folder);
-    EXPECT_TRUE(image.save(QString::fromStdString((folder / ("first-use-" + name + ".png")).string())));
+    EXPECT_TRUE(
+        image.save(QString::fromStdString((folder / ("first-use-" + name + ".png")).string())));
     EXPECT_EQ(image.pixel(280, 20), qRgb(0, 0, 0)) << name;
     EXPECT_EQ(qAlpha(image.pixel(2, image.height() - 2)), 0) << name;
     int light = 0;

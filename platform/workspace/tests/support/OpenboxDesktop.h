@@ -61,8 +61,8 @@ public:
         << "[Desktop Entry]\nType=Application\nName=Acme Notes\nExec=acme-notes\n";
 
     int displayFd = -1;
-    std::vector<std::string> xvfb{"Xvfb",   "-displayfd", "3",   "-screen", "0", "640x480x24",
-                                  "-nolisten", "tcp",      "-noreset"};
+    std::vector<std::string> xvfb{"Xvfb",       "-displayfd", "3",   "-screen", "0",
+                                  "640x480x24", "-nolisten",  "tcp", "-noreset"};
     // The first free display of the ten from ORV_TEST_X_DISPLAY (":150" tries :150 to :159),
     // else the first free one anywhere.
     std::vector<std::string> displays{""};
