@@ -307,6 +307,8 @@ std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
   environment.notes = parts.notes.get();
   environment.trace = &TraceLog::shared();
   environment.moments = env_.moments;
+  environment.firstUse = env_.firstUse;
+  environment.returnFocus = env_.returnFocus;
   // The take's focus tracker asks the detector service for browser hosts through its own client.
   auto detector = std::make_shared<GoogleMeetDetectionClient>(*env_.main);
   environment.browserHost = [detector](int processIdentifier,

@@ -56,6 +56,10 @@ public:
     PasteKeys* pasteKeys = nullptr;
     TakeAlerts* takeAlerts = nullptr;
     TakeMoments* moments = nullptr; // the moments after a take; none: no moments
+    // The first-use style question before a matched take, and the hand-back of the focus when
+    // a take closes it; none: never asked.
+    FirstUseStyleAsking* firstUse = nullptr;
+    std::function<void(const Workspace::Application&)> returnFocus;
     // What the takes' follow-up runners carry actions out with; none: the runner's defaults
     // (no calendar, no pasteboard, no applications).
     FollowUpServices* followUps = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/workspace/ScriptedWorkspace.h"
 
+#include <algorithm>
+
 namespace orv {
 
 std::optional<Workspace::Application> ScriptedWorkspace::frontmostApplication() const {
@@ -72,6 +74,39 @@ void ScriptedWorkspace::setOpenURLResult(bool ok) {
 std::vector<std::string> ScriptedWorkspace::openedURLs() const {
   std::lock_guard lock(mutex_);
   return opened_;
+}
+
+bool ScriptedWorkspace::activate(const Application& app) {
+  bool follows;
+  {
+    std::lock_guard lock(mutex_);
+    activations_.push_back(app);
+    follows = activationFollows_;
+  }
+  if (follows)
+    activate(std::optional<Application>(app));
+  return true;
+}
+
+bool ScriptedWorkspace::isRunning(const Application& app) const {
+  std::lock_guard lock(mutex_);
+  return std::find(terminated_.begin(), terminated_.end(), app.processIdentifier) ==
+         terminated_.end();
+}
+
+std::vector<Workspace::Application> ScriptedWorkspace::activationRequests() const {
+  std::lock_guard lock(mutex_);
+  return activations_;
+}
+
+void ScriptedWorkspace::setActivationFollows(bool follows) {
+  std::lock_guard lock(mutex_);
+  activationFollows_ = follows;
+}
+
+void ScriptedWorkspace::setTerminated(int processIdentifier) {
+  std::lock_guard lock(mutex_);
+  terminated_.push_back(processIdentifier);
 }
 
 } // namespace orv

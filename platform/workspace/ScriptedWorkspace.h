@@ -19,6 +19,11 @@ public:
   void stopObserving(int token) override;
   bool openURL(const std::string& url) override;
   std::vector<RunningApplication> runningApplications() const override;
+  // Records the request; with `activationFollows` set (the default) the application comes to
+  // the front at once and the observers are told.
+  bool activate(const Application& app) override;
+  // Running unless the test marked its process terminated.
+  bool isRunning(const Application& app) const override;
 
   // Sets the front application without notifying.
   void setFrontmost(std::optional<Application> app);
@@ -31,6 +36,9 @@ public:
   // recorded.
   void setOpenURLHandler(std::function<void(const std::string&)> handler);
   std::vector<std::string> openedURLs() const;
+  std::vector<Application> activationRequests() const;
+  void setActivationFollows(bool follows);
+  void setTerminated(int processIdentifier);
 
 private:
   mutable std::mutex mutex_;
@@ -41,6 +49,9 @@ private:
   std::vector<std::string> opened_;
   std::vector<RunningApplication> running_;
   std::function<void(const std::string&)> openHandler_;
+  std::vector<Application> activations_;
+  bool activationFollows_ = true;
+  std::vector<int> terminated_;
 };
 
 } // namespace orv

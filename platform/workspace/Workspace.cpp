@@ -1,6 +1,8 @@
 #include "platform/workspace/Workspace.h"
 
+#include <filesystem>
 #include <mutex>
+#include <string>
 
 namespace orv {
 namespace {
@@ -21,6 +23,13 @@ std::shared_ptr<Workspace>& sharedSlot() {
 }
 
 } // namespace
+
+bool Workspace::isRunning(const Application& app) const {
+  if (app.processIdentifier <= 0)
+    return false;
+  std::error_code error;
+  return std::filesystem::exists("/proc/" + std::to_string(app.processIdentifier), error);
+}
 
 Workspace& Workspace::shared() {
   std::lock_guard lock(sharedMutex);

@@ -48,6 +48,12 @@ public:
   // original platform's settings addresses ("x-apple.systempreferences:...") open the desktop's
   // matching settings page where there is one (`desktopSettingsCommand`), else nothing.
   virtual bool openURL(const std::string& url) = 0;
+  // Asks the window manager to bring the application's window to the front and give it the
+  // input focus; false when no window of it is known. The request may be carried out later.
+  virtual bool activate(const Application& app) { return false; }
+  // Whether the application's process still runs (its process identifier is alive); an
+  // application without a process identifier counts as gone.
+  virtual bool isRunning(const Application& app) const;
 
   // The process-wide workspace the application installs at start-up. Until one is installed,
   // a workspace without applications answers (nothing in front, no URL opened).

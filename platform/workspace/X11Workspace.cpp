@@ -241,4 +241,36 @@ bool X11Workspace::openURL(const std::string& url) {
   return spawnDetached({"xdg-open", url});
 }
 
+bool X11Workspace::activate(const Application& app) {
+  std::lock_guard lock(queryMutex_);
+  Display* d = queries_;
+  const Window root = DefaultRootWindow(d);
+  // The newest window of the process, else one of the same application.
+  Window target = 0;
+  for (unsigned long window : atomList(d, root, "_NET_CLIENT_LIST", XA_WINDOW)) {
+    const auto pid = cardinalProperty(d, window, "_NET_WM_PID", XA_CARDINAL);
+    if (app.processIdentifier > 0 && pid && int(*pid) == app.processIdentifier) {
+      target = window;
+      continue;
+    }
+    if (app.processIdentifier <= 0 && app.bundleIdentifier) {
+      auto other = applicationOfWindow(d, window);
+      if (other && other->bundleIdentifier == app.bundleIdentifier)
+        target = window;
+    }
+  }
+  if (target == 0)
+    return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = target;
+  event.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 2; // from a pager: honoured without focus-stealing checks
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(d);
+  return true;
+}
+
 } // namespace orv

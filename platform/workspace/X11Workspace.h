@@ -30,6 +30,8 @@ public:
   void stopObserving(int token) override;
   // Hands the URL to xdg-open (no shell involved).
   bool openURL(const std::string& url) override;
+  // Sends the window manager a _NET_ACTIVE_WINDOW request for the application's window.
+  bool activate(const Application& app) override;
 
 private:
   X11Workspace(Display* queries, Display* events, DesktopEntries entries);

@@ -20,6 +20,7 @@
 #include "app/shell/FollowUpServices.h"
 #include "app/shell/views/ContainerPanelSources.h"
 #include "app/shell/views/MeetingSetupAlertBox.h"
+#include "app/shell/views/NotchFirstUseQuestion.h"
 #include "app/shell/views/NotchTakeMoments.h"
 #include "app/shell/views/NotchTakePill.h"
 #include "base/Clock.h"
@@ -52,6 +53,8 @@ struct DesktopDelivery {
   XTestPasteKeys pasteKeys;
   QtTakeAlerts alerts;
   NotchTakeMoments moments;
+  // The style question before the first matched take into a destination.
+  NotchFirstUseQuestion firstUse{pasteboard};
   // The takes' follow-up actions: the desktop's calendar and contacts, this pasteboard.
   FollowUpServices followUps{&pasteboard};
   std::shared_ptr<DbusAccessibility> accessibility =
@@ -103,6 +106,9 @@ AppDelegate::Environment takeWindows(DesktopDelivery& delivery) {
   env.pasteKeys = &delivery.pasteKeys;
   env.takeAlerts = &delivery.alerts;
   env.moments = &delivery.moments;
+  env.firstUse = &delivery.firstUse;
+  NotchFirstUseQuestion* firstUse = &delivery.firstUse;
+  env.returnFocus = [firstUse](const Workspace::Application& app) { firstUse->returnFocus(app); };
   env.followUps = &delivery.followUps;
   env.makeTakePanel = [] {
     X11Screens& screens = X11Screens::shared(); // needs the running GUI application

@@ -1,8 +1,10 @@
 // The style applications: the built-in four, and the ones the first-use question remembered, read
 // afresh from a settings file of the test's own; and the explicit-pick record.
 #include "app/styles/StyleApp.h"
+#include "app/dictation/destination/AppStyleGuide.h"
 #include "app/dictation/destination/WebHosts.h"
 #include "app/dictation/testing/DictationTestSupport.h"
+#include "app/onboarding/flow/OnboardingStylePreset.h"
 #include "app/styles/FirstUseStyle.h"
 
 namespace orv::style_app_test {
@@ -26,6 +28,36 @@ TEST(StyleAppTest, BuiltInListAndIdentity) {
   EXPECT_EQ(apps[1].bundleId, std::nullopt);
   EXPECT_EQ(apps[2].ids.size(), 2u);
   EXPECT_EQ(apps[3].ids, (std::vector<std::string>{"com.apple.MobileSMS"}));
+}
+
+TEST(StyleAppTest, BuiltInHostsAreSiteDestinations) {
+  // Each web host of the list is the id of a built-in site destination.
+  for (const auto& app : StyleApp::builtIn())
+    for (const auto& id : app.ids) {
+      if (id.find('.') == std::string::npos || id == app.bundleId)
+        continue;
+      const auto destination = AppStyleGuide::destination(id, *test::freshSettings());
+      ASSERT_TRUE(destination) << id;
+      EXPECT_TRUE(destination->isSite) << id;
+      EXPECT_EQ(destination->id, id);
+    }
+}
+
+TEST(StyleAppTest, PresetsLabelsAndStoredTones) {
+  struct Row {
+    OnboardingStylePreset preset;
+    const char* label;
+    int stored;
+  } rows[] = {{OnboardingStylePreset::briefMate, "Brief mate", 3},
+              {OnboardingStylePreset::friendly, "Friendly", 0},
+              {OnboardingStylePreset::professional, "Professional", 2},
+              {OnboardingStylePreset::asSaid, "Just as I said it", 1}};
+  ASSERT_EQ(OnboardingStylePresets::all().size(), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    EXPECT_EQ(OnboardingStylePresets::all()[i], rows[i].preset);
+    EXPECT_EQ(OnboardingStylePresets::title(rows[i].preset), rows[i].label);
+    EXPECT_EQ(int(OnboardingStylePresets::tone(rows[i].preset)), rows[i].stored);
+  }
 }
 
 TEST(StyleAppTest, RememberedApplications) {

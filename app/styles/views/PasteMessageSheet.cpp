@@ -3,6 +3,7 @@
 #include "app/styles/views/StyleSheetParts.h"
 #include "base/UnicodeText.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -25,6 +25,13 @@ TEST(ApplicationAliases, LinuxIdsOfTheTablesApplications) {
       {"slack", "Slack", "slack", "com.tinyspeck.slackmacgap"},
       {nullopt, "Slack", "slack", "com.tinyspeck.slackmacgap"},
       {"org.gnome.Nautilus", "Org.gnome.Nautilus", "org.gnome.Nautilus", "com.apple.finder"},
+      {nullopt, "Dolphin", "dolphin", "com.apple.finder"},
+      // The desktop's settings stand for the system's, which is never asked about.
+      {"org.gnome.Settings", "Gnome-control-center", "gnome-control-center",
+       "com.apple.systempreferences"},
+      {nullopt, "systemsettings", "systemsettings", "com.apple.systempreferences"},
+      {"xfce-settings-manager", "Xfce4-settings-manager", "xfce4-settings-manager",
+       "com.apple.systempreferences"},
       {"kitty", "kitty", "kitty", "net.kovidgoyal.kitty"},
       {"Alacritty", "Alacritty", "Alacritty", "org.alacritty"},
       {"dev.zed.Zed", "dev.zed.Zed", "zed", "dev.zed.Zed"},

@@ -1,4 +1,6 @@
 #include "app/dictation/panel/FloatingPanelController.h"
+#include "app/dictation/destination/AppStyleGuide.h"
+#include "app/dictation/panel/FirstUseStyleQuestion.h"
 #include "app/dictation/panel/PasteDelivery.h"
 #include "app/dictation/panel/RecordingTakeNudges.h"
 #include "app/dictation/panel/ScriptedTakeAlerts.h"
@@ -6,13 +8,17 @@
 #include "app/dictation/text/CloudFailed.h"
 #include "app/dictation/transcription/TraceLog.h"
 #include "app/meetings/actions/SpokenTimeParser.h"
+#include "app/styles/PersonStyleStore.h"
 #include "app/styles/PersonalStyleStore.h"
+#include "app/styles/ScriptedFirstUsePanel.h"
 #include "base/Log.h"
+#include "base/MainExecutor.h"
 #include "base/ManualClock.h"
 #include "platform/accessibility/ScriptedAccessibility.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/paste/ScriptedPasteKeys.h"
 #include "platform/paste/ScriptedPasteboard.h"
+#include "platform/screens/ScriptedScreens.h"
 #include "platform/workspace/ScriptedWorkspace.h"
 
 #include <gtest/gtest.h>
@@ -684,6 +690,89 @@ TEST_F(FirstUseQuestionTest, TheQuestionComesBeforeTheMatchedTake) {
     EXPECT_EQ(f.controller->isAskingFirstUse(), row.asking);
     EXPECT_EQ(f.trace, row.trace);
   }
+}
+
+// The question's real controller behind the take: a question shown by a matched take, answered
+// or closed by the key-up, over scripted screens, workspace and card.
+class RealFirstUseQuestionTest : public FloatingPanelControllerTest {
+public:
+  RealFirstUseQuestionTest() {
+    MainExecutor::install(&clock);
+    screens.setScreens({ScriptedScreens::make(0, 0, 1440, 900, 32, 1)});
+    workspace.setFrontmost(notes);
+    FirstUseStyleController::Environment env{
+        settings,     clock,          clock,
+        screens,      workspace,      pasteboard,
+        personStyles, personalStyles, [this](FirstUseStyleController&) { return card; }};
+    env.ownBundleIdentifier = "org.orvindle.Test";
+    questions = std::make_unique<FirstUseStyleController>(std::move(env));
+    question = std::make_unique<FirstUseStyleQuestion>(*questions);
+    newTake();
+  }
+  // A take of its own, as each Ctrl+Fn press makes.
+  void newTake() {
+    Controller::Environment take{
+        clock, settings, *player, recorder, transcriber, panel, delivery, [] {
+          return std::optional(NoteSourceContext{"Notes", "org.example.Notes", std::nullopt});
+        }};
+    take.workspace = &workspace;
+    take.firstUse = question.get();
+    take.returnFocus = [this](const Workspace::Application& app) { question->returnFocus(app); };
+    controller = std::make_shared<Controller>(take);
+    controller->onDismiss = [this] { trace.push_back("dismissed"); };
+  }
+  ~RealFirstUseQuestionTest() override {
+    recorder.starting = nullptr;
+    controller.reset();
+    question.reset();
+    questions.reset();
+    MainExecutor::install(nullptr);
+  }
+  void matched() {
+    trace.clear();
+    controller->showMatchedPanel();
+    clock.runPending();
+  }
+
+  Workspace::Application notes{std::string("Notes"), std::string("org.example.Notes"), 4242};
+  ScriptedScreens screens;
+  ScriptedWorkspace workspace;
+  ScriptedPasteboard pasteboard;
+  PersonStyleStore personStyles{folder.path(), settings,
+                                [](const std::string&) { return std::nullopt; }, clock};
+  PersonalStyleStore personalStyles{folder.path(), settings, clock};
+  std::shared_ptr<ScriptedFirstUsePanel> card = std::make_shared<ScriptedFirstUsePanel>();
+  std::unique_ptr<FirstUseStyleController> questions;
+  std::unique_ptr<FirstUseStyleQuestion> question;
+};
+
+TEST_F(RealFirstUseQuestionTest, KeyUpWithTheCardUpDismissesAndTheQuestionStaysAnswered) {
+  matched();
+  ASSERT_TRUE(card->visible);
+  EXPECT_TRUE(controller->isAskingFirstUse());
+  EXPECT_TRUE(FirstUseStyle::wasAsked({"org.example.Notes"}, settings));
+  EXPECT_TRUE(controller->closeFirstUseAsk()); // Fn released
+  clock.runPending();
+  EXPECT_FALSE(card->visible);
+  EXPECT_FALSE(questions->hasCompletion());
+  EXPECT_EQ(questions->returnApp(), std::nullopt);
+  EXPECT_EQ(trace, (Trace{"dismissed"}));
+  // A second matched take into the same application starts at once.
+  newTake();
+  matched();
+  EXPECT_EQ(card->fronts, 1);
+  EXPECT_FALSE(controller->isAskingFirstUse());
+  EXPECT_EQ(trace, (Trace{"cue:start", "rec.start"}));
+}
+
+TEST_F(RealFirstUseQuestionTest, AnAnswerIsRecordedAndTheTakeListens) {
+  matched();
+  EXPECT_TRUE(card->key(FirstUseStyleController::keyEscape));
+  EXPECT_FALSE(card->key(FirstUseStyleController::keyEscape)); // the card is gone
+  clock.runPending();
+  EXPECT_FALSE(controller->isAskingFirstUse());
+  EXPECT_EQ(trace, (Trace{"cue:start", "rec.start"}));
+  EXPECT_FALSE(settings.contains(AppStyleGuide::toneKey));
 }
 
 // --- Delivery: the real pasteboard and paste service over scripted desktop parts ---

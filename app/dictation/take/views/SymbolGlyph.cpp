@@ -79,7 +79,8 @@ constexpr std::array known{"xmark",
                            "waveform",
                            "arrow.down",
                            "bell.fill",
-                           "flame.fill"};
+                           "flame.fill",
+                           "doc.on.clipboard"};
 
 double strokeFor(double size, QFont::Weight weight) {
   const double factor = weight >= QFont::Bold       ? 0.16
@@ -278,6 +279,13 @@ bool drawOnboardingSymbol(QPainter& painter, std::string_view name, const Frame&
     flame.cubicTo(f.p(0.16, 0.46), f.p(0.3, 0.4), f.p(0.34, 0.26));
     flame.cubicTo(f.p(0.44, 0.36), f.p(0.44, 0.2), f.p(0.5, 0.04));
     painter.fillPath(flame, QBrush(color));
+  } else if (name == "doc.on.clipboard") {
+    // A board with its clip, and a sheet lying on it.
+    painter.drawRoundedRect(f.rect(0.14, 0.12, 0.56, 0.8), 0.08 * f.r.width(), 0.08 * f.r.width());
+    painter.drawRoundedRect(f.rect(0.3, 0.04, 0.24, 0.14), 0.04 * f.r.width(), 0.04 * f.r.width());
+    painter.drawRoundedRect(f.rect(0.42, 0.36, 0.48, 0.6), 0.06 * f.r.width(), 0.06 * f.r.width());
+    for (double y : {0.56, 0.72})
+      painter.drawLine(f.p(0.54, y), f.p(0.78, y));
   } else {
     return false;
   }

@@ -23,9 +23,9 @@ namespace orv {
 // "wave.3.right", and the follow-up views' "bolt", "calendar", "calendar.badge.plus",
 // "folder.fill", "checklist", "note.text", "bubble.left.fill", "checkmark.circle",
 // "ellipsis.circle", "paperclip", "arrow.up.forward.app", and the onboarding's "waveform",
-// "arrow.down", "bell.fill", "flame.fill", and the meeting pages' "lock.fill", "video.fill",
-// "person.2.fill", "eye.fill", "list.bullet.rectangle.fill". A name it does not know draws a small
-// filled circle.
+// "arrow.down", "bell.fill", "flame.fill", the meeting pages' "lock.fill", "video.fill",
+// "person.2.fill", "eye.fill", "list.bullet.rectangle.fill", and the first-use card's
+// "doc.on.clipboard". A name it does not know draws a small filled circle.
 struct SymbolGlyph {
   // Draws the symbol centred in `box`, sized for a font of `points` and `weight`.
   static void draw(QPainter& painter, std::string_view name, const QRectF& box, double points,

@@ -70,11 +70,24 @@ std::string startReporting(std::vector<std::string> argv, pid_t& pid) {
   return line;
 }
 
-// Xvfb on the first free display it finds.
+// Xvfb on the first free display of the ten from ORV_TEST_X_DISPLAY (":150" tries :150 to
+// :159), else on the first free display it finds.
 std::string startXvfb() {
-  return startReporting({"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1920x1080x24", "-nolisten",
-                         "tcp", "-noreset"},
-                        xvfbPid);
+  const std::vector<std::string> args{"Xvfb",         "-displayfd", "{fd}", "-screen", "0",
+                                      "1920x1080x24", "-nolisten",  "tcp",  "-noreset"};
+  const char* first = std::getenv("ORV_TEST_X_DISPLAY");
+  if (!first || *first != ':')
+    return startReporting(args, xvfbPid);
+  for (int i = 0; i < 10; ++i) {
+    auto chosen = args;
+    chosen.insert(chosen.begin() + 1, ":" + std::to_string(std::atoi(first + 1) + i));
+    std::string display = startReporting(chosen, xvfbPid);
+    if (!display.empty())
+      return display;
+    ::waitpid(xvfbPid, nullptr, 0); // that display is taken: Xvfb has ended
+    xvfbPid = 0;
+  }
+  return {};
 }
 
 } // namespace

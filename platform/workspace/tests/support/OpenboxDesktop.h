@@ -61,11 +61,28 @@ public:
         << "[Desktop Entry]\nType=Application\nName=Acme Notes\nExec=acme-notes\n";
 
     int displayFd = -1;
-    xvfb_ = spawn(
-        {"Xvfb", "-displayfd", "3", "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"},
-        &displayFd, 3);
-    auto number = readLine(displayFd, std::chrono::seconds(15));
-    ::close(displayFd);
+    std::vector<std::string> xvfb{"Xvfb",       "-displayfd", "3",   "-screen", "0",
+                                  "640x480x24", "-nolisten",  "tcp", "-noreset"};
+    // The first free display of the ten from ORV_TEST_X_DISPLAY (":150" tries :150 to :159),
+    // else the first free one anywhere.
+    std::vector<std::string> displays{""};
+    if (const char* first = std::getenv("ORV_TEST_X_DISPLAY"); first && *first == ':') {
+      displays.clear();
+      for (int i = 0; i < 10; ++i)
+        displays.push_back(":" + std::to_string(std::atoi(first + 1) + i));
+    }
+    std::optional<std::string> number;
+    for (const auto& display : displays) {
+      auto args = xvfb;
+      if (!display.empty())
+        args.insert(args.begin() + 1, display);
+      xvfb_ = spawn(args, &displayFd, 3);
+      number = readLine(displayFd, std::chrono::seconds(15));
+      ::close(displayFd);
+      if (number)
+        break;
+      stopProcess(xvfb_); // that display is taken
+    }
     if (!number)
       return "Xvfb did not start";
     ::setenv("DISPLAY", (":" + *number).c_str(), 1);
