@@ -5,6 +5,7 @@
 #include "app/dictation/styler/Style.h"
 #include "base/WorkerPool.h"
 #include "bench/DictatedNote.h"
+#include "bench/TimedStyleModel.h"
 #include "platform/http/HttpSession.h"
 #include "platform/http/testing/RecordingServer.h"
 #include "platform/llm/LocalModelClient.h"
@@ -21,35 +22,7 @@ using Steady = std::chrono::steady_clock;
 
 namespace {
 
-// Measures the time the flow waits for the model and its availability.
-class TimedModel final : public OnDeviceStyleModel {
-public:
-  explicit TimedModel(std::shared_ptr<OnDeviceStyleModel> inner) : inner_(std::move(inner)) {}
-  void unavailableReason(Availability done) override {
-    const auto start = Steady::now();
-    inner_->unavailableReason([this, start, done](std::optional<std::string> reason) {
-      waited += Steady::now() - start;
-      done(reason);
-    });
-  }
-  void prewarm(const std::string& instructions) override { inner_->prewarm(instructions); }
-  void respond(const std::string& i, const std::string& p, long limit, Cancellable c,
-               Answer<std::string> done) override {
-    const auto start = Steady::now();
-    inner_->respond(i, p, limit, c, [this, start, done](Outcome<std::string> o) {
-      waited += Steady::now() - start;
-      done(o);
-    });
-  }
-  void generate(const std::string& i, const std::string& p, OutputShape shape, long limit,
-                Cancellable c, Answer<StructuredAnswer> done) override {
-    inner_->generate(i, p, shape, limit, c, done);
-  }
-  Steady::duration waited{};
-
-private:
-  std::shared_ptr<OnDeviceStyleModel> inner_;
-};
+using bench::TimedModel;
 
 class InstantCloud final : public CloudRewriter {
 public:
