@@ -11,16 +11,6 @@
 namespace orv {
 namespace {
 
-QWidget* meetingStepPage(std::initializer_list<QWidget*> items) {
-  auto* page = new QWidget;
-  auto* column = new QVBoxLayout(page);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(10);
-  for (QWidget* item : items)
-    column->addWidget(item);
-  return page;
-}
-
 OnboardingCard* named(OnboardingCard* card, const char* name) {
   card->setObjectName(name);
   return card;
@@ -44,7 +34,7 @@ QWidget* toggleRow(Binding<OnboardingMeetingMode> mode) {
 
 QWidget* OnboardingMeetingPages::meetingPage(Binding<OnboardingMeetingMode> mode) {
   using Kit = OnboardingPageKit;
-  return meetingStepPage({
+  return Kit::column({
       toggleRow(std::move(mode)),
       named(Kit::infoCard("video.fill", "Video calls",
                           "When a Zoom or Meet call starts, click Record."),
@@ -58,7 +48,7 @@ QWidget* OnboardingMeetingPages::meetingPage(Binding<OnboardingMeetingMode> mode
 
 QWidget* OnboardingMeetingPages::afterPage() {
   using Kit = OnboardingPageKit;
-  return meetingStepPage({
+  return Kit::column({
       named(Kit::infoCard("eye.fill", "While it records", "Hover over the notch to read along."),
             "infoCard.recording"),
       named(Kit::infoCard("list.bullet.rectangle.fill", "When you stop",

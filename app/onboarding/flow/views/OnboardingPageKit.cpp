@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace orv {
 namespace {
@@ -206,6 +207,14 @@ QWidget* OnboardingPageKit::signInFooter(const OnboardingContainerModel& model) 
 
 QLabel* OnboardingPageKit::pageNote(const QString& note) {
   return text(note, Palette::font(11, QFont::Normal), OnboardingColors::white(0.5));
+}
+
+QWidget* OnboardingPageKit::column(std::initializer_list<QWidget*> items) {
+  auto* page = new QWidget;
+  auto* layout = kitColumn(page, 10);
+  for (QWidget* item : items)
+    layout->addWidget(item);
+  return page;
 }
 
 } // namespace orv

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 class QFont;
 class QColor;
 class QLabel;
@@ -36,6 +38,8 @@ struct OnboardingPageKit {
   // "Already have an account?" with a "Sign in" link; null in a replay or without an action.
   static QWidget* signInFooter(const OnboardingContainerModel& model);
   static QLabel* pageNote(const QString& text);
+  // A step page: the items one under another, 10 apart, without margins.
+  static QWidget* column(std::initializer_list<QWidget*> items);
 
   static constexpr int keyGroupMinimumWidth = 96;
 };

@@ -7,23 +7,9 @@
 #include <QVBoxLayout>
 
 namespace orv {
-namespace {
-
-QWidget* tryItPage(std::initializer_list<QWidget*> items) {
-  auto* page = new QWidget;
-  auto* column = new QVBoxLayout(page);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(10);
-  for (QWidget* item : items)
-    column->addWidget(item);
-  return page;
-}
-
-} // namespace
-
 QWidget* OnboardingTryItPages::dictatePage() {
   using Kit = OnboardingPageKit;
-  return tryItPage({
+  return Kit::column({
       Kit::shortcutRow({"fn", "fn"}, false, "Start", "Tap fn twice"),
       Kit::shortcutRow({"fn"}, false, "Finish", "Tap fn once"),
       Kit::appChipsSection("Works anywhere you type",
@@ -33,7 +19,7 @@ QWidget* OnboardingTryItPages::dictatePage() {
 
 QWidget* OnboardingTryItPages::appPage() {
   using Kit = OnboardingPageKit;
-  return tryItPage({
+  return Kit::column({
       Kit::shortcutRow({"⌘", "fn"}, true, "Start", "Hold ⌘, tap fn"),
       Kit::shortcutRow({"⌘", "fn"}, true, "Finish", "Do the same again"),
       Kit::appChipsSection("Works in", {"WhatsApp", "Gmail", "Slack", "Outlook", "Messages"}),

@@ -9,6 +9,7 @@
 #include "app/onboarding/scenes/views/OnbMeetCallWindow.h"
 #include "app/onboarding/scenes/views/OnbMtgColors.h"
 #include "app/onboarding/scenes/views/OnbMtgSymbol.h"
+#include "app/onboarding/scenes/views/OnbMtgText.h"
 #include "app/onboarding/scenes/views/OnbNoteWindow.h"
 #include "app/onboarding/scenes/views/OnbPillButton.h"
 #include "app/onboarding/scenes/views/OnbScaledWindow.h"
@@ -30,16 +31,6 @@ QFont afterFont(double points, QFont::Weight weight) {
   return Palette::font(points, weight);
 }
 
-// One line of text with its box's top-left at `topLeft`; returns its size.
-QSizeF afterText(QPainter& p, const QFont& font, const QColor& color, QPointF topLeft,
-                 const QString& text) {
-  const QFontMetricsF m(font);
-  p.setFont(font);
-  p.setPen(color);
-  p.drawText(QPointF(topLeft.x(), topLeft.y() + m.ascent()), text);
-  return {m.horizontalAdvance(text), m.height()};
-}
-
 void paintRecordingCard(QPainter& p, const QRectF& frame, double t) {
   const OnbDropCard card{
       OnbMtgAfterContent::recordingCardWidth, OnbMtgAfterContent::recordingCardHeight,
@@ -48,7 +39,7 @@ void paintRecordingCard(QPainter& p, const QRectF& frame, double t) {
         const QSizeF stopSize = stop.size();
         const QFont titleFont = afterFont(10.5, QFont::Medium);
         const double rowHeight = std::max(stopSize.height(), QFontMetricsF(titleFont).height());
-        afterText(
+        OnbMtgText::draw(
             q, titleFont, Qt::white,
             QPointF(body.left(), body.top() + (rowHeight - QFontMetricsF(titleFont).height()) / 2),
             QStringLiteral("Recording meeting"));
@@ -71,9 +62,10 @@ void paintAnalysisCard(QPainter& p, const QRectF& frame, double t) {
   const OnbDropCard card{
       OnbMtgAfterContent::recordingCardWidth, OnbMtgAfterContent::analysisCardHeight,
       Story::analysisCardVisibility(t), [t](QPainter& q, const QRectF& body) {
-        double y = body.top() + afterText(q, afterFont(13, QFont::DemiBold), Qt::white,
+        double y =
+            body.top() + OnbMtgText::draw(q, afterFont(13, QFont::DemiBold), Qt::white,
                                           body.topLeft(), QStringLiteral("Analysing your meeting"))
-                                    .height();
+                             .height();
         y += 10;
         for (int i = 0; i < int(Story::analysisSteps.size()); ++i)
           y += OnbMtgAfterContent::analysisStepRow(q, QPointF(body.left(), y), i, t) + 7;
@@ -122,7 +114,8 @@ QRectF OnbMtgAfterContent::transcriptColumn(QPainter& p, const QRectF& column, c
                                             const QColor& labelColor, const QString& text) {
   p.save();
   const double labelHeight =
-      afterText(p, afterFont(10.5, QFont::Medium), labelColor, column.topLeft(), label).height();
+      OnbMtgText::draw(p, afterFont(10.5, QFont::Medium), labelColor, column.topLeft(), label)
+          .height();
   const QRectF frame(column.left(), column.top() + labelHeight + 3, column.width(),
                      Story::transcriptHeight);
   const bool listening = text.isEmpty();
@@ -179,9 +172,9 @@ double OnbMtgAfterContent::analysisStepRow(QPainter& p, QPointF topLeft, int ind
   const QFont font = afterFont(11, index == done ? QFont::DemiBold : QFont::Normal);
   const QFontMetricsF m(font);
   const double height = std::max(16.0, m.height());
-  afterText(p, font, index <= done ? QColor(Qt::white) : OnbMtgColors::white(0.6),
-            QPointF(mark.right() + 8, topLeft.y() + (16 - m.height()) / 2),
-            QString::fromUtf8(Story::analysisSteps[size_t(index)].name));
+  OnbMtgText::draw(p, font, index <= done ? QColor(Qt::white) : OnbMtgColors::white(0.6),
+                   QPointF(mark.right() + 8, topLeft.y() + (16 - m.height()) / 2),
+                   QString::fromUtf8(Story::analysisSteps[size_t(index)].name));
   p.restore();
   return height;
 }

@@ -8,6 +8,7 @@
 #include "app/onboarding/scenes/views/OnbMeetCallWindow.h"
 #include "app/onboarding/scenes/views/OnbMtgColors.h"
 #include "app/onboarding/scenes/views/OnbMtgSymbol.h"
+#include "app/onboarding/scenes/views/OnbMtgText.h"
 #include "app/onboarding/scenes/views/OnbPillButton.h"
 #include "app/onboarding/scenes/views/OnbWindowChrome.h"
 #include "app/shell/AppColor.h"
@@ -21,16 +22,6 @@ namespace orv {
 namespace {
 
 using Speaker = OnbMtgMeetingTimeline::Speaker;
-
-// One line of text with its box's top-left at `topLeft`; returns its size.
-QSizeF meetingText(QPainter& p, const QFont& font, const QColor& color, QPointF topLeft,
-                   const QString& text) {
-  const QFontMetricsF m(font);
-  p.setFont(font);
-  p.setPen(color);
-  p.drawText(QPointF(topLeft.x(), topLeft.y() + m.ascent()), text);
-  return {m.horizontalAdvance(text), m.height()};
-}
 
 // A name badge around the table, lit while its speaker talks.
 void paintMtgBadge(QPainter& p, QPointF centre, const QString& name, const QColor& border,
@@ -137,12 +128,12 @@ void paintMtgAskCard(QPainter& p, const QRectF& frame, const OnbMtgMeetingTimeli
         const double titleHeight = QFontMetricsF(titleFont).height();
         OnbMtgSymbol::draw(q, "video.fill", QRectF(body.left(), body.top(), 12, titleHeight), 10,
                            QFont::Normal, OnbMtgColors::theme(AppColor::accent));
-        meetingText(q, titleFont, Qt::white, QPointF(body.left() + 12 + 6, body.top()),
-                    QStringLiteral("Record this meeting?"));
+        OnbMtgText::draw(q, titleFont, Qt::white, QPointF(body.left() + 12 + 6, body.top()),
+                         QStringLiteral("Record this meeting?"));
         double y = body.top() + titleHeight + 3;
-        y += meetingText(q, Palette::font(10, QFont::Normal), OnbMtgColors::white(0.6),
-                         QPointF(body.left(), y),
-                         QStringLiteral("Site walkthrough, 14 Rata Street \u00B7 Google Meet"))
+        y += OnbMtgText::draw(q, Palette::font(10, QFont::Normal), OnbMtgColors::white(0.6),
+                              QPointF(body.left(), y),
+                              QStringLiteral("Site walkthrough, 14 Rata Street \u00B7 Google Meet"))
                  .height();
         y += 12;
         const OnbPillButton start{QStringLiteral("Start recording"), true, story.pressed()};
