@@ -31,10 +31,8 @@ start_app
 xdotool getwindowgeometry "$window"
 shot 00-start
 click() { xdotool mousemove "$1" "$2" click 1; sleep 1; }
-# Back from the onboarding's account step to its page, then its "Sign in" link.
-click 94 75
-shot 00-onboarding-page
-click 700 512
+# The onboarding's first step, then its "Sign in" link.
+click 905 587
 shot 01-sign-in
 type_into() { xdotool mousemove "$1" "$2" click --repeat 3 1 key ctrl+a BackSpace type --delay 20 "$3"; }
 type_into 990 476 "ann@example.com"
