@@ -1668,6 +1668,9 @@ struct ScriptedActionSource {
 // Runs confirmed actions when the test finishes them, with the outcome it gives.
 class ScriptedActionRunner final : public MeetingActionRunner {
 public:
+  // Its record of done actions lives in the test's own settings, not the user's.
+  explicit ScriptedActionRunner(SettingsStore& defaults)
+      : MeetingActionRunner(Environment{&defaults, nullptr, {}, nullptr, nullptr, {}}) {}
   void finish(std::optional<Outcome> outcome) {
     ASSERT_TRUE(finishing);
     std::exchange(finishing, nullptr)(std::move(outcome));
@@ -1710,7 +1713,7 @@ public:
   }
 
   ScriptedActionSource extractor, live;
-  ScriptedActionRunner runner;
+  ScriptedActionRunner runner{settings};
   std::vector<TimePoint> searchShownAt;
 };
 
