@@ -363,6 +363,10 @@ QWidget* FullScreenRecordingView::face(RecordingState::Kind kind) const {
   return starting_;
 }
 
+bool FullScreenRecordingView::animates() const {
+  return isVisible() && !ReduceMotion::isOn();
+}
+
 QWidget* FullScreenRecordingView::currentFace() const {
   return faces_->currentWidget();
 }
@@ -371,7 +375,7 @@ void FullScreenRecordingView::refresh() {
   const RecordingState& state = flow_.recordingState();
   QWidget* wanted = face(state.kind);
   if (wanted != faces_->currentWidget()) {
-    const bool animate = isVisible() && !ReduceMotion::isOn();
+    const bool animate = animates();
     faces_->setCurrentWidget(wanted);
     // A new state's face comes in with the state change's 0.2 s ease-in-out.
     if (animate)
@@ -384,7 +388,11 @@ void FullScreenRecordingView::refresh() {
   const QString live = QString::fromStdString(flow_.liveTranscript());
   liveText_->setText(live);
   setInk(liveText_, RecordingPalette::textSecondary);
+  // The live text fades in with its first words.
+  const bool liveEnters = !live.isEmpty() && liveArea_->isHidden();
   liveArea_->setVisible(!live.isEmpty());
+  if (liveEnters && animates())
+    WidgetFade::fadeIn(liveArea_, faceFadeMilliseconds, WidgetFade::easeInOut());
   ring_->setComplete(flow_.transcriptionComplete());
   errorMessage_->setText(QString::fromStdString(state.message));
   retry_->setVisible(flow_.canRetryTranscription());
@@ -432,6 +440,8 @@ void FullScreenRecordingView::syncCalendarOverlay() {
   calendarSheet_->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
   calendarDim_->show();
   calendarFrame_->show();
+  if (animates())
+    WidgetFade::fadeIn(calendarDim_, faceFadeMilliseconds, WidgetFade::easeInOut());
 }
 
 void FullScreenRecordingView::syncCustomiseOverlay() {
@@ -466,6 +476,8 @@ void FullScreenRecordingView::syncCustomiseOverlay() {
   holder->addWidget(customiseSheet_);
   customiseDim_->show();
   customiseFrame_->show();
+  if (animates())
+    WidgetFade::fadeIn(customiseDim_, faceFadeMilliseconds, WidgetFade::easeInOut());
 }
 
 void FullScreenRecordingView::placeOverlays() {

@@ -89,6 +89,8 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
 
 private:
+  // Changes are animated while the screen is shown and motion is not reduced.
+  bool animates() const;
   struct Owned;
   FullScreenRecordingView(std::unique_ptr<Owned> owned, Environment environment, QWidget* parent);
 

@@ -139,6 +139,14 @@ TEST_F(RecordingScreenTest, AStateChangeFadesItsFaceInUnlessMotionIsReduced) {
   EXPECT_EQ(fade->duration(), FullScreenRecordingView::faceFadeMilliseconds);
   fade->setCurrentTime(fade->duration());
   EXPECT_EQ(view->face(Kind::recording)->graphicsEffect(), nullptr); // opaque: the effect goes
+  // The live text fades in with its first words, not with later ones.
+  transcriber->setLive("hello");
+  auto* liveFade = view->liveArea()->findChild<QAbstractAnimation*>("fadeMotion");
+  ASSERT_NE(liveFade, nullptr);
+  liveFade->setCurrentTime(liveFade->duration());
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the finished one goes
+  transcriber->setLive("hello there");
+  EXPECT_EQ(view->liveArea()->findChild<QAbstractAnimation*>("fadeMotion"), nullptr);
 
   ReduceMotion::setReader([] { return true; });
   flow->stopRecording();
