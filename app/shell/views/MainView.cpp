@@ -1238,10 +1238,10 @@ void MainView::syncRecording() {
     recording_->show();
     recording_->raise();
     if (animates())
-      WidgetFade::fadeIn(recording_, ShellMotion::recordingMilliseconds, ShellMotion::easeInOut());
+      WidgetFade::fadeIn(recording_, ShellMotion::recordingMilliseconds, WidgetFade::easeInOut());
   } else if (!m.showRecording && recording_) {
     WidgetFade::fadeOutAndDelete(recording_, ShellMotion::recordingMilliseconds,
-                                 ShellMotion::easeInOut(), animates());
+                                 WidgetFade::easeInOut(), animates());
     recording_ = nullptr;
   }
   // While the recording covers it the shell takes no input.

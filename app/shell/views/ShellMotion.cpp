@@ -2,6 +2,8 @@
 
 #include "app/dictation/take/views/WidgetFade.h"
 
+#include <cmath>
+
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -9,13 +11,20 @@ namespace orv {
 
 namespace {
 
-// Stops and removes the widget's animation of that name, if one runs.
-void stopAnimation(QWidget* widget, const char* name) {
-  if (auto* running = widget->findChild<QAbstractAnimation*>(name, Qt::FindDirectChildrenOnly)) {
-    running->stop();
-    running->setObjectName({});
-    running->deleteLater();
-  }
+// Runs a named animation of a number from `from` to `to` on `owner`, calling `onValue` with
+// each value; a running one of that name stops first.
+void animateValue(QObject* owner, const char* name, int milliseconds, const QEasingCurve& curve,
+                  double from, double to, std::function<void(double)> onValue) {
+  WidgetFade::stopAnimation(owner, name);
+  auto* animation = new QVariantAnimation(owner);
+  animation->setObjectName(name);
+  animation->setDuration(milliseconds);
+  animation->setEasingCurve(curve);
+  animation->setStartValue(from);
+  animation->setEndValue(to);
+  QObject::connect(animation, &QVariantAnimation::valueChanged, owner,
+                   [onValue](const QVariant& value) { onValue(value.toDouble()); });
+  animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 } // namespace
@@ -24,38 +33,23 @@ QEasingCurve ShellMotion::shellCurve() {
   return WidgetFade::cubic({0.22, 1}, {0.36, 1});
 }
 
-QEasingCurve ShellMotion::easeInOut() {
-  return WidgetFade::easeInOut();
-}
-
 QEasingCurve ShellMotion::easeOut() {
   return WidgetFade::cubic({0, 0}, {0.58, 1});
 }
 
 void ShellMotion::ease(QObject* owner, double& progress, double to, bool animate,
                        std::function<void()> apply) {
-  if (auto* running =
-          owner->findChild<QVariantAnimation*>("hoverMotion", Qt::FindDirectChildrenOnly)) {
-    running->stop();
-    running->setObjectName({});
-  }
+  WidgetFade::stopAnimation(owner, "hoverMotion");
   if (!animate || progress == to) {
     progress = to;
     apply();
     return;
   }
-  auto* animation = new QVariantAnimation(owner);
-  animation->setObjectName("hoverMotion");
-  animation->setDuration(hoverMilliseconds);
-  animation->setEasingCurve(easeOut());
-  animation->setStartValue(progress);
-  animation->setEndValue(to);
-  QObject::connect(animation, &QVariantAnimation::valueChanged, owner,
-                   [&progress, apply](const QVariant& value) {
-                     progress = value.toDouble();
-                     apply();
-                   });
-  animation->start(QAbstractAnimation::DeleteWhenStopped);
+  animateValue(owner, "hoverMotion", hoverMilliseconds, easeOut(), progress, to,
+               [&progress, apply](double value) {
+                 progress = value;
+                 apply();
+               });
 }
 
 void ShellMotion::resizeSidebar(QWidget* sidebar, int width, bool animate) {
@@ -64,24 +58,17 @@ void ShellMotion::resizeSidebar(QWidget* sidebar, int width, bool animate) {
   if (!animate) {
     if (running && running->endValue().toInt() == width)
       return;
-    stopAnimation(sidebar, "sidebarMotion");
+    WidgetFade::stopAnimation(sidebar, "sidebarMotion");
     sidebar->setFixedWidth(width);
     return;
   }
-  stopAnimation(sidebar, "sidebarMotion");
+  WidgetFade::stopAnimation(sidebar, "sidebarMotion");
   if (sidebar->width() == width) {
     sidebar->setFixedWidth(width);
     return;
   }
-  auto* animation = new QVariantAnimation(sidebar);
-  animation->setObjectName("sidebarMotion");
-  animation->setDuration(shellMilliseconds);
-  animation->setEasingCurve(shellCurve());
-  animation->setStartValue(sidebar->width());
-  animation->setEndValue(width);
-  QObject::connect(animation, &QVariantAnimation::valueChanged, sidebar,
-                   [sidebar](const QVariant& value) { sidebar->setFixedWidth(value.toInt()); });
-  animation->start(QAbstractAnimation::DeleteWhenStopped);
+  animateValue(sidebar, "sidebarMotion", shellMilliseconds, shellCurve(), sidebar->width(), width,
+               [sidebar](double value) { sidebar->setFixedWidth(int(std::lround(value))); });
 }
 
 } // namespace orv

@@ -21,7 +21,6 @@ public:
   static constexpr int recordingMilliseconds = 250;
   static constexpr int hoverMilliseconds = 150;
   static QEasingCurve shellCurve();
-  static QEasingCurve easeInOut();
   static QEasingCurve easeOut();
 
   // Moves `progress` (a member of `owner`, 0 off to 1 on) to `to` over the 0.15 s ease-out of a

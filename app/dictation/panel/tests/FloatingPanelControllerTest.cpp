@@ -1670,7 +1670,7 @@ class ScriptedActionRunner final : public MeetingActionRunner {
 public:
   // Its record of done actions lives in the test's own settings, not the user's.
   explicit ScriptedActionRunner(SettingsStore& defaults)
-      : MeetingActionRunner(Environment{&defaults, nullptr, {}, nullptr, nullptr, {}}) {}
+      : MeetingActionRunner(Environment{.defaults = &defaults}) {}
   void finish(std::optional<Outcome> outcome) {
     ASSERT_TRUE(finishing);
     std::exchange(finishing, nullptr)(std::move(outcome));

@@ -11,12 +11,7 @@ namespace {
 // An opacity effect of our own on the widget, animated from `from` to `to`.
 QPropertyAnimation* fade(QWidget* widget, double from, double to, int milliseconds,
                          const QEasingCurve& curve) {
-  if (auto* running =
-          widget->findChild<QAbstractAnimation*>("fadeMotion", Qt::FindDirectChildrenOnly)) {
-    running->stop();
-    running->setObjectName({});
-    running->deleteLater();
-  }
+  WidgetFade::stopAnimation(widget, "fadeMotion");
   auto* effect = new QGraphicsOpacityEffect(widget);
   effect->setOpacity(from);
   widget->setGraphicsEffect(effect);
@@ -39,6 +34,14 @@ QEasingCurve WidgetFade::cubic(QPointF first, QPointF second) {
 
 QEasingCurve WidgetFade::easeInOut() {
   return cubic({0.42, 0}, {0.58, 1});
+}
+
+void WidgetFade::stopAnimation(QObject* owner, const char* name) {
+  if (auto* running = owner->findChild<QAbstractAnimation*>(name, Qt::FindDirectChildrenOnly)) {
+    running->stop();
+    running->setObjectName({});
+    running->deleteLater();
+  }
 }
 
 void WidgetFade::fadeIn(QWidget* widget, int milliseconds, const QEasingCurve& curve) {

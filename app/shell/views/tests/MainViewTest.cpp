@@ -3,6 +3,7 @@
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
 #include "app/backend/NotesService.h"
+#include "app/dictation/take/views/WidgetFade.h"
 #include "app/settings/views/SettingsView.h"
 #include "app/shell/tests/TestAppState.h"
 #include "app/shell/views/LibraryNoteRow.h"
@@ -518,7 +519,7 @@ TEST_F(MainViewTest, TransitionsFollowTheShellCurveUnlessMotionIsReduced) {
   EXPECT_DOUBLE_EQ(curve.valueForProgress(0), 0);
   EXPECT_DOUBLE_EQ(curve.valueForProgress(1), 1);
   EXPECT_NEAR(curve.valueForProgress(0.25), 0.7649, 1e-3); // fast out, slow to settle
-  EXPECT_NEAR(ShellMotion::easeInOut().valueForProgress(0.5), 0.5, 1e-3);
+  EXPECT_NEAR(WidgetFade::easeInOut().valueForProgress(0.5), 0.5, 1e-3);
 
   reduceMotion = false;
   auto view = show();
