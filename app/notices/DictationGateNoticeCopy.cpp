@@ -1,5 +1,7 @@
 #include "app/notices/DictationGateNoticeCopy.h"
 
+#include "platform/hotkeys/HotkeyNames.h"
+
 namespace orv {
 
 std::optional<DictationGateNoticeCopy> DictationGateNoticeCopy::of(DictationGate gate) {
@@ -8,8 +10,9 @@ std::optional<DictationGateNoticeCopy> DictationGateNoticeCopy::of(DictationGate
     return DictationGateNoticeCopy{Sticker::note, "person.crop.circle", "Sign in to dictate",
                                    "Your notes and styles live in your account.", "Sign in"};
   case DictationGate::setupIncomplete:
-    return DictationGateNoticeCopy{Sticker::list, "checklist", "Finish setup first",
-                                   "Fn goes live the moment onboarding is done.", "Open setup"};
+    return DictationGateNoticeCopy{
+        Sticker::list, "checklist", "Finish setup first",
+        HotkeyNames::current().fn() + " goes live the moment onboarding is done.", "Open setup"};
   default:
     return std::nullopt;
   }

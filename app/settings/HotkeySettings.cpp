@@ -14,11 +14,12 @@ HotkeySettings::HotkeySettings(Environment environment, std::function<void()> on
       autoCopyEnabled_(isAutoCopyEnabled(env_.settings)),
       instantModeEnabled_(isInstantDictationEnabled(env_.settings)),
       hasAccessibility_(env_.accessibility.isTrusted()) {
-  // The store tells its observers on the thread that wrote; the switch redraws on the main one.
+  // The store tells its observers on the thread that wrote; the switch (and the texts naming the
+  // Fn key) redraw on the main one.
   std::weak_ptr<bool> alive = alive_;
   Executor* main = &env_.main;
   storeObserver_ = env_.settings.observe([this, alive, main](const std::string& key) {
-    if (key != "dictationSoundsEnabled")
+    if (key != "dictationSoundsEnabled" && key != "hotkeyFnKey")
       return;
     main->post([this, alive] {
       if (auto a = alive.lock(); a && *a)

@@ -32,6 +32,7 @@ public:
   HotkeySettings(const HotkeySettings&) = delete;
   HotkeySettings& operator=(const HotkeySettings&) = delete;
 
+  const SettingsStore& settings() const { return env_.settings; }
   bool hotkeyEnabled() const { return hotkeyEnabled_; }
   bool dictationSoundsEnabled() const;
   bool autoPasteEnabled() const { return autoPasteEnabled_; }

@@ -2,6 +2,7 @@
 
 #include "app/styles/text/PersonStyleHabits.h"
 #include "base/UnicodeText.h"
+#include "platform/hotkeys/HotkeyNames.h"
 
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
@@ -150,7 +151,7 @@ std::string phrase(PasteKind kind) {
 }
 
 std::string pasteHint(PasteKind kind) {
-  return "\u2318V to paste " + phrase(kind);
+  return HotkeyNames::current().paste() + " to paste " + phrase(kind);
 }
 
 const std::vector<std::string>& codingPrefixes() {

@@ -24,7 +24,7 @@ enum class PasteKind { email, message, other };
 
 // "an email you wrote", "a message you wrote", "something you wrote".
 std::string phrase(PasteKind kind);
-// "⌘V to paste " and the kind's phrase.
+// "Ctrl+V to paste " and the kind's phrase.
 std::string pasteHint(PasteKind kind);
 
 // Terminals and code editors, by bundle-identifier prefix, in the order they are tried.

@@ -32,7 +32,7 @@ std::string MeetingAction::actionTitle(App app) {
   case App::calendar:
     return "Add to Calendar";
   case App::files:
-    return "Open Finder";
+    return "Open Files";
   case App::sms:
     return "Open Messages";
   case App::reminders:

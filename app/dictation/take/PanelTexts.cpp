@@ -2,6 +2,7 @@
 
 #include "app/dictation/destination/SourceContextStyle.h"
 #include "base/TextTrimming.h"
+#include "platform/hotkeys/HotkeyNames.h"
 
 #include <algorithm>
 
@@ -48,7 +49,7 @@ std::string PanelTexts::displayText(const FloatingPanelViewModel& model,
 
 std::string PanelTexts::noSpeechHint(const std::optional<std::string>& deviceName) {
   const std::string middle = deviceName ? *deviceName + " is not muted" : "the mic is not muted";
-  return "Check " + middle + ", then press Fn to try again.";
+  return "Check " + middle + ", then press " + HotkeyNames::current().fn() + " to try again.";
 }
 
 std::string PanelTexts::heardText(const MeetingAction& action) {

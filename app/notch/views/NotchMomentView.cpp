@@ -9,6 +9,7 @@
 #include "app/notch/views/NotchPillShapePath.h"
 #include "app/notch/views/TeachVoiceContent.h"
 #include "app/onboarding/flow/views/StickerIcon.h"
+#include "platform/hotkeys/HotkeyNames.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -223,9 +224,11 @@ void NotchMomentView::paintNotYou(QPainter& p, const QRectF& r, double t) {
   p.drawText(QRectF(x, cy - 17, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter, "Not quite you?");
   p.setFont(NotchPainting::font(10, QFont::Normal));
   p.setPen(NotchPainting::white(0.62));
-  p.drawText(QRectF(x, cy + 2, textWidth, 14), Qt::AlignLeft | Qt::AlignVCenter,
-             p.fontMetrics().elidedText("Cmd Fn rewrote that. Show it how you write.",
-                                        Qt::ElideRight, int(textWidth)));
+  p.drawText(
+      QRectF(x, cy + 2, textWidth, 14), Qt::AlignLeft | Qt::AlignVCenter,
+      p.fontMetrics().elidedText(QString::fromStdString(HotkeyNames::current().commandFn() +
+                                                        " rewrote that. Show it how you write."),
+                                 Qt::ElideRight, int(textWidth)));
 }
 
 void NotchMomentView::setHover(bool inside) {

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
+#include "platform/hotkeys/HotkeyNames.h"
 #include "platform/screens/ScriptedScreens.h"
 
 #include <gtest/gtest.h>
@@ -202,9 +203,10 @@ TEST(DictationGateNoticeCopy, OnlySignedOutAndUnfinishedSetupHaveANotice) {
                                      "Your notes and styles live in your account.", "Sign in"}));
   auto setup = DictationGateNoticeCopy::of(DictationGate::setupIncomplete);
   ASSERT_TRUE(setup);
-  EXPECT_EQ(*setup,
-            (DictationGateNoticeCopy{Sticker::list, "checklist", "Finish setup first",
-                                     "Fn goes live the moment onboarding is done.", "Open setup"}));
+  EXPECT_EQ(*setup, (DictationGateNoticeCopy{Sticker::list, "checklist", "Finish setup first",
+                                             HotkeyNames::current().fn() +
+                                                 " goes live the moment onboarding is done.",
+                                             "Open setup"}));
   for (auto gate : {DictationGate::allowed, DictationGate::hotkeyDisabled, DictationGate::busy,
                     DictationGate::emailUnverified})
     EXPECT_EQ(DictationGateNoticeCopy::of(gate), std::nullopt) << dictationGateName(gate);

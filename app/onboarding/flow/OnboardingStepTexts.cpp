@@ -2,16 +2,17 @@
 
 namespace orv {
 
-std::string OnboardingStepTexts::title(OnboardingStep step, const std::string& name) {
+std::string OnboardingStepTexts::title(OnboardingStep step, const std::string& name,
+                                       const HotkeyNames& keys) {
   switch (step) {
   case OnboardingStep::perms:
     return "Allow two things to get started";
   case OnboardingStep::placement:
     return "Choose where it appears";
   case OnboardingStep::dictate:
-    return "Tap fn twice. Start talking.";
+    return "Tap " + keys.fn() + " twice. Start talking.";
   case OnboardingStep::app:
-    return "Add \u2318 to write for the app you're in";
+    return "Add " + keys.command() + " to write for the app you're in";
   case OnboardingStep::style:
     return "Choose how it writes in each app";
   case OnboardingStep::meeting:
@@ -28,16 +29,18 @@ std::string OnboardingStepTexts::title(OnboardingStep step, const std::string& n
   return {};
 }
 
-std::string OnboardingStepTexts::subtitle(OnboardingStep step) {
+std::string OnboardingStepTexts::subtitle(OnboardingStep step, const HotkeyNames& keys) {
   switch (step) {
   case OnboardingStep::perms:
-    return "Orvindle needs to hear you and type for you. Your voice stays on this Mac.";
+    return "Orvindle needs to hear you and type for you. Your voice stays on this computer.";
   case OnboardingStep::placement:
     return "You'll see it while you speak. You can change this any time in Settings.";
   case OnboardingStep::dictate:
-    return "When you're done, tap fn once. Your words appear wherever you're typing.";
+    return "When you're done, tap " + keys.fn() +
+           " once. Your words appear wherever you're typing.";
   case OnboardingStep::app:
-    return "Hold \u2318 and tap fn, and it writes to suit the app you're in. Short in WhatsApp. "
+    return "Hold " + keys.command() + " and tap " + keys.fn() +
+           ", and it writes to suit the app you're in. Short in WhatsApp. "
            "Polished in Gmail.";
   case OnboardingStep::style:
     return "Tap an app to see how the same words come out.";

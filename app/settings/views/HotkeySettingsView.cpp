@@ -7,6 +7,7 @@
 #include "app/settings/views/SettingsRow.h"
 #include "app/settings/views/SettingsToggle.h"
 #include "app/settings/views/SoftButton.h"
+#include "platform/hotkeys/HotkeyNames.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -19,18 +20,24 @@ namespace {
 
 struct HotkeyRowText {
   const char* title;
-  const char* description;
+  const char* description; // "{fn}" and "{paste}" stand for the configured keys
 };
 
 constexpr HotkeyRowText hotkeyRows[5] = {
-    {"Orvindle Keyboard", "Double-tap the Fn key to instantly record from any app"},
+    {"Orvindle Keyboard", "Double-tap the {fn} key to instantly record from any app"},
     {"Dictation sounds", "Play a soft chime when dictation starts and stops"},
     {"Paste automatically",
-     "Drop your text straight into whatever you're typing in, no \u2318V needed"},
+     "Drop your text straight into whatever you're typing in, no {paste} needed"},
     {"Auto-copy result", "Copy the transcript to the clipboard when it finishes"},
-    {"Instant mode", "Skip the AI cleanup pass for Fn dictations. Much faster, but keeps filler "
+    {"Instant mode", "Skip the AI cleanup pass for {fn} dictations. Much faster, but keeps filler "
                      "words and doesn't fix grammar"},
 };
+
+QString rowDescription(int row, const HotkeyNames& keys) {
+  return QString::fromUtf8(hotkeyRows[row].description)
+      .replace("{fn}", QString::fromStdString(keys.fn()))
+      .replace("{paste}", QString::fromStdString(keys.paste()));
+}
 
 QString hotkeyColour(const QWidget& widget, const PaletteColor& colour) {
   return QString("color: %1").arg(colour.resolved(Palette::isDark(widget)).name(QColor::HexArgb));
@@ -67,7 +74,7 @@ HotkeySettingsView::HotkeySettingsView(HotkeySettings::Environment environment, 
   title->setFont(Palette::font(26, QFont::DemiBold));
   title->setStyleSheet(hotkeyColour(*this, Palette::textPrimary));
   auto* subtitle =
-      new QLabel("Instantly record and transcribe your notes from anywhere on your Mac", this);
+      new QLabel("Instantly record and transcribe your notes from anywhere on your computer", this);
   subtitle->setFont(Palette::font(13, QFont::Normal));
   subtitle->setStyleSheet(hotkeyColour(*this, Palette::dimGrey));
   subtitle->setWordWrap(true);
@@ -107,8 +114,9 @@ void HotkeySettingsView::addRows(QWidget* card) {
     // Only the user's clicks write: drawing the initial values runs nothing.
     connect(toggles_[i], &QAbstractButton::clicked, this,
             [this, setter = setters[i]](bool on) { (model_.get()->*setter)(on); });
-    cardColumn->addWidget(
-        new SettingsRow(hotkeyRows[i].title, hotkeyRows[i].description, toggles_[i], content));
+    rows_[i] =
+        new SettingsRow(hotkeyRows[i].title, hotkeyRows[i].description, toggles_[i], content);
+    cardColumn->addWidget(rows_[i]);
   }
   notice_ = makeNotice(content);
   cardColumn->addWidget(notice_);
@@ -125,8 +133,8 @@ QWidget* HotkeySettingsView::makeNotice(QWidget* parent) {
   row->setSpacing(8);
   row->addWidget(new SettingsGlyph("exclamationmark.triangle", 18, Palette::dimGrey, frame), 0,
                  Qt::AlignVCenter);
-  auto* text = new QLabel("Allow Orvindle under Privacy & Security > Accessibility to enable "
-                          "auto-paste. Until then your text is copied to the clipboard.",
+  auto* text = new QLabel("Turn on the desktop's accessibility support in Settings > Accessibility "
+                          "to enable auto-paste. Until then your text is copied to the clipboard.",
                           frame);
   text->setObjectName("accessibilityNoticeText");
   text->setFont(Palette::font(12, QFont::Normal));
@@ -152,6 +160,9 @@ void HotkeySettingsView::sync() {
   toggles_[2]->setChecked(model_->autoPasteEnabled());
   toggles_[3]->setChecked(model_->autoCopyEnabled());
   toggles_[4]->setChecked(model_->instantModeEnabled());
+  const HotkeyNames keys(model_->settings());
+  for (int i = 0; i < 5; ++i)
+    rows_[i]->descriptionLabel()->setText(rowDescription(i, keys));
   notice_->setVisible(model_->showsAccessibilityNotice());
 }
 

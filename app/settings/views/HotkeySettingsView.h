@@ -10,9 +10,11 @@ class QLabel;
 
 namespace orv {
 
+class SettingsRow;
 class SettingsToggle;
 
-// The Keyboard page: the five dictation switches in one card and, under them, the notice that
+// The Keyboard page: the five dictation switches in one card (their texts naming the configured
+// keys) and, under them, the notice that
 // auto-paste waits for accessibility. The trust is read again when the page is shown and each
 // time the application becomes active.
 class HotkeySettingsView : public QWidget {
@@ -39,6 +41,7 @@ private:
 
   std::unique_ptr<HotkeySettings> model_;
   SettingsToggle* toggles_[5] = {};
+  SettingsRow* rows_[5] = {};
   QWidget* notice_ = nullptr;
 };
 

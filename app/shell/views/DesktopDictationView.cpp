@@ -9,6 +9,7 @@
 #include "app/shell/views/QtTokens.h"
 #include "app/shell/views/ShellButtonBody.h"
 #include "base/SettingsStore.h"
+#include "platform/hotkeys/HotkeyNames.h"
 #include "platform/screens/ReduceMotion.h"
 
 #include <QBoxLayout>
@@ -33,27 +34,39 @@ namespace {
 constexpr const char* hotkeyKey = "globalHotkeyEnabled";
 constexpr int fadeHeight = 32;
 
+constexpr const char* fnKeySetting = "hotkeyFnKey";
+
 struct Gesture {
   const char* keyCap;
   const char* title;
   const char* detail;
 };
 
-// Shown as they stand; two keys are parted by two spaces.
+// "{fn}", "{super}", "{alt}" and "{ctrl}" stand for the keys' names; two keys on a cap are
+// parted by two spaces.
 constexpr Gesture gestures[] = {
-    {"fn", "Hold to talk", "Hold Fn while speaking. Release to transcribe."},
-    {"fn  fn", "Talk hands-free", "Double-tap Fn to start. Tap once to finish."},
-    {"fn  space", "Go hands-free mid-sentence",
-     "While holding Fn, tap Space and let go. Tap Fn once to finish, or click the X to cancel."},
-    {"\u2325 fn", "Review before inserting",
-     "While recording, press Option + Fn to review. Press Fn to confirm."},
-    {"fn  M", "Record a meeting",
-     "Press Fn and M together to start recording a meeting in the room. Press them again to "
+    {"{fn}", "Hold to talk", "Hold {fn} while speaking. Release to transcribe."},
+    {"{fn}  {fn}", "Talk hands-free", "Double-tap {fn} to start. Tap once to finish."},
+    {"{fn}  Space", "Go hands-free mid-sentence",
+     "While holding {fn}, tap Space and let go. Tap {fn} once to finish, or click the X to "
+     "cancel."},
+    {"{alt}  {fn}", "Review before inserting",
+     "While recording, press {alt} + {fn} to review. Press {fn} to confirm."},
+    {"{fn}  M", "Record a meeting",
+     "Press {fn} and M together to start recording a meeting in the room. Press them again to "
      "stop. Video calls ask you when they start."},
-    {"\u2318 fn", "Match the app you're in",
-     "Hold Command and press Fn. It writes in the style of the app you're in, in your voice. "
-     "Tap Fn to finish. Control Option Z undoes it, Control Option T teaches it how you write."},
+    {"{super}  {fn}", "Match the app you're in",
+     "Hold {super} and press {fn}. It writes in the style of the app you're in, in your voice. "
+     "Tap {fn} to finish. {ctrl} {alt} Z undoes it, {ctrl} {alt} T teaches it how you write."},
 };
+
+QString withKeys(const char* text, const HotkeyNames& keys) {
+  return QString::fromUtf8(text)
+      .replace("{fn}", QString::fromStdString(keys.fn()))
+      .replace("{super}", QString::fromStdString(keys.command()))
+      .replace("{alt}", QString::fromStdString(keys.option()))
+      .replace("{ctrl}", QString::fromStdString(keys.control()));
+}
 
 QPixmap symbolPixmap(const char* name, double points, const DynamicColor& color) {
   const int side = static_cast<int>(std::ceil(points * 1.3));
@@ -136,13 +149,15 @@ DesktopDictationView::DesktopDictationView(std::function<void()> openKeyboardSet
   // Observers may run on the thread that wrote the setting: the label changes on ours.
   QPointer<DesktopDictationView> self(this);
   settingsObserver_ = settings_.observe([self](const std::string& key) {
-    if (key != hotkeyKey)
+    if (key != hotkeyKey && key != fnKeySetting)
       return;
     QMetaObject::invokeMethod(
         qApp,
         [self] {
-          if (self)
-            self->readKeyboardSetting();
+          if (!self)
+            return;
+          self->readKeyboardSetting();
+          self->showGestureKeys();
         },
         Qt::AutoConnection);
   });
@@ -220,30 +235,50 @@ QWidget* DesktopDictationView::buildShortcutsCard() {
   shortcutsCardLayout_ = new QVBoxLayout(card);
   shortcutsCardLayout_->addWidget(
       tokenLabel("A shortcut, wherever you work", AppFont::sectionTitle, AppColor::textPrimary));
-  // Caps are 72 wide, or all as wide as the widest text where the desktop's font is larger.
-  const QFontMetrics capMetrics(toQFont(AppFont::bodySemibold));
-  int capWidth = 72;
-  for (const Gesture& gesture : gestures)
-    capWidth = std::max(capWidth, capMetrics.horizontalAdvance(gesture.keyCap) + 16);
   for (const Gesture& gesture : gestures) {
     auto* row = new QHBoxLayout;
     row->setSpacing(16);
     QFrame* cap = tokenRoundedFrame(AppColor::surfaceTertiary, 6, "keyCap", card);
-    cap->setFixedSize(capWidth, 36);
     auto* capLayout = new QHBoxLayout(cap);
     capLayout->setContentsMargins(0, 0, 0, 0);
-    QLabel* capText = tokenLabel(gesture.keyCap, AppFont::bodySemibold, AppColor::textPrimary);
+    QLabel* capText = tokenLabel("", AppFont::bodySemibold, AppColor::textPrimary);
     capText->setAlignment(Qt::AlignCenter);
     capLayout->addWidget(capText);
     row->addWidget(cap, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     texts->addWidget(tokenLabel(gesture.title, AppFont::bodySemibold, AppColor::textPrimary));
-    texts->addWidget(wrappedTokenLabel(gesture.detail, AppFont::callout, AppColor::textSecondary));
+    QLabel* detail = wrappedTokenLabel("", AppFont::callout, AppColor::textSecondary);
+    texts->addWidget(detail);
     row->addLayout(texts, 1);
     shortcutsCardLayout_->addLayout(row);
+    gestureRows_.push_back({cap, capText, detail});
   }
+  showGestureKeys();
   return card;
+}
+
+void DesktopDictationView::showGestureKeys() {
+  const HotkeyNames keys(settings_);
+  // Caps are 72 wide, or all as wide as the widest text where the names or the desktop's font
+  // are longer.
+  const QFontMetrics capMetrics(toQFont(AppFont::bodySemibold));
+  int capWidth = 72;
+  for (const Gesture& gesture : gestures)
+    capWidth =
+        std::max(capWidth, capMetrics.horizontalAdvance(withKeys(gesture.keyCap, keys)) + 16);
+  for (std::size_t i = 0; i < gestureRows_.size(); ++i) {
+    gestureRows_[i].cap->setFixedSize(capWidth, 36);
+    gestureRows_[i].capText->setText(withKeys(gestures[i].keyCap, keys));
+    gestureRows_[i].detail->setText(withKeys(gestures[i].detail, keys));
+  }
+}
+
+QStringList DesktopDictationView::gestureKeyCaps() const {
+  QStringList caps;
+  for (const GestureRow& row : gestureRows_)
+    caps << row.capText->text();
+  return caps;
 }
 
 QString DesktopDictationView::keyboardStatusText() const {

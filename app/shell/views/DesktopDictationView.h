@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QBoxLayout;
 class QLabel;
@@ -17,9 +18,9 @@ class SettingsStore;
 class ShellButtonBody;
 
 // The main window's dictation page: how dictating works, whether the Fn shortcut is on with a
-// button to the keyboard settings, and the card of Fn gestures. When the window is shorter than
-// the page it switches to a tighter layout, and while more lies below the visible part its
-// bottom edge fades out.
+// button to the keyboard settings, and the card of Fn gestures, naming the configured keys. When
+// the window is shorter than the page it switches to a tighter layout, and while more lies below
+// the visible part its bottom edge fades out.
 class DesktopDictationView : public QWidget {
   Q_OBJECT
 public:
@@ -45,6 +46,8 @@ public:
   QScrollArea* scrollArea() const { return scroll_; }
   ShellButtonBody* keyboardSettingsButton() const { return keyboardButton_; }
   QString keyboardStatusText() const;
+  // The shortcut card's keycaps as shown now, naming the configured keys.
+  QStringList gestureKeyCaps() const;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,11 +74,18 @@ private:
   void applyLayoutMetrics();
   void relayout();
   void readKeyboardSetting();
+  void showGestureKeys();
 
   std::function<void()> openKeyboardSettings_;
   SettingsStore& settings_;
   Clock& clock_;
   int settingsObserver_ = 0;
+  struct GestureRow {
+    QWidget* cap;
+    QLabel* capText;
+    QLabel* detail;
+  };
+  std::vector<GestureRow> gestureRows_;
 
   bool keyboardEnabled_ = false;
   double naturalHeight_ = 0;

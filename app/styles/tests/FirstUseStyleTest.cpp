@@ -91,11 +91,11 @@ TEST(FirstUseStyleTest, CodingTargets) {
 
 TEST(FirstUseStyleTest, PasteHints) {
   EXPECT_EQ(FirstUseStyle::pasteHint(FirstUseStyle::PasteKind::other),
-            "\u2318V to paste something you wrote");
+            "Ctrl+V to paste something you wrote");
   EXPECT_EQ(FirstUseStyle::pasteHint(FirstUseStyle::PasteKind::email),
-            "\u2318V to paste an email you wrote");
+            "Ctrl+V to paste an email you wrote");
   EXPECT_EQ(FirstUseStyle::pasteHint(FirstUseStyle::PasteKind::message),
-            "\u2318V to paste a message you wrote");
+            "Ctrl+V to paste a message you wrote");
 }
 
 TEST(FirstUseStyleTest, NamesAndSignOffs) {

@@ -1,5 +1,6 @@
 #include "app/dictation/take/PanelTexts.h"
 #include "app/dictation/destination/SourceContextStyle.h"
+#include "platform/hotkeys/HotkeyNames.h"
 
 #include <gtest/gtest.h>
 
@@ -71,9 +72,11 @@ TEST(PanelTexts, DisplayTextHeardTextAndTheMicrophoneHint) {
   EXPECT_EQ(PanelTexts::heardText(a), "Email Sam");
 
   EXPECT_EQ(PanelTexts::noSpeechHint(std::string("USB Mic")),
-            "Check USB Mic is not muted, then press Fn to try again.");
-  EXPECT_EQ(PanelTexts::noSpeechHint(std::nullopt),
-            "Check the mic is not muted, then press Fn to try again.");
+            "Check USB Mic is not muted, then press " + HotkeyNames::current().fn() +
+                " to try again.");
+  EXPECT_EQ(PanelTexts::noSpeechHint(std::nullopt), "Check the mic is not muted, then press " +
+                                                        HotkeyNames::current().fn() +
+                                                        " to try again.");
   EXPECT_EQ(shownSourceName(chrome("www.Example.org")), "example.org");
 }
 
@@ -105,7 +108,7 @@ TEST(PanelTexts, FollowUpVerbsFocusAndLabels) {
   EXPECT_EQ(PanelTexts::followUpIconHelp(a), "Draft in Gmail: Email Sam");
   EXPECT_EQ(PanelTexts::followUpIconLabel(a), "Draft in Gmail: Email Sam. Heard: Email Sam");
   EXPECT_EQ(MeetingAction::displayName(App::unknown), "No app");
-  EXPECT_EQ(MeetingAction::actionTitle(App::files), "Open Finder");
+  EXPECT_EQ(MeetingAction::actionTitle(App::files), "Open Files");
 }
 
 TEST(PanelTexts, StyleTilesHelpLabelsAndBorders) {

@@ -8,6 +8,7 @@
 #include "app/dictation/take/views/SourceAppIcon.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
 #include "base/DurationText.h"
+#include "platform/hotkeys/HotkeyNames.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -201,6 +202,7 @@ void PanelTakeSections::statusSection(const PanelDrawing& d, const QRectF& area,
     return;
   }
   const auto controls = PanelControlState::of(m.state);
+  const HotkeyNames keys = HotkeyNames::current();
   const QRectF cancel(area.right() - 28, cy - 14, 28, 28);
   const QRectF confirm = cancel.translated(-36, 0);
   const QRectF stop = confirm.translated(-36, 0);
@@ -221,11 +223,13 @@ void PanelTakeSections::statusSection(const PanelDrawing& d, const QRectF& area,
         if (model->state == FloatingPanelState::recording && onStop)
           onStop();
       },
-      "Stop and review (Option-Fn)", "Stop and review dictation", controls.stopTakesPresses);
+      QString::fromStdString("Stop and review (" + keys.option() + "+" + keys.fn() + ")"),
+      "Stop and review dictation", controls.stopTakesPresses);
   d.roundControl(confirm, "checkmark", 11, QFont::Bold, Qt::black, Palette::accent.resolved(d.dark),
                  PanelControlState::opacity(controls.confirmEnabled));
-  d.addTarget(confirm, cb.onConfirm, "Confirm and paste (Fn)", "Confirm and paste dictation",
-              controls.confirmEnabled);
+  d.addTarget(confirm, cb.onConfirm,
+              QString::fromStdString("Confirm and paste (" + keys.fn() + ")"),
+              "Confirm and paste dictation", controls.confirmEnabled);
   d.roundControl(cancel, "xmark", 10, QFont::Bold, Palette::textSecondary.resolved(d.dark),
                  Palette::cardSurface.resolved(d.dark),
                  PanelControlState::opacity(controls.cancelEnabled));

@@ -265,13 +265,23 @@ TEST_F(OnboardingContainerTest, GeometryFollowsTheWindow) {
 }
 
 TEST_F(OnboardingContainerTest, StepTextsAndDisplayName) {
-  EXPECT_EQ(OnboardingStepTexts::title(Step::streak, ""), "A little every day");
-  EXPECT_EQ(OnboardingStepTexts::title(Step::streak, "Sam"), "A little every day, Sam");
-  EXPECT_EQ(OnboardingStepTexts::title(Step::perms, "Sam"), "Allow two things to get started");
+  SettingsStore keySettings(folder / "keys.json");
+  keySettings.set("hotkeyFnKey", std::string("XF86Fn"));
+  const HotkeyNames keys(keySettings);
+  EXPECT_EQ(OnboardingStepTexts::title(Step::streak, "", keys), "A little every day");
+  EXPECT_EQ(OnboardingStepTexts::title(Step::streak, "Sam", keys), "A little every day, Sam");
+  EXPECT_EQ(OnboardingStepTexts::title(Step::perms, "Sam", keys),
+            "Allow two things to get started");
+  EXPECT_EQ(OnboardingStepTexts::subtitle(Step::app, keys),
+            "Hold Super and tap Fn, and it writes to suit the app you're in. Short in WhatsApp. "
+            "Polished in Gmail.");
+  keySettings.set("hotkeyFnKey", std::string("Control_R"));
+  EXPECT_EQ(OnboardingStepTexts::title(Step::dictate, "", keys),
+            "Tap Right Ctrl twice. Start talking.");
   for (Step step : allOnboardingSteps())
     if (step != Step::account) {
-      EXPECT_FALSE(OnboardingStepTexts::title(step, "").empty());
-      EXPECT_FALSE(OnboardingStepTexts::subtitle(step).empty());
+      EXPECT_FALSE(OnboardingStepTexts::title(step, "", keys).empty());
+      EXPECT_FALSE(OnboardingStepTexts::subtitle(step, keys).empty());
     }
   EXPECT_EQ(OnboardingContainerModel::displayName(""), "Alex");
   EXPECT_EQ(OnboardingContainerModel::displayName("Sam"), "Sam");

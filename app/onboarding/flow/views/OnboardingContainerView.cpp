@@ -305,14 +305,15 @@ void OnboardingContainerView::showStep() {
   // leading edge), the Back button as it comes and goes.
   const bool fades = animate && !account && !wasAccount;
   const std::string name = account_->cleanFirstName();
-  const auto title = QString::fromStdString(OnboardingStepTexts::title(step, name));
+  const HotkeyNames keys(env_.settings);
+  const auto title = QString::fromStdString(OnboardingStepTexts::title(step, name, keys));
   const bool newTitle = fades && title != title_->text();
   if (newTitle)
     transition(title_, nullptr, titleScaleFrom);
   title_->setText(title);
   if (newTitle)
     transition(nullptr, title_, titleScaleFrom);
-  setSubtitle(QString::fromStdString(OnboardingStepTexts::subtitle(step)));
+  setSubtitle(QString::fromStdString(OnboardingStepTexts::subtitle(step, keys)));
   const bool backShown = model_->currentStep() > 0;
   if (fades && backShown != back_->isVisibleTo(this))
     transition(backShown ? nullptr : static_cast<QWidget*>(back_),
@@ -364,6 +365,16 @@ void OnboardingContainerView::setSubtitle(const QString& text) {
                          .arg(text.toHtmlEscaped()));
 }
 
+namespace {
+
+// A dictation scene whose keycaps name the keys in the container's settings.
+QWidget* keyedScene(OnbDictationScene* scene, const SettingsStore& settings) {
+  scene->setKeySettings(settings);
+  return scene;
+}
+
+} // namespace
+
 QWidget* OnboardingContainerView::makeScene(OnboardingStep step) {
   QWidget* scene = nullptr;
   switch (step) {
@@ -374,11 +385,13 @@ QWidget* OnboardingContainerView::makeScene(OnboardingStep step) {
     scene = new PlacementDemoStage(env_.settings, env_.clock, env_.main);
     break;
   case OnboardingStep::dictate:
-    scene = new OnboardingFnFnScene(env_.clock, env_.main);
+    scene = keyedScene(new OnboardingFnFnScene(env_.clock, env_.main), env_.settings);
     break;
   case OnboardingStep::app:
-    scene = new OnboardingCmdFnScene(
-        OnboardingContainerModel::displayName(account_->cleanFirstName()), env_.clock, env_.main);
+    scene = keyedScene(
+        new OnboardingCmdFnScene(OnboardingContainerModel::displayName(account_->cleanFirstName()),
+                                 env_.clock, env_.main),
+        env_.settings);
     break;
   case OnboardingStep::style:
     scene = new OnboardingIntelligenceLeftScene(
@@ -387,6 +400,7 @@ QWidget* OnboardingContainerView::makeScene(OnboardingStep step) {
     break;
   case OnboardingStep::meeting:
     scene = new OnboardingMeetingScene(model_->meetingMode(), env_.clock);
+    static_cast<OnboardingMeetingScene*>(scene)->setKeySettings(env_.settings);
     break;
   case OnboardingStep::after:
     scene = new OnboardingMeetingAfterScene(env_.clock);
@@ -412,15 +426,16 @@ QWidget* OnboardingContainerView::makePage(OnboardingStep step) {
   else if (step == OnboardingStep::placement)
     page = new DictationPlacementChoiceCards(env_.settings);
   else if (step == OnboardingStep::dictate)
-    page = OnboardingTryItPages::dictatePage();
+    page = OnboardingTryItPages::dictatePage(HotkeyNames(env_.settings));
   else if (step == OnboardingStep::app)
-    page = OnboardingTryItPages::appPage();
+    page = OnboardingTryItPages::appPage(HotkeyNames(env_.settings));
   else if (step == OnboardingStep::style)
     page = new OnboardingIntelligenceColumn(model_->styleChoices(), env_.clock);
   else if (step == OnboardingStep::meeting)
     page = OnboardingMeetingPages::meetingPage(
         {[this] { return model_->meetingMode(); },
-         [this](OnboardingMeetingMode mode) { model_->setMeetingMode(mode); }, &model_->changed});
+         [this](OnboardingMeetingMode mode) { model_->setMeetingMode(mode); }, &model_->changed},
+        HotkeyNames(env_.settings));
   else if (step == OnboardingStep::after)
     page = OnboardingMeetingPages::afterPage();
   else if (step == OnboardingStep::speed)

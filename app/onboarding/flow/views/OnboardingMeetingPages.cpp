@@ -32,7 +32,8 @@ QWidget* toggleRow(Binding<OnboardingMeetingMode> mode) {
 
 } // namespace
 
-QWidget* OnboardingMeetingPages::meetingPage(Binding<OnboardingMeetingMode> mode) {
+QWidget* OnboardingMeetingPages::meetingPage(Binding<OnboardingMeetingMode> mode,
+                                             const HotkeyNames& keys) {
   using Kit = OnboardingPageKit;
   return Kit::column({
       toggleRow(std::move(mode)),
@@ -40,7 +41,8 @@ QWidget* OnboardingMeetingPages::meetingPage(Binding<OnboardingMeetingMode> mode
                           "When a Zoom or Meet call starts, click Record."),
             "infoCard.call"),
       named(Kit::infoCard("person.2.fill", "In the room",
-                          "Press fn and M to start. Press them again to stop."),
+                          QString::fromStdString("Press " + keys.fn() +
+                                                 " and M to start. Press them again to stop.")),
             "infoCard.room"),
       Kit::pageNote(pageNote),
   });

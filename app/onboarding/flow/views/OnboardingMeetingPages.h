@@ -2,6 +2,7 @@
 
 #include "app/onboarding/scenes/OnboardingMeetingMode.h"
 #include "base/Binding.h"
+#include "platform/hotkeys/HotkeyNames.h"
 
 #include <QWidget>
 
@@ -21,7 +22,7 @@ struct OnboardingMeetingPages {
 
   // The mode toggle bound to `mode`, then the two ways a recording starts (both shown whichever
   // mode the stage plays) and the note.
-  static QWidget* meetingPage(Binding<OnboardingMeetingMode> mode);
+  static QWidget* meetingPage(Binding<OnboardingMeetingMode> mode, const HotkeyNames& keys);
   static QWidget* afterPage();
   // The mode toggle of a meeting page; null in another widget.
   static OnboardingMeetingModeToggle* modeToggle(QWidget* page);

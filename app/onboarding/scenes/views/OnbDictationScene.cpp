@@ -1,5 +1,7 @@
 #include "app/onboarding/scenes/views/OnbDictationScene.h"
 
+#include "base/SettingsStore.h"
+
 #include "app/onboarding/flow/views/FrameTicker.h"
 #include "app/onboarding/scenes/OnboardingDesktopGeometry.h"
 #include "app/onboarding/scenes/views/OnbTimeBase.h"
@@ -18,7 +20,8 @@ namespace orv {
 
 OnbDictationScene::OnbDictationScene(const QString& accessibilityLabel, Clock& clock,
                                      Executor& main, QWidget* parent)
-    : QWidget(parent), clock_(clock), main_(main), caret_(new QTimer(this)) {
+    : QWidget(parent), clock_(clock), main_(main), keySettings_(&SettingsStore::standard()),
+      caret_(new QTimer(this)) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAccessibleName(accessibilityLabel);
   caret_->setInterval(500);
@@ -28,6 +31,12 @@ OnbDictationScene::OnbDictationScene(const QString& accessibilityLabel, Clock& c
 
 OnbDictationScene::~OnbDictationScene() {
   FrameTicker::shared().remove(this);
+}
+
+void OnbDictationScene::setKeySettings(const SettingsStore& settings) {
+  keySettings_ = &settings;
+  setAccessibleName(spokenLabel(keys()));
+  update();
 }
 
 void OnbDictationScene::follow(AnimatedValue& value, double target,

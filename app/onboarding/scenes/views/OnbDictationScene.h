@@ -7,6 +7,7 @@
 #include "app/onboarding/scenes/views/OnboardingNotchIsland.h"
 #include "base/Clock.h"
 #include "base/Executor.h"
+#include "platform/hotkeys/HotkeyNames.h"
 
 #include <QWidget>
 
@@ -35,6 +36,10 @@ public:
   virtual QString appName() const = 0;
   // The whole picture for a box of `size` at the painter's origin.
   void paintScene(QPainter& painter, const QSizeF& size);
+  // The settings the drawn keycaps and the label name the hot keys from (the application's own
+  // unless given), read each time the scene is drawn.
+  void setKeySettings(const SettingsStore& settings);
+  HotkeyNames keys() const { return HotkeyNames(*keySettings_); }
 
 protected:
   virtual void startScript() = 0;
@@ -44,6 +49,8 @@ protected:
   virtual void paintContent(QPainter& canvas, TimePoint now, double pixelsPerPoint) = 0;
   // Animations of the subclass still in flight.
   virtual bool isAnimating(TimePoint now) const = 0;
+  // What assistive technology reads for the scene, with these keys.
+  virtual QString spokenLabel(const HotkeyNames& keys) const = 0;
 
   // Moves `value` to `target` inside `curve`, or at once without one.
   static void follow(AnimatedValue& value, double target, const std::optional<TimingCurve>& curve,
@@ -55,6 +62,7 @@ protected:
 
   Clock& clock_;
   Executor& main_;
+  const SettingsStore* keySettings_;
   bool reduceMotion_ = false;
   OnbAppScreen::Cache windowCache_;
 

@@ -23,7 +23,7 @@ void OnbHint::paint(QPainter& p, double y, double shown) const {
   const QFont keyFont = Palette::font(10, QFont::DemiBold);
   const QFontMetricsF fm(font), km(keyFont);
   const QString before = "Done talking? Tap", after = "once";
-  const double keyWidth = km.horizontalAdvance("fn") + 10;
+  const double keyWidth = km.horizontalAdvance(key) + 10;
   const double keyHeight = km.height() + 2;
   const double total =
       fm.horizontalAdvance(before) + 5 + keyWidth + 5 + fm.horizontalAdvance(after);
@@ -38,11 +38,11 @@ void OnbHint::paint(QPainter& p, double y, double shown) const {
   p.drawText(QRectF(x, top, fm.horizontalAdvance(before) + 1, h), Qt::AlignLeft | Qt::AlignVCenter,
              before);
   x += fm.horizontalAdvance(before) + 5;
-  const QRectF key(x, top + (h - keyHeight) / 2, keyWidth, keyHeight);
+  const QRectF keyFrame(x, top + (h - keyHeight) / 2, keyWidth, keyHeight);
   p.setPen(QPen(hintAccent, 1));
-  p.drawRoundedRect(key.adjusted(0.5, 0.5, -0.5, -0.5), 3.5, 3.5);
+  p.drawRoundedRect(keyFrame.adjusted(0.5, 0.5, -0.5, -0.5), 3.5, 3.5);
   p.setFont(keyFont);
-  p.drawText(key, Qt::AlignCenter, "fn");
+  p.drawText(keyFrame, Qt::AlignCenter, key);
   x += keyWidth + 5;
   p.setFont(font);
   p.drawText(QRectF(x, top, fm.horizontalAdvance(after) + 1, h), Qt::AlignLeft | Qt::AlignVCenter,

@@ -2,6 +2,7 @@
 
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
+#include "platform/hotkeys/HotkeyNames.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -27,6 +28,12 @@ QPainterPath keyShape(const QRectF& r) {
 }
 
 } // namespace
+
+OnbKeycap OnbKeycap::hotkey(const HotkeyNames& keys, bool down, bool live, const QColor& lime) {
+  const bool fnKey = keys.fnIsFnKey();
+  return OnbKeycap{
+      QString::fromStdString(keys.fn()), fnKey ? "globe" : "", down, live, !fnKey, lime};
+}
 
 OnbKeycap::Look OnbKeycap::look(double pressed, double lit) const {
   const QColor idleInk("#E8E8EE");
@@ -66,7 +73,7 @@ void OnbKeycap::paint(QPainter& p, QPointF topLeft, const Look& l) const {
   const QRectF glyphBox(content.right() - 12, content.top(), 12, 12);
   if (glyph == "command")
     paintCommandGlyph(p, glyphBox.adjusted(1.5, 1.5, -1.5, -1.5), l.ink);
-  else
+  else if (!glyph.empty())
     SymbolGlyph::draw(p, glyph, glyphBox, 10, QFont::DemiBold, l.ink);
   p.setFont(Palette::font(11, QFont::DemiBold));
   p.setPen(l.ink);

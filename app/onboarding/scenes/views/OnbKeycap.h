@@ -10,6 +10,8 @@ class QPainter;
 
 namespace orv {
 
+class HotkeyNames;
+
 // A drawn keyboard key, 56 × 46 (76 wide when `wide`): a dark face with the glyph at the upper
 // right and the legend at the lower left over a black side; pressed it sinks 3 points, shrinks
 // a little and glows in the accent; lit its face is the accent. The command and globe glyphs are
@@ -40,6 +42,9 @@ struct OnbKeycap {
   // Draws the key in its layout frame at `topLeft` (the side and glow reach beyond it).
   void paint(QPainter& painter, QPointF topLeft) const { paint(painter, topLeft, look()); }
   void paint(QPainter& painter, QPointF topLeft, const Look& look) const;
+  // The key the hot keys use as Fn, with its name: the keyboard's own Fn key carries the globe;
+  // another key (Right Ctrl) is drawn wide with its name alone.
+  static OnbKeycap hotkey(const HotkeyNames& keys, bool down, bool live, const QColor& lime);
   // The command key's four-looped glyph in `box`.
   static void paintCommandGlyph(QPainter& painter, const QRectF& box, const QColor& color);
 };

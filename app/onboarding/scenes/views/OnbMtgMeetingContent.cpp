@@ -15,7 +15,9 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+
 #include <QRadialGradient>
+#include <algorithm>
 
 namespace orv {
 
@@ -77,8 +79,14 @@ void paintMtgRoom(QPainter& p, const QRectF& body, std::optional<Speaker> speake
 }
 
 // A key of the room's shortcut: lime and a little smaller while pressed.
+// A key is 42 wide, or wider to hold a longer name.
+double mtgKeyWidth(const QString& label) {
+  return std::max(42.0,
+                  QFontMetricsF(Palette::font(13, QFont::DemiBold)).horizontalAdvance(label) + 18);
+}
+
 void paintMtgKey(QPainter& p, QPointF topLeft, const QString& label, bool down) {
-  const QRectF key(topLeft, QSizeF(42, 34));
+  const QRectF key(topLeft, QSizeF(mtgKeyWidth(label), 34));
   p.save();
   p.translate(key.center());
   const double s = down ? 0.92 : 1.0;
@@ -96,13 +104,15 @@ void paintMtgKey(QPainter& p, QPointF topLeft, const QString& label, bool down) 
   p.restore();
 }
 
-void paintMtgKeysRow(QPainter& p, const QRectF& frame, const OnbMtgMeetingTimeline& story) {
+void paintMtgKeysRow(QPainter& p, const QRectF& frame, const OnbMtgMeetingTimeline& story,
+                     const QString& fnKey) {
   const double visible = story.keysVisibility();
   if (visible <= 0)
     return;
   const QFont plusFont = Palette::font(14, QFont::Medium);
   const double plusWidth = QFontMetricsF(plusFont).horizontalAdvance(QStringLiteral("+"));
-  const double width = 42 + 8 + plusWidth + 8 + 42;
+  const double fnWidth = mtgKeyWidth(fnKey);
+  const double width = fnWidth + 8 + plusWidth + 8 + 42;
   const QRectF row(frame.center().x() - width / 2, frame.bottom() - 34 - 34, width, 34);
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
@@ -111,10 +121,10 @@ void paintMtgKeysRow(QPainter& p, const QRectF& frame, const OnbMtgMeetingTimeli
   p.translate(row.center());
   p.scale(s, s);
   p.translate(-row.center());
-  paintMtgKey(p, row.topLeft(), QStringLiteral("fn"), story.fnDown());
+  paintMtgKey(p, row.topLeft(), fnKey, story.fnDown());
   p.setFont(plusFont);
   p.setPen(OnbMtgColors::white(0.7));
-  p.drawText(QRectF(row.left() + 50, row.top(), plusWidth, row.height()), Qt::AlignCenter,
+  p.drawText(QRectF(row.left() + fnWidth + 8, row.top(), plusWidth, row.height()), Qt::AlignCenter,
              QStringLiteral("+"));
   paintMtgKey(p, QPointF(row.right() - 42, row.top()), QStringLiteral("M"), story.mDown());
   p.restore();
@@ -197,11 +207,11 @@ OnbMtgDrawing OnbMtgMeetingContent::drawing() const {
     });
   }
   case OnbMtgPart::cards:
-    return OnbMtgDrawing::drawing([story, call](QPainter& p, const QRectF& frame) {
+    return OnbMtgDrawing::drawing([story, call, fn = fnKey](QPainter& p, const QRectF& frame) {
       if (call)
         paintMtgAskCard(p, frame, story);
       else
-        paintMtgKeysRow(p, frame, story);
+        paintMtgKeysRow(p, frame, story, fn);
     });
   case OnbMtgPart::island:
     return OnbMtgDrawing::notchIsland(meetingIsland(story));

@@ -5,6 +5,8 @@
 #include "app/onboarding/scenes/views/OnbMtgDrawing.h"
 #include "base/Clock.h"
 
+#include <QString>
+
 namespace orv {
 
 // The recording scene's content: one layer of the call story or the room story at scene time
@@ -23,6 +25,8 @@ struct OnbMtgMeetingContent {
   double roomRecAt = 1.7;
   // The call screen's speaking cues; the system clock when not given.
   const Clock* clock = nullptr;
+  // The room story's first keycap: the configured Fn key's name.
+  QString fnKey = QStringLiteral("Fn");
 
   OnbMtgMeetingTimeline timeline() const;
   OnbMtgDrawing drawing() const;

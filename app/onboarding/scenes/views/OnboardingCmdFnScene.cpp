@@ -16,7 +16,7 @@ const QColor keysAccent("#BEF264");
 
 OnboardingCmdFnScene::OnboardingCmdFnScene(std::string userName, Clock& clock, Executor& main,
                                            QWidget* parent)
-    : OnbDictationScene(tr(accessibilityLabel), clock, main, parent),
+    : OnbDictationScene(accessibilityLabel(HotkeyNames::current()), clock, main, parent),
       words_(wordEndIndices(OnboardingCmdFnTimeline::message(0, userName))),
       timeline_(
           std::move(userName), main, [this] { return reduceMotion_; },
@@ -41,12 +41,20 @@ QString OnboardingCmdFnScene::appName() const {
   return OnboardingCmdFnTimeline::row(state().appIndex).appName;
 }
 
+QString OnboardingCmdFnScene::accessibilityLabel(const HotkeyNames& keys) {
+  return tr("Preview: hold %1 and %2, talk, and the words are written for the app you are in")
+      .arg(QString::fromStdString(keys.command()), QString::fromStdString(keys.fn()));
+}
+
 OnbKeycap OnboardingCmdFnScene::commandKey() const {
-  return OnbKeycap{"command", "command", state().cmdDown, false, true, keysAccent};
+  return OnbKeycap{
+      QString::fromStdString(keys().command()), {}, state().cmdDown, false, true, keysAccent};
 }
 
 OnbKeycap OnboardingCmdFnScene::fnKey() const {
-  return OnbKeycap{"fn", "globe", state().fnDown, false, true, keysAccent};
+  OnbKeycap key = OnbKeycap::hotkey(keys(), state().fnDown, false, keysAccent);
+  key.wide = true;
+  return key;
 }
 
 void OnboardingCmdFnScene::onChange(const OnboardingCmdFnTimeline::State& before,

@@ -10,14 +10,13 @@
 
 namespace orv {
 
-// The app step's preview: command and fn held on the drawn Mac, the pill opens with the
+// The app step's preview: Command (Super) and Fn held on the drawn laptop, the pill opens with the
 // application's badge and tone, the message lands in the application's window and is sent;
 // WhatsApp and Gmail in Google Chrome (signed with `userName`) take turns, 8.8 s each. Reduce
 // motion shows the WhatsApp chat with its whole message, unsent.
 class OnboardingCmdFnScene : public OnbDictationScene {
 public:
-  static constexpr const char* accessibilityLabel =
-      "Preview: hold Command and fn, talk, and the words are written for the app you are in";
+  static QString accessibilityLabel(const HotkeyNames& keys);
   static constexpr double keyRowY = 392;
 
   explicit OnboardingCmdFnScene(std::string userName, Clock& clock = Clock::system(),
@@ -38,6 +37,7 @@ protected:
   bool scriptIsStill() const override { return timeline_.isStill(); }
   void paintContent(QPainter& canvas, TimePoint now, double pixelsPerPoint) override;
   bool isAnimating(TimePoint now) const override;
+  QString spokenLabel(const HotkeyNames& keys) const override { return accessibilityLabel(keys); }
 
 private:
   void onChange(const OnboardingCmdFnTimeline::State& before,

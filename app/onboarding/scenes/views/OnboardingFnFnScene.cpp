@@ -19,7 +19,7 @@ QFont tapsFont() {
 } // namespace
 
 OnboardingFnFnScene::OnboardingFnFnScene(Clock& clock, Executor& main, QWidget* parent)
-    : OnbDictationScene(tr(accessibilityLabel), clock, main, parent),
+    : OnbDictationScene(accessibilityLabel(HotkeyNames::current()), clock, main, parent),
       words_(wordEndIndices(OnboardingFnFnTimeline::demoText)),
       timeline_(
           main, [this] { return reduceMotion_; },
@@ -38,16 +38,24 @@ OnbNotchPill OnboardingFnFnScene::pill() const {
   return p;
 }
 
+QString OnboardingFnFnScene::accessibilityLabel(const HotkeyNames& keys) {
+  const QString fn = QString::fromStdString(keys.fn());
+  return tr("Preview: tap %1 twice, talk, and the words land in Gmail while you talk. Tap %1 once "
+            "to stop")
+      .arg(fn);
+}
+
 OnbKeycap OnboardingFnFnScene::keycap() const {
-  return OnbKeycap{"fn", "globe", state().fnDown, state().fnLive, false, fnAccent};
+  return OnbKeycap::hotkey(keys(), state().fnDown, state().fnLive, fnAccent);
 }
 
 QRectF OnboardingFnFnScene::tapsLabelFrame() {
   return QRectF(0, keyAreaY, 760, QFontMetricsF(tapsFont()).height());
 }
 
-QRectF OnboardingFnFnScene::keyFrame() {
-  return QRectF(380 - 28, tapsLabelFrame().bottom() + 7, 56, OnbKeycap::height);
+QRectF OnboardingFnFnScene::keyFrame() const {
+  const double width = keycap().width();
+  return QRectF(380 - width / 2, tapsLabelFrame().bottom() + 7, width, OnbKeycap::height);
 }
 
 void OnboardingFnFnScene::onChange(const OnboardingFnFnTimeline::State& before,
@@ -87,7 +95,8 @@ void OnboardingFnFnScene::paintContent(QPainter& canvas, TimePoint now, double p
   const OnbAppScreen window{AppScreenKind::gmail, &words_, s.wordCount, s.listening, false};
   window.paint(canvas, window.state(clock_.wallNow(), reduceMotion_),
                std::clamp(listening_.value(now), 0.0, 1.0), pixelsPerPoint, windowCache_);
-  OnbHint{s.hintOn}.paint(canvas, hintY, std::clamp(hint_.value(now), 0.0, 1.0));
+  OnbHint{s.hintOn, QString::fromStdString(keys().fn())}.paint(
+      canvas, hintY, std::clamp(hint_.value(now), 0.0, 1.0));
   const double labelOpacity = std::clamp(label_.value(now), 0.0, 1.0);
   if (labelOpacity > 0 && !labelText_.isEmpty()) {
     canvas.save();

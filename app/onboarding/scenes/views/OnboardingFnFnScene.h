@@ -8,15 +8,13 @@
 
 namespace orv {
 
-// The dictate step's preview: on the drawn Mac with Gmail open in Google Chrome, fn is tapped
+// The dictate step's preview: on the drawn laptop with Gmail open in Google Chrome, Fn is tapped
 // twice, the pill opens over the notch and counts while the words land in the mail, a hint asks
 // for one tap to finish, then "Writing", "Pasted", and again every 9.6 s. Reduce motion shows the
 // whole text and nothing else.
 class OnboardingFnFnScene : public OnbDictationScene {
 public:
-  static constexpr const char* accessibilityLabel =
-      "Preview: tap fn twice, talk, and the words land in Gmail while you talk. Tap fn once to "
-      "stop";
+  static QString accessibilityLabel(const HotkeyNames& keys);
   static constexpr double hintY = 40;
   static constexpr double keyAreaY = 386;
 
@@ -28,8 +26,9 @@ public:
   OnbNotchPill pill() const override;
   QString appName() const override { return "Google Chrome"; }
   OnbKeycap keycap() const;
-  // The fn key's frame and the taps label's line in canvas points (the label keeps its line).
-  static QRectF keyFrame();
+  // The Fn key's frame (centred, as wide as its keycap) and the taps label's line in canvas
+  // points (the label keeps its line).
+  QRectF keyFrame() const;
   static QRectF tapsLabelFrame();
 
 protected:
@@ -38,6 +37,7 @@ protected:
   bool scriptIsStill() const override { return timeline_.isStill(); }
   void paintContent(QPainter& canvas, TimePoint now, double pixelsPerPoint) override;
   bool isAnimating(TimePoint now) const override;
+  QString spokenLabel(const HotkeyNames& keys) const override { return accessibilityLabel(keys); }
 
 private:
   void onChange(const OnboardingFnFnTimeline::State& before,

@@ -3,12 +3,13 @@
 #include "app/onboarding/flow/views/DecorationAccessibility.h"
 #include "app/onboarding/scenes/views/OnbMtgMeetingContent.h"
 #include "app/onboarding/scenes/views/OnbMtgStage.h"
+#include "base/SettingsStore.h"
 
 namespace orv {
 
 OnboardingMeetingScene::OnboardingMeetingScene(OnboardingMeetingMode mode, Clock& clock,
                                                QWidget* parent)
-    : QWidget(parent), mode_(mode), clock_(clock) {
+    : QWidget(parent), mode_(mode), clock_(clock), keySettings_(&SettingsStore::standard()) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   makeStage();
 }
@@ -18,9 +19,17 @@ QString OnboardingMeetingScene::appName(OnboardingMeetingMode mode) {
                                                : QStringLiteral("Google Chrome");
 }
 
-QString OnboardingMeetingScene::accessibilityLabel(OnboardingMeetingMode mode) {
+void OnboardingMeetingScene::setKeySettings(const SettingsStore& settings) {
+  keySettings_ = &settings;
+  setAccessibleName(accessibilityLabel(mode_, HotkeyNames(settings)));
+  stage_->update();
+}
+
+QString OnboardingMeetingScene::accessibilityLabel(OnboardingMeetingMode mode,
+                                                   const HotkeyNames& keys) {
   return mode == OnboardingMeetingMode::inRoom
-             ? tr("Preview: press fn and M in a room and the notch starts recording straight away")
+             ? tr("Preview: press %1 and M in a room and the notch starts recording straight away")
+                   .arg(QString::fromStdString(keys.fn()))
              : tr("Preview: the notch asks to record a video call, then shows a red dot, your "
                   "level and the time");
 }
@@ -39,8 +48,9 @@ void OnboardingMeetingScene::makeStage() {
   Clock* clock = &clock_;
   stage_ = new OnbMtgStage(
       loop, staticT, [mode](double) { return appName(mode); },
-      [mode, clock](double t, OnbMtgPart part) {
+      [this, mode, clock](double t, OnbMtgPart part) {
         OnbMtgMeetingContent content;
+        content.fnKey = QString::fromStdString(HotkeyNames(*keySettings_).fn());
         content.t = t;
         content.mode = mode;
         content.part = part;
@@ -51,7 +61,7 @@ void OnboardingMeetingScene::makeStage() {
   // The scene speaks for the stage: its drawn texts are not read one by one.
   DecorationAccessibility::hide(stage_);
   stage_->setGeometry(rect());
-  setAccessibleName(accessibilityLabel(mode));
+  setAccessibleName(accessibilityLabel(mode, HotkeyNames(*keySettings_)));
   if (isVisible())
     stage_->show();
 }

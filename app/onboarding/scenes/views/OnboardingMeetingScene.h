@@ -2,6 +2,7 @@
 
 #include "app/onboarding/scenes/OnboardingMeetingMode.h"
 #include "base/Clock.h"
+#include "platform/hotkeys/HotkeyNames.h"
 
 #include <QWidget>
 
@@ -26,8 +27,12 @@ public:
   void setMode(OnboardingMeetingMode mode);
   OnbMtgStage* stage() const { return stage_; }
 
+  // The settings the room story's keycap and the label name the Fn key from (the application's
+  // own unless given).
+  void setKeySettings(const SettingsStore& settings);
+
   static QString appName(OnboardingMeetingMode mode);
-  static QString accessibilityLabel(OnboardingMeetingMode mode);
+  static QString accessibilityLabel(OnboardingMeetingMode mode, const HotkeyNames& keys);
 
   QSize sizeHint() const override { return {560, 400}; }
 
@@ -39,6 +44,7 @@ private:
 
   OnboardingMeetingMode mode_;
   Clock& clock_;
+  const SettingsStore* keySettings_;
   OnbMtgStage* stage_ = nullptr;
 };
 

@@ -320,6 +320,27 @@ TEST_F(SettingsPaneTest, FlowLayoutWrapsStrictlyAndIsAsWideAsItsWidestRow) {
   }
 }
 
+TEST_F(SettingsPaneTest, KeyboardPageNamesTheConfiguredFnKeyAsItChanges) {
+  store.set("hotkeyFnKey", std::string("XF86Fn"));
+  HotkeySettingsView page({store, accessibility, workspace, clock});
+  page.show();
+  auto texts = [&] {
+    QStringList all;
+    for (QLabel* label : page.findChildren<QLabel*>())
+      all << label->text();
+    return all.join("\n");
+  };
+  EXPECT_TRUE(texts().contains("Double-tap the Fn key to instantly record from any app"));
+  EXPECT_TRUE(texts().contains("no Ctrl+V needed"));
+  store.set("hotkeyFnKey", std::string("Control_R"));
+  clock.runPending();
+  QApplication::processEvents();
+  EXPECT_TRUE(texts().contains("Double-tap the Right Ctrl key to instantly record from any app"));
+  EXPECT_TRUE(texts().contains("Skip the AI cleanup pass for Right Ctrl dictations."));
+  for (const char* mac : {"\u2318", "Privacy & Security", "your Mac"})
+    EXPECT_FALSE(texts().contains(QString::fromUtf8(mac))) << mac;
+}
+
 TEST_F(SettingsPaneTest, KeyboardPageDefaultsWritesAndTheAccessibilityNotice) {
   accessibility.setTrusted(false);
   HotkeySettingsView page({store, accessibility, workspace, clock});

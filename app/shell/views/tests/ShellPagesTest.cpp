@@ -145,6 +145,28 @@ TEST_F(DictationPageTest, TheKeyboardLabelFollowsTheSettingAndTheButtonTakesSpac
   EXPECT_EQ(opened, 3);
 }
 
+TEST_F(DictationPageTest, TheShortcutsNameTheConfiguredKeysAsTheSettingChanges) {
+  settings.set("hotkeyFnKey", std::string("XF86Fn"));
+  auto view = page(1000, 900);
+  EXPECT_EQ(view->gestureKeyCaps(),
+            (QStringList{"Fn", "Fn  Fn", "Fn  Space", "Alt  Fn", "Fn  M", "Super  Fn"}));
+  auto texts = [&] {
+    QStringList all;
+    for (QLabel* label : view->findChildren<QLabel*>())
+      all << label->text();
+    return all.join("\n");
+  };
+  EXPECT_TRUE(texts().contains("Hold Super and press Fn."));
+  EXPECT_TRUE(texts().contains("Ctrl Alt Z undoes it, Ctrl Alt T teaches it"));
+  settings.set("hotkeyFnKey", std::string("Control_R"));
+  QApplication::processEvents();
+  EXPECT_EQ(view->gestureKeyCaps().first(), "Right Ctrl");
+  EXPECT_EQ(view->gestureKeyCaps().last(), "Super  Right Ctrl");
+  EXPECT_TRUE(texts().contains("Hold Right Ctrl while speaking."));
+  for (const char* mac : {"\u2318", "\u2325", "Option", "Command", "fn"})
+    EXPECT_FALSE(texts().contains(QString::fromUtf8(mac), Qt::CaseSensitive)) << mac;
+}
+
 TEST_F(DictationPageTest, DrawsAtFullSizeAndCompact) {
   auto full = page(1440, 900);
   EXPECT_TRUE(testing::rendersSomething(*full, "dictation-page-1440x900"));

@@ -131,8 +131,8 @@ TEST_F(OnboardingContainerViewTest, ContinueWalksToTheSignUpScreenAndBackReturns
   auto& view = show({1000, 700});
   view.accountModel()->firstName.set("  Sam  ");
   EXPECT_FALSE(view.backButton()->isVisibleTo(&view));
-  const char* titles[] = {"Tap fn twice. Start talking.",
-                          "Add \u2318 to write for the app you're in",
+  const char* titles[] = {"Tap Right Ctrl twice. Start talking.",
+                          "Add Super to write for the app you're in",
                           "Choose how it writes in each app",
                           "Let it take your meeting notes",
                           "Your notes, moments after you stop",

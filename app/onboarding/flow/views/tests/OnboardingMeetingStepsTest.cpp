@@ -142,6 +142,9 @@ protected:
 };
 
 TEST_F(OnboardingMeetingSteps, PagesHoldTheirCardsInOrder) {
+  QTemporaryDir keysFolder;
+  SettingsStore keySettings(std::filesystem::path(keysFolder.path().toStdString()) / "keys.json");
+  keySettings.set("hotkeyFnKey", std::string("XF86Fn"));
   OnboardingMeetingMode mode = OnboardingMeetingMode::inRoom;
   struct Expected {
     const char* title;
@@ -149,10 +152,11 @@ TEST_F(OnboardingMeetingSteps, PagesHoldTheirCardsInOrder) {
   };
   const std::vector<std::pair<std::function<QWidget*()>, std::vector<Expected>>> pages = {
       {[&] {
-         return OnboardingMeetingPages::meetingPage(Binding<OnboardingMeetingMode>::to(mode));
+         return OnboardingMeetingPages::meetingPage(Binding<OnboardingMeetingMode>::to(mode),
+                                                    HotkeyNames(keySettings));
        },
        {{"Video calls", "When a Zoom or Meet call starts, click Record."},
-        {"In the room", "Press fn and M to start. Press them again to stop."}}},
+        {"In the room", "Press Fn and M to start. Press them again to stop."}}},
       {[] { return OnboardingMeetingPages::afterPage(); },
        {{"While it records", "Hover over the notch to read along."},
         {"When you stop", "A summary, the to-dos, and prompts ready for Claude."}}},
@@ -290,8 +294,8 @@ TEST_F(OnboardingMeetingSteps, ContainerPicturesUnderXvfb) {
   view.grab();
   at(*scene->stage()->start(), 3.3);
   shoot(view, "meeting-room",
-        {"Video calls", "In the room", "Press fn and M to start. Press them again to stop.", "Sam",
-         "Jo", "You", "00:01"});
+        {"Video calls", "In the room", "Press Right Ctrl and M to start. Press them again to stop.",
+         "Sam", "Jo", "You", "00:01"});
 
   view.model().goToNextStep();
   settle(view);

@@ -73,8 +73,29 @@ protected:
   void advanceTo(TimePoint start, long long ms) {
     clock_.advance(start + milliseconds(ms) - clock_.now());
   }
+  // Settings whose Fn key is the keyboard's own Fn key.
+  SettingsStore& fnKeySettings() {
+    if (!fnKeySettings_) {
+      fnKeySettings_ = std::make_unique<SettingsStore>(std::filesystem::path(keysFolder_.path) /
+                                                       "settings.json");
+      fnKeySettings_->set("hotkeyFnKey", std::string("XF86Fn"));
+    }
+    return *fnKeySettings_;
+  }
 
   ManualClock clock_;
+  struct Folder {
+    std::string path = [] {
+      std::string p =
+          (std::filesystem::temp_directory_path() / "orv-dictation-keys-XXXXXX").string();
+      return std::string(mkdtemp(p.data()));
+    }();
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  } keysFolder_;
+  std::unique_ptr<SettingsStore> fnKeySettings_;
 };
 
 TEST_F(DictationScenes, WaveDotsAndPulseWhenStillAndMoving) {
@@ -230,7 +251,7 @@ TEST_F(DictationScenes, PillSidesByPhase) {
     EXPECT_TRUE(hint.texts().empty());
     OnbHint{true}.paint(p, 40);
   }
-  EXPECT_EQ(hint.visibleTexts(), (QStringList{"Done talking? Tap", "fn", "once"}));
+  EXPECT_EQ(hint.visibleTexts(), (QStringList{"Done talking? Tap", "Fn", "once"}));
   // The line is centred across the canvas.
   const double left = hint.findText("Done talking? Tap")->box.left();
   const double right = hint.findText("once")->box.right();
@@ -239,18 +260,19 @@ TEST_F(DictationScenes, PillSidesByPhase) {
 
 TEST_F(DictationScenes, FnFnSceneDrawsItsCycle) {
   OnboardingFnFnScene scene(clock_, clock_);
+  scene.setKeySettings(fnKeySettings());
   EXPECT_EQ(scene.accessibleName().toStdString(),
-            "Preview: tap fn twice, talk, and the words land in Gmail while you talk. Tap fn "
+            "Preview: tap Fn twice, talk, and the words land in Gmail while you talk. Tap Fn "
             "once to stop");
   EXPECT_TRUE(scene.findChildren<QWidget*>().isEmpty());
   scene.resize(900, 600);
   const TimePoint start = clock_.now();
   scene.show();
   // The key keeps its place whether the taps label is there or not.
-  const QRectF key = OnboardingFnFnScene::keyFrame();
+  const QRectF key = scene.keyFrame();
   advanceTo(start, 600);
   EXPECT_EQ(scene.state().tapsLabel, std::optional<std::string>("tap tap"));
-  EXPECT_EQ(OnboardingFnFnScene::keyFrame(), key);
+  EXPECT_EQ(scene.keyFrame(), key);
   advanceTo(start, 3000);
   keep(scene, "fnfn-scene-3000");
   QStringList texts = drawn(scene);
@@ -306,8 +328,9 @@ TEST_F(DictationScenes, ReduceMotionStillPictures) {
 
 TEST_F(DictationScenes, CmdFnSceneSwitchesApplicationsWithANewWindow) {
   OnboardingCmdFnScene scene("", clock_, clock_);
+  scene.setKeySettings(fnKeySettings());
   EXPECT_EQ(scene.accessibleName().toStdString(),
-            "Preview: hold Command and fn, talk, and the words are written for the app you are in");
+            "Preview: hold Super and Fn, talk, and the words are written for the app you are in");
   scene.resize(900, 600);
   const TimePoint start = clock_.now();
   scene.show();
@@ -317,7 +340,8 @@ TEST_F(DictationScenes, CmdFnSceneSwitchesApplicationsWithANewWindow) {
   EXPECT_TRUE(texts.contains("WhatsApp"));
   EXPECT_TRUE(texts.contains("Casual"));
   EXPECT_TRUE(texts.contains("0:02"));
-  EXPECT_TRUE(texts.contains("command"));
+  EXPECT_TRUE(texts.contains("Super"));
+  EXPECT_TRUE(texts.contains("Fn"));
   const int firstWindow = scene.windowIdentity();
   advanceTo(start, 8800 + 5600);
   texts = drawn(scene);
@@ -339,12 +363,13 @@ TEST_F(DictationScenes, Pages) {
         keys << label->text();
     return keys;
   };
-  std::unique_ptr<QWidget> dictate(OnboardingTryItPages::dictatePage());
+  const HotkeyNames keys(fnKeySettings());
+  std::unique_ptr<QWidget> dictate(OnboardingTryItPages::dictatePage(keys));
   auto* column = dictate->layout();
   ASSERT_EQ(column->count(), 3);
-  EXPECT_EQ(keysOf(column->itemAt(0)->widget()), (QStringList{"fn", "fn"}));
-  EXPECT_EQ(keysOf(column->itemAt(1)->widget()), (QStringList{"fn"}));
-  EXPECT_EQ(column->itemAt(0)->widget()->accessibleName(), "fn fn, Start, Tap fn twice");
+  EXPECT_EQ(keysOf(column->itemAt(0)->widget()), (QStringList{"Fn", "Fn"}));
+  EXPECT_EQ(keysOf(column->itemAt(1)->widget()), (QStringList{"Fn"}));
+  EXPECT_EQ(column->itemAt(0)->widget()->accessibleName(), "Fn Fn, Start, Tap Fn twice");
   QStringList labels;
   for (QLabel* l : dictate->findChildren<QLabel*>())
     labels << l->text();
@@ -352,12 +377,12 @@ TEST_F(DictationScenes, Pages) {
   for (const char* chip : {"Email", "Notes", "Messages", "Search", "Docs"})
     EXPECT_TRUE(dictate->findChild<QLabel*>(chip)) << chip;
 
-  std::unique_ptr<QWidget> app(OnboardingTryItPages::appPage());
+  std::unique_ptr<QWidget> app(OnboardingTryItPages::appPage(keys));
   column = app->layout();
   ASSERT_EQ(column->count(), 4);
   for (int row : {0, 1})
-    EXPECT_EQ(keysOf(column->itemAt(row)->widget()), (QStringList{"⌘", "+", "fn"}));
-  EXPECT_EQ(column->itemAt(1)->widget()->accessibleName(), "⌘ + fn, Finish, Do the same again");
+    EXPECT_EQ(keysOf(column->itemAt(row)->widget()), (QStringList{"Super", "+", "Fn"}));
+  EXPECT_EQ(column->itemAt(1)->widget()->accessibleName(), "Super + Fn, Finish, Do the same again");
   EXPECT_EQ(qobject_cast<QLabel*>(column->itemAt(3)->widget())->text(),
             "Next, choose a style for each app.");
   for (const char* chip : {"WhatsApp", "Gmail", "Slack", "Outlook", "Messages"})
@@ -450,13 +475,82 @@ TEST_F(DictationScenes, ContainerStepsDrawTheScenes) {
     const bool dictate = shot.step == int(OnboardingStep::dictate);
     for (const char* text : {"Start", "Finish"})
       EXPECT_TRUE(texts.contains(text)) << text;
-    EXPECT_TRUE(texts.contains(dictate ? "Tap fn twice" : "Hold ⌘, tap fn"));
-    EXPECT_EQ(stage->accessibleName().toStdString(),
-              dictate ? OnboardingFnFnScene::accessibilityLabel
-                      : OnboardingCmdFnScene::accessibilityLabel);
+    // No Fn key set and none found: the keys are Right Ctrl and Super.
+    EXPECT_TRUE(texts.contains(dictate ? "Tap Right Ctrl twice" : "Hold Super, tap Right Ctrl"));
+    const HotkeyNames keys(settings);
+    EXPECT_EQ(stage->accessibleName(), dictate ? OnboardingFnFnScene::accessibilityLabel(keys)
+                                               : OnboardingCmdFnScene::accessibilityLabel(keys));
   }
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
+}
+
+// The keys the onboarding teaches are the configured ones, read as each step is shown: the
+// titles, the pages' keycaps and hints, and the keycaps drawn in the scenes.
+TEST_F(DictationScenes, ChangingTheFnKeySettingChangesTheOnboardingKeys) {
+  SettingsStore& settings = fnKeySettings();
+  ScriptedScreens screens;
+  screens.setScreens({ScriptedScreens::make(0, 0, 1440, 900, 32, 1)});
+  ScriptedAudioSystem audio;
+  ScriptedAccessibility accessibility;
+  ScriptedWorkspace workspace;
+  ManualClock worker;
+  OnboardingContainerView::Environment env{settings, screens, audio,  accessibility,      workspace,
+                                           clock_,   clock_,  worker, [] { return true; }};
+  OnboardingContainerView view(env, nullptr, [] {}, false, {});
+  view.resize(1100, 720);
+  view.show();
+  clock_.runPending();
+  auto pageTexts = [&] {
+    QStringList texts;
+    for (QLabel* label : view.page()->findChildren<QLabel*>())
+      texts << label->text();
+    return texts;
+  };
+  auto show = [&](OnboardingStep step) {
+    view.model().jumpToStep(int(OnboardingStep::perms));
+    view.model().jumpToStep(int(step));
+    QApplication::processEvents();
+  };
+  struct Case {
+    const char* keySym;
+    QString fn;
+    bool globe;
+  };
+  for (const Case& c : {Case{"XF86Fn", "Fn", true}, Case{"Control_R", "Right Ctrl", false},
+                        Case{"Alt_R", "Right Alt", false}}) {
+    SCOPED_TRACE(c.keySym);
+    settings.set("hotkeyFnKey", std::string(c.keySym));
+    show(OnboardingStep::dictate);
+    EXPECT_EQ(view.titleLabel()->text(), "Tap " + c.fn + " twice. Start talking.");
+    QStringList texts = pageTexts();
+    EXPECT_EQ(texts.count(c.fn), 3) << texts.join("|").toStdString(); // two Start keys, one Finish
+    EXPECT_TRUE(texts.contains("Tap " + c.fn + " once"));
+    auto* fnScene = dynamic_cast<OnboardingFnFnScene*>(view.stage());
+    ASSERT_TRUE(fnScene);
+    EXPECT_EQ(fnScene->keycap().label, c.fn);
+    EXPECT_EQ(fnScene->keycap().glyph == "globe", c.globe);
+    EXPECT_TRUE(fnScene->accessibleName().contains("tap " + c.fn + " twice"));
+
+    show(OnboardingStep::app);
+    EXPECT_EQ(view.titleLabel()->text(), "Add Super to write for the app you're in");
+    EXPECT_TRUE(pageTexts().contains("Hold Super, tap " + c.fn));
+    auto* cmdScene = dynamic_cast<OnboardingCmdFnScene*>(view.stage());
+    ASSERT_TRUE(cmdScene);
+    EXPECT_EQ(cmdScene->commandKey().label, "Super");
+    EXPECT_EQ(cmdScene->fnKey().label, c.fn);
+    testing::RecordingPaintDevice device(cmdScene->width(), cmdScene->height());
+    {
+      QPainter p(&device);
+      cmdScene->paintScene(p, QSizeF(cmdScene->size()));
+    }
+    EXPECT_TRUE(device.visibleTexts().contains(c.fn));
+
+    show(OnboardingStep::meeting);
+    EXPECT_TRUE(
+        pageTexts().contains("Press " + c.fn + " and M to start. Press them again to stop."))
+        << pageTexts().join("|").toStdString();
+  }
 }
 
 } // namespace

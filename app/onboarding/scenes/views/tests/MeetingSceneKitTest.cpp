@@ -523,10 +523,10 @@ TEST_F(MeetingSceneKit, RecordingStoriesLayerByLayer) {
       {call, 4.4, {"00:01"}, {"00:00"}},
       {call, 6.4, {"00:03"}, {}},
       {call, 8.4, {"00:05"}, {}},
-      {room, 0.5, {"fn", "+", "M"}, {"00:00", "Record?"}},
-      {room, 1.6999, {"Sam", "Jo", "You", "fn"}, {"00:00"}},
+      {room, 0.5, {"Fn", "+", "M"}, {"00:00", "Record?"}},
+      {room, 1.6999, {"Sam", "Jo", "You", "Fn"}, {"00:00"}},
       {room, 1.7, {"00:00", "Sam"}, {"Record?"}},
-      {room, 3.0, {"Sam", "Jo", "You"}, {"fn", "M"}},
+      {room, 3.0, {"Sam", "Jo", "You"}, {"Fn", "M"}},
       {room, 8.75, {"00:07"}, {}},
   };
   for (const Case& c : cases) {
@@ -606,7 +606,7 @@ TEST_F(MeetingSceneKit, ReduceMotionFreezesBothStoriesAtSixSeconds) {
        std::vector<Case>{{OnboardingMeetingMode::call,
                           "00:02",
                           {"Record this meeting?", "Record?", "Start recording"}},
-                         {OnboardingMeetingMode::inRoom, "00:04", {"fn", "M", "+"}}}) {
+                         {OnboardingMeetingMode::inRoom, "00:04", {"Fn", "M", "+"}}}) {
     OnbMtgStage stage(
         9, 6, [](double) { return QStringLiteral("Google Chrome"); }, storyContent(c.mode), clock_);
     stage.resize(760, 520);

@@ -11,14 +11,17 @@
 #include "app/onboarding/scenes/views/OnboardingMeetingScene.h"
 #include "app/shell/views/tests/XvfbSession.h"
 #include "base/ManualClock.h"
+#include "base/SettingsStore.h"
 #include "platform/screens/ReduceMotion.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 namespace orv {
@@ -284,6 +287,10 @@ TEST_F(MeetingStepScenes, ReduceMotionShowsTheStillPictures) {
 
 TEST_F(MeetingStepScenes, EachSceneIsOneElementWithItsLabel) {
   OnboardingMeetingScene scene(OnboardingMeetingMode::call, clock_);
+  QTemporaryDir keysFolder;
+  SettingsStore keySettings(std::filesystem::path(keysFolder.path().toStdString()) / "keys.json");
+  keySettings.set("hotkeyFnKey", std::string("XF86Fn"));
+  scene.setKeySettings(keySettings);
   OnboardingMeetingAfterScene after(clock_);
   scene.show();
   after.show();
@@ -291,7 +298,7 @@ TEST_F(MeetingStepScenes, EachSceneIsOneElementWithItsLabel) {
                                 "red dot, your level and the time");
   scene.setMode(OnboardingMeetingMode::inRoom);
   EXPECT_EQ(spokenName(&scene),
-            "Preview: press fn and M in a room and the notch starts recording straight away");
+            "Preview: press Fn and M in a room and the notch starts recording straight away");
   EXPECT_EQ(spokenName(&after), "Preview: read the live transcript from the notch, then get a "
                                 "note with a summary, tasks and prompts for Claude");
   for (QWidget* widget : std::initializer_list<QWidget*>{&scene, &after})
