@@ -71,7 +71,7 @@ std::string AgentConnectionModel::step1Description() const {
   if (mode_ == AgentConnectMode::cli)
     return "Copy the line, open Terminal and run it. That registers Orvindle as an MCP server "
            "for " +
-           providerName() + " on this Mac.";
+           providerName() + " on this computer.";
   if (provider() == AgentCLIProvider::custom)
     return "Copy the server line and register it with your CLI's own MCP command. Copying it does "
            "not grant access on its own.";
@@ -81,17 +81,17 @@ std::string AgentConnectionModel::step1Description() const {
 
 std::string AgentConnectionModel::step2Description() const {
   return "Read-only search over your latest notes, while Orvindle stays open and signed in on "
-         "this Mac. Restart " +
+         "this computer. Restart " +
          providerName() + ", check /mcp, and you are set. Revoke it here any time.";
 }
 
 std::string AgentConnectionModel::footerNote() const {
   if (mode_ == AgentConnectMode::cli)
-    return "Your notes stay on this Mac. The agent reads them locally over a revocable "
+    return "Your notes stay on this computer. The agent reads them locally over a revocable "
            "connection, and Orvindle never uploads them for this.";
   return "Living in " + providerName() +
          " all day? Switch to CLI and run the setup in Terminal yourself. Either way your notes "
-         "stay on this Mac and the agent reads them locally.";
+         "stay on this computer and the agent reads them locally.";
 }
 
 std::string AgentConnectionModel::accessButtonSymbol() const {

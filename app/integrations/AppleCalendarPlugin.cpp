@@ -17,12 +17,13 @@ AppleCalendarPlugin::AppleCalendarPlugin(IntegrationEnvironment environment)
 AppleCalendarPlugin::~AppleCalendarPlugin() = default;
 
 std::string AppleCalendarPlugin::description() const {
-  return "Create calendar events in your Apple Calendar from AI-generated output cards.";
+  return "Create calendar events in your desktop's calendars from AI-generated output cards.";
 }
 
 std::vector<std::string> AppleCalendarPlugin::benefits() const {
   return {"Automatically create calendar events from voice notes",
-          "Works offline with your local calendar", "Syncs across your Apple devices via iCloud"};
+          "Works offline with your local calendar",
+          "Reads the calendars your desktop shows, online accounts included"};
 }
 
 void AppleCalendarPlugin::askStore(bool request, std::function<void(bool granted)> answer) {

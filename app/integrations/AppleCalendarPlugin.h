@@ -21,7 +21,7 @@ public:
   ~AppleCalendarPlugin() override;
 
   std::string id() const override { return "apple_calendar"; }
-  std::string displayName() const override { return "Apple Calendar"; }
+  std::string displayName() const override { return "Desktop Calendar"; }
   std::string iconName() const override { return "calendar"; }
   IntegrationCategory category() const override { return IntegrationCategory::calendar; }
   std::string description() const override;

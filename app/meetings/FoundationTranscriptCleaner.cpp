@@ -31,7 +31,8 @@ MeetingChunkAnalysis analysisOf(GeneratedTranscriptCleanup generated) {
 
 const std::string FoundationTranscriptCleaner::cleanupInstructions =
     "You tidy a transcript of a work call that a speech engine wrote down. Each line looks like "
-    "\"[mm:ss] mark Speaker: words\". \"You\" is the person at this Mac. \"Them\" is everyone on "
+    "\"[mm:ss] mark Speaker: words\". \"You\" is the person at this computer. \"Them\" is everyone "
+    "on "
     "the other side.\n"
     "1. fixes: list words or short phrases that are clearly a speech-recognition mistake, with "
     "what was obviously meant (\"Tavis\" for \"Tavish\", \"super base\" for \"Supabase\", \"for "
@@ -40,7 +41,8 @@ const std::string FoundationTranscriptCleaner::cleanupInstructions =
     "unsure about alone. Empty is fine.\n"
     "2. names: only when someone is called by name or introduces themselves. People address "
     "each other (\"Thanks Kelly\", \"Hey Tavish\"). If the other side says a name to the person "
-    "at this Mac, that name belongs to \"You\". If someone at this Mac says a name to the other "
+    "at this computer, that name belongs to \"You\". If someone at this computer says a name to "
+    "the other "
     "side, that name belongs to \"Them\". Never name someone only talked about in the third "
     "person. Never guess.\n"
     "3. overview, keyPoints, decisions, actions: a plain summary of this part of the call. One "

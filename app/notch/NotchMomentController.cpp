@@ -1,6 +1,7 @@
 #include "app/notch/NotchMomentController.h"
 
 #include "app/notch/NotchPillController.h"
+#include "app/onboarding/flow/OnboardingContainerModel.h"
 #include "base/SettingsStore.h"
 #include "base/TimeZoneName.h"
 
@@ -203,7 +204,9 @@ std::optional<int> NotchMomentController::updateStreak(WallTime now, SettingsSto
 
 void NotchMomentController::checkStreak() {
   const auto days = updateStreak(env_.clock.wallNow(), env_.settings, TimeZoneName::current());
-  if (!days)
+  // The streak is counted either way; it is shown where the user asked for it.
+  if (!days ||
+      !env_.settings.boolean(OnboardingContainerModel::showStreakInMenuBarKey).value_or(true))
     return;
   env_.main.postAfter(seconds(momentStreakDelay), weakly([this, days = *days] {
                         if (!env_.pillVisible())

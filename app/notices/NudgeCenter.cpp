@@ -6,11 +6,13 @@
 #include "app/notices/DictationGateNoticeController.h"
 #include "app/notices/PillNudgeController.h"
 #include "app/notices/WordCount.h"
+#include "app/onboarding/flow/OnboardingContainerModel.h"
 #include "app/shell/DIContainer.h"
 #include "app/shell/hotkeys/DictationGate.h"
 #include "base/MainExecutor.h"
 #include "base/SettingsStore.h"
 #include "platform/autostart/LoginItem.h"
+#include "platform/hotkeys/HotkeyNames.h"
 #include "platform/screens/X11Screens.h"
 #include "platform/workspace/FrontWindowFullScreen.h"
 #include "platform/workspace/Workspace.h"
@@ -94,12 +96,13 @@ int64_t integer(const SettingsStore& settings, const char* key) {
 PillNudge NudgeCenter::nudge(PillNudgeKind kind) {
   using K = PillNudgeKind;
   const auto gotIt = PillNudgeAction::dismiss();
+  const std::string fn = HotkeyNames::current().fn();
   switch (kind) {
   case K::holdFn:
     return {kind,
             Sticker::mic,
             "mic.fill",
-            "Hold Fn and talk",
+            "Hold " + fn + " and talk",
             "Works in any text box. Let go and your words land where the cursor is.",
             "Got it",
             gotIt};
@@ -108,15 +111,15 @@ PillNudge NudgeCenter::nudge(PillNudgeKind kind) {
             Sticker::mic,
             "mic.slash",
             "No microphone found",
-            "Plug one in, or check Sound in System Settings. Dictation needs one.",
+            "Plug one in, or check Sound in Settings. Dictation needs one.",
             "Sound",
             PillNudgeAction::openURL(soundSettingsURL)};
   case K::tryDoubleTap:
     return {kind,
             Sticker::bolt,
             "hand.tap",
-            "Long one? Double-tap Fn",
-            "Double-tap and you can let go of the key. Tap Fn once more when you're done.",
+            "Long one? Double-tap " + fn,
+            "Double-tap and you can let go of the key. Tap " + fn + " once more when you're done.",
             "Got it",
             gotIt};
   case K::openAtLogin:
@@ -124,7 +127,7 @@ PillNudge NudgeCenter::nudge(PillNudgeKind kind) {
             Sticker::bolt,
             "power",
             "Open Orvindle at login?",
-            "Then Fn works the moment your Mac starts, without opening the app first.",
+            "Then " + fn + " works the moment your computer starts, without opening the app first.",
             "Turn on",
             PillNudgeAction::enableLoginItem()};
   case K::silentTakes:
@@ -141,8 +144,8 @@ PillNudge NudgeCenter::nudge(PillNudgeKind kind) {
             Sticker::clock,
             "clock",
             "Been a week",
-            "Next email you write, hold Fn and say it. It's about three times quicker than "
-            "typing.",
+            "Next email you write, hold " + fn +
+                " and say it. It's about three times quicker than typing.",
             "Got it",
             gotIt};
   case K::lastNudge:
@@ -150,7 +153,15 @@ PillNudge NudgeCenter::nudge(PillNudgeKind kind) {
             Sticker::note,
             "hand.wave",
             "Still here when you need it",
-            "Hold Fn in any text box and talk. That's the last nudge from us.",
+            "Hold " + fn + " in any text box and talk. That's the last nudge from us.",
+            "Got it",
+            gotIt};
+  case K::morningReminder:
+    return {kind,
+            Sticker::flame,
+            "flame.fill",
+            "Keep your streak going",
+            "Hold " + fn + " in any text box and say a few words, and today counts too.",
             "Got it",
             gotIt};
   case K::clipboardFallback:
@@ -169,7 +180,7 @@ PillNudge NudgeCenter::clipboardNudge(bool accessibilityMissing) {
   PillNudge n{PillNudgeKind::clipboardFallback, Sticker::text, "doc.on.clipboard",
               "Your words are waiting on the clipboard"};
   if (accessibilityMissing) {
-    n.detail = "Turn on Accessibility for Orvindle and they'll paste straight in.";
+    n.detail = "Turn on the desktop's accessibility support and they'll paste straight in.";
     n.buttonTitle = "Turn on";
     n.action = PillNudgeAction::openURL(accessibilityURL);
   } else {
@@ -506,8 +517,26 @@ void NudgeCenter::showMilestone(int64_t threshold) {
     settings_.set(milestoneReachedKey, threshold);
 }
 
+bool NudgeCenter::remindsThisMorning() const {
+  if (!answers(env_.isOnboardingComplete) ||
+      !settings_.boolean(OnboardingContainerModel::remindEachMorningKey).value_or(true))
+    return false;
+  auto calendar = calendarAt(env_.timeZone, clock_.wallNow());
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t hour = calendar ? calendar->get(UCAL_HOUR_OF_DAY, status) : -1;
+  if (U_FAILURE(status) || hour < morningReminderHour || hour >= morningReminderEndHour)
+    return false;
+  // After a week away the lapse reminders speak instead (the last of them is the last nudge).
+  const auto shown = settings_.date(shownKey(PillNudgeKind::morningReminder));
+  const auto used = settings_.date(lastUseDateKey);
+  return used && !isToday(*used) && daysBetween(*used, clock_.wallNow()) < 7 &&
+         !(shown && isToday(*shown));
+}
+
 void NudgeCenter::evaluate() {
   const WallTime now = clock_.wallNow();
+  if (remindsThisMorning() && present(nudge(PillNudgeKind::morningReminder), false))
+    return;
   if (auto lastUse = settings_.date(lastUseDateKey);
       lastUse && answers(env_.isOnboardingComplete)) {
     const int64_t days = std::max<int64_t>(0, daysBetween(*lastUse, now));

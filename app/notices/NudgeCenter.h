@@ -18,7 +18,8 @@ namespace orv {
 class SettingsStore;
 class Workspace;
 
-// Decides which nudge the user sees and when: one a day at most (the missing microphone may
+// Decides which nudge the user sees and when (including the streak's morning reminder): one a day
+// at most (the missing microphone may
 // force its way past that), never during a take, a meeting, another notice or a full-screen
 // front window. It reacts to its clock (60 s after start, then every 900 s), to other
 // applications coming to the front, to the microphone list and to what takes report. Every
@@ -55,6 +56,9 @@ public:
   static constexpr double longTake = 45;
   static constexpr int wordsPerMinute = 40;
   static constexpr int64_t thresholds[] = {100000, 50000, 10000, 1000};
+  // The morning reminder comes from 9:00 until noon, local time, on a day without dictation.
+  static constexpr int morningReminderHour = 9;
+  static constexpr int morningReminderEndHour = 12;
 
   // The application's centre over the standard services.
   static NudgeCenter& shared();
@@ -79,8 +83,11 @@ public:
   void recordDictatedWords(const std::string& text) override;
   void noteSilentTake() override;
 
-  // The clock's tick: the lapse reminders, then the Friday summary.
+  // The clock's tick: the morning reminder, the lapse reminders, then the Friday summary.
   void evaluate();
+  // The user asked for it (the onboarding's streak step), the morning has come, today has had
+  // neither a dictation nor a reminder, and the last dictation is less than a week old.
+  bool remindsThisMorning() const;
   void applicationActivated(const std::optional<int>& processIdentifier);
   void microphonesChanged(const std::vector<AudioInputDevice>& devices);
 

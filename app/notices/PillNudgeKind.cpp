@@ -5,9 +5,10 @@
 namespace orv {
 namespace {
 
-constexpr std::array<std::string_view, 11> pillNudgeKindNames = {
-    "holdFn",    "micMissing",    "clipboardFallback", "tryDoubleTap", "openAtLogin", "weekOff",
-    "lastNudge", "wordMilestone", "weeklySummary",     "newMic",       "silentTakes"};
+constexpr std::array<std::string_view, 12> pillNudgeKindNames = {
+    "holdFn",        "micMissing", "clipboardFallback", "tryDoubleTap",
+    "openAtLogin",   "weekOff",    "lastNudge",         "wordMilestone",
+    "weeklySummary", "newMic",     "silentTakes",       "morningReminder"};
 
 } // namespace
 

@@ -17,7 +17,8 @@ enum class PillNudgeKind {
   wordMilestone,
   weeklySummary,
   newMic,
-  silentTakes
+  silentTakes,
+  morningReminder
 };
 
 std::string_view rawValue(PillNudgeKind kind);

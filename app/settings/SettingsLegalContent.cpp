@@ -55,7 +55,7 @@ const SettingsLegalContent::Document& SettingsLegalContent::termsOfService() {
   static const Document document{
       "Terms of Service", lastUpdated,
       "Welcome to Orvindle. These terms govern your use of our AI-powered voice transcription "
-      "service, including the Orvindle macOS app and the web service. By using Orvindle you "
+      "service, including the Orvindle desktop app and the web service. By using Orvindle you "
       "agree to these terms; if you do not agree, please do not use the service.",
       numbered({
           {"Company Information", {p(companyLine())}},
@@ -178,7 +178,7 @@ const SettingsLegalContent::Document& SettingsLegalContent::privacyPolicy() {
       lastUpdated,
       "This policy explains how we (\"we\", \"us\", \"our\") collect, use and protect your "
       "information when you use our AI-powered voice transcription service, including the "
-      "Orvindle macOS app and the web service.",
+      "Orvindle desktop app and the web service.",
       {
           {"Company Information",
            {p(companyLine()),
@@ -293,17 +293,17 @@ const std::vector<SettingsLegalContent::HelpItem>& SettingsLegalContent::helpIte
   static const std::vector<HelpItem> items{
       {"How does voice transcription work?",
        "Orvindle uses Whisper AI to transcribe your voice recordings with high accuracy. Your "
-       "audio is processed securely on our servers and the transcript is returned in seconds. "
-       "AI enhancement then cleans up filler words and improves readability."},
+       "audio is transcribed on your device, never uploaded, and the transcript is ready in "
+       "seconds. AI enhancement then cleans up filler words and improves readability."},
       {"Can I use Orvindle offline?",
-       "You can record audio offline, but transcription and AI enhancement require an internet "
-       "connection. Your recordings will be saved locally and can be transcribed when you're "
-       "back online."},
+       "Yes. Recording and transcription run on your device, so dictation works offline. AI "
+       "enhancement and syncing your notes need a connection; offline, your words are pasted as "
+       "you said them."},
       {"How do I sync across devices?",
-       "All your notes and settings sync automatically across iPhone, iPad, and Mac when "
+       "All your notes and settings sync automatically across your devices when "
        "you're signed into the same account. Changes appear on all devices within seconds."},
       {"Is my data secure?",
-       "Yes. Audio is encrypted in transit and processed transiently for transcription. On "
+       "Yes. Audio is transcribed on your device and is not uploaded for transcription. On "
        "supported native apps, a saved note may retain an encrypted, account-scoped original "
        "locally on your device for playback. That local copy is not stored in our cloud "
        "storage and is not synced to your other devices."},

@@ -38,6 +38,7 @@
 #include "app/shell/AppMeetingServices.h"
 #include "app/shell/DIContainer.h"
 #include "app/shell/FollowUpServices.h"
+#include "app/shell/MeetingTranscriptsReason.h"
 #include "app/shell/TabProbe.h"
 #include "app/shell/hotkeys/MeetingNoteStep.h"
 #include "app/styles/PersonStyleStore.h"
@@ -50,6 +51,7 @@
 #include "base/SettingsStore.h"
 #include "base/WorkerPool.h"
 #include "platform/accessibility/Accessibility.h"
+#include "platform/hotkeys/HotkeyNames.h"
 #include "platform/hotkeys/X11KeyMonitor.h"
 #include "platform/workspace/DesktopNotifications.h"
 #include "platform/workspace/Workspace.h"
@@ -236,6 +238,9 @@ void AppDelegate::makeMeetingHandoff() {
       (*self)->meetingNotes().run(std::move(input), std::move(finished));
   };
   environment.canMakeTranscripts = env_.canMakeTranscripts;
+  environment.whyNoTranscripts = [] {
+    return MeetingTranscriptsReason::current().text().value_or("");
+  };
   environment.recordingStarted = [coordinator] { coordinator->markRecordingStarted(); };
   environment.makeLivePanel = env_.makeLivePanel;
   environment.stopRequested = [coordinator] { coordinator->stopRequested(); };
@@ -475,6 +480,9 @@ void AppDelegate::installHotkeyMonitors() {
     keyMonitor_.reset();
     return;
   }
+  if (auto* x11 = dynamic_cast<X11KeyMonitor*>(keyMonitor_.get()))
+    HotkeyNames::setMonitorFnKey(env_.settings->string("hotkeyFnKey").value_or(""),
+                                 x11->fnKeyName());
   meetingChordTap_->start(*keyMonitor_);
 }
 
@@ -484,6 +492,7 @@ void AppDelegate::removeHotkeyMonitors() {
   if (keyMonitor_)
     keyMonitor_->stop();
   keyMonitor_.reset();
+  HotkeyNames::setMonitorFnKey({}, {});
 }
 
 } // namespace orv

@@ -73,18 +73,19 @@ TEST_F(AgentConnectionModelTest, TextsByModeAndProvider) {
             "Copying it does not grant access on its own.");
   EXPECT_EQ(model->footerNote(),
             "Living in Claude Code all day? Switch to CLI and run the setup in Terminal yourself. "
-            "Either way your notes stay on this Mac and the agent reads them locally.");
+            "Either way your notes stay on this computer and the agent reads them locally.");
   EXPECT_EQ(model->step2Title(), "Turn on notes access");
-  EXPECT_EQ(model->step2Description(),
-            "Read-only search over your latest notes, while Orvindle stays open and signed in on "
-            "this Mac. Restart Claude Code, check /mcp, and you are set. Revoke it here any time.");
+  EXPECT_EQ(
+      model->step2Description(),
+      "Read-only search over your latest notes, while Orvindle stays open and signed in on "
+      "this computer. Restart Claude Code, check /mcp, and you are set. Revoke it here any time.");
   model->selectMode(AgentConnectMode::cli);
   EXPECT_EQ(model->step1Title(), "Run the setup in Terminal");
   EXPECT_EQ(model->step1Description(),
             "Copy the line, open Terminal and run it. That registers Orvindle as an MCP server "
-            "for Claude Code on this Mac.");
+            "for Claude Code on this computer.");
   EXPECT_EQ(model->footerNote(),
-            "Your notes stay on this Mac. The agent reads them locally over a revocable "
+            "Your notes stay on this computer. The agent reads them locally over a revocable "
             "connection, and Orvindle never uploads them for this.");
   EXPECT_EQ(agentConnectMode("cli"), AgentConnectMode::cli);
   EXPECT_EQ(agentConnectMode("MCP"), std::nullopt);

@@ -10,8 +10,8 @@ enum class RecordingError { permissionDenied, invalidURL, startFailed };
 inline std::string description(RecordingError error) {
   switch (error) {
   case RecordingError::permissionDenied:
-    return "Microphone access is required to record audio. Please enable it in System Settings > "
-           "Privacy & Security > Microphone.";
+    return "Microphone access is required to record audio. Please enable it in Settings > "
+           "Privacy > Microphone.";
   case RecordingError::invalidURL:
     return "Could not create recording file";
   case RecordingError::startFailed:

@@ -68,9 +68,27 @@ void CorrectionLearningService::cancelWatch() {
 }
 
 const std::vector<std::string>& CorrectionLearningService::defaultExcludedApps() {
-  static const std::vector<std::string> list{
-      "com.1password.1password", "com.agilebits.onepassword7", "com.apple.keychainaccess",
-      "com.bitwarden.desktop",   "in.sinew.Enpass-Desktop",    "com.dashlane.Dashlane"};
+  static const std::vector<std::string> list = [] {
+    std::vector<std::string> ids{"com.1password.1password",  "com.agilebits.onepassword7",
+                                 "com.apple.keychainaccess", "com.bitwarden.desktop",
+                                 "in.sinew.Enpass-Desktop",  "com.dashlane.Dashlane"};
+    const auto& linux = linuxExcludedApps();
+    ids.insert(ids.end(), linux.begin(), linux.end());
+    return ids;
+  }();
+  return list;
+}
+
+const std::vector<std::string>& CorrectionLearningService::linuxExcludedApps() {
+  // Desktop ids as packages and Flatpak install them (the front window reports its desktop id).
+  static const std::vector<std::string> list{"org.keepassxc.KeePassXC",
+                                             "keepassxc",
+                                             "bitwarden",
+                                             "1password",
+                                             "com.onepassword.OnePassword",
+                                             "org.gnome.seahorse.Application",
+                                             "seahorse",
+                                             "enpass"};
   return list;
 }
 
@@ -91,11 +109,13 @@ CorrectionLearningService::normalizedAppList(const std::vector<std::string>& lis
 }
 
 std::vector<std::string> CorrectionLearningService::excludedApps(SettingsStore& settings) {
-  if (settings.boolValue(exclusionsSeededKey))
+  const bool seeded = settings.boolValue(exclusionsSeededKey);
+  if (seeded && settings.boolValue(linuxExclusionsSeededKey))
     return normalizedAppList(storedAppList(settings));
   settings.set(exclusionsSeededKey, true);
+  settings.set(linuxExclusionsSeededKey, true);
   auto list = storedAppList(settings);
-  const auto& defaults = defaultExcludedApps();
+  const auto& defaults = seeded ? linuxExcludedApps() : defaultExcludedApps();
   list.insert(list.end(), defaults.begin(), defaults.end());
   list = normalizedAppList(list);
   storeAppList(settings, list);

@@ -44,8 +44,13 @@ public:
   // The settings keys.
   static constexpr const char* excludedAppsKey = "correctionLearningExcludedApps";
   static constexpr const char* exclusionsSeededKey = "correctionLearningExclusionsSeeded";
+  // Set once the Linux password managers have been added (a list seeded before they were known
+  // gets them once, beside what the user chose).
+  static constexpr const char* linuxExclusionsSeededKey = "correctionLearningExclusionsSeeded.v2";
   static constexpr const char* enabledKey = "correctionLearningEnabled";
   static const std::vector<std::string>& defaultExcludedApps();
+  // The Linux password managers' desktop ids among the defaults.
+  static const std::vector<std::string>& linuxExcludedApps();
   static std::string ownBundleIdentifier();
 
   // Trimmed, blanks dropped, first of each identifier kept ignoring letter case.
@@ -54,7 +59,8 @@ public:
   static bool isExcluded(const std::optional<std::string>& bundleIdentifier,
                          SettingsStore& settings);
   static bool isExcluded(const std::optional<std::string>& bundleIdentifier);
-  // The first read ever appends the default password managers and stores the list.
+  // The first read ever appends the default password managers and stores the list; a list
+  // seeded before the Linux ones were known gets those once.
   static std::vector<std::string> excludedApps(SettingsStore& settings);
   static void addExcludedApp(const std::string& bundleIdentifier, SettingsStore& settings);
   static void removeExcludedApp(const std::string& bundleIdentifier, SettingsStore& settings);

@@ -3,6 +3,7 @@
 #include "app/dictation/capture/TakeSettings.h"
 #include "app/dictation/panel/FocusedField.h"
 #include "base/Log.h"
+#include "platform/hotkeys/HotkeyNames.h"
 
 namespace orv {
 
@@ -19,11 +20,13 @@ void AutoPasteService::paste() {
     return;
   }
   const auto front = env_.workspace.frontmostApplication();
-  if (!env_.keys.postPaste(front && front->isTerminal)) {
+  const bool terminal = front && front->isTerminal;
+  if (!env_.keys.postPaste(terminal)) {
     Log::line("AutoPaste", "Failed to create event source");
     return;
   }
-  Log::line("AutoPaste", "Posted \u2318V to the focused app");
+  Log::line("AutoPaste", std::string("Posted ") + (terminal ? "Ctrl+Shift+V" : "Ctrl+V") +
+                             " to the focused app");
   env_.nudges.resetClipboardFallbackStreak();
 }
 
@@ -32,10 +35,11 @@ void AutoPasteService::reportMissingAccessibility() {
     return;
   hasReportedMissingAccessibility = true;
   const int choice = env_.alerts.show(
-      {"Auto-paste needs Accessibility permission",
-       "Your dictation is on the clipboard \u2014 press \u2318V to place it.\n\nIf Orvindle "
-       "already appears ticked under Privacy & Security > Accessibility, the tick belongs to an "
-       "older build. Remove it with the minus button, then add this copy of the app back.",
+      {"Auto-paste needs the desktop's accessibility support",
+       "Your dictation is on the clipboard \u2014 press " + HotkeyNames::current().paste() +
+           " to place it.\n\nOrvindle types into other apps through the desktop's "
+           "accessibility support, which is off. Open Accessibility Settings to turn it on; apps "
+           "you start afterwards can then take your words.",
        {"Open Accessibility Settings", "Not now"}});
   if (choice == 0)
     requestAccessibilityPermission(env_.accessibility, env_.workspace);

@@ -32,9 +32,9 @@ public:
   static constexpr const char* pendingUserKey = "customDictionary.pendingUser";
   static constexpr const char* path = "/api/user/dictionary";
   static constexpr const char* loadFailedText =
-      "Could not load cloud words. Your saved words are still available on this Mac.";
+      "Could not load cloud words. Your saved words are still available on this computer.";
   static constexpr const char* syncFailedText =
-      "Saved on this Mac. Cloud sync failed. Retry to sync your words to other devices.";
+      "Saved on this computer. Cloud sync failed. Retry to sync your words to other devices.";
 
   // The product name first, then each word trimmed and cut to 50 characters; empties and words
   // equal ignoring case (and Unicode form) to an earlier one dropped; at most 100 entries.

@@ -42,7 +42,7 @@ std::set<std::string>& scheduledInstalls() {
 std::string description(OnDeviceStreamingError error) {
   switch (error) {
   case OnDeviceStreamingError::unavailable:
-    return "On-device transcription is not available on this Mac.";
+    return "On-device transcription is not available on this computer.";
   case OnDeviceStreamingError::unsupportedLocale:
     return "This language has no on-device model.";
   case OnDeviceStreamingError::modelNotInstalled:
@@ -50,7 +50,7 @@ std::string description(OnDeviceStreamingError error) {
   case OnDeviceStreamingError::modelDownloading:
     return "The on-device model is still downloading.";
   case OnDeviceStreamingError::noAudioFormat:
-    return "The on-device model accepts no audio format this Mac can give it.";
+    return "The on-device model accepts no audio format this computer can give it.";
   case OnDeviceStreamingError::timedOut:
     return "On-device transcription did not finish in time.";
   case OnDeviceStreamingError::cancelled:

@@ -28,7 +28,7 @@ public:
 
     explicit ExtractionError(Code c = Code::notConfigured) : code(c) {}
     const char* what() const noexcept override {
-      return "Action extraction is not configured on this Mac.";
+      return "Action extraction is not configured on this computer.";
     }
     bool operator==(const ExtractionError& other) const { return code == other.code; }
   };

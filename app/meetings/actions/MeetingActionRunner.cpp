@@ -161,7 +161,7 @@ void MeetingActionRunner::draftEmail(const MeetingAction& action, const std::opt
   auto plugin = env_.plugin ? env_.plugin(pluginID) : nullptr;
   if (!plugin)
     return finished(
-        failedWith(MeetingAction::displayName(action.app) + " is not available on this Mac."));
+        failedWith(MeetingAction::displayName(action.app) + " is not available on this computer."));
   if (plugin->connectionState() != IntegrationConnectionState::connected)
     return finished(RunOutcome{
         RunKind::needsConnection,
@@ -200,7 +200,8 @@ bool MeetingActionRunner::hasAccess(int entity) {
 RunOutcome MeetingActionRunner::addEvent(const MeetingAction& action,
                                          const std::optional<Draft>& draft) {
   if (!env_.calendar || !hasAccess(static_cast<int>(CalendarStore::Entity::event)))
-    return failedWith("Calendar access is off. Turn it on in System Settings \u2192 Privacy.");
+    return failedWith(
+        "The desktop's calendars cannot be reached. Open the Calendar app once, then try again.");
   Schedule slot = schedule(action, wallNow());
   if (draft)
     slot = {draft->start, draft->end, draft->isPlaceholderTime};
@@ -217,7 +218,8 @@ RunOutcome MeetingActionRunner::addEvent(const MeetingAction& action,
 RunOutcome MeetingActionRunner::addReminder(const MeetingAction& action,
                                             const std::optional<Draft>& draft) {
   if (!env_.calendar || !hasAccess(static_cast<int>(CalendarStore::Entity::reminder)))
-    return failedWith("Reminders access is off. Turn it on in System Settings \u2192 Privacy.");
+    return failedWith(
+        "The desktop's task lists cannot be reached. Open the Calendar app once, then try again.");
   if (auto error = env_.calendar->saveReminder(
           draft ? draft->subject : action.title,
           eventNotes(action, draft ? std::optional(draft->body) : std::nullopt)))

@@ -20,8 +20,8 @@ struct CaptureError : std::exception {
   const char* what() const noexcept override {
     switch (code) {
     case Code::permissionDenied:
-      return "Orvindle needs Screen Recording permission to hear the other side of a call. System "
-             "Settings > Privacy & Security > Screen Recording.";
+      return "Orvindle needs the sound server's permission to hear the other side of a call. "
+             "Check Settings > Privacy > Microphone and Settings > Sound.";
     case Code::noDisplay:
       return "No display available to capture audio from.";
     case Code::micFailed:

@@ -440,8 +440,9 @@ GoogleMeetRecordingCoordinator::setupAlert(bool trusted, const SetupChecks& chec
   const std::pair<const char*, bool> requirements[] = {
       {"Accessibility for the Ambrelle", trusted},
       {"Microphone", checks.microphone},
-      {"Screen & System Audio Recording", checks.systemAudio},
-      {"macOS 26 on Apple silicon for transcripts", checks.transcripts}};
+      {"a monitor of the sound output in Settings > Sound", checks.systemAudio},
+      {"the Whisper speech model for transcripts (it downloads while Orvindle runs)",
+       checks.transcripts}};
   std::vector<std::string> missing;
   for (const auto& [name, met] : requirements)
     if (!met)

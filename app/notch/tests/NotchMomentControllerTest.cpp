@@ -196,6 +196,15 @@ TEST_F(MomentsFixture, StreakCardShowsAfterADelayAndClosesByItself) {
   clock.advanceSeconds(5);
   EXPECT_FALSE(shown());
   EXPECT_EQ(settings->integer(NotchMomentController::countKey), 3);
+
+  // Turned off on the onboarding's streak step: counted, not shown.
+  setPill(false);
+  settings->set("onboardingStreakInMenuBar", false);
+  clock.setWallNow(momentUtc(2026, 3, 4, 12));
+  moments->checkStreak();
+  clock.advanceSeconds(5);
+  EXPECT_FALSE(shown());
+  EXPECT_EQ(settings->integer(NotchMomentController::countKey), 4);
 }
 
 TEST_F(MomentsFixture, NotYouWaitsForThePillAndHonoursTheFloor) {

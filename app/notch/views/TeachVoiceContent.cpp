@@ -1,10 +1,13 @@
 #include "app/notch/views/TeachVoiceContent.h"
 
+#include "app/dictation/styler/StylingEngineName.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/notch/NotchMomentController.h"
 #include "app/notch/NotchMomentMotion.h"
 #include "app/notch/views/NotchPainting.h"
+#include "base/SettingsStore.h"
+#include "platform/hotkeys/HotkeyNames.h"
 
 #include <QDragEnterEvent>
 #include <QKeyEvent>
@@ -197,8 +200,11 @@ void TeachVoiceContent::paintEvent(QPaintEvent*) {
   p.setFont(NotchPainting::font(11, QFont::Normal));
   p.setPen(NotchPainting::white(0.62));
   p.drawText(QRectF(0, 21, width() - 40, 40), Qt::AlignLeft | Qt::TextWordWrap,
-             "Paste an email you wrote, or drop a PDF or text file. Apple Intelligence reads it "
-             "on this Mac.");
+             StylingEngineName::hasLocalModel(SettingsStore::standard())
+                 ? "Paste an email you wrote, or drop a PDF or text file. Your local model reads "
+                   "it on this computer."
+                 : "Paste an email you wrote, or drop a PDF or text file. The built-in rules read "
+                   "it on this computer.");
   closeRect_ = QRectF(width() - 22, 0, 22, 22);
   p.setPen(Qt::NoPen);
   p.setBrush(NotchPainting::white(0.12));
@@ -234,7 +240,7 @@ void TeachVoiceContent::paintSample(QPainter& p) {
     p.setFont(NotchPainting::font(11, QFont::Normal));
     p.setPen(NotchPainting::white(0.4));
     p.drawText(QRectF(area.left(), area.center().y() + 6, area.width(), 16), Qt::AlignCenter,
-               "Press Cmd V, or drop a file here");
+               "Press Ctrl+V, or drop a file here");
   }
   // The bottom row: status, Paste while empty, "Learn my voice".
   const double rowY = height() - teachBottomRow;
@@ -265,7 +271,7 @@ void TeachVoiceContent::paintSample(QPainter& p) {
                     QRectF(0, status.center().y() - 6, 12, 12), 10, QFont::Normal, tone);
   p.setPen(tone);
   const QString label =
-      dropped ? QString::fromStdString(*model_.droppedName) : QString("Stays on this Mac");
+      dropped ? QString::fromStdString(*model_.droppedName) : QString("Stays on this computer");
   p.drawText(status.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
              p.fontMetrics().elidedText(label, Qt::ElideMiddle, int(status.width() - 16)));
 }
@@ -292,7 +298,9 @@ void TeachVoiceContent::paintReading(QPainter& p, double t) {
   p.setPen(NotchPainting::white(0.5));
   p.setFont(NotchPainting::font(10, QFont::Normal));
   p.drawText(QRectF(0, c.y() + 62, width(), 14), Qt::AlignCenter,
-             "Apple Intelligence, on this Mac");
+             StylingEngineName::hasLocalModel(SettingsStore::standard())
+                 ? "Local model, on this computer"
+                 : "Built-in rules, on this computer");
 }
 
 void TeachVoiceContent::paintDone(QPainter& p, double t) {
@@ -315,7 +323,8 @@ void TeachVoiceContent::paintDone(QPainter& p, double t) {
   p.setPen(NotchPainting::white(0.62));
   p.setFont(NotchPainting::font(11, QFont::Normal));
   p.drawText(QRectF(50, top + 22, width() - 50, 16), Qt::AlignLeft,
-             "Your next Cmd Fn is written like this.");
+             QString::fromStdString("Your next " + HotkeyNames::current().commandFn() +
+                                    " is written like this."));
   const QRectF box(0, top + 50, width(), height() - top - 50 - teachBottomRow - 12);
   p.save();
   p.setOpacity(p.opacity() * m.reveal);

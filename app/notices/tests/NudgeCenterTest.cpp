@@ -4,6 +4,7 @@
 #include "app/notices/WordCount.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
+#include "platform/hotkeys/HotkeyNames.h"
 #include "platform/workspace/DesktopSettingsPages.h"
 #include "platform/workspace/ScriptedWorkspace.h"
 
@@ -164,8 +165,10 @@ TEST_F(NudgeCenterTest, HoldFnAfterAnotherApplicationComesToTheFront) {
     clock.advanceSeconds(0.99);
     EXPECT_TRUE(shown.empty());
     clock.advanceSeconds(0.02);
-    EXPECT_EQ(titles(), c.expected ? std::vector<std::string>{"Hold Fn and talk"}
-                                   : std::vector<std::string>{});
+    EXPECT_EQ(titles(),
+              c.expected
+                  ? std::vector<std::string>{"Hold " + HotkeyNames::current().fn() + " and talk"}
+                  : std::vector<std::string>{});
   }
 }
 
@@ -179,7 +182,8 @@ TEST_F(NudgeCenterTest, TakesEarnTheirNudges) {
   clock.advanceSeconds(1.9);
   EXPECT_TRUE(shown.empty());
   clock.advanceSeconds(0.2);
-  EXPECT_EQ(titles(), std::vector<std::string>{"Long one? Double-tap Fn"});
+  EXPECT_EQ(titles(),
+            std::vector<std::string>{"Long one? Double-tap " + HotkeyNames::current().fn()});
   nextDay();
   centre->noteTakeDuration(60);
   clock.advanceSeconds(3);
@@ -390,7 +394,8 @@ TEST_F(NudgeCenterTest, TheClockOffersRemindersAndTheFridaySummary) {
   centre->evaluate();
   clock.setWallNow(nudgeInstant(-6, 17)); // Saturday
   centre->evaluate();
-  EXPECT_EQ(titles(), std::vector<std::string>{"Hold Fn and talk"});
+  EXPECT_EQ(titles(),
+            std::vector<std::string>{"Hold " + HotkeyNames::current().fn() + " and talk"});
   shown.clear();
   // Friday before 16:00: nothing; from 16:00 the week's words.
   clock.setWallNow(nudgeInstant(0, 9));
@@ -431,6 +436,51 @@ TEST_F(NudgeCenterTest, TheClockOffersRemindersAndTheFridaySummary) {
   centre->evaluate();
   EXPECT_EQ(shown.back().title, "Still here when you need it");
   EXPECT_EQ(settings.integer("pillNudge.lapseStage"), 2);
+}
+
+TEST_F(NudgeCenterTest, TheMorningReminderKeepsAStreakGoingOnceADay) {
+  auto centre = makeCentre();
+  clock.setWallNow(nudgeInstant(-1, 18));
+  centre->recordDictatedWords("yesterday's words");
+  // Before nine, nothing; from nine, the reminder once; not again that day.
+  clock.setWallNow(nudgeInstant(0, 8.99));
+  EXPECT_FALSE(centre->remindsThisMorning());
+  clock.setWallNow(nudgeInstant(0, 9));
+  centre->evaluate();
+  centre->evaluate();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].kind, PillNudgeKind::morningReminder);
+  EXPECT_EQ(shown[0].title, "Keep your streak going");
+  EXPECT_EQ(shown[0].detail, "Hold " + HotkeyNames::current().fn() +
+                                 " in any text box and say a few words, and today counts too.");
+  shown.clear();
+  // A day that already has a dictation, the afternoon, a week away (the lapse reminders' turn),
+  // the setting turned off and an unfinished setup get none.
+  struct Case {
+    const char* name;
+    double usedDaysAgo, hour;
+    bool on, onboarded;
+  };
+  const Case cases[] = {{"used today", 0, 10, true, true},
+                        {"afternoon", 1, 12, true, true},
+                        {"a week away", 7, 10, true, true},
+                        {"turned off", 1, 10, false, true},
+                        {"setup unfinished", 1, 10, true, false}};
+  int day = 10;
+  for (const Case& c : cases) {
+    day += 5;
+    settings.set("pillNudge.lastUseDate",
+                 SettingsStore::Date{nudgeInstant(day - int(c.usedDaysAgo), 8)});
+    settings.set("onboardingStreakMorningReminder", c.on);
+    onboarded = c.onboarded;
+    clock.setWallNow(nudgeInstant(day, c.hour));
+    EXPECT_FALSE(centre->remindsThisMorning()) << c.name;
+  }
+  settings.set("onboardingStreakMorningReminder", true);
+  onboarded = true;
+  clock.setWallNow(nudgeInstant(day, 11.5));
+  settings.set("pillNudge.lastUseDate", SettingsStore::Date{nudgeInstant(day - 3, 20)});
+  EXPECT_TRUE(centre->remindsThisMorning());
 }
 
 TEST_F(NudgeCenterTest, TheClockRunsSixtySecondsAfterTheStartThenEveryFifteenMinutes) {

@@ -42,13 +42,13 @@ struct AccountSyncStage {
   std::vector<Note> notes{{"Call Sam back", "About Friday, and grab milk on the way."},
                           {"Proposal notes", "Design signed off, waiting on delivery."},
                           {"Ideas", "A weekly digest of everything I said."}};
-  std::vector<std::string> beats{"Your notes live on this Mac.",
+  std::vector<std::string> beats{"Your notes live on this computer.",
                                  "Sign in and every new one follows you.",
                                  "Open your phone and it is already there."};
   std::vector<double> beatBounds{0, 0.3, 0.66, 1.01};
 
   static constexpr const char* accessibilityLabel =
-      "A note made on this Mac crosses to an iPhone and shows as synced.";
+      "A note made on this computer crosses to an iPhone and shows as synced.";
   static constexpr double seamFade = 0.45;
   static constexpr double captionGap = 16;
   static constexpr double captionHeight = 18;

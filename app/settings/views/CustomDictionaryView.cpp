@@ -106,7 +106,7 @@ CustomDictionaryView::CustomDictionaryView(Environment environment, std::functio
                                         Palette::textPrimary, corrections));
   auto* explain = SettingsView::textLabel(
       "Replace a misheard word or phrase with your exact spelling in future recordings. Saved on "
-      "this Mac.",
+      "this computer.",
       11, QFont::Normal, Palette::textSecondary, corrections);
   explain->setWordWrap(true);
   cc->addWidget(explain);

@@ -45,7 +45,7 @@ PlacementChoiceCard::PlacementChoiceCard(DictationPlacement option, bool isSelec
     c = char(std::tolower(static_cast<unsigned char>(c)));
   setAccessibleName(QString::fromStdString("Show dictation in the " + lower));
   setAccessibleDescription(isEnabled ? QString::fromStdString(placementCardDescription(option))
-                                     : QString("This Mac has no notch"));
+                                     : QString("This screen has no notch"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(16);
@@ -68,7 +68,7 @@ PlacementChoiceCard::PlacementChoiceCard(DictationPlacement option, bool isSelec
   description->setWordWrap(true);
   texts->addWidget(description);
   if (!isEnabled) {
-    auto* note = SettingsView::textLabel(std::string("\u24D8  This Mac has no notch"), 11,
+    auto* note = SettingsView::textLabel(std::string("\u24D8  This screen has no notch"), 11,
                                          QFont::Normal, Palette::mutedText, this);
     note->setObjectName("noNotchNote");
     note->setContentsMargins(0, 4, 0, 0);

@@ -36,7 +36,7 @@ MicrophoneRow::MicrophoneRow(SettingsViewState& state, AudioInputDeviceManager& 
   column->addWidget(note_);
   popover_ = new SettingsPickerPopover(
       {"Microphone", "", "No microphones found",
-       "Changing this affects the next recording. It never changes your Mac's own input or "
+       "Changing this affects the next recording. It never changes your computer's own input or "
        "output device."},
       320, 300, [this] { state_.showMicrophonePicker = false; }, this);
   QPointer<MicrophoneRow> self(this);

@@ -114,9 +114,9 @@ void NotificationSettingsView::rebuild() {
     tc->setSpacing(2);
     tc->addWidget(SettingsView::textLabel("Notifications are disabled", 11, QFont::Medium,
                                           Palette::textPrimary, texts));
-    tc->addWidget(SettingsView::textLabel(
-        "Enable them in System Settings \u2192 Notifications \u2192 Orvindle.", 11, QFont::Normal,
-        Palette::textSecondary, texts));
+    tc->addWidget(
+        SettingsView::textLabel("Enable them in Settings \u2192 Notifications \u2192 Orvindle.", 11,
+                                QFont::Normal, Palette::textSecondary, texts));
     row->addWidget(texts);
     row->addStretch(1);
     auto* open = new SoftButton(

@@ -110,9 +110,11 @@ bool MeetingHandoff::startMeetingRecording() {
     return false;
   }
   if (!env_.canMakeTranscripts || !env_.canMakeTranscripts()) {
-    env_.showMessage("Meeting recording is not available",
-                     "Meeting transcripts are made on this Mac, which needs macOS 26 on Apple "
-                     "silicon.");
+    std::string why = env_.whyNoTranscripts ? env_.whyNoTranscripts() : std::string();
+    if (why.empty())
+      why = "Meeting transcripts are made on this computer, which needs a Whisper speech model "
+            "and a monitor of the sound output.";
+    env_.showMessage("Meeting recording is not available", why);
     return false;
   }
   auto started = env_.services->startCapture();

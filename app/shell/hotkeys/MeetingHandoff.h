@@ -77,6 +77,9 @@ public:
     // Whether this machine can make meeting transcripts (a speech model, a system-audio
     // source); none: it cannot.
     std::function<bool()> canMakeTranscripts;
+    // What is missing for transcripts and what to do, for the refusal; none or empty: the
+    // general text.
+    std::function<std::string()> whyNoTranscripts;
     std::function<void()> recordingStarted; // the coordinator's pill records
     // The live panel's controller for a live session's model; none: no panel (no display).
     std::function<std::shared_ptr<MeetingPanelController>(std::shared_ptr<MeetingLiveModel>)>

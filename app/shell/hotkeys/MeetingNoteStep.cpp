@@ -82,7 +82,7 @@ std::string MeetingNoteStep::silentDetail(double seconds) {
   const auto minutes = static_cast<long>(std::floor(seconds / 60));
   return std::to_string(minutes) +
          " min. Nothing reached the microphone track, so everything in this transcript is "
-         "labelled Them. Check the input device in System Settings > Sound before the next call.";
+         "labelled Them. Check the input device in Settings > Sound before the next call.";
 }
 
 std::vector<MeetingFinishCard::Person>
@@ -206,7 +206,7 @@ void MeetingNoteStep::saveFailed(const std::shared_ptr<Run>& run) {
     MeetingNoteStep& step = **self;
     step.env_.endRecordingSession();
     step.trace("recording finished");
-    step.env_.showMessage("Transcript kept on this Mac",
+    step.env_.showMessage("Transcript kept on this computer",
                           "Saving to Notes failed. The transcript is copied and stored with the "
                           "original audio in " +
                               MeetingHandoff::meetingsFolderText + ".");

@@ -198,7 +198,7 @@ std::string AppStyleGuidesView::placeLine(const AppTile& tile) const {
     return "Account";
   const auto& d = *tile.destination;
   if (d.summary == AppStyleGuide::customSummary)
-    return "Mac app you added";
+    return "Desktop app you added";
   std::vector<std::string> candidates{d.id};
   candidates.insert(candidates.end(), tile.linkedIds.begin(), tile.linkedIds.end());
   std::optional<std::string> site;
@@ -210,8 +210,8 @@ std::string AppStyleGuidesView::placeLine(const AppTile& tile) const {
     }
   }
   if (!site)
-    return d.isSite ? "In a browser" : "Mac app";
-  return d.isSite ? *site + " in a browser" : "Mac app, and " + *site + " in a browser";
+    return d.isSite ? "In a browser" : "Desktop app";
+  return d.isSite ? *site + " in a browser" : "Desktop app, and " + *site + " in a browser";
 }
 
 std::optional<std::string> AppStyleGuidesView::exampleLine(const AppTile& tile) const {

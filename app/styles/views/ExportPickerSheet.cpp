@@ -130,7 +130,8 @@ ExportPickerSheet::ExportPickerSheet(ExportPick pick,
   cancel_ = new QPushButton("Cancel");
   learn_ = new QPushButton("Learn WhatsApp style");
   auto* note = StyleSheetParts::footnote(
-      "The file stays on this Mac. Photos and voice notes in the export are skipped.", nullptr);
+      "The file stays on this computer. Photos and voice notes in the export are skipped.",
+      nullptr);
   note->setFixedWidth(150);
   column->addWidget(StyleSheetParts::buttonRow(cancel_, learn_, this, note));
   learn_->setEnabled(false);

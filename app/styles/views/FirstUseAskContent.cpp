@@ -25,7 +25,7 @@ public:
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(58);
-    setToolTip("Reads your clipboard. Stays on this Mac.");
+    setToolTip("Reads your clipboard. Stays on this computer.");
   }
 
 protected:

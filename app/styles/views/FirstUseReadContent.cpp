@@ -18,14 +18,14 @@ namespace orv {
 
 namespace {
 
-// "Stays on this Mac" behind a lock, 10-point white at 50 %.
+// "Stays on this computer" behind a lock, 10-point white at 50 %.
 class StaysLocal : public QWidget {
 public:
   explicit StaysLocal(QWidget* parent) : QWidget(parent) {
     const QFontMetricsF metrics(Palette::font(10, QFont::Normal));
     setFixedSize(QSizeF(14 + metrics.horizontalAdvance(text()) + 2, metrics.height() + 4).toSize());
   }
-  static QString text() { return "Stays on this Mac"; }
+  static QString text() { return "Stays on this computer"; }
 
 protected:
   void paintEvent(QPaintEvent*) override {

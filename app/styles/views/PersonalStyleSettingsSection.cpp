@@ -1,5 +1,6 @@
 #include "app/styles/views/PersonalStyleSettingsSection.h"
 
+#include "app/dictation/styler/StylingEngineName.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/notch/NotchMomentController.h"
 #include "app/settings/views/SettingsRow.h"
@@ -68,7 +69,8 @@ PersonalStyleSettingsSection::PersonalStyleSettingsSection(Environment environme
   auto [learnTitle, learnDetail] = SettingsRow::rowText(
       "Learn my writing style",
       "Orvindle picks up how you write from what you fix after a dictation and from what is "
-      "already in the box you dictate into. It all stays on this Mac. Password fields are never "
+      "already in the box you dictate into. It all stays on this computer. Password fields are "
+      "never "
       "read.",
       this);
   switch_ = new SettingsToggle("Learn my writing style", isEnabled_, this);
@@ -78,7 +80,7 @@ PersonalStyleSettingsSection::PersonalStyleSettingsSection(Environment environme
   examplesLine_ = new QLabel(this);
   examplesLine_->setObjectName("examplesLine");
   auto* note = new QLabel(
-      "Forgetting clears every example on this Mac. Your app tones stay as they are.", this);
+      "Forgetting clears every example on this computer. Your app tones stay as they are.", this);
   note->setWordWrap(true);
   note->setFont(Palette::caption());
   forget_ = new SoftButton(
@@ -87,8 +89,11 @@ PersonalStyleSettingsSection::PersonalStyleSettingsSection(Environment environme
 
   auto [teachTitle, teachDetail] = SettingsRow::rowText(
       "Does it not sound like you?",
-      "Paste an email you wrote, or drop a PDF. Apple Intelligence learns your voice on this "
-      "Mac.",
+      StylingEngineName::hasLocalModel(SettingsStore::standard())
+          ? "Paste an email you wrote, or drop a PDF. Your local model learns your voice on this "
+            "computer."
+          : "Paste an email you wrote, or drop a PDF. The built-in rules learn your voice on this "
+            "computer.",
       this);
   teach_ = new SoftButton(
       "Teach my voice\xE2\x80\xA6", [this] { env_.teach(); }, this);
@@ -145,7 +150,7 @@ void PersonalStyleSettingsSection::askToForget() {
     return;
   confirmation_ = new QMessageBox(QMessageBox::Warning, "Forget your writing style?",
                                   "Forget your writing style?", QMessageBox::NoButton, this);
-  confirmation_->setInformativeText("Every saved example is deleted from this Mac.");
+  confirmation_->setInformativeText("Every saved example is deleted from this computer.");
   QPushButton* forget = confirmation_->addButton("Forget my style", QMessageBox::DestructiveRole);
   QPushButton* cancel = confirmation_->addButton("Cancel", QMessageBox::RejectRole);
   confirmation_->setDefaultButton(cancel);

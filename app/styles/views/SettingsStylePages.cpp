@@ -1,11 +1,13 @@
 #include "app/styles/views/SettingsStylePages.h"
 
+#include "app/dictation/styler/StylingEngineName.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/settings/views/SettingsCard.h"
 #include "app/settings/views/SettingsRow.h"
 #include "app/settings/views/SettingsView.h"
 #include "app/settings/views/SoftButton.h"
 #include "app/styles/views/AppStyleGuidesView.h"
+#include "platform/hotkeys/HotkeyNames.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -42,13 +44,20 @@ QWidget* SettingsStylePages::appStylesPage(const Environment& environment) {
   return page;
 }
 
+std::string SettingsStylePages::stylesPageSubtitle(const SettingsStore& settings) {
+  const HotkeyNames keys(settings);
+  return "Choose how each app writes when you hold " + keys.command() + " with " + keys.fn() +
+         ", or let it learn each app's style from messages you paste in. It all runs on this "
+         "computer, " +
+         (StylingEngineName::hasLocalModel(settings)
+              ? std::string("with your local model.")
+              : std::string("with the built-in rules until a local model is set up."));
+}
+
 QWidget* SettingsStylePages::stylesPage(const StylesSettingsView::Environment& environment) {
   auto* page = new QWidget;
   auto* column = SettingsView::pageColumn(page, 24);
-  column->addWidget(SettingsView::pageHeader(
-      "Styles", std::string("Choose how each app writes when you hold \u2318 with fn, or let it "
-                            "learn each app's style from messages you paste in. It all runs on "
-                            "this Mac with Apple Intelligence.")));
+  column->addWidget(SettingsView::pageHeader("Styles", stylesPageSubtitle(environment.defaults)));
   column->addWidget(new StylesSettingsView(environment, page));
   return page;
 }

@@ -27,6 +27,8 @@ struct SettingsStylePages {
   // Each application's style and the person styles (StylesSettingsView), made afresh each time
   // the page is built.
   static QWidget* stylesPage(const StylesSettingsView::Environment& environment);
+  // The Styles page's lead: the configured keys and who writes (a local model or the rules).
+  static std::string stylesPageSubtitle(const SettingsStore& settings);
 };
 
 } // namespace orv

@@ -1,6 +1,7 @@
 #include "app/styles/views/StylesSettingsView.h"
 
 #include "app/dictation/styler/OnDeviceStyleModel.h"
+#include "app/dictation/styler/StylingEngineName.h"
 #include "app/dictation/take/views/SourceAppIcon.h"
 #include "app/settings/views/SettingsCard.h"
 #include "app/settings/views/SettingsDivider.h"
@@ -17,6 +18,7 @@
 #include "app/styles/views/StyleChipFlow.h"
 #include "base/Executor.h"
 #include "base/UnicodeText.h"
+#include "platform/hotkeys/HotkeyNames.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -150,9 +152,7 @@ StylesSettingsView::StylesSettingsView(Environment environment, QWidget* parent)
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(24);
 
-  note_ = label("Apple Intelligence is not available on this Mac, so an app with a learnt style "
-                "pastes exactly what you said.",
-                11, QFont::Normal, "", this);
+  note_ = label("", 11, QFont::Normal, "", this);
   note_->setObjectName("stylesAvailabilityNote");
   note_->setWordWrap(true);
   note_->setStyleSheet(ink() +
@@ -165,8 +165,10 @@ StylesSettingsView::StylesSettingsView(Environment environment, QWidget* parent)
   rowsHolder_ = new QVBoxLayout;
   rowsHolder_->setContentsMargins(0, 0, 0, 0);
   apps->addLayout(rowsHolder_);
-  auto* footnote = label("Used when you hold \u2318 with fn. An app with sample messages writes in "
-                         "the style it learnt from them, whoever the message is to.",
+  const HotkeyNames keys(env_.defaults);
+  auto* footnote = label("Used when you hold " + keys.command() + " with " + keys.fn() +
+                             ". An app with sample messages writes in the style it learnt from "
+                             "them, whoever the message is to.",
                          12, QFont::Normal, secondary(), this);
   footnote->setWordWrap(true);
   footnote->setContentsMargins(4, 0, 0, 0);
@@ -230,6 +232,11 @@ void StylesSettingsView::probeAvailability() {
 }
 
 void StylesSettingsView::redraw() {
+  note_->setText(StylingEngineName::hasLocalModel(env_.defaults)
+                     ? "Your local model is not answering, so an app with a learnt style pastes "
+                       "exactly what you said."
+                     : "No local model is set up on this computer, so an app with a learnt style "
+                       "pastes exactly what you said.");
   note_->setVisible(model_->unavailableReason.has_value());
   buildRows();
   buildCards();
@@ -552,7 +559,7 @@ void StylesSettingsView::syncPresentations() {
         QMessageBox::Warning, QString::fromStdString("Remove the " + name + " style?"),
         QString::fromStdString("Remove the " + name + " style?"), QMessageBox::NoButton, this);
     confirmation_->setInformativeText(
-        "Its sample messages are deleted from this Mac, and the app goes back to its preset.");
+        "Its sample messages are deleted from this computer, and the app goes back to its preset.");
     auto* remove = confirmation_->addButton("Remove", QMessageBox::DestructiveRole);
     confirmation_->addButton("Cancel", QMessageBox::RejectRole);
     confirmation_->setWindowModality(Qt::WindowModal);

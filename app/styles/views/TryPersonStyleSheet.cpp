@@ -1,10 +1,12 @@
 #include "app/styles/views/TryPersonStyleSheet.h"
 
+#include "app/dictation/styler/StylingEngineName.h"
 #include "app/shell/DesignColor.h"
 #include "app/shell/DesignFont.h"
 #include "app/shell/views/QtTokens.h"
 #include "app/styles/views/StyleSheetParts.h"
 #include "base/Executor.h"
+#include "base/SettingsStore.h"
 #include "base/UnicodeText.h"
 
 #include <QHBoxLayout>
@@ -21,12 +23,14 @@ namespace orv {
 
 std::optional<std::string> TryPersonStyleSheet::noteFor(const OnDeviceStyler::Draft& draft) {
   if (draft.fellBackToRaw)
-    return "Apple Intelligence could not write this one, so it would paste what you said. (" +
-           draft.reason.value_or("unknown") + ")";
+    return std::string(StylingEngineName::hasLocalModel(SettingsStore::standard())
+                           ? "Your local model could not write this one"
+                           : "No local model is set up") +
+           ", so it would paste what you said. (" + draft.reason.value_or("unknown") + ")";
   if (!draft.modelMilliseconds)
     return std::nullopt;
   char text[64];
-  std::snprintf(text, sizeof text, "Written on this Mac in %.1fs.",
+  std::snprintf(text, sizeof text, "Written on this computer in %.1fs.",
                 double(*draft.modelMilliseconds) / 1000.0);
   return std::string(text);
 }

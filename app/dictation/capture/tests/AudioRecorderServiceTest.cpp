@@ -266,8 +266,8 @@ TEST_F(RecorderTest, FailedStartsTearDownAndLeaveNoFile) {
   audio.setAccessGranted(false);
   EXPECT_EQ(start().error, RecordingError::permissionDenied);
   EXPECT_EQ(description(RecordingError::permissionDenied),
-            "Microphone access is required to record audio. Please enable it in System "
-            "Settings > Privacy & Security > Microphone.");
+            "Microphone access is required to record audio. Please enable it in Settings > "
+            "Privacy > Microphone.");
   EXPECT_EQ(audio.capturesStarted(), 0);
   EXPECT_TRUE(filesIn(recordings()).empty());
 }

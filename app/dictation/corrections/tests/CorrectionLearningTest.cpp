@@ -133,7 +133,11 @@ TEST(CorrectionLearning, ExclusionsAreSeededOnceNormalisedAndEditedIgnoringCase)
   EXPECT_TRUE(Service::isExcluded(std::string(), *settings));
   EXPECT_TRUE(Service::isExcluded(Service::ownBundleIdentifier(), *settings));
   EXPECT_TRUE(Service::isExcluded(std::string("COM.BITWARDEN.DESKTOP"), *settings)); // seeds
-  EXPECT_FALSE(Service::isExcluded(std::string("org.keepassxc.KeePassXC"), *settings));
+  // The Linux password managers by their desktop ids.
+  for (const char* id : {"org.keepassxc.KeePassXC", "bitwarden", "1password",
+                         "org.gnome.seahorse.Application", "enpass"})
+    EXPECT_TRUE(Service::isExcluded(std::string(id), *settings)) << id;
+  EXPECT_FALSE(Service::isExcluded(std::string("org.gnome.TextEditor"), *settings));
 
   settings = test::freshSettings();
   settings->set(Service::excludedAppsKey,
@@ -146,7 +150,7 @@ TEST(CorrectionLearning, ExclusionsAreSeededOnceNormalisedAndEditedIgnoringCase)
   EXPECT_EQ(settings->boolean(Service::exclusionsSeededKey), true);
 
   Service::removeExcludedApp("com.DASHLANE.dashlane", *settings);
-  expected.pop_back();
+  std::erase(expected, "com.dashlane.Dashlane");
   EXPECT_EQ(Service::excludedApps(*settings), expected); // removed for good
   Service::addExcludedApp("ORG.acme.app", *settings);
   EXPECT_EQ(Service::excludedApps(*settings), expected);
@@ -157,6 +161,22 @@ TEST(CorrectionLearning, ExclusionsAreSeededOnceNormalisedAndEditedIgnoringCase)
   // A stored value that is not a list of texts reads as empty.
   settings->set(Service::excludedAppsKey, std::string("org.acme.App"));
   EXPECT_TRUE(Service::excludedApps(*settings).empty());
+}
+
+TEST(CorrectionLearning, AListSeededBeforeTheLinuxDefaultsGetsThemOnce) {
+  auto settings = test::freshSettings();
+  settings->set(Service::exclusionsSeededKey, true);
+  settings->set(Service::excludedAppsKey, std::vector<std::string>{"org.acme.App", "KEEPASSXC"});
+  std::vector<std::string> expected{"org.acme.App", "KEEPASSXC"};
+  for (const std::string& id : Service::linuxExcludedApps())
+    if (id != "keepassxc")
+      expected.push_back(id);
+  EXPECT_EQ(Service::excludedApps(*settings), expected);
+  EXPECT_EQ(settings->boolean(Service::linuxExclusionsSeededKey), true);
+  // What the user removes afterwards stays removed.
+  Service::removeExcludedApp("bitwarden", *settings);
+  std::erase(expected, "bitwarden");
+  EXPECT_EQ(Service::excludedApps(*settings), expected);
 }
 
 TEST(CorrectionLearning, PickableAppsAreRegularUnlistedDistinctAndSortedByName) {

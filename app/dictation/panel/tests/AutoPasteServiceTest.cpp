@@ -48,8 +48,8 @@ TEST_F(AutoPasteServiceTest, PastesWithTheChordOfTheFrontApplication) {
   service.paste();
   EXPECT_EQ(keys.chords, (Lines{"ctrl+v", "ctrl+shift+v"}));
   EXPECT_EQ(nudges.lines, (Lines{"reset", "reset"}));
-  EXPECT_EQ(log, (Lines{"[AutoPaste] Posted \u2318V to the focused app",
-                        "[AutoPaste] Posted \u2318V to the focused app"}));
+  EXPECT_EQ(log, (Lines{"[AutoPaste] Posted Ctrl+V to the focused app",
+                        "[AutoPaste] Posted Ctrl+Shift+V to the focused app"}));
 }
 
 TEST_F(AutoPasteServiceTest, AutoPasteOffSendsNoKeysAndBlamesTheSetting) {
@@ -69,11 +69,11 @@ TEST_F(AutoPasteServiceTest, WithoutAccessibilityTheAlertComesOncePerRun) {
   EXPECT_TRUE(keys.chords.empty());
   ASSERT_EQ(alerts.shown().size(), 1u);
   const auto alert = alerts.shown()[0];
-  EXPECT_EQ(alert.message, "Auto-paste needs Accessibility permission");
+  EXPECT_EQ(alert.message, "Auto-paste needs the desktop's accessibility support");
   EXPECT_EQ(alert.buttons, (Lines{"Open Accessibility Settings", "Not now"}));
-  EXPECT_EQ(alert.informative.substr(0, 60),
-            std::string("Your dictation is on the clipboard \u2014 press \u2318V to place it.\n\n")
-                .substr(0, 60));
+  EXPECT_EQ(alert.informative.substr(0, 66),
+            "Your dictation is on the clipboard \u2014 press Ctrl+V to place it.\n\n");
+  EXPECT_NE(alert.informative.find("Open Accessibility Settings to turn it on"), std::string::npos);
   EXPECT_EQ(nudges.lines, (Lines{"fallback:accessibility", "fallback:accessibility"}));
   EXPECT_EQ(accessibility.trustRequests(), 0);
   EXPECT_TRUE(workspace.openedURLs().empty());

@@ -1911,7 +1911,7 @@ TEST_F(StyledTakeTest, TheExtractorOfThisSystemIsNotConfigured) {
   styled("Email Sam the notes and book Friday.");
   after(0.6);
   const Strings expected{
-      "[FloatingPanel] Action scan failed: Action extraction is not configured on this Mac.",
+      "[FloatingPanel] Action scan failed: Action extraction is not configured on this computer.",
       "[FollowUp] extractor returned 0: ",
       "[FollowUp] nothing offerable. candidates: [\"none\"] (need one of [\"calendar\", "
       "\"gmail\", \"outlook\", \"reminders\"] at 0.6+)"};

@@ -8,13 +8,14 @@ namespace {
 
 TEST(TranscriptionErrorTest, DescriptionsAndEngineNames) {
   EXPECT_EQ(TranscriptionError::modelNotInstalled({"en_NZ"}).description(),
-            "The on-device speech model for en_NZ is not installed on this Mac. Install it in "
-            "System Settings > General > Language & Region, or pick a different dictation "
+            "The on-device speech model for en_NZ is not installed on this computer. Install the "
+            "speech package for that language, or pick a different dictation "
             "language in Settings.");
   EXPECT_EQ(TranscriptionError::of(TranscriptionError::Kind::emptyAudio).description(),
             "No speech was detected in the recording.");
-  EXPECT_EQ(TranscriptionError::of(TranscriptionError::Kind::timedOut).description(),
-            "Transcription took too long and was stopped. The recording is still on this Mac.");
+  EXPECT_EQ(
+      TranscriptionError::of(TranscriptionError::Kind::timedOut).description(),
+      "Transcription took too long and was stopped. The recording is still on this computer.");
   EXPECT_EQ(transcriptionEngineFromRaw("legacySpeechRecognizer"),
             TranscriptionEngine::legacySpeechRecognizer);
   EXPECT_EQ(transcriptionEngineFromRaw("Whisper"), std::nullopt);

@@ -163,6 +163,6 @@ TEST(MeetingActionModel, TheTakePathIsNotConfigured) {
   try {
     std::rethrow_exception(got->error());
   } catch (const MeetingActionExtractor::ExtractionError& e) {
-    EXPECT_STREQ(e.what(), "Action extraction is not configured on this Mac.");
+    EXPECT_STREQ(e.what(), "Action extraction is not configured on this computer.");
   }
 }

@@ -174,7 +174,7 @@ TEST_F(RunnerTest, MailDraftOutcomes) {
        [&] { plugins.clear(); },
        act("Email Sam", App::gmail),
        std::nullopt,
-       {OutcomeKind::failed, "Gmail is not available on this Mac.", ""},
+       {OutcomeKind::failed, "Gmail is not available on this computer.", ""},
        ""},
       {"not connected",
        [&] { gmail->state = IntegrationConnectionState::disconnected; },
@@ -241,7 +241,7 @@ TEST_F(RunnerTest, MailDraftOutcomes) {
        [&] { plugins = {gmail}; },
        act("Mail E", App::outlook),
        std::nullopt,
-       {OutcomeKind::failed, "Outlook is not available on this Mac.", ""},
+       {OutcomeKind::failed, "Outlook is not available on this computer.", ""},
        ""},
       {"a plugin that cannot write drafts",
        [&] { plugins = {std::make_shared<ScriptedPluginBase>("outlook_email", "Chat")}; },
@@ -348,10 +348,11 @@ TEST_F(RunnerTest, AccessToTheCalendarStore) {
     EXPECT_EQ(calendar.requests, row.requests * 2);
     EXPECT_EQ(event.kind == OutcomeKind::done, row.added);
     if (!row.added) {
-      EXPECT_EQ(event.message,
-                "Calendar access is off. Turn it on in System Settings \u2192 Privacy.");
-      EXPECT_EQ(task.message,
-                "Reminders access is off. Turn it on in System Settings \u2192 Privacy.");
+      EXPECT_EQ(
+          event.message,
+          "The desktop's calendars cannot be reached. Open the Calendar app once, then try again.");
+      EXPECT_EQ(task.message, "The desktop's task lists cannot be reached. Open the Calendar app "
+                              "once, then try again.");
     }
   }
   MeetingActionRunner::Environment none = environment();

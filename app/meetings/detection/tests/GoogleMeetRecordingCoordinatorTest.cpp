@@ -462,8 +462,8 @@ TEST(GoogleMeetRecordingCoordinator, TheSetupAlertNamesWhatIsMissing) {
       {true,
        {false, false, false},
        {"Google Meet needs setup",
-        "Check Microphone, Screen & System Audio Recording, macOS 26 on Apple silicon for "
-        "transcripts" +
+        "Check Microphone, a monitor of the sound output in Settings > Sound, the Whisper speech "
+        "model for transcripts (it downloads while Orvindle runs)" +
             tail,
         false}},
   };

@@ -64,7 +64,7 @@ protected:
 TEST_F(FlowRecorderTest, ARefusedMicrophoneGivesTheRecordersTextAndAnIdleStopGivesNothing) {
   audio.setAccessGranted(false);
   EXPECT_EQ(start(), "Microphone access is required to record audio. Please enable it in "
-                     "System Settings > Privacy & Security > Microphone.");
+                     "Settings > Privacy > Microphone.");
   bool answered = false;
   recorder->stopRecording([&](auto result) {
     answered = true;

@@ -110,8 +110,8 @@ TEST_F(RecordingFlowTest, FailuresOfStartAndStopShowTheirTextsAndTryAgainWaitsFo
   flow->appear();
   clock.runPending();
   const std::string denied =
-      "Microphone access is required to record audio. Please enable it in System Settings > "
-      "Privacy & Security > Microphone.";
+      "Microphone access is required to record audio. Please enable it in Settings > "
+      "Privacy > Microphone.";
   recorder->answerStart(denied);
   EXPECT_EQ(flow->recordingState(), RecordingState::error(denied));
   EXPECT_EQ(log[1], "🎤 [Recording] Mic permission: false");

@@ -17,7 +17,7 @@ OnboardingPermsPage::OnboardingPermsPage(OnboardingContainerModel& model, QWidge
                                             [&model] { model.requestMicrophoneAccess(); });
   accessibility_ = new OnboardingPermissionRow(
       "keyboard", "Typing into apps",
-      "So your words appear where you're typing. Your Mac calls this Accessibility.",
+      "So your words appear where you're typing. Your desktop calls this Accessibility.",
       [&model] { model.allowAccessibility(); });
   column->addWidget(microphone_);
   column->addWidget(accessibility_);

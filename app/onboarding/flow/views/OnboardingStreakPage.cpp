@@ -107,8 +107,8 @@ OnboardingStreakPage::OnboardingStreakPage(OnboardingContainerModel& model, QWid
                         {[&model] { return model.remindEachMorning(); },
                          [&model](bool on) { model.setRemindEachMorning(on); }});
   reminder_->setObjectName("streak.remindEachMorning");
-  menuBar_ = streakRow("flame.fill", "Show my streak in the menu bar",
-                       "A small flame and a count beside the clock.",
+  menuBar_ = streakRow("flame.fill", "Show my streak at the notch",
+                       "A small flame and a count after your first take of the day.",
                        {[&model] { return model.showStreakInMenuBar(); },
                         [&model](bool on) { model.setShowStreakInMenuBar(on); }});
   menuBar_->setObjectName("streak.showStreakInMenuBar");

@@ -9,8 +9,8 @@ namespace orv {
 
 class OnboardingContainerModel;
 
-// The streak step's page: two on/off card rows, the morning reminder and the streak in the
-// menu bar, each one big button whose switch only shows the stored setting.
+// The streak step's page: two on/off card rows, the morning reminder and the streak at the
+// notch, each one big button whose switch only shows the stored setting.
 class OnboardingStreakPage : public QWidget {
   Q_OBJECT
 public:

@@ -12,10 +12,10 @@ namespace orv {
 class OnboardingPrivacyCard : public QWidget {
   Q_OBJECT
 public:
-  static constexpr const char* title = "Stays on this Mac";
+  static constexpr const char* title = "Stays on this computer";
   static constexpr const char* body =
-      "Meetings are heard on this Mac and no audio is uploaded. The notch hides when you share "
-      "your screen.";
+      "Meetings are heard on this computer and no audio is uploaded. The recording stays in your "
+      "own folder.";
   static constexpr double radius = 12;
 
   explicit OnboardingPrivacyCard(QWidget* parent = nullptr);

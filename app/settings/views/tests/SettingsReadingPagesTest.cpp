@@ -164,7 +164,7 @@ TEST_F(ReadingPagesTest, OneAnswerOpensAtATimeWithItsHintAndSurvivesAPageChange)
   settle();
   auto answers = texts(*pane->page(), "faqAnswer");
   ASSERT_EQ(answers.size(), 1u);
-  EXPECT_TRUE(answers[0].starts_with("Yes. Audio is encrypted in transit"));
+  EXPECT_TRUE(answers[0].starts_with("Yes. Audio is transcribed on your device"));
   EXPECT_FALSE(questions()[1]->isChecked());
 
   pane->selectSection("general");

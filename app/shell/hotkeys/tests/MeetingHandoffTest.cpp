@@ -80,6 +80,7 @@ struct ManualLiveSession final : MeetingLiveSession {
 
 struct Handoff {
   bool capturing = false, recording = false, token = false, transcripts = false;
+  std::string whyNoTranscripts;
   std::vector<std::string> shown;
   std::vector<std::string> events;
   int abandoned = 0;
@@ -99,6 +100,7 @@ struct Handoff {
     env.services = &services;
     env.main = &clock;
     env.canMakeTranscripts = [this] { return transcripts; };
+    env.whyNoTranscripts = [this] { return whyNoTranscripts; };
     env.trace = [this](const std::string& line) { events.push_back("trace " + line); };
     env.deliverNotification = [this](const std::string& t, const std::string& b) {
       events.push_back("notify " + t + " | " + b);
@@ -130,8 +132,8 @@ TEST(MeetingHandoff, StartRefusalsInOrder) {
   const std::string busyText =
       "Finish your voice note first | Stop dictation, then choose Recording \u2192 Record Meeting.";
   const std::string unavailable =
-      "Meeting recording is not available | Meeting transcripts are made on this Mac, which needs "
-      "macOS 26 on Apple silicon.";
+      "Meeting recording is not available | Meeting transcripts are made on this computer, which "
+      "needs a Whisper speech model and a monitor of the sound output.";
   const std::string setup = "Meeting recording needs setup | Sign in and check Recording \u2192 "
                             "Google Meet Setup before recording.";
   struct Row {
@@ -158,6 +160,15 @@ TEST(MeetingHandoff, StartRefusalsInOrder) {
     EXPECT_EQ(h.shown, r.shown);
     EXPECT_TRUE(h.events.empty());
   }
+}
+
+TEST(MeetingHandoff, TheRefusalNamesWhatIsMissing) {
+  Handoff h;
+  h.token = true;
+  h.whyNoTranscripts = "No monitor. Do this.";
+  EXPECT_FALSE(h.handoff.startMeetingRecording());
+  EXPECT_EQ(h.shown,
+            std::vector<std::string>{"Meeting recording is not available | No monitor. Do this."});
 }
 
 TEST(MeetingHandoff, AStartWhereTranscriptsCanBeMadeStartsTheCapture) {

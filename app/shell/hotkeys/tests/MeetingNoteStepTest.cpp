@@ -380,12 +380,13 @@ TEST_F(MeetingNoteStepTest, AFailedRetitleIsIgnoredAndAFailedSaveKeepsTheTranscr
   harness->events.clear();
   outcome = harness->run(harness->input());
   ASSERT_TRUE(outcome && outcome->ok());
-  EXPECT_EQ(harness->events,
-            (std::vector<std::string>{
-                "trace cleanup skipped or nothing finished in time, fillers removed only",
-                "end recording session", "trace recording finished",
-                "message Transcript kept on this Mac | Saving to Notes failed. The transcript is "
-                "copied and stored with the original audio in ~/.local/share/Orvindle/Meetings."}));
+  EXPECT_EQ(
+      harness->events,
+      (std::vector<std::string>{
+          "trace cleanup skipped or nothing finished in time, fillers removed only",
+          "end recording session", "trace recording finished",
+          "message Transcript kept on this computer | Saving to Notes failed. The transcript is "
+          "copied and stored with the original audio in ~/.local/share/Orvindle/Meetings."}));
   EXPECT_EQ(harness->pasteboard.string(), MeetingTranscriptCleanup::tidyLines(kBuilt));
 }
 
@@ -474,7 +475,7 @@ TEST_F(MeetingNoteStepServerTest, TheNoteIsStoredRetitledAndItsSourceKeptOwnerOn
 TEST_F(MeetingNoteStepServerTest, WithoutATokenNothingIsSaved) {
   auto outcome = harness->run(harness->input());
   ASSERT_TRUE(outcome && outcome->ok());
-  EXPECT_EQ(harness->events.back().rfind("message Transcript kept on this Mac | ", 0), 0u);
+  EXPECT_EQ(harness->events.back().rfind("message Transcript kept on this computer | ", 0), 0u);
   EXPECT_FALSE(harness->savedCard);
   signUp();
   EXPECT_TRUE(storedNotes().empty());

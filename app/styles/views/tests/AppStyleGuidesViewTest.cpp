@@ -245,7 +245,7 @@ TEST_F(StylesPageTest, TilesFoldSitesIntoTheirAppsAndAddAccountTiles) {
   EXPECT_EQ(slack->linkedIds, std::vector<std::string>{WebHosts::slack});
   EXPECT_EQ(slack->group, AppTileGroup::messaging);
   EXPECT_EQ(page->placeLine(*slack),
-            std::string("Mac app, and ") + WebHosts::slack + " in a browser");
+            std::string("Desktop app, and ") + WebHosts::slack + " in a browser");
   EXPECT_EQ(page->exampleLine(*slack), "3 style examples");
 
   const AppTile* gmail = findTile(tiles, WebHosts::gmail);
@@ -260,7 +260,7 @@ TEST_F(StylesPageTest, TilesFoldSitesIntoTheirAppsAndAddAccountTiles) {
   EXPECT_EQ(outlook->accountIds, (std::vector<std::string>{"outlook_email", "microsoft_calendar"}));
   EXPECT_TRUE(page->isConnected(*outlook));
   EXPECT_FALSE(page->isConnected(*gmail));
-  EXPECT_EQ(page->placeLine(*findTile(tiles, "com.apple.Terminal")), "Mac app");
+  EXPECT_EQ(page->placeLine(*findTile(tiles, "com.apple.Terminal")), "Desktop app");
 
   // The ChatGPT site's tile name loses " web" only through its app; sites named "... web" that
   // stay on their own lose it too.
@@ -298,7 +298,7 @@ TEST_F(StylesPageTest, SectionsFollowTheGroupsAndEmptyOnesAreLeftOut) {
   EXPECT_EQ(ledger->name, "Ledger");
   EXPECT_EQ(findTile(tiles, "org.example.Board")->name, "Board Web");
   EXPECT_EQ(ledger->group, AppTileGroup::custom);
-  EXPECT_EQ(page->placeLine(*ledger), "Mac app you added");
+  EXPECT_EQ(page->placeLine(*ledger), "Desktop app you added");
   EXPECT_EQ(page->exampleLine(*ledger), "1 style example");
 
   // Without integrations the accounts section is gone.

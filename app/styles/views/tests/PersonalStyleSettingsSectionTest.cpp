@@ -73,13 +73,13 @@ TEST_F(PersonalStyleSectionTest, TextsCountAndButtons) {
   for (const char* text :
        {"YOUR WRITING STYLE", "Learn my writing style",
         "Orvindle picks up how you write from what you fix after a dictation and from what is "
-        "already in the box you dictate into. It all stays on this Mac. Password fields are "
+        "already in the box you dictate into. It all stays on this computer. Password fields are "
         "never read.",
         "0 examples saved",
-        "Forgetting clears every example on this Mac. Your app tones stay as they are.",
+        "Forgetting clears every example on this computer. Your app tones stay as they are.",
         "Forget my style", "Does it not sound like you?",
-        "Paste an email you wrote, or drop a PDF. Apple Intelligence learns your voice on this "
-        "Mac.",
+        "Paste an email you wrote, or drop a PDF. The built-in rules learn your voice on this "
+        "computer.",
         "Teach my voice\xE2\x80\xA6"})
     EXPECT_TRUE(texts(*section).contains(text)) << text;
   EXPECT_FALSE(section->forgetButton()->isEnabled());
@@ -143,7 +143,7 @@ TEST_F(PersonalStyleSectionTest, ForgettingAsksFirst) {
   QMessageBox* box = section->confirmation();
   ASSERT_TRUE(box);
   EXPECT_EQ(box->text(), "Forget your writing style?");
-  EXPECT_EQ(box->informativeText(), "Every saved example is deleted from this Mac.");
+  EXPECT_EQ(box->informativeText(), "Every saved example is deleted from this computer.");
   std::set<std::string> buttons;
   for (auto* b : box->buttons())
     buttons.insert(b->text().toStdString());

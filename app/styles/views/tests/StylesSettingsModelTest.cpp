@@ -249,14 +249,13 @@ TEST(ExportPickerTextTest, HeaderAndCounts) {
 
 TEST(TryNoteTest, TimeAndFallbackLines) {
   using Draft = OnDeviceStyler::Draft;
-  const std::string fellBack =
-      "Apple Intelligence could not write this one, so it would paste what you said. (";
+  const std::string fellBack = "No local model is set up, so it would paste what you said. (";
   struct Case {
     Draft draft;
     std::optional<std::string> note;
   } cases[] = {
-      {{"x", {}, "person", false, 2345, {}}, "Written on this Mac in 2.3s."},
-      {{"x", {}, "person", false, 960, {}}, "Written on this Mac in 1.0s."},
+      {{"x", {}, "person", false, 2345, {}}, "Written on this computer in 2.3s."},
+      {{"x", {}, "person", false, 960, {}}, "Written on this computer in 1.0s."},
       {{"x", {}, "person", false, std::nullopt, {}}, std::nullopt},
       {{"x", {}, "person-unavailable:os", true, std::nullopt, {}},
        fellBack + "person-unavailable:os)"},

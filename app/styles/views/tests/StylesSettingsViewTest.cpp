@@ -1,6 +1,7 @@
 // The Styles tab offscreen, on a settings file and a person-style store of the test's own: the
 // page in the settings pane, the availability note, the rows' menus, the cards, the import of
 // exports written by the test, the four sheets and their results; pictures go to the test folder.
+#include "app/dictation/styler/StylingEngineName.h"
 #include "app/settings/views/SettingsCard.h"
 #include "app/styles/views/SettingsStylePages.h"
 #include "app/styles/views/tests/StylesTabFixture.h"
@@ -91,6 +92,31 @@ TEST_F(StylesSettingsViewTest, TheTabInTheSettingsPage) {
   EXPECT_NE(page->findChild<StylesSettingsView*>(), nullptr);
 }
 
+TEST_F(StylesSettingsViewTest, TheLeadNamesTheKeysAndWhoWrites) {
+  SettingsStore& defaults = *settings;
+  defaults.set("hotkeyFnKey", std::string("XF86Fn"));
+  EXPECT_EQ(SettingsStylePages::stylesPageSubtitle(defaults),
+            "Choose how each app writes when you hold Super with Fn, or let it learn each app's "
+            "style from messages you paste in. It all runs on this computer, with the built-in "
+            "rules until a local model is set up.");
+  defaults.set("hotkeyFnKey", std::string("Control_R"));
+  defaults.set("onDeviceModelAddress", std::string("http://127.0.0.1:8080"));
+  EXPECT_EQ(SettingsStylePages::stylesPageSubtitle(defaults),
+            "Choose how each app writes when you hold Super with Right Ctrl, or let it learn each "
+            "app's style from messages you paste in. It all runs on this computer, with your "
+            "local model.");
+  // An address off this machine is no model.
+  defaults.set("onDeviceModelAddress", std::string("http://example.org:8080"));
+  EXPECT_FALSE(StylingEngineName::hasLocalModel(defaults));
+  std::unique_ptr<QWidget> page(SettingsStylePages::stylesPage(environment()));
+  const auto found = texts(*page);
+  EXPECT_TRUE(found.contains("Used when you hold Super with Right Ctrl. An app with sample "
+                             "messages writes in the style it learnt from them, whoever the "
+                             "message is to."));
+  page->resize(720, page->sizeHint().height());
+  expectPicture(*page, "styles-page.png");
+}
+
 TEST_F(StylesSettingsViewTest, AvailabilityNoteAndTryIt) {
   auto person = store->addStyle("Mum");
   store->addSamples({"Love you, see you Sunday x"}, PersonStyle::Sample::Source::pasted, person.id);
@@ -114,8 +140,8 @@ TEST_F(StylesSettingsViewTest, AvailabilityNoteAndTryIt) {
   shown();
   EXPECT_TRUE(view->availabilityNote()->isVisibleTo(view.get()));
   EXPECT_EQ(view->availabilityNote()->text().toStdString(),
-            "Apple Intelligence is not available on this Mac, so an app with a learnt style "
-            "pastes exactly what you said.");
+            "No local model is set up on this computer, so an app with a learnt style pastes "
+            "exactly what you said.");
   // The note is the tab's first element.
   EXPECT_LT(view->availabilityNote()->y(), view->rowsCard()->y());
   EXPECT_EQ(tryIt("Mum"), std::pair(false, 0.45));
@@ -198,8 +224,9 @@ TEST_F(StylesSettingsViewTest, RemovingAStyleTwoAppsUse) {
   settle();
   ASSERT_NE(view->removalConfirmation(), nullptr);
   EXPECT_EQ(view->removalConfirmation()->text().toStdString(), "Remove the Team style?");
-  EXPECT_EQ(view->removalConfirmation()->informativeText().toStdString(),
-            "Its sample messages are deleted from this Mac, and the app goes back to its preset.");
+  EXPECT_EQ(
+      view->removalConfirmation()->informativeText().toStdString(),
+      "Its sample messages are deleted from this computer, and the app goes back to its preset.");
   // Cancel keeps it; Remove deletes it and both rows show their presets.
   for (auto* choice : view->removalConfirmation()->buttons())
     if (choice->text() == "Cancel")
@@ -349,7 +376,7 @@ TEST_F(StylesSettingsViewTest, ExportPickerSheet) {
   auto found = texts(sheet);
   EXPECT_TRUE(found.contains("Who should it learn from?"));
   EXPECT_TRUE(found.contains(
-      "The file stays on this Mac. Photos and voice notes in the export are skipped."));
+      "The file stays on this computer. Photos and voice notes in the export are skipped."));
   EXPECT_FALSE(sheet.learnButton()->isEnabled());
   press(&sheet, Qt::Key_Return);
   EXPECT_TRUE(learnt.empty());
@@ -409,7 +436,7 @@ TEST_F(StylesSettingsViewTest, TrySheet) {
   clock.runPending();
   EXPECT_FALSE(sheet->working());
   EXPECT_EQ(sheet->output(), "Running late, love you x");
-  EXPECT_EQ(sheet->note(), "Written on this Mac in 2.3s.");
+  EXPECT_EQ(sheet->note(), "Written on this computer in 2.3s.");
   expectPicture(*sheet, "try-sheet.png");
 
   // A second rewrite clears the result first; "Done" closes at once and the late answer finds
@@ -430,7 +457,7 @@ TEST_F(StylesSettingsViewTest, TrySheet) {
                                      [&](OnDeviceStyler::Draft draft) { drafts.push_back(draft); });
   ASSERT_EQ(drafts.size(), 1u);
   EXPECT_EQ(TryPersonStyleSheet::noteFor(drafts[0]),
-            "Apple Intelligence could not write this one, so it would paste what you said. "
+            "No local model is set up, so it would paste what you said. "
             "(person-unavailable:os)");
   EXPECT_EQ(drafts[0].text, "hi there");
 }

@@ -529,7 +529,7 @@ TEST_F(OnboardingStepScenes, AccountSyncDrawsItsNotesCaptionsAndLabel) {
   ManualClock clock;
   AccountSyncStageView view(clock);
   EXPECT_EQ(view.accessibleName(),
-            "A note made on this Mac crosses to an iPhone and shows as synced.");
+            "A note made on this computer crosses to an iPhone and shows as synced.");
   EXPECT_EQ(view.natural(), QSizeF(452, 248));
   EXPECT_DOUBLE_EQ(view.driver().duration() + view.driver().dwell(), 11.4);
   const AccountSyncStage& s = view.stage();
@@ -545,7 +545,7 @@ TEST_F(OnboardingStepScenes, AccountSyncDrawsItsNotesCaptionsAndLabel) {
     double p;
     const char* caption;
   };
-  for (const Beat& b : {Beat{0.1, "Your notes live on this Mac."},
+  for (const Beat& b : {Beat{0.1, "Your notes live on this computer."},
                         Beat{0.4, "Sign in and every new one follows you."},
                         Beat{0.8, "Open your phone and it is already there."}}) {
     const QStringList texts = drawn(s, b.p, 1);
@@ -621,7 +621,7 @@ TEST_F(OnboardingStepScenes, ContainerStepsUnderXvfb) {
   shoot(container(OnboardingStep::speed), "container-speed",
         {"162", "words a minute talking", OnboardingSpeedPage::note});
   shoot(container(OnboardingStep::streak), "container-streak",
-        {"Remind me each morning", "Show my streak in the menu bar"});
+        {"Remind me each morning", "Show my streak at the notch"});
 }
 
 } // namespace

@@ -59,9 +59,10 @@ TEST_F(MeetingPrivacyCard, NarrowColumnWrapsTheBodyAndKeepsTheTileAtTheTop) {
     const int bodyBottom = body->mapTo(card, QPoint(0, body->height())).y();
     EXPECT_LE(bodyBottom, card->height() - 12);
   }
-  EXPECT_EQ(wide->titleLabel()->text(), "Stays on this Mac");
-  EXPECT_EQ(wide->bodyLabel()->text(), "Meetings are heard on this Mac and no audio is uploaded. "
-                                       "The notch hides when you share your screen.");
+  EXPECT_EQ(wide->titleLabel()->text(), "Stays on this computer");
+  EXPECT_EQ(wide->bodyLabel()->text(),
+            "Meetings are heard on this computer and no audio is uploaded. "
+            "The recording stays in your own folder.");
 }
 
 TEST_F(MeetingPrivacyCard, LightAndDarkLooks) {
@@ -109,7 +110,7 @@ TEST_F(MeetingPrivacyCard, LightAndDarkLooks) {
     EXPECT_TRUE(well) << "the card's well";
     EXPECT_TRUE(hairline) << "the card's hairline, 1 wide";
     EXPECT_TRUE(tile) << "the lock's tile";
-    const auto* title = device.findText("Stays on this Mac");
+    const auto* title = device.findText("Stays on this computer");
     ASSERT_TRUE(title);
     EXPECT_TRUE(near(title->color, c.title));
     EXPECT_TRUE(near(card.bodyLabel()->palette().color(QPalette::WindowText), c.body));
@@ -122,7 +123,7 @@ TEST_F(MeetingPrivacyCard, ReadAsOneElement) {
   QAccessibleInterface* whole = QAccessible::queryAccessibleInterface(&card);
   ASSERT_TRUE(whole);
   EXPECT_EQ(whole->text(QAccessible::Name),
-            QString("Stays on this Mac, ") + OnboardingPrivacyCard::body);
+            QString("Stays on this computer, ") + OnboardingPrivacyCard::body);
   std::function<QStringList(QAccessibleInterface*)> inside = [&](QAccessibleInterface* e) {
     QStringList names;
     for (int i = 0; i < e->childCount(); ++i) {
