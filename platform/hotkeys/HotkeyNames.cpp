@@ -15,9 +15,10 @@ struct MonitorChoice {
   std::string keySym;
 };
 
+// Never destroyed: a monitor released during the process's exit may still report to it.
 MonitorChoice& monitorChoice() {
-  static MonitorChoice choice;
-  return choice;
+  static MonitorChoice* choice = new MonitorChoice;
+  return *choice;
 }
 
 // The key the monitor falls back to when the keyboard has no Fn key of its own.
