@@ -8,11 +8,11 @@
 #include "app/backend/UserResponse.h"
 #include "app/notes/NotesCacheManager.h"
 #include "app/shell/AccountBackend.h"
-#include "app/shell/AppearanceController.h"
+#include "app/design/AppearanceController.h"
 #include "app/shell/ProfileImage.h"
 #include "app/shell/SessionTokenStore.h"
 #include "app/shell/SidebarItem.h"
-#include "app/shell/ThemePreference.h"
+#include "app/design/ThemePreference.h"
 #include "base/Executor.h"
 #include "base/SettingsStore.h"
 

@@ -20,7 +20,7 @@
 #include "app/notes/NotesCacheManager.h"
 #include "app/shell/AppState.h"
 #include "app/shell/DIContainer.h"
-#include "app/shell/Theme.h"
+#include "app/design/Theme.h"
 #include "base/MainExecutor.h"
 #include "platform/network/NetworkMonitor.h"
 

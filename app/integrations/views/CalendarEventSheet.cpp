@@ -5,7 +5,7 @@
 #include "app/integrations/ExtractedCalendarEventDates.h"
 #include "app/integrations/views/CalendarSheetSymbol.h"
 #include "app/shell/DIContainer.h"
-#include "app/shell/Theme.h"
+#include "app/design/Theme.h"
 #include "base/ErrorText.h"
 #include "base/MainExecutor.h"
 #include "base/SettingsStore.h"

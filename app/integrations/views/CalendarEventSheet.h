@@ -2,7 +2,7 @@
 
 #include "app/backend/ExtractedCalendarEvent.h"
 #include "app/dictation/take/AnimatedValue.h"
-#include "app/shell/AppColor.h"
+#include "app/design/AppColor.h"
 #include "base/Clock.h"
 
 #include <QWidget>

@@ -5,7 +5,7 @@
 #include "app/notes/views/StatsPanel.h"
 #include "app/settings/views/PillSegmentedControl.h"
 #include "app/shell/AppState.h"
-#include "app/shell/views/QtTokens.h"
+#include "app/design/views/QtTokens.h"
 
 #include <QBoxLayout>
 #include <QLabel>

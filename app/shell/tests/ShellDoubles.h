@@ -2,7 +2,7 @@
 
 #include "app/notes/NotesCacheKeyStore.h"
 #include "app/shell/AccountBackend.h"
-#include "app/shell/AppearanceController.h"
+#include "app/design/AppearanceController.h"
 #include "app/shell/SessionTokenStore.h"
 
 #include <deque>

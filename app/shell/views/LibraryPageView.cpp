@@ -13,7 +13,7 @@
 #include "app/shell/views/LibraryAccessibility.h"
 #include "app/shell/views/LibraryNoteRow.h"
 #include "app/shell/views/LibrarySymbol.h"
-#include "app/shell/views/QtTokens.h"
+#include "app/design/views/QtTokens.h"
 #include "platform/paste/Pasteboard.h"
 
 #include <QAccessible>

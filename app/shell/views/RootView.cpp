@@ -3,11 +3,11 @@
 #include "app/account/views/LoginView.h"
 #include "app/notices/PillPromptController.h"
 #include "app/onboarding/flow/views/OnboardingContainerView.h"
-#include "app/shell/AppColor.h"
+#include "app/design/AppColor.h"
 #include "app/shell/AppState.h"
 #include "app/shell/views/LaunchView.h"
 #include "app/shell/views/MainView.h"
-#include "app/shell/views/QtTokens.h"
+#include "app/design/views/QtTokens.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>

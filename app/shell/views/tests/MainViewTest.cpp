@@ -8,7 +8,7 @@
 #include "app/shell/tests/TestAppState.h"
 #include "app/shell/views/LibraryNoteRow.h"
 #include "app/shell/views/LibraryPageView.h"
-#include "app/shell/views/ShellButtonBody.h"
+#include "app/design/views/ShellButtonBody.h"
 #include "app/shell/views/ShellMotion.h"
 #include "app/shell/views/tests/XvfbSession.h"
 #include "base/MainExecutor.h"

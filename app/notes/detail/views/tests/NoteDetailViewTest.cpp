@@ -24,7 +24,7 @@
 #include "app/notes/views/MeetingRenameTip.h"
 #include "app/notes/views/MeetingSpeakerName.h"
 #include "app/shell/tests/TestAppState.h"
-#include "app/shell/views/DesktopAppearance.h"
+#include "app/design/views/DesktopAppearance.h"
 #include "app/shell/views/tests/WidgetScreenshot.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"

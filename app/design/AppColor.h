@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/Rgba.h"
+#include "app/design/Rgba.h"
 
 namespace orv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/ThemePreference.h"
+#include "app/design/ThemePreference.h"
 
 #include <functional>
 

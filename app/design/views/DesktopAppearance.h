@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/AppearanceController.h"
+#include "app/design/AppearanceController.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/views/DesktopShellButtonStyle.h"
+#include "app/design/views/DesktopShellButtonStyle.h"
 
 #include <QAbstractButton>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "app/shell/DesignColor.h"
+#include "app/design/DesignColor.h"
 
 namespace orv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/AppFont.h"
+#include "app/design/AppFont.h"
 
 namespace orv {
 

@@ -1,6 +1,6 @@
-#include "app/shell/views/QtTokens.h"
+#include "app/design/views/QtTokens.h"
 
-#include "app/shell/views/DesktopAppearance.h"
+#include "app/design/views/DesktopAppearance.h"
 
 #include <algorithm>
 

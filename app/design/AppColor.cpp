@@ -1,4 +1,4 @@
-#include "app/shell/AppColor.h"
+#include "app/design/AppColor.h"
 
 namespace orv {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/shell/Rgba.h"
+#include "app/design/Rgba.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>

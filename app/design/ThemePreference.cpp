@@ -1,4 +1,4 @@
-#include "app/shell/ThemePreference.h"
+#include "app/design/ThemePreference.h"
 
 namespace orv {
 

@@ -1,4 +1,4 @@
-#include "app/shell/views/ShellButtonBody.h"
+#include "app/design/views/ShellButtonBody.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
