@@ -8,7 +8,7 @@
 #include "app/backend/KeychainManager.h"
 #include "app/notes/MeetingDocumentModel.h"
 #include "app/notes/views/MeetingDocumentPage.h"
-#include "app/shell/AppState.h"
+#include "app/state/AppState.h"
 #include "app/shell/tests/ShellDoubles.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"

@@ -10,7 +10,7 @@
 #include "app/backend/KeychainManager.h"
 #include "app/backend/OnboardingRequest.h"
 #include "app/backend/OnboardingResponse.h"
-#include "app/shell/AppState.h"
+#include "app/state/AppState.h"
 #include "app/shell/DIContainer.h"
 #include "base/CharacterClass.h"
 #include "base/Graphemes.h"

@@ -6,7 +6,7 @@
 #include "app/agents/AgentNotesConnection.h"
 #include "app/backend/tests/APIClientSupport.h"
 #include "app/notes/NotesCacheManager.h"
-#include "app/shell/AppState.h"
+#include "app/state/AppState.h"
 #include "app/shell/tests/TestAppState.h"
 #include "base/ManualClock.h"
 #include "base/SettingsDate.h"

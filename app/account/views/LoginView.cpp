@@ -18,7 +18,7 @@
 #include "app/backend/NotesService.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/notes/NotesCacheManager.h"
-#include "app/shell/AppState.h"
+#include "app/state/AppState.h"
 #include "app/shell/DIContainer.h"
 #include "app/design/Theme.h"
 #include "base/MainExecutor.h"

@@ -4,7 +4,7 @@
 #include "app/notes/views/StatsCard.h"
 #include "app/notes/views/StatsPanel.h"
 #include "app/settings/views/PillSegmentedControl.h"
-#include "app/shell/AppState.h"
+#include "app/state/AppState.h"
 #include "app/design/views/QtTokens.h"
 
 #include <QBoxLayout>

@@ -1,6 +1,6 @@
 // The follow-up runners' desktop services: what is not reachable is recorded with its tag and
 // logged, and the runners and the recipient look-up get the stores.
-#include "app/shell/FollowUpServices.h"
+#include "app/state/FollowUpServices.h"
 #include "app/meetings/actions/RecipientResolver.h"
 #include "base/Log.h"
 #include "platform/calendar/CalendarStore.h"

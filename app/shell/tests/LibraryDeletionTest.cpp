@@ -2,7 +2,7 @@
 // leaves at once, the backend forgets it and the sealed recording goes after it confirmed; a
 // failed request writes its line and reloads, bringing the kept note back; the bulk body keeps
 // the ids in the order given.
-#include "app/shell/LibraryDeletion.h"
+#include "app/state/LibraryDeletion.h"
 #include "app/backend/APIClient.h"
 #include "app/backend/AuthResponse.h"
 #include "app/backend/CreateNoteRequest.h"

@@ -1,6 +1,6 @@
 // The note library's rules over small note lists: source keys and groups, search mode and
 // containment, the listed notes, the header texts and a click on a note.
-#include "app/shell/LibraryRules.h"
+#include "app/state/LibraryRules.h"
 #include "app/shell/tests/TestAppState.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/notes/NotesCacheKeyStore.h"
-#include "app/shell/AccountBackend.h"
+#include "app/state/AccountBackend.h"
 #include "app/design/AppearanceController.h"
-#include "app/shell/SessionTokenStore.h"
+#include "app/state/SessionTokenStore.h"
 
 #include <deque>
 #include <functional>

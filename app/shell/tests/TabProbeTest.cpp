@@ -1,6 +1,6 @@
 // The "--tab-probe" report on doubles: the 3 s wait on the manual clock, the lines about the
 // front application, and the sample table's columns.
-#include "app/shell/TabProbe.h"
+#include "app/state/TabProbe.h"
 #include "app/dictation/testing/DictationTestSupport.h"
 #include "app/meetings/detection/GoogleMeetDetectionClient.h"
 #include "base/ManualClock.h"

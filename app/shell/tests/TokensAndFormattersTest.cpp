@@ -1,8 +1,8 @@
 #include "app/design/AppColor.h"
 #include "app/design/AppFont.h"
 #include "app/shell/DesktopWindowSizing.h"
-#include "app/shell/Formatters.h"
-#include "app/shell/SidebarItem.h"
+#include "app/state/Formatters.h"
+#include "app/state/SidebarItem.h"
 #include "app/design/ThemePreference.h"
 
 #include <gtest/gtest.h>

@@ -17,7 +17,7 @@
 #include "app/onboarding/flow/DictationPlacement.h"
 #include "app/shell/AppMeetingCoordinator.h"
 #include "app/shell/DIContainer.h"
-#include "app/shell/FollowUpServices.h"
+#include "app/state/FollowUpServices.h"
 #include "app/shell/views/ContainerPanelSources.h"
 #include "app/shell/views/MeetingSetupAlertBox.h"
 #include "app/shell/views/NotchFirstUseQuestion.h"

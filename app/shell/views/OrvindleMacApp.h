@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/shell/AppDelegate.h"
-#include "app/shell/AppState.h"
+#include "app/state/AppState.h"
 #include "app/design/views/DesktopAppearance.h"
 #include "app/shell/views/MainWindow.h"
 #include "app/shell/views/QtMainExecutor.h"

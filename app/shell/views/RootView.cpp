@@ -4,7 +4,7 @@
 #include "app/notices/PillPromptController.h"
 #include "app/onboarding/flow/views/OnboardingContainerView.h"
 #include "app/design/AppColor.h"
-#include "app/shell/AppState.h"
+#include "app/state/AppState.h"
 #include "app/shell/views/LaunchView.h"
 #include "app/shell/views/MainView.h"
 #include "app/design/views/QtTokens.h"

@@ -13,7 +13,7 @@
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
 #include "app/notes/NotesCacheManager.h"
-#include "app/shell/AppState.h"
+#include "app/state/AppState.h"
 #include "app/shell/tests/TestAppState.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"

@@ -19,7 +19,7 @@
 #include "app/notes/detail/views/NoteWordingPanel.h"
 #include "app/notes/detail/views/ShareButtonAnchor.h"
 #include "app/notes/views/MeetingDocumentPage.h"
-#include "app/shell/AppState.h"
+#include "app/state/AppState.h"
 #include "app/shell/DIContainer.h"
 #include "base/MainExecutor.h"
 #include "base/SettingsStore.h"

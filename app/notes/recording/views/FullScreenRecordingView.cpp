@@ -18,7 +18,7 @@
 #include "app/notes/recording/views/RecordingPalette.h"
 #include "app/notes/recording/views/RecordingStartIndicator.h"
 #include "app/notes/recording/views/TranscriptionProgressRing.h"
-#include "app/shell/AppState.h"
+#include "app/state/AppState.h"
 #include "app/shell/DIContainer.h"
 #include "base/DurationText.h"
 #include "base/MainExecutor.h"

@@ -28,7 +28,7 @@
 #include "app/onboarding/scenes/views/OnboardingIntelligenceLeftScene.h"
 #include "app/onboarding/scenes/views/OnboardingMeetingAfterScene.h"
 #include "app/onboarding/scenes/views/OnboardingMeetingScene.h"
-#include "app/shell/AppState.h"
+#include "app/state/AppState.h"
 #include "app/shell/DIContainer.h"
 #include "base/Clock.h"
 #include "base/MainExecutor.h"

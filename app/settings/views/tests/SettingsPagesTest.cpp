@@ -18,7 +18,7 @@
 #include "app/settings/views/PlacementPreviewLoop.h"
 #include "app/settings/views/SettingsToggle.h"
 #include "app/settings/views/SettingsView.h"
-#include "app/shell/ProfileImageCodec.h"
+#include "app/state/ProfileImageCodec.h"
 #include "app/shell/tests/TestAppState.h"
 #include "app/shell/views/tests/WidgetScreenshot.h"
 #include "app/shell/views/tests/XvfbSession.h"

@@ -2,7 +2,7 @@
 // the CLIPBOARD and the application's desktop file ran (its Exec leaves a marker).
 #include "XvfbSession.h"
 
-#include "app/shell/FollowUpServices.h"
+#include "app/state/FollowUpServices.h"
 #include "base/SettingsStore.h"
 #include "platform/paste/QtPasteboard.h"
 

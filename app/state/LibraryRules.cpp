@@ -1,6 +1,6 @@
-#include "app/shell/LibraryRules.h"
+#include "app/state/LibraryRules.h"
 
-#include "app/shell/AppState.h"
+#include "app/state/AppState.h"
 #include "base/InternetDateTime.h"
 #include "base/TextFolding.h"
 #include "base/TextTrimming.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/AccountBackend.h"
+#include "app/state/AccountBackend.h"
 
 namespace orv {
 

@@ -1,9 +1,9 @@
-#include "app/shell/LibraryDeletion.h"
+#include "app/state/LibraryDeletion.h"
 
 #include "app/backend/NotesService.h"
 #include "app/notes/NoteAudioPlaybackController.h"
 #include "app/notes/NotesCacheManager.h"
-#include "app/shell/AppState.h"
+#include "app/state/AppState.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "app/shell/EmailVerificationState.h"
+#include "app/state/EmailVerificationState.h"
 
 #include <cctype>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "app/shell/ProfileImageCodec.h"
+#include "app/state/ProfileImageCodec.h"
 
 #include <QBuffer>
 #include <QImage>

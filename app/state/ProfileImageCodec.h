@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/ProfileImage.h"
+#include "app/state/ProfileImage.h"
 
 #include <optional>
 

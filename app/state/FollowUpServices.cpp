@@ -1,4 +1,4 @@
-#include "app/shell/FollowUpServices.h"
+#include "app/state/FollowUpServices.h"
 
 #include "app/meetings/actions/RecipientResolver.h"
 #include "base/Log.h"

@@ -1,7 +1,7 @@
-#include "app/shell/AppState.h"
+#include "app/state/AppState.h"
 
-#include "app/shell/EmailVerificationState.h"
-#include "app/shell/ProfileImageCodec.h"
+#include "app/state/EmailVerificationState.h"
+#include "app/state/ProfileImageCodec.h"
 #include "base/InternetDateTime.h"
 #include "base/Log.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/SidebarItem.h"
+#include "app/state/SidebarItem.h"
 
 namespace orv {
 

@@ -1,4 +1,4 @@
-#include "app/shell/Formatters.h"
+#include "app/state/Formatters.h"
 
 #include <unicode/calendar.h>
 #include <unicode/dtfmtsym.h>

@@ -5,7 +5,7 @@
 #include "app/backend/ProfileImageResponse.h"
 #include "app/backend/User.h"
 #include "app/backend/UserResponse.h"
-#include "app/shell/BackendFailure.h"
+#include "app/state/BackendFailure.h"
 
 #include <functional>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/backend/KeychainManager.h"
-#include "app/shell/SessionTokenStore.h"
+#include "app/state/SessionTokenStore.h"
 
 namespace orv {
 

@@ -1,4 +1,4 @@
-#include "app/shell/ApiAccountBackend.h"
+#include "app/state/ApiAccountBackend.h"
 
 #include "app/backend/APIClient.h"
 #include "app/backend/NotesResponse.h"

@@ -1,4 +1,4 @@
-#include "app/shell/TabProbe.h"
+#include "app/state/TabProbe.h"
 
 #include "app/dictation/destination/AppStyleGuide.h"
 #include "app/dictation/destination/DestinationKey.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/backend/Note.h"
-#include "app/shell/SidebarItem.h"
+#include "app/state/SidebarItem.h"
 #include "base/Clock.h"
 
 #include <cstdint>
