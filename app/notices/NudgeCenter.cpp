@@ -7,7 +7,7 @@
 #include "app/notices/PillNudgeController.h"
 #include "app/notices/WordCount.h"
 #include "app/shell/DIContainer.h"
-#include "app/shell/hotkeys/DictationGate.h"
+#include "app/dictation/hotkeys/DictationGate.h"
 #include "base/MainExecutor.h"
 #include "base/SettingsStore.h"
 #include "platform/autostart/LoginItem.h"

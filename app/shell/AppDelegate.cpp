@@ -39,7 +39,7 @@
 #include "app/shell/DIContainer.h"
 #include "app/state/FollowUpServices.h"
 #include "app/state/TabProbe.h"
-#include "app/shell/hotkeys/MeetingNoteStep.h"
+#include "app/meetings/hotkeys/MeetingNoteStep.h"
 #include "app/styles/PersonStyleStore.h"
 #include "app/styles/PersonStyleWriter.h"
 #include "base/Clock.h"

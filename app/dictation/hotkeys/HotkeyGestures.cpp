@@ -1,4 +1,4 @@
-#include "app/shell/hotkeys/HotkeyGestures.h"
+#include "app/dictation/hotkeys/HotkeyGestures.h"
 
 #include "base/Log.h"
 #include "base/NotificationCenter.h"

@@ -3,8 +3,8 @@
 #include "app/backend/NoteSourceContext.h"
 #include "app/meetings/capture/MeetingCaptureService.h"
 #include "app/meetings/actions/MeetParticipantsReader.h"
-#include "app/shell/hotkeys/MeetingLiveSession.h"
-#include "app/shell/hotkeys/MeetingSessionTask.h"
+#include "app/meetings/hotkeys/MeetingLiveSession.h"
+#include "app/meetings/hotkeys/MeetingSessionTask.h"
 
 #include <memory>
 #include <optional>

@@ -4,9 +4,9 @@
 #include "app/meetings/actions/MeetParticipantsReader.h"
 #include "app/meetings/panel/MeetingPanelController.h"
 #include "app/meetings/transcription/MeetingTranscriptBuilder.h"
-#include "app/shell/hotkeys/MeetingLiveSession.h"
-#include "app/shell/hotkeys/MeetingNoteInput.h"
-#include "app/shell/hotkeys/MeetingSessionTask.h"
+#include "app/meetings/hotkeys/MeetingLiveSession.h"
+#include "app/meetings/hotkeys/MeetingNoteInput.h"
+#include "app/meetings/hotkeys/MeetingSessionTask.h"
 #include "base/Executor.h"
 #include "base/Outcome.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/meetings/MeetingCleanupOutcome.h"
 #include "app/meetings/MeetingFinishCard.h"
-#include "app/shell/hotkeys/MeetingNoteInput.h"
+#include "app/meetings/hotkeys/MeetingNoteInput.h"
 #include "base/Clock.h"
 #include "base/Executor.h"
 #include "base/Outcome.h"

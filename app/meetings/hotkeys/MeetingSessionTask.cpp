@@ -1,4 +1,4 @@
-#include "app/shell/hotkeys/MeetingSessionTask.h"
+#include "app/meetings/hotkeys/MeetingSessionTask.h"
 
 namespace orv {
 

@@ -1,4 +1,4 @@
-#include "app/shell/hotkeys/SessionTokenCheck.h"
+#include "app/backend/SessionTokenCheck.h"
 
 #include "app/backend/KeychainManager.h"
 

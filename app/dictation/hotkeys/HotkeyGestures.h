@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/dictation/panel/DictationTakeController.h"
-#include "app/shell/hotkeys/DictationGate.h"
+#include "app/dictation/hotkeys/DictationGate.h"
 #include "base/Clock.h"
 #include "base/Executor.h"
 #include "platform/hotkeys/KeyEvent.h"

@@ -1,4 +1,4 @@
-#include "app/shell/hotkeys/MeetingNoteStep.h"
+#include "app/meetings/hotkeys/MeetingNoteStep.h"
 
 #include "app/backend/APIClient.h"
 #include "app/backend/CreateNoteRequest.h"
@@ -8,7 +8,7 @@
 #include "app/meetings/MeetingNoteFinishing.h"
 #include "app/meetings/MeetingTranscriptCleanup.h"
 #include "app/notes/NotesCacheManager.h"
-#include "app/shell/hotkeys/MeetingHandoff.h"
+#include "app/meetings/hotkeys/MeetingHandoff.h"
 #include "base/AtomicFile.h"
 #include "base/LocalDateTimeText.h"
 #include "base/NotificationCenter.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h> // before Xlib, whose macros clash with it
 
 #include "app/backend/KeychainManager.h"
-#include "app/shell/hotkeys/HotkeyGestures.h"
-#include "app/shell/hotkeys/MeetingChordTap.h"
-#include "app/shell/hotkeys/SessionTokenCheck.h"
+#include "app/dictation/hotkeys/HotkeyGestures.h"
+#include "app/meetings/hotkeys/MeetingChordTap.h"
+#include "app/backend/SessionTokenCheck.h"
 #include "base/Log.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"

@@ -1,5 +1,5 @@
-#include "app/shell/hotkeys/HotkeyGestures.h"
-#include "app/shell/hotkeys/SessionTokenCheck.h"
+#include "app/dictation/hotkeys/HotkeyGestures.h"
+#include "app/backend/SessionTokenCheck.h"
 #include "base/Log.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"

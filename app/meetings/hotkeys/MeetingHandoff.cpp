@@ -1,4 +1,4 @@
-#include "app/shell/hotkeys/MeetingHandoff.h"
+#include "app/meetings/hotkeys/MeetingHandoff.h"
 
 #include "app/dictation/text/ErrorCaseName.h"
 #include "app/meetings/MeetingLiveModel.h"

@@ -1,4 +1,4 @@
-#include "app/shell/hotkeys/MeetingNoteStep.h"
+#include "app/meetings/hotkeys/MeetingNoteStep.h"
 #include "app/backend/AuthResponse.h"
 #include "app/backend/NotesResponse.h"
 #include "app/backend/SignupRequest.h"

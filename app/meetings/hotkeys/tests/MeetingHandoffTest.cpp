@@ -1,6 +1,6 @@
-#include "app/shell/hotkeys/MeetingHandoff.h"
+#include "app/meetings/hotkeys/MeetingHandoff.h"
 #include "app/meetings/MeetingLiveModel.h"
-#include "app/shell/hotkeys/tests/CountingLivePanel.h"
+#include "app/meetings/hotkeys/tests/CountingLivePanel.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"
 #include "platform/screens/ScriptedScreens.h"

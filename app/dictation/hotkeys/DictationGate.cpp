@@ -1,4 +1,4 @@
-#include "app/shell/hotkeys/DictationGate.h"
+#include "app/dictation/hotkeys/DictationGate.h"
 
 #include "base/SettingsStore.h"
 

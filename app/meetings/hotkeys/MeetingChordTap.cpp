@@ -1,4 +1,4 @@
-#include "app/shell/hotkeys/MeetingChordTap.h"
+#include "app/meetings/hotkeys/MeetingChordTap.h"
 
 #include "base/Log.h"
 #include "platform/hotkeys/KeyMonitor.h"
