@@ -3,7 +3,7 @@
 if(TARGET orv_ambrelle AND TARGET orv_field_window)
   find_package(Qt6 REQUIRED COMPONENTS Widgets)
   add_executable(orv_bench_detector_readers ${CMAKE_CURRENT_LIST_DIR}/DetectorReadersBench.cpp
-    ${PROJECT_SOURCE_DIR}/app/shell/views/tests/XvfbSession.cpp)
+    ${PROJECT_SOURCE_DIR}/app/testkit/XvfbSession.cpp)
   target_link_libraries(orv_bench_detector_readers PRIVATE orv_ambrelle Qt6::Widgets GTest::gtest
     benchmark::benchmark)
   add_dependencies(orv_bench_detector_readers orv_field_window)

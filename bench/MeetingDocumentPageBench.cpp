@@ -9,7 +9,7 @@
 #include "app/notes/MeetingDocumentModel.h"
 #include "app/notes/views/MeetingDocumentPage.h"
 #include "app/state/AppState.h"
-#include "app/shell/tests/ShellDoubles.h"
+#include "app/testkit/ShellDoubles.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
 #include "base/WorkerPool.h"

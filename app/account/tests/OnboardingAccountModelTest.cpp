@@ -7,7 +7,7 @@
 #include "app/backend/tests/APIClientSupport.h"
 #include "app/notes/NotesCacheManager.h"
 #include "app/state/AppState.h"
-#include "app/shell/tests/TestAppState.h"
+#include "app/testkit/TestAppState.h"
 #include "base/ManualClock.h"
 #include "base/SettingsDate.h"
 #include "base/SettingsStore.h"

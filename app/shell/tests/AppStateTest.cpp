@@ -7,7 +7,7 @@
 #include "app/state/EmailVerificationState.h"
 #include "app/state/ProfileImageCodec.h"
 
-#include "ShellDoubles.h"
+#include "app/testkit/ShellDoubles.h"
 #include "base/Log.h"
 #include "base/MainExecutor.h"
 #include "base/ManualClock.h"

@@ -11,7 +11,7 @@
 #include "app/backend/NotesResponse.h"
 #include "app/backend/NotesService.h"
 #include "app/backend/SignupRequest.h"
-#include "app/shell/tests/TestAppState.h"
+#include "app/testkit/TestAppState.h"
 #include "base/WorkerPool.h"
 #include "platform/keychain/ScriptedSecretStore.h"
 #include "server/ServerConfig.h"

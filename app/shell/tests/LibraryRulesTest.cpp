@@ -1,7 +1,7 @@
 // The note library's rules over small note lists: source keys and groups, search mode and
 // containment, the listed notes, the header texts and a click on a note.
 #include "app/state/LibraryRules.h"
-#include "app/shell/tests/TestAppState.h"
+#include "app/testkit/TestAppState.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "app/backend/SignupRequest.h"
 #include "app/state/ApiAccountBackend.h"
 #include "app/state/AppState.h"
-#include "app/shell/tests/ShellDoubles.h"
+#include "app/testkit/ShellDoubles.h"
 #include "base/WorkerPool.h"
 #include "platform/keychain/ScriptedSecretStore.h"
 #include "server/tests/ServerProcess.h"

@@ -13,7 +13,7 @@
 #include "app/backend/KeychainManager.h"
 #include "app/notes/NotesCacheManager.h"
 #include "app/state/AppState.h"
-#include "app/shell/tests/TestAppState.h"
+#include "app/testkit/TestAppState.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
 #include "base/WorkerPool.h"

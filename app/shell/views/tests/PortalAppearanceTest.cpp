@@ -1,5 +1,5 @@
 #include "FakePortal.h"
-#include "XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 
 #include "app/design/views/DesktopAppearance.h"
 

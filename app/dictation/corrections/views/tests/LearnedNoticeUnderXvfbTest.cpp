@@ -10,7 +10,7 @@
 
 #include <QPushButton>
 
-#include "app/shell/views/tests/XWindowBehind.h" // Xlib after Qt
+#include "app/testkit/XWindowBehind.h" // Xlib after Qt
 
 namespace orv {
 namespace {

@@ -23,7 +23,7 @@
 #include "app/onboarding/scenes/views/OnbWindowChrome.h"
 #include "app/onboarding/scenes/views/OnboardingMeetingModeToggle.h"
 #include "app/design/AppColor.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "platform/screens/ReduceMotion.h"
 

@@ -3,7 +3,7 @@
 #include "app/agents/AgentNotesConnection.h"
 #include "app/notes/NotesCacheManager.h"
 #include "app/state/AppState.h"
-#include "app/shell/tests/ShellDoubles.h"
+#include "app/testkit/ShellDoubles.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Include after gtest: Xlib's macros clash with it.
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
