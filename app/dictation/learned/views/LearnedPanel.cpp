@@ -1,4 +1,4 @@
-#include "app/dictation/corrections/views/LearnedPanel.h"
+#include "app/dictation/learned/views/LearnedPanel.h"
 
 namespace orv {
 

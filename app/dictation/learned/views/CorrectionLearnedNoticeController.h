@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/dictation/corrections/CorrectionLearnedModel.h"
-#include "app/dictation/corrections/views/LearnedPanel.h"
+#include "app/dictation/learned/views/LearnedPanel.h"
 #include "base/Executor.h"
 
 #include <functional>

@@ -3,10 +3,10 @@
 // takes the input focus.
 #include <gtest/gtest.h> // before Xlib, whose macros clash with it
 
-#include "app/dictation/corrections/views/CorrectionLearnedNoticeController.h"
-#include "app/dictation/corrections/views/LearnedContainerView.h"
-#include "app/dictation/corrections/views/LearnedHostingView.h"
-#include "app/dictation/corrections/views/LearnedPanel.h"
+#include "app/dictation/learned/views/CorrectionLearnedNoticeController.h"
+#include "app/dictation/learned/views/LearnedContainerView.h"
+#include "app/dictation/learned/views/LearnedHostingView.h"
+#include "app/dictation/learned/views/LearnedPanel.h"
 
 #include <QPushButton>
 

@@ -1,6 +1,6 @@
-#include "app/dictation/corrections/views/LearnedContainerView.h"
+#include "app/dictation/learned/views/LearnedContainerView.h"
 
-#include "app/dictation/corrections/views/LearnedPanel.h"
+#include "app/dictation/learned/views/LearnedPanel.h"
 
 namespace orv {
 

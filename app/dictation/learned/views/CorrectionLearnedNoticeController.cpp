@@ -1,4 +1,4 @@
-#include "app/dictation/corrections/views/CorrectionLearnedNoticeController.h"
+#include "app/dictation/learned/views/CorrectionLearnedNoticeController.h"
 
 namespace orv {
 

@@ -1,4 +1,4 @@
-#include "app/dictation/corrections/views/LearnedHostingView.h"
+#include "app/dictation/learned/views/LearnedHostingView.h"
 
 #include <QResizeEvent>
 
