@@ -2,7 +2,7 @@
 // own (a private X server with the accessibility bus): the focused field of a Qt window holding
 // 20,000 characters, and the harvest of an editor-like window's title and field.
 #include "app/dictation/panel/views/tests/desktop/ChildProcess.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 #include "platform/accessibility/DbusAccessibility.h"
 #include "services/ambrelle/CodingIdentifierHarvester.h"
 #include "services/ambrelle/FocusedFieldReader.h"

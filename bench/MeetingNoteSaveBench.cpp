@@ -9,7 +9,7 @@
 #include "app/meetings/MeetingTranscriptCleanup.h"
 #include "app/notes/NotesCacheManager.h"
 #include "app/notes/SecretStoreCacheKey.h"
-#include "app/shell/hotkeys/MeetingNoteStep.h"
+#include "app/meetings/hotkeys/MeetingNoteStep.h"
 #include "base/NotificationCenter.h"
 #include "base/SerialQueue.h"
 #include "base/SettingsStore.h"

@@ -1,6 +1,6 @@
 // The library's rules over the whole note list: `visibleNotes` and `sourceAppGroups` with a
 // one-letter query. The aim is under one frame (16 ms) at 10,000 notes.
-#include "app/shell/LibraryRules.h"
+#include "app/state/LibraryRules.h"
 
 #include <benchmark/benchmark.h>
 

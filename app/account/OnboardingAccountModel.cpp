@@ -10,8 +10,7 @@
 #include "app/backend/KeychainManager.h"
 #include "app/backend/OnboardingRequest.h"
 #include "app/backend/OnboardingResponse.h"
-#include "app/shell/AppState.h"
-#include "app/shell/DIContainer.h"
+#include "app/state/AppState.h"
 #include "base/CharacterClass.h"
 #include "base/Graphemes.h"
 #include "base/MainExecutor.h"
@@ -30,14 +29,24 @@ using Model = OnboardingAccountModel;
 
 static_assert(OnboardingAccountModel::loginTimeoutSeconds == LoginRace::timeLimitSeconds);
 
-OnboardingAccountModel::Services OnboardingAccountModel::Services::of(DIContainer& container) {
-  AuthService& auth = container.authService();
+static std::function<AccountServices()>& standardServices() {
+  static std::function<AccountServices()> source;
+  return source;
+}
+
+void OnboardingAccountModel::setStandardServices(std::function<AccountServices()> source) {
+  standardServices() = std::move(source);
+}
+
+OnboardingAccountModel::Services
+OnboardingAccountModel::Services::of(const AccountServices& services) {
+  AuthService& auth = services.authService;
   Executor& main = MainExecutor::shared();
   return Services{
       auth,
-      container.apiClient(),
+      services.apiClient,
       KeychainManager::shared(),
-      container.notesCache(),
+      services.notesCache,
       SettingsStore::standard(),
       Clock::system(),
       main,
@@ -76,8 +85,8 @@ std::function<void()> OnboardingAccountModel::observe(std::function<void()> slot
   };
 }
 
-void OnboardingAccountModel::configure(AppState& appState, DIContainer& container) {
-  configure(appState, Services::of(container));
+void OnboardingAccountModel::configure(AppState& appState, const AccountServices& services) {
+  configure(appState, Services::of(services));
 }
 
 void OnboardingAccountModel::configure(AppState& appState, Services services) {
@@ -89,7 +98,7 @@ void OnboardingAccountModel::configure(AppState& appState, Services services) {
 
 OnboardingAccountModel::Services OnboardingAccountModel::services() {
   if (!services_)
-    services_.emplace(Services::of(DIContainer::shared()));
+    services_.emplace(Services::of(standardServices()()));
   return *services_;
 }
 

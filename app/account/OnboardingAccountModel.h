@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/account/AccountServices.h"
 #include "app/backend/AuthResponse.h"
 #include "app/backend/User.h"
 #include "base/Clock.h"
@@ -18,7 +19,6 @@ namespace orv {
 class APIClient;
 class AppState;
 class AuthService;
-class DIContainer;
 class KeychainManager;
 class NotesCacheManager;
 class SettingsStore;
@@ -56,9 +56,9 @@ public:
     Executor& timer; // the log-in race and the success pause
     std::function<bool()> networkIsUp;
     GoogleSignIn signInWithGoogle;
-    // The container's services, the standard settings, the main executor and the network
+    // The application's services, the standard settings, the main executor and the network
     // monitor.
-    static Services of(DIContainer& container);
+    static Services of(const AccountServices& services);
   };
 
   static constexpr double loginTimeoutSeconds = 15;
@@ -95,7 +95,11 @@ public:
   // Runs `slot` after any published field changes; the returned function disconnects it.
   std::function<void()> observe(std::function<void()> slot);
 
-  void configure(AppState& appState, DIContainer& container);
+  // The services a model uses before it is configured; the application sets them when it
+  // starts.
+  static void setStandardServices(std::function<AccountServices()> source);
+
+  void configure(AppState& appState, const AccountServices& services);
   void configure(AppState& appState, Services services);
   void setMode(Mode newMode);
   void submitSignUp();

@@ -3,7 +3,7 @@
 #include "app/backend/APIClient.h"
 #include "app/backend/NotesResponse.h"
 #include "app/notes/NotesCacheManager.h"
-#include "app/shell/AppState.h"
+#include "app/state/AppState.h"
 
 namespace orv {
 

@@ -4,7 +4,7 @@
 #include "app/backend/NoteResponse.h"
 #include "app/backend/UpdateNoteRequest.h"
 #include "app/notes/NotesCacheManager.h"
-#include "app/shell/AppState.h"
+#include "app/state/AppState.h"
 #include "base/Graphemes.h"
 #include "base/TimeZoneName.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/notices/DictationGateNoticeModel.h"
 #include "app/notices/NoticePresenter.h"
-#include "app/shell/hotkeys/DictationGate.h"
+#include "app/dictation/hotkeys/DictationGate.h"
 
 #include <functional>
 #include <memory>

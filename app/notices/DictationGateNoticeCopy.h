@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/onboarding/flow/Sticker.h"
-#include "app/shell/hotkeys/DictationGate.h"
+#include "app/dictation/hotkeys/DictationGate.h"
 
 #include <optional>
 #include <string>

@@ -2,13 +2,11 @@
 
 #include "app/dictation/capture/AudioInputDeviceManager.h"
 #include "app/dictation/capture/AudioRecorderService.h"
-#include "app/meetings/detection/GoogleMeetRecordingCoordinator.h"
+#include "app/dictation/hotkeys/DictationGate.h"
 #include "app/notices/DictationGateNoticeController.h"
 #include "app/notices/PillNudgeController.h"
 #include "app/notices/WordCount.h"
 #include "app/onboarding/flow/OnboardingContainerModel.h"
-#include "app/shell/DIContainer.h"
-#include "app/shell/hotkeys/DictationGate.h"
 #include "base/MainExecutor.h"
 #include "base/SettingsStore.h"
 #include "platform/autostart/LoginItem.h"
@@ -230,6 +228,21 @@ PillNudge NudgeCenter::weeklySummaryNudge(int64_t words) {
 
 // --- The centre ---
 
+struct BusyProbes {
+  std::function<bool()> isRecorderRecording;
+  std::function<bool()> isMeetingBusy;
+};
+
+static BusyProbes& busyProbes() {
+  static BusyProbes probes;
+  return probes;
+}
+
+void NudgeCenter::setBusyProbes(std::function<bool()> isRecorderRecording,
+                                std::function<bool()> isMeetingBusy) {
+  busyProbes() = {std::move(isRecorderRecording), std::move(isMeetingBusy)};
+}
+
 NudgeCenter& NudgeCenter::shared() {
   static NudgeCenter* centre = new NudgeCenter(standardEnvironment());
   return *centre;
@@ -242,8 +255,14 @@ NudgeCenter::Environment NudgeCenter::standardEnvironment() {
   e.isGateNoticeVisible = [] {
     return DictationGateNoticeController::shared().presenter().isVisible();
   };
-  e.isRecorderRecording = [] { return DIContainer::shared().audioRecorder().isRecording(); };
-  e.isMeetingBusy = [] { return GoogleMeetRecordingCoordinator::shared().isPillBusy(); };
+  e.isRecorderRecording = [] {
+    auto& probe = busyProbes().isRecorderRecording;
+    return probe && probe();
+  };
+  e.isMeetingBusy = [] {
+    auto& probe = busyProbes().isMeetingBusy;
+    return probe && probe();
+  };
   e.isLoginItemEnabled = [] { return LoginItem::isEnabled(); };
   e.isOnboardingComplete = [] {
     return isCurrentUserOnboardingComplete(SettingsStore::standard());

@@ -62,6 +62,10 @@ public:
 
   // The application's centre over the standard services.
   static NudgeCenter& shared();
+  // Whether the application's recorder is recording and whether a meeting holds the pill, for
+  // the standard environment; the application sets them when it starts (none: not busy).
+  static void setBusyProbes(std::function<bool()> isRecorderRecording,
+                            std::function<bool()> isMeetingBusy);
   // The application's services: the nudge card, the gate notice, the recorder, the meeting
   // coordinator, the login item, the microphone list and the shared workspace.
   static Environment standardEnvironment();

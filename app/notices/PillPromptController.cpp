@@ -6,9 +6,8 @@
 #include "app/dictation/take/NotchGeometry.h"
 #include "app/dictation/take/PanelHandOver.h"
 #include "app/notices/NoticePresenter.h"
-#include "app/shell/AppState.h"
-#include "app/shell/DIContainer.h"
-#include "app/shell/EmailVerificationState.h"
+#include "app/state/AppState.h"
+#include "app/state/EmailVerificationState.h"
 #include "base/InternetDateTime.h"
 #include "base/MainExecutor.h"
 #include "base/SettingsStore.h"
@@ -34,11 +33,27 @@ private:
   bool visible_ = false;
 };
 
+struct StandardAccountCalls {
+  std::function<void(const std::string&, PillPromptController::Reply<UserResponse>)> verifyEmail;
+  std::function<void(PillPromptController::Reply<MessageResponse>)> resendCode;
+};
+
+StandardAccountCalls& standardCalls() {
+  static StandardAccountCalls calls;
+  return calls;
+}
+
 } // namespace
 
 PillPromptController& PillPromptController::shared() {
   static PillPromptController controller;
   return controller;
+}
+
+void PillPromptController::setStandardAccountCalls(
+    std::function<void(const std::string& code, Reply<UserResponse>)> verifyEmail,
+    std::function<void(Reply<MessageResponse>)> resendCode) {
+  standardCalls() = {std::move(verifyEmail), std::move(resendCode)};
 }
 
 PillPromptController::PillPromptController() : PillPromptController(Environment{}) {}
@@ -73,12 +88,13 @@ void PillPromptController::configure(Environment environment) {
     env_.makePanel = [](PillPromptController&) { return std::make_shared<HeadlessPromptPanel>(); };
   if (!env_.verifyEmail)
     env_.verifyEmail = [](const std::string& code, Reply<UserResponse> done) {
-      DIContainer::shared().authService().verifyEmail(code, std::move(done));
+      if (auto& call = standardCalls().verifyEmail)
+        call(code, std::move(done));
     };
   if (!env_.resendCode)
     env_.resendCode = [](Reply<MessageResponse> done) {
-      DIContainer::shared().authService().apiClient.sendBackendPost("/api/auth/resend-verification",
-                                                                    true, std::move(done));
+      if (auto& call = standardCalls().resendCode)
+        call(std::move(done));
     };
   if (!env_.saveToken)
     env_.saveToken = [](const std::string& token) {

@@ -41,7 +41,7 @@ public:
     SettingsStore* settings = nullptr;  // none: the standard store
     std::function<bool()> reduceMotion; // none: the desktop's setting
     PanelFactory makePanel;             // none: a window-less panel
-    // The backend calls; replies may come on any thread. None: the container's services.
+    // The backend calls; replies may come on any thread. None: the standard account calls.
     std::function<void(const std::string& code, Reply<UserResponse>)> verifyEmail;
     std::function<void(Reply<MessageResponse>)> resendCode;
     // Stores a new session token; runs off the main thread. None: the secret store.
@@ -54,6 +54,11 @@ public:
   };
 
   static PillPromptController& shared();
+  // The application's own verify and resend calls, for environments that give none; the
+  // application sets them when it starts.
+  static void setStandardAccountCalls(
+      std::function<void(const std::string& code, Reply<UserResponse>)> verifyEmail,
+      std::function<void(Reply<MessageResponse>)> resendCode);
   PillPromptController();
   explicit PillPromptController(Environment environment);
   ~PillPromptController();

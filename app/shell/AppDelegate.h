@@ -4,10 +4,10 @@
 #include "app/dictation/panel/FloatingPanelController.h"
 #include "app/dictation/panel/TakeAlerts.h"
 #include "app/shell/AppUndoKeys.h"
-#include "app/shell/hotkeys/HotkeyGestures.h"
-#include "app/shell/hotkeys/MeetingChordTap.h"
-#include "app/shell/hotkeys/MeetingHandoff.h"
-#include "app/shell/hotkeys/SessionTokenCheck.h"
+#include "app/dictation/hotkeys/HotkeyGestures.h"
+#include "app/meetings/hotkeys/MeetingChordTap.h"
+#include "app/meetings/hotkeys/MeetingHandoff.h"
+#include "app/backend/SessionTokenCheck.h"
 #include "platform/hotkeys/KeyMonitor.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/meetings/MeetingSessionDependencies.h"
-#include "app/shell/hotkeys/MeetingHandoff.h"
+#include "app/meetings/hotkeys/MeetingHandoff.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/meetings/MeetingSessionDependencies.h"
-#include "app/shell/hotkeys/MeetingLiveSession.h"
+#include "app/meetings/hotkeys/MeetingLiveSession.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "app/integrations/IntegrationCategory.h"
 #include "app/integrations/IntegrationConnectionState.h"
-#include "app/shell/AppColor.h"
+#include "app/design/AppColor.h"
 
 #include <map>
 #include <optional>

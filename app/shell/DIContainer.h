@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shell/AccountBackend.h"
-#include "app/shell/SessionTokenStore.h"
+#include "app/state/AccountBackend.h"
+#include "app/state/SessionTokenStore.h"
 
 #include <memory>
 

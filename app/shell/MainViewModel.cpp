@@ -1,7 +1,7 @@
 #include "app/shell/MainViewModel.h"
 
 #include "app/notes/NoteAudioPlaybackController.h"
-#include "app/shell/AppState.h"
+#include "app/state/AppState.h"
 #include "base/Graphemes.h"
 #include "base/TextFolding.h"
 

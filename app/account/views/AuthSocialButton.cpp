@@ -5,7 +5,7 @@
 #include "app/account/views/MicrosoftSquaresLogo.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
-#include "app/shell/Theme.h"
+#include "app/design/Theme.h"
 
 #include <QPainter>
 

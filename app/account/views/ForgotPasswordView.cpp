@@ -8,7 +8,7 @@
 #include "app/account/views/AuthPrimaryPillButton.h"
 #include "app/account/views/AuthSecondaryPillButton.h"
 #include "app/account/views/SplitAuthShellView.h"
-#include "app/shell/Theme.h"
+#include "app/design/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

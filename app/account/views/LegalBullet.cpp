@@ -2,7 +2,7 @@
 
 #include "app/account/views/AuthPainting.h"
 #include "app/account/views/LegalText.h"
-#include "app/shell/Theme.h"
+#include "app/design/Theme.h"
 
 #include <QHBoxLayout>
 

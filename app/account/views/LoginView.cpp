@@ -16,11 +16,10 @@
 #include "app/account/views/SplitAuthShellView.h"
 #include "app/backend/KeychainManager.h"
 #include "app/backend/NotesService.h"
+#include "app/design/Theme.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/notes/NotesCacheManager.h"
-#include "app/shell/AppState.h"
-#include "app/shell/DIContainer.h"
-#include "app/shell/Theme.h"
+#include "app/state/AppState.h"
 #include "base/MainExecutor.h"
 #include "platform/network/NetworkMonitor.h"
 
@@ -31,14 +30,13 @@
 
 namespace orv {
 
-LoginView::Environment LoginView::Environment::shared() {
-  DIContainer& c = DIContainer::shared();
-  AuthService& auth = c.authService();
+LoginView::Environment LoginView::Environment::of(const AccountServices& services) {
+  AuthService& auth = services.authService;
   Executor& main = MainExecutor::shared();
   return Environment{
       auth,
-      c.notesService().apiClient,
-      c.notesCache(),
+      services.apiClient,
+      services.notesCache,
       KeychainManager::shared(),
       main,
       main,
@@ -49,8 +47,9 @@ LoginView::Environment LoginView::Environment::shared() {
   };
 }
 
-LoginView::LoginView(AppState& state, std::function<void()> onCreateAccount, QWidget* parent)
-    : LoginView(state, std::move(onCreateAccount), Environment::shared(), parent) {}
+LoginView::LoginView(AppState& state, const AccountServices& services,
+                     std::function<void()> onCreateAccount, QWidget* parent)
+    : LoginView(state, std::move(onCreateAccount), Environment::of(services), parent) {}
 
 LoginView::LoginView(AppState& state, std::function<void()> onCreateAccount,
                      Environment environment, QWidget* parent)

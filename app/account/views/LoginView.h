@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/account/AccountServices.h"
 #include "app/account/LoginRace.h"
 #include "app/backend/AuthResponse.h"
 #include "base/Executor.h"
@@ -42,12 +43,13 @@ public:
     Executor& timer; // the log-in race's 15 s
     std::function<bool()> networkIsUp;
     GoogleSignIn signInWithGoogle;
-    // The shared services of the container, the main executor and the network monitor.
-    static Environment shared();
+    // The application's services, the main executor and the network monitor.
+    static Environment of(const AccountServices& services);
   };
   static constexpr double loginTimeLimit = LoginRace::timeLimitSeconds;
 
-  LoginView(AppState& state, std::function<void()> onCreateAccount, QWidget* parent = nullptr);
+  LoginView(AppState& state, const AccountServices& services, std::function<void()> onCreateAccount,
+            QWidget* parent = nullptr);
   LoginView(AppState& state, std::function<void()> onCreateAccount, Environment environment,
             QWidget* parent = nullptr);
   ~LoginView() override;

@@ -11,7 +11,7 @@
 #include "app/account/views/TermsOfServiceSheet.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
-#include "app/shell/Theme.h"
+#include "app/design/Theme.h"
 #include "base/Graphemes.h"
 #include "base/MainExecutor.h"
 

@@ -3,7 +3,7 @@
 #include "app/account/views/AppIconImage.h"
 #include "app/account/views/AuthPainting.h"
 #include "app/account/views/OrvindleWaveBars.h"
-#include "app/shell/Theme.h"
+#include "app/design/Theme.h"
 
 #include <QPainter>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "app/account/views/AuthPainting.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
-#include "app/shell/Theme.h"
+#include "app/design/Theme.h"
 
 #include <QPainter>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "app/account/views/AuthPainting.h"
 #include "app/dictation/take/views/Palette.h"
-#include "app/shell/Theme.h"
+#include "app/design/Theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -3,9 +3,9 @@
 #include "app/agents/views/AgentClientTab.h"
 #include "app/agents/views/AgentModeChip.h"
 #include "app/agents/views/AgentSymbol.h"
-#include "app/shell/AppColor.h"
-#include "app/shell/AppFont.h"
-#include "app/shell/views/QtTokens.h"
+#include "app/design/AppColor.h"
+#include "app/design/AppFont.h"
+#include "app/design/views/QtTokens.h"
 
 #include <QBoxLayout>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shell/AppColor.h"
-#include "app/shell/AppFont.h"
+#include "app/design/AppColor.h"
+#include "app/design/AppFont.h"
 
 #include <QString>
 

@@ -11,7 +11,7 @@
 #include "app/agents/views/GeneralAgentHandoffView.h"
 #include "app/agents/views/ProjectPromptReviewView.h"
 #include "app/settings/views/PillSegmentedControl.h"
-#include "app/shell/AppTheme.h"
+#include "app/design/AppTheme.h"
 #include "base/Clock.h"
 #include "base/SettingsStore.h"
 #include "platform/workspace/Workspace.h"

@@ -3,7 +3,7 @@
 #include "app/agents/AgentCLISettings.h"
 #include "app/agents/views/AgentConnectionView.h"
 #include "app/agents/views/AgentHandoffStyle.h"
-#include "app/shell/AppTheme.h"
+#include "app/design/AppTheme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

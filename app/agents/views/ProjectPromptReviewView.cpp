@@ -1,8 +1,8 @@
 #include "app/agents/views/ProjectPromptReviewView.h"
 
 #include "app/agents/views/AgentHandoffStyle.h"
-#include "app/shell/AppTheme.h"
-#include "app/shell/views/QtTokens.h"
+#include "app/design/AppTheme.h"
+#include "app/design/views/QtTokens.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,11 +1,10 @@
 #include "app/integrations/views/CalendarEventSheet.h"
 
+#include "app/design/Theme.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/integrations/CalendarService.h"
 #include "app/integrations/ExtractedCalendarEventDates.h"
 #include "app/integrations/views/CalendarSheetSymbol.h"
-#include "app/shell/DIContainer.h"
-#include "app/shell/Theme.h"
 #include "base/ErrorText.h"
 #include "base/MainExecutor.h"
 #include "base/SettingsStore.h"
@@ -66,11 +65,10 @@ std::vector<ExtractedCalendarEvent> CalendarEventSheet::demoEvents() {
   return {review, lunch, call};
 }
 
-CalendarEventSheet::CalendarEventSheet(DIContainer& container,
+CalendarEventSheet::CalendarEventSheet(CalendarService& service,
                                        std::vector<ExtractedCalendarEvent> events,
                                        std::function<void()> onDismiss, QWidget* parent)
-    : CalendarEventSheet(container.calendarService(), std::move(events), std::move(onDismiss),
-                         Environment{}, parent) {}
+    : CalendarEventSheet(service, std::move(events), std::move(onDismiss), Environment{}, parent) {}
 
 CalendarEventSheet::CalendarEventSheet(CalendarService& service,
                                        std::vector<ExtractedCalendarEvent> events,

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/backend/ExtractedCalendarEvent.h"
+#include "app/design/AppColor.h"
 #include "app/dictation/take/AnimatedValue.h"
-#include "app/shell/AppColor.h"
 #include "base/Clock.h"
 
 #include <QWidget>
@@ -21,7 +21,6 @@ class QTimer;
 namespace orv {
 
 class CalendarService;
-class DIContainer;
 class Executor;
 class SettingsStore;
 
@@ -41,7 +40,7 @@ public:
   // Three sample events, for screenshot runs and tests.
   static std::vector<ExtractedCalendarEvent> demoEvents();
 
-  CalendarEventSheet(DIContainer& container, std::vector<ExtractedCalendarEvent> events,
+  CalendarEventSheet(CalendarService& service, std::vector<ExtractedCalendarEvent> events,
                      std::function<void()> onDismiss, QWidget* parent = nullptr);
   CalendarEventSheet(CalendarService& service, std::vector<ExtractedCalendarEvent> events,
                      std::function<void()> onDismiss, Environment environment,

@@ -6,9 +6,9 @@
 #include "app/meetings/SpeakerInitials.h"
 #include "app/meetings/views/MeetingSaveAnimation.h"
 #include "app/meetings/views/MeetingWordFlow.h"
-#include "app/shell/DesignColor.h"
-#include "app/shell/DesignFont.h"
-#include "app/shell/views/QtTokens.h"
+#include "app/design/DesignColor.h"
+#include "app/design/DesignFont.h"
+#include "app/design/views/QtTokens.h"
 #include "base/Graphemes.h"
 #include "platform/screens/ReduceMotion.h"
 

@@ -1,8 +1,8 @@
 #include "app/meetings/views/MeetingSaveAnimation.h"
 
 #include "app/dictation/take/views/SymbolGlyph.h"
-#include "app/shell/DesignColor.h"
-#include "app/shell/views/QtTokens.h"
+#include "app/design/DesignColor.h"
+#include "app/design/views/QtTokens.h"
 #include "platform/screens/ReduceMotion.h"
 
 #include <QPainter>

@@ -8,7 +8,7 @@
 #include "app/meetings/followups/FollowUpTabsModel.h"
 #include "app/notes/detail/NoteLeaveSaves.h"
 #include "app/notes/detail/NoteSaveRequest.h"
-#include "app/shell/Formatters.h"
+#include "app/state/Formatters.h"
 #include "base/DurationText.h"
 #include "base/InternetDateTime.h"
 #include "base/Log.h"

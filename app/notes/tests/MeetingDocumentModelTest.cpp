@@ -7,7 +7,7 @@
 #include "app/backend/KeychainManager.h"
 #include "app/backend/NoteResponse.h"
 #include "app/notes/MeetingSpeakerContext.h"
-#include "app/shell/tests/TestAppState.h"
+#include "app/testkit/TestAppState.h"
 #include "base/ManualClock.h"
 #include "base/StrictJson.h"
 #include "base/WorkerPool.h"

@@ -1,6 +1,6 @@
 #include "app/notes/views/CumulativeChart.h"
 
-#include "app/shell/views/QtTokens.h"
+#include "app/design/views/QtTokens.h"
 #include "base/TimeZoneName.h"
 
 #include <QDateTime>

@@ -7,7 +7,7 @@
 #include "app/notes/views/MeetingPeopleChips.h"
 #include "app/notes/views/MeetingSpeakerName.h"
 #include "app/settings/views/SettingsSpinner.h"
-#include "app/shell/AppState.h"
+#include "app/state/AppState.h"
 
 #include <QEvent>
 #include <QKeyEvent>

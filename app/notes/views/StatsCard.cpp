@@ -1,7 +1,7 @@
 #include "app/notes/views/StatsCard.h"
 
 #include "app/onboarding/flow/views/StickerIcon.h"
-#include "app/shell/views/QtTokens.h"
+#include "app/design/views/QtTokens.h"
 #include "platform/screens/ReduceMotion.h"
 
 #include <QGraphicsOpacityEffect>

@@ -1,6 +1,6 @@
 #include "app/notes/views/StatsPanel.h"
 
-#include "app/shell/views/QtTokens.h"
+#include "app/design/views/QtTokens.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -4,8 +4,8 @@
 #include "app/notes/views/StatsCard.h"
 #include "app/notes/views/StatsPanel.h"
 #include "app/settings/views/PillSegmentedControl.h"
-#include "app/shell/AppState.h"
-#include "app/shell/views/QtTokens.h"
+#include "app/state/AppState.h"
+#include "app/design/views/QtTokens.h"
 
 #include <QBoxLayout>
 #include <QLabel>

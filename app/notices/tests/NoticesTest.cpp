@@ -1,7 +1,7 @@
 #include "app/notices/DictationGateNoticeController.h"
 #include "app/notices/PillNudgeController.h"
 #include "app/notices/tests/ScriptedNoticePanels.h"
-#include "app/shell/EmailVerificationState.h"
+#include "app/state/EmailVerificationState.h"
 #include "base/Log.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"

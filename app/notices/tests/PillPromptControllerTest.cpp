@@ -1,7 +1,7 @@
 #include "app/notices/PillPromptController.h"
 #include "app/backend/NetworkError.h"
 #include "app/notices/tests/ScriptedNoticePanels.h"
-#include "app/shell/tests/TestAppState.h"
+#include "app/testkit/TestAppState.h"
 #include "base/ManualClock.h"
 #include "platform/screens/ScriptedScreens.h"
 

@@ -9,7 +9,7 @@
 #include "app/backend/SignupRequest.h"
 #include "app/notices/PillPromptController.h"
 #include "app/notices/tests/ScriptedNoticePanels.h"
-#include "app/shell/tests/TestAppState.h"
+#include "app/testkit/TestAppState.h"
 #include "base/WorkerPool.h"
 #include "platform/keychain/ScriptedSecretStore.h"
 #include "server/tests/ServerProcess.h"

@@ -7,7 +7,7 @@
 #include "app/settings/views/SettingsGlyph.h"
 #include "app/settings/views/SettingsSectionLabel.h"
 #include "app/settings/views/SettingsView.h"
-#include "app/shell/AppState.h"
+#include "app/state/AppState.h"
 #include "base/Executor.h"
 
 #include <QHBoxLayout>

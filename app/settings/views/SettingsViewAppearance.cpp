@@ -3,7 +3,7 @@
 #include "app/settings/views/DictationPlacementSettingsCards.h"
 #include "app/settings/views/SettingsCard.h"
 #include "app/settings/views/SettingsView.h"
-#include "app/shell/AppState.h"
+#include "app/state/AppState.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

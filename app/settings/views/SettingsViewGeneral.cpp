@@ -5,8 +5,8 @@
 #include "app/settings/views/SettingsGlyph.h"
 #include "app/settings/views/SettingsSymbol.h"
 #include "app/settings/views/SettingsView.h"
-#include "app/shell/AppState.h"
-#include "app/shell/ProfileImageCodec.h"
+#include "app/state/AppState.h"
+#include "app/state/ProfileImageCodec.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

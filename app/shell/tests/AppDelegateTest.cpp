@@ -2,7 +2,7 @@
 #include "app/meetings/detection/GoogleMeetRecordingCoordinator.h"
 #include "app/shell/AppMeetingPrompt.h"
 #include "app/notices/NudgeCenter.h"
-#include "app/shell/hotkeys/tests/CountingLivePanel.h"
+#include "app/meetings/hotkeys/tests/CountingLivePanel.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"
 #include "base/SettingsStore.h"

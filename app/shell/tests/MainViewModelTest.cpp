@@ -3,7 +3,7 @@
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
 #include "app/notes/NoteAudioPlaybackController.h"
-#include "app/shell/tests/TestAppState.h"
+#include "app/testkit/TestAppState.h"
 #include "base/WorkerPool.h"
 #include "platform/audio/ScriptedAudioPlayer.h"
 #include "platform/http/testing/RecordingServer.h"

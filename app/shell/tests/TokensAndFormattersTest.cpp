@@ -1,9 +1,9 @@
-#include "app/shell/AppColor.h"
-#include "app/shell/AppFont.h"
+#include "app/design/AppColor.h"
+#include "app/design/AppFont.h"
 #include "app/shell/DesktopWindowSizing.h"
-#include "app/shell/Formatters.h"
-#include "app/shell/SidebarItem.h"
-#include "app/shell/ThemePreference.h"
+#include "app/state/Formatters.h"
+#include "app/state/SidebarItem.h"
+#include "app/design/ThemePreference.h"
 
 #include <gtest/gtest.h>
 

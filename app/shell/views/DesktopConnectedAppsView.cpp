@@ -2,12 +2,12 @@
 
 #include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/integrations/IntegrationManager.h"
-#include "app/shell/AppColor.h"
-#include "app/shell/AppFont.h"
+#include "app/design/AppColor.h"
+#include "app/design/AppFont.h"
 #include "app/shell/ConnectedAppsPageText.h"
-#include "app/shell/views/QtTokens.h"
+#include "app/design/views/QtTokens.h"
 #include "app/shell/views/ServiceIcon.h"
-#include "app/shell/views/ShellButtonBody.h"
+#include "app/design/views/ShellButtonBody.h"
 
 #include <QBoxLayout>
 #include <QFrame>

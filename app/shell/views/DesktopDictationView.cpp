@@ -2,16 +2,17 @@
 
 #include "app/dictation/take/TimingCurve.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
-#include "app/shell/AppColor.h"
-#include "app/shell/AppFont.h"
+#include "app/design/AppColor.h"
+#include "app/design/AppFont.h"
 #include "app/shell/DictationPageLayout.h"
 #include "app/shell/views/DictationScrollRemainingModifier.h"
-#include "app/shell/views/QtTokens.h"
-#include "app/shell/views/ShellButtonBody.h"
+#include "app/design/views/QtTokens.h"
+#include "app/design/views/ShellButtonBody.h"
 #include "base/SettingsStore.h"
 #include "platform/hotkeys/HotkeyNames.h"
 #include "platform/screens/ReduceMotion.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFontMetrics>

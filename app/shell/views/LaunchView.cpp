@@ -1,7 +1,7 @@
 #include "app/shell/views/LaunchView.h"
 
-#include "app/shell/AppColor.h"
-#include "app/shell/views/QtTokens.h"
+#include "app/design/AppColor.h"
+#include "app/design/views/QtTokens.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>

@@ -1,5 +1,6 @@
 #include "app/shell/views/LibraryPageView.h"
 
+#include "app/design/views/QtTokens.h"
 #include "app/dictation/take/views/NoteSourceAppIcon.h"
 #include "app/meetings/followups/FollowUpTabsModel.h"
 #include "app/notes/NoteAudioPlaybackController.h"
@@ -8,12 +9,12 @@
 #include "app/notes/detail/NoteLeaveSaves.h"
 #include "app/notes/detail/views/AppPalette.h"
 #include "app/notes/detail/views/NoteDetailView.h"
-#include "app/shell/AppState.h"
-#include "app/shell/LibraryDeletion.h"
+#include "app/shell/views/ContainerServices.h"
 #include "app/shell/views/LibraryAccessibility.h"
 #include "app/shell/views/LibraryNoteRow.h"
 #include "app/shell/views/LibrarySymbol.h"
-#include "app/shell/views/QtTokens.h"
+#include "app/state/AppState.h"
+#include "app/state/LibraryDeletion.h"
 #include "platform/paste/Pasteboard.h"
 
 #include <QAccessible>
@@ -729,10 +730,12 @@ void LibraryPageView::updateDetail() {
     NoteLeaveSaves* saves = env_.leaveSaves;
     if (!saves) {
       if (!ownSaves)
-        ownSaves = NoteDetailView::makeLeaveSaves(env_.appState, window());
+        ownSaves = NoteDetailView::makeLeaveSaves(ContainerServices::noteScreen(), env_.appState,
+                                                  window());
       saves = ownSaves.get();
     }
-    view = NoteDetailView::create(*open, onBack, env_.appState, env_.followUpTabs, *saves, this)
+    view = NoteDetailView::create(*open, onBack, ContainerServices::noteScreen(), env_.appState,
+                                  env_.followUpTabs, *saves, this)
                .release();
     view->setObjectName("noteDetail");
   }

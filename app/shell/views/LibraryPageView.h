@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/LibraryRules.h"
+#include "app/state/LibraryRules.h"
 #include "base/Clock.h"
 #include "base/Executor.h"
 

@@ -5,6 +5,9 @@
 #include "app/dictation/transcription/CustomDictionaryService.h"
 
 #include "app/backend/NotesService.h"
+#include "app/design/ShellPalette.h"
+#include "app/design/views/QtTokens.h"
+#include "app/design/views/ShellButtonBody.h"
 #include "app/dictation/capture/AudioInputDeviceManager.h"
 #include "app/dictation/enhancement/VoiceService.h"
 #include "app/dictation/styler/SharedModel.h"
@@ -20,15 +23,13 @@
 #include "app/notes/views/StatsView.h"
 #include "app/onboarding/flow/DictationPlacement.h"
 #include "app/settings/views/SettingsView.h"
-#include "app/shell/AppState.h"
 #include "app/shell/DIContainer.h"
-#include "app/shell/LibraryDeletion.h"
-#include "app/shell/ShellPalette.h"
+#include "app/shell/views/ContainerServices.h"
 #include "app/shell/views/DesktopDictationView.h"
 #include "app/shell/views/LibraryPageView.h"
 #include "app/shell/views/PlaceholderScreen.h"
-#include "app/shell/views/QtTokens.h"
-#include "app/shell/views/ShellButtonBody.h"
+#include "app/state/AppState.h"
+#include "app/state/LibraryDeletion.h"
 #include "app/styles/PersonStyleStore.h"
 #include "app/styles/views/SettingsStylePages.h"
 #include "base/Clock.h"
@@ -687,7 +688,7 @@ NoteAudioPlaybackController& MainView::noteAudioPlayer() {
 
 NoteLeaveSaves& MainView::leaveSaves() {
   if (!leaveSaves_)
-    leaveSaves_ = NoteDetailView::makeLeaveSaves(state_, window());
+    leaveSaves_ = NoteDetailView::makeLeaveSaves(ContainerServices::noteScreen(), state_, window());
   return *leaveSaves_;
 }
 
@@ -1223,7 +1224,7 @@ void MainView::syncRecording() {
       recording_ = env_.makeRecording(*this);
     else
       recording_ = new FullScreenRecordingView(
-          DIContainer::shared(), state_, m.recordingWorkflow,
+          ContainerServices::recordingScreen(), state_, m.recordingWorkflow,
           [self] {
             if (self)
               self->model().recordingDismissed();

@@ -1,10 +1,10 @@
 #include "app/shell/views/MainWindow.h"
 
-#include "app/shell/AppColor.h"
+#include "app/design/AppColor.h"
 #include "app/shell/DesktopWindowSizing.h"
 #include "app/shell/views/LaunchView.h"
 #include "app/shell/views/NativeWindowBackground.h"
-#include "app/shell/views/QtTokens.h"
+#include "app/design/views/QtTokens.h"
 #include "app/shell/views/RootView.h"
 
 #include <QGuiApplication>

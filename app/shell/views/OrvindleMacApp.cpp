@@ -17,12 +17,13 @@
 #include "app/onboarding/flow/DictationPlacement.h"
 #include "app/shell/AppMeetingCoordinator.h"
 #include "app/shell/DIContainer.h"
-#include "app/shell/FollowUpServices.h"
 #include "app/shell/views/ContainerPanelSources.h"
+#include "app/shell/views/ContainerServices.h"
 #include "app/shell/views/MeetingSetupAlertBox.h"
 #include "app/shell/views/NotchFirstUseQuestion.h"
 #include "app/shell/views/NotchTakeMoments.h"
 #include "app/shell/views/NotchTakePill.h"
+#include "app/state/FollowUpServices.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "base/MainExecutor.h"
@@ -138,6 +139,7 @@ AppDelegate::Environment takeWindows(DesktopDelivery& delivery) {
 OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services services)
     : delivery_(std::make_unique<DesktopDelivery>()),
       appDelegate_(std::make_unique<AppDelegate>(arguments, takeWindows(*delivery_))) {
+  ContainerServices::provideStandards();
   uiSnapshot_ = std::find(arguments.begin(), arguments.end(), "--ui-snapshot") != arguments.end();
   SettingsStore& settings = services.settings ? *services.settings : SettingsStore::standard();
   settings.registerDefaults(

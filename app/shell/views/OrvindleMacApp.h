@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/shell/AppDelegate.h"
-#include "app/shell/AppState.h"
-#include "app/shell/views/DesktopAppearance.h"
+#include "app/state/AppState.h"
+#include "app/design/views/DesktopAppearance.h"
 #include "app/shell/views/MainWindow.h"
 #include "app/shell/views/QtMainExecutor.h"
 #include "app/shell/views/QuitSignalWatcher.h"

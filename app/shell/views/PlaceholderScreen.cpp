@@ -1,8 +1,8 @@
 #include "app/shell/views/PlaceholderScreen.h"
 
-#include "app/shell/AppColor.h"
-#include "app/shell/AppFont.h"
-#include "app/shell/views/QtTokens.h"
+#include "app/design/AppColor.h"
+#include "app/design/AppFont.h"
+#include "app/design/views/QtTokens.h"
 
 #include <QLabel>
 #include <QPainter>

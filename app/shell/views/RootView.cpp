@@ -1,13 +1,14 @@
 #include "app/shell/views/RootView.h"
 
 #include "app/account/views/LoginView.h"
+#include "app/design/AppColor.h"
+#include "app/design/views/QtTokens.h"
 #include "app/notices/PillPromptController.h"
 #include "app/onboarding/flow/views/OnboardingContainerView.h"
-#include "app/shell/AppColor.h"
-#include "app/shell/AppState.h"
+#include "app/shell/views/ContainerServices.h"
 #include "app/shell/views/LaunchView.h"
 #include "app/shell/views/MainView.h"
-#include "app/shell/views/QtTokens.h"
+#include "app/state/AppState.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
@@ -99,13 +100,13 @@ QWidget* RootView::makeContent(RootScreen screen) {
   case RootScreen::mainWindow:
     return new MainView(state_, this);
   case RootScreen::signIn:
-    return new LoginView(state_, [self] {
+    return new LoginView(state_, ContainerServices::account(), [self] {
       if (self)
         self->setShowSignIn(false);
     });
   case RootScreen::onboarding:
     if (state_.isAuthenticated()) // a signed-in user who has not finished onboarding
-      return new OnboardingContainerView(state_,
+      return new OnboardingContainerView(state_, ContainerServices::account(),
                                          [self] {
                                            if (!self)
                                              return;
@@ -113,7 +114,7 @@ QWidget* RootView::makeContent(RootScreen screen) {
                                            self->setShowSignIn(true);
                                          },
                                          false, {});
-    return new OnboardingContainerView(state_,
+    return new OnboardingContainerView(state_, ContainerServices::account(),
                                        [self] {
                                          if (self)
                                            self->setShowSignIn(true);
@@ -156,7 +157,7 @@ void RootView::updateReplayLayer() {
   if (wanted && !replay_) {
     QPointer<RootView> self(this);
     replay_ = new OnboardingContainerView(
-        state_, {}, true,
+        state_, ContainerServices::account(), {}, true,
         [self] {
           if (self)
             self->closeReplay();

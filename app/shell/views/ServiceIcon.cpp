@@ -3,9 +3,9 @@
 #include "app/dictation/destination/AssetImages.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/integrations/IntegrationPlugin.h"
-#include "app/shell/AppColor.h"
+#include "app/design/AppColor.h"
 #include "app/shell/ConnectedAppsPageText.h"
-#include "app/shell/views/QtTokens.h"
+#include "app/design/views/QtTokens.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
 #include "app/styles/views/ExportPickerSheet.h"
 
 #include "app/settings/views/SettingsCard.h"
-#include "app/shell/DesignColor.h"
-#include "app/shell/DesignFont.h"
-#include "app/shell/views/QtTokens.h"
+#include "app/design/DesignColor.h"
+#include "app/design/DesignFont.h"
+#include "app/design/views/QtTokens.h"
 #include "app/styles/views/StyleSheetParts.h"
 
 #include <QAbstractButton>

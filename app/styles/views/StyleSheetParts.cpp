@@ -1,8 +1,8 @@
 #include "app/styles/views/StyleSheetParts.h"
 
-#include "app/shell/DesignColor.h"
-#include "app/shell/DesignFont.h"
-#include "app/shell/views/QtTokens.h"
+#include "app/design/DesignColor.h"
+#include "app/design/DesignFont.h"
+#include "app/design/views/QtTokens.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "app/styles/views/TryPersonStyleSheet.h"
 
+#include "app/design/DesignColor.h"
+#include "app/design/DesignFont.h"
+#include "app/design/views/QtTokens.h"
 #include "app/dictation/styler/StylingEngineName.h"
-#include "app/shell/DesignColor.h"
-#include "app/shell/DesignFont.h"
-#include "app/shell/views/QtTokens.h"
 #include "app/styles/views/StyleSheetParts.h"
 #include "base/Executor.h"
 #include "base/SettingsStore.h"

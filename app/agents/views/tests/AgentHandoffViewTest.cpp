@@ -9,7 +9,7 @@
 #include "app/agents/views/GeneralAgentHandoffView.h"
 #include "app/agents/views/ProjectPromptReviewView.h"
 #include "app/settings/views/PillSegmentedControl.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 #include "base/tests/RunUntil.h"
 #include "platform/screens/ReduceMotion.h"
 

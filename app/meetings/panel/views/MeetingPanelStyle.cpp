@@ -1,8 +1,8 @@
 #include "app/meetings/panel/views/MeetingPanelStyle.h"
 
 #include "app/dictation/take/views/SymbolGlyph.h"
-#include "app/shell/AppColor.h"
-#include "app/shell/views/QtTokens.h"
+#include "app/design/AppColor.h"
+#include "app/design/views/QtTokens.h"
 
 #include <QFontDatabase>
 #include <QLabel>

@@ -4,7 +4,7 @@
 
 #include "app/meetings/MeetingSpeakerColor.h"
 #include "app/meetings/views/MeetingSaveAnimation.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "platform/screens/ReduceMotion.h"
 

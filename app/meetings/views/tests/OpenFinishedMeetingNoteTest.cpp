@@ -1,7 +1,7 @@
 // Opening a finished meeting's note on a private X server.
 #include "app/meetings/views/OpenFinishedMeetingNote.h"
 
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"
 

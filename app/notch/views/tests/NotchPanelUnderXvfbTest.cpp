@@ -8,7 +8,7 @@
 #include "app/notch/views/NotchPanel.h"
 #include "app/notch/views/NotchPanelWindow.h"
 #include "app/notch/views/NotchPillView.h"
-#include "app/shell/views/tests/XWindowBehind.h"
+#include "app/testkit/XWindowBehind.h"
 #include "base/ManualClock.h"
 #include "platform/screens/X11Screens.h"
 

@@ -9,7 +9,7 @@
 #include "app/notch/views/NotchDraftMeasure.h"
 #include "app/notch/views/NotchIslandReplica.h"
 #include "app/notch/views/NotchPillView.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "platform/screens/ReduceMotion.h"
 

@@ -11,7 +11,7 @@
 #include "app/notes/NotesCacheManager.h"
 #include "app/notes/SecretStoreCacheKey.h"
 #include "app/notes/detail/NoteLeaveSaves.h"
-#include "app/shell/tests/TestAppState.h"
+#include "app/testkit/TestAppState.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
 #include "platform/paste/ScriptedPasteboard.h"

@@ -19,8 +19,7 @@
 #include "app/notes/detail/views/NoteWordingPanel.h"
 #include "app/notes/detail/views/ShareButtonAnchor.h"
 #include "app/notes/views/MeetingDocumentPage.h"
-#include "app/shell/AppState.h"
-#include "app/shell/DIContainer.h"
+#include "app/state/AppState.h"
 #include "base/MainExecutor.h"
 #include "base/SettingsStore.h"
 #include "platform/paste/QtPasteboard.h"
@@ -122,11 +121,9 @@ QWidget* centred(QWidget* column, QWidget* parent) {
 
 } // namespace
 
-std::unique_ptr<NoteDetailView>
-NoteDetailView::create(const Note& note, std::function<void()> onBack, AppState& state,
-                       FollowUpTabsModel& followUpTabs, NoteLeaveSaves& leaveSaves,
-                       QWidget* parent) {
-  auto& container = DIContainer::shared();
+std::unique_ptr<NoteDetailView> NoteDetailView::create(
+    const Note& note, std::function<void()> onBack, const NoteScreenServices& services,
+    AppState& state, FollowUpTabsModel& followUpTabs, NoteLeaveSaves& leaveSaves, QWidget* parent) {
   static QtPasteboard pasteboard;
   auto spellChecker = [] {
     static std::unique_ptr<HunspellSpellChecker> checker = HunspellSpellChecker::forUserLanguage();
@@ -136,10 +133,9 @@ NoteDetailView::create(const Note& note, std::function<void()> onBack, AppState&
   auto model = std::make_unique<NoteDetailModel>(
       note, std::move(onBack),
       NoteDetailModel::Dependencies{
-          container.notesService().apiClient, container.notesService(), container.actionsService(),
-          container.notesCache(), state, SettingsStore::standard(), followUpTabs, leaveSaves,
-          MainExecutor::shared(), container.apiClient().backgroundExecutor(), &pasteboard,
-          spellChecker,
+          services.notesService.apiClient, services.notesService, services.actionsService,
+          services.notesCache, state, SettingsStore::standard(), followUpTabs, leaveSaves,
+          MainExecutor::shared(), services.background, &pasteboard, spellChecker,
           [alive](const Note& saved) {
             if (auto s = alive.lock())
               (**s).replaceNote(saved);
@@ -152,15 +148,18 @@ NoteDetailView::create(const Note& note, std::function<void()> onBack, AppState&
             if (auto s = alive.lock())
               (**s).setSelectedSidebarItem(SidebarItem::connectedApps);
           }});
-  return std::make_unique<NoteDetailView>(std::move(model), followUpTabs, Environment{}, parent);
+  Environment environment;
+  environment.calendarService = &services.calendarService;
+  return std::make_unique<NoteDetailView>(std::move(model), followUpTabs, std::move(environment),
+                                          parent);
 }
 
-std::unique_ptr<NoteLeaveSaves> NoteDetailView::makeLeaveSaves(AppState& state, QWidget* window) {
-  auto& container = DIContainer::shared();
+std::unique_ptr<NoteLeaveSaves> NoteDetailView::makeLeaveSaves(const NoteScreenServices& services,
+                                                               AppState& state, QWidget* window) {
   std::weak_ptr<AppState*> alive = state.lifetime();
   QPointer<QWidget> host(window);
   return std::make_unique<NoteLeaveSaves>(NoteLeaveSaves::Dependencies{
-      container.notesService().apiClient, container.notesCache(), MainExecutor::shared(),
+      services.notesService.apiClient, services.notesCache, MainExecutor::shared(),
       [alive](const Note& saved) {
         if (auto s = alive.lock())
           (**s).replaceNote(saved);
@@ -619,12 +618,12 @@ void NoteDetailView::refreshSheets() {
     QWidget* sheet = nullptr;
     if (env_.presentCalendarSheet) {
       sheet = env_.presentCalendarSheet(m.detectedCalendarEvents(), dismiss, this);
-    } else {
+    } else if (env_.calendarService) {
       auto* dialog = new QDialog(this);
       dialog->setAttribute(Qt::WA_DeleteOnClose);
       auto* layout = new QVBoxLayout(dialog);
       layout->setContentsMargins(0, 0, 0, 0);
-      layout->addWidget(new CalendarEventSheet(DIContainer::shared(), m.detectedCalendarEvents(),
+      layout->addWidget(new CalendarEventSheet(*env_.calendarService, m.detectedCalendarEvents(),
                                                dismiss, dialog));
       dialog->resize(CalendarEventSheet::sheetWidth,
                      CalendarEventSheet::sheetHeight(m.detectedCalendarEvents().size()));

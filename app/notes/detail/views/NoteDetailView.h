@@ -3,6 +3,7 @@
 #include "app/backend/ExtractedCalendarEvent.h"
 #include "app/meetings/actions/MeetingActionRunner.h"
 #include "app/notes/detail/NoteDetailModel.h"
+#include "app/notes/detail/views/NoteScreenServices.h"
 #include "base/Signal.h"
 
 #include <QPointer>
@@ -50,11 +51,12 @@ public:
     std::function<QWidget*(const std::string& title, const std::string& transcript,
                            const std::string& noteText, QWidget* parent)>
         presentAgentHandoff;
-    // Shows the calendar sheet of the events and returns it; CalendarEventSheet over the
-    // shared calendar service when empty.
+    // Shows the calendar sheet of the events and returns it; CalendarEventSheet over
+    // `calendarService` when empty (no sheet without either).
     std::function<QWidget*(const std::vector<ExtractedCalendarEvent>& events,
                            std::function<void()> onDismiss, QWidget* parent)>
         presentCalendarSheet;
+    CalendarService* calendarService = nullptr;
     NoteExportFolder* exportFolder = nullptr; // the shared private folder when none
     MeetingActionRunner::Environment runner;  // the follow-up runner's services
   };
@@ -62,15 +64,17 @@ public:
   NoteDetailView(std::unique_ptr<NoteDetailModel> model, FollowUpTabsModel& followUpTabs,
                  Environment environment, QWidget* parent = nullptr);
 
-  // The screen of `note` over the application's shared services: saves and deletions land
-  // in `state`, and leaving hands unsaved edits to `leaveSaves`.
+  // The screen of `note` over the application's `services`: saves and deletions land in
+  // `state`, and leaving hands unsaved edits to `leaveSaves`.
   static std::unique_ptr<NoteDetailView> create(const Note& note, std::function<void()> onBack,
-                                                AppState& state, FollowUpTabsModel& followUpTabs,
+                                                const NoteScreenServices& services, AppState& state,
+                                                FollowUpTabsModel& followUpTabs,
                                                 NoteLeaveSaves& leaveSaves,
                                                 QWidget* parent = nullptr);
   // The leave saves a window keeps for its note screens: a saved note replaces the one in
   // `state`; a failure shows the manual save's alert over `window` once.
-  static std::unique_ptr<NoteLeaveSaves> makeLeaveSaves(AppState& state, QWidget* window);
+  static std::unique_ptr<NoteLeaveSaves> makeLeaveSaves(const NoteScreenServices& services,
+                                                        AppState& state, QWidget* window);
   ~NoteDetailView() override;
 
   NoteDetailModel& model() { return *model_; }

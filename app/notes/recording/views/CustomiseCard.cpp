@@ -2,7 +2,7 @@
 
 #include "app/dictation/take/views/Palette.h"
 #include "app/notes/recording/views/OutputTypeSymbol.h"
-#include "app/shell/AppColor.h"
+#include "app/design/AppColor.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

@@ -5,7 +5,7 @@
 #include "app/notes/recording/RecordingReformatter.h"
 #include "app/notes/recording/TemplateManager.h"
 #include "app/notes/recording/views/CustomiseCard.h"
-#include "app/shell/AppColor.h"
+#include "app/design/AppColor.h"
 #include "base/SettingsStore.h"
 
 #include <QFrame>

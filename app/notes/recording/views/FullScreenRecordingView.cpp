@@ -18,8 +18,7 @@
 #include "app/notes/recording/views/RecordingPalette.h"
 #include "app/notes/recording/views/RecordingStartIndicator.h"
 #include "app/notes/recording/views/TranscriptionProgressRing.h"
-#include "app/shell/AppState.h"
-#include "app/shell/DIContainer.h"
+#include "app/state/AppState.h"
 #include "base/DurationText.h"
 #include "base/MainExecutor.h"
 #include "base/SettingsStore.h"
@@ -106,7 +105,7 @@ void setInk(QWidget* widget, const PaletteColor& colour) {
 
 } // namespace
 
-// What the application's screen owns: the adapters over the container's services and the flow.
+// What the application's screen owns: the adapters over the application's services and the flow.
 struct FullScreenRecordingView::Owned {
   QtPasteboard pasteboard;
   std::unique_ptr<FullScreenRecordingFlow> flow;
@@ -124,8 +123,8 @@ FullScreenRecordingView::FullScreenRecordingView(std::unique_ptr<Owned> owned,
   build();
 }
 
-FullScreenRecordingView::FullScreenRecordingView(DIContainer& container, AppState& appState,
-                                                 PocketType pocketType,
+FullScreenRecordingView::FullScreenRecordingView(const RecordingScreenServices& services,
+                                                 AppState& appState, PocketType pocketType,
                                                  std::function<void()> onDismiss,
                                                  std::function<void(const Note&)> onSaveNote,
                                                  QWidget* parent)
@@ -135,14 +134,14 @@ FullScreenRecordingView::FullScreenRecordingView(DIContainer& container, AppStat
             AppState* state = &appState;
             FullScreenRecordingFlow::Environment env{
                 std::make_shared<AudioRecorderFlowRecorder>(
-                    container.audioRecorder(),
+                    services.audioRecorder,
                     [] { return AudioInputDeviceManager::shared().audioSystem().accessGranted(); }),
-                std::make_shared<ManagerFlowTranscriber>(container.transcriptionManager(),
-                                                         container.speechRecognitionService()),
-                std::make_shared<ServiceFlowCalendar>(container.calendarService(),
-                                                      container.voiceService()),
-                container.apiClient(),
-                container.notesCache(),
+                std::make_shared<ManagerFlowTranscriber>(services.transcriptionManager,
+                                                         services.speechRecognition),
+                std::make_shared<ServiceFlowCalendar>(services.calendarService,
+                                                      services.voiceService),
+                services.apiClient,
+                services.notesCache,
                 [state] { return state->user(); },
                 owned->pasteboard,
                 SettingsStore::standard(),
@@ -150,13 +149,13 @@ FullScreenRecordingView::FullScreenRecordingView(DIContainer& container, AppStat
                 MainExecutor::shared(),
                 CorrectionLearningService::ownBundleIdentifier(),
                 {},
-                container.voiceService().get()};
+                services.voiceService.get()};
             owned->flow = std::make_unique<FullScreenRecordingFlow>(
                 std::move(env), pocketType, std::move(onDismiss), std::move(onSaveNote));
             return owned;
           }(),
           Environment{Clock::system(), MainExecutor::shared(), SettingsStore::standard(),
-                      &container.calendarService()},
+                      &services.calendarService},
           parent) {}
 
 FullScreenRecordingView::~FullScreenRecordingView() {

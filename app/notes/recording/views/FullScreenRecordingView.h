@@ -3,6 +3,7 @@
 #include "app/backend/Note.h"
 #include "app/backend/PocketType.h"
 #include "app/notes/recording/RecordingState.h"
+#include "app/notes/recording/views/RecordingScreenServices.h"
 #include "base/Clock.h"
 
 #include <QWidget>
@@ -22,7 +23,6 @@ class AppState;
 class CalendarEventSheet;
 class CalendarService;
 class CustomiseSheet;
-class DIContainer;
 class Executor;
 class FinishedRecordingEditor;
 class FullScreenRecordingFlow;
@@ -51,8 +51,8 @@ public:
   FullScreenRecordingView(FullScreenRecordingFlow& flow, Environment environment,
                           QWidget* parent = nullptr);
   // Over the application's recorder, transcription manager, calendar, backend and notes cache.
-  FullScreenRecordingView(DIContainer& container, AppState& appState, PocketType pocketType,
-                          std::function<void()> onDismiss,
+  FullScreenRecordingView(const RecordingScreenServices& services, AppState& appState,
+                          PocketType pocketType, std::function<void()> onDismiss,
                           std::function<void(const Note&)> onSaveNote, QWidget* parent = nullptr);
   ~FullScreenRecordingView() override;
 

@@ -13,7 +13,7 @@
 #include "app/notes/views/MeetingRenameTip.h"
 #include "app/notes/views/MeetingSpeakerAvatar.h"
 #include "app/notes/views/MeetingSpeakerName.h"
-#include "app/shell/tests/TestAppState.h"
+#include "app/testkit/TestAppState.h"
 #include "base/ManualClock.h"
 #include "base/StrictJson.h"
 #include "base/WorkerPool.h"

@@ -28,8 +28,7 @@
 #include "app/onboarding/scenes/views/OnboardingIntelligenceLeftScene.h"
 #include "app/onboarding/scenes/views/OnboardingMeetingAfterScene.h"
 #include "app/onboarding/scenes/views/OnboardingMeetingScene.h"
-#include "app/shell/AppState.h"
-#include "app/shell/DIContainer.h"
+#include "app/state/AppState.h"
 #include "base/Clock.h"
 #include "base/MainExecutor.h"
 #include "base/SettingsStore.h"
@@ -114,14 +113,14 @@ OnboardingContainerView::Environment OnboardingContainerView::sharedEnvironment(
                      [] { return OnboardingContainerModel::openSoundSettings(); }};
 }
 
-OnboardingContainerView::OnboardingContainerView(AppState& state,
+OnboardingContainerView::OnboardingContainerView(AppState& state, const AccountServices& services,
                                                  std::function<void()> onSignInTapped,
                                                  bool isReplay, std::function<void()> onDismiss,
                                                  QWidget* parent)
     : OnboardingContainerView(
           sharedEnvironment(),
-          [&state](OnboardingAccountModel& account) {
-            account.configure(state, DIContainer::shared());
+          [&state, services](OnboardingAccountModel& account) {
+            account.configure(state, services);
           },
           std::move(onSignInTapped), isReplay, std::move(onDismiss), parent) {}
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/account/AccountServices.h"
 #include "app/onboarding/flow/OnboardingContainerModel.h"
 #include "app/onboarding/flow/OnboardingGeometry.h"
 
@@ -39,7 +40,8 @@ public:
   // accessibility and workspace, the system clock, main executor and worker pool.
   static Environment sharedEnvironment();
 
-  OnboardingContainerView(AppState& state, std::function<void()> onSignInTapped, bool isReplay,
+  OnboardingContainerView(AppState& state, const AccountServices& services,
+                          std::function<void()> onSignInTapped, bool isReplay,
                           std::function<void()> onDismiss, QWidget* parent = nullptr);
   // `configureAccount` is called with the account model when the container is first shown.
   OnboardingContainerView(Environment env,

@@ -1,7 +1,7 @@
 #include "app/onboarding/scenes/views/OnbLevelBars.h"
 
 #include "app/onboarding/scenes/views/OnbMtgColors.h"
-#include "app/shell/AppColor.h"
+#include "app/design/AppColor.h"
 
 #include <QPainter>
 

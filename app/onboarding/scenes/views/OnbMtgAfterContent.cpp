@@ -14,7 +14,7 @@
 #include "app/onboarding/scenes/views/OnbPillButton.h"
 #include "app/onboarding/scenes/views/OnbScaledWindow.h"
 #include "app/onboarding/scenes/views/OnbSpinner.h"
-#include "app/shell/AppColor.h"
+#include "app/design/AppColor.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

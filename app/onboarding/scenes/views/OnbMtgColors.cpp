@@ -1,6 +1,6 @@
 #include "app/onboarding/scenes/views/OnbMtgColors.h"
 
-#include "app/shell/Rgba.h"
+#include "app/design/Rgba.h"
 
 namespace orv {
 

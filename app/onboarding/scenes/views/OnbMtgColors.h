@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/AppColor.h"
+#include "app/design/AppColor.h"
 
 #include <QColor>
 

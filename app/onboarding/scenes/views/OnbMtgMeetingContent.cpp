@@ -11,7 +11,7 @@
 #include "app/onboarding/scenes/views/OnbMtgText.h"
 #include "app/onboarding/scenes/views/OnbPillButton.h"
 #include "app/onboarding/scenes/views/OnbWindowChrome.h"
-#include "app/shell/AppColor.h"
+#include "app/design/AppColor.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

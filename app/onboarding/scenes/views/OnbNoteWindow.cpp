@@ -7,7 +7,7 @@
 #include "app/onboarding/scenes/views/OnbMtgColors.h"
 #include "app/onboarding/scenes/views/OnbMtgSymbol.h"
 #include "app/onboarding/scenes/views/OnbSoftShadow.h"
-#include "app/shell/AppColor.h"
+#include "app/design/AppColor.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

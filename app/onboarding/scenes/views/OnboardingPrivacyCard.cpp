@@ -4,7 +4,7 @@
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/onboarding/flow/views/CombinedContent.h"
-#include "app/shell/Theme.h"
+#include "app/design/Theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

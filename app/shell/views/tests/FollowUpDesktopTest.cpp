@@ -1,8 +1,8 @@
 // A follow-up action copied and its application opened on a private X server: the body is on
 // the CLIPBOARD and the application's desktop file ran (its Exec leaves a marker).
-#include "XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 
-#include "app/shell/FollowUpServices.h"
+#include "app/state/FollowUpServices.h"
 #include "base/SettingsStore.h"
 #include "platform/paste/QtPasteboard.h"
 

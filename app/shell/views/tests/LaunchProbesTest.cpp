@@ -1,5 +1,5 @@
 #include "AppProcess.h"
-#include "app/shell/TabProbe.h"
+#include "app/state/TabProbe.h"
 #include "base/SettingsStore.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "FakePortal.h"
-#include "XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 
-#include "app/shell/views/DesktopAppearance.h"
+#include "app/design/views/DesktopAppearance.h"
 
 #include <QDBusConnection>
 #include <QThread>

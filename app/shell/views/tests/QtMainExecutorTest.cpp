@@ -1,5 +1,5 @@
 #include "app/shell/views/QtMainExecutor.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "app/account/views/SignupCardController.h"
 #include "app/account/views/SignupCardPanel.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 
 #include <QPushButton>
 

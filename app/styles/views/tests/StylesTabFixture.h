@@ -6,7 +6,7 @@
 #include "app/dictation/styler/OnDeviceStyleModel.h"
 #include "app/dictation/styler/UnavailableStyleModel.h"
 #include "app/dictation/testing/DictationTestSupport.h"
-#include "app/shell/views/DesktopAppearance.h"
+#include "app/design/views/DesktopAppearance.h"
 #include "app/styles/PersonStyleStore.h"
 #include "app/styles/views/StylesSettingsView.h"
 #include "base/AtomicFile.h"

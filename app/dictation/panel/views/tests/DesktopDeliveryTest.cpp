@@ -5,7 +5,7 @@
 
 #include "app/dictation/panel/FocusedField.h"
 #include "app/dictation/panel/views/tests/desktop/ChildProcess.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 #include "platform/accessibility/AtspiAccessibility.h"
 #include "platform/accessibility/DbusAccessibility.h"
 #include "platform/accessibility/FocusedBrowserHost.h"

@@ -1,7 +1,7 @@
 // The detector service's readers over AT-SPI's D-Bus interfaces, on a private X server with the
 // accessibility bus and Qt field windows in child processes.
 #include "app/dictation/panel/views/tests/desktop/ChildProcess.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 #include "platform/accessibility/DbusAccessibility.h"
 #include "platform/workspace/ScriptedWorkspace.h"
 #include "services/ambrelle/CodingIdentifierHarvester.h"

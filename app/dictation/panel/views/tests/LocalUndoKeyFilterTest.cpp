@@ -1,7 +1,7 @@
 // The undo keys typed into this application's windows: which presses reach the take and are
 // consumed.
 #include "app/dictation/panel/views/LocalUndoKeyFilter.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "app/dictation/panel/views/QtTakeAlerts.h"
 #include "app/dictation/panel/AutoPasteService.h"
 #include "app/dictation/panel/RecordingTakeNudges.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "platform/accessibility/ScriptedAccessibility.h"
 #include "platform/audio/tests/AudioTestSupport.h"

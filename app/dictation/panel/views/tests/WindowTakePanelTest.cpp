@@ -9,7 +9,7 @@
 #include "app/dictation/take/views/FloatingRecordingPanelView.h"
 #include "app/dictation/take/views/PanelContentContainerView.h"
 #include "app/dictation/take/views/TransparentPanel.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/screens/X11Screens.h"

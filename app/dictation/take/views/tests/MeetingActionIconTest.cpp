@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/dictation/take/views/MeetingActionIcon.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 
 #include <QImage>
 

@@ -8,7 +8,7 @@
 #include "app/dictation/take/views/FloatingRecordingPanelView.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/tests/SnapshotImage.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
 
 #include <QDir>

@@ -13,7 +13,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include "app/shell/views/tests/XWindowBehind.h" // Xlib after Qt
+#include "app/testkit/XWindowBehind.h" // Xlib after Qt
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>

@@ -20,7 +20,7 @@
 
 #include <QPushButton>
 
-#include "app/shell/views/tests/XWindowBehind.h" // Xlib after Qt
+#include "app/testkit/XWindowBehind.h" // Xlib after Qt
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -27,7 +27,7 @@
 #include <filesystem>
 
 // Xlib last: its macros clash with Qt.
-#include "app/shell/views/tests/XWindowBehind.h"
+#include "app/testkit/XWindowBehind.h"
 #include <X11/keysym.h>
 
 namespace orv {

@@ -18,7 +18,7 @@
 #include "app/onboarding/scenes/views/MacBookFrameView.h"
 #include "app/onboarding/scenes/views/OnboardingDesktop.h"
 #include "app/onboarding/scenes/views/OnboardingNotchIsland.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
 #include "platform/accessibility/ScriptedAccessibility.h"

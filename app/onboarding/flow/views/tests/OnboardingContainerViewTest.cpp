@@ -17,7 +17,7 @@
 #include "app/onboarding/flow/views/OnboardingPermsPage.h"
 #include "app/onboarding/flow/views/OnboardingTransitionEffect.h"
 #include "app/onboarding/flow/views/testing/PinnedFonts.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
 #include "platform/accessibility/ScriptedAccessibility.h"

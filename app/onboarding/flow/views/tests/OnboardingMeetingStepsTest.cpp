@@ -10,7 +10,7 @@
 #include "app/onboarding/flow/views/testing/PinnedFonts.h"
 #include "app/onboarding/flow/views/testing/RecordingPaintDevice.h"
 #include "app/onboarding/scenes/views/OnboardingMeetingModeToggle.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 
 #include "app/onboarding/flow/views/OnboardingContainerView.h"
 #include "app/onboarding/scenes/views/OnbMtgStage.h"

@@ -14,7 +14,7 @@
 #include "app/onboarding/scenes/views/AccountSyncStageView.h"
 #include "app/onboarding/scenes/views/OnboardingIntelligenceColumn.h"
 #include "app/onboarding/scenes/views/OnboardingIntelligenceLeftScene.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 #include "base/Log.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"

@@ -15,7 +15,7 @@
 #include "app/onboarding/flow/views/StreakStageView.h"
 #include "app/onboarding/flow/views/testing/PinnedFonts.h"
 #include "app/onboarding/flow/views/testing/RecordingPaintDevice.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "platform/screens/ReduceMotion.h"
 

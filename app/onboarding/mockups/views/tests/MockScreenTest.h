@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/onboarding/flow/views/testing/PinnedFonts.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 #include "platform/screens/ReduceMotion.h"
 
 #include <gtest/gtest.h>

@@ -18,7 +18,7 @@
 #include "app/onboarding/mockups/views/KitWhatsAppIcon.h"
 #include "app/onboarding/mockups/views/Omnibox.h"
 #include "app/onboarding/mockups/views/tests/MockScreenTest.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "platform/screens/ReduceMotion.h"
 

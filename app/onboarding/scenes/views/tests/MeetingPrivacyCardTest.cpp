@@ -6,7 +6,7 @@
 #include "app/onboarding/flow/views/testing/PinnedFonts.h"
 #include "app/onboarding/flow/views/testing/RecordingPaintDevice.h"
 #include "app/onboarding/scenes/views/OnboardingPrivacyCard.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -22,8 +22,8 @@
 #include "app/onboarding/scenes/views/OnbSpinner.h"
 #include "app/onboarding/scenes/views/OnbWindowChrome.h"
 #include "app/onboarding/scenes/views/OnboardingMeetingModeToggle.h"
-#include "app/shell/AppColor.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/design/AppColor.h"
+#include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "platform/screens/ReduceMotion.h"
 

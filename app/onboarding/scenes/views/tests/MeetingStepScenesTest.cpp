@@ -9,7 +9,7 @@
 #include "app/onboarding/scenes/views/OnbMtgStage.h"
 #include "app/onboarding/scenes/views/OnboardingMeetingAfterScene.h"
 #include "app/onboarding/scenes/views/OnboardingMeetingScene.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
 #include "platform/screens/ReduceMotion.h"

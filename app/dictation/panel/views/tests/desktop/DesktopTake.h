@@ -17,7 +17,7 @@
 #include "app/dictation/panel/views/tests/desktop/ChildProcess.h"
 #include "app/dictation/take/TranscriptionManager.h"
 #include "app/dictation/take/tests/SpokenTakeRig.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 #include "platform/accessibility/AtspiAccessibility.h"
 #include "platform/paste/QtPasteboard.h"
 #include "platform/paste/XTestPasteKeys.h"

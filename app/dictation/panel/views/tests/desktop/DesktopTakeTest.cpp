@@ -11,7 +11,7 @@
 #include "app/dictation/panel/FocusedField.h"
 #include "app/dictation/panel/TakeNoteSaver.h"
 #include "app/notes/SecretStoreCacheKey.h"
-#include "app/shell/hotkeys/HotkeyGestures.h"
+#include "app/dictation/hotkeys/HotkeyGestures.h"
 #include "base/TimeZoneName.h"
 #include "platform/hotkeys/X11KeyMonitor.h"
 #include "platform/keychain/ScriptedSecretStore.h"

@@ -19,7 +19,7 @@
 #include "app/notes/recording/views/FinishedRecordingEditor.h"
 #include "app/notes/recording/views/FullScreenRecordingView.h"
 #include "app/notes/recording/views/RecordingActionButton.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 #include "platform/audio/PulseAudioPlayer.h"
 #include "platform/keychain/ScriptedSecretStore.h"
 #include "platform/paste/QtPasteboard.h"

@@ -18,7 +18,7 @@
 #include "app/onboarding/mockups/chat/views/WhatsAppPalette.h"
 #include "app/onboarding/mockups/chat/views/WhatsAppScreen.h"
 #include "app/onboarding/mockups/chat/views/WhatsAppSendGlyph.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

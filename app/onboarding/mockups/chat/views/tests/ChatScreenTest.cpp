@@ -9,7 +9,7 @@
 #include "app/onboarding/mockups/chat/WhatsAppChat.h"
 #include "app/onboarding/mockups/chat/views/WhatsAppScreen.h"
 #include "app/onboarding/mockups/views/AppScreenView.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "platform/screens/ReduceMotion.h"
 

@@ -14,7 +14,7 @@
 #include "app/onboarding/mockups/claude/views/ClaudeScreen.h"
 #include "app/onboarding/mockups/claude/views/ClaudeSparkMark.h"
 #include "app/onboarding/mockups/views/AppScreenView.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 #include "base/Graphemes.h"
 #include "base/ManualClock.h"
 #include "platform/screens/ReduceMotion.h"

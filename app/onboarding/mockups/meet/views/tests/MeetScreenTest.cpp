@@ -18,7 +18,7 @@
 #include "app/onboarding/mockups/views/AppScreenPlayer.h"
 #include "app/onboarding/mockups/views/AppScreenView.h"
 #include "app/onboarding/mockups/views/tests/MockScreenTest.h"
-#include "app/shell/views/tests/XvfbSession.h"
+#include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "platform/screens/ReduceMotion.h"
 

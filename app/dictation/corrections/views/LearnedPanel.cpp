@@ -1,7 +1,0 @@
-#include "app/dictation/corrections/views/LearnedPanel.h"
-
-namespace orv {
-
-LearnedPanel::LearnedPanel(QWidget* parent) : TransparentPanel(parent) {}
-
-} // namespace orv

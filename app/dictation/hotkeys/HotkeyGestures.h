@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/dictation/panel/DictationTakeController.h"
+#include "app/dictation/hotkeys/DictationGate.h"
+#include "base/Clock.h"
+#include "base/Executor.h"
+#include "platform/hotkeys/KeyEvent.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orv {
+
+class SettingsStore;
+class NotificationCenter;
+
+// The Fn state machine, the dictation gate and the three take starters. Runs on the main thread;
+// handlers change state at once and defer take and gate work to the main executor.
+class HotkeyGestures {
+public:
+  struct Environment {
+    Clock& clock;
+    Executor& main;
+    SettingsStore& settings;
+    NotificationCenter& notifications;
+    std::function<bool()> isSignedIn;                 // a session token is stored (bounded)
+    std::function<bool()> isMeetingCapturing;         // the meeting capture service records
+    std::function<bool()> meetingOperationInProgress; // a meeting start or stop is handled
+    std::function<bool()> isRecorderRecording;        // the shared dictation recorder records
+    std::function<std::shared_ptr<DictationTakeController>()> makeTakeController;
+    std::function<void(DictationGate)> showGateNotice;
+    std::function<void()> promptVerifyEmail; // with force
+    std::function<void(double)> noteTakeDuration;
+  };
+
+  static constexpr double doubleTapThreshold = 0.4;
+  static constexpr double holdThreshold = 0.12;
+  static constexpr uint16_t spaceKeyCode = KeyCode::space;
+  static constexpr uint16_t meetingKeyCode = KeyCode::m;
+
+  explicit HotkeyGestures(Environment env);
+  ~HotkeyGestures();
+  HotkeyGestures(const HotkeyGestures&) = delete;
+  HotkeyGestures& operator=(const HotkeyGestures&) = delete;
+
+  void handleFlagsChanged(const KeyEvent& event);
+  // `chordTapActive`: the chord tap handles M itself.
+  void handleKeyDown(const KeyEvent& event, bool chordTapActive);
+  void handleMeetingChord();
+  void startQuickDictation();
+  void startMatchedDictation();
+  void toggleFloatingPanel();
+  DictationGate dictationGate();
+
+  // State, read by the delegate and by tests.
+  const std::shared_ptr<DictationTakeController>& floatingPanelController() const {
+    return floatingPanelController_;
+  }
+  bool panelIsRecording() const { return panelIsRecording_; }
+  bool fnIsDown() const { return fnIsDown_; }
+  bool quickModeActive() const { return quickModeActive_; }
+  bool chordConsumedFnRelease() const { return chordConsumedFnRelease_; }
+  double lastFnPressTime() const { return lastFnPressTime_; }
+  bool holdPending() const { return holdWorkItem_.has_value(); }
+  // Cancels a pending hold (shutdown).
+  void cancelHold();
+
+private:
+  double uptime() const;
+  // Acts on a refusal; true when the take may go on.
+  bool admit(DictationGate gate);
+  void installCallbacks(const std::shared_ptr<DictationTakeController>& take, bool clearsQuickMode);
+  template <class F> void later(F f);
+
+  Environment env_;
+  std::shared_ptr<HotkeyGestures*> self_; // callbacks hold it weakly
+  std::shared_ptr<DictationTakeController> floatingPanelController_;
+  bool panelIsRecording_ = false;
+  double lastFnPressTime_ = 0;
+  bool fnIsDown_ = false;
+  std::optional<Cancellable> holdWorkItem_;
+  bool quickModeActive_ = false;
+  std::optional<TimePoint> quickModeStartedAt_;
+  bool chordConsumedFnRelease_ = false;
+};
+
+} // namespace orv

@@ -1,0 +1,293 @@
+// The hot keys end to end: a private Xvfb, XTest key presses, a test window that must or must
+// not see the M, and the gestures behind the X11 key monitor.
+#include <gtest/gtest.h> // before Xlib, whose macros clash with it
+
+#include "app/backend/KeychainManager.h"
+#include "app/dictation/hotkeys/HotkeyGestures.h"
+#include "app/meetings/hotkeys/MeetingChordTap.h"
+#include "app/backend/SessionTokenCheck.h"
+#include "base/Log.h"
+#include "base/ManualClock.h"
+#include "base/NotificationCenter.h"
+#include "base/SettingsStore.h"
+#include "platform/hotkeys/X11KeyMonitor.h"
+#include "platform/keychain/ScriptedSecretStore.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace orv {
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+std::optional<std::string> readLine(int fd, std::chrono::milliseconds timeout) {
+  std::string line;
+  auto deadline = Steady::now() + timeout;
+  while (Steady::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 50) <= 0)
+      continue;
+    char c;
+    if (::read(fd, &c, 1) != 1)
+      return std::nullopt;
+    if (c == '\n')
+      return line;
+    line += c;
+  }
+  return std::nullopt;
+}
+
+class TakeDouble final : public DictationTakeController {
+public:
+  explicit TakeDouble(std::vector<std::string>& t) : trace(t) {}
+  void showPanel(FloatingPanelMode mode, bool) override {
+    trace.push_back(mode == FloatingPanelMode::quick ? "show(quick)" : "show");
+  }
+  void showMatchedPanel() override { trace.push_back("matched"); }
+  void stopRecording(bool paste) override { trace.push_back(paste ? "stop(paste)" : "stop(hold)"); }
+  bool closeFirstUseAsk() override { return false; }
+  void confirm() override {}
+  void latchHandsFree() override {}
+  void undoCancel() override {}
+  void retryFailed() override {}
+  void discardFailed() override {}
+  void cancelTake() override { trace.push_back("cancel"); }
+  void dismissPanel() override {
+    if (onDismiss)
+      onDismiss();
+  }
+  bool isPanelVisible() const override { return true; }
+  FloatingPanelState state() const override { return FloatingPanelState::recording; }
+  std::optional<std::string> pendingTranscript() const override { return std::nullopt; }
+  std::vector<std::string>& trace;
+};
+
+class ChordUnderXvfb : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> args = {"Xvfb",       "-displayfd", "3",   "-screen", "0",
+                                     "320x240x24", "-nolisten",  "tcp", "-noreset"};
+    std::vector<char*> argv;
+    for (auto& a : args)
+      argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ASSERT_EQ(posix_spawnp(&xvfb_, "Xvfb", &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    auto number = readLine(fds[0], std::chrono::seconds(15));
+    ::close(fds[0]);
+    ASSERT_TRUE(number) << "Xvfb did not start";
+    display_ = ":" + *number;
+  }
+  static void TearDownTestSuite() {
+    if (xvfb_ <= 0)
+      return;
+    ::kill(xvfb_, SIGTERM);
+    ::waitpid(xvfb_, nullptr, 0);
+  }
+
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("orv-chord-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    settings_ = std::make_unique<SettingsStore>(dir_ / "settings.json");
+    settings_->set("globalHotkeyEnabled", true);
+    keychain_.save("token", KeychainManager::tokenKey);
+    center_.addObserver("", [this](const Notification& n) { trace_.push_back("post:" + n.name); });
+    gestures_ = std::make_unique<HotkeyGestures>(HotkeyGestures::Environment{
+        clock_, clock_, *settings_, center_, [this] { return tokens_.hasToken(); },
+        [this] { return capturing_; }, [] { return false; }, [] { return false; },
+        [this] { return std::make_shared<TakeDouble>(trace_); }, nullptr, nullptr, nullptr});
+    tap_.isFnDown = [this] { return gestures_->fnIsDown(); };
+    tap_.onChord = [this] { gestures_->handleMeetingChord(); };
+    ASSERT_TRUE(monitor_.start({
+        [this](const KeyEvent& e) { gestures_->handleFlagsChanged(e); },
+        [this](const KeyEvent& e) {
+          if (!tap_.handleKeyDown(e))
+            gestures_->handleKeyDown(e, tap_.isActive());
+        },
+        [this](const KeyEvent& e) { tap_.handleKeyUp(e); },
+    }));
+    tap_.start(monitor_);
+    ASSERT_TRUE(tap_.isActive());
+
+    // The window in front that must not be typed into.
+    win_ = XOpenDisplay(display_.c_str());
+    ASSERT_NE(win_, nullptr);
+    window_ = XCreateSimpleWindow(win_, DefaultRootWindow(win_), 0, 0, 100, 100, 0, 0, 0);
+    XSelectInput(win_, window_, KeyPressMask);
+    XMapRaised(win_, window_);
+    XSync(win_, False);
+    XSetInputFocus(win_, window_, RevertToParent, CurrentTime);
+    XSync(win_, False);
+    typist_ = XOpenDisplay(display_.c_str());
+    ASSERT_NE(typist_, nullptr);
+  }
+
+  void TearDown() override {
+    tap_.stop();
+    monitor_.stop();
+    if (typist_)
+      XCloseDisplay(typist_);
+    if (win_)
+      XCloseDisplay(win_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  void key(KeySym sym, bool press) {
+    XTestFakeKeyEvent(typist_, XKeysymToKeycode(typist_, sym), press, 0);
+    XSync(typist_, False);
+  }
+  template <class F> bool pumpUntil(F done) {
+    auto deadline = Steady::now() + std::chrono::seconds(5);
+    while (Steady::now() < deadline) {
+      clock_.runPending();
+      if (done())
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  // The letters the test window received, up to and including the "a" typed as an end mark.
+  std::string typedUpToMark() {
+    key(XK_a, true);
+    key(XK_a, false);
+    std::string typed;
+    auto deadline = Steady::now() + std::chrono::seconds(5);
+    while (Steady::now() < deadline && (typed.empty() || typed.back() != 'a')) {
+      while (XPending(win_)) {
+        XEvent ev;
+        XNextEvent(win_, &ev);
+        if (ev.type != KeyPress)
+          continue;
+        KeySym sym = XLookupKeysym(&ev.xkey, 0);
+        if (sym == XK_m)
+          typed += 'm';
+        if (sym == XK_a)
+          typed += 'a';
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return typed;
+  }
+  // Fn down, M down and up, Fn up; the letters the window received.
+  std::string chord() {
+    key(XK_Control_R, true);
+    EXPECT_TRUE(pumpUntil([&] { return gestures_->fnIsDown(); }));
+    key(XK_m, true);
+    key(XK_m, false);
+    key(XK_Control_R, false);
+    EXPECT_TRUE(pumpUntil([&] { return !gestures_->fnIsDown(); }));
+    return typedUpToMark();
+  }
+  int count(const std::string& entry) {
+    return int(std::count(trace_.begin(), trace_.end(), entry));
+  }
+
+  static inline pid_t xvfb_ = -1;
+  static inline std::string display_;
+  std::filesystem::path dir_;
+  ManualClock clock_;
+  NotificationCenter center_{clock_};
+  std::unique_ptr<SettingsStore> settings_;
+  ScriptedSecretStore secrets_;
+  KeychainManager keychain_{secrets_, "com.orvindle.test"};
+  SessionTokenCheck tokens_{SessionTokenCheck::keychainReader(keychain_)};
+  std::unique_ptr<HotkeyGestures> gestures_;
+  X11KeyMonitor monitor_{clock_, {display_, ""}};
+  MeetingChordTap tap_{clock_};
+  std::vector<std::string> trace_;
+  bool capturing_ = false; // a meeting is being recorded
+  Display* win_ = nullptr;
+  Display* typist_ = nullptr;
+  Window window_ = 0;
+};
+
+TEST_F(ChordUnderXvfb, FnMIsSwallowedAndStartsOneMeeting) {
+  EXPECT_EQ(monitor_.fnKeyName(), "Control_R");
+  key(XK_Control_R, true);
+  ASSERT_TRUE(pumpUntil([&] { return gestures_->fnIsDown(); }));
+  key(XK_m, true);
+  key(XK_m, false);
+  key(XK_Control_R, false);
+  EXPECT_EQ(typedUpToMark(), "a");
+  ASSERT_TRUE(pumpUntil([&] { return count("post:startMeeting") > 0; }));
+  clock_.runPending();
+  EXPECT_EQ(count("post:startMeeting"), 1);
+  EXPECT_TRUE(trace_.empty() || trace_.back() == "post:startMeeting");
+}
+
+TEST_F(ChordUnderXvfb, EveryChordInARowReachesTheTap) {
+  EXPECT_EQ(chord(), "a");
+  ASSERT_TRUE(pumpUntil([&] { return count("post:startMeeting") == 1; }));
+  capturing_ = true;
+  EXPECT_EQ(chord(), "a");
+  ASSERT_TRUE(pumpUntil([&] { return count("post:stopMeeting") == 1; }));
+  capturing_ = false;
+  EXPECT_EQ(chord(), "a");
+  ASSERT_TRUE(pumpUntil([&] { return count("post:startMeeting") == 2; }));
+  EXPECT_EQ(trace_, (std::vector<std::string>{"post:startMeeting", "post:stopMeeting",
+                                              "post:startMeeting"}));
+  // M on its own still types.
+  key(XK_m, true);
+  key(XK_m, false);
+  EXPECT_EQ(typedUpToMark(), "ma");
+  clock_.runPending();
+  EXPECT_EQ(count("post:startMeeting"), 2);
+}
+
+TEST_F(ChordUnderXvfb, FnReleasedBeforeMStillSwallowsTheKeyUp) {
+  key(XK_Control_R, true);
+  ASSERT_TRUE(pumpUntil([&] { return gestures_->fnIsDown(); }));
+  key(XK_m, true);
+  key(XK_Control_R, false);
+  key(XK_m, false);
+  EXPECT_EQ(typedUpToMark(), "a");
+  ASSERT_TRUE(pumpUntil([&] { return count("post:startMeeting") == 1; }));
+  // The grab is gone with Fn: a plain M types again.
+  key(XK_m, true);
+  key(XK_m, false);
+  EXPECT_EQ(typedUpToMark(), "ma");
+}
+
+TEST_F(ChordUnderXvfb, LeftControlMReachesTheWindow) {
+  key(XK_Control_L, true);
+  key(XK_m, true);
+  key(XK_m, false);
+  key(XK_Control_L, false);
+  EXPECT_EQ(typedUpToMark(), "ma");
+  clock_.runPending();
+  EXPECT_EQ(count("post:startMeeting"), 0);
+}
+
+TEST_F(ChordUnderXvfb, HoldingTheFnKeyStartsAQuickTake) {
+  key(XK_Control_R, true);
+  ASSERT_TRUE(pumpUntil([&] { return gestures_->fnIsDown(); }));
+  clock_.advanceSeconds(0.12);
+  EXPECT_EQ(trace_, (std::vector<std::string>{"show(quick)"}));
+  key(XK_Control_R, false);
+  ASSERT_TRUE(pumpUntil([&] { return count("stop(paste)") == 1; }));
+}
+
+} // namespace
+} // namespace orv

@@ -1,0 +1,373 @@
+#include "app/dictation/hotkeys/HotkeyGestures.h"
+#include "app/backend/SessionTokenCheck.h"
+#include "base/Log.h"
+#include "base/ManualClock.h"
+#include "base/NotificationCenter.h"
+#include "base/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+namespace orv {
+namespace {
+
+using Trace = std::vector<std::string>;
+
+// A take controller that writes every call into the shared trace.
+class RecordingTake final : public DictationTakeController {
+public:
+  explicit RecordingTake(Trace& trace) : trace_(trace) {}
+  void showPanel(FloatingPanelMode mode, bool matchApp) override {
+    trace_.push_back(mode == FloatingPanelMode::quick ? "show(quick)" : "show(standard)");
+    visible = true;
+  }
+  void showMatchedPanel() override {
+    trace_.push_back("matched");
+    visible = true;
+  }
+  void stopRecording(bool shouldPaste) override {
+    trace_.push_back(shouldPaste ? "stop(paste)" : "stop(hold)");
+    if (onRecordingStopped)
+      onRecordingStopped();
+    if (!shouldPaste) {
+      held = FloatingPanelState::reviewing;
+      pending = "held text";
+    }
+  }
+  bool closeFirstUseAsk() override { return false; }
+  void confirm() override { trace_.push_back("confirm"); }
+  void latchHandsFree() override { trace_.push_back("latch"); }
+  void undoCancel() override {}
+  void retryFailed() override {}
+  void discardFailed() override {}
+  void cancelTake() override { trace_.push_back("cancel"); }
+  void dismissPanel() override {
+    trace_.push_back("dismiss");
+    visible = false;
+    if (onDismiss)
+      onDismiss();
+  }
+  bool isPanelVisible() const override { return visible; }
+  FloatingPanelState state() const override { return held; }
+  std::optional<std::string> pendingTranscript() const override { return pending; }
+
+  bool visible = false;
+  FloatingPanelState held = FloatingPanelState::recording;
+  std::optional<std::string> pending;
+
+private:
+  Trace& trace_;
+};
+
+struct World {
+  std::filesystem::path file;
+  ManualClock clock;
+  SettingsStore settings;
+  NotificationCenter center{clock};
+  Trace trace;
+  bool signedIn = true;
+  bool capturing = false;
+  bool meetingOperation = false;
+  bool recorderRecording = false;
+  std::unique_ptr<HotkeyGestures> gestures;
+
+  static std::filesystem::path freshFile() {
+    static int n = 0;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("orv-hotkeys-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir / "settings.json";
+  }
+
+  World() : file(freshFile()), settings(file) {
+    settings.set("globalHotkeyEnabled", true);
+    center.addObserver("", [this](const Notification& n) { trace.push_back("post:" + n.name); });
+    Log::setSink([this](const std::string& line) { trace.push_back(line); });
+    gestures = std::make_unique<HotkeyGestures>(HotkeyGestures::Environment{
+        clock, clock, settings, center, [this] { return signedIn; }, [this] { return capturing; },
+        [this] { return meetingOperation; }, [this] { return recorderRecording; },
+        [this] {
+          trace.push_back("new");
+          return std::make_shared<RecordingTake>(trace);
+        },
+        [this](DictationGate g) { trace.push_back(std::string("notice:") + dictationGateName(g)); },
+        [this] { trace.push_back("verifyEmail"); },
+        [this](double s) {
+          char buf[32];
+          std::snprintf(buf, sizeof buf, "note(%.2f)", s);
+          trace.push_back(buf);
+        }});
+  }
+  ~World() {
+    Log::setSink({});
+    std::filesystem::remove_all(file.parent_path());
+  }
+
+  // One step of a timeline: "+0.12" waits; "F:fn|cmd" a flags change (empty after the colon:
+  // all released); "K:space", "K:m", a key-down with the current flags ("*" marks a repeat);
+  // "end" ends the take as its controller would.
+  void run(const std::string& script) {
+    std::istringstream in(script);
+    std::string step;
+    uint64_t flags = 0;
+    while (in >> step) {
+      if (step[0] == '+') {
+        clock.advanceSeconds(std::stod(step.substr(1)));
+      } else if (step.rfind("F:", 0) == 0) {
+        flags = parseFlags(step.substr(2));
+        gestures->handleFlagsChanged({flags, 0, false});
+      } else if (step.rfind("K:", 0) == 0) {
+        std::string key = step.substr(2);
+        bool repeat = key.back() == '*';
+        if (repeat)
+          key.pop_back();
+        uint16_t code = key == "space" ? KeyCode::space : key == "m" ? KeyCode::m : 0;
+        gestures->handleKeyDown({flags, code, repeat}, false);
+      } else if (step == "end") {
+        auto take = gestures->floatingPanelController();
+        if (take && take->onDismiss)
+          take->onDismiss();
+      }
+      clock.runPending();
+    }
+  }
+
+  static uint64_t parseFlags(const std::string& names) {
+    uint64_t flags = 0;
+    std::istringstream in(names);
+    std::string name;
+    while (std::getline(in, name, '|')) {
+      if (name == "fn")
+        flags |= ModifierFlag::fn;
+      else if (name == "cmd")
+        flags |= ModifierFlag::command;
+      else if (name == "shift")
+        flags |= ModifierFlag::shift;
+      else if (name == "ctrl")
+        flags |= ModifierFlag::control;
+      else if (name == "opt")
+        flags |= ModifierFlag::option;
+    }
+    return flags;
+  }
+};
+
+const std::string quickLog = "[Hotkey] Fn held \u2014 quick dictation";
+const std::string panelLog = "[Hotkey] Double-tap Fn \u2014 showing floating panel";
+const std::string matchedLog = "[Hotkey] Cmd+Fn \u2014 dictation matched to the frontmost app";
+
+struct TimelineCase {
+  const char* name;
+  std::function<void(World&)> setup;
+  const char* script;
+  Trace expected;
+};
+
+TEST(HotkeyGestures, Timelines) {
+  auto none = [](World&) {};
+  const std::vector<TimelineCase> cases = {
+      {"hold 0.12 s starts a quick take, release pastes",
+       none,
+       "F:fn +0.12 +0.38 F:",
+       {quickLog, "new", "show(quick)", "note(0.38)", "stop(paste)"}},
+      {"a tap under 0.12 s starts nothing", none, "F:fn +0.11 F: +1", {}},
+      {"releases 0.39 s apart open the hands-free panel",
+       none,
+       "F:fn +0.05 F: +0.3 F:fn +0.09 F:",
+       {panelLog, "new", "show(standard)"}},
+      {"releases 0.41 s apart do not", none, "F:fn +0.05 F: +0.3 F:fn +0.11 F:", {}},
+      {"Space while held opens the panel once; the release is consumed",
+       none,
+       "F:fn +0.05 K:space +0.03 K:space* +0.2 F: +1",
+       {panelLog, "new", "show(standard)"}},
+      {"Fn+Space latches a quick take; the next tap stops it",
+       none,
+       "F:fn +0.2 K:space K:space* +0.3 F: +1 F:fn +0.05 F:",
+       {quickLog, "new", "show(quick)", "[Hotkey] Fn+Space during hold, latched hands-free",
+        "latch", "stop(paste)"}},
+      {"Command then Fn starts a matched take; its release is consumed",
+       none,
+       "F:cmd +0.1 F:cmd|fn +0.3 F:cmd +0.1 F: +1 F:fn +0.05 F:",
+       {matchedLog, "new", "matched", "stop(paste)"}},
+      {"Fn then Command is no Command+Fn: the hold still fires",
+       none,
+       "F:fn +0.05 F:fn|cmd +0.1 F:fn +0.2 F:",
+       {quickLog, "new", "show(quick)", "note(0.23)", "stop(paste)"}},
+      {"Option at the release ends a hands-free take for review; a tap delivers it",
+       none,
+       "F:fn +0.05 F: +0.2 F:fn +0.05 F: +2 F:fn +0.05 F:opt F: +1 F:fn +0.05 F:",
+       {panelLog, "new", "show(standard)", "stop(hold)", "confirm"}},
+      {"Option at the release of a quick take still pastes",
+       none,
+       "F:fn +0.3 F:opt",
+       {quickLog, "new", "show(quick)", "note(0.18)", "stop(paste)"}},
+      {"Shift with Fn is ignored", none, "F:fn +0.05 F:fn|shift +0.2 F:shift F: +1", {}},
+      {"Control with Fn is ignored", none, "F:fn +0.05 F:fn|ctrl +0.2 F:ctrl F: +1", {}},
+      {"Shift after the quick take started: the take keeps running, the next tap stops it",
+       none,
+       "F:fn +0.2 F:fn|shift +0.1 F:shift F: +1 F:fn +0.05 F:",
+       {quickLog, "new", "show(quick)", "note(1.23)", "stop(paste)"}},
+      {"Fn+M during a take cancels it and starts a meeting; repeats do nothing",
+       none,
+       "F:fn +0.2 K:m K:m* K:m* +0.1 F: +1",
+       {quickLog, "new", "show(quick)", "cancel", "dismiss", "[Hotkey] Fn+M, starting meeting",
+        "post:startMeeting"}},
+      {"Fn+M while a meeting is captured stops it",
+       [](World& w) { w.capturing = true; },
+       "F:fn +0.05 K:m +0.1 F:",
+       {"[Hotkey] Fn+M, stopping meeting", "post:stopMeeting"}},
+      {"signed out: a hold does nothing",
+       [](World& w) { w.signedIn = false; },
+       "F:fn +1 F: +1",
+       {}},
+      {"signed out: a double tap asks onboarding",
+       [](World& w) { w.signedIn = false; },
+       "F:fn +0.05 F: +0.2 F:fn +0.05 F:",
+       {"post:onboardingFnDoubleTap"}},
+      {"signed out: Command+Fn shows the signed-out notice",
+       [](World& w) { w.signedIn = false; },
+       "F:cmd F:cmd|fn +0.1 F:cmd F:",
+       {"[Hotkey] Ignoring: user not authenticated", "notice:signedOut"}},
+      {"replaying onboarding: a double tap opens no panel",
+       [](World& w) { w.settings.set("isReplayingOnboarding", true); },
+       "F:fn +0.05 F: +0.2 F:fn +0.05 F:",
+       {"post:onboardingFnDoubleTap"}},
+      {"a double tap while the panel shows dismisses it",
+       none,
+       "F:fn +0.05 F: +0.2 F:fn +0.05 F: +1 K:space",
+       {panelLog, "new", "show(standard)"}},
+      {"after the take ends, a hold starts a new one",
+       none,
+       "F:fn +0.2 F: end +1 F:fn +0.2 F:",
+       {quickLog, "new", "show(quick)", "note(0.08)", "stop(paste)", quickLog, "new", "show(quick)",
+        "note(0.08)", "stop(paste)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    c.setup(world);
+    world.run(c.script);
+    EXPECT_EQ(world.trace, c.expected);
+  }
+}
+
+// Each row fails its own check and every later one, so the answer shows the order.
+TEST(HotkeyGestures, GateInOrder) {
+  struct Row {
+    const char* name;
+    DictationGate answer;
+    Trace trace;
+  };
+  const std::vector<Row> rows = {
+      {"meeting captured", DictationGate::busy, {}},
+      {"meeting operation", DictationGate::busy, {}},
+      {"hot key disabled",
+       DictationGate::hotkeyDisabled,
+       {"[Hotkey] Ignoring: globalHotkeyEnabled is false"}},
+      {"main window records",
+       DictationGate::busy,
+       {"[Hotkey] Ignoring: main window already recording"}},
+      {"signed out",
+       DictationGate::signedOut,
+       {"[Hotkey] Ignoring: user not authenticated", "notice:signedOut"}},
+      {"setup unfinished",
+       DictationGate::setupIncomplete,
+       {"[Hotkey] Ignoring: onboarding not finished", "notice:setupIncomplete"}},
+      {"e-mail deadline passed",
+       DictationGate::emailUnverified,
+       {"[Hotkey] Ignoring: email verification window has run out", "verifyEmail"}},
+      {"allowed", DictationGate::allowed, {matchedLog, "new", "matched"}},
+  };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    World w;
+    auto failing = [&](size_t check) { return check >= i; };
+    w.capturing = failing(0);
+    w.meetingOperation = failing(1);
+    if (failing(2))
+      w.settings.remove("globalHotkeyEnabled");
+    w.recorderRecording = failing(3);
+    w.signedIn = !failing(4);
+    if (failing(5))
+      w.settings.set("currentUserOnboardingComplete", false);
+    if (failing(6)) {
+      w.settings.set("currentUserEmailVerified", false);
+      double now = std::chrono::duration<double>(w.clock.wallNow().time_since_epoch()).count();
+      w.settings.set("currentUserVerificationDeadline", now);
+    }
+    EXPECT_EQ(w.gestures->dictationGate(), rows[i].answer);
+    w.trace.clear();
+    w.gestures->startMatchedDictation();
+    EXPECT_EQ(w.trace, rows[i].trace);
+  }
+}
+
+TEST(HotkeyGestures, GateEdges) {
+  World w;
+  // Stored false counts as off, like absent.
+  w.settings.set("globalHotkeyEnabled", false);
+  EXPECT_EQ(w.gestures->dictationGate(), DictationGate::hotkeyDisabled);
+  w.settings.set("globalHotkeyEnabled", true);
+  // A deadline still ahead, or verified, lets the take through.
+  double now = std::chrono::duration<double>(w.clock.wallNow().time_since_epoch()).count();
+  w.settings.set("currentUserEmailVerified", false);
+  w.settings.set("currentUserVerificationDeadline", now + 60);
+  EXPECT_EQ(w.gestures->dictationGate(), DictationGate::allowed);
+  w.settings.set("currentUserVerificationDeadline", now - 60);
+  w.settings.set("currentUserEmailVerified", true);
+  EXPECT_EQ(w.gestures->dictationGate(), DictationGate::allowed);
+  // The take's own recording is not the main window's.
+  w.run("F:fn +0.2");
+  ASSERT_TRUE(w.gestures->floatingPanelController());
+  w.recorderRecording = true;
+  EXPECT_EQ(w.gestures->dictationGate(), DictationGate::allowed);
+}
+
+TEST(HotkeyGestures, CallbacksOutliveNothing) {
+  World w;
+  w.run("F:fn +0.2");
+  auto take = w.gestures->floatingPanelController();
+  ASSERT_TRUE(take);
+  w.run("F:");
+  w.gestures.reset();
+  take->onDismiss(); // the owner is gone: nothing happens
+  w.clock.advanceSeconds(1);
+  w.clock.runPending();
+}
+
+TEST(SessionTokenCheck, NeverWaitsPastItsBound) {
+  std::mutex gate;
+  gate.lock();
+  std::atomic<int> reads{0};
+  SessionTokenCheck check(
+      [&] {
+        ++reads;
+        std::lock_guard hold(gate); // a secret store that hangs until released
+        return true;
+      },
+      seconds(0.02));
+  EXPECT_FALSE(check.hasToken()); // no answer yet: signed out
+  EXPECT_FALSE(check.hasToken()); // the same read is still running; no second one starts
+  EXPECT_EQ(reads.load(), 1);
+  gate.unlock();
+  for (int i = 0; i < 500 && !check.hasToken(); ++i)
+    std::this_thread::yield();
+  EXPECT_TRUE(check.hasToken());
+}
+
+TEST(SessionTokenCheck, AnswersAQuickStoreAtOnce) {
+  bool stored = true;
+  SessionTokenCheck check([&] { return stored; }, seconds(5));
+  EXPECT_TRUE(check.hasToken());
+  stored = false;
+  EXPECT_FALSE(check.hasToken());
+}
+
+} // namespace
+} // namespace orv

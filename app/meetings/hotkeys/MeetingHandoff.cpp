@@ -1,0 +1,331 @@
+#include "app/meetings/hotkeys/MeetingHandoff.h"
+
+#include "app/dictation/text/ErrorCaseName.h"
+#include "app/meetings/MeetingLiveModel.h"
+#include "base/DomainError.h"
+#include "base/ErrorText.h"
+#include "base/Log.h"
+#include "base/NotificationCenter.h"
+#include "base/TextFolding.h"
+
+#include <set>
+#include <system_error>
+
+namespace orv {
+
+const std::string MeetingHandoff::meetingsFolderText = "~/.local/share/Orvindle/Meetings";
+
+// One accepted stop, carried through its asynchronous steps.
+struct MeetingHandoff::Stop {
+  std::function<void()> shown;
+  std::optional<Recording> recording;
+  std::optional<std::string> titleAtStop;
+  std::shared_ptr<MeetingSessionTask> sessionTask;
+  bool rosterRead = false;
+  std::function<void()> afterRoster; // the transcript build, once windows and roster are in
+};
+
+namespace {
+
+// "transcription error=<type> domain=<domain> code=<code>": errors of our own enumerations are
+// their own domain with the case as code; system errors name their category.
+std::string handoffErrorTrace(const std::exception_ptr& error) {
+  std::string type = "unknown", domain = "unknown";
+  int code = 0;
+  try {
+    std::rethrow_exception(error);
+  } catch (const DomainError& e) {
+    type = errorCaseName(static_cast<const std::exception&>(e));
+    domain = e.domain;
+    code = e.code;
+  } catch (const std::system_error& e) {
+    type = errorCaseName(static_cast<const std::exception&>(e));
+    domain = e.code().category().name();
+    code = e.code().value();
+  } catch (const CaptureError& e) {
+    type = domain = errorCaseName(static_cast<const std::exception&>(e));
+    code = static_cast<int>(e.code);
+  } catch (const MeetingTranscriptBuildError& e) {
+    type = domain = errorCaseName(static_cast<const std::exception&>(e));
+    code = static_cast<int>(e.code);
+  } catch (const std::exception& e) {
+    type = domain = errorCaseName(static_cast<const std::exception&>(e));
+  } catch (...) {
+  }
+  return "transcription error=" + type + " domain=" + domain + " code=" + std::to_string(code);
+}
+
+bool bothTracksEmpty(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const MeetingTranscriptBuildError& e) {
+    return e.code == MeetingTranscriptBuildError::Code::bothTracksEmpty;
+  } catch (...) {
+  }
+  return false;
+}
+
+} // namespace
+
+MeetingHandoff::MeetingHandoff(Environment env)
+    : env_(std::move(env)), self_(std::make_shared<MeetingHandoff*>(this)) {}
+
+MeetingHandoff::~MeetingHandoff() {
+  removeObservers();
+}
+
+void MeetingHandoff::observeMeetingNotifications(NotificationCenter& center) {
+  center_ = &center;
+  std::weak_ptr<MeetingHandoff*> weak = self_;
+  meetingObservers_.push_back(center.addObserver("startMeeting", [weak](const Notification&) {
+    if (auto self = weak.lock())
+      (*self)->startMeetingRecording();
+  }));
+  meetingObservers_.push_back(center.addObserver("stopMeeting", [weak](const Notification&) {
+    if (auto self = weak.lock())
+      (*self)->stopMeetingRecording();
+  }));
+}
+
+void MeetingHandoff::removeObservers() {
+  if (center_)
+    for (auto token : meetingObservers_)
+      center_->removeObserver(token);
+  meetingObservers_.clear();
+}
+
+bool MeetingHandoff::startMeetingRecording() {
+  if (env_.isMeetingCapturing())
+    return false;
+  if (meetingOperationInProgress)
+    return false;
+  if (env_.isRecorderRecording()) {
+    env_.showMessage("Finish your voice note first",
+                     "Stop dictation, then choose Recording \u2192 Record Meeting.");
+    return false;
+  }
+  if (!env_.hasSessionToken()) {
+    env_.showMessage("Meeting recording needs setup",
+                     "Sign in and check Recording \u2192 Google Meet Setup before recording.");
+    return false;
+  }
+  if (!env_.canMakeTranscripts || !env_.canMakeTranscripts()) {
+    std::string why = env_.whyNoTranscripts ? env_.whyNoTranscripts() : std::string();
+    if (why.empty())
+      why = "Meeting transcripts are made on this computer, which needs a Whisper speech model "
+            "and a monitor of the sound output.";
+    env_.showMessage("Meeting recording is not available", why);
+    return false;
+  }
+  auto started = env_.services->startCapture();
+  if (!started.ok()) {
+    Log::line("Meeting", "capture did not start: " + ErrorText::of(started.error()));
+    return false;
+  }
+  meetingRoster = {};
+  startLiveSession();
+  trace("recording started");
+  if (env_.recordingStarted)
+    env_.recordingStarted();
+  return true;
+}
+
+void MeetingHandoff::startLiveSession() {
+  meetingPanel = nullptr;
+  meetingSession = env_.services->startLiveSession();
+  if (!meetingSession) {
+    Log::line("Meeting", "no live session: the meeting records without a live transcript");
+    return;
+  }
+  attachLivePanel(meetingSession->model());
+}
+
+void MeetingHandoff::openLivePanel() {
+  if (meetingPanel)
+    meetingPanel->show();
+}
+
+void MeetingHandoff::stopMeetingRecording(std::function<void()> shown) {
+  const bool capturing = env_.isMeetingCapturing();
+  if (!capturing || meetingOperationInProgress) {
+    if (!capturing && !meetingOperationInProgress && env_.stopAbandoned)
+      env_.stopAbandoned();
+    if (shown)
+      shown();
+    return;
+  }
+  meetingOperationInProgress = true;
+  auto stop = std::make_shared<Stop>();
+  stop->shown = std::move(shown);
+  Services& services = *env_.services;
+  std::weak_ptr<MeetingHandoff*> weak = self_;
+  services.readRoster([weak, stop](Roster fresh) {
+    auto self = weak.lock();
+    if (!self)
+      return;
+    (*self)->meetingRoster = mergedRoster((*self)->meetingRoster, fresh);
+    stop->rosterRead = true;
+    if (auto next = std::exchange(stop->afterRoster, nullptr))
+      next();
+  });
+  services.showProcessing();
+  services.detachLiveConsumers();
+  auto recording = services.stopCapture();
+  if (!recording.ok())
+    return failed(stop, recording.error());
+  stop->recording = recording.value();
+  stop->titleAtStop = meetingSession ? meetingSession->title() : std::nullopt;
+  stop->sessionTask = endLiveMeetingSession();
+  services.detachWindowConsumer();
+  transcribe(stop);
+}
+
+void MeetingHandoff::transcribe(const std::shared_ptr<Stop>& stop) {
+  std::weak_ptr<MeetingHandoff*> weak = self_;
+  env_.services->finishWindows([weak, stop](WindowOutcome windows) {
+    auto self = weak.lock();
+    if (!self)
+      return;
+    MeetingHandoff& h = **self;
+    // Without windows the builder transcribes the whole tracks, which takes a while.
+    if (!windows.anyWindowStarted)
+      h.notifyMeeting("Transcribing meeting", "Both tracks are being transcribed.");
+    if (stop->rosterRead)
+      return h.build(stop, windows);
+    stop->afterRoster = [weak, stop, windows] {
+      if (auto self = weak.lock())
+        (*self)->build(stop, windows);
+    };
+    // A roster read that never answers (a browser's accessibility stuck) leaves the roster kept.
+    h.env_.main->postAfter(seconds(rosterWait), [stop] {
+      if (auto next = std::exchange(stop->afterRoster, nullptr))
+        next();
+    });
+  });
+}
+
+void MeetingHandoff::build(const std::shared_ptr<Stop>& stop, const WindowOutcome& windows) {
+  std::weak_ptr<MeetingHandoff*> weak = self_;
+  env_.services->buildTranscript(
+      *stop->recording, meetingRoster, windows, [weak, stop](Outcome<Transcript> built) {
+        auto self = weak.lock();
+        if (!self)
+          return;
+        MeetingHandoff& h = **self;
+        if (!built.ok())
+          return h.failed(stop, built.error());
+        MeetingNoteInput input{*stop->recording,  built.value().text, h.meetingRoster,
+                               stop->titleAtStop, h.meetingSession,   stop->sessionTask,
+                               h.meetingSource};
+        h.env_.noteStep(std::move(input), [weak, stop](Outcome<std::monostate> noted) {
+          if (auto self = weak.lock())
+            noted.ok() ? (*self)->done(stop) : (*self)->failed(stop, noted.error());
+        });
+      });
+}
+
+MeetingHandoff::Roster MeetingHandoff::mergedRoster(const Roster& kept, const Roster& fresh) {
+  Roster merged;
+  std::set<std::string> seen;
+  for (const auto& name : kept.others) {
+    seen.insert(TextFolding::lowercased(name));
+    merged.others.push_back(name);
+  }
+  for (const auto& name : fresh.others)
+    if (seen.insert(TextFolding::lowercased(name)).second)
+      merged.others.push_back(name);
+  merged.you = kept.you ? kept.you : fresh.you;
+  merged.confident = kept.confident;
+  merged.confident.insert(fresh.confident.begin(), fresh.confident.end());
+  return merged;
+}
+
+void MeetingHandoff::failed(const std::shared_ptr<Stop>& stop, const std::exception_ptr& error) {
+  if (bothTracksEmpty(error)) {
+    env_.services->endRecordingSession();
+    trace("recording finished");
+    env_.showMessage("Nothing was heard",
+                     "Neither side said anything we could transcribe, so no note was made. The "
+                     "audio is kept in " +
+                         meetingsFolderText + ".");
+    return done(stop);
+  }
+  std::weak_ptr<MeetingHandoff*> weak = self_;
+  waitForMeetingSessionTask(stop->sessionTask, *env_.main, [weak, stop, error] {
+    auto self = weak.lock();
+    if (!self)
+      return;
+    MeetingHandoff& h = **self;
+    const std::string description = ErrorText::of(error);
+    h.trace(handoffErrorTrace(error));
+    h.env_.services->endRecordingSession();
+    h.trace("recording finished");
+    h.env_.showMessage("Transcription failed",
+                       description + " Original audio remains in " + meetingsFolderText + ".");
+    h.notifyMeeting("Transcription failed", description);
+    h.done(stop);
+  });
+}
+
+void MeetingHandoff::done(const std::shared_ptr<Stop>& stop) {
+  meetingOperationInProgress = false;
+  if (auto shown = std::exchange(stop->shown, nullptr))
+    shown();
+}
+
+std::shared_ptr<MeetingSessionTask> MeetingHandoff::endLiveMeetingSession() {
+  env_.services->endLiveParts();
+  if (!meetingSession)
+    return nullptr;
+  auto task = std::make_shared<MeetingSessionTask>();
+  std::weak_ptr<MeetingHandoff*> weak = self_;
+  env_.main->post([weak, session = meetingSession, task] {
+    session->finish([weak, session, task] {
+      if (auto self = weak.lock()) {
+        MeetingHandoff& h = **self;
+        // Review only the session that is still attached, and only when it left cards.
+        if (h.meetingSession == session && session->hasReviewCards() && h.meetingPanel)
+          h.meetingPanel->show();
+      }
+      task->complete();
+    });
+  });
+  return task;
+}
+
+void MeetingHandoff::attachLivePanel(std::shared_ptr<MeetingLiveModel> model) {
+  if (!env_.makeLivePanel || !model)
+    return;
+  meetingPanel = env_.makeLivePanel(model);
+  if (!meetingPanel)
+    return;
+  std::weak_ptr<MeetingPanelController> panel = meetingPanel;
+  model->onClosePanel.set([panel] {
+    if (auto p = panel.lock())
+      p->hide();
+  });
+  // Stop is the notch's own stop, so the coordinator knows the user ended the meeting.
+  std::weak_ptr<MeetingHandoff*> weak = self_;
+  model->onStopMeeting.set([weak] {
+    auto self = weak.lock();
+    if (!self)
+      return;
+    if ((*self)->env_.stopRequested)
+      (*self)->env_.stopRequested();
+    else
+      (*self)->stopMeetingRecording();
+  });
+}
+
+void MeetingHandoff::notifyMeeting(const std::string& title, const std::string& body) {
+  Log::line("Meeting", title);
+  if (env_.deliverNotification)
+    env_.deliverNotification(title, body);
+}
+
+void MeetingHandoff::trace(const std::string& line) const {
+  if (env_.trace)
+    env_.trace(line);
+}
+
+} // namespace orv

@@ -1,0 +1,68 @@
+#include "app/state/LibraryDeletion.h"
+
+#include "app/backend/NotesService.h"
+#include "app/notes/NoteAudioPlaybackController.h"
+#include "app/notes/NotesCacheManager.h"
+#include "app/state/AppState.h"
+
+#include <cstdio>
+
+namespace orv {
+
+LibraryDeletion::LibraryDeletion(Dependencies deps)
+    : deps_(std::move(deps)), self_(std::make_shared<LibraryDeletion*>(this)) {}
+
+LibraryDeletion::~LibraryDeletion() = default;
+
+void LibraryDeletion::failed(const std::string& line) {
+  if (deps_.log)
+    deps_.log(line);
+  else {
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+  }
+  if (deps_.refreshNotes)
+    deps_.refreshNotes([] {});
+}
+
+void LibraryDeletion::deleteLibraryNote(const Note& note) {
+  const int64_t id = note.id;
+  deps_.appState.removeNote(id);
+  if (deps_.player && deps_.player->activeNoteId.get() == id)
+    deps_.player->stop();
+  if (deps_.state.selectedNoteId == id)
+    deps_.state.selectedNoteId.reset();
+  std::weak_ptr<LibraryDeletion*> weak = self_;
+  deps_.notesService.deleteNote(id, [weak, id](Outcome<std::monostate> result) {
+    auto self = weak.lock();
+    if (!self)
+      return;
+    LibraryDeletion& d = **self;
+    if (!result.ok()) {
+      d.failed("Failed to delete note: " + APIClient::describe(result.error()));
+      return;
+    }
+    if (const auto& user = d.deps_.appState.user())
+      d.deps_.cache.deleteAudio(id, user->id);
+  });
+}
+
+void LibraryDeletion::bulkDeleteNotes(std::vector<int64_t> ids) {
+  std::weak_ptr<LibraryDeletion*> weak = self_;
+  deps_.notesService.bulkDeleteNotes(ids, [weak, ids](Outcome<BulkDeleteResponse> result) {
+    auto self = weak.lock();
+    if (!self)
+      return;
+    LibraryDeletion& d = **self;
+    if (!result.ok()) {
+      d.failed("Failed to delete notes: " + APIClient::describe(result.error()));
+      return;
+    }
+    // Signed in is asked again for each id: the user may leave in between.
+    for (int64_t id : ids)
+      if (const auto& user = d.deps_.appState.user())
+        d.deps_.cache.deleteAudio(id, user->id);
+  });
+}
+
+} // namespace orv
