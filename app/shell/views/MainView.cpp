@@ -1,6 +1,9 @@
 #include "app/shell/views/MainView.h"
+
 #include "app/dictation/take/views/WidgetFade.h"
+#include "app/dictation/transcription/WhisperModelStore.h"
 #include "app/shell/views/ShellMotion.h"
+#include "app/shell/views/SpeechModelCard.h"
 
 #include "app/dictation/transcription/CustomDictionaryService.h"
 
@@ -586,6 +589,7 @@ namespace {
 MainView::Environment applicationEnvironment() {
   MainView::Environment env;
   env.integrations = &DIContainer::shared().integrationManager();
+  env.speechModel = &WhisperModelStore::shared();
   return env;
 }
 
@@ -1104,6 +1108,8 @@ QWidget* MainView::makeAbovePage(SidebarItem page) {
         },
         state_.settings(), *env_.clock);
     view->setObjectName("dictationPage");
+    if (env_.speechModel)
+      view->addNoticeCard(new SpeechModelCard(*env_.speechModel));
     return view;
   }
   case SidebarItem::insights: {

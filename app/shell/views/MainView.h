@@ -22,6 +22,8 @@ class QVBoxLayout;
 
 namespace orv {
 
+class WhisperModelStore;
+
 class AppState;
 class IntegrationManager;
 class LibraryDeletion;
@@ -63,6 +65,8 @@ public:
     std::function<bool()> reduceMotion;
     std::function<bool(const std::string&)> openURL;
     NoteAudioPlaybackController* noteAudioPlayer = nullptr;
+    // The speech model the dictation page reports on; none: no report.
+    WhisperModelStore* speechModel = nullptr;
   };
 
   // The application's window: every service is the application's own.

@@ -4,12 +4,14 @@
 #include "app/backend/KeychainManager.h"
 #include "app/backend/NotesService.h"
 #include "app/dictation/take/views/WidgetFade.h"
+#include "app/dictation/transcription/WhisperModelStore.h"
 #include "app/settings/views/SettingsView.h"
 #include "app/shell/tests/TestAppState.h"
 #include "app/shell/views/LibraryNoteRow.h"
 #include "app/shell/views/LibraryPageView.h"
 #include "app/shell/views/ShellButtonBody.h"
 #include "app/shell/views/ShellMotion.h"
+#include "app/shell/views/SpeechModelCard.h"
 #include "app/shell/views/tests/XvfbSession.h"
 #include "base/MainExecutor.h"
 #include "base/WorkerPool.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -85,6 +88,7 @@ protected:
       return true;
     };
     env.reduceMotion = [this] { return reduceMotion; };
+    env.speechModel = speechModel;
     auto view = std::make_unique<MainView>(*app.state, env);
     view->resize(width, height);
     view->show();
@@ -96,6 +100,7 @@ protected:
     return view;
   }
   bool reduceMotion = true; // the window's own reading; the tests of motion turn it off
+  WhisperModelStore* speechModel = nullptr;
   template <class T = ShellButtonBody> T* find(MainView& view, const char* name) {
     auto* w = view.findChild<T*>(name);
     EXPECT_NE(w, nullptr) << name;
@@ -491,6 +496,66 @@ TEST_F(MainViewTest, AvatarShowsTheInitialOfTheName) {
 
 namespace orv {
 namespace {
+
+TEST_F(MainViewTest, TheDictationPageShowsTheSpeechModelsStateProgressAndRetry) {
+  // A store whose download is answered by the test, with no model on disk.
+  WhisperModelDownload::Progress progress;
+  WhisperModelDownload::Done done;
+  int downloads = 0;
+  WhisperModelStore::Environment e;
+  e.main = &clock;
+  e.worker = &clock;
+  e.clock = &clock;
+  e.settings = app.settings.get();
+  e.locale = [] { return SpeechLocale{"en_US"}; };
+  e.loader = [](const std::filesystem::path&) -> std::shared_ptr<WhisperRecognizer> {
+    return nullptr;
+  };
+  e.disk = [this] {
+    return WhisperModelDisk::make(app.dir / "WhisperModels", "owner/repo", "tiny");
+  };
+  e.download = [&](const WhisperModelDisk&, WhisperModelDownload::Progress p,
+                   WhisperModelDownload::Done d) {
+    ++downloads;
+    progress = std::move(p);
+    done = std::move(d);
+  };
+  e.progressInterval = 0;
+  WhisperModelStore store(std::move(e));
+  speechModel = &store;
+  auto view = show();
+  app.state->setSelectedSidebarItem(SidebarItem::dictation);
+  settle();
+  auto* card = view->findChild<SpeechModelCard*>("speechModelCard");
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_EQ(card->titleText(), "The speech model is not ready");
+  EXPECT_TRUE(card->detailText().contains("expect rough text"));
+  EXPECT_FALSE(card->progressBar()->isVisible());
+
+  // Retry starts the download; its progress shows as it comes.
+  QTest::mouseClick(card->retryButton(), Qt::LeftButton);
+  settle();
+  EXPECT_EQ(downloads, 1);
+  EXPECT_EQ(card->titleText(), "Downloading the speech model (0%)");
+  EXPECT_TRUE(card->progressBar()->isVisible());
+  EXPECT_FALSE(card->retryButton()->isVisible());
+  progress(0.42);
+  settle();
+  EXPECT_EQ(card->titleText(), "Downloading the speech model (42%)");
+  EXPECT_EQ(card->progressBar()->value(), 420);
+
+  // A failed download says so and offers the retry again, which downloads again.
+  done(WhisperModelFailure::download);
+  settle();
+  EXPECT_EQ(card->titleText(), "The speech model could not be downloaded");
+  EXPECT_TRUE(card->retryButton()->isVisible());
+  EXPECT_FALSE(card->progressBar()->isVisible());
+  QTest::keyClick(card->retryButton(), Qt::Key_Space);
+  settle();
+  EXPECT_EQ(downloads, 2);
+  view.reset();
+}
 
 TEST_F(MainViewTest, RevealingAPresentNoteOpensItsScreenAndSearchHidesIt) {
   auto view = show();
