@@ -94,25 +94,29 @@ void MeetingHandoff::removeObservers() {
   meetingObservers_.clear();
 }
 
+void MeetingHandoff::refuse(const std::string& title, const std::string& detail) {
+  (env_.showRefusal ? env_.showRefusal : env_.showMessage)(title, detail);
+}
+
 bool MeetingHandoff::startMeetingRecording() {
   if (env_.isMeetingCapturing())
     return false;
   if (meetingOperationInProgress)
     return false;
   if (env_.isRecorderRecording()) {
-    env_.showMessage("Finish your voice note first",
-                     "Stop dictation, then choose Recording \u2192 Record Meeting.");
+    refuse("Finish your voice note first",
+           "Stop dictation, then choose Recording \u2192 Record Meeting.");
     return false;
   }
   if (!env_.hasSessionToken()) {
-    env_.showMessage("Meeting recording needs setup",
-                     "Sign in and check Recording \u2192 Google Meet Setup before recording.");
+    refuse("Meeting recording needs setup",
+           "Sign in and check Recording \u2192 Google Meet Setup before recording.");
     return false;
   }
   if (!env_.canMakeTranscripts || !env_.canMakeTranscripts()) {
-    env_.showMessage("Meeting recording is not available",
-                     "Meeting transcripts are made on this Mac, which needs macOS 26 on Apple "
-                     "silicon.");
+    refuse("Meeting recording is not available",
+           "Meeting transcripts are made on this Mac, which needs macOS 26 on Apple "
+           "silicon.");
     return false;
   }
   auto started = env_.services->startCapture();
