@@ -1,6 +1,7 @@
 #include "app/settings/views/HotkeySettingsView.h"
 
 #include "app/dictation/take/views/Palette.h"
+#include "app/settings/views/DictationKeyChooser.h"
 #include "app/settings/views/SettingsCard.h"
 #include "app/settings/views/SettingsDivider.h"
 #include "app/settings/views/SettingsGlyph.h"
@@ -109,6 +110,16 @@ void HotkeySettingsView::addRows(QWidget* card) {
             [this, setter = setters[i]](bool on) { (model_.get()->*setter)(on); });
     cardColumn->addWidget(
         new SettingsRow(hotkeyRows[i].title, hotkeyRows[i].description, toggles_[i], content));
+    if (i == 0) {
+      cardColumn->addWidget(new SettingsDivider(content));
+      keyChooser_ = new DictationKeyChooser(
+          [this](const std::string& keySym) { model_->setDictationKey(keySym); }, content);
+      cardColumn->addWidget(new SettingsRow(
+          "Dictation key",
+          "The key you hold or double-tap to dictate. Most keyboards report no Fn key to the "
+          "desktop, so Right Ctrl is used unless you choose another.",
+          keyChooser_, content));
+    }
   }
   notice_ = makeNotice(content);
   cardColumn->addWidget(notice_);
@@ -153,6 +164,7 @@ void HotkeySettingsView::sync() {
   toggles_[3]->setChecked(model_->autoCopyEnabled());
   toggles_[4]->setChecked(model_->instantModeEnabled());
   notice_->setVisible(model_->showsAccessibilityNotice());
+  keyChooser_->show(model_->keyChoices(), model_->dictationKey());
 }
 
 } // namespace orv

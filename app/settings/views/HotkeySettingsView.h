@@ -10,6 +10,7 @@ class QLabel;
 
 namespace orv {
 
+class DictationKeyChooser;
 class SettingsToggle;
 
 // The Keyboard page: the five dictation switches in one card and, under them, the notice that
@@ -28,6 +29,7 @@ public:
   SettingsToggle* autoCopyToggle() const { return toggles_[3]; }
   SettingsToggle* instantModeToggle() const { return toggles_[4]; }
   QWidget* accessibilityNotice() const { return notice_; }
+  DictationKeyChooser* keyChooser() const { return keyChooser_; }
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -40,6 +42,7 @@ private:
   std::unique_ptr<HotkeySettings> model_;
   SettingsToggle* toggles_[5] = {};
   QWidget* notice_ = nullptr;
+  DictationKeyChooser* keyChooser_ = nullptr;
 };
 
 } // namespace orv
