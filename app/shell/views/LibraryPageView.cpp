@@ -229,15 +229,7 @@ LibraryPageView::LibraryPageView(Environment env, QWidget* parent)
   listArea_->setFrameShape(QFrame::NoFrame);
   listArea_->setWidgetResizable(false);
   listArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  // The list lies on the page's own background.
-  {
-    QPalette page = listArea_->palette();
-    page.setColor(QPalette::Window, pageColour(*this, AppPalette::pageBackground));
-    page.setColor(QPalette::Base, pageColour(*this, AppPalette::pageBackground));
-    listArea_->setPalette(page);
-    listArea_->viewport()->setPalette(page);
-    listArea_->viewport()->setAutoFillBackground(true);
-  }
+  applyListPalette();
   listCanvas_ = new QWidget;
   listCanvas_->setAutoFillBackground(false);
   listArea_->setWidget(listCanvas_);
@@ -759,6 +751,31 @@ void LibraryPageView::updateEmptyState(bool hasQuery) {
   }
   // The empty state is placed by hand: the wrapped message takes the lines it needs.
   emptyMessage_->setFixedHeight(emptyMessage_->heightForWidth(emptyMessage_->width()));
+}
+
+void LibraryPageView::applyListPalette() {
+  // The list lies on the page's own background.
+  QPalette page = listArea_->palette();
+  page.setColor(QPalette::Window, pageColour(*this, AppPalette::pageBackground));
+  page.setColor(QPalette::Base, pageColour(*this, AppPalette::pageBackground));
+  listArea_->setPalette(page);
+  listArea_->viewport()->setPalette(page);
+  listArea_->viewport()->setAutoFillBackground(true);
+}
+
+void LibraryPageView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if ((event->type() != QEvent::ApplicationPaletteChange &&
+       event->type() != QEvent::PaletteChange) ||
+      !listArea_)
+    return;
+  // A theme change: the list's background and the cards take the new colours.
+  applyListPalette();
+  for (auto& [id, row] : rows_)
+    row->deleteLater();
+  rows_.clear();
+  updateList();
+  update();
 }
 
 void LibraryPageView::updateList() {

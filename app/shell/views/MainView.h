@@ -100,6 +100,7 @@ public:
   static const char* youtubeURL();
 
 protected:
+  void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -165,6 +166,7 @@ private:
   bool pageChanging_ = false; // the page changed the state and redraws itself
   QPointer<QWidget> above_;
   std::optional<SidebarItem> abovePage_;
+  bool themeRebuildQueued_ = false;
   std::string settingsIdentity_;
   QPointer<QWidget> recording_;
   std::optional<bool> shownCollapsed_;

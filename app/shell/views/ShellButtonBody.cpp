@@ -20,7 +20,7 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    button_.style().paintFocusRing(painter, rect(), button_.hasFocus());
+    button_.style().paintFocusRing(painter, rect(), button_.showsFocusRing());
   }
 
 private:
@@ -151,6 +151,21 @@ void ShellButtonBody::resizeEvent(QResizeEvent* event) {
 }
 
 void ShellButtonBody::focusInEvent(QFocusEvent* event) {
+  // The ring marks where the keyboard is: not the focus a click or the window's first focus
+  // gives, which would leave it on a row while another page is shown.
+  switch (event->reason()) {
+  case Qt::TabFocusReason:
+  case Qt::BacktabFocusReason:
+  case Qt::ShortcutFocusReason:
+  case Qt::OtherFocusReason:
+    keyboardFocus_ = true;
+    break;
+  case Qt::MouseFocusReason:
+    keyboardFocus_ = false;
+    break;
+  default:
+    break; // the window coming back keeps what it had
+  }
   ring_->raise();
   ring_->update();
   QAbstractButton::focusInEvent(event);

@@ -36,6 +36,7 @@ SpeechModelCard::SpeechModelCard(WhisperModelStore& store, QWidget* parent)
   retry_ = new ShellButtonBody(DesktopShellButtonStyle{}, this);
   retry_->setObjectName("speechModelRetry");
   retry_->setAccessibleName("Retry");
+  retry_->setLabelFill([] { return toQColor(AppColor::surfaceTertiary); }, 8);
   QLabel* caption = tokenLabel("Retry", AppFont::bodySemibold, AppColor::textPrimary);
   caption->setContentsMargins(16, 0, 16, 0);
   caption->setFixedHeight(36);

@@ -7,8 +7,10 @@
 #include "app/dictation/transcription/WhisperModelStore.h"
 #include "app/settings/views/SettingsView.h"
 #include "app/shell/tests/TestAppState.h"
+#include "app/shell/views/DesktopAppearance.h"
 #include "app/shell/views/LibraryNoteRow.h"
 #include "app/shell/views/LibraryPageView.h"
+#include "app/shell/views/QtTokens.h"
 #include "app/shell/views/ShellButtonBody.h"
 #include "app/shell/views/ShellMotion.h"
 #include "app/shell/views/SpeechModelCard.h"
@@ -555,6 +557,54 @@ TEST_F(MainViewTest, TheDictationPageShowsTheSpeechModelsStateProgressAndRetry) 
   settle();
   EXPECT_EQ(downloads, 2);
   view.reset();
+}
+
+TEST_F(MainViewTest, AThemeChangeRedrawsTheOpenSettingsPageAndTheSidebarInTheNewColours) {
+  const bool wasDark = DesktopAppearance::isDark();
+  DesktopAppearance appearance;
+  appearance.apply(ThemePreference::dark);
+  auto view = show();
+  view->openSettings(SettingsCategory::hotkey);
+  settle();
+  QPointer<QWidget> before = view->pageAbove();
+  ASSERT_NE(before, nullptr);
+  auto* notesLabel = find<ShellButtonBody>(*view, "row-notes")->findChild<QLabel*>();
+  ASSERT_NE(notesLabel, nullptr);
+  EXPECT_EQ(notesLabel->palette().color(QPalette::WindowText),
+            toQColor(AppColor::textPrimary.resolved(true)));
+
+  appearance.apply(ThemePreference::light);
+  settle();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // The page is made again, on the same category, in the light colours.
+  EXPECT_TRUE(before.isNull());
+  ASSERT_NE(view->pageAbove(), nullptr);
+  EXPECT_EQ(view->pageAbove()->objectName(), "settingsPage");
+  EXPECT_EQ(view->model().settingsCategory, SettingsCategory::hotkey);
+  EXPECT_GE(view->pageAbove()->palette().color(QPalette::Window).lightness(), 128);
+  // The sidebar's labels are dark on the light sidebar.
+  EXPECT_EQ(notesLabel->palette().color(QPalette::WindowText),
+            toQColor(AppColor::textPrimary.resolved(false)));
+  appearance.apply(wasDark ? ThemePreference::dark : ThemePreference::light);
+  settle();
+}
+
+TEST_F(MainViewTest, TheFocusRingShowsOnlyWhereTheKeyboardMovedTheFocus) {
+  auto view = show();
+  auto* dictation = find(*view, "row-dictation");
+  auto* notes = find(*view, "row-notes");
+  dictation->setFocus(Qt::ActiveWindowFocusReason);
+  settle();
+  EXPECT_TRUE(dictation->hasFocus());
+  EXPECT_FALSE(dictation->showsFocusRing()) << "the window's own focus draws no ring";
+  QTest::mouseClick(notes, Qt::LeftButton);
+  settle();
+  EXPECT_FALSE(notes->showsFocusRing());
+  dictation->setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(dictation->showsFocusRing());
+  EXPECT_FALSE(notes->showsFocusRing());
+  notes->setFocus(Qt::BacktabFocusReason);
+  EXPECT_TRUE(notes->showsFocusRing());
 }
 
 TEST_F(MainViewTest, RevealingAPresentNoteOpensItsScreenAndSearchHidesIt) {
