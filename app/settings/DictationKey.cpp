@@ -1,6 +1,7 @@
 #include "app/settings/DictationKey.h"
 
 #include "base/SettingsStore.h"
+#include "platform/hotkeys/X11KeyboardKeys.h"
 
 #include <algorithm>
 #include <set>
@@ -52,6 +53,14 @@ std::string DictationKey::effective(const SettingsStore& settings,
   if (choice.empty() && onKeyboard("XF86Fn"))
     return "XF86Fn";
   return "Control_R";
+}
+
+std::string DictationKey::nameInUse(const SettingsStore& settings) {
+  static const bool hasFn = !X11KeyboardKeys::present({"XF86Fn"}).empty();
+  const std::string choice = chosen(settings);
+  if (!choice.empty())
+    return displayName(choice);
+  return hasFn ? "Fn" : "Right Ctrl";
 }
 
 bool DictationKey::isChoosable(const std::string& keySym) {

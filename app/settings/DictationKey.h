@@ -28,6 +28,8 @@ struct DictationKey {
   // Ctrl (the key monitor's own rule).
   static std::string effective(const SettingsStore& settings,
                                const std::function<bool(const std::string&)>& onKeyboard);
+  // The name of the key in use, for the screens that teach it; the keyboard is asked once.
+  static std::string nameInUse(const SettingsStore& settings);
   // Whether a pressed key may start dictation: modifiers, Fn, Menu and keys that type nothing;
   // never a key that types text, Escape, Caps Lock or a navigation key.
   static bool isChoosable(const std::string& keySym);

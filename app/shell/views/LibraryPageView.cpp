@@ -1,5 +1,7 @@
 #include "app/shell/views/LibraryPageView.h"
 
+#include "app/settings/DictationKey.h"
+
 #include "app/dictation/take/views/NoteSourceAppIcon.h"
 #include "app/meetings/followups/FollowUpTabsModel.h"
 #include "app/notes/NoteAudioPlaybackController.h"
@@ -482,10 +484,14 @@ void LibraryPageView::refresh() {
     env_.stateChanged();
 
   updateDetail();
-  const bool noteOpen = detail_ != nullptr;
-  headerBlock_->setVisible(!s.selectedNoteId);
+  // A search shows its results over an open note, which comes back once the search is cleared.
+  const bool searching = isSearching();
+  if (detail_)
+    detail_->setVisible(!searching);
+  const bool noteOpen = detail_ != nullptr && !searching;
+  headerBlock_->setVisible(!s.selectedNoteId || searching);
   listArea_->setVisible(!noteOpen);
-  if (!s.selectedNoteId) {
+  if (!s.selectedNoteId || searching) {
     updateHeader();
     updateFilterBar();
     updateToolbar();
@@ -743,11 +749,13 @@ void LibraryPageView::updateEmptyState(bool hasQuery) {
     emptyMessage_->setText("Try a different search or clear the search field.");
   } else if (page == SidebarItem::meetingNotes) {
     emptyTitle_->setText("No meeting notes yet");
-    emptyMessage_->setText("Record a meeting with Ctrl Shift M, or from the Recording menu, and "
-                           "the transcript lands here.");
+    emptyMessage_->setText(QString("Record a meeting with %1 + M, or from the Recording menu, "
+                                   "and the transcript lands here.")
+                               .arg(dictationKeyName()));
   } else {
     emptyTitle_->setText("No notes yet");
-    emptyMessage_->setText("Tap below to record your first note");
+    emptyMessage_->setText(QString("Hold %1 in any app and speak to dictate your first note.")
+                               .arg(dictationKeyName()));
   }
   // The empty state is placed by hand: the wrapped message takes the lines it needs.
   emptyMessage_->setFixedHeight(emptyMessage_->heightForWidth(emptyMessage_->width()));
@@ -811,8 +819,16 @@ LibraryNoteRow* LibraryPageView::row(int64_t noteId) const {
   return it == rows_.end() ? nullptr : it->second;
 }
 
+QString LibraryPageView::dictationKeyName() const {
+  return QString::fromStdString(DictationKey::nameInUse(env_.appState.settings()));
+}
+
+bool LibraryPageView::isSearching() const {
+  return LibraryRules::hasSearchQuery(env_.state) || env_.state.selectedSourceAppId.has_value();
+}
+
 void LibraryPageView::updateVisibleRows() {
-  if (visible_.empty() || env_.state.selectedNoteId.has_value() && detail_)
+  if (visible_.empty() || (env_.state.selectedNoteId.has_value() && detail_ && !isSearching()))
     return;
   const LibraryState& s = env_.state;
   const int top = listArea_->verticalScrollBar()->value();

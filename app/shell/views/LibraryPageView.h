@@ -134,6 +134,8 @@ protected:
 
 private:
   void changed();
+  bool isSearching() const;
+  QString dictationKeyName() const;
   void applyListPalette();
   void buildHeader(QVBoxLayout* outer);
   void updateHeader();

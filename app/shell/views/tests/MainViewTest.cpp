@@ -607,6 +607,52 @@ TEST_F(MainViewTest, TheFocusRingShowsOnlyWhereTheKeyboardMovedTheFocus) {
   EXPECT_TRUE(notes->showsFocusRing());
 }
 
+TEST_F(MainViewTest, SearchingWhileSettingsIsOpenShowsTheResultsNotTheOpenNote) {
+  auto view = show();
+  Note first, second;
+  first.id = 1, first.userId = 7, first.title = "Quarterly report", first.transcript = "numbers";
+  first.createdAt = "2026-12-01T10:00:00Z";
+  second.id = 2, second.userId = 7, second.title = "Groceries", second.transcript = "apples";
+  second.createdAt = "2026-12-02T10:00:00Z";
+  app.state->setNotes({first, second});
+  app.state->setSelectedSidebarItem(SidebarItem::notes);
+  settle();
+  view->model().library.selectedNoteId = 2; // the note opened last
+  view->model().changed();
+  settle();
+  ASSERT_NE(view->libraryPage()->findChild<QWidget*>("noteDetail"), nullptr);
+  view->openSettings(SettingsCategory::general);
+  settle();
+  ASSERT_EQ(view->pageAbove()->objectName(), "settingsPage");
+  EXPECT_TRUE(find(*view, "row-settings")->style().selected);
+
+  // A query that matches nothing: no note, the empty results, and Settings no longer selected.
+  view->model().setSearchText("zebra");
+  settle();
+  EXPECT_EQ(view->pageAbove(), nullptr);
+  EXPECT_TRUE(view->libraryPage()->isVisible());
+  auto* detail = view->libraryPage()->findChild<QWidget*>("noteDetail");
+  EXPECT_TRUE(!detail || !detail->isVisible()) << "the last opened note does not show";
+  EXPECT_TRUE(view->libraryPageView()->emptyState()->isVisible());
+  EXPECT_EQ(view->libraryPageView()->emptyTitle()->text(), "No matching notes");
+  EXPECT_FALSE(find(*view, "row-settings")->style().selected);
+  EXPECT_FALSE(find(*view, "row-notes")->style().selected);
+
+  // A query that matches shows just that note's card.
+  view->model().setSearchText("quarterly");
+  settle();
+  EXPECT_FALSE(view->libraryPageView()->emptyState()->isVisible());
+  ASSERT_NE(view->libraryPageView()->row(1), nullptr);
+  EXPECT_TRUE(view->libraryPageView()->row(1)->isVisible());
+  EXPECT_TRUE(!view->libraryPageView()->row(2) || !view->libraryPageView()->row(2)->isVisible());
+
+  // Clearing the search brings Settings back, highlighted.
+  view->model().setSearchText("");
+  settle();
+  EXPECT_EQ(view->pageAbove()->objectName(), "settingsPage");
+  EXPECT_TRUE(find(*view, "row-settings")->style().selected);
+}
+
 TEST_F(MainViewTest, RevealingAPresentNoteOpensItsScreenAndSearchHidesIt) {
   auto view = show();
   Note meeting;
