@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QPainter>
@@ -62,6 +63,30 @@ QAccessibleInterface* shellButtonAccessible(const QString& className, QObject* o
     return new ShellButtonAccessible(static_cast<ShellButtonBody*>(object));
   return nullptr;
 }
+
+// Whether the user's latest input was a key rather than the pointer: the focus a program or
+// the window moves (a page closing, a panel going) draws the ring only after keyboard use.
+class InputKindWatch final : public QObject {
+public:
+  static bool keyboardLast;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+      keyboardLast = true;
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+      keyboardLast = false;
+      break;
+    default:
+      break;
+    }
+    return false;
+  }
+};
+bool InputKindWatch::keyboardLast = false;
 } // namespace
 
 ShellButtonBody::ShellButtonBody(DesktopShellButtonStyle style, QWidget* parent)
@@ -74,6 +99,8 @@ ShellButtonBody::ShellButtonBody(DesktopShellButtonStyle style, QWidget* parent)
   updateOpacity();
   static const bool installed = [] {
     QAccessible::installFactory(shellButtonAccessible);
+    if (QCoreApplication::instance())
+      QCoreApplication::instance()->installEventFilter(new InputKindWatch);
     return true;
   }();
   (void)installed;
@@ -158,7 +185,7 @@ void ShellButtonBody::focusInEvent(QFocusEvent* event) {
   case Qt::BacktabFocusReason:
   case Qt::ShortcutFocusReason:
   case Qt::OtherFocusReason:
-    keyboardFocus_ = true;
+    keyboardFocus_ = InputKindWatch::keyboardLast;
     break;
   case Qt::MouseFocusReason:
     keyboardFocus_ = false;

@@ -600,11 +600,20 @@ TEST_F(MainViewTest, TheFocusRingShowsOnlyWhereTheKeyboardMovedTheFocus) {
   QTest::mouseClick(notes, Qt::LeftButton);
   settle();
   EXPECT_FALSE(notes->showsFocusRing());
+  // Focus moved by the program after a click (a page closing) draws no ring either.
   dictation->setFocus(Qt::TabFocusReason);
+  EXPECT_FALSE(dictation->showsFocusRing());
+  // Tab and Shift+Tab do.
+  QTest::keyClick(dictation, Qt::Key_Tab);
+  settle();
+  auto* focused = qobject_cast<ShellButtonBody*>(QApplication::focusWidget());
+  ASSERT_NE(focused, nullptr);
+  EXPECT_TRUE(focused->showsFocusRing());
+  QTest::keyClick(focused, Qt::Key_Backtab);
+  settle();
+  EXPECT_TRUE(dictation->hasFocus());
   EXPECT_TRUE(dictation->showsFocusRing());
-  EXPECT_FALSE(notes->showsFocusRing());
-  notes->setFocus(Qt::BacktabFocusReason);
-  EXPECT_TRUE(notes->showsFocusRing());
+  EXPECT_FALSE(focused->showsFocusRing());
 }
 
 TEST_F(MainViewTest, SearchingWhileSettingsIsOpenShowsTheResultsNotTheOpenNote) {
