@@ -487,6 +487,12 @@ TEST_F(ReadingPagesTest, DeniedNotificationsShowTheBannerUnlessStartedForASnapsh
   ASSERT_EQ(workspace.openedURLs().size(), 1u);
   EXPECT_EQ(workspace.openedURLs()[0],
             "x-apple.systempreferences:com.apple.preference.notifications");
+  EXPECT_FALSE(view->openFailedLine()->isVisible());
+  // Without a settings program the page says what to do instead.
+  workspace.setOpenURLResult(false);
+  view->deniedBanner()->findChild<QPushButton*>("openNotificationSettings")->click();
+  EXPECT_TRUE(view->openFailedLine()->isVisible());
+  EXPECT_TRUE(view->openFailedLine()->text().contains("Settings, then Notifications"));
 
   uiSnapshot = true;
   const int reads = authorization.statusReads;
