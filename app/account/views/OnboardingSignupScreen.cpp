@@ -87,6 +87,8 @@ OnboardingSignupScreen::OnboardingSignupScreen(std::shared_ptr<OnboardingAccount
   stage_ = new QWidget(this);
   auto* scroll = new QScrollArea(stage_);
   scroll_ = scroll;
+  // A click beside the boxes reaches the screen, which hands the focus back to the box.
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

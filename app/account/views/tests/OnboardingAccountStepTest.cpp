@@ -248,9 +248,13 @@ TEST_F(OnboardingAccountStepTest, AClickBesideTheBoxesKeepsTypingInTheFocusedBox
   auto* password = find<SignupInputBox>("password");
   ASSERT_TRUE(password->isFocused());
   // The submit button is disabled (nothing typed): a click there lands on the screen.
-  ASSERT_FALSE(find<SignupSubmitButton>("submit")->isEnabled());
-  s.setFocus(Qt::MouseFocusReason);
+  auto* submit = find<SignupSubmitButton>("submit");
+  ASSERT_FALSE(submit->isEnabled());
+  QTest::mouseClick(submit, Qt::LeftButton);
+  s.setFocus(Qt::MouseFocusReason); // where the click's focus goes on a real display
   QApplication::processEvents();
+  for (QWidget* w = submit->parentWidget(); w && w != &s; w = w->parentWidget())
+    EXPECT_FALSE(w->focusPolicy() & Qt::ClickFocus) << "nothing between takes the click's focus";
   EXPECT_EQ(s.focus(), Screen::Field::password);
   EXPECT_TRUE(password->isFocused());
   EXPECT_TRUE(password->lineEdit()->hasFocus()) << "the box that looks focused takes the keys";
