@@ -498,6 +498,8 @@ void AppDelegate::installHotkeyMonitors() {
     return;
   }
   meetingChordTap_->start(*keyMonitor_);
+  if (auto* x11 = dynamic_cast<X11KeyMonitor*>(keyMonitor_.get()))
+    Log::line("Hotkey", "Global hot keys on; the dictation key is " + x11->fnKeyName());
 }
 
 void AppDelegate::observeDictationKey() {
