@@ -45,6 +45,12 @@ void DictationGateNoticeController::show(DictationGate gate) {
   presenter_->present();
 }
 
+void DictationGateNoticeController::showNotice(DictationGateNoticeCopy copy) {
+  model_.setCopy(std::move(copy));
+  currentGate_.reset();
+  presenter_->present();
+}
+
 void DictationGateNoticeController::dismiss() {
   presenter_->dismiss();
 }

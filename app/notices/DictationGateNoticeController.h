@@ -31,6 +31,8 @@ public:
 
   // A gate without copy changes nothing, also not a notice on screen.
   void show(DictationGate gate);
+  // A notice that is not a refusal (the take goes on): no cue, no gate.
+  void showNotice(DictationGateNoticeCopy copy);
   void dismiss();
   void performAction();
 

@@ -1,9 +1,13 @@
 #include "app/settings/HotkeySettings.h"
+#include "platform/hotkeys/HotkeyNames.h"
 
 #include "app/dictation/capture/TakeSettings.h"
 #include "app/dictation/panel/AutoPasteService.h"
 #include "platform/accessibility/Accessibility.h"
+#include "platform/hotkeys/X11KeyboardKeys.h"
 #include "platform/workspace/Workspace.h"
+
+#include <algorithm>
 
 namespace orv {
 
@@ -14,6 +18,21 @@ HotkeySettings::HotkeySettings(Environment environment, std::function<void()> on
       autoCopyEnabled_(isAutoCopyEnabled(env_.settings)),
       instantModeEnabled_(isInstantDictationEnabled(env_.settings)),
       hasAccessibility_(env_.accessibility.isTrusted()) {
+  if (!env_.keysOnKeyboard)
+    env_.keysOnKeyboard = [](const std::vector<std::string>& keySyms) {
+      return X11KeyboardKeys::present(keySyms);
+    };
+  std::vector<std::string> names;
+  for (const DictationKey& key : DictationKey::candidates())
+    names.push_back(key.keySym);
+  keysOnKeyboard_ = env_.keysOnKeyboard(names);
+  for (const std::string& keySym : keysOnKeyboard_)
+    keyChoices_.push_back({keySym, HotkeyNames::displayName(keySym)});
+  // A choice this keyboard lacks stays visible, so the user sees what was chosen.
+  const std::string choice = DictationKey::chosen(env_.settings);
+  if (!choice.empty() &&
+      std::find(keysOnKeyboard_.begin(), keysOnKeyboard_.end(), choice) == keysOnKeyboard_.end())
+    keyChoices_.push_back({choice, HotkeyNames::displayName(choice) + " (not on this keyboard)"});
   // The store tells its observers on the thread that wrote; the switch (and the texts naming the
   // Fn key) redraw on the main one.
   std::weak_ptr<bool> alive = alive_;
@@ -31,6 +50,27 @@ HotkeySettings::HotkeySettings(Environment environment, std::function<void()> on
 HotkeySettings::~HotkeySettings() {
   *alive_ = false;
   env_.settings.stopObserving(storeObserver_);
+}
+
+std::string HotkeySettings::dictationKey() const {
+  const std::string choice = DictationKey::chosen(env_.settings);
+  if (!choice.empty())
+    return choice;
+  return DictationKey::effective(env_.settings, [this](const std::string& keySym) {
+    return std::find(keysOnKeyboard_.begin(), keysOnKeyboard_.end(), keySym) !=
+           keysOnKeyboard_.end();
+  });
+}
+
+void HotkeySettings::setDictationKey(const std::string& keySym) {
+  if (keySym.empty() || !DictationKey::isChoosable(keySym) ||
+      keySym == DictationKey::chosen(env_.settings))
+    return;
+  env_.settings.set(DictationKey::setting, keySym);
+  if (std::none_of(keyChoices_.begin(), keyChoices_.end(),
+                   [&](const DictationKey& key) { return key.keySym == keySym; }))
+    keyChoices_.push_back({keySym, HotkeyNames::displayName(keySym)});
+  changed();
 }
 
 bool HotkeySettings::dictationSoundsEnabled() const {

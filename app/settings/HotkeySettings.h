@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/settings/DictationKey.h"
 #include "base/Executor.h"
 #include "base/SettingsStore.h"
 
@@ -21,6 +22,8 @@ public:
     Accessibility& accessibility;
     Workspace& workspace;
     Executor& main;
+    // Of the keysym names given, those the keyboard has; none: the X keyboard map's answer.
+    std::function<std::vector<std::string>(const std::vector<std::string>&)> keysOnKeyboard = {};
   };
   // The system keyboard settings, opened half a second after the hot key is turned on.
   static constexpr const char* keyboardSettingsAddress =
@@ -48,6 +51,11 @@ public:
   void setAutoPasteEnabled(bool on);
   void setAutoCopyEnabled(bool on);
   void setInstantModeEnabled(bool on);
+  // The dictation key: the keys offered (the keyboard's, and a stored choice it lacks), the
+  // key in use, and the user's choice, which the key monitor picks up at once.
+  const std::vector<DictationKey>& keyChoices() const { return keyChoices_; }
+  std::string dictationKey() const;
+  void setDictationKey(const std::string& keySym);
   // Reads the trust again without asking (the page shown, the application active again).
   void refreshAccessibility();
   // "Open Settings" of the notice.
@@ -63,6 +71,8 @@ private:
   bool autoCopyEnabled_;
   bool instantModeEnabled_;
   bool hasAccessibility_ = false;
+  std::vector<std::string> keysOnKeyboard_;
+  std::vector<DictationKey> keyChoices_;
   int storeObserver_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

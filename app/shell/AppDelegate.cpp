@@ -21,6 +21,7 @@
 #include "app/dictation/panel/PasteDelivery.h"
 #include "app/dictation/panel/TakeNoteSaver.h"
 #include "app/dictation/panel/UnavailableTakeDelivery.h"
+#include "app/dictation/transcription/SpeechModelStatus.h"
 #include "app/dictation/transcription/TakeVocabulary.h"
 #include "app/dictation/transcription/TraceLog.h"
 #include "app/dictation/transcription/TraceLogProbe.h"
@@ -35,6 +36,7 @@
 #include "app/notices/MilestoneCelebrationController.h"
 #include "app/notices/NudgeCenter.h"
 #include "app/notices/PillPromptController.h"
+#include "app/settings/DictationKey.h"
 #include "app/shell/AppMeetingCoordinator.h"
 #include "app/shell/AppMeetingServices.h"
 #include "app/shell/DIContainer.h"
@@ -126,6 +128,8 @@ AppDelegate::AppDelegate(std::vector<std::string> arguments, Environment env)
 
 AppDelegate::~AppDelegate() {
   self_.reset();
+  if (keyObserver_)
+    env_.settings->stopObserving(keyObserver_);
   if (launched_ && !terminated_)
     removeHotkeyMonitors();
 }
@@ -174,6 +178,15 @@ void AppDelegate::fillDefaults() {
     env_.showGateNotice = [](DictationGate gate) {
       DictationGateNoticeController::shared().show(gate);
     };
+  if (!env_.speechModelNotice)
+    env_.speechModelNotice = [] {
+      const WhisperModelStore::Phase& phase = WhisperModelStore::shared().phase();
+      if (phase.kind == WhisperModelStore::Phase::Kind::ready)
+        return;
+      DictationGateNoticeController::shared().showNotice(
+          {Sticker::mic, "waveform", SpeechModelStatus::shortLine(phase),
+           SpeechModelStatus::noticeDetail, "Open Orvindle"});
+    };
   if (!env_.promptVerifyEmail)
     env_.promptVerifyEmail = [] { PillPromptController::shared().promptVerifyEmailIfNeeded(true); };
   if (!env_.traceLogProbe)
@@ -203,11 +216,16 @@ void AppDelegate::makeHotkeyObjects() {
     return d.meetingHandoff_ && d.meetingHandoff_->meetingOperationInProgress;
   });
   NudgeCenter* nudges = env_.nudges;
+  auto makeTake = [make = env_.makeTakeController, notice = env_.speechModelNotice] {
+    auto take = make();
+    if (take && notice)
+      notice();
+    return take;
+  };
   gestures_ = std::make_unique<HotkeyGestures>(HotkeyGestures::Environment{
       *env_.clock, *env_.main, *env_.settings, *env_.notifications, env_.hasSessionToken,
-      env_.isMeetingCapturing, operation, env_.isRecorderRecording, env_.makeTakeController,
-      env_.showGateNotice, env_.promptVerifyEmail,
-      [nudges](double seconds) { nudges->noteTakeDuration(seconds); }});
+      env_.isMeetingCapturing, operation, env_.isRecorderRecording, makeTake, env_.showGateNotice,
+      env_.promptVerifyEmail, [nudges](double seconds) { nudges->noteTakeDuration(seconds); }});
   meetingChordTap_ = std::make_unique<MeetingChordTap>(*env_.main);
   makeMeetingHandoff();
 }
@@ -223,6 +241,9 @@ void AppDelegate::makeMeetingHandoff() {
         coordinator->showMessage(title, detail);
       },
       [coordinator] { coordinator->stopAbandoned(); }};
+  environment.showRefusal = [coordinator](const std::string& title, const std::string& detail) {
+    coordinator->showRefusal(title, detail);
+  };
   environment.services = meetingServices_.get();
   environment.main = env_.main;
   environment.trace = [](const std::string& line) { appendMeetingTrace(line); };
@@ -391,6 +412,7 @@ void AppDelegate::performLaunchSetup() {
   if (hasArgument("--tab-probe"))
     return env_.tabProbe(env_.exit);
   installHotkeyMonitors();
+  observeDictationKey();
   meetingHandoff_->observeMeetingNotifications(*env_.notifications);
   wireCoordinator();
   if (isDictationSoundsEnabled(*env_.settings))
@@ -484,6 +506,26 @@ void AppDelegate::installHotkeyMonitors() {
     HotkeyNames::setMonitorFnKey(env_.settings->string("hotkeyFnKey").value_or(""),
                                  x11->fnKeyName());
   meetingChordTap_->start(*keyMonitor_);
+  if (auto* x11 = dynamic_cast<X11KeyMonitor*>(keyMonitor_.get()))
+    Log::line("Hotkey", "Global hot keys on; the dictation key is " + x11->fnKeyName());
+}
+
+void AppDelegate::observeDictationKey() {
+  // A newly chosen dictation key takes effect at once: the monitor is made again and reads it.
+  std::weak_ptr<AppDelegate*> weak = self_;
+  Executor* main = env_.main;
+  keyObserver_ = env_.settings->observe([weak, main](const std::string& key) {
+    if (key != DictationKey::setting)
+      return;
+    main->post([weak] {
+      auto self = weak.lock();
+      if (!self || (*self)->terminated_ || !(*self)->launched_)
+        return;
+      Log::line("Hotkey", "The dictation key changed; installing the hot keys again");
+      (*self)->removeHotkeyMonitors();
+      (*self)->installHotkeyMonitors();
+    });
+  });
 }
 
 void AppDelegate::removeHotkeyMonitors() {

@@ -74,6 +74,8 @@ public:
     std::function<void()> prewarmSounds;
     std::function<void()> createWhisperModelStore;
     std::function<void(DictationGate)> showGateNotice;
+    // Runs as each take starts: tells the user when the speech model is not ready yet.
+    std::function<void()> speechModelNotice;
     std::function<void()> promptVerifyEmail;
     // Diagnostic launches: each prints its report and ends the process through `exit`. The
     // trace-log probe answers its exit status at once; the tab probe returns at once and hands
@@ -122,6 +124,7 @@ private:
   MeetingNoteStep& meetingNotes();
   void purgeLegacyNoteGroups();
   std::shared_ptr<DictationTakeController> makeTakeController();
+  void observeDictationKey();
 
   std::vector<std::string> arguments_;
   Environment env_;
@@ -134,7 +137,8 @@ private:
   std::unique_ptr<KeyMonitor> keyMonitor_;
   AppUndoKeys undoKeys_;
   std::shared_ptr<TakeParts> takeParts_; // made with the first take
-  std::shared_ptr<AppDelegate*> self_;   // callbacks handed out hold it weakly
+  int keyObserver_ = 0;
+  std::shared_ptr<AppDelegate*> self_; // callbacks handed out hold it weakly
   bool launched_ = false;
   bool terminated_ = false;
 };

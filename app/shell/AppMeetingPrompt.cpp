@@ -66,7 +66,15 @@ void AppMeetingPrompt::showMessage(const std::string& title, const std::string& 
                                    const std::optional<std::string>& actionTitle) {
   prompting_ = false;
   lastTitle_ = title;
+  lastRefused_ = false;
   panel_ ? panel_->showMessage(title, detail, actionTitle) : logPrompt(title + " \u2014 " + detail);
+}
+
+void AppMeetingPrompt::showRefusal(const std::string& title, const std::string& detail) {
+  prompting_ = false;
+  lastTitle_ = title;
+  lastRefused_ = true;
+  panel_ ? panel_->showRefusal(title, detail) : logPrompt(title + " \u2014 " + detail);
 }
 
 void AppMeetingPrompt::showFinishCard(const MeetingFinishCard& card) {

@@ -23,6 +23,7 @@ public:
   MeetingPromptPanel* panel() const { return panel_.get(); }
   // The last message's title (also while logged only).
   const std::string& lastMessageTitle() const { return lastTitle_; }
+  bool lastMessageRefused() const { return lastRefused_; }
 
   void showPrompt(const std::string& line) override;
   void showStarting() override;
@@ -30,6 +31,7 @@ public:
   void showProcessing() override;
   void showMessage(const std::string& title, const std::string& detail,
                    const std::optional<std::string>& actionTitle) override;
+  void showRefusal(const std::string& title, const std::string& detail) override;
   void showFinishCard(const MeetingFinishCard& card) override;
   void showSavedCard(const MeetingFinishCard& card) override;
   void hide() override;
@@ -41,6 +43,7 @@ public:
 private:
   std::unique_ptr<MeetingPromptPanel> panel_;
   std::string lastTitle_;
+  bool lastRefused_ = false;
   bool prompting_ = false; // logged only
   bool preview_ = false;
   bool hasLivePanel_ = false;

@@ -270,13 +270,15 @@ bool MainViewModel::isNavigationRowSelected(SidebarItem item) const {
 }
 
 bool MainViewModel::isSettingsRowSelected() const {
-  return currentPage() == SidebarItem::settings &&
+  // Search results cover Settings: the row is not the page shown then.
+  return !isSearchActive() && currentPage() == SidebarItem::settings &&
          settingsCategory != SettingsCategory::privacyPolicy &&
          settingsCategory != SettingsCategory::termsOfUse;
 }
 
 bool MainViewModel::isLegalRowSelected(SettingsCategory category) const {
-  return currentPage() == SidebarItem::settings && settingsCategory == category;
+  return !isSearchActive() && currentPage() == SidebarItem::settings &&
+         settingsCategory == category;
 }
 
 std::string MainViewModel::settingsPageIdentity() const {

@@ -25,7 +25,9 @@ const std::vector<StyleApp>& StyleApp::builtIn() {
        {"com.tinyspeck.slackmacgap", WebHosts::slack},
        "com.tinyspeck.slackmacgap",
        std::nullopt},
-      {"Messages", {"com.apple.MobileSMS"}, "com.apple.MobileSMS", std::nullopt},
+      // The four applications of the onboarding's style step, where their styles are chosen;
+      // the desktop's notes application is found under the notes table identifier.
+      {"Notes", {"com.apple.Notes"}, "com.apple.Notes", std::nullopt},
   };
   return apps;
 }

@@ -20,7 +20,8 @@ struct StyleApp {
   // The identity: the first key.
   const std::string& id() const { return ids.front(); }
 
-  // WhatsApp, Gmail, Slack and Messages, in that order; WhatsApp takes the chat-export samples.
+  // WhatsApp, Gmail, Slack and Notes, in that order (the onboarding's style step); WhatsApp
+  // takes the chat-export samples.
   static const std::vector<StyleApp>& builtIn();
   // The built-in list, then the applications the first-use question remembered
   // ("firstUseStyleApps.v1") that are not built in, by name in case-insensitive order. Read

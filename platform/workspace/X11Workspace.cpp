@@ -233,9 +233,13 @@ bool X11Workspace::openURL(const std::string& url) {
   if (url.empty() || url[0] == '-') // never read as an option
     return false;
   if (url.rfind("x-apple.", 0) == 0) { // a settings page of another platform
-    if (auto command = desktopSettingsCommand(url); command && spawnDetached(*command))
+    auto command = desktopSettingsCommand(url);
+    if (command && spawnDetached(*command))
       return true;
-    Log::line("Workspace", "No page on this desktop for " + url.substr(0, url.find(':')));
+    Log::line("Workspace", command ? "The settings program " + command->front() +
+                                         " is not installed; its \"" + command->back() +
+                                         "\" page cannot be opened"
+                                   : "No settings page of this desktop matches " + url);
     return false;
   }
   return spawnDetached({"xdg-open", url});

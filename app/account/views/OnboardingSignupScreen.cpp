@@ -87,6 +87,8 @@ OnboardingSignupScreen::OnboardingSignupScreen(std::shared_ptr<OnboardingAccount
   stage_ = new QWidget(this);
   auto* scroll = new QScrollArea(stage_);
   scroll_ = scroll;
+  // A click beside the boxes reaches the screen, which hands the focus back to the box.
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -188,6 +190,7 @@ QWidget* OnboardingSignupScreen::makeColumn() {
   connect(google_, &QAbstractButton::clicked, this, [this] { googleAction(); });
   column->addWidget(google_);
   googleError_ = errorLine(column_);
+  googleError_->setObjectName("googleError");
   column->addWidget(googleError_);
 
   linksRow_ = new QWidget(column_);
@@ -264,11 +267,21 @@ QWidget* OnboardingSignupScreen::makeEmailForm(QWidget* parent) {
             [this, field = field] { setFocusField(field); });
     connect(box, &SignupInputBox::returnPressed, this,
             [this, field = field] { fieldSubmitted(field); });
+    connect(box, &SignupInputBox::focusLost, this, [this, field = field] {
+      if (focus_ == field) {
+        lastFocus_ = field;
+        focus_.reset();
+      }
+    });
   }
-  connect(emailBox_, &SignupInputBox::textEdited, this,
-          [this](const QString& text) { model_->email.set(text.toStdString()); });
-  connect(passwordBox_, &SignupInputBox::textEdited, this,
-          [this](const QString& text) { model_->password.set(text.toStdString()); });
+  connect(emailBox_, &SignupInputBox::textEdited, this, [this](const QString& text) {
+    forgetGoogleError();
+    model_->email.set(text.toStdString());
+  });
+  connect(passwordBox_, &SignupInputBox::textEdited, this, [this](const QString& text) {
+    forgetGoogleError();
+    model_->password.set(text.toStdString());
+  });
   passwordRule_ =
       textLabel("At least 8 characters, with an uppercase letter, a lowercase letter and a number.",
                 10, QFont::Normal, AuthPainting::white(0.4), emailForm_);
@@ -280,6 +293,7 @@ QWidget* OnboardingSignupScreen::makeEmailForm(QWidget* parent) {
   form->addLayout(fields);
 
   formError_ = errorLine(emailForm_);
+  formError_->setObjectName("formError");
   form->addWidget(formError_);
   submit_ = new SignupSubmitButton(emailForm_);
   submit_->setObjectName("submit");
@@ -390,8 +404,17 @@ void OnboardingSignupScreen::googleAction() {
     return;
   }
   // Continuing counts as agreeing: the legal line says so.
+  googleTried_ = true;
   model_->hasAgreedToLegal.set(true);
   model_->continueWithGoogle();
+}
+
+void OnboardingSignupScreen::forgetGoogleError() {
+  // Typing in the form starts over from Google's failure: its message goes.
+  if (!googleTried_)
+    return;
+  googleTried_ = false;
+  model_->errorMessage.set("");
 }
 
 void OnboardingSignupScreen::revealEmailForm() {
@@ -422,6 +445,7 @@ void OnboardingSignupScreen::submit() {
       onExitReplay_();
     return;
   }
+  googleTried_ = false;
   if (model_->mode.get() == Mode::signIn)
     return model_->submitSignIn();
   model_->hasAgreedToLegal.set(true);
@@ -464,6 +488,7 @@ void OnboardingSignupScreen::showLegal(std::optional<SignupLegalDocument> docume
 
 void OnboardingSignupScreen::setFocusField(std::optional<Field> field) {
   focus_ = field;
+  lastFocus_ = field;
   emailBox_->setFocused(field == Field::email);
   passwordBox_->setFocused(field == Field::password);
 }
@@ -486,8 +511,10 @@ void OnboardingSignupScreen::render() {
     line->setText(error);
     line->setAccessibleName(error.isEmpty() ? QString() : "Error: " + error);
   }
-  googleError_->setVisible(!showsEmail_ && !error.isEmpty());
-  formError_->setVisible(!error.isEmpty());
+  // Google's failure shows under its button, also while the e-mail form is open.
+  const bool googleError = !showsEmail_ || googleTried_;
+  googleError_->setVisible(googleError && !error.isEmpty());
+  formError_->setVisible(!googleError && !error.isEmpty());
 
   linksRow_->setVisible(!showsEmail_);
   emailForm_->setVisible(showsEmail_);
@@ -538,6 +565,13 @@ void OnboardingSignupScreen::showEvent(QShowEvent* event) {
     stage_->setGraphicsEffect(new QGraphicsOpacityEffect(stage_));
   entranceAnimation_->stop();
   entranceAnimation_->start();
+}
+
+void OnboardingSignupScreen::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  // A click beside the boxes (the disabled submit button, the card) keeps typing in the box.
+  if (event->reason() == Qt::MouseFocusReason && showsEmail_ && lastFocus_ && !isBusy())
+    setFocusField(*lastFocus_);
 }
 
 void OnboardingSignupScreen::keyPressEvent(QKeyEvent* event) {

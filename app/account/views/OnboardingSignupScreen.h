@@ -67,11 +67,13 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
 private:
+  void forgetGoogleError();
   QWidget* makeColumn();
   QWidget* makeEmailForm(QWidget* parent);
   QWidget* makeLegalLine(QWidget* parent);
@@ -90,7 +92,9 @@ private:
   std::shared_ptr<OnboardingSignupScreen*> alive_;
 
   std::optional<Field> focus_;
+  std::optional<Field> lastFocus_; // the box to go back to after a click beside the boxes
   bool showsEmail_ = false;
+  bool googleTried_ = false; // the error shown is Google's, not the e-mail form's
   std::optional<SignupLegalDocument> legal_;
   bool appeared_ = false;
   bool shownSuccess_ = false;

@@ -45,6 +45,16 @@ void SignupInputBox::setFocused(bool on) {
 bool SignupInputBox::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edit_ && event->type() == QEvent::FocusIn && !focused_)
     emit focusRequested();
+  if (watched == edit_ && event->type() == QEvent::FocusOut && focused_) {
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    // The outline follows the real focus, so a box never looks focused while keys go elsewhere.
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+        reason != Qt::MenuBarFocusReason) {
+      focused_ = false;
+      update();
+      emit focusLost();
+    }
+  }
   return QWidget::eventFilter(watched, event);
 }
 

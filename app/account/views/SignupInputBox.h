@@ -23,6 +23,8 @@ public:
 
 signals:
   void focusRequested();
+  // The line edit lost the keyboard focus inside the window (not to another window).
+  void focusLost();
   void returnPressed();
   void textEdited(const QString& text);
 

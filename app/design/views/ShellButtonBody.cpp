@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QPainter>
@@ -20,7 +21,7 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    button_.style().paintFocusRing(painter, rect(), button_.hasFocus());
+    button_.style().paintFocusRing(painter, rect(), button_.showsFocusRing());
   }
 
 private:
@@ -62,6 +63,30 @@ QAccessibleInterface* shellButtonAccessible(const QString& className, QObject* o
     return new ShellButtonAccessible(static_cast<ShellButtonBody*>(object));
   return nullptr;
 }
+
+// Whether the user's latest input was a key rather than the pointer: the focus a program or
+// the window moves (a page closing, a panel going) draws the ring only after keyboard use.
+class InputKindWatch final : public QObject {
+public:
+  static bool keyboardLast;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+      keyboardLast = true;
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+      keyboardLast = false;
+      break;
+    default:
+      break;
+    }
+    return false;
+  }
+};
+bool InputKindWatch::keyboardLast = false;
 } // namespace
 
 ShellButtonBody::ShellButtonBody(DesktopShellButtonStyle style, QWidget* parent)
@@ -74,6 +99,8 @@ ShellButtonBody::ShellButtonBody(DesktopShellButtonStyle style, QWidget* parent)
   updateOpacity();
   static const bool installed = [] {
     QAccessible::installFactory(shellButtonAccessible);
+    if (QCoreApplication::instance())
+      QCoreApplication::instance()->installEventFilter(new InputKindWatch);
     return true;
   }();
   (void)installed;
@@ -151,6 +178,21 @@ void ShellButtonBody::resizeEvent(QResizeEvent* event) {
 }
 
 void ShellButtonBody::focusInEvent(QFocusEvent* event) {
+  // The ring marks where the keyboard is: not the focus a click or the window's first focus
+  // gives, which would leave it on a row while another page is shown.
+  switch (event->reason()) {
+  case Qt::TabFocusReason:
+  case Qt::BacktabFocusReason:
+  case Qt::ShortcutFocusReason:
+  case Qt::OtherFocusReason:
+    keyboardFocus_ = InputKindWatch::keyboardLast;
+    break;
+  case Qt::MouseFocusReason:
+    keyboardFocus_ = false;
+    break;
+  default:
+    break; // the window coming back keeps what it had
+  }
   ring_->raise();
   ring_->update();
   QAbstractButton::focusInEvent(event);

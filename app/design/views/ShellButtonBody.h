@@ -24,6 +24,8 @@ public:
   // A fill of the label's own behind the label (the accent of a call-to-action button).
   void setLabelFill(std::function<QColor()> fill, double cornerRadius);
   bool isDrawnPressed() const { return isDown(); }
+  // Focused from the keyboard (Tab, a shortcut or the program), so the focus ring shows.
+  bool showsFocusRing() const { return hasFocus() && keyboardFocus_; }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -46,6 +48,7 @@ private:
   FocusRing* ring_;
   std::function<QColor()> labelFill_;
   double labelFillRadius_ = 0;
+  bool keyboardFocus_ = false;
 };
 
 } // namespace orv

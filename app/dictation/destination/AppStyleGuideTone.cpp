@@ -93,8 +93,10 @@ std::string customGuide(const std::string& id, const SettingsStore& defaults) {
 
 std::string guideText(const std::string& key, const SettingsStore& defaults) {
   auto d = destination(key, defaults);
+  // An application without a guide of its own still takes the tone chosen for it (the Styles
+  // rows and the onboarding's style step set tones for any application); none: nothing.
   if (!d)
-    return "";
+    return UnicodeText::graphemePrefix(toneSentence(tone(key, defaults)), guideLimit);
   std::string guide = d->summary == customSummary ? customGuide(d->id, defaults) : d->guide;
   std::string text = joined(guide, toneSentence(tone(toneKeyFor(*d, key), defaults)));
   return UnicodeText::graphemePrefix(text, guideLimit);

@@ -361,6 +361,15 @@ void GoogleMeetRecordingCoordinator::showMessage(const std::string& title,
   env_.panel.showMessage(title, detail, actionTitle);
 }
 
+void GoogleMeetRecordingCoordinator::showRefusal(const std::string& title,
+                                                 const std::string& detail) {
+  suppressLive();
+  startRequested = false;
+  pill.messageDeadline = uptime() + messageSeconds;
+  trace(MeetingTraceLog::messageText(title));
+  env_.panel.showRefusal(title, detail);
+}
+
 void GoogleMeetRecordingCoordinator::showSavingCard(const MeetingFinishCard& card) {
   env_.panel.showFinishCard(card);
 }

@@ -100,6 +100,8 @@ public:
   // A titled message for 30 s with an action, 12 s without.
   void showMessage(const std::string& title, const std::string& detail,
                    const std::optional<std::string>& actionTitle = std::nullopt);
+  // Why a meeting did not start, for as long as a message without an action.
+  void showRefusal(const std::string& title, const std::string& detail);
   // The note being saved, shown while the pill processes.
   void showSavingCard(const MeetingFinishCard& card);
   // Ends the recording state and shows the saved note's card for 30 s.

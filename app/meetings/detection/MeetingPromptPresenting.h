@@ -34,6 +34,10 @@ public:
   virtual void showProcessing() = 0;
   virtual void showMessage(const std::string& title, const std::string& detail,
                            const std::optional<std::string>& actionTitle) = 0;
+  // Why a meeting did not start; a plain message where the prompt draws no refusal.
+  virtual void showRefusal(const std::string& title, const std::string& detail) {
+    showMessage(title, detail, std::nullopt);
+  }
   // The note's card while it is being saved.
   virtual void showFinishCard(const MeetingFinishCard& card) = 0;
   // The saved note's card, which folds away by itself.

@@ -94,19 +94,23 @@ void MeetingHandoff::removeObservers() {
   meetingObservers_.clear();
 }
 
+void MeetingHandoff::refuse(const std::string& title, const std::string& detail) {
+  (env_.showRefusal ? env_.showRefusal : env_.showMessage)(title, detail);
+}
+
 bool MeetingHandoff::startMeetingRecording() {
   if (env_.isMeetingCapturing())
     return false;
   if (meetingOperationInProgress)
     return false;
   if (env_.isRecorderRecording()) {
-    env_.showMessage("Finish your voice note first",
-                     "Stop dictation, then choose Recording \u2192 Record Meeting.");
+    refuse("Finish your voice note first",
+           "Stop dictation, then choose Recording \u2192 Record Meeting.");
     return false;
   }
   if (!env_.hasSessionToken()) {
-    env_.showMessage("Meeting recording needs setup",
-                     "Sign in and check Recording \u2192 Google Meet Setup before recording.");
+    refuse("Meeting recording needs setup",
+           "Sign in and check Recording \u2192 Google Meet Setup before recording.");
     return false;
   }
   if (!env_.canMakeTranscripts || !env_.canMakeTranscripts()) {
@@ -114,7 +118,7 @@ bool MeetingHandoff::startMeetingRecording() {
     if (why.empty())
       why = "Meeting transcripts are made on this computer, which needs a Whisper speech model "
             "and a monitor of the sound output.";
-    env_.showMessage("Meeting recording is not available", why);
+    refuse("Meeting recording is not available", why);
     return false;
   }
   auto started = env_.services->startCapture();

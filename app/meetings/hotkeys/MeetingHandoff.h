@@ -66,7 +66,10 @@ public:
     std::function<bool()> hasSessionToken;     // stored token, or one moved from the old store
     // A notch message of the meeting coordinator (no action title: up for 12 s).
     std::function<void(const std::string& title, const std::string& detail)> showMessage;
-    std::function<void()> stopAbandoned; // the coordinator's stop with nothing captured
+    std::function<void()> stopAbandoned;
+    // Why a meeting did not start, shown as a refusal; none: as a message.
+    std::function<void(const std::string& title, const std::string& detail)>
+        showRefusal; // the coordinator's stop with nothing captured
     Services* services = nullptr;
     Executor* main = nullptr; // runs the live session's finishing and the session wait
     std::function<void(const std::string&)> trace; // a line of the meeting trace log
@@ -133,6 +136,7 @@ public:
 
 private:
   struct Stop;
+  void refuse(const std::string& title, const std::string& detail);
   void startLiveSession();
   void transcribe(const std::shared_ptr<Stop>& stop);
   void build(const std::shared_ptr<Stop>& stop, const WindowOutcome& windows);

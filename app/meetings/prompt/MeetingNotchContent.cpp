@@ -19,6 +19,8 @@ MeetingNotchContent::Band MeetingNotchContent::band(const MeetingPromptModel& mo
   case Kind::recording:
     return {Leading::levelBars, Trailing::timer, timerText(toSeconds(now - model.mode.since))};
   case Kind::message:
+    if (model.mode.refused)
+      return {Leading::refusedGlyph, Trailing::text, refusedBand};
     return {Leading::savedGlyph, Trailing::text, "Done"};
   case Kind::starting:
     return {Leading::savingGlyph, Trailing::text, "Starting"};
@@ -53,6 +55,8 @@ MeetingNotchContent::Body MeetingNotchContent::body(const MeetingPromptModel& mo
 std::string MeetingNotchContent::accessibilityLabel(const MeetingPromptModel& model) {
   if (model.mode.is(Kind::prompt))
     return "Meeting found. Hover the notch to choose whether to record it.";
+  if (model.mode.is(Kind::message) && model.mode.refused)
+    return "Meeting not started: " + model.mode.title;
   return model.isPreview ? "Meeting recording preview, no audio recorded"
                          : "Orvindle meeting, in the notch";
 }

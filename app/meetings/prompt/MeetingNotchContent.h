@@ -10,12 +10,13 @@ namespace orv {
 // The words and pieces the notch views show for the prompt model: the band's two wings, the
 // expanded card's body and the accessibility label. Pure; the views lay them out.
 struct MeetingNotchContent {
-  enum class Leading { siteIcon, levelBars, savedGlyph, savingGlyph };
+  enum class Leading { siteIcon, levelBars, savedGlyph, savingGlyph, refusedGlyph };
   enum class Trailing { recordPrompt, timer, text };
   struct Band {
     Leading leading = Leading::savingGlyph;
     Trailing trailing = Trailing::text;
-    std::string text; // "Record?", the running time, "Done", "Starting" or the step counter
+    // "Record?", the running time, "Done", "Not started", "Starting" or the step counter
+    std::string text;
   };
   struct Body {
     std::string title;
@@ -29,6 +30,7 @@ struct MeetingNotchContent {
   // Not shipped, so the band draws the fallback symbol in the accent colour.
   static constexpr const char* siteIconImage = "SiteIconGoogleMeet";
   static constexpr const char* siteIconSymbol = "video.fill";
+  static constexpr const char* refusedBand = "Not started";
   static constexpr const char* listening = "Listening\u2026";
   static constexpr const char* stopLabel = "Stop meeting";
   static constexpr const char* stopAccessibilityLabel = "Stop meeting recording and transcribe";

@@ -26,6 +26,7 @@ public:
     WallTime since;                         // recording: when it started
     std::string title, detail;              // message
     std::optional<std::string> actionTitle; // message: the action button's label
+    bool refused = false;                   // message: a meeting that could not start
 
     static Mode prompt(std::string code) {
       Mode m;
@@ -46,6 +47,12 @@ public:
       m.title = std::move(title);
       m.detail = std::move(detail);
       m.actionTitle = std::move(actionTitle);
+      return m;
+    }
+    // A message that says why a meeting did not start.
+    static Mode refusal(std::string title, std::string detail) {
+      Mode m = message(std::move(title), std::move(detail), std::nullopt);
+      m.refused = true;
       return m;
     }
     static Mode starting() { return {}; }

@@ -47,12 +47,22 @@ void MeetingPromptPanel::showMessage(const std::string& title, const std::string
   showMode(MeetingPromptModel::Mode::message(title, detail, actionTitle));
 }
 
+void MeetingPromptPanel::showRefusal(const std::string& title, const std::string& detail) {
+  showMode(MeetingPromptModel::Mode::refusal(title, detail));
+}
+
 void MeetingPromptPanel::showMode(MeetingPromptModel::Mode mode) {
   // A running finish step finds no card at its next turn and ends.
+  const bool refused = mode.refused;
   model_.mode = std::move(mode);
   model_.finish.reset();
+  holdOpenUntil_.reset();
+  if (refused)
+    holdOpenUntil_ = env_.clock.now() + seconds(refusalOpenFor);
   model_.publish();
   present();
+  if (refused)
+    setExpanded(true);
 }
 
 void MeetingPromptPanel::showFinishCard(const MeetingFinishCard& card) {
@@ -325,6 +335,8 @@ void MeetingPromptPanel::hoverTick(bool active, ScreenPoint mouse) {
     return;
   }
   if (!model_.isExpanded)
+    return;
+  if (holdOpenUntil_ && now < *holdOpenUntil_)
     return;
   if (!active || !lastPointerInside_ || toSeconds(now - *lastPointerInside_) > collapseDelay)
     setExpanded(false);

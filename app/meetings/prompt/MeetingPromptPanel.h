@@ -35,6 +35,7 @@ public:
   static constexpr double savedFor = 3.6;       // the saved phase before folding
   static constexpr double hoverRecheck = 0.25;  // a hovered card is tested again after
   static constexpr double foldFor = 0.6;        // folding until the card is gone
+  static constexpr double refusalOpenFor = 4.0; // a refusal's reason shows without hovering
   static constexpr ScreenRect finishRect{50, 134, 420, 186};
 
   // What the views report, each doing nothing once the panel is gone.
@@ -96,6 +97,8 @@ public:
   void showProcessing();
   void showMessage(const std::string& title, const std::string& detail,
                    const std::optional<std::string>& actionTitle);
+  // Why a meeting did not start: a warning in the band and the reason open for a while.
+  void showRefusal(const std::string& title, const std::string& detail);
   void showFinishCard(const MeetingFinishCard& card);
   // The saved note's card: saving stays at least 1.2 s from showFinishCard, then saved for
   // 3.6 s (longer while the pointer is on it), then it folds.
@@ -151,6 +154,7 @@ private:
   std::optional<Cancellable> finishTask_;
   std::optional<TimePoint> finishSavingSince_; // none: the distant past
   std::optional<TimePoint> lastPointerInside_;
+  std::optional<TimePoint> holdOpenUntil_; // a refusal stays expanded until then
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 

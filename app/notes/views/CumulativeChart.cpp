@@ -57,6 +57,14 @@ std::vector<size_t> CumulativeChart::labelledPoints() const {
   return chosen;
 }
 
+QString CumulativeChart::axisTitle(const QFontMetricsF& metrics, double room) {
+  // A short chart gets the short title rather than a title cut at both ends.
+  for (const char* title : {"Cumulative minutes", "Minutes"})
+    if (metrics.horizontalAdvance(title) <= room)
+      return title;
+  return metrics.elidedText("Minutes", Qt::ElideRight, room);
+}
+
 void CumulativeChart::paintEvent(QPaintEvent*) {
   if (points_.empty())
     return;
@@ -115,7 +123,7 @@ void CumulativeChart::paintEvent(QPaintEvent*) {
   painter.translate(metrics.ascent(), plot.center().y());
   painter.rotate(-90);
   painter.drawText(QRectF(-plot.height() / 2, -metrics.ascent(), plot.height(), metrics.height()),
-                   Qt::AlignCenter, "Cumulative minutes");
+                   Qt::AlignCenter, axisTitle(metrics, plot.height()));
   painter.restore();
 
   auto line = [&](auto value) {

@@ -2,6 +2,8 @@
 
 #include "app/notes/DictationStats.h"
 
+#include <QFontMetricsF>
+#include <QString>
 #include <QWidget>
 
 #include <string>
@@ -24,6 +26,8 @@ public:
   const std::vector<DictationStats::CumulativePoint>& points() const { return points_; }
   // The indexes of the points whose dates are labelled (evenly spread, ends included).
   std::vector<size_t> labelledPoints() const;
+  // The y axis title that fits in `room` points: "Cumulative minutes", else "Minutes".
+  static QString axisTitle(const QFontMetricsF& metrics, double room);
 
 protected:
   void paintEvent(QPaintEvent* event) override;

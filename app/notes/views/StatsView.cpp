@@ -95,7 +95,9 @@ void StatsView::build() {
       },
       content_);
   picker_->setTrackAlignment(Qt::AlignHCenter);
-  picker_->setMaximumWidth(350);
+  // 350 points, or what the four labels need in the desktop's font.
+  picker_->setMinimumWidth(std::min(picker_->sizeHint().width(), 480));
+  picker_->setMaximumWidth(std::max(350, picker_->sizeHint().width()));
   header_->addWidget(title_);
   header_->addStretch(1);
   header_->addWidget(picker_);

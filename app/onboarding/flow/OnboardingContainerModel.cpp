@@ -65,6 +65,7 @@ bool OnboardingContainerModel::showStreakInMenuBar() const {
 
 void OnboardingContainerModel::setRemindEachMorning(bool on) {
   env_.settings.set(remindEachMorningKey, on);
+  env_.settings.set(notificationsKey, on);
   changed.notify();
 }
 
@@ -77,6 +78,9 @@ void OnboardingContainerModel::goToNextStep() {
   errorMessage_.clear();
   if (step() == OnboardingStep::style)
     styleChoices_.save(env_.settings);
+  // Leaving the streak step keeps what it showed, also the reminder left at its default.
+  if (step() == OnboardingStep::streak)
+    setRemindEachMorning(remindEachMorning());
   int next = currentStep_ + 1;
   // Asked at every press: a screen plugged in meanwhile counts at once.
   if (next == static_cast<int>(OnboardingStep::placement) && !anyScreenHasNotch(env_.screens))

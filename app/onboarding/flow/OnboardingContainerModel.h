@@ -40,6 +40,9 @@ public:
 
   static constexpr int totalSteps = 10;
   static constexpr const char* remindEachMorningKey = "onboardingStreakMorningReminder";
+  // The Notifications page's switch: the morning reminder is one of the application's
+  // notifications, so the two say the same.
+  static constexpr const char* notificationsKey = "notifMasterEnabled";
   static constexpr const char* showStreakInMenuBarKey = "onboardingStreakInMenuBar";
 
   OnboardingContainerModel(Environment env, bool isReplay, std::function<void()> onSignInTapped,

@@ -102,7 +102,8 @@ std::vector<int> StreakStage::dotRows(int n) {
 }
 
 std::string StreakStage::dayCounterText(double p) const {
-  return std::to_string(days(p)) + " days";
+  const int n = days(p);
+  return std::to_string(n) + (n == 1 ? " day" : " days");
 }
 
 std::string StreakStage::accessibilityLabel() const {

@@ -1,6 +1,7 @@
 #include "app/settings/views/HotkeySettingsView.h"
 
 #include "app/dictation/take/views/Palette.h"
+#include "app/settings/views/DictationKeyChooser.h"
 #include "app/settings/views/SettingsCard.h"
 #include "app/settings/views/SettingsDivider.h"
 #include "app/settings/views/SettingsGlyph.h"
@@ -117,6 +118,16 @@ void HotkeySettingsView::addRows(QWidget* card) {
     rows_[i] =
         new SettingsRow(hotkeyRows[i].title, hotkeyRows[i].description, toggles_[i], content);
     cardColumn->addWidget(rows_[i]);
+    if (i == 0) {
+      cardColumn->addWidget(new SettingsDivider(content));
+      keyChooser_ = new DictationKeyChooser(
+          [this](const std::string& keySym) { model_->setDictationKey(keySym); }, content);
+      cardColumn->addWidget(new SettingsRow(
+          "Dictation key",
+          "The key you hold or double-tap to dictate. Most keyboards report no Fn key to the "
+          "desktop, so Right Ctrl is used unless you choose another.",
+          keyChooser_, content));
+    }
   }
   notice_ = makeNotice(content);
   cardColumn->addWidget(notice_);
@@ -164,6 +175,7 @@ void HotkeySettingsView::sync() {
   for (int i = 0; i < 5; ++i)
     rows_[i]->descriptionLabel()->setText(rowDescription(i, keys));
   notice_->setVisible(model_->showsAccessibilityNotice());
+  keyChooser_->show(model_->keyChoices(), model_->dictationKey());
 }
 
 } // namespace orv

@@ -10,6 +10,7 @@ class QLabel;
 
 namespace orv {
 
+class DictationKeyChooser;
 class SettingsRow;
 class SettingsToggle;
 
@@ -30,6 +31,7 @@ public:
   SettingsToggle* autoCopyToggle() const { return toggles_[3]; }
   SettingsToggle* instantModeToggle() const { return toggles_[4]; }
   QWidget* accessibilityNotice() const { return notice_; }
+  DictationKeyChooser* keyChooser() const { return keyChooser_; }
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -43,6 +45,7 @@ private:
   SettingsToggle* toggles_[5] = {};
   SettingsRow* rows_[5] = {};
   QWidget* notice_ = nullptr;
+  DictationKeyChooser* keyChooser_ = nullptr;
 };
 
 } // namespace orv

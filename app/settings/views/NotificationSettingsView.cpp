@@ -94,6 +94,7 @@ void NotificationSettingsView::rebuild() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(24);
   banner_ = nullptr;
+  openFailed_ = nullptr;
   if (authStatus_ == Status::denied) {
     banner_ = new QWidget(body_);
     banner_->setObjectName("notificationsDeniedBanner");
@@ -117,13 +118,20 @@ void NotificationSettingsView::rebuild() {
     tc->addWidget(
         SettingsView::textLabel("Enable them in Settings \u2192 Notifications \u2192 Orvindle.", 11,
                                 QFont::Normal, Palette::textSecondary, texts));
-    row->addWidget(texts);
-    row->addStretch(1);
+    openFailed_ = SettingsView::textLabel(
+        "No settings program opened here. Open your desktop's Settings, then Notifications.", 11,
+        QFont::Normal, Palette::danger, texts);
+    openFailed_->setObjectName("openSettingsFailed");
+    openFailed_->setWordWrap(true);
+    openFailed_->setVisible(false);
+    tc->addWidget(openFailed_);
+    row->addWidget(texts, 1);
     auto* open = new SoftButton(
         "Open Settings",
         [this] {
-          if (env_.openSettings)
-            env_.openSettings();
+          const bool opened = env_.openSettings && env_.openSettings();
+          if (openFailed_)
+            openFailed_->setVisible(!opened);
         },
         banner_);
     open->setObjectName("openNotificationSettings");

@@ -29,9 +29,10 @@ public:
     SettingsStore& settings;
     std::function<APIClient*()> apiClient;
     NotificationAuthorization& authorization;
-    Executor& main;                     // replies and the confirmation's 2 s run here
-    std::function<void()> openSettings; // "Open Settings"
-    bool uiSnapshot = false;            // started with "--ui-snapshot": no permission check
+    Executor& main; // replies and the confirmation's 2 s run here
+    // "Open Settings": false when no settings program could be started.
+    std::function<bool()> openSettings;
+    bool uiSnapshot = false; // started with "--ui-snapshot": no permission check
   };
 
   NotificationSettingsView(Environment environment, QWidget* parent = nullptr);
@@ -48,6 +49,8 @@ public:
   bool isSaving() const { return isSaving_; }
   bool savedConfirmation() const { return savedConfirmation_; }
   QWidget* deniedBanner() const { return banner_; }
+  // Shown under the banner's texts when "Open Settings" found no settings program.
+  QLabel* openFailedLine() const { return openFailed_; }
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -68,6 +71,7 @@ private:
   bool appeared_ = false;
   QWidget* body_ = nullptr;
   QWidget* banner_ = nullptr;
+  QLabel* openFailed_ = nullptr;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -226,7 +226,9 @@ QWidget* SettingsView::pageContent(SettingsCategory category) {
     return new NotificationSettingsView(
         {env_.settings, env_.services.apiClient, *authorization, env_.main,
          [workspace] {
-           workspace->openURL("x-apple.systempreferences:com.apple.preference.notifications");
+           // The desktop's notification settings (GNOME's Notifications panel).
+           return workspace->openURL(
+               "x-apple.systempreferences:com.apple.preference.notifications");
          },
          env_.services.uiSnapshot});
   }

@@ -83,6 +83,8 @@ QWidget* SettingsView::accountPage() {
   dangerColumn->addWidget(new SettingsSectionLabel("Danger", danger));
   auto* dangerCard = new SettingsCard(danger);
   auto* dangerParts = dangerCard->column(22, 8);
+  // Full width: the wrapped note is measured at the width it is drawn in.
+  dangerParts->setAlignment(Qt::AlignTop);
   auto* remove = new QPushButton("Delete Account", dangerCard->content());
   remove->setObjectName("deleteAccount");
   remove->setFlat(true);
@@ -95,6 +97,7 @@ QWidget* SettingsView::accountPage() {
   auto* note = textLabel("Deletes this account and every note on it. This cannot be undone.", 11,
                          QFont::Normal, Palette::textSecondary, dangerCard->content());
   note->setWordWrap(true);
+  note->setObjectName("deleteAccountNote");
   dangerParts->addWidget(note);
   dangerError_ = textLabel(state_.deleteAccountError, 11, QFont::Normal, Palette::danger,
                            dangerCard->content());

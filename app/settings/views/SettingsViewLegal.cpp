@@ -107,6 +107,8 @@ SettingsView::PageParts SettingsView::faqPage() {
   auto* card = new SettingsCard;
   card->setObjectName("faqCard");
   auto* column = card->column(0, 0);
+  // The list takes the card's width, so the wrapped answers are measured at the width they get.
+  column->setAlignment(Qt::AlignTop);
   faqCard_ = card;
   column->addWidget(faqList());
   return {pageHeader("FAQs", std::string("Frequently asked questions about Orvindle")), card};
@@ -163,10 +165,14 @@ QWidget* SettingsView::faqItem(const std::string& question, const std::string& a
   });
   column->addWidget(button);
   if (open) {
-    auto* text = wrapped(answer, 14, QFont::Normal, Palette::textSecondary, item);
+    // The inset is the holder's: a style sheet on the label would replace its own margins.
+    auto* holder = new QWidget(item);
+    auto* inset = new QVBoxLayout(holder);
+    inset->setContentsMargins(20, 0, 20, 20);
+    auto* text = wrapped(answer, 14, QFont::Normal, Palette::textSecondary, holder);
     text->setObjectName("faqAnswer");
-    text->setContentsMargins(20, 0, 20, 20);
-    column->addWidget(text);
+    inset->addWidget(text);
+    column->addWidget(holder);
   }
   return item;
 }

@@ -1,12 +1,13 @@
 #include "app/shell/AppDelegate.h"
 #include "app/meetings/detection/GoogleMeetRecordingCoordinator.h"
-#include "app/shell/AppMeetingPrompt.h"
 #include "app/notices/NudgeCenter.h"
 #include "app/meetings/hotkeys/tests/CountingLivePanel.h"
+#include "app/shell/AppMeetingPrompt.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"
 #include "base/SettingsStore.h"
 #include "platform/hotkeys/ScriptedKeyMonitor.h"
+#include "platform/hotkeys/X11KeyMonitor.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,8 @@ struct Launch {
   std::vector<int> exits;
   bool recorderRecording = false;
   bool signedIn = true;
+  int speechModelNotices = 0;
+  std::vector<std::string> monitorKeys; // the Fn key each made monitor would read
   std::function<std::shared_ptr<MeetingPanelController>(std::shared_ptr<MeetingLiveModel>)>
       livePanels; // read by make()
   std::unique_ptr<AppDelegate> delegate;
@@ -100,9 +103,11 @@ struct Launch {
     env.makeKeyMonitor = [this] {
       steps.push_back("hotkeys");
       monitor = &scripted;
+      monitorKeys.push_back(X11KeyMonitor::optionsFromSettings(settings).fnKeySym);
       return std::make_unique<BorrowedMonitor>(scripted);
     };
     env.makeTakeController = [] { return std::make_shared<VisiblePanelTake>(); };
+    env.speechModelNotice = [this] { ++speechModelNotices; };
     env.hasSessionToken = [this] { return signedIn; };
     env.isRecorderRecording = [this] { return recorderRecording; };
     env.canMakeTranscripts = [] { return false; };
@@ -255,6 +260,23 @@ TEST(AppDelegate, DictationBusyForTheCoordinatorAndNudges) {
   ASSERT_NE(l.delegate->hotkeys().floatingPanelController(), nullptr);
   EXPECT_TRUE(l.coordinator.isDictationBusy());
   EXPECT_TRUE(l.nudges.isPillBusy());
+  // Each take that starts asks whether the speech model is ready, so the user hears of it there.
+  EXPECT_EQ(l.speechModelNotices, 1);
+}
+
+TEST(AppDelegate, ARefusedTakeSaysNothingOfTheSpeechModel) {
+  Launch l;
+  l.signedIn = false;
+  l.settings.set("globalHotkeyEnabled", true);
+  l.delegate->applicationDidFinishLaunching();
+  l.monitor->flags({ModifierFlag::fn, 0, false});
+  l.monitor->flags({0, 0, false});
+  l.clock.advanceSeconds(0.2);
+  l.monitor->flags({ModifierFlag::fn, 0, false});
+  l.monitor->flags({0, 0, false});
+  l.clock.runPending();
+  EXPECT_EQ(l.delegate->hotkeys().floatingPanelController(), nullptr);
+  EXPECT_EQ(l.speechModelNotices, 0);
 }
 
 TEST(AppDelegate, MeetingRequestsReachTheHandoff) {
@@ -263,9 +285,11 @@ TEST(AppDelegate, MeetingRequestsReachTheHandoff) {
   l.center.post("startMeeting");
   l.clock.runPending();
   EXPECT_EQ(l.prompt.lastMessageTitle(), "Meeting recording is not available");
+  EXPECT_TRUE(l.prompt.lastMessageRefused());
   l.signedIn = false;
   EXPECT_FALSE(delegateStarts(l.coordinator));
   EXPECT_EQ(l.prompt.lastMessageTitle(), "Meeting recording needs setup");
+  EXPECT_TRUE(l.prompt.lastMessageRefused());
 }
 
 TEST(AppDelegate, TheNotchOffersTheLivePanelOnlyWhereOneCanBeMade) {
@@ -303,6 +327,24 @@ TEST(AppDelegate, TerminationLeavesNoMonitorTapOrDetection) {
   l.center.post("startMeeting");
   l.clock.runPending();
   EXPECT_EQ(l.prompt.lastMessageTitle(), "");
+}
+
+TEST(AppDelegate, AChosenDictationKeyRemakesTheKeyMonitorOnIt) {
+  Launch l;
+  l.delegate->applicationDidFinishLaunching();
+  EXPECT_EQ(l.monitorKeys, (std::vector<std::string>{""}));
+  l.settings.set("hotkeyFnKey", std::string("Alt_R"));
+  l.clock.runPending();
+  EXPECT_EQ(l.monitorKeys, (std::vector<std::string>{"", "Alt_R"}));
+  EXPECT_TRUE(l.scripted.isRunning());
+  EXPECT_TRUE(l.delegate->meetingChordTap().isActive());
+  // Other settings leave the monitor alone, and after termination nothing is made.
+  l.settings.set("autoCopyEnabled", false);
+  l.clock.runPending();
+  l.delegate->applicationWillTerminate();
+  l.settings.set("hotkeyFnKey", std::string("Menu"));
+  l.clock.runPending();
+  EXPECT_EQ(l.monitorKeys.size(), 2u);
 }
 
 TEST(AppDelegate, CallbacksAnswerFalseOnceTheDelegateIsGone) {

@@ -168,6 +168,12 @@ DesktopDictationView::~DesktopDictationView() {
   settings_.stopObserving(settingsObserver_);
 }
 
+void DesktopDictationView::addNoticeCard(QWidget* card) {
+  card->setParent(column_);
+  columnLayout_->insertWidget(1, card);
+  relayout();
+}
+
 QWidget* DesktopDictationView::buildHeader() {
   auto* header = new QWidget(column_);
   auto* layout = new QVBoxLayout(header);

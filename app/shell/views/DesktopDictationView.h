@@ -43,6 +43,9 @@ public:
   // One frame of the running animations, read from the clock; the frame timer calls it.
   void advanceAnimations();
 
+  // A card shown under the page's header (the speech model's state); the page owns it.
+  void addNoticeCard(QWidget* card);
+
   QScrollArea* scrollArea() const { return scroll_; }
   ShellButtonBody* keyboardSettingsButton() const { return keyboardButton_; }
   QString keyboardStatusText() const;

@@ -1,6 +1,8 @@
 #include "app/shell/views/LibraryPageView.h"
 
 #include "app/design/views/QtTokens.h"
+#include "platform/hotkeys/HotkeyNames.h"
+
 #include "app/dictation/take/views/NoteSourceAppIcon.h"
 #include "app/meetings/followups/FollowUpTabsModel.h"
 #include "app/notes/NoteAudioPlaybackController.h"
@@ -230,15 +232,7 @@ LibraryPageView::LibraryPageView(Environment env, QWidget* parent)
   listArea_->setFrameShape(QFrame::NoFrame);
   listArea_->setWidgetResizable(false);
   listArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  // The list lies on the page's own background.
-  {
-    QPalette page = listArea_->palette();
-    page.setColor(QPalette::Window, pageColour(*this, AppPalette::pageBackground));
-    page.setColor(QPalette::Base, pageColour(*this, AppPalette::pageBackground));
-    listArea_->setPalette(page);
-    listArea_->viewport()->setPalette(page);
-    listArea_->viewport()->setAutoFillBackground(true);
-  }
+  applyListPalette();
   listCanvas_ = new QWidget;
   listCanvas_->setAutoFillBackground(false);
   listArea_->setWidget(listCanvas_);
@@ -491,10 +485,14 @@ void LibraryPageView::refresh() {
     env_.stateChanged();
 
   updateDetail();
-  const bool noteOpen = detail_ != nullptr;
-  headerBlock_->setVisible(!s.selectedNoteId);
+  // A search shows its results over an open note, which comes back once the search is cleared.
+  const bool searching = isSearching();
+  if (detail_)
+    detail_->setVisible(!searching);
+  const bool noteOpen = detail_ != nullptr && !searching;
+  headerBlock_->setVisible(!s.selectedNoteId || searching);
   listArea_->setVisible(!noteOpen);
-  if (!s.selectedNoteId) {
+  if (!s.selectedNoteId || searching) {
     updateHeader();
     updateFilterBar();
     updateToolbar();
@@ -754,14 +752,41 @@ void LibraryPageView::updateEmptyState(bool hasQuery) {
     emptyMessage_->setText("Try a different search or clear the search field.");
   } else if (page == SidebarItem::meetingNotes) {
     emptyTitle_->setText("No meeting notes yet");
-    emptyMessage_->setText("Record a meeting with Ctrl Shift M, or from the Recording menu, and "
-                           "the transcript lands here.");
+    emptyMessage_->setText(QString("Record a meeting with %1 + M, or from the Recording menu, "
+                                   "and the transcript lands here.")
+                               .arg(dictationKeyName()));
   } else {
     emptyTitle_->setText("No notes yet");
-    emptyMessage_->setText("Tap below to record your first note");
+    emptyMessage_->setText(QString("Hold %1 in any app and speak to dictate your first note.")
+                               .arg(dictationKeyName()));
   }
   // The empty state is placed by hand: the wrapped message takes the lines it needs.
   emptyMessage_->setFixedHeight(emptyMessage_->heightForWidth(emptyMessage_->width()));
+}
+
+void LibraryPageView::applyListPalette() {
+  // The list lies on the page's own background.
+  QPalette page = listArea_->palette();
+  page.setColor(QPalette::Window, pageColour(*this, AppPalette::pageBackground));
+  page.setColor(QPalette::Base, pageColour(*this, AppPalette::pageBackground));
+  listArea_->setPalette(page);
+  listArea_->viewport()->setPalette(page);
+  listArea_->viewport()->setAutoFillBackground(true);
+}
+
+void LibraryPageView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if ((event->type() != QEvent::ApplicationPaletteChange &&
+       event->type() != QEvent::PaletteChange) ||
+      !listArea_)
+    return;
+  // A theme change: the list's background and the cards take the new colours.
+  applyListPalette();
+  for (auto& [id, row] : rows_)
+    row->deleteLater();
+  rows_.clear();
+  updateList();
+  update();
 }
 
 void LibraryPageView::updateList() {
@@ -797,8 +822,16 @@ LibraryNoteRow* LibraryPageView::row(int64_t noteId) const {
   return it == rows_.end() ? nullptr : it->second;
 }
 
+QString LibraryPageView::dictationKeyName() const {
+  return QString::fromStdString(HotkeyNames(env_.appState.settings()).fn());
+}
+
+bool LibraryPageView::isSearching() const {
+  return LibraryRules::hasSearchQuery(env_.state) || env_.state.selectedSourceAppId.has_value();
+}
+
 void LibraryPageView::updateVisibleRows() {
-  if (visible_.empty() || env_.state.selectedNoteId.has_value() && detail_)
+  if (visible_.empty() || (env_.state.selectedNoteId.has_value() && detail_ && !isSearching()))
     return;
   const LibraryState& s = env_.state;
   const int top = listArea_->verticalScrollBar()->value();

@@ -127,12 +127,16 @@ public:
   std::vector<QAbstractButton*> filterChips() const;
 
 protected:
+  void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent*) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void changed();
+  bool isSearching() const;
+  QString dictationKeyName() const;
+  void applyListPalette();
   void buildHeader(QVBoxLayout* outer);
   void updateHeader();
   void updateFilterBar();

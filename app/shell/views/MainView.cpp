@@ -1,6 +1,9 @@
 #include "app/shell/views/MainView.h"
+
 #include "app/dictation/take/views/WidgetFade.h"
+#include "app/dictation/transcription/WhisperModelStore.h"
 #include "app/shell/views/ShellMotion.h"
+#include "app/shell/views/SpeechModelCard.h"
 
 #include "app/dictation/transcription/CustomDictionaryService.h"
 
@@ -587,6 +590,7 @@ namespace {
 MainView::Environment applicationEnvironment() {
   MainView::Environment env;
   env.integrations = &DIContainer::shared().integrationManager();
+  env.speechModel = &WhisperModelStore::shared();
   return env;
 }
 
@@ -846,7 +850,8 @@ QWidget* MainView::buildSidebar() {
   sidebarScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   sidebarScroll_->viewport()->setAutoFillBackground(false);
   column->setAutoFillBackground(false);
-  sidebarScroll_->setStyleSheet("QScrollArea { background: transparent; }");
+  // No style sheet here: one would fix the labels' colours in the theme of the moment.
+  sidebarScroll_->setAutoFillBackground(false);
   return sidebarScroll_;
 }
 
@@ -1105,6 +1110,8 @@ QWidget* MainView::makeAbovePage(SidebarItem page) {
         },
         state_.settings(), *env_.clock);
     view->setObjectName("dictationPage");
+    if (env_.speechModel)
+      view->addNoticeCard(new SpeechModelCard(*env_.speechModel));
     return view;
   }
   case SidebarItem::insights: {
@@ -1312,6 +1319,30 @@ void MainView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   model_->windowWidthChanged(width());
   layoutPages();
+}
+
+void MainView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::ApplicationPaletteChange && event->type() != QEvent::PaletteChange)
+    return;
+  // A theme change: the page above the library resolved its colours when it was made, so it is
+  // made again in the new ones (on the next turn, outside the handler that changed the theme).
+  if (themeRebuildQueued_)
+    return;
+  themeRebuildQueued_ = true;
+  QPointer<MainView> self(this);
+  QMetaObject::invokeMethod(
+      this,
+      [self] {
+        if (!self)
+          return;
+        self->themeRebuildQueued_ = false;
+        if (!self->abovePage_)
+          return;
+        self->abovePage_.reset();
+        self->syncRouting();
+      },
+      Qt::QueuedConnection);
 }
 
 void MainView::showEvent(QShowEvent* event) {

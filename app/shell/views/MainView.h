@@ -22,6 +22,8 @@ class QVBoxLayout;
 
 namespace orv {
 
+class WhisperModelStore;
+
 class AppState;
 class IntegrationManager;
 class LibraryDeletion;
@@ -63,6 +65,8 @@ public:
     std::function<bool()> reduceMotion;
     std::function<bool(const std::string&)> openURL;
     NoteAudioPlaybackController* noteAudioPlayer = nullptr;
+    // The speech model the dictation page reports on; none: no report.
+    WhisperModelStore* speechModel = nullptr;
   };
 
   // The application's window: every service is the application's own.
@@ -96,6 +100,7 @@ public:
   static const char* youtubeURL();
 
 protected:
+  void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -161,6 +166,7 @@ private:
   bool pageChanging_ = false; // the page changed the state and redraws itself
   QPointer<QWidget> above_;
   std::optional<SidebarItem> abovePage_;
+  bool themeRebuildQueued_ = false;
   std::string settingsIdentity_;
   QPointer<QWidget> recording_;
   std::optional<bool> shownCollapsed_;

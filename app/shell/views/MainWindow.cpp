@@ -7,6 +7,7 @@
 #include "app/design/views/QtTokens.h"
 #include "app/shell/views/RootView.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPointer>
@@ -29,6 +30,15 @@ MainWindow::MainWindow(AppState& state, SettingsStore& settings, RecordingMenu::
   settingsAction_ = appMenu->addAction("Settings\u2026");
   settingsAction_->setShortcut(QKeySequence("Ctrl+,"));
   connect(settingsAction_, &QAction::triggered, this, [&state] { state.setShowSettings(true); });
+  appMenu->addSeparator();
+  quit = [] { QCoreApplication::quit(); };
+  quitAction_ = appMenu->addAction("Quit Orvindle");
+  quitAction_->setShortcut(QKeySequence::Quit);
+  quitAction_->setMenuRole(QAction::QuitRole);
+  connect(quitAction_, &QAction::triggered, this, [this] {
+    if (quit)
+      quit();
+  });
   menu_ = new RecordingMenu(settings, std::move(menuActions), this);
   menuBar()->addMenu(menu_);
   paintNativeBackground();

@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 namespace orv {
 
 class AppState;
@@ -22,6 +24,9 @@ public:
   RecordingMenu* recordingMenu() const { return menu_; }
   // "Settings…" (Ctrl+,): asks the main window to show the settings pane.
   QAction* settingsAction() const { return settingsAction_; }
+  // "Quit Orvindle" (Ctrl+Q) of the same menu: runs `quit`, by default the application's quit.
+  QAction* quitAction() const { return quitAction_; }
+  std::function<void()> quit;
   bool wasSized() const { return sized_; }
 
 signals:
@@ -38,6 +43,7 @@ private:
   RootView* root_;
   RecordingMenu* menu_;
   QAction* settingsAction_;
+  QAction* quitAction_;
   bool uiSnapshot_;
   bool sizingStarted_ = false;
   bool sized_ = false;

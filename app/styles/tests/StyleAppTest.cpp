@@ -19,7 +19,7 @@ std::vector<std::string> names(const std::vector<StyleApp>& apps) {
 
 TEST(StyleAppTest, BuiltInListAndIdentity) {
   const auto& apps = StyleApp::builtIn();
-  ASSERT_EQ(names(apps), (std::vector<std::string>{"WhatsApp", "Gmail", "Slack", "Messages"}));
+  ASSERT_EQ(names(apps), (std::vector<std::string>{"WhatsApp", "Gmail", "Slack", "Notes"}));
   // The identity is the bundle identifier, not the web client's host.
   EXPECT_EQ(apps[0].id(), "net.whatsapp.WhatsApp");
   EXPECT_EQ(apps[0].ids,
@@ -27,7 +27,7 @@ TEST(StyleAppTest, BuiltInListAndIdentity) {
   EXPECT_EQ(apps[1].host, std::optional<std::string>(WebHosts::gmail));
   EXPECT_EQ(apps[1].bundleId, std::nullopt);
   EXPECT_EQ(apps[2].ids.size(), 2u);
-  EXPECT_EQ(apps[3].ids, (std::vector<std::string>{"com.apple.MobileSMS"}));
+  EXPECT_EQ(apps[3].ids, (std::vector<std::string>{"com.apple.Notes"}));
 }
 
 TEST(StyleAppTest, BuiltInHostsAreSiteDestinations) {
@@ -72,7 +72,7 @@ TEST(StyleAppTest, RememberedApplications) {
   settings->set(FirstUseStyle::appsKey, record);
   auto apps = StyleApp::all(*settings);
   // Built in first; then by name without regard to case; a built-in key adds no row.
-  EXPECT_EQ(names(apps), (std::vector<std::string>{"WhatsApp", "Gmail", "Slack", "Messages",
+  EXPECT_EQ(names(apps), (std::vector<std::string>{"WhatsApp", "Gmail", "Slack", "Notes",
                                                    "alpha", "Mail", "Superhuman"}));
   EXPECT_EQ(apps[4].bundleId, std::optional<std::string>("org.alpha"));
   EXPECT_EQ(apps[4].host, std::nullopt);

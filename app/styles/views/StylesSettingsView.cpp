@@ -80,12 +80,17 @@ QVBoxLayout* section(QVBoxLayout* page, QWidget* parent) {
   return column;
 }
 
-// A row's application icon: the site's or application's icon, else the "app" symbol.
+// A row's application icon: the site's or application's icon, else a filled tile with the
+// application's initial (an outlined symbol there reads as a check box).
 class RowIcon : public QWidget {
 public:
   RowIcon(SourceAppIcon icon, QWidget* parent) : QWidget(parent), icon_(std::move(icon)) {
     setFixedSize(28, 28);
+    setObjectName("styleRowIcon");
+    setAccessibleName(QString::fromStdString(icon_.appName.value_or("")) + " icon");
   }
+
+  bool drawsInitial() const { return icon_.image().isNull(); }
 
 protected:
   void paintEvent(QPaintEvent*) override {
@@ -94,7 +99,21 @@ protected:
     QPainterPath clip;
     clip.addRoundedRect(QRectF(rect()), 7, 7);
     painter.setClipPath(clip);
-    icon_.paint(painter, QRectF(rect()), palette().color(QPalette::Window).lightness() < 128);
+    if (!drawsInitial()) {
+      icon_.paint(painter, QRectF(rect()), palette().color(QPalette::Window).lightness() < 128);
+      return;
+    }
+    static const QColor tiles[] = {QColor(0x25, 0xD3, 0x66), QColor(0x4A, 0x15, 0x4B),
+                                   QColor(0xF5, 0x9E, 0x0B), QColor(0x3B, 0x82, 0xF6),
+                                   QColor(0xDB, 0x27, 0x77)};
+    const QString name = QString::fromStdString(icon_.appName.value_or("?"));
+    painter.fillRect(rect(), tiles[qHash(name) % std::size(tiles)]);
+    QFont font = painter.font();
+    font.setPixelSize(15);
+    font.setWeight(QFont::Bold);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(rect()), Qt::AlignCenter, name.left(1).toUpper());
   }
 
 private:

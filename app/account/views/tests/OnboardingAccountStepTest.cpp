@@ -20,9 +20,13 @@
 #include "base/WorkerPool.h"
 #include "platform/keychain/ScriptedSecretStore.h"
 
+#include "app/account/SocialAuthError.h"
+#include "app/account/views/SignupInputBox.h"
 #include <QBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTest>
+
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -59,9 +63,15 @@ protected:
   Screen& make(bool replay = false, std::optional<std::string> replayEmail = std::nullopt) {
     model = std::make_shared<Model>();
     model->isReplay = replay;
-    model->configure(*state,
-                     Model::Services{*auth, *client, keychain, *cache, *settings, clock, clock,
-                                     clock, [] { return true; }, [this](auto) { ++googleStarts; }});
+    model->configure(
+        *state, Model::Services{*auth, *client, keychain, *cache, *settings, clock, clock, clock,
+                                [] { return true; },
+                                [this](std::function<void(Outcome<AuthResponse>)> done) {
+                                  ++googleStarts;
+                                  if (googleFails)
+                                    done(Outcome<AuthResponse>::failure(std::make_exception_ptr(
+                                        SocialAuthError(SocialAuthError::Kind::invalidURL))));
+                                }});
     model->replayEmail = replayEmail;
     model->firstName.set("");
     screen = std::make_unique<Screen>(
@@ -91,6 +101,7 @@ protected:
   std::shared_ptr<Model> model;
   std::unique_ptr<Screen> screen;
   int backs = 0, exits = 0, googleStarts = 0;
+  bool googleFails = false;
 };
 
 } // namespace
@@ -226,6 +237,49 @@ TEST_F(OnboardingAccountStepTest, TheFocusChainAndItsDelayedFirstStep) {
   s.fieldSubmitted(Screen::Field::email);
   s.switchMode(true); // the form's own mode link moves to the e-mail box
   EXPECT_EQ(s.focus(), Screen::Field::email);
+}
+
+TEST_F(OnboardingAccountStepTest, AClickBesideTheBoxesKeepsTypingInTheFocusedBox) {
+  auto& s = make();
+  s.activateWindow();
+  s.revealEmailForm();
+  clock.advanceSeconds(Screen::focusDelaySeconds);
+  s.fieldSubmitted(Screen::Field::email);
+  auto* password = find<SignupInputBox>("password");
+  ASSERT_TRUE(password->isFocused());
+  // The submit button is disabled (nothing typed): a click there lands on the screen.
+  auto* submit = find<SignupSubmitButton>("submit");
+  ASSERT_FALSE(submit->isEnabled());
+  QTest::mouseClick(submit, Qt::LeftButton);
+  s.setFocus(Qt::MouseFocusReason); // where the click's focus goes on a real display
+  QApplication::processEvents();
+  for (QWidget* w = submit->parentWidget(); w && w != &s; w = w->parentWidget())
+    EXPECT_FALSE(w->focusPolicy() & Qt::ClickFocus) << "nothing between takes the click's focus";
+  EXPECT_EQ(s.focus(), Screen::Field::password);
+  EXPECT_TRUE(password->isFocused());
+  EXPECT_TRUE(password->lineEdit()->hasFocus()) << "the box that looks focused takes the keys";
+  // Tabbing away takes the outline with the focus.
+  find<QWidget>("submit")->parentWidget()->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_FALSE(password->lineEdit()->hasFocus());
+  EXPECT_FALSE(password->isFocused());
+}
+
+TEST_F(OnboardingAccountStepTest, GooglesFailureShowsUnderItsButtonAndTypingClearsIt) {
+  googleFails = true;
+  auto& s = make();
+  s.revealEmailForm();
+  s.googleAction();
+  clock.runPending();
+  QApplication::processEvents();
+  EXPECT_EQ(model->errorMessage.get(), "Could not build authorization URL");
+  EXPECT_FALSE(find<QLabel>("googleError")->isHidden());
+  EXPECT_TRUE(find<QWidget>("formError")->isHidden()) << "the e-mail form has no error of its own";
+  EXPECT_FALSE(model->isGoogleLoading.get());
+  QTest::keyClicks(find<SignupInputBox>("email")->lineEdit(), "s");
+  EXPECT_EQ(model->errorMessage.get(), "");
+  EXPECT_TRUE(find<QWidget>("googleError")->isHidden());
+  EXPECT_EQ(model->email.get(), "s");
 }
 
 TEST_F(OnboardingAccountStepTest, ComingIntoViewAgainShowsTheFormAfresh) {

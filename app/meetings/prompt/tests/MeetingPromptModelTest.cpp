@@ -171,11 +171,19 @@ TEST_F(MeetingNotchWords, BandWingsByMode) {
   EXPECT_EQ(band(start + std::chrono::seconds(65)).text, "1:05");
   EXPECT_EQ(band(start + std::chrono::seconds(3725)).text, "1:02:05");
   EXPECT_EQ(band().leading, C::Leading::levelBars);
-  for (const char* title : {"Meeting saved", "Meeting recording is not available"}) {
+  for (const char* title : {"Meeting saved", "Preview complete"}) {
     model.mode = Mode::message(title, "detail", std::nullopt);
     EXPECT_EQ(band().leading, C::Leading::savedGlyph);
     EXPECT_EQ(band().text, "Done");
   }
+  // A meeting that could not start never reads as done: a warning and its reason.
+  model.mode = Mode::refusal("Meeting recording is not available", "why");
+  EXPECT_EQ(band().leading, C::Leading::refusedGlyph);
+  EXPECT_EQ(band().text, "Not started");
+  EXPECT_EQ(C::body(model).title, "Meeting recording is not available");
+  EXPECT_EQ(C::body(model).detail, std::optional<std::string>("why"));
+  EXPECT_EQ(C::accessibilityLabel(model),
+            "Meeting not started: Meeting recording is not available");
   model.mode = Mode::starting();
   EXPECT_EQ(band().leading, C::Leading::savingGlyph);
   EXPECT_EQ(band().text, "Starting");

@@ -153,6 +153,22 @@ TEST_F(MeetingPromptPanelTest, HoverExpandsAtOnceAndCollapsesAfterTheToleranceAn
   EXPECT_EQ(window().interactiveRect().width, 329);
 }
 
+TEST_F(MeetingPromptPanelTest, ARefusalShowsItsReasonWithoutHoverForFourSeconds) {
+  panel.showRefusal("Meeting recording is not available", "Why it is not.");
+  pointAt(5, 5); // far from the band
+  EXPECT_TRUE(panel.model().mode.refused);
+  EXPECT_TRUE(panel.model().isExpanded);
+  tick(3.9);
+  EXPECT_TRUE(panel.model().isExpanded);
+  tick(0.2);
+  EXPECT_FALSE(panel.model().isExpanded);
+  // An ordinary message opens only on hover.
+  panel.showMessage("Preview complete", "No audio was recorded.", std::nullopt);
+  tick();
+  EXPECT_FALSE(panel.model().mode.refused);
+  EXPECT_FALSE(panel.model().isExpanded);
+}
+
 TEST_F(MeetingPromptPanelTest, HideDuringACollapseResetsTheRectangleAtOnce) {
   panel.showRecording(WallTime{});
   pointAt(260, 310);

@@ -482,6 +482,18 @@ void MeetingNotchView::paintWings(QPainter& p) const {
   p.setPen(notchWhite(0.85));
   if (band.leading == MeetingNotchContent::Leading::siteIcon)
     notchDrawVideoGlyph(p, leadingWing().center(), 13, Palette::accent.dark);
+  if (band.leading == MeetingNotchContent::Leading::refusedGlyph) {
+    // A warning disc, never the saved check: nothing was recorded.
+    const QPointF c = leadingWing().center();
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xF5, 0x9E, 0x0B));
+    p.drawEllipse(c, 7, 7);
+    p.setPen(QPen(Qt::black, 1.8, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(c.x(), c.y() - 3.5), QPointF(c.x(), c.y() + 0.8));
+    p.drawPoint(QPointF(c.x(), c.y() + 3.6));
+    p.restore();
+  }
   const QRectF trail = trailingWing();
   switch (band.trailing) {
   case MeetingNotchContent::Trailing::recordPrompt: {

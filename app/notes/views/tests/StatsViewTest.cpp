@@ -115,6 +115,13 @@ TEST_F(StatsViewTest, ExpandingGrowsTheChartAndOneDayShowsBothPointMarks) {
   view->chart()->render(&drawn);
   EXPECT_TRUE(drawn.drew("Cumulative minutes"));
   EXPECT_TRUE(drawn.drew("6 Apr"));
+  // The collapsed chart is too short for the long title: it gets the short one, never a cut one.
+  const QFontMetricsF metrics(QFont("DejaVu Sans", 11));
+  EXPECT_EQ(CumulativeChart::axisTitle(metrics, 400), "Cumulative minutes");
+  EXPECT_EQ(CumulativeChart::axisTitle(metrics, 110), "Minutes");
+  EXPECT_LE(metrics.horizontalAdvance(CumulativeChart::axisTitle(metrics, 20)), 20);
+  // The range picker is never narrower than its labels.
+  EXPECT_GE(view->rangePicker()->width(), view->rangePicker()->sizeHint().width());
   int marks = 0;
   for (const auto& s : drawn.shapes())
     marks += s.fill.isValid() && s.bounds.width() > 7 && s.bounds.width() < 9;

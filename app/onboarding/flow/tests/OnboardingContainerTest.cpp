@@ -184,6 +184,25 @@ TEST_F(OnboardingContainerTest, ContinueFromStyleSavesTheChoicesAndKeepsOtherTon
   EXPECT_EQ(tones->entries["com.example.Editor"], 4);
 }
 
+TEST_F(OnboardingContainerTest, TheMorningReminderAndTheNotificationsSwitchAgree) {
+  auto model = make(true);
+  // Continuing past the streak step with the reminder left on switches notifications on.
+  model->jumpToStep(int(OnboardingStep::streak));
+  EXPECT_TRUE(model->remindEachMorning());
+  EXPECT_FALSE(settings.contains(OnboardingContainerModel::notificationsKey));
+  model->goToNextStep();
+  EXPECT_EQ(settings.boolean(OnboardingContainerModel::notificationsKey), true);
+  EXPECT_EQ(settings.boolean(OnboardingContainerModel::remindEachMorningKey), true);
+  // Turning the reminder off turns them off, and on again on.
+  model->setRemindEachMorning(false);
+  EXPECT_EQ(settings.boolean(OnboardingContainerModel::notificationsKey), false);
+  model->jumpToStep(int(OnboardingStep::streak));
+  model->goToNextStep();
+  EXPECT_EQ(settings.boolean(OnboardingContainerModel::notificationsKey), false);
+  model->setRemindEachMorning(true);
+  EXPECT_EQ(settings.boolean(OnboardingContainerModel::notificationsKey), true);
+}
+
 TEST_F(OnboardingContainerTest, StylePresetsCarryTheirLabelsAndStoredTones) {
   const std::tuple<OnboardingStylePreset, const char*, const char*, int> rows[] = {
       {OnboardingStylePreset::briefMate, "briefMate", "Brief mate", 3},

@@ -97,6 +97,10 @@ TEST(StreakStage, CountersFlameAndChipFollowTheFill) {
   // At fill 0.75: ten days, 35 notes plus one of the eleventh day's three.
   EXPECT_EQ(stage.days(0.565), 10);
   EXPECT_EQ(stage.dayCounterText(0.565), "10 days");
+  // One day is "1 day" on the way up, never "1 days".
+  for (double p = 0; p <= 1; p += 0.001)
+    if (stage.days(p) == 1)
+      EXPECT_EQ(stage.dayCounterText(p), "1 day") << p;
   EXPECT_EQ(stage.notes(0.565), 36);
   // The final frame.
   EXPECT_EQ(stage.days(1), 14);

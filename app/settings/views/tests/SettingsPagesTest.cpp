@@ -266,7 +266,14 @@ TEST_F(AccountPageAgainstServer, DeletionNeedsTheWordThenDeletesAndCloses) {
   ASSERT_FALSE(signUp("cy@example.com").empty());
   int dismissed = 0;
   auto pane = makePane(SettingsCategory::account, [&] { ++dismissed; });
+  pane->resize(900, 700);
   pane->show();
+  QApplication::processEvents();
+  // The note under the button shows whole, at the card's width.
+  auto* note = pane->findChild<QLabel*>("deleteAccountNote");
+  ASSERT_NE(note, nullptr);
+  EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+  EXPECT_GT(note->width(), 600);
   pane->findChild<QPushButton*>("deleteAccount")->click();
   ASSERT_NE(pane->deleteAccountSheet(), nullptr);
 

@@ -490,6 +490,30 @@ TEST_F(SettingsPaneTest, HotkeyOnStartsTheKeyboardSettingsOnceHalfASecondLater) 
   EXPECT_EQ(readWhole(folder.path() / "argv.txt"), "keyboard\n");
 }
 
+TEST_F(SettingsPaneTest, NotificationsOpenSettingsStartsTheDesktopsNotificationsPanel) {
+  REQUIRE_PRIVATE_DISPLAY();
+  auto desktop = X11Workspace::connect();
+  ASSERT_TRUE(desktop);
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  ::setenv("PATH", (fakeSettingsProgram(folder.path()).string() + ":" + oldPath).c_str(), 1);
+  // The private session bus has no notification server: notifications read as refused.
+  SettingsView pane({store, *devices, accessibility, *desktop, clock, {}, {}, {}, std::nullopt},
+                    {Category::notifications, std::nullopt, false, {}});
+  pane.resize(900, 700);
+  pane.show();
+  QPushButton* open = nullptr;
+  ASSERT_TRUE(testing::XvfbSession::waitFor([&] {
+    open = pane.findChild<QPushButton*>("openNotificationSettings");
+    return open != nullptr;
+  }));
+  open->click();
+  EXPECT_TRUE(
+      testing::XvfbSession::waitFor([&] { return fs::exists(folder.path() / "argv.txt"); }, 5000));
+  ::setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_EQ(readWhole(folder.path() / "argv.txt"), "notifications\n");
+  EXPECT_FALSE(pane.findChild<QLabel*>("openSettingsFailed")->isVisible());
+}
+
 bool setAccessibilityEnabled(bool on) {
   const std::string command =
       std::string("timeout 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus "

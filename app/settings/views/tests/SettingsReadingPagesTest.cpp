@@ -181,6 +181,26 @@ TEST_F(ReadingPagesTest, OneAnswerOpensAtATimeWithItsHintAndSurvivesAPageChange)
   EXPECT_TRUE(pane->page()->findChildren<QLabel*>("faqAnswer").empty());
 }
 
+TEST_F(ReadingPagesTest, AnOpenAnswerLiesInsideItsCardAndShowsEveryLine) {
+  auto pane = makePane(SettingsCategory::faqs);
+  pane->resize(900, 900);
+  pane->show();
+  reduce = true; // opens at once
+  pane->page()->findChildren<QPushButton*>("faqQuestion")[0]->click();
+  reduce = false;
+  settle();
+  QApplication::processEvents();
+  auto* answer = pane->page()->findChild<QLabel*>("faqAnswer");
+  auto* card = pane->page()->findChild<QWidget*>("faqCard");
+  ASSERT_NE(answer, nullptr);
+  ASSERT_NE(card, nullptr);
+  const QRect inCard(answer->mapTo(card, QPoint(0, 0)), answer->size());
+  EXPECT_GE(inCard.left(), 20) << "inset from the card's edge";
+  EXPECT_LE(inCard.right(), card->width() - 20);
+  EXPECT_LE(inCard.bottom(), card->height() - 20);
+  EXPECT_GE(answer->height(), answer->heightForWidth(answer->width()));
+}
+
 // Legal pages.
 
 TEST_F(ReadingPagesTest, LegalPagesShowTheirCardsInOrderUnderTheirHeadings) {
@@ -467,6 +487,12 @@ TEST_F(ReadingPagesTest, DeniedNotificationsShowTheBannerUnlessStartedForASnapsh
   ASSERT_EQ(workspace.openedURLs().size(), 1u);
   EXPECT_EQ(workspace.openedURLs()[0],
             "x-apple.systempreferences:com.apple.preference.notifications");
+  EXPECT_FALSE(view->openFailedLine()->isVisible());
+  // Without a settings program the page says what to do instead.
+  workspace.setOpenURLResult(false);
+  view->deniedBanner()->findChild<QPushButton*>("openNotificationSettings")->click();
+  EXPECT_TRUE(view->openFailedLine()->isVisible());
+  EXPECT_TRUE(view->openFailedLine()->text().contains("Settings, then Notifications"));
 
   uiSnapshot = true;
   const int reads = authorization.statusReads;

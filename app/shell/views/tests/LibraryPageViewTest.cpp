@@ -483,13 +483,15 @@ TEST_F(LibraryPageTest, EmptyStatesFollowTheQueryThenTheSidebarPage) {
     SidebarItem sidebar;
     std::string title, message;
   } cases[] = {
-      {"", false, SidebarItem::notes, "No notes yet", "Tap below to record your first note"},
+      // Both name the dictation key in use: Right Ctrl on a keyboard without Fn.
+      {"", false, SidebarItem::notes, "No notes yet",
+       "Hold Right Ctrl in any app and speak to dictate your first note."},
       {"", false, SidebarItem::meetingNotes, "No meeting notes yet",
-       "Record a meeting with Ctrl Shift M, or from the Recording menu, and the transcript lands "
-       "here."},
+       "Record a meeting with Right Ctrl + M, or from the Recording menu, and the transcript "
+       "lands here."},
       {"", true, SidebarItem::meetingNotes, "No meeting notes yet",
-       "Record a meeting with Ctrl Shift M, or from the Recording menu, and the transcript lands "
-       "here."},
+       "Record a meeting with Right Ctrl + M, or from the Recording menu, and the transcript "
+       "lands here."},
       {"zzz", false, SidebarItem::meetingNotes, "No matching notes",
        "Try a different search or clear the search field."},
   };
@@ -507,6 +509,11 @@ TEST_F(LibraryPageTest, EmptyStatesFollowTheQueryThenTheSidebarPage) {
   library.searchFieldFocused = false;
   app.state->setSelectedSidebarItem(SidebarItem::notes);
   currentPage = SidebarItem::notes;
+  app.settings->set("hotkeyFnKey", std::string("Menu")); // a chosen key is named
+  view.refresh();
+  EXPECT_EQ(view.emptyMessage()->text(),
+            "Hold Menu in any app and speak to dictate your first note.");
+  app.settings->remove("hotkeyFnKey");
   view.refresh();
   EXPECT_TRUE(testing::rendersSomething(view, "library-page-empty"));
 }

@@ -4,12 +4,16 @@
 #include "app/backend/KeychainManager.h"
 #include "app/backend/NotesService.h"
 #include "app/dictation/take/views/WidgetFade.h"
+#include "app/dictation/transcription/WhisperModelStore.h"
 #include "app/settings/views/SettingsView.h"
 #include "app/testkit/TestAppState.h"
+#include "app/design/views/DesktopAppearance.h"
 #include "app/shell/views/LibraryNoteRow.h"
 #include "app/shell/views/LibraryPageView.h"
+#include "app/design/views/QtTokens.h"
 #include "app/design/views/ShellButtonBody.h"
 #include "app/shell/views/ShellMotion.h"
+#include "app/shell/views/SpeechModelCard.h"
 #include "app/testkit/XvfbSession.h"
 #include "base/MainExecutor.h"
 #include "base/WorkerPool.h"
@@ -23,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -85,6 +90,7 @@ protected:
       return true;
     };
     env.reduceMotion = [this] { return reduceMotion; };
+    env.speechModel = speechModel;
     auto view = std::make_unique<MainView>(*app.state, env);
     view->resize(width, height);
     view->show();
@@ -96,6 +102,7 @@ protected:
     return view;
   }
   bool reduceMotion = true; // the window's own reading; the tests of motion turn it off
+  WhisperModelStore* speechModel = nullptr;
   template <class T = ShellButtonBody> T* find(MainView& view, const char* name) {
     auto* w = view.findChild<T*>(name);
     EXPECT_NE(w, nullptr) << name;
@@ -491,6 +498,169 @@ TEST_F(MainViewTest, AvatarShowsTheInitialOfTheName) {
 
 namespace orv {
 namespace {
+
+TEST_F(MainViewTest, TheDictationPageShowsTheSpeechModelsStateProgressAndRetry) {
+  // A store whose download is answered by the test, with no model on disk.
+  WhisperModelDownload::Progress progress;
+  WhisperModelDownload::Done done;
+  int downloads = 0;
+  WhisperModelStore::Environment e;
+  e.main = &clock;
+  e.worker = &clock;
+  e.clock = &clock;
+  e.settings = app.settings.get();
+  e.locale = [] { return SpeechLocale{"en_US"}; };
+  e.loader = [](const std::filesystem::path&) -> std::shared_ptr<WhisperRecognizer> {
+    return nullptr;
+  };
+  e.disk = [this] {
+    return WhisperModelDisk::make(app.dir / "WhisperModels", "owner/repo", "tiny");
+  };
+  e.download = [&](const WhisperModelDisk&, WhisperModelDownload::Progress p,
+                   WhisperModelDownload::Done d) {
+    ++downloads;
+    progress = std::move(p);
+    done = std::move(d);
+  };
+  e.progressInterval = 0;
+  WhisperModelStore store(std::move(e));
+  speechModel = &store;
+  auto view = show();
+  app.state->setSelectedSidebarItem(SidebarItem::dictation);
+  settle();
+  auto* card = view->findChild<SpeechModelCard*>("speechModelCard");
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_EQ(card->titleText(), "The speech model is not ready");
+  EXPECT_TRUE(card->detailText().contains("expect rough text"));
+  EXPECT_FALSE(card->progressBar()->isVisible());
+
+  // Retry starts the download; its progress shows as it comes.
+  QTest::mouseClick(card->retryButton(), Qt::LeftButton);
+  settle();
+  EXPECT_EQ(downloads, 1);
+  EXPECT_EQ(card->titleText(), "Downloading the speech model (0%)");
+  EXPECT_TRUE(card->progressBar()->isVisible());
+  EXPECT_FALSE(card->retryButton()->isVisible());
+  progress(0.42);
+  settle();
+  EXPECT_EQ(card->titleText(), "Downloading the speech model (42%)");
+  EXPECT_EQ(card->progressBar()->value(), 420);
+
+  // A failed download says so and offers the retry again, which downloads again.
+  done(WhisperModelFailure::download);
+  settle();
+  EXPECT_EQ(card->titleText(), "The speech model could not be downloaded");
+  EXPECT_TRUE(card->retryButton()->isVisible());
+  EXPECT_FALSE(card->progressBar()->isVisible());
+  QTest::keyClick(card->retryButton(), Qt::Key_Space);
+  settle();
+  EXPECT_EQ(downloads, 2);
+  view.reset();
+}
+
+TEST_F(MainViewTest, AThemeChangeRedrawsTheOpenSettingsPageAndTheSidebarInTheNewColours) {
+  const bool wasDark = DesktopAppearance::isDark();
+  DesktopAppearance appearance;
+  appearance.apply(ThemePreference::dark);
+  auto view = show();
+  view->openSettings(SettingsCategory::hotkey);
+  settle();
+  QPointer<QWidget> before = view->pageAbove();
+  ASSERT_NE(before, nullptr);
+  auto* notesLabel = find<ShellButtonBody>(*view, "row-notes")->findChild<QLabel*>();
+  ASSERT_NE(notesLabel, nullptr);
+  EXPECT_EQ(notesLabel->palette().color(QPalette::WindowText),
+            toQColor(AppColor::textPrimary.resolved(true)));
+
+  appearance.apply(ThemePreference::light);
+  settle();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // The page is made again, on the same category, in the light colours.
+  EXPECT_TRUE(before.isNull());
+  ASSERT_NE(view->pageAbove(), nullptr);
+  EXPECT_EQ(view->pageAbove()->objectName(), "settingsPage");
+  EXPECT_EQ(view->model().settingsCategory, SettingsCategory::hotkey);
+  EXPECT_GE(view->pageAbove()->palette().color(QPalette::Window).lightness(), 128);
+  // The sidebar's labels are dark on the light sidebar.
+  EXPECT_EQ(notesLabel->palette().color(QPalette::WindowText),
+            toQColor(AppColor::textPrimary.resolved(false)));
+  appearance.apply(wasDark ? ThemePreference::dark : ThemePreference::light);
+  settle();
+}
+
+TEST_F(MainViewTest, TheFocusRingShowsOnlyWhereTheKeyboardMovedTheFocus) {
+  auto view = show();
+  auto* dictation = find(*view, "row-dictation");
+  auto* notes = find(*view, "row-notes");
+  dictation->setFocus(Qt::ActiveWindowFocusReason);
+  settle();
+  EXPECT_TRUE(dictation->hasFocus());
+  EXPECT_FALSE(dictation->showsFocusRing()) << "the window's own focus draws no ring";
+  QTest::mouseClick(notes, Qt::LeftButton);
+  settle();
+  EXPECT_FALSE(notes->showsFocusRing());
+  // Focus moved by the program after a click (a page closing) draws no ring either.
+  dictation->setFocus(Qt::TabFocusReason);
+  EXPECT_FALSE(dictation->showsFocusRing());
+  // Tab and Shift+Tab do.
+  QTest::keyClick(dictation, Qt::Key_Tab);
+  settle();
+  auto* focused = qobject_cast<ShellButtonBody*>(QApplication::focusWidget());
+  ASSERT_NE(focused, nullptr);
+  EXPECT_TRUE(focused->showsFocusRing());
+  QTest::keyClick(focused, Qt::Key_Backtab);
+  settle();
+  EXPECT_TRUE(dictation->hasFocus());
+  EXPECT_TRUE(dictation->showsFocusRing());
+  EXPECT_FALSE(focused->showsFocusRing());
+}
+
+TEST_F(MainViewTest, SearchingWhileSettingsIsOpenShowsTheResultsNotTheOpenNote) {
+  auto view = show();
+  Note first, second;
+  first.id = 1, first.userId = 7, first.title = "Quarterly report", first.transcript = "numbers";
+  first.createdAt = "2026-12-01T10:00:00Z";
+  second.id = 2, second.userId = 7, second.title = "Groceries", second.transcript = "apples";
+  second.createdAt = "2026-12-02T10:00:00Z";
+  app.state->setNotes({first, second});
+  app.state->setSelectedSidebarItem(SidebarItem::notes);
+  settle();
+  view->model().library.selectedNoteId = 2; // the note opened last
+  view->model().changed();
+  settle();
+  ASSERT_NE(view->libraryPage()->findChild<QWidget*>("noteDetail"), nullptr);
+  view->openSettings(SettingsCategory::general);
+  settle();
+  ASSERT_EQ(view->pageAbove()->objectName(), "settingsPage");
+  EXPECT_TRUE(find(*view, "row-settings")->style().selected);
+
+  // A query that matches nothing: no note, the empty results, and Settings no longer selected.
+  view->model().setSearchText("zebra");
+  settle();
+  EXPECT_EQ(view->pageAbove(), nullptr);
+  EXPECT_TRUE(view->libraryPage()->isVisible());
+  auto* detail = view->libraryPage()->findChild<QWidget*>("noteDetail");
+  EXPECT_TRUE(!detail || !detail->isVisible()) << "the last opened note does not show";
+  EXPECT_TRUE(view->libraryPageView()->emptyState()->isVisible());
+  EXPECT_EQ(view->libraryPageView()->emptyTitle()->text(), "No matching notes");
+  EXPECT_FALSE(find(*view, "row-settings")->style().selected);
+  EXPECT_FALSE(find(*view, "row-notes")->style().selected);
+
+  // A query that matches shows just that note's card.
+  view->model().setSearchText("quarterly");
+  settle();
+  EXPECT_FALSE(view->libraryPageView()->emptyState()->isVisible());
+  ASSERT_NE(view->libraryPageView()->row(1), nullptr);
+  EXPECT_TRUE(view->libraryPageView()->row(1)->isVisible());
+  EXPECT_TRUE(!view->libraryPageView()->row(2) || !view->libraryPageView()->row(2)->isVisible());
+
+  // Clearing the search brings Settings back, highlighted.
+  view->model().setSearchText("");
+  settle();
+  EXPECT_EQ(view->pageAbove()->objectName(), "settingsPage");
+  EXPECT_TRUE(find(*view, "row-settings")->style().selected);
+}
 
 TEST_F(MainViewTest, RevealingAPresentNoteOpensItsScreenAndSearchHidesIt) {
   auto view = show();

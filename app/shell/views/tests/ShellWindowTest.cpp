@@ -29,6 +29,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
@@ -502,6 +503,23 @@ TEST_F(ShellWindowTest, RecordingMenuHasEveryEntryBoundToItsSettings) {
   orvindle.reviewMeetingProjects = [] {};
   menu->rebuild();
   EXPECT_TRUE(menu->actions()[0]->isEnabled());
+}
+
+TEST_F(ShellWindowTest, TheOrvindleMenuEndsWithQuit) {
+  ScriptedAccountBackend pending;
+  launch(pending);
+  QAction* quit = app->window().quitAction();
+  ASSERT_NE(quit, nullptr);
+  const auto menus = app->window().menuBar()->actions();
+  ASSERT_FALSE(menus.isEmpty());
+  EXPECT_EQ(menus.front()->text(), "Orvindle");
+  EXPECT_EQ(menus.front()->menu()->actions().back(), quit);
+  EXPECT_EQ(quit->text(), "Quit Orvindle");
+  EXPECT_EQ(quit->shortcut(), QKeySequence(QKeySequence::Quit));
+  int quits = 0;
+  app->window().quit = [&] { ++quits; };
+  quit->trigger();
+  EXPECT_EQ(quits, 1);
 }
 
 TEST_F(ShellWindowTest, SettingsCommandOpensThePaneOverTheMainWindowAndItKeepsItsState) {

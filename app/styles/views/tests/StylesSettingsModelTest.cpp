@@ -7,6 +7,7 @@
 #include "app/styles/views/ExportPickerSheet.h"
 #include "app/styles/views/StyleChipFlow.h"
 #include "app/styles/views/tests/StylesTabFixture.h"
+#include "platform/workspace/ApplicationAliases.h"
 
 namespace orv::styles_tab_test {
 namespace {
@@ -62,7 +63,7 @@ TEST_F(StylesSettingsModelTest, RowShowsItsFirstKeysStyle) {
   // A mapping to a deleted style shows the preset again.
   settings->set(
       PersonStyleStore::linksKey,
-      SettingsStore::Dictionary{{{"com.apple.MobileSMS", "6F9619FF-8B86-D011-B42D-00C04FC964FF"}}});
+      SettingsStore::Dictionary{{{"com.apple.Notes", "6F9619FF-8B86-D011-B42D-00C04FC964FF"}}});
   EXPECT_FALSE(tab.currentStyle(messages).person);
   EXPECT_EQ(tab.currentStyle(messages).chipText(), "Professional");
 }
@@ -81,11 +82,11 @@ TEST_F(StylesSettingsModelTest, PresetForSlack) {
 }
 
 TEST_F(StylesSettingsModelTest, PersonStyleForMessagesKeepsToneAndPicks) {
-  storeTone("com.apple.MobileSMS", 3);
+  storeTone("com.apple.Notes", 3);
   auto person = store->addStyle("WhatsApp");
   tab.choosePersonStyle(messages, person);
-  EXPECT_EQ(store->styleIDForApp("com.apple.MobileSMS"), person.id);
-  EXPECT_EQ(storedTone("com.apple.MobileSMS"), 3);
+  EXPECT_EQ(store->styleIDForApp("com.apple.Notes"), person.id);
+  EXPECT_EQ(storedTone("com.apple.Notes"), 3);
   EXPECT_TRUE(picks().empty());
   EXPECT_EQ(tab.revision, 1);
   EXPECT_EQ(tab.currentStyle(messages).chipText(), "WhatsApp style");
@@ -136,17 +137,17 @@ TEST_F(StylesSettingsModelTest, LearnEntryNameMatching) {
 TEST_F(StylesSettingsModelTest, AddStyleSheetResults) {
   tab.addingPerson = true;
   tab.addAppStyle(messages, "");
-  auto person = styleNamed("Messages");
+  auto person = styleNamed("Notes");
   EXPECT_TRUE(person.samples.empty());
-  EXPECT_EQ(store->styleIDForApp("com.apple.MobileSMS"), person.id);
-  EXPECT_EQ(picks(), (std::vector<std::string>{"com.apple.MobileSMS"}));
+  EXPECT_EQ(store->styleIDForApp("com.apple.Notes"), person.id);
+  EXPECT_EQ(picks(), (std::vector<std::string>{"com.apple.Notes"}));
   EXPECT_FALSE(tab.addingPerson);
   EXPECT_EQ(tab.revision, 1);
   // Spaces only reach the store, which skips them; a message is one pasted sample.
   tab.addAppStyle(messages, "   \n ");
-  EXPECT_TRUE(styleNamed("Messages").samples.empty());
+  EXPECT_TRUE(styleNamed("Notes").samples.empty());
   tab.addAppStyle(messages, "see you at 6");
-  person = styleNamed("Messages");
+  person = styleNamed("Notes");
   ASSERT_EQ(person.samples.size(), 1u);
   EXPECT_EQ(person.samples[0].source, Source::pasted);
   EXPECT_EQ(store->people().size(), 1u);
@@ -163,12 +164,12 @@ TEST_F(StylesSettingsModelTest, PastedMessageAndRemovalLeaveTheRevision) {
   EXPECT_EQ(StylesSettingsModel::sampleCountsText(styleNamed("Slack")), "1 pasted");
   EXPECT_EQ(tab.revision, revision);
 
-  storeTone("com.apple.MobileSMS", 0);
+  storeTone("com.apple.Notes", 0);
   tab.set(tab.removing, styleNamed("Slack"));
   tab.confirmRemoval();
   EXPECT_FALSE(tab.removing);
   EXPECT_TRUE(store->people().empty());
-  for (const auto& key : {"com.tinyspeck.slackmacgap", "app.slack.com", "com.apple.MobileSMS"})
+  for (const auto& key : {"com.tinyspeck.slackmacgap", "app.slack.com", "com.apple.Notes"})
     EXPECT_EQ(store->styleIDForApp(key), std::nullopt) << key;
   EXPECT_EQ(tab.currentStyle(slack).chipText(), "Professional");
   EXPECT_EQ(tab.currentStyle(messages).chipText(), "Friendly"); // its tone was kept
@@ -293,6 +294,39 @@ TEST(StyleChipFlowTest, Geometry) {
   }
   // A chip ending exactly on the edge stays in the row.
   EXPECT_EQ(flow.measure({{47, 10}, {47, 10}}, 100), (S{100, 10}));
+}
+
+// Linux applications reach their rows through their desktop ids, and the tone chosen on a row
+// reaches the instructions of a take into that application.
+TEST_F(StylesSettingsModelTest, ALinuxApplicationsTakeFollowsTheToneOfItsRow) {
+  struct Case {
+    const char* desktopId;
+    const char* row;
+  };
+  for (const Case& c :
+       {Case{"org.gnome.Notes", "Notes"}, Case{"slack", "Slack"}, Case{"com.slack.Slack", "Slack"},
+        Case{"com.github.eneshecan.WhatsAppForLinux", "WhatsApp"}}) {
+    const auto id =
+        ApplicationAliases::resolve(std::string(c.desktopId), std::nullopt, std::nullopt);
+    ASSERT_TRUE(id) << c.desktopId;
+    const StyleApp* row = nullptr;
+    for (const auto& app : StyleApp::builtIn())
+      if (std::find(app.ids.begin(), app.ids.end(), *id) != app.ids.end())
+        row = &app;
+    ASSERT_NE(row, nullptr) << c.desktopId;
+    EXPECT_EQ(row->name, c.row);
+    const NoteSourceContext take{row->name, id, std::nullopt};
+    for (auto preset : {OnboardingStylePreset::briefMate, OnboardingStylePreset::friendly}) {
+      tab.choosePreset(*row, preset);
+      EXPECT_EQ(tab.currentStyle(*row).preset, preset);
+      const std::string instructions =
+          AppStyleGuide::enhanceInstructions(std::nullopt, take, *settings);
+      EXPECT_NE(
+          instructions.find(AppStyleGuide::toneSentence(OnboardingStylePresets::tone(preset))),
+          std::string::npos)
+          << c.desktopId << " " << instructions;
+    }
+  }
 }
 
 } // namespace

@@ -149,7 +149,7 @@ TEST_F(StylesSettingsViewTest, AvailabilityNoteAndTryIt) {
 
 TEST_F(StylesSettingsViewTest, RowMenus) {
   SettingsStore::Dictionary tones;
-  tones.entries = {{"com.apple.MobileSMS", 4}};
+  tones.entries = {{"com.apple.Notes", 4}};
   settings->set("appWritingTone.v1", tones);
   shown();
   QMenu* slack = view->rowMenu("com.tinyspeck.slackmacgap");
@@ -158,7 +158,7 @@ TEST_F(StylesSettingsViewTest, RowMenus) {
             (std::vector<std::string>{"# Presets", "Brief mate", "Friendly", "* Professional",
                                       "Just as I said it", "# Learnt from your samples",
                                       "Learn a Slack style\u2026"}));
-  EXPECT_EQ(entries(view->rowMenu("com.apple.MobileSMS"))[1], "* Brief mate");
+  EXPECT_EQ(entries(view->rowMenu("com.apple.Notes"))[1], "* Brief mate");
 
   // A preset: a new revision, so a new card of rows.
   SettingsCard* before = view->rowsCard();
@@ -176,10 +176,10 @@ TEST_F(StylesSettingsViewTest, RowMenus) {
   view->pasteSheet()->reject();
   settle();
   EXPECT_EQ(view->pasteSheet(), nullptr);
-  EXPECT_EQ(entries(view->rowMenu("com.apple.MobileSMS")),
+  EXPECT_EQ(entries(view->rowMenu("com.apple.Notes")),
             (std::vector<std::string>{"# Presets", "* Brief mate", "Friendly", "Professional",
                                       "Just as I said it", "# Learnt from your samples",
-                                      "WhatsApp style", "Learn a Messages style\u2026"}));
+                                      "WhatsApp style", "Learn a Notes style\u2026"}));
   auto whatsApp = entries(view->rowMenu("net.whatsapp.WhatsApp"));
   EXPECT_EQ(whatsApp.back(), "* WhatsApp style");
   EXPECT_EQ(whatsApp[3], "Professional"); // no preset is checked beside a person style
@@ -218,7 +218,7 @@ TEST_F(StylesSettingsViewTest, CardsAndPasteKeepTheRows) {
 
 TEST_F(StylesSettingsViewTest, RemovingAStyleTwoAppsUse) {
   auto person = store->addStyle("Team");
-  store->setStyleForApps(person.id, {"com.tinyspeck.slackmacgap", "com.apple.MobileSMS"});
+  store->setStyleForApps(person.id, {"com.tinyspeck.slackmacgap", "com.apple.Notes"});
   shown();
   button(*view, "Remove")->click();
   settle();
@@ -243,7 +243,7 @@ TEST_F(StylesSettingsViewTest, RemovingAStyleTwoAppsUse) {
   EXPECT_TRUE(store->people().empty());
   EXPECT_EQ(view->findChild<QWidget*>(QString::fromStdString("personCard:" + person.id)), nullptr);
   EXPECT_EQ(entries(view->rowMenu("com.tinyspeck.slackmacgap"))[3], "* Professional");
-  EXPECT_EQ(entries(view->rowMenu("com.apple.MobileSMS"))[3], "* Professional");
+  EXPECT_EQ(entries(view->rowMenu("com.apple.Notes"))[3], "* Professional");
   EXPECT_EQ(view->model().revision, 0);
 }
 
@@ -335,9 +335,9 @@ TEST_F(StylesSettingsViewTest, AddStyleSheet) {
   EXPECT_EQ(cancelled, 1);
   EXPECT_TRUE(added.empty());
 
-  StyleApp twin{"Twin", {"com.apple.MobileSMS"}, std::nullopt, std::nullopt};
+  StyleApp twin{"Twin", {"com.apple.Notes"}, std::nullopt, std::nullopt};
   auto sheet = make({StyleApp::builtIn()[3], twin, StyleApp::builtIn()[2]});
-  EXPECT_EQ(sheet->appId(), "com.apple.MobileSMS");
+  EXPECT_EQ(sheet->appId(), "com.apple.Notes");
   EXPECT_TRUE(sheet->addButton()->isEnabled());
   sheet->addButton()->click(); // at once, without a text
   sheet->setText("  running late  \n");
@@ -347,7 +347,7 @@ TEST_F(StylesSettingsViewTest, AddStyleSheet) {
   sheet->setText(" \n ");
   sheet->addButton()->click();
   EXPECT_EQ(added, (std::vector<std::pair<std::string, std::string>>{
-                       {"Messages", ""}, {"Messages", "running late"}, {"Slack", ""}}));
+                       {"Notes", ""}, {"Notes", "running late"}, {"Slack", ""}}));
   sheet->setText("typed but cancelled");
   sheet->cancelButton()->click();
   EXPECT_EQ(cancelled, 2);

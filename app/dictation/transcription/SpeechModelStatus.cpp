@@ -1,0 +1,90 @@
+#include "app/dictation/transcription/SpeechModelStatus.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orv {
+
+namespace {
+
+using Kind = WhisperModelStore::Phase::Kind;
+
+int percent(double progress) {
+  if (!std::isfinite(progress))
+    return 0;
+  return int(std::floor(std::clamp(progress, 0.0, 1.0) * 100));
+}
+
+std::string failureTitle(WhisperModelFailure failure) {
+  switch (failure) {
+  case WhisperModelFailure::diskFull:
+    return "Not enough disk space for the speech model";
+  case WhisperModelFailure::download:
+    return "The speech model could not be downloaded";
+  case WhisperModelFailure::load:
+    return "The speech model could not be loaded";
+  }
+  return {};
+}
+
+std::string failureAdvice(WhisperModelFailure failure) {
+  switch (failure) {
+  case WhisperModelFailure::diskFull:
+    return "Free some space, then retry. ";
+  case WhisperModelFailure::download:
+    return "Check the internet connection, then retry; it is also tried again every ten "
+           "minutes. ";
+  case WhisperModelFailure::load:
+    return "Retry to load it again. ";
+  }
+  return {};
+}
+
+} // namespace
+
+std::optional<SpeechModelStatus> SpeechModelStatus::of(const WhisperModelStore::Phase& phase) {
+  switch (phase.kind) {
+  case Kind::ready:
+    return std::nullopt;
+  case Kind::idle:
+    return SpeechModelStatus{"The speech model is not ready", meanwhile, std::nullopt, true};
+  case Kind::loading:
+    return SpeechModelStatus{"Loading the speech model", meanwhile, std::nullopt, false};
+  case Kind::downloading: {
+    const double progress =
+        std::isfinite(phase.progress) ? std::clamp(phase.progress, 0.0, 1.0) : 0;
+    return SpeechModelStatus{"Downloading the speech model (" +
+                                 std::to_string(percent(phase.progress)) + "%)",
+                             meanwhile, progress, false};
+  }
+  case Kind::failed:
+    return SpeechModelStatus{failureTitle(phase.failure), failureAdvice(phase.failure) + meanwhile,
+                             std::nullopt, true};
+  }
+  return std::nullopt;
+}
+
+std::string SpeechModelStatus::shortLine(const WhisperModelStore::Phase& phase) {
+  switch (phase.kind) {
+  case Kind::ready:
+    return {};
+  case Kind::idle:
+    return "Speech model not ready";
+  case Kind::loading:
+    return "Speech model loading";
+  case Kind::downloading:
+    return "Speech model downloading, " + std::to_string(percent(phase.progress)) + "%";
+  case Kind::failed:
+    switch (phase.failure) {
+    case WhisperModelFailure::diskFull:
+      return "Speech model: disk full";
+    case WhisperModelFailure::download:
+      return "Speech model not downloaded";
+    case WhisperModelFailure::load:
+      return "Speech model did not load";
+    }
+  }
+  return {};
+}
+
+} // namespace orv

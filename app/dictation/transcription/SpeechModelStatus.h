@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/dictation/transcription/WhisperModelStore.h"
+
+#include <optional>
+#include <string>
+
+namespace orv {
+
+// What the user is told while the on-device speech model is not ready: where it stands, what
+// dictation sounds like meanwhile, the download's progress and whether a retry is offered.
+struct SpeechModelStatus {
+  std::string title;
+  std::string detail;
+  std::optional<double> progress; // 0...1 while downloading
+  bool canRetry = false;
+  bool operator==(const SpeechModelStatus&) const = default;
+
+  // Nothing once the model is ready.
+  static std::optional<SpeechModelStatus> of(const WhisperModelStore::Phase& phase);
+  // The short line for the notice beside a take: the state and, while downloading, the percent.
+  static std::string shortLine(const WhisperModelStore::Phase& phase);
+
+  static constexpr const char* meanwhile =
+      "Until it is ready, dictation uses a basic recogniser: expect rough text with wrong "
+      "words.";
+  static constexpr const char* noticeDetail =
+      "Until it is ready, expect rough text with wrong words.";
+};
+
+} // namespace orv

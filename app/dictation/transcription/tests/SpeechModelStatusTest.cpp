@@ -1,0 +1,62 @@
+#include "app/dictation/transcription/SpeechModelStatus.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace orv {
+namespace {
+
+using Phase = WhisperModelStore::Phase;
+
+TEST(SpeechModelStatus, EachPhaseSaysWhereTheModelStandsAndWhatToExpect) {
+  EXPECT_FALSE(SpeechModelStatus::of(Phase::ready()));
+  EXPECT_EQ(SpeechModelStatus::shortLine(Phase::ready()), "");
+
+  struct Case {
+    Phase phase;
+    const char* title;
+    const char* line;
+    bool retry;
+    std::optional<double> progress;
+  };
+  const Case cases[] = {
+      {Phase::idle(), "The speech model is not ready", "Speech model not ready", true, {}},
+      {Phase::loading(), "Loading the speech model", "Speech model loading", false, {}},
+      {Phase::downloading(0.425), "Downloading the speech model (42%)",
+       "Speech model downloading, 42%", false, 0.425},
+      // Out-of-range and unknown progress never show past the ends.
+      {Phase::downloading(1.7), "Downloading the speech model (100%)",
+       "Speech model downloading, 100%", false, 1.0},
+      {Phase::downloading(NAN), "Downloading the speech model (0%)", "Speech model downloading, 0%",
+       false, 0.0},
+      {Phase::failed(WhisperModelFailure::download),
+       "The speech model could not be downloaded",
+       "Speech model not downloaded",
+       true,
+       {}},
+      {Phase::failed(WhisperModelFailure::diskFull),
+       "Not enough disk space for the speech model",
+       "Speech model: disk full",
+       true,
+       {}},
+      {Phase::failed(WhisperModelFailure::load),
+       "The speech model could not be loaded",
+       "Speech model did not load",
+       true,
+       {}},
+  };
+  for (const Case& c : cases) {
+    auto status = SpeechModelStatus::of(c.phase);
+    ASSERT_TRUE(status) << c.title;
+    EXPECT_EQ(status->title, c.title);
+    EXPECT_EQ(SpeechModelStatus::shortLine(c.phase), c.line);
+    EXPECT_EQ(status->canRetry, c.retry) << c.title;
+    EXPECT_EQ(status->progress, c.progress) << c.title;
+    // Every state tells what dictation sounds like until the model is ready.
+    EXPECT_NE(status->detail.find("expect rough text"), std::string::npos) << c.title;
+  }
+}
+
+} // namespace
+} // namespace orv

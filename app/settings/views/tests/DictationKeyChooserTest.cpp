@@ -1,0 +1,146 @@
+// The Keyboard page's dictation key: the keys the private X server's keyboard reports, a choice
+// from the list or by pressing the key, and the key monitor that starts on the stored choice.
+#include "app/settings/views/DictationKeyChooser.h"
+#include "app/dictation/capture/AudioInputDeviceManager.h"
+#include "app/settings/DictationKey.h"
+#include "app/settings/views/HotkeySettingsView.h"
+#include "app/settings/views/SettingsView.h"
+#include "app/testkit/XvfbSession.h"
+#include "base/ManualClock.h"
+#include "platform/accessibility/ScriptedAccessibility.h"
+#include "platform/audio/ScriptedAudioSystem.h"
+#include "platform/audio/tests/AudioTestSupport.h"
+#include "platform/hotkeys/HotkeyNames.h"
+#include "platform/hotkeys/X11KeyMonitor.h"
+#include "platform/workspace/ScriptedWorkspace.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace orv {
+namespace {
+
+// Keysym numbers as X names them (Alt_R, a).
+constexpr quint32 altRight = 0xffea;
+constexpr quint32 letterA = 0x61;
+
+class DictationKeyChooserTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!QCoreApplication::instance())
+      testing::XvfbSession::ensure();
+    if (QGuiApplication::platformName() != "xcb")
+      GTEST_SKIP() << "needs the private X server";
+    pane = std::make_unique<SettingsView>(
+        SettingsView::Environment{
+            store, devices, accessibility, workspace, clock, {}, {}, {}, std::nullopt},
+        SettingsView::Options{SettingsCategory::hotkey, std::nullopt, false, {}});
+    pane->resize(900, 700);
+    pane->show();
+    testing::XvfbSession::waitFor([&] { return pane->isVisible(); });
+    chooser = pane->findChild<DictationKeyChooser*>("dictationKeyChooser");
+    ASSERT_NE(chooser, nullptr);
+  }
+  std::vector<std::string> listed() const {
+    std::vector<std::string> keys;
+    for (int i = 0; i < chooser->list()->count(); ++i)
+      keys.push_back(chooser->list()->itemData(i).toString().toStdString());
+    return keys;
+  }
+  void press(quint32 keySym, Qt::Key key, const QString& text = {}) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, 0, keySym, 0, text);
+    QApplication::sendEvent(chooser->captureButton(), &event);
+  }
+
+  testing::TempFolder folder{"orv-dictation-key"};
+  SettingsStore store{folder.path() / "settings.json"};
+  ManualClock clock;
+  ScriptedAudioSystem audio;
+  AudioInputDeviceManager devices{audio, store, clock};
+  ScriptedAccessibility accessibility;
+  ScriptedWorkspace workspace;
+  std::unique_ptr<SettingsView> pane;
+  DictationKeyChooser* chooser = nullptr;
+};
+
+TEST_F(DictationKeyChooserTest, OffersTheKeyboardsKeysAndStartsOnRightCtrlWithoutAnFnKey) {
+  const auto keys = listed();
+  // The X server's keyboard has both Ctrl keys and Right Alt, and no Fn key.
+  for (const char* keySym : {"Control_R", "Control_L", "Alt_R"})
+    EXPECT_NE(std::find(keys.begin(), keys.end(), keySym), keys.end()) << keySym;
+  EXPECT_EQ(std::find(keys.begin(), keys.end(), "XF86Fn"), keys.end());
+  EXPECT_EQ(chooser->list()->currentData().toString(), "Control_R");
+  EXPECT_EQ(chooser->list()->currentText(), "Right Ctrl");
+  EXPECT_FALSE(store.contains(DictationKey::setting)); // shown, not written
+}
+
+TEST_F(DictationKeyChooserTest, AChoiceFromTheListIsStoredAndTheKeyMonitorUsesIt) {
+  const int index = chooser->list()->findData("Alt_R");
+  ASSERT_GE(index, 0);
+  chooser->list()->setCurrentIndex(index);
+  emit chooser->list()->activated(index);
+  EXPECT_EQ(store.string(DictationKey::setting), "Alt_R");
+
+  X11KeyMonitor monitor(clock, X11KeyMonitor::optionsFromSettings(store));
+  ASSERT_TRUE(monitor.start({}));
+  EXPECT_EQ(monitor.fnKeyName(), "Alt_R");
+  monitor.stop();
+}
+
+TEST_F(DictationKeyChooserTest, PressToChooseTakesTheNextKeyAndRefusesKeysThatType) {
+  QTest::mouseClick(chooser->captureButton(), Qt::LeftButton);
+  EXPECT_TRUE(chooser->isCapturing());
+  EXPECT_EQ(chooser->captureButton()->text(), "Press a key\u2026");
+  press(letterA, Qt::Key_A, "a");
+  EXPECT_FALSE(chooser->isCapturing());
+  EXPECT_FALSE(store.contains(DictationKey::setting));
+  EXPECT_TRUE(chooser->hint()->isVisible());
+  EXPECT_TRUE(chooser->hint()->text().startsWith("a cannot start dictation"));
+
+  // Escape ends the capture without a choice.
+  QTest::mouseClick(chooser->captureButton(), Qt::LeftButton);
+  press(0xff1b, Qt::Key_Escape);
+  EXPECT_FALSE(chooser->isCapturing());
+  EXPECT_FALSE(store.contains(DictationKey::setting));
+
+  QTest::mouseClick(chooser->captureButton(), Qt::LeftButton);
+  press(altRight, Qt::Key_AltGr);
+  EXPECT_FALSE(chooser->isCapturing());
+  EXPECT_EQ(store.string(DictationKey::setting), "Alt_R");
+  EXPECT_EQ(chooser->list()->currentText(), "Right Alt");
+  EXPECT_FALSE(chooser->hint()->isVisible());
+  EXPECT_EQ(chooser->captureButton()->text(), "Press to choose");
+}
+
+TEST(DictationKey, NamesChoosableKeysAndTheKeyInUse) {
+  EXPECT_EQ(HotkeyNames::displayName("Control_R"), "Right Ctrl");
+  EXPECT_EQ(HotkeyNames::displayName("XF86Fn"), "Fn");
+  EXPECT_EQ(HotkeyNames::displayName("Hyper_R"), "Right Hyper");
+  for (const char* yes : {"Control_R", "Alt_R", "ISO_Level3_Shift", "Menu", "F13", "F35", "XF86Fn"})
+    EXPECT_TRUE(DictationKey::isChoosable(yes)) << yes;
+  for (const char* no : {"a", "space", "Escape", "Caps_Lock", "F1", "F12", "Return", "Left", ""})
+    EXPECT_FALSE(DictationKey::isChoosable(no)) << no;
+
+  testing::TempFolder folder{"orv-dictation-key-use"};
+  SettingsStore settings{folder.path() / "settings.json"};
+  auto keyboard = [](std::set<std::string> keys) {
+    return [keys](const std::string& k) { return keys.count(k) > 0; };
+  };
+  EXPECT_EQ(DictationKey::effective(settings, keyboard({"Control_R"})), "Control_R");
+  EXPECT_EQ(DictationKey::effective(settings, keyboard({"XF86Fn", "Control_R"})), "XF86Fn");
+  settings.set(DictationKey::setting, std::string("Menu"));
+  EXPECT_EQ(DictationKey::effective(settings, keyboard({"XF86Fn", "Menu"})), "Menu");
+  // A chosen key the keyboard lacks falls back as the key monitor does.
+  EXPECT_EQ(DictationKey::effective(settings, keyboard({"XF86Fn"})), "Control_R");
+}
+
+} // namespace
+} // namespace orv
