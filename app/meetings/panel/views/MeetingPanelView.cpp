@@ -424,6 +424,23 @@ void MeetingPanelView::selectTab(MeetingPanelViewTab tab) {
   refreshTabBar();
 }
 
+void MeetingPanelView::revealSegment(const std::string& segmentID) {
+  if (content_ != Content::tabs)
+    return;
+  selectTab(MeetingPanelViewTab::transcript);
+  auto* transcript = dynamic_cast<MeetingTranscriptSection*>(section_);
+  if (!transcript)
+    return;
+  // The new section is shown and laid out now (a new child would show on the next turn of the
+  // event loop), so that the scroll finds its line's place.
+  transcript->show();
+  layout()->activate();
+  sectionHolder_->layout()->activate();
+  if (auto* inner = transcript->layout())
+    inner->activate();
+  transcript->reveal(segmentID);
+}
+
 void MeetingPanelView::refreshTabBar() {
   const auto count = model_->activeInsights().size();
   for (auto tab : meetingPanelViewTabs) {

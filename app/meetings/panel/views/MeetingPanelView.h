@@ -50,6 +50,9 @@ public:
   bool handleShortcut(int digit);
   // Redraws the running time from the clock's current date.
   void tick();
+  // Picks the transcript tab, scrolls the segment into view and flashes it; nothing while the
+  // tabs do not show.
+  void revealSegment(const std::string& segmentID);
 
   MeetingPanelHeader::Content content() const { return content_; }
   QString titleText() const;
