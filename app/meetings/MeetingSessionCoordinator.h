@@ -241,6 +241,7 @@ private:
   std::optional<WallTime> lastDigestAt_;
   std::unique_ptr<MeetingAnalysisScheduler> scheduler_;
   std::optional<Cancellable> jobPoll_;
+  std::set<std::string> cancelling_; // cancels the launcher has not answered yet
 
   // Speaker preparation: the resolver is made once all three are in.
   bool calendarDone_ = false;

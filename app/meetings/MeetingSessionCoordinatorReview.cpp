@@ -217,7 +217,9 @@ void MeetingSessionCoordinator::takeJob(const std::string& askedID,
 
 void MeetingSessionCoordinator::pollJobs() {
   const auto& jobs = model->jobs.get();
-  const bool allDone = std::all_of(jobs.begin(), jobs.end(),
+  // A cancel counts once the launcher has answered it.
+  const bool allDone = cancelling_.empty() &&
+                       std::all_of(jobs.begin(), jobs.end(),
                                    [](const MeetingAgentJob& j) { return isFinal(j.status); });
   if (allDone) {
     if (jobPoll_)
@@ -266,11 +268,13 @@ void MeetingSessionCoordinator::cancelJob(const std::string& jobID) {
   it->finishedAt = deps.now->wallNow();
   model->jobs.set(std::move(jobs));
   saveSnapshot();
+  cancelling_.insert(jobID);
   std::weak_ptr<MeetingSessionCoordinator> weak = weak_from_this();
   Executor* main = deps.sleep;
   deps.jobs->cancelJob(jobID, [weak, main, jobID](Outcome<MeetingAgentJob> job) {
     main->post([weak, jobID, job = std::move(job)] {
       if (auto self = weak.lock()) {
+        self->cancelling_.erase(jobID);
         self->takeJob(jobID, job, false);
         self->pollJobs();
       }

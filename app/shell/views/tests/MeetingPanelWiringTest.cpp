@@ -77,9 +77,20 @@ const std::vector<std::string> systemLines{
     "customers see one cent too much on every invoice since the last billing release",
     "fine then we ship the rounding fix on friday with the billing release notes"};
 
-// The model's answer to a slice, and to the title.
-const char* sliceAnswer =
-    R"({"topicTitle":"Billing","actions":[{"owner":"","task":"Fix the invoice rounding in billing"}],"decisions":["Ship the fix on Friday"],"summaryLine":"The invoice rounding bug."})";
+// The project the meeting is about, named for this process: tests running side by side each
+// find their own repository in ~/Code.
+std::string projectName() {
+  return "billing" + std::to_string(::getpid());
+}
+
+// The model's answer to a slice.
+std::string sliceAnswer() {
+  nlohmann::json answer = {{"topicTitle", projectName()},
+                           {"actions", {{{"owner", ""}, {"task", "Fix the invoice rounding"}}}},
+                           {"decisions", {"Ship the fix on Friday"}},
+                           {"summaryLine", "The invoice rounding bug."}};
+  return answer.dump();
+}
 
 // Hears a track: one final segment for every second of audio that carries sound.
 class HearingTranscriber final : public MeetingStreamingTranscribing {
@@ -190,17 +201,17 @@ protected:
              1);
     ::setenv("FAKE_CLAUDE_TICKS", "20", 1);
 
-    // Two repositories the catalogue lists and the launcher accepts.
+    // A repository the catalogue lists and the launcher accepts.
     codeFolder = accountHome() / "Code" / ("orv-panel-wiring-" + std::to_string(::getpid()));
-    makeRepository(codeFolder / "billing");
-    makeRepository(codeFolder / "invoices");
+    repository = codeFolder / projectName();
+    makeRepository(repository);
 
     server.script([](const RecordingServer::Recorded& r) {
       if (r.target == "/v1/models")
         return RecordingServer::modelList({"tiny"});
       if (r.body.find("topic outline") != std::string::npos)
         return RecordingServer::chatCompletion("Billing rounding");
-      return RecordingServer::chatCompletion(sliceAnswer);
+      return RecordingServer::chatCompletion(sliceAnswer());
     });
     settings.set("onDeviceModelAddress", "http://127.0.0.1:" + std::to_string(server.port()));
     settings.set("onDeviceModelName", std::string("tiny"));
@@ -390,6 +401,7 @@ protected:
   test::TempFolder temp;
   fs::path base;
   fs::path codeFolder;
+  fs::path repository;
   ManualClock clock;
   fs::path settingsFile = fs::temp_directory_path() /
                           ("orv-panel-wiring-settings-" + std::to_string(::getpid()) + ".json");
@@ -506,10 +518,10 @@ TEST_F(MeetingPanelWiringTest, TheReviewStoresAnswersAndSendsApprovedPromptsToTh
   ASSERT_NE(row, nullptr);
 
   // The repository menu lists the catalogue's match; "Skip this one" and the match are stored.
-  const std::string billing = (codeFolder / "billing").string();
+  const std::string billing = repository.string();
   auto menuAction = [&](const QString& text) -> QAction* {
     for (QAction* a : review.cardRow(cardID)->repoMenu()->actions())
-      if (a->text() == text || a->text() == "✓ " + text)
+      if (a->text() == text || a->text() == "✓ " + text || a->data().toString() == text)
         return a;
     return nullptr;
   };
@@ -527,7 +539,7 @@ TEST_F(MeetingPanelWiringTest, TheReviewStoresAnswersAndSendsApprovedPromptsToTh
   EXPECT_EQ(snapshot->reviewCards, model().reviewCards.get());
   EXPECT_FALSE(review.sendButton()->isEnabled());
 
-  QAction* repo = menuAction("billing");
+  QAction* repo = menuAction(QString::fromStdString(billing));
   ASSERT_NE(repo, nullptr) << "the catalogue lists " << billing;
   repo->trigger();
   settle([] { return true; });
@@ -566,8 +578,7 @@ TEST_F(MeetingPanelWiringTest, TheReviewStoresAnswersAndSendsApprovedPromptsToTh
   bool ranTheTask = false;
   for (const auto& entry : fs::directory_iterator(base / "record"))
     if (entry.path().extension() == ".args" &&
-        test::readFile(entry.path()).find("Fix the invoice rounding in billing") !=
-            std::string::npos)
+        test::readFile(entry.path()).find("Fix the invoice rounding") != std::string::npos)
       ranTheTask = true;
   EXPECT_TRUE(ranTheTask);
   EXPECT_TRUE(handoff->meetingPanel->panel()->isVisible()) << "the jobs stay in view";
@@ -586,7 +597,7 @@ TEST_F(MeetingPanelWiringTest, CancelStopsARunningJob) {
   review.cardRow(cardID)->questionRows()[0]->control()->yesButton()->click();
   settle([] { return true; });
   for (QAction* a : review.cardRow(cardID)->repoMenu()->actions())
-    if (a->text().endsWith("billing"))
+    if (a->data().toString() == QString::fromStdString(repository.string()))
       a->trigger();
   settle([] { return true; });
   review.sendButton()->click();
