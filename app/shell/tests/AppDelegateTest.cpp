@@ -1,7 +1,8 @@
 #include "app/shell/AppDelegate.h"
+#include "app/dictation/capture/DictationSoundPlayer.h"
 #include "app/meetings/detection/GoogleMeetRecordingCoordinator.h"
-#include "app/shell/AppMeetingPrompt.h"
 #include "app/notices/NudgeCenter.h"
+#include "app/shell/AppMeetingPrompt.h"
 #include "app/shell/hotkeys/tests/CountingLivePanel.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"
@@ -266,6 +267,23 @@ TEST(AppDelegate, MeetingRequestsReachTheHandoff) {
   l.signedIn = false;
   EXPECT_FALSE(delegateStarts(l.coordinator));
   EXPECT_EQ(l.prompt.lastMessageTitle(), "Meeting recording needs setup");
+}
+
+TEST(AppDelegate, NoCueSoundWhileAMeetingStartsRecordsOrIsProcessed) {
+  DictationSoundPlayer& sounds = DictationSoundPlayer::shared();
+  {
+    Launch l;
+    l.delegate->applicationDidFinishLaunching();
+    EXPECT_FALSE(sounds.isMeetingBusy());
+    l.coordinator.markRecordingStarted();
+    EXPECT_TRUE(sounds.isMeetingBusy());
+    EXPECT_FALSE(sounds.play(sounds.startBuffer)) << "a meeting records";
+    l.coordinator.showProcessing();
+    EXPECT_TRUE(sounds.isMeetingBusy());
+    l.coordinator.endRecordingSession();
+    EXPECT_FALSE(sounds.isMeetingBusy());
+  }
+  EXPECT_FALSE(sounds.isMeetingBusy()) << "the rule ends with the application";
 }
 
 TEST(AppDelegate, TheNotchOffersTheLivePanelOnlyWhereOneCanBeMade) {
