@@ -13,6 +13,7 @@
 #include "app/meetings/panel/views/MeetingActionsSection.h"
 #include "app/meetings/panel/views/MeetingLivePanel.h"
 #include "app/meetings/panel/views/MeetingReviewCardRow.h"
+#include "app/meetings/panel/views/MeetingReviewEvidenceRow.h"
 #include "app/meetings/panel/views/MeetingReviewJobRow.h"
 #include "app/meetings/panel/views/MeetingReviewQuestionRow.h"
 #include "app/meetings/panel/views/MeetingReviewSegmentControl.h"
@@ -24,6 +25,7 @@
 #include "app/shell/AppMeetingServices.h"
 #include "app/shell/AppMeetingSession.h"
 #include "app/shell/hotkeys/MeetingHandoff.h"
+#include "app/shell/views/tests/WidgetScreenshot.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"
 #include "base/SettingsStore.h"
@@ -382,6 +384,16 @@ protected:
     return std::nullopt;
   }
 
+  // The panel as it shows once its entrance animations have run, saved for a look.
+  bool shot(const std::string& name) {
+    for (int i = 0; i < 20; ++i) {
+      clock.advanceSeconds(0.05);
+      clock.runPending();
+      QApplication::processEvents();
+    }
+    return testing::rendersSomething(panel(), name);
+  }
+
   // The transcript tab shows the segment in view, flashing.
   void expectRevealed(const std::string& segmentID, int line) {
     SCOPED_TRACE("revealed at line " + std::to_string(line));
@@ -478,6 +490,7 @@ TEST_F(MeetingPanelWiringTest, TheLiveTabsConfirmEditDismissAndRevealThroughTheS
   link->click();
   settle([] { return true; });
   expectRevealed(evidence, __LINE__);
+  EXPECT_TRUE(shot("meeting-wiring-actions-reveal"));
 
   // Topics: a click on an excerpt line of the expanded card, and "Jump to transcript".
   const MeetingTopic topic = model().activeTopics().front();
@@ -517,6 +530,21 @@ TEST_F(MeetingPanelWiringTest, TheReviewStoresAnswersAndSendsApprovedPromptsToTh
   MeetingReviewCardRow* row = review.cardRow(cardID);
   ASSERT_NE(row, nullptr);
 
+  // An evidence line shows the transcript over the review, at that line; "Back to review"
+  // returns.
+  const auto evidence = row->evidenceRows();
+  ASSERT_FALSE(evidence.empty());
+  const std::string line = model().reviewCards.get().front().evidenceSegmentIDs.front();
+  evidence.front()->click();
+  settle([] { return true; });
+  EXPECT_TRUE(view().showsTabsOverReview());
+  expectRevealed(line, __LINE__);
+  EXPECT_TRUE(shot("meeting-wiring-review-reveal"));
+  view().backToReviewButton()->click();
+  settle([] { return true; });
+  EXPECT_FALSE(view().showsTabsOverReview());
+  ASSERT_TRUE(review.isVisible());
+
   // The repository menu lists the catalogue's match; "Skip this one" and the match are stored.
   const std::string billing = repository.string();
   auto menuAction = [&](const QString& text) -> QAction* {
@@ -545,6 +573,7 @@ TEST_F(MeetingPanelWiringTest, TheReviewStoresAnswersAndSendsApprovedPromptsToTh
   settle([] { return true; });
   EXPECT_EQ(model().reviewCards.get().front().chosenRepoPath, std::optional(billing));
   ASSERT_TRUE(review.sendButton()->isEnabled());
+  EXPECT_TRUE(shot("meeting-wiring-review-answered"));
 
   // Send: the launcher takes the job; its row shows with Cancel until it ends, then its result.
   review.sendButton()->click();
@@ -573,6 +602,7 @@ TEST_F(MeetingPanelWiringTest, TheReviewStoresAnswersAndSendsApprovedPromptsToTh
   settle([] { return true; });
   ASSERT_NE(review.jobRow(job.id), nullptr);
   EXPECT_FALSE(review.jobRow(job.id)->cancelButton()->isVisibleTo(&review));
+  EXPECT_TRUE(shot("meeting-wiring-job-done"));
 
   // The stand-in agent ran in the job's worktree, with the approved task as its prompt.
   bool ranTheTask = false;
