@@ -151,10 +151,12 @@ void MeetingSessionCoordinator::offerOnDeviceAnalyst(
     MeetingSessionDependencies deps, std::shared_ptr<FoundationMeetingAnalyst> analyst,
     std::function<void(MeetingSessionDependencies)> done) {
   analyst->unavailableReason([deps, analyst, done](std::optional<std::string> reason) mutable {
-    if (reason)
+    if (reason) {
       Log::line("Meeting", "The on-device analysis is not used: " + *reason);
-    else
+    } else {
+      Log::line("Meeting", "The meeting is analysed on this device");
       deps.onDevice = analyst;
+    }
     Executor* main = deps.sleep;
     main->post([deps = std::move(deps), done] { done(deps); });
   });
