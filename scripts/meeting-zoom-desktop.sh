@@ -13,12 +13,11 @@
 #      "Start recording" is refused with "Meeting recording is not available" and nothing records;
 #   2. with a model: "Start recording" records both tracks; the copy ends and, 8 s later, the
 #      trace holds "stop reason=call-ended"; both track files decode and carry the played sound;
-#   3. the same meeting, analysed on the device by a scripted local model server that finds a
-#      coding task in whatever was heard: the review opens with the task and its repository in
-#      ~/Code; Yes and "Send to Claude Code" hand the prompt to the agent launcher, which runs a
-#      stand-in `claude` on a branch of that repository; the job's row shows its result. This
-#      needs words in the live transcript: with the random test model nothing is heard, the
-#      session ends with nothing to review, and the run says so (06-no-review.png).
+#   3. the same meeting's review: a scripted local model server, both the device's analyst
+#      ("onDeviceModelAddress") and the backend's model (--llm-url), finds one coding task; the
+#      panel opens on it with its repository in ~/Code chosen; Yes and "Send to Claude Code"
+#      (clicked at fixed places in the panel) hand the prompt to the agent launcher, which runs
+#      a stand-in `claude` on a branch of that repository; the job's row shows its result.
 # ORV_DISPLAY and ORV_BACKEND_PORT choose the display number and the backend's port (default: the
 # first free ones).
 set -euo pipefail
@@ -96,9 +95,58 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
   org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
   variant:boolean:true >/dev/null
 
+# A local model server for the review (run 2): the device's analyst and the backend's model
+# both ask it; it finds one coding task in whatever it is given.
+project="orvzoomledger$$"
+cat >"$work/model-server.py" <<'PY'
+import json, sys
+from http.server import BaseHTTPRequestHandler, HTTPServer
+project = sys.argv[2]
+class Handler(BaseHTTPRequestHandler):
+    def send(self, value):
+        body = json.dumps(value).encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+    def do_GET(self):
+        self.send({"object": "list", "data": [{"id": "tiny", "object": "model"}]})
+    def do_POST(self):
+        asked = self.rfile.read(int(self.headers.get("Content-Length", 0))).decode()
+        with open(sys.argv[1] + "-requests.log", "a") as log:
+            log.write(asked[:2000] + "\n")
+        if "topic outline" in asked:
+            content = "Ledger rounding"
+        elif "isExternalEffect" in asked:  # the backend's review questions
+            content = json.dumps({"cards": [{
+                "id": "card-ledger", "topicID": "topic-ledger", "projectGuess": project,
+                "task": "Fix the invoice rounding", "evidenceSegmentIDs": [],
+                "questions": [{"id": "q-fix", "text": "Should Claude fix the rounding?",
+                               "isExternalEffect": False}]}]})
+        else:
+            content = json.dumps({"topicTitle": project,
+                                  "actions": [{"owner": "", "task": "Fix the invoice rounding"}],
+                                  "decisions": ["Ship the fix on Friday"],
+                                  "summaryLine": "The invoice rounding bug."})
+        self.send({"object": "chat.completion", "choices": [{"index": 0, "finish_reason": "stop",
+                   "message": {"role": "assistant", "content": content}}]})
+    def log_message(self, *args):
+        pass
+server = HTTPServer(("127.0.0.1", 0), Handler)
+open(sys.argv[1] + ".tmp", "w").write(str(server.server_port))
+import os; os.rename(sys.argv[1] + ".tmp", sys.argv[1])
+server.serve_forever()
+PY
+python3 "$work/model-server.py" "$work/model" "$project" &
+pids+=($!)
+for _ in $(seq 1 50); do [ -s "$work/model" ] && break; sleep 0.1; done
+[ -s "$work/model" ] || fail "the model server did not start"
+
 # The backend, an account with its onboarding done, and its token where the application keeps it.
 "$build/server/orvindle-server" --address 127.0.0.1 --port "${ORV_BACKEND_PORT:-0}" \
-  --db "$work/db.sqlite3" >"$work/server.log" 2>&1 &
+  --db "$work/db.sqlite3" --llm-url "http://127.0.0.1:$(cat "$work/model")" --llm-model tiny \
+  >"$work/server.log" 2>&1 &
 pids+=($!)
 url=""
 for _ in $(seq 1 100); do
@@ -207,10 +255,9 @@ models="$XDG_DATA_HOME/OrvindleMac/WhisperModels"
 mkdir -p "$models/models/ggerganov/whisper.cpp/base"
 cp "$model" "$models/models/ggerganov/whisper.cpp/base/ggml-base.bin"
 touch "$models/.base.complete"
-# The review's parts: a local model server that finds one coding task in any slice, a stand-in
-# `claude` first on PATH, and the repository the task names, in the account's ~/Code (where the
-# launcher takes repositories from).
-project="orvzoomledger$$"
+# The review's parts: the local model server as the device's analyst, a stand-in `claude` first
+# on PATH, and the repository the task names, in the account's ~/Code (where the launcher takes
+# repositories from).
 code_home="$(getent passwd "$(id -u)" | cut -d: -f6)/Code"
 repo_root="$code_home/orv-zoom-desktop-$$"
 repo="$repo_root/$project"
@@ -220,43 +267,7 @@ echo ledger >"$repo/README"
 git -C "$repo" add README
 git -C "$repo" -c user.name=Test -c user.email=test@example.invalid -c commit.gpgsign=false \
   commit -qm Start
-cat >"$work/model-server.py" <<'PY'
-import json, sys
-from http.server import BaseHTTPRequestHandler, HTTPServer
-project = sys.argv[2]
-class Handler(BaseHTTPRequestHandler):
-    def send(self, value):
-        body = json.dumps(value).encode()
-        self.send_response(200)
-        self.send_header("Content-Type", "application/json")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-    def do_GET(self):
-        self.send({"object": "list", "data": [{"id": "tiny", "object": "model"}]})
-    def do_POST(self):
-        asked = self.rfile.read(int(self.headers.get("Content-Length", 0))).decode()
-        if "topic outline" in asked:
-            content = "Ledger rounding"
-        else:
-            content = json.dumps({"topicTitle": project,
-                                  "actions": [{"owner": "", "task": "Fix the invoice rounding"}],
-                                  "decisions": ["Ship the fix on Friday"],
-                                  "summaryLine": "The invoice rounding bug."})
-        self.send({"object": "chat.completion", "choices": [{"index": 0, "finish_reason": "stop",
-                   "message": {"role": "assistant", "content": content}}]})
-    def log_message(self, *args):
-        pass
-server = HTTPServer(("127.0.0.1", 0), Handler)
-open(sys.argv[1] + ".tmp", "w").write(str(server.server_port))
-import os; os.rename(sys.argv[1] + ".tmp", sys.argv[1])
-server.serve_forever()
-PY
-python3 "$work/model-server.py" "$work/model-port" "$project" &
-pids+=($!)
-for _ in $(seq 1 50); do [ -s "$work/model-port" ] && break; sleep 0.1; done
-[ -s "$work/model-port" ] || fail "the model server did not start"
-python3 - "$XDG_CONFIG_HOME/Orvindle/settings.json" "$(cat "$work/model-port")" <<'PY'
+python3 - "$XDG_CONFIG_HOME/Orvindle/settings.json" "$(cat "$work/model")" <<'PY'
 import json, sys
 settings = json.load(open(sys.argv[1]))
 settings["onDeviceModelAddress"] = "http://127.0.0.1:" + sys.argv[2]
@@ -333,15 +344,7 @@ for _ in $(seq 1 120); do
 done
 echo "live session: $phase with $cards review card(s) from $finals final segment(s)"
 panel_window() { xdotool search --onlyvisible --name "^Live Meeting$" 2>/dev/null | head -n1 || true; }
-if [ "$cards" = 0 ]; then
-  # The random test model leaves no final line in the live transcript, so no task to review.
-  shot 06-no-review
-  cp "$snapshot" "$out/reviewed-session-snapshot.json"
-  echo "review: nothing to review (no final line in the live transcript); pass a real Whisper model" \
-    "as MODEL to answer the review and send its prompt"
-  echo "meeting road: prompt, refusal without a model, both tracks recorded, stopped at the call's end"
-  exit 0
-fi
+[ "$cards" != 0 ] || fail "the meeting left nothing to review"
 for _ in $(seq 1 20); do [ -n "$(panel_window)" ] && break; sleep 0.5; done
 w=$(panel_window)
 [ -n "$w" ] || fail "the review did not open"
@@ -349,9 +352,9 @@ sleep 1
 shot 06-review
 eval "$(xdotool getwindowgeometry --shell "$w")"
 xdotool getwindowgeometry "$w" >"$out/panel-window.txt"
-# Yes on the card's question (its place with two evidence lines; ORV_YES_X and ORV_YES_Y move
-# it), then "Send to Claude Code" in the footer.
-xdotool mousemove $((X + ${ORV_YES_X:-265})) $((Y + ${ORV_YES_Y:-390})) click 1
+# Yes on the card's question (its place in the panel for a card without evidence lines;
+# ORV_YES_X and ORV_YES_Y move it), then "Send to Claude Code" in the footer.
+xdotool mousemove $((X + ${ORV_YES_X:-264})) $((Y + ${ORV_YES_Y:-323})) click 1
 sleep 1
 shot 07-answered
 grep -q '"answer":"yes"' "$snapshot" || fail "Yes was not stored (set ORV_YES_X/ORV_YES_Y)"
@@ -370,7 +373,7 @@ cp "$snapshot" "$out/reviewed-session-snapshot.json"
 cp -r "$work/claude-runs" "$out/" 2>/dev/null || true
 [ "$job" = succeeded ] || fail "the job did not succeed (status: ${job:-none})"
 grep -q "Fix the invoice rounding" "$work"/claude-runs/*.args || fail "the agent did not get the task"
-branch=$(git -C "$repo" branch --list | tr -d ' *' | grep -v '^main$' | head -n1)
+branch=$(git -C "$repo" branch --list | tr -d ' *+' | grep -v '^main$' | head -n1)
 [ -n "$branch" ] || fail "the job left no branch"
 echo "review: the approved prompt ran on branch $branch"
 echo "meeting road: prompt, refusal without a model, both tracks recorded, stopped at the call's end, reviewed and sent to the agent"
