@@ -12,7 +12,12 @@
 #   1. no speech model: the prompt reads "Zoom call found. Nothing records until you say so.";
 #      "Start recording" is refused with "Meeting recording is not available" and nothing records;
 #   2. with a model: "Start recording" records both tracks; the copy ends and, 8 s later, the
-#      trace holds "stop reason=call-ended"; both track files decode and carry the played sound.
+#      trace holds "stop reason=call-ended"; both track files decode and carry the played sound;
+#   3. the same meeting's review: a scripted local model server, both the device's analyst
+#      ("onDeviceModelAddress") and the backend's model (--llm-url), finds one coding task; the
+#      panel opens on it with its repository in ~/Code chosen; Yes and "Send to Claude Code"
+#      (clicked at fixed places in the panel) hand the prompt to the agent launcher, which runs
+#      a stand-in `claude` on a branch of that repository; the job's row shows its result.
 # ORV_DISPLAY and ORV_BACKEND_PORT choose the display number and the backend's port (default: the
 # first free ones).
 set -euo pipefail
@@ -43,6 +48,7 @@ cleanup() {
   for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
   cp "$work"/*.log "$out/" 2>/dev/null || true
   cp "${trace:-/nonexistent}" "$out/meeting-trace.log" 2>/dev/null || true
+  [ -z "${repo_root:-}" ] || rm -rf "$repo_root"
   rm -rf "$work"
   exit "$status"
 }
@@ -89,9 +95,58 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
   org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
   variant:boolean:true >/dev/null
 
+# A local model server for the review (run 2): the device's analyst and the backend's model
+# both ask it; it finds one coding task in whatever it is given.
+project="orvzoomledger$$"
+cat >"$work/model-server.py" <<'PY'
+import json, sys
+from http.server import BaseHTTPRequestHandler, HTTPServer
+project = sys.argv[2]
+class Handler(BaseHTTPRequestHandler):
+    def send(self, value):
+        body = json.dumps(value).encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+    def do_GET(self):
+        self.send({"object": "list", "data": [{"id": "tiny", "object": "model"}]})
+    def do_POST(self):
+        asked = self.rfile.read(int(self.headers.get("Content-Length", 0))).decode()
+        with open(sys.argv[1] + "-requests.log", "a") as log:
+            log.write(asked[:2000] + "\n")
+        if "topic outline" in asked:
+            content = "Ledger rounding"
+        elif "isExternalEffect" in asked:  # the backend's review questions
+            content = json.dumps({"cards": [{
+                "id": "card-ledger", "topicID": "topic-ledger", "projectGuess": project,
+                "task": "Fix the invoice rounding", "evidenceSegmentIDs": [],
+                "questions": [{"id": "q-fix", "text": "Should Claude fix the rounding?",
+                               "isExternalEffect": False}]}]})
+        else:
+            content = json.dumps({"topicTitle": project,
+                                  "actions": [{"owner": "", "task": "Fix the invoice rounding"}],
+                                  "decisions": ["Ship the fix on Friday"],
+                                  "summaryLine": "The invoice rounding bug."})
+        self.send({"object": "chat.completion", "choices": [{"index": 0, "finish_reason": "stop",
+                   "message": {"role": "assistant", "content": content}}]})
+    def log_message(self, *args):
+        pass
+server = HTTPServer(("127.0.0.1", 0), Handler)
+open(sys.argv[1] + ".tmp", "w").write(str(server.server_port))
+import os; os.rename(sys.argv[1] + ".tmp", sys.argv[1])
+server.serve_forever()
+PY
+python3 "$work/model-server.py" "$work/model" "$project" &
+pids+=($!)
+for _ in $(seq 1 50); do [ -s "$work/model" ] && break; sleep 0.1; done
+[ -s "$work/model" ] || fail "the model server did not start"
+
 # The backend, an account with its onboarding done, and its token where the application keeps it.
 "$build/server/orvindle-server" --address 127.0.0.1 --port "${ORV_BACKEND_PORT:-0}" \
-  --db "$work/db.sqlite3" >"$work/server.log" 2>&1 &
+  --db "$work/db.sqlite3" --llm-url "http://127.0.0.1:$(cat "$work/model")" --llm-model tiny \
+  >"$work/server.log" 2>&1 &
 pids+=($!)
 url=""
 for _ in $(seq 1 100); do
@@ -200,7 +255,45 @@ models="$XDG_DATA_HOME/OrvindleMac/WhisperModels"
 mkdir -p "$models/models/ggerganov/whisper.cpp/base"
 cp "$model" "$models/models/ggerganov/whisper.cpp/base/ggml-base.bin"
 touch "$models/.base.complete"
-start_app 2
+# The review's parts: the local model server as the device's analyst, a stand-in `claude` first
+# on PATH, and the repository the task names, in the account's ~/Code (where the launcher takes
+# repositories from).
+code_home="$(getent passwd "$(id -u)" | cut -d: -f6)/Code"
+repo_root="$code_home/orv-zoom-desktop-$$"
+repo="$repo_root/$project"
+mkdir -p "$repo"
+git -C "$repo" init -q -b main
+echo ledger >"$repo/README"
+git -C "$repo" add README
+git -C "$repo" -c user.name=Test -c user.email=test@example.invalid -c commit.gpgsign=false \
+  commit -qm Start
+python3 - "$XDG_CONFIG_HOME/Orvindle/settings.json" "$(cat "$work/model")" <<'PY'
+import json, sys
+settings = json.load(open(sys.argv[1]))
+settings["onDeviceModelAddress"] = "http://127.0.0.1:" + sys.argv[2]
+settings["onDeviceModelName"] = "tiny"
+json.dump(settings, open(sys.argv[1], "w"))
+PY
+mkdir -p "$work/bin" "$work/claude-runs"
+cat >"$work/bin/claude" <<SH
+#!/bin/sh
+if [ "\$1" = "--help" ]; then
+  printf '%s\n' 'Usage: claude [options]' ' --output-format --verbose --permission-mode \
+--strict-mcp-config --mcp-config --settings --allowedTools --setting-sources --tools \
+--no-session-persistence --no-chrome --disable-slash-commands'
+  exit 0
+fi
+for a in "\$@"; do printf '%s\n' "\$a"; done >"$work/claude-runs/run.\$\$.args"
+pwd >"$work/claude-runs/run.\$\$.pwd"
+printf '%s\n' "\$2" >change.txt
+git add change.txt
+git -c user.name=Claude -c user.email=claude@example.invalid -c commit.gpgsign=false \
+  commit -qm 'Meeting change' >/dev/null 2>&1 || exit 3
+printf '%s\n' '{"type":"assistant","message":{"content":[{"type":"text","text":"Rounded the totals"}]}}'
+printf '%s\n' '{"type":"result","subtype":"success","result":"Rounded invoice totals to the cent."}'
+SH
+chmod +x "$work/bin/claude"
+PATH="$work/bin:$PATH" start_app 2
 start_call
 trace_holds "prompt platform=zoom app=us.zoom.xos" 30 || fail "no prompt in the second run"
 sleep 1
@@ -237,4 +330,50 @@ snapshot=$(ls "$XDG_DATA_HOME"/OrvindleMac/MeetingSessions/*/snapshot.json 2>/de
 [ -n "$snapshot" ] || fail "no live session was saved"
 cp "$snapshot" "$out/live-session-snapshot.json"
 python3 -c 'import json,sys; s=json.load(open(sys.argv[1])); print("live session:", s.get("phase"), len(s.get("segments", [])), "segments")' "$snapshot"
-echo "meeting road: prompt, refusal without a model, both tracks recorded, stopped at the call's end"
+
+# 3. The review. The finishing leaves the session awaiting review; with a coding task the
+# hand-off opens the panel on it, with its one repository already chosen.
+session_state() {
+  python3 -c 'import json,sys; s=json.load(open(sys.argv[1])); j=(s.get("jobs") or [{}])[0]
+print(s.get("phase",""), len(s.get("reviewCards") or []), sum(1 for x in s.get("segments") or [] if x.get("isFinal")), j.get("status",""))' "$snapshot" 2>/dev/null || echo "none 0 0"
+}
+for _ in $(seq 1 120); do
+  read -r phase cards finals _ <<<"$(session_state)"
+  [ "$phase" = awaitingReview ] && break
+  sleep 0.5
+done
+echo "live session: $phase with $cards review card(s) from $finals final segment(s)"
+panel_window() { xdotool search --onlyvisible --name "^Live Meeting$" 2>/dev/null | head -n1 || true; }
+[ "$cards" != 0 ] || fail "the meeting left nothing to review"
+for _ in $(seq 1 20); do [ -n "$(panel_window)" ] && break; sleep 0.5; done
+w=$(panel_window)
+[ -n "$w" ] || fail "the review did not open"
+sleep 1
+shot 06-review
+eval "$(xdotool getwindowgeometry --shell "$w")"
+xdotool getwindowgeometry "$w" >"$out/panel-window.txt"
+# Yes on the card's question (its place in the panel for a card without evidence lines;
+# ORV_YES_X and ORV_YES_Y move it), then "Send to Claude Code" in the footer.
+xdotool mousemove $((X + ${ORV_YES_X:-264})) $((Y + ${ORV_YES_Y:-323})) click 1
+sleep 1
+shot 07-answered
+grep -q '"answer":"yes"' "$snapshot" || fail "Yes was not stored (set ORV_YES_X/ORV_YES_Y)"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 69)) click 1
+sleep 1
+shot 08-sent
+job=""
+for _ in $(seq 1 60); do
+  read -r _ _ _ job <<<"$(session_state)"
+  [ "$job" = succeeded ] && break
+  sleep 0.5
+done
+sleep 1
+shot 09-job-done
+cp "$snapshot" "$out/reviewed-session-snapshot.json"
+cp -r "$work/claude-runs" "$out/" 2>/dev/null || true
+[ "$job" = succeeded ] || fail "the job did not succeed (status: ${job:-none})"
+grep -q "Fix the invoice rounding" "$work"/claude-runs/*.args || fail "the agent did not get the task"
+branch=$(git -C "$repo" branch --list | tr -d ' *+' | grep -v '^main$' | head -n1)
+[ -n "$branch" ] || fail "the job left no branch"
+echo "review: the approved prompt ran on branch $branch"
+echo "meeting road: prompt, refusal without a model, both tracks recorded, stopped at the call's end, reviewed and sent to the agent"

@@ -128,6 +128,8 @@ MeetingSessionCoordinator::~MeetingSessionCoordinator() {
     calendarTask_->cancel();
   if (speakerTask_)
     speakerTask_->cancel();
+  if (jobPoll_)
+    jobPoll_->cancel();
   ingress_->finishAll();
   // The feed may outlive the session: it stops handing chunks to this one.
   if (auto feed = feed_.lock(); feed && feed->generation() == feedGeneration_)
@@ -149,10 +151,12 @@ void MeetingSessionCoordinator::offerOnDeviceAnalyst(
     MeetingSessionDependencies deps, std::shared_ptr<FoundationMeetingAnalyst> analyst,
     std::function<void(MeetingSessionDependencies)> done) {
   analyst->unavailableReason([deps, analyst, done](std::optional<std::string> reason) mutable {
-    if (reason)
+    if (reason) {
       Log::line("Meeting", "The on-device analysis is not used: " + *reason);
-    else
+    } else {
+      Log::line("Meeting", "The meeting is analysed on this device");
       deps.onDevice = analyst;
+    }
     Executor* main = deps.sleep;
     main->post([deps = std::move(deps), done] { done(deps); });
   });
@@ -165,6 +169,7 @@ void MeetingSessionCoordinator::prepare(std::shared_ptr<MeetingAudioFeed> feed) 
         if (auto self = weak.lock())
           self->renameSpeaker(speakerID, name);
       });
+  installReviewHandlers();
   // Read now, before any segment is final: the first batch waits for 20 s of speech and no
   // early final segment is left unsent.
   if (usesScheduler())
@@ -198,6 +203,30 @@ void MeetingSessionCoordinator::prepareSpeakers() {
           self->makeResolverWhenReady();
         });
   }
+  if (!deps.roster) {
+    rosterDone_ = true;
+  } else {
+    Executor* main = deps.sleep;
+    within<std::vector<std::string>>(
+        calendarLimitSeconds,
+        [roster = deps.roster, main](auto done) {
+          roster([main, done](std::vector<std::string> names) {
+            main->post([done, names = std::move(names)] {
+              done(Outcome<std::vector<std::string>>::success(names));
+            });
+          });
+          return Cancellable();
+        },
+        [weak, calendarTask](std::optional<std::vector<std::string>> names) {
+          auto self = weak.lock();
+          if (!self || calendarTask.isCancelled())
+            return;
+          if (names)
+            self->rosterNames_ = std::move(*names);
+          self->rosterDone_ = true;
+          self->makeResolverWhenReady();
+        });
+  }
   Cancellable speakerTask;
   speakerTask_ = speakerTask;
   if (!deps.ownerProfile) {
@@ -219,7 +248,7 @@ void MeetingSessionCoordinator::prepareSpeakers() {
 }
 
 void MeetingSessionCoordinator::makeResolverWhenReady() {
-  if (resolver_ || !calendarDone_ || !embeddingDone_)
+  if (resolver_ || !calendarDone_ || !rosterDone_ || !embeddingDone_)
     return;
   std::vector<MeetingAttendee> attendees;
   if (const auto& calendar = model->calendar.get())

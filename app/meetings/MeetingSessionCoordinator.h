@@ -11,6 +11,7 @@
 #include "app/meetings/MeetingTalkTimeAccumulator.h"
 #include "app/meetings/MeetingTopicStore.h"
 #include "base/DeadlineRace.h"
+#include "common/MeetingClaudePrompt.h"
 #include "common/MeetingFinaliseRequest.h"
 #include "common/MeetingOnDeviceDigest.h"
 #include "common/MeetingReviewCard.h"
@@ -149,6 +150,24 @@ public:
   void finishOnDevice(Done done);
   void finishWithBackend(Done done);
 
+  // The user's decisions, installed on the model's callbacks at the start. Each change is saved
+  // at once. Cards that have a job take no more answers or repository choices.
+  void answer(const std::string& cardID, const std::string& questionID, MeetingAnswer answer);
+  // `repoPath` is one of the card's candidates, or empty for "skip this card".
+  void chooseRepo(const std::string& cardID, const std::string& repoPath);
+  // Starts a job for every approved prompt that has a repository and follows the jobs until
+  // they end (phase running, then completed); with none, the review is done (completed).
+  void submitReview();
+  void cancelJob(const std::string& jobID);
+  void confirmInsight(const std::string& insightID);
+  void dismissInsight(const std::string& insightID);
+  void editInsight(const std::string& insightID, const std::string& text);
+  // The launcher's job request for an approved prompt with a repository.
+  std::optional<std::string> jobRequest(const MeetingClaudePrompt& prompt,
+                                        const std::string& jobID) const;
+
+  static constexpr double jobPollSeconds = 2;
+
   const std::shared_ptr<MeetingLiveModel> model;
   const MeetingSessionDependencies deps;
 
@@ -159,6 +178,7 @@ public:
   bool stopRequested() const { return stopRequested_; }
   int64_t latestAudioMs() const { return latestAudioMs_; }
   const std::map<std::string, std::string>& hints() const { return hints_; }
+  const std::vector<std::string>& rosterNames() const { return rosterNames_; }
   const std::set<std::string>& digestedSegmentIDs() const { return digestedSegmentIDs_; }
   size_t turnCount() const { return turns_.size(); }
   size_t pipelineCount() const { return pipelines_.size(); }
@@ -187,6 +207,12 @@ private:
   void noteAudioEnd(int64_t endMs);
   void logFailure(std::exception_ptr error) const;
   void digestOnDeviceLoop(TimePoint deadline, Done done);
+  void installReviewHandlers();
+  void startJob(const MeetingClaudePrompt& prompt);
+  void takeJob(const std::string& askedID, Outcome<MeetingAgentJob> outcome, bool isStart);
+  void pollJobs();
+  void changeInsight(const std::string& insightID,
+                     const std::function<void(MeetingInsight&)>& change);
 
   std::shared_ptr<Ingress> ingress_; // shared with the feed's handler
   std::map<MeetingTrack, std::shared_ptr<Pipeline>> pipelines_;
@@ -214,9 +240,12 @@ private:
   std::set<std::string> digestedSegmentIDs_;
   std::optional<WallTime> lastDigestAt_;
   std::unique_ptr<MeetingAnalysisScheduler> scheduler_;
+  std::optional<Cancellable> jobPoll_;
+  std::set<std::string> cancelling_; // cancels the launcher has not answered yet
 
-  // Speaker preparation: the resolver is made once both are in.
+  // Speaker preparation: the resolver is made once all three are in.
   bool calendarDone_ = false;
+  bool rosterDone_ = false;
   bool embeddingDone_ = false;
   std::unique_ptr<SerialQueue> background_; // the voice profile read
   std::weak_ptr<MeetingAudioFeed> feed_;

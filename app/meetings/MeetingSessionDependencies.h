@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace orv {
@@ -41,6 +42,9 @@ struct MeetingSessionDependencies {
   Executor* sleep = &MainExecutor::shared();
   // With an analyst the session never uses the backend's analysis.
   std::shared_ptr<MeetingOnDeviceAnalysing> onDevice;
+  // The names on the call's participant roster, asked once at the start for naming speakers;
+  // answered on any thread. None: no roster.
+  std::function<void(std::function<void(std::vector<std::string>)>)> roster;
 };
 
 } // namespace orv

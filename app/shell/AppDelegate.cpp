@@ -443,6 +443,11 @@ void AppDelegate::wireCoordinator() {
       if (auto self = weak.lock())
         (*self)->meetingHandoff_->openLivePanel();
     };
+  // No cue sound while a meeting starts, records or is processed: it would be recorded.
+  DictationSoundPlayer::shared().setMeetingBusyCheck([weak] {
+    auto self = weak.lock();
+    return self && (*self)->env_.coordinator->isPillBusy();
+  });
   coordinator.isDictationBusy = [weak, recording = env_.isRecorderRecording] {
     if (recording())
       return true;

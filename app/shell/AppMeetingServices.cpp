@@ -1,6 +1,8 @@
 #include "app/shell/AppMeetingServices.h"
 
+#include "app/dictation/styler/SharedModel.h"
 #include "app/dictation/take/OnDeviceTranscriber.h"
+#include "app/meetings/FoundationMeetingAnalyst.h"
 #include "app/meetings/actions/MeetParticipantsReader.h"
 #include "app/meetings/capture/MeetingCaptureService.h"
 #include "app/meetings/detection/GoogleMeetRecordingCoordinator.h"
@@ -12,6 +14,7 @@
 #include "app/shell/AppMeetingSession.h"
 #include "base/Log.h"
 #include "base/WorkerPool.h"
+#include "platform/llm/LocalModelParameters.h"
 
 namespace orv {
 
@@ -80,7 +83,15 @@ std::shared_ptr<MeetingLiveSession> AppMeetingServices::startLiveSession() {
                                         : AppMeetingSession::applicationDependencies(settings_);
   deps.now = &clock_;
   deps.sleep = &main_;
-  auto session = AppMeetingSession::start(std::move(deps), feed);
+  if (!deps.roster)
+    deps.roster = [read = rosterReader()](std::function<void(std::vector<std::string>)> done) {
+      WorkerPool::shared().post([read, done = std::move(done)] { done(read().others); });
+    };
+  std::shared_ptr<FoundationMeetingAnalyst> analyst;
+  if (!LocalModelParameters::fromSettings(settings_).address.empty())
+    analyst = std::make_shared<FoundationMeetingAnalyst>(
+        parts_.modelClient ? parts_.modelClient : OnDeviceStyler::sharedModelClient());
+  auto session = AppMeetingSession::start(std::move(deps), feed, std::move(analyst));
   // Captured buffers reach the capture on this thread, so the feed's timeline starts with the
   // tracks'; chunks that come before the session records are counted and dropped.
   capture.liveFeed = std::move(feed);
@@ -89,10 +100,16 @@ std::shared_ptr<MeetingLiveSession> AppMeetingServices::startLiveSession() {
 
 void AppMeetingServices::readRoster(std::function<void(MeetingHandoff::Roster)> done) {
   // The browsers' accessibility trees are read on a worker: they may take a second to answer.
-  WorkerPool::shared().post([main = &main_, done = std::move(done)] {
-    auto roster = MeetParticipantsReader::read();
+  WorkerPool::shared().post([main = &main_, read = rosterReader(), done = std::move(done)] {
+    auto roster = read();
     main->post([done, roster = std::move(roster)] { done(roster); });
   });
+}
+
+std::function<MeetingHandoff::Roster()> AppMeetingServices::rosterReader() const {
+  if (parts_.readRoster)
+    return parts_.readRoster;
+  return [] { return MeetParticipantsReader::read(); };
 }
 
 void AppMeetingServices::showProcessing() {

@@ -10,6 +10,7 @@ namespace orv {
 class Clock;
 class Executor;
 class GoogleMeetRecordingCoordinator;
+class LocalModelClient;
 class MeetingLivePreview;
 class MeetingCaptureService;
 class MeetingTrackProvider;
@@ -18,8 +19,9 @@ class SettingsStore;
 
 // The application's meeting services behind a start and a stop: the two-track capture, the
 // window transcriber and the live preview (each made on first use), the live session fed by the
-// capture's live feed, the Meet roster read on a worker thread, the transcript builder over the
-// on-device track provider, and the recording coordinator's pill.
+// capture's live feed (with the on-device analyst when a local model server is set up, and the
+// Meet roster for naming speakers), the Meet roster read on a worker thread at the stop, the
+// transcript builder over the on-device track provider, and the recording coordinator's pill.
 class AppMeetingServices final : public MeetingHandoff::Services {
 public:
   // What the services are made of; a part left empty is the application's own.
@@ -28,6 +30,11 @@ public:
     // A live session's parts, asked at each start; answering no transcriber runs the session
     // without a live transcript.
     std::function<MeetingSessionDependencies()> sessionDependencies;
+    // The client of the local model server that a session's on-device analyst talks through,
+    // offered while "onDeviceModelAddress" is set.
+    std::shared_ptr<LocalModelClient> modelClient;
+    // The call's roster, read off the main thread.
+    std::function<MeetParticipantsReader::Roster()> readRoster;
   };
 
   AppMeetingServices(SettingsStore& settings, Executor& main, Clock& clock,
@@ -55,6 +62,7 @@ public:
 
 private:
   MeetingTrackProvider& trackProvider();
+  std::function<MeetingHandoff::Roster()> rosterReader() const;
 
   SettingsStore& settings_;
   Executor& main_;

@@ -4,6 +4,7 @@
 #include "app/dictation/take/OnDeviceTranscriber.h"
 #include "app/dictation/transcription/CustomDictionaryService.h"
 #include "app/dictation/transcription/SharedSpeechAnalyzer.h"
+#include "app/meetings/FoundationMeetingAnalyst.h"
 #include "app/meetings/MeetingAgentJobClient.h"
 #include "app/meetings/MeetingLiveModel.h"
 #include "app/meetings/MeetingOwnerVoiceProfileStore.h"
@@ -21,13 +22,25 @@
 namespace orv {
 
 std::shared_ptr<AppMeetingSession>
-AppMeetingSession::start(MeetingSessionDependencies deps, std::shared_ptr<MeetingAudioFeed> feed) {
+AppMeetingSession::start(MeetingSessionDependencies deps, std::shared_ptr<MeetingAudioFeed> feed,
+                         std::shared_ptr<FoundationMeetingAnalyst> analyst) {
   auto model = std::make_shared<MeetingLiveModel>();
   model->sessionID.set(Crypto::randomUUID());
   model->startedAt.set(deps.now->wallNow());
-  auto coordinator =
-      MeetingSessionCoordinator::start(std::move(model), std::move(deps), std::move(feed));
-  return std::make_shared<AppMeetingSession>(std::move(coordinator));
+  auto session = std::make_shared<AppMeetingSession>(model);
+  if (!analyst) {
+    session->attach(MeetingSessionCoordinator::start(model, std::move(deps), std::move(feed)));
+    return session;
+  }
+  std::weak_ptr<AppMeetingSession> weak = session;
+  MeetingSessionCoordinator::offerOnDeviceAnalyst(
+      std::move(deps), std::move(analyst),
+      [weak, model, feed = std::move(feed)](MeetingSessionDependencies offered) {
+        // A session dropped meanwhile starts nothing.
+        if (auto self = weak.lock())
+          self->attach(MeetingSessionCoordinator::start(model, std::move(offered), feed));
+      });
+  return session;
 }
 
 MeetingSessionDependencies AppMeetingSession::applicationDependencies(SettingsStore& settings) {
@@ -54,34 +67,42 @@ MeetingSessionDependencies AppMeetingSession::applicationDependencies(SettingsSt
   return deps;
 }
 
-AppMeetingSession::AppMeetingSession(std::shared_ptr<MeetingSessionCoordinator> coordinator)
-    : coordinator_(std::move(coordinator)) {}
+AppMeetingSession::AppMeetingSession(std::shared_ptr<MeetingLiveModel> model)
+    : model_(std::move(model)) {}
 
 AppMeetingSession::~AppMeetingSession() = default;
 
+void AppMeetingSession::attach(std::shared_ptr<MeetingSessionCoordinator> coordinator) {
+  coordinator_ = std::move(coordinator);
+  for (auto& done : std::exchange(pendingFinish_, {}))
+    coordinator_->stop(std::move(done));
+}
+
 void AppMeetingSession::finish(std::function<void()> done) {
+  if (!coordinator_)
+    return pendingFinish_.push_back(std::move(done));
   coordinator_->stop(std::move(done));
 }
 
 std::optional<std::string> AppMeetingSession::title() const {
-  return coordinator_->model->title.get();
+  return model_->title.get();
 }
 
 std::optional<std::string> AppMeetingSession::calendarTitle() const {
-  const auto& calendar = coordinator_->model->calendar.get();
+  const auto& calendar = model_->calendar.get();
   return calendar ? std::optional(calendar->title) : std::nullopt;
 }
 
 std::string AppMeetingSession::sessionID() const {
-  return coordinator_->model->sessionID.get();
+  return model_->sessionID.get();
 }
 
 bool AppMeetingSession::hasReviewCards() const {
-  return !coordinator_->model->reviewCards.get().empty();
+  return !model_->reviewCards.get().empty();
 }
 
 std::shared_ptr<MeetingLiveModel> AppMeetingSession::model() const {
-  return coordinator_->model;
+  return model_;
 }
 
 } // namespace orv

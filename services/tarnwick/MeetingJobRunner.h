@@ -4,7 +4,7 @@
 #include "base/SerialQueue.h"
 #include "base/StrictJson.h"
 #include "common/MeetingAgentJob.h"
-#include "services/tarnwick/MeetingAgentJobRequest.h"
+#include "common/MeetingAgentJobRequest.h"
 
 #include <sys/types.h>
 

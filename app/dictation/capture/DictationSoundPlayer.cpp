@@ -137,7 +137,7 @@ bool DictationSoundPlayer::play(const Buffer& cue) {
     return false;
   if (captureActive)
     return false;
-  if (meetingBusy_ && meetingBusy_())
+  if (isMeetingBusy())
     return false;
   const TimePoint now = clock_.now();
   if (lastPlayback && now - *lastPlayback < seconds(minimumSpacing))

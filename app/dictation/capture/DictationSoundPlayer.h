@@ -85,6 +85,7 @@ public:
 
   // Whether a meeting is starting, recording or being processed; set by the application.
   void setMeetingBusyCheck(std::function<bool()> check) { meetingBusy_ = std::move(check); }
+  bool isMeetingBusy() const { return meetingBusy_ && meetingBusy_(); }
 
   std::optional<TimePoint> lastPlayback; // none: the distant past
   std::atomic<bool> captureActive{false};

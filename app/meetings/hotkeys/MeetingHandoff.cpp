@@ -308,6 +308,18 @@ void MeetingHandoff::attachLivePanel(std::shared_ptr<MeetingLiveModel> model) {
     if (auto p = panel.lock())
       p->hide();
   });
+  model->onRevealSegment.set([panel](const std::string& segmentID) {
+    if (auto p = panel.lock())
+      p->reveal(segmentID);
+  });
+  // A review that ended without starting a job (the skip) is done with, so the panel goes.
+  std::weak_ptr<MeetingLiveModel> weakModel = model;
+  model->phase.changed.connect([panel, weakModel] {
+    auto m = weakModel.lock();
+    auto p = panel.lock();
+    if (m && p && m->phase.get() == MeetingSessionPhase::completed && m->jobs.get().empty())
+      p->hide();
+  });
   // Stop is the notch's own stop, so the coordinator knows the user ended the meeting.
   std::weak_ptr<MeetingHandoff*> weak = self_;
   model->onStopMeeting.set([weak] {

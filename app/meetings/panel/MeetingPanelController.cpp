@@ -86,6 +86,13 @@ void MeetingPanelController::build(const ScreenRect& frame) {
   };
 }
 
+void MeetingPanelController::reveal(const std::string& segmentID) {
+  if (!panel_ || !panel_->isVisible() || isHiding_)
+    show();
+  if (panel_)
+    panel_->revealSegment(segmentID);
+}
+
 void MeetingPanelController::show(std::optional<Screen> screen) {
   currentScreen_ = chooseScreen(screen);
   if (!currentScreen_)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace orv {
 
@@ -45,6 +46,9 @@ public:
     // On top of other windows without activating the application or taking the focus.
     virtual void orderFront() = 0;
     virtual void orderOut() = 0;
+    // Shows the transcript with that segment in view, flashing; nothing where the panel shows
+    // no transcript.
+    virtual void revealSegment(const std::string& segmentID) { (void)segmentID; }
     // Set by the controller: Escape while the panel holds the focus.
     std::function<void()> onEscape;
   };
@@ -69,6 +73,9 @@ public:
   void show(std::optional<Screen> screen = std::nullopt);
   // Slides (or fades) the panel out; nothing without a visible panel or while a hide runs.
   void hide();
+  // A reveal link's answer: the panel shown (when it is not) and the segment revealed in its
+  // transcript.
+  void reveal(const std::string& segmentID);
 
   // The panel's frame on a screen with this visible frame (bottom-up).
   static ScreenRect targetFrame(const ScreenRect& visibleFrame);

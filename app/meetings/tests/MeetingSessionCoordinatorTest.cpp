@@ -2,6 +2,7 @@
 
 #include "base/ManualClock.h"
 #include "base/tests/RunUntil.h"
+#include "common/MeetingAgentJobRequest.h"
 #include "common/MeetingJSONDecoder.h"
 #include "common/MeetingLiveError.h"
 #include "server/tests/TempFolder.h"
@@ -1087,6 +1088,213 @@ TEST(MeetingSessionKeys, NormalisedKeysIgnoreCasePunctuationAndSpacing) {
   EXPECT_EQ(MeetingSessionCoordinator::normalisedKey("  Release-PLAN, v2.  "), "release plan v2");
   EXPECT_EQ(MeetingSessionCoordinator::normalisedKey("\u00c9t\u00e9 !"), "\u00e9t\u00e9");
   EXPECT_EQ(MeetingSessionCoordinator::normalisedKey("?!"), "");
+}
+
+} // namespace
+
+// MARK: Review decisions
+
+namespace {
+
+// The agent launcher's job calls, answered when the test says.
+class ScriptedJobs final : public MeetingAgentJobRunning {
+public:
+  void startJob(std::string request, JobCompletion done) override {
+    starts.push_back(*meetingJSONDecoder().decode<MeetingAgentJobRequest>(request));
+    pending.push_back(std::move(done));
+  }
+  void jobStatus(const std::string& jobID, JobCompletion done) override {
+    statusAsked.push_back(jobID);
+    pending.push_back(std::move(done));
+  }
+  void cancelJob(const std::string& jobID, JobCompletion done) override {
+    cancelled.push_back(jobID);
+    pending.push_back(std::move(done));
+  }
+  void answer(Outcome<MeetingAgentJob> outcome) {
+    auto done = std::move(pending.front());
+    pending.erase(pending.begin());
+    done(std::move(outcome));
+  }
+
+  std::vector<MeetingAgentJobRequest> starts;
+  std::vector<std::string> statusAsked, cancelled;
+  std::vector<JobCompletion> pending;
+};
+
+MeetingReviewCard card(std::string id, std::vector<MeetingReviewQuestion> questions,
+                       std::vector<std::string> candidates) {
+  MeetingReviewCard c;
+  c.id = id;
+  c.topicID = "t-1";
+  c.projectName = "Billing";
+  c.task = "Task " + id;
+  c.evidenceSegmentIDs = {"sys-1"};
+  c.questions = std::move(questions);
+  for (const auto& path : candidates)
+    c.repoCandidates.push_back({path, path.substr(path.rfind('/') + 1), {}, 1.0});
+  return c;
+}
+
+class ReviewSessionTest : public MeetingSessionTest {
+protected:
+  void SetUp() override {
+    MeetingSessionTest::SetUp();
+    auto deps = dependencies(false);
+    deps.jobs = jobs;
+    start(std::move(deps));
+    ASSERT_TRUE(runUntil([&] { return phase() == MeetingSessionPhase::recording; }));
+    update(segment("sys-1", MeetingTrack::system, 0, 1000, "fix the rounding"));
+    session->setPhase(MeetingSessionPhase::awaitingReview);
+    model->reviewCards.set(
+        {card("a", {{"q-ext", "Post it to the team?", true}, {"q-a", "Fix it?"}}, {"/code/a"}),
+         card("b", {{"q-b", "Add a test?"}}, {"/code/b", "/code/c"})});
+  }
+  const MeetingReviewCard& cardOf(const std::string& id) {
+    for (const auto& c : model->reviewCards.get())
+      if (c.id == id)
+        return c;
+    throw std::runtime_error("no card " + id);
+  }
+  MeetingAgentJob job(std::string id, MeetingAgentJobStatus status) {
+    MeetingAgentJob j;
+    j.id = std::move(id);
+    j.cardID = "a";
+    j.repoPath = "/code/a";
+    j.status = status;
+    return j;
+  }
+
+  std::shared_ptr<ScriptedJobs> jobs = std::make_shared<ScriptedJobs>();
+};
+
+TEST_F(ReviewSessionTest, AnswersAndRepositoriesAreCheckedAndStoredAtOnce) {
+  model->onAnswer("a", "q-ext", MeetingAnswer::yes); // never for an outside effect
+  model->onAnswer("a", "q-a", MeetingAnswer::yes);
+  model->onAnswer("nope", "q-a", MeetingAnswer::yes);
+  model->onAnswer("b", "q-b", MeetingAnswer::no);
+  model->onChooseRepo("b", "/etc"); // not a candidate
+  model->onChooseRepo("b", "/code/c");
+  model->onChooseRepo("a", ""); // skipped
+  EXPECT_EQ(cardOf("a").questions[0].answer, MeetingAnswer::unanswered);
+  EXPECT_EQ(cardOf("a").questions[1].answer, MeetingAnswer::yes);
+  EXPECT_EQ(cardOf("b").questions[0].answer, MeetingAnswer::no);
+  EXPECT_EQ(cardOf("b").chosenRepoPath, std::optional<std::string>("/code/c"));
+  EXPECT_EQ(cardOf("a").chosenRepoPath, std::optional<std::string>(""));
+  EXPECT_EQ(savedSnapshot().reviewCards, model->reviewCards.get()) << "saved without waiting";
+
+  // Nothing approved has a repository: the submit starts nothing and ends the review.
+  model->onSubmitReview();
+  EXPECT_TRUE(jobs->starts.empty());
+  EXPECT_EQ(phase(), MeetingSessionPhase::completed);
+  EXPECT_EQ(savedSnapshot().phase, MeetingSessionPhase::completed);
+}
+
+TEST_F(ReviewSessionTest, ASubmitStartsOneJobPerPromptAndFollowsItToItsEnd) {
+  model->onAnswer("a", "q-a", MeetingAnswer::yes);
+  model->onChooseRepo("a", "/code/a");
+  model->onAnswer("b", "q-b", MeetingAnswer::yes); // approved, but on no repository
+  model->onSubmitReview();
+  model->onSubmitReview(); // a second press starts nothing more
+  EXPECT_EQ(phase(), MeetingSessionPhase::running);
+  ASSERT_EQ(jobs->starts.size(), 1u);
+  const MeetingAgentJobRequest& request = jobs->starts[0];
+  EXPECT_EQ(request.sessionID, "session-1");
+  EXPECT_EQ(request.cardID, "a");
+  EXPECT_EQ(request.repoPath, "/code/a");
+  EXPECT_EQ(request.task, "Task a");
+  EXPECT_EQ(request.approvedQuestions, std::vector<std::string>{"Fix it?"});
+  EXPECT_EQ(request.evidence, std::vector<std::string>{"fix the rounding"});
+  EXPECT_EQ(request.contentHash.size(), 64u);
+  // The row shows at once, queued, and the card takes no more answers.
+  ASSERT_EQ(model->jobs.get().size(), 1u);
+  EXPECT_EQ(model->jobs.get()[0].id, request.jobID);
+  EXPECT_EQ(model->jobs.get()[0].status, MeetingAgentJobStatus::queued);
+  EXPECT_EQ(cardOf("a").jobID, std::optional(request.jobID));
+  model->onAnswer("a", "q-a", MeetingAnswer::no);
+  EXPECT_EQ(cardOf("a").questions[1].answer, MeetingAnswer::yes);
+
+  // The launcher answers with the earlier job that did the same work: the card follows it.
+  jobs->answer(Outcome<MeetingAgentJob>::success(job("job-old", MeetingAgentJobStatus::running)));
+  clock.runPending();
+  EXPECT_EQ(cardOf("a").jobID, std::optional<std::string>("job-old"));
+  EXPECT_EQ(model->jobs.get()[0].id, "job-old");
+  // Its status is asked every two seconds until it ends.
+  clock.advanceSeconds(MeetingSessionCoordinator::jobPollSeconds);
+  ASSERT_EQ(jobs->statusAsked, std::vector<std::string>{"job-old"});
+  auto done = job("job-old", MeetingAgentJobStatus::succeeded);
+  done.resultSummary = "All done";
+  jobs->answer(Outcome<MeetingAgentJob>::success(done));
+  clock.runPending();
+  EXPECT_EQ(model->jobs.get()[0], done);
+  EXPECT_EQ(phase(), MeetingSessionPhase::completed);
+  EXPECT_EQ(savedSnapshot().jobs, model->jobs.get());
+  clock.advanceSeconds(10);
+  EXPECT_EQ(jobs->statusAsked.size(), 1u) << "no more polls";
+}
+
+TEST_F(ReviewSessionTest, ARefusedStartFailsTheJobAndACancelWaitsForTheLauncher) {
+  model->onAnswer("a", "q-a", MeetingAnswer::yes);
+  model->onChooseRepo("a", "/code/a");
+  model->onAnswer("b", "q-b", MeetingAnswer::yes);
+  model->onChooseRepo("b", "/code/b");
+  model->onSubmitReview();
+  ASSERT_EQ(jobs->starts.size(), 2u);
+  jobs->answer(Outcome<MeetingAgentJob>::failure(MeetingLiveError::helperUnavailable()));
+  auto running = job(jobs->starts[1].jobID, MeetingAgentJobStatus::running);
+  jobs->answer(Outcome<MeetingAgentJob>::success(running));
+  clock.runPending();
+  EXPECT_EQ(model->jobs.get()[0].status, MeetingAgentJobStatus::failed);
+  EXPECT_EQ(model->jobs.get()[0].blockers,
+            std::vector<std::string>{MeetingLiveError::helperUnavailable().description()});
+  EXPECT_EQ(phase(), MeetingSessionPhase::running);
+
+  // Cancel shows at once; the review ends only once the launcher has answered it.
+  model->onCancelJob(running.id);
+  EXPECT_EQ(model->jobs.get()[1].status, MeetingAgentJobStatus::cancelled);
+  EXPECT_EQ(jobs->cancelled, std::vector<std::string>{running.id});
+  clock.runPending();
+  EXPECT_EQ(phase(), MeetingSessionPhase::running);
+  auto cancelled = running;
+  cancelled.status = MeetingAgentJobStatus::cancelled;
+  jobs->answer(Outcome<MeetingAgentJob>::success(cancelled));
+  clock.runPending();
+  EXPECT_EQ(phase(), MeetingSessionPhase::completed);
+  model->onCancelJob(running.id); // an ended job is not cancelled again
+  EXPECT_EQ(jobs->cancelled.size(), 1u);
+}
+
+TEST_F(ReviewSessionTest, ActionCardsAreConfirmedEditedAndDismissedForGood) {
+  session->setPhase(MeetingSessionPhase::recording);
+  session->applyInsightOps(0,
+                           {upsert("a1", "Fix the rounding", "sys-1"),
+                            upsert("d1", "Ship on Friday", "sys-1", MeetingInsightKind::decision)});
+  auto insight = [&](const std::string& id) {
+    for (const auto& i : model->insights.get())
+      if (i.id == id)
+        return i;
+    return MeetingInsight{};
+  };
+  model->onConfirmInsight("a1");
+  EXPECT_EQ(insight("a1").status, MeetingInsightStatus::confirmed);
+  EXPECT_TRUE(insight("a1").userLocked);
+  model->onEditInsight("a1", "   ");
+  EXPECT_EQ(insight("a1").text, "Fix the rounding") << "a blank edit is dropped";
+  model->onEditInsight("a1", " Fix the rounding and test it ");
+  EXPECT_EQ(insight("a1").text, "Fix the rounding and test it");
+  EXPECT_EQ(insight("a1").status, MeetingInsightStatus::changed);
+  model->onDismissInsight("d1");
+  EXPECT_EQ(insight("d1").status, MeetingInsightStatus::withdrawn);
+  model->onConfirmInsight("d1"); // a dismissed card stays dismissed
+  EXPECT_EQ(insight("d1").status, MeetingInsightStatus::withdrawn);
+  EXPECT_EQ(savedSnapshot().insights, model->insights.get());
+
+  // Later analysis does not overrule the user.
+  session->applyInsightOps(1,
+                           {upsert("a1", "Something else", "sys-1"),
+                            upsert("d1", "Ship on Friday", "sys-1", MeetingInsightKind::decision)});
+  EXPECT_EQ(insight("a1").text, "Fix the rounding and test it");
+  EXPECT_EQ(insight("d1").status, MeetingInsightStatus::withdrawn);
 }
 
 } // namespace

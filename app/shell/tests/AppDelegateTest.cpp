@@ -1,4 +1,5 @@
 #include "app/shell/AppDelegate.h"
+#include "app/dictation/capture/DictationSoundPlayer.h"
 #include "app/meetings/detection/GoogleMeetRecordingCoordinator.h"
 #include "app/notices/NudgeCenter.h"
 #include "app/meetings/hotkeys/tests/CountingLivePanel.h"
@@ -290,6 +291,23 @@ TEST(AppDelegate, MeetingRequestsReachTheHandoff) {
   EXPECT_FALSE(delegateStarts(l.coordinator));
   EXPECT_EQ(l.prompt.lastMessageTitle(), "Meeting recording needs setup");
   EXPECT_TRUE(l.prompt.lastMessageRefused());
+}
+
+TEST(AppDelegate, NoCueSoundWhileAMeetingStartsRecordsOrIsProcessed) {
+  DictationSoundPlayer& sounds = DictationSoundPlayer::shared();
+  {
+    Launch l;
+    l.delegate->applicationDidFinishLaunching();
+    EXPECT_FALSE(sounds.isMeetingBusy());
+    l.coordinator.markRecordingStarted();
+    EXPECT_TRUE(sounds.isMeetingBusy());
+    EXPECT_FALSE(sounds.play(sounds.startBuffer)) << "a meeting records";
+    l.coordinator.showProcessing();
+    EXPECT_TRUE(sounds.isMeetingBusy());
+    l.coordinator.endRecordingSession();
+    EXPECT_FALSE(sounds.isMeetingBusy());
+  }
+  EXPECT_FALSE(sounds.isMeetingBusy()) << "the rule ends with the application";
 }
 
 TEST(AppDelegate, TheNotchOffersTheLivePanelOnlyWhereOneCanBeMade) {

@@ -36,6 +36,19 @@ struct RecordingWindow final : MeetingPanelController::Window {
   }
 };
 
+// Drives a window the test keeps beyond the controller's life.
+struct BorrowedWindow final : MeetingPanelController::Window {
+  explicit BorrowedWindow(RecordingWindow& kept) : kept(kept) {}
+  ScreenRect frame() const override { return kept.frame(); }
+  void setFrame(const ScreenRect& f) override { kept.setFrame(f); }
+  bool isVisible() const override { return kept.isVisible(); }
+  double alpha() const override { return kept.alpha(); }
+  void setAlpha(double a) override { kept.setAlpha(a); }
+  void orderFront() override { kept.orderFront(); }
+  void orderOut() override { kept.orderOut(); }
+  RecordingWindow& kept;
+};
+
 Screen screenWithVisibleFrame(ScreenRect frame, ScreenRect visible) {
   Screen s;
   s.frame = frame;
@@ -237,12 +250,28 @@ TEST_F(MeetingPanelControllerTest, AHideLeavesByTheMainScreenWhenThePanelsScreen
 }
 
 TEST_F(MeetingPanelControllerTest, ReleasingTheControllerDuringAHideLeavesNothingToRun) {
-  auto owned = std::make_unique<MeetingPanelController>(model, environment());
+  RecordingWindow kept; // outlives the controller, so a late call would show on it
+  auto env = environment();
+  env.makeWindow = [&kept](std::shared_ptr<MeetingLiveModel>, const ScreenRect& frame) {
+    kept.frame_ = frame;
+    return std::make_unique<BorrowedWindow>(kept);
+  };
+  auto owned = std::make_unique<MeetingPanelController>(model, env);
   owned->show();
   clock.advanceSeconds(1);
+  ASSERT_TRUE(kept.visible_);
   owned->hide();
+  clock.advanceSeconds(0.1); // mid-slide
+  const auto frames = kept.frames.size();
+  const double alpha = kept.alpha_;
+  ASSERT_GT(clock.pendingTimers(), 0u) << "the hide's steps and completion are due later";
   owned.reset();
-  clock.advanceSeconds(1); // the completion finds no controller
+  clock.advanceSeconds(1); // they come due and find no controller
+  EXPECT_EQ(clock.pendingTimers(), 0u);
+  EXPECT_EQ(kept.frames.size(), frames) << "no frame step moved the released panel";
+  EXPECT_EQ(kept.alpha_, alpha);
+  EXPECT_EQ(kept.orderedOut, 0) << "no completion ordered it out";
+  EXPECT_TRUE(kept.visible_);
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <new>
+
 #include <cmath>
 
 using namespace orv;
@@ -146,12 +149,24 @@ TEST(MeetingTranscriptSectionModel, RevealFlashesFadesAndClearsUnlessTakenOver) 
 
 TEST(MeetingTranscriptSectionModel, ClearAfterTheSectionIsGoneDoesNothing) {
   ManualClock clock;
-  {
-    MeetingTranscriptSectionModel section(clock, clock);
-    section.reveal("seg1");
-  }
-  clock.advanceSeconds(2); // must not touch the destroyed section
-  SUCCEED();
+  // A section whose memory a new section takes over, as a rebuilt tab's would be: the first
+  // one's clear must not reach the second.
+  alignas(MeetingTranscriptSectionModel) std::byte storage[sizeof(MeetingTranscriptSectionModel)];
+  auto* first = new (storage) MeetingTranscriptSectionModel(clock, clock);
+  first->reveal("seg1");
+  first->~MeetingTranscriptSectionModel();
+  clock.advanceSeconds(0.5);
+  int cleared = 0;
+  auto* second = new (storage) MeetingTranscriptSectionModel(clock, clock);
+  second->onFlashCleared = [&cleared] { ++cleared; };
+  second->reveal("seg1");
+  clock.advanceSeconds(0.8); // the first clear came due, the second's has not
+  EXPECT_TRUE(second->isFlashing("seg1")) << "the gone section's clear ended a newer flash";
+  EXPECT_EQ(cleared, 0);
+  clock.advanceSeconds(0.5);
+  EXPECT_FALSE(second->isFlashing("seg1"));
+  EXPECT_EQ(cleared, 1);
+  second->~MeetingTranscriptSectionModel();
 }
 
 TEST(MeetingRenameForm, SavesOnlyATrimmedNonEmptyName) {

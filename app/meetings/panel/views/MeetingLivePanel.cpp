@@ -104,6 +104,10 @@ void MeetingLivePanel::orderOut() {
   hide();
 }
 
+void MeetingLivePanel::revealSegment(const std::string& segmentID) {
+  view_->revealSegment(segmentID);
+}
+
 void MeetingLivePanel::makeKey() {
   if (FocusedWindow::current() == uint64_t(winId()))
     return;

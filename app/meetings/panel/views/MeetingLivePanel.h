@@ -32,6 +32,7 @@ public:
   void setAlpha(double alpha) override;
   void orderFront() override;
   void orderOut() override;
+  void revealSegment(const std::string& segmentID) override;
 
   MeetingPanelView* view() const { return view_; }
   // Takes the input focus (after a click on the panel).

@@ -274,6 +274,15 @@ QWidget* MeetingPanelView::buildTabs() {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
+  backToReview_ = new QPushButton("Back to review");
+  backToReview_->setFont(Style::font(12, QFont::Medium));
+  backToReview_->setCursor(Qt::PointingHandCursor);
+  backToReview_->setStyleSheet(QString("QPushButton { color: %1; background: transparent; border: "
+                                       "none; padding: 8px 16px 0 16px; text-align: left; }")
+                                   .arg(Style::accent().name()));
+  backToReview_->hide();
+  connect(backToReview_, &QPushButton::clicked, this, [this] { backToReview(); });
+  column->addWidget(backToReview_);
   auto* barHolder = new QWidget;
   auto* holder = new QHBoxLayout(barHolder);
   holder->setContentsMargins(16, 8, 16, 8);
@@ -366,6 +375,8 @@ void MeetingPanelView::refreshContent() {
   const bool firstTime = !contentShown_;
   content_ = content;
   contentShown_ = true;
+  tabsOverReview_ = false;
+  backToReview_->hide();
   switch (content) {
   case Content::tabs:
     makeSection();
@@ -386,6 +397,7 @@ void MeetingPanelView::refreshContent() {
   }
   // The live tabs are made only while they show.
   if (content != Content::tabs && section_) {
+    section_->hide();
     section_->deleteLater();
     section_ = nullptr;
   }
@@ -419,9 +431,45 @@ void MeetingPanelView::selectTab(MeetingPanelViewTab tab) {
   selectedTab_ = tab;
   if (services_.settings)
     services_.settings->set(meetingPanelSelectedTabKey, std::string(rawValue(tab)));
-  if (content_ == Content::tabs)
+  if (showsTabs())
     makeSection(); // afresh each time: its own state starts over
   refreshTabBar();
+}
+
+void MeetingPanelView::revealSegment(const std::string& segmentID) {
+  if (content_ == Content::review && !tabsOverReview_) {
+    tabsOverReview_ = true;
+    backToReview_->show();
+    stack_->setCurrentWidget(tabsPage_);
+  }
+  if (!showsTabs())
+    return;
+  selectTab(MeetingPanelViewTab::transcript);
+  auto* transcript = dynamic_cast<MeetingTranscriptSection*>(section_);
+  if (!transcript)
+    return;
+  // The new section is shown and laid out now (a new child would show on the next turn of the
+  // event loop), so that the scroll finds its line's place.
+  transcript->show();
+  layout()->activate();
+  sectionHolder_->layout()->activate();
+  if (auto* inner = transcript->layout())
+    inner->activate();
+  transcript->reveal(segmentID);
+}
+
+void MeetingPanelView::backToReview() {
+  if (!tabsOverReview_)
+    return;
+  tabsOverReview_ = false;
+  backToReview_->hide();
+  if (section_) {
+    section_->hide();
+    section_->deleteLater();
+    section_ = nullptr;
+  }
+  review_->refresh();
+  stack_->setCurrentWidget(review_);
 }
 
 void MeetingPanelView::refreshTabBar() {
@@ -438,7 +486,7 @@ void MeetingPanelView::refreshTabBar() {
 }
 
 bool MeetingPanelView::handleShortcut(int digit) {
-  if (content_ != Content::tabs || digit < 1 || digit > 4)
+  if (!showsTabs() || digit < 1 || digit > 4)
     return false;
   selectTab(meetingPanelViewTabs[size_t(digit - 1)]);
   return true;

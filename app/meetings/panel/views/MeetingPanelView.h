@@ -50,6 +50,11 @@ public:
   bool handleShortcut(int digit);
   // Redraws the running time from the clock's current date.
   void tick();
+  // Picks the transcript tab, scrolls the segment into view and flashes it. Over the review the
+  // tabs show until "Back to review"; nothing while the meeting is analysed or stopped.
+  void revealSegment(const std::string& segmentID);
+  bool showsTabsOverReview() const { return tabsOverReview_; }
+  QPushButton* backToReviewButton() const { return backToReview_; }
 
   MeetingPanelHeader::Content content() const { return content_; }
   QString titleText() const;
@@ -79,12 +84,17 @@ private:
   void refreshContent();
   void refreshTabBar();
   void makeSection();
+  bool showsTabs() const {
+    return content_ == MeetingPanelHeader::Content::tabs || tabsOverReview_;
+  }
+  void backToReview();
 
   std::shared_ptr<MeetingLiveModel> model_;
   Services services_;
   MeetingPanelViewTab selectedTab_;
   MeetingPanelHeader::Content content_ = MeetingPanelHeader::Content::tabs;
   bool contentShown_ = false;
+  bool tabsOverReview_ = false; // a reveal from the review shows the transcript
 
   QWidget* recordDot_;
   QLabel* title_;
@@ -96,6 +106,7 @@ private:
   QStackedLayout* stack_;
   QWidget* tabsPage_;
   QWidget* sectionHolder_;
+  QPushButton* backToReview_;
   QWidget* section_ = nullptr;
   std::array<QPushButton*, 4> tabButtons_{};
   QWidget* analysingPage_;

@@ -152,6 +152,9 @@ MeetingReviewJobRow::MeetingReviewJobRow(const MeetingAgentJob& job, std::functi
   branchLayout->addWidget(new MeetingSymbolView("arrow.right", 10, Style::textFaint(), 12));
   branch_ = Style::label("", 11, Style::textSecondary());
   branch_->setFont(Style::font(11, QFont::Normal, true));
+  // A long branch name is cut at the row's edge rather than widening the row past the panel.
+  branch_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  branch_->setMinimumWidth(0);
   branchLayout->addWidget(branch_, 1);
   column->addWidget(branchRow_);
 

@@ -1,4 +1,4 @@
-#include "services/tarnwick/MeetingAgentJobRequest.h"
+#include "common/MeetingAgentJobRequest.h"
 
 namespace orv {
 
