@@ -6,12 +6,42 @@
 #include "base/Graphemes.h"
 #include "base/TextFolding.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 namespace orv::OnDeviceStyler {
 
+namespace {
+
+// The same for a text of ASCII only, where lower-casing and the letter and number classes are
+// those of the C locale: read without decoding or case mapping.
+std::vector<std::string> asciiWordTokens(std::string_view text) {
+  std::vector<std::string> out;
+  std::string current;
+  for (char c : text) {
+    if (c == '\'')
+      continue;
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      current += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else if (!current.empty()) {
+      out.push_back(std::move(current));
+      current.clear();
+    }
+  }
+  if (!current.empty())
+    out.push_back(std::move(current));
+  return out;
+}
+
+} // namespace
+
 std::vector<std::string> wordTokens(std::string_view text) {
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return asciiWordTokens(text);
   const std::string lower = TextFolding::lowercased(text);
   std::vector<std::string> out;
   std::string current;
