@@ -2,7 +2,10 @@
 
 #include <unicode/regex.h>
 #include <unicode/utext.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +50,46 @@ struct UTextCloser {
   void operator()(UText* t) const { utext_close(t); }
 };
 
+// The text as ICU's matcher reads it fastest: in UTF-16, held in one piece, so that it runs
+// over the array instead of calling through a UText for every character. `byteAt` maps each
+// UTF-16 index (and the end) back to its byte offset in the UTF-8 text; ill-formed bytes read
+// as U+FFFD, as the UTF-8 UText reads them.
+struct Utf16Input {
+  icu::UnicodeString text;
+  std::vector<std::size_t> byteAt;
+
+  explicit Utf16Input(std::string_view utf8) {
+    const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
+    const auto length = static_cast<int32_t>(utf8.size());
+    byteAt.reserve(utf8.size() + 1);
+    UChar* out = text.getBuffer(length + 1);
+    int32_t n = 0;
+    for (int32_t i = 0; i < length;) {
+      const int32_t start = i;
+      UChar32 c;
+      U8_NEXT(s, i, length, c);
+      if (c < 0)
+        c = 0xFFFD;
+      if (c <= 0xFFFF) {
+        out[n++] = static_cast<UChar>(c);
+        byteAt.push_back(static_cast<std::size_t>(start));
+      } else {
+        out[n++] = U16_LEAD(c);
+        out[n++] = U16_TRAIL(c);
+        byteAt.push_back(static_cast<std::size_t>(start));
+        byteAt.push_back(static_cast<std::size_t>(start));
+      }
+    }
+    text.releaseBuffer(n);
+    byteAt.push_back(utf8.size());
+  }
+  std::size_t byteOffset(int32_t index) const { return byteAt[static_cast<std::size_t>(index)]; }
+};
+
+// Texts this long stay in UTF-8 (their UTF-16 indexes could overflow).
+constexpr std::size_t utf16Limit =
+    static_cast<std::size_t>(std::numeric_limits<int32_t>::max() / 2);
+
 } // namespace
 
 IcuRegex IcuRegex::compile(std::string_view pattern, std::uint32_t flags) {
@@ -84,15 +127,25 @@ std::vector<RegexMatch> IcuRegex::search(std::string_view text, std::size_t maxM
     *failed = false;
   std::vector<RegexMatch> out;
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<UText, UTextCloser> input(
-      utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status));
+  std::optional<Utf16Input> wide;
+  std::unique_ptr<UText, UTextCloser> input;
+  if (text.size() < utf16Limit)
+    wide.emplace(text);
+  else
+    input.reset(utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status));
   std::unique_ptr<icu::RegexMatcher> m(pattern_->matcher(status));
   if (U_FAILURE(status)) {
     if (failed)
       *failed = true;
     return out;
   }
-  m->reset(input.get());
+  if (wide)
+    m->reset(wide->text);
+  else
+    m->reset(input.get());
+  auto offset = [&](int64_t i) {
+    return wide ? wide->byteOffset(static_cast<int32_t>(i)) : static_cast<std::size_t>(i);
+  };
   if (stepLimit_ > 0)
     m->setTimeLimit(stepLimit_, status);
   const int32_t groups = m->groupCount();
@@ -105,8 +158,7 @@ std::vector<RegexMatch> IcuRegex::search(std::string_view text, std::size_t maxM
       if (U_FAILURE(status) || b < 0 || e < b)
         match.groups.emplace_back(std::nullopt);
       else
-        match.groups.emplace_back(
-            TextRange{static_cast<std::size_t>(b), static_cast<std::size_t>(e)});
+        match.groups.emplace_back(TextRange{offset(b), offset(e)});
     }
     if (U_FAILURE(status) || !match.groups[0])
       break;
@@ -114,6 +166,66 @@ std::vector<RegexMatch> IcuRegex::search(std::string_view text, std::size_t maxM
     out.push_back(std::move(match));
   }
   if (U_FAILURE(status)) { // step limit, stack limit: give up entirely
+    if (failed)
+      *failed = true;
+    out.clear();
+  }
+  return out;
+}
+
+std::vector<RegexMatch> IcuRegex::findAllStartingAt(std::string_view text,
+                                                    const std::vector<std::size_t>& starts,
+                                                    bool* failed) const {
+  if (failed)
+    *failed = false;
+  std::vector<RegexMatch> out;
+  if (starts.empty())
+    return out;
+  if (text.size() >= utf16Limit)
+    return findAll(text, failed);
+  UErrorCode status = U_ZERO_ERROR;
+  Utf16Input wide(text);
+  std::unique_ptr<icu::RegexMatcher> m(pattern_->matcher(wide.text, status));
+  if (U_FAILURE(status)) {
+    if (failed)
+      *failed = true;
+    return out;
+  }
+  if (stepLimit_ > 0)
+    m->setTimeLimit(stepLimit_, status);
+  const int32_t groups = m->groupCount();
+  int64_t resume = 0; // where findAll's next search would begin
+  for (std::size_t byte : starts) {
+    auto at = std::lower_bound(wide.byteAt.begin(), wide.byteAt.end(), byte);
+    if (at == wide.byteAt.end())
+      break;
+    const auto index = static_cast<int64_t>(at - wide.byteAt.begin());
+    if (index < resume)
+      continue;
+    const bool found = m->lookingAt(index, status);
+    if (U_FAILURE(status))
+      break;
+    if (!found)
+      continue;
+    RegexMatch match;
+    match.groups.reserve(static_cast<std::size_t>(groups) + 1);
+    for (int32_t g = 0; g <= groups; ++g) {
+      int64_t b = m->start64(g, status);
+      int64_t e = m->end64(g, status);
+      if (U_FAILURE(status) || b < 0 || e < b)
+        match.groups.emplace_back(std::nullopt);
+      else
+        match.groups.emplace_back(TextRange{wide.byteOffset(static_cast<int32_t>(b)),
+                                            wide.byteOffset(static_cast<int32_t>(e))});
+    }
+    if (U_FAILURE(status) || !match.groups[0])
+      break;
+    match.range = *match.groups[0];
+    const int64_t end = m->end64(status);
+    resume = end > index ? end : index + 1; // after an empty match the search moves on by one
+    out.push_back(std::move(match));
+  }
+  if (U_FAILURE(status)) {
     if (failed)
       *failed = true;
     out.clear();
@@ -140,15 +252,22 @@ bool IcuRegex::matchesWhole(std::string_view text, bool* failed) const {
   if (failed)
     *failed = false;
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<UText, UTextCloser> input(
-      utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status));
+  std::optional<Utf16Input> wide;
+  std::unique_ptr<UText, UTextCloser> input;
+  if (text.size() < utf16Limit)
+    wide.emplace(text);
+  else
+    input.reset(utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status));
   std::unique_ptr<icu::RegexMatcher> m(pattern_->matcher(status));
   if (U_FAILURE(status)) {
     if (failed)
       *failed = true;
     return false;
   }
-  m->reset(input.get());
+  if (wide)
+    m->reset(wide->text);
+  else
+    m->reset(input.get());
   if (stepLimit_ > 0)
     m->setTimeLimit(stepLimit_, status);
   bool whole = m->matches(status);

@@ -53,6 +53,12 @@ public:
   std::size_t groupCount() const;
 
   std::vector<RegexMatch> findAll(std::string_view text, bool* failed = nullptr) const;
+  // The matches of findAll that start at one of `starts` (byte offsets at character starts, in
+  // ascending order), tried only there: the same list as findAll's, without scanning the rest
+  // of the text, when the caller knows that no match starts anywhere else.
+  std::vector<RegexMatch> findAllStartingAt(std::string_view text,
+                                            const std::vector<std::size_t>& starts,
+                                            bool* failed = nullptr) const;
   std::optional<RegexMatch> firstMatch(std::string_view text, bool* failed = nullptr) const;
   bool matchesIn(std::string_view text, bool* failed = nullptr) const;
   // True when the whole text matches.

@@ -25,6 +25,39 @@ TEST(IcuRegex, FindsAllWithByteRangesAndGroups) {
   EXPECT_EQ(found[1].range.begin, text.find("naïve"));
 }
 
+// Byte ranges stay right around characters that take two UTF-16 units or none of ASCII.
+TEST(IcuRegex, RangesAroundWideCharacters) {
+  auto word = IcuRegex::compile("\\p{L}+");
+  std::string text = "\U0001D400b \U0001F600 ß\xffé";
+  auto found = word.findAll(text);
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[0].matched(text), "\U0001D400b");
+  EXPECT_EQ(found[1].matched(text), "ß");
+  EXPECT_EQ(found[2].matched(text), "é");
+  EXPECT_TRUE(word.matchesWhole("\U0001D400\U0001D401"));
+}
+
+TEST(IcuRegex, FindAllStartingAtGivesFindAllsMatchesThatStartThere) {
+  auto repeat =
+      IcuRegex::compile("(?<![\\p{L}])(\\p{L}+) \\1(?![\\p{L}])", IcuRegex::caseInsensitive);
+  std::string text = "the the cat, ß SS and and and ünd ünd";
+  std::vector<std::size_t> starts;
+  for (const auto& m : IcuRegex::compile("\\p{L}+").findAll(text))
+    starts.push_back(m.range.begin); // every word start: a superset of the match starts
+  auto all = repeat.findAll(text);
+  auto at = repeat.findAllStartingAt(text, starts);
+  ASSERT_EQ(all.size(), 4u);
+  ASSERT_EQ(at.size(), all.size());
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    EXPECT_EQ(at[i].range, all[i].range);
+    EXPECT_EQ(at[i].groups, all[i].groups);
+  }
+  // Starts inside an earlier match are skipped, as findAll moves on past it.
+  EXPECT_EQ(repeat.findAllStartingAt(text, {text.find("and"), text.find("and and") + 4}).size(),
+            1u);
+  EXPECT_TRUE(repeat.findAllStartingAt(text, {}).empty());
+}
+
 TEST(IcuRegex, LookBehindBackReferenceAndCaseInsensitivity) {
   auto repeat =
       IcuRegex::compile("(?<![\\p{L}])(\\p{L}+) \\1(?![\\p{L}])", IcuRegex::caseInsensitive);

@@ -30,6 +30,9 @@ struct X11KeyMonitor::X {
   Display* display = nullptr;
   // The M grab lives on a connection of its own: the server keeps raw events from the client
   // that holds a grab on the root, and the monitor must see every key while M is grabbed.
+  // The grab is synchronous and always set while the chord is on: the server freezes the
+  // keyboard at each M press until the grabber says whether the press is a chord (kept) or not
+  // (replayed to the focused window), so a chord can never outrun the grab.
   Display* grabber = nullptr;
   Window root = 0;
   int xiOpcode = 0;
@@ -166,7 +169,7 @@ bool X11KeyMonitor::grabM(bool grab) {
   trappedError = 0;
   for (unsigned lock : locks) {
     if (grab)
-      XGrabKey(d, x_->m, x_->fnMask | lock, root, True, GrabModeAsync, GrabModeAsync);
+      XGrabKey(d, x_->m, x_->fnMask | lock, root, True, GrabModeAsync, GrabModeSync);
     else
       XUngrabKey(d, x_->m, x_->fnMask | lock, root);
   }
@@ -187,16 +190,43 @@ bool X11KeyMonitor::enableChordGrab(bool enabled) {
   if (!x_)
     return false;
   if (enabled) {
-    // Try the grab once now, so that a refusal shows at start rather than at the first chord.
-    if (!grabM(true))
+    if (!x_->grabbed && !grabM(true))
       return false;
-    if (!x_->down.count(x_->fn))
-      grabM(false);
   } else if (x_->grabbed) {
     grabM(false);
   }
   chordGrab_ = enabled;
+  // XSync may have queued a grabbed press that poll() will not report: the thread must see it,
+  // or the keyboard stays frozen.
+  (void)!write(wakeFds_[1], "w", 1);
   return true;
+}
+
+bool X11KeyMonitor::fnChordHeld() {
+  char keys[32] = {};
+  XQueryKeymap(x_->grabber, keys); // the frozen keyboard: keys pressed before this M, no later
+  auto down = [&](int k) { return k > 0 && k < 256 && (keys[k / 8] & (1 << (k % 8))); };
+  if (!down(x_->fn))
+    return false;
+  for (int k :
+       {x_->shiftL, x_->shiftR, x_->ctrlL, x_->ctrlR, x_->altL, x_->altR, x_->superL, x_->superR})
+    if (k != x_->fn && down(k))
+      return false; // Fn with another modifier is not the chord
+  return true;
+}
+
+void X11KeyMonitor::answerGrabbedKeys() {
+  Display* g = x_->grabber;
+  while (XPending(g)) {
+    XEvent ev;
+    XNextEvent(g, &ev);
+    if (ev.type != KeyPress)
+      continue; // the release of a kept M, or a repeat while it is kept: nothing to answer
+    // Kept: the keyboard thaws and M stays ours until its release. Otherwise the press goes to
+    // the focused window as if there were no grab.
+    XAllowEvents(g, fnChordHeld() ? AsyncKeyboard : ReplayKeyboard, CurrentTime);
+    XFlush(g);
+  }
 }
 
 void X11KeyMonitor::run() {
@@ -210,10 +240,7 @@ void X11KeyMonitor::run() {
   while (running_) {
     {
       std::lock_guard lock(mutex_);
-      while (XPending(x_->grabber)) {
-        XEvent ev;
-        XNextEvent(x_->grabber, &ev); // the core events of a grabbed M: seen as raw ones
-      }
+      answerGrabbedKeys(); // first: the keyboard may be frozen
       Display* d = x_->display;
       while (XPending(d)) {
         XEvent ev;
@@ -262,9 +289,6 @@ void X11KeyMonitor::handleRaw(int type, int keycode) {
       flags |= ModifierFlag::command;
     if (x.down.count(x.fn))
       flags |= ModifierFlag::fn;
-    // Grab M the moment Fn goes down, before the user can reach M.
-    if (keycode == x.fn && chordGrab_ && press != wasDown)
-      grabM(press);
     if (flags == x.flags)
       return;
     x.flags = flags;

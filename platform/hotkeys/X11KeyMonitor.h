@@ -46,6 +46,9 @@ private:
   void run();
   void handleRaw(int type, int keycode);
   bool grabM(bool grab); // with the display lock held
+  // The grabbed M presses, kept or replayed; with the lock held.
+  void answerGrabbedKeys();
+  bool fnChordHeld();
 
   Executor& main_;
   Options options_;

@@ -231,8 +231,10 @@ PocketSphinxRecognizer::startTask(std::shared_ptr<SpeechAudioBufferRequest> requ
           handler(engine->finish(), std::nullopt);
           return;
         }
+        if (!partials)
+          return; // the search of a partial costs as much as the chunk's decoding
         std::string hyp = engine->hypothesis();
-        if (partials && !hyp.empty() && hyp != stream->lastPartial) {
+        if (!hyp.empty() && hyp != stream->lastPartial) {
           stream->lastPartial = hyp;
           handler(SpeechRecognitionResult{hyp, {}, false}, std::nullopt);
         }

@@ -73,16 +73,24 @@ template <class T> void OnDeviceTranscriber::deliver(Completion<T> done, Outcome
 
 // Plain text
 
+std::shared_ptr<CapturedAudioRecognition> OnDeviceTranscriber::beginCapturedRecognition() {
+  if (env_.whisper->disk().isComplete() || env_.analyzer->isAvailable() ||
+      env_.speech->authorizationStatus() != SpeechAuthorizationStatus::authorized)
+    return nullptr;
+  return CapturedAudioRecognition::start(*env_.speech, transcriptionLocale());
+}
+
 void OnDeviceTranscriber::transcribe(const std::filesystem::path& file,
                                      const std::vector<std::string>& hints,
-                                     Completion<std::string> done) {
+                                     Completion<std::string> done,
+                                     std::shared_ptr<CapturedAudioRecognition> captured) {
   std::error_code error;
   if (!std::filesystem::exists(file, error))
     return deliver(done, Outcome<std::string>::failure(
                              TranscriptionError::of(TranscriptionError::Kind::emptyAudio)));
   WhisperModelStore& store = *env_.whisper;
   if (!store.disk().isComplete())
-    return afterWhisper(file, hints, std::move(done));
+    return afterWhisper(file, hints, std::move(done), std::move(captured));
   // Without a language the store takes the current locale's; the setting does not reach here.
   auto run = [this, file, hints, done] {
     env_.whisper->transcribeFile(
@@ -92,7 +100,7 @@ void OnDeviceTranscriber::transcribe(const std::filesystem::path& file,
           Log::line("OnDevice", "Whisper transcription unavailable, falling back to "
                                 "SpeechAnalyzer: " +
                                     describe(text.error()));
-          afterWhisper(file, hints, done);
+          afterWhisper(file, hints, done, nullptr);
         });
   };
   if (store.isReady())
@@ -102,37 +110,39 @@ void OnDeviceTranscriber::transcribe(const std::filesystem::path& file,
       return run();
     Log::line("OnDevice", "Whisper transcription unavailable, falling back to SpeechAnalyzer: " +
                               describe(ready.error()));
-    afterWhisper(file, hints, done);
+    afterWhisper(file, hints, done, nullptr);
   });
 }
 
 void OnDeviceTranscriber::afterWhisper(const std::filesystem::path& file,
                                        const std::vector<std::string>& hints,
-                                       Completion<std::string> done) {
-  isAuthorized([this, file, hints, done](bool granted) {
+                                       Completion<std::string> done,
+                                       std::shared_ptr<CapturedAudioRecognition> captured) {
+  isAuthorized([this, file, hints, done, captured](bool granted) {
     if (!granted)
       return done(Outcome<std::string>::failure(
           TranscriptionError::of(TranscriptionError::Kind::permissionDenied)));
     SpeechLocale locale = transcriptionLocale();
-    auto legacy = [this, file, hints, locale, done] {
-      legacy_.transcribeWithLegacyRecognizer(file, locale, limitedRecognitionHints(hints),
-                                             [this, done](LegacyFileRecognizer::Result result) {
-                                               Outcome<std::string> outcome = std::visit(
-                                                   [](auto&& value) -> Outcome<std::string> {
-                                                     using V = std::decay_t<decltype(value)>;
-                                                     if constexpr (std::is_same_v<V, std::string>)
-                                                       return Outcome<std::string>::success(value);
-                                                     else
-                                                       return Outcome<std::string>::failure(value);
-                                                   },
-                                                   std::move(result));
-                                               env_.main->post([this, done, outcome] {
-                                                 if (!outcome.ok())
-                                                   return done(outcome);
-                                                 finishWith(Engine::legacySpeechRecognizer,
-                                                            outcome.value(), done);
-                                               });
-                                             });
+    auto legacy = [this, file, hints, locale, done, captured] {
+      legacy_.transcribeWithLegacyRecognizer(
+          file, locale, limitedRecognitionHints(hints),
+          [this, done](LegacyFileRecognizer::Result result) {
+            Outcome<std::string> outcome = std::visit(
+                [](auto&& value) -> Outcome<std::string> {
+                  using V = std::decay_t<decltype(value)>;
+                  if constexpr (std::is_same_v<V, std::string>)
+                    return Outcome<std::string>::success(value);
+                  else
+                    return Outcome<std::string>::failure(value);
+                },
+                std::move(result));
+            env_.main->post([this, done, outcome] {
+              if (!outcome.ok())
+                return done(outcome);
+              finishWith(Engine::legacySpeechRecognizer, outcome.value(), done);
+            });
+          },
+          captured);
     };
     // Without an analyser (no model loaded) its step is skipped without a word.
     if (!env_.analyzer->isAvailable())

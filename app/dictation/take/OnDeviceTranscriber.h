@@ -54,9 +54,15 @@ public:
   const std::optional<Engine>& lastEngineUsed() const { return lastEngineUsed_; }
 
   // Text of the file, corrected and trimmed; fails with a TranscriptionError or the system
-  // recogniser's error.
+  // recogniser's error. `captured` (from beginCapturedRecognition) stands in for reading the
+  // file when the system recogniser is the engine that answers.
   void transcribe(const std::filesystem::path& file, const std::vector<std::string>& hints,
-                  Completion<std::string> done);
+                  Completion<std::string> done,
+                  std::shared_ptr<CapturedAudioRecognition> captured = nullptr);
+  // When a take's file would go to the system recogniser (no complete Whisper model, no
+  // analyser, recognition authorised), its recognition of the take's audio as it is captured;
+  // nothing otherwise.
+  std::shared_ptr<CapturedAudioRecognition> beginCapturedRecognition();
   // The timed segments of every analyser result, in order; nothing for a missing file. Setting
   // `cancel` stops the analysis at once and fails the call with SpeechAnalysisCancelled.
   void transcribeSegments(const std::filesystem::path& file, const std::vector<std::string>& hints,
@@ -95,7 +101,8 @@ public:
 
 private:
   void afterWhisper(const std::filesystem::path& file, const std::vector<std::string>& hints,
-                    Completion<std::string> done);
+                    Completion<std::string> done,
+                    std::shared_ptr<CapturedAudioRecognition> captured);
   void finishWith(Engine engine, const std::string& text, Completion<std::string> done);
   template <class T> void deliver(Completion<T> done, Outcome<T> outcome);
 

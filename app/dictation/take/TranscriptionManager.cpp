@@ -230,12 +230,19 @@ void TranscriptionManager::prepareLiveTranscription(DictationSurface surface) {
     livePreviewDeferredForOnDevice_ = false;
     ensureLiveEngine(surface);
   }
-  if (auto engine = realtime_)
+  captured_.reset();
+  if (auto engine = realtime_) {
     recorder_.onPCM = [engine](const std::vector<uint8_t>& pcm) {
       engine->append(std::string_view(reinterpret_cast<const char*>(pcm.data()), pcm.size()));
     };
-  else
+  } else if (auto captured = captured_ = transcriber().beginCapturedRecognition()) {
+    const double rate = AudioRecorderService::recordingSettings().sampleRate;
+    recorder_.onPCM = [captured, rate](const std::vector<uint8_t>& pcm) {
+      captured->appendPCM16(pcm, rate);
+    };
+  } else {
     recorder_.onPCM = nullptr;
+  }
   speechService_.stopLiveTranscription(true);
   setLiveTranscript("");
 }
@@ -263,6 +270,7 @@ void TranscriptionManager::releaseLiveEngine() {
   if (realtime_)
     realtime_->cancel();
   realtime_.reset();
+  captured_.reset();
   liveEngine_ = LiveTranscriberSelection::Engine::none;
   realtimeIsLeading_ = false;
   clearAudioTaps();
@@ -303,12 +311,16 @@ TranscriptionManager::transcribe(const AudioRecorderService::RecordingResult& re
   take->source = std::move(sourceContext);
   take->done = std::move(done);
   auto engine = takeLiveEngine();
+  auto captured = std::move(captured_);
+  captured_.reset();
+  if (captured)
+    clearAudioTaps();
   if (engine && surface == DictationSurface::pill)
     pillWithEngine(take, engine);
   else if (engine)
     windowWithEngine(take, engine);
   else
-    filePath(take);
+    filePath(take, std::move(captured));
   std::weak_ptr<Take> weakTake = take;
   return [weakTake] {
     if (auto t = weakTake.lock()) {
@@ -348,7 +360,7 @@ void TranscriptionManager::pillWithEngine(std::shared_ptr<Take> take,
       std::string trace = take->engineTrace.empty() ? "engine=analyzer+whisper" : take->engineTrace;
       m.traceLine(*take, "ondevice-failed", std::nullopt,
                   " " + trace + " captured=" + twoPlaces(take->captured) + "s");
-      return m.filePath(take);
+      return m.filePath(take, nullptr);
     }
     if (timeline) {
       timeline->mark(DictationTimeline::Stamp::final);
@@ -383,7 +395,7 @@ void TranscriptionManager::windowWithEngine(std::shared_ptr<Take> take,
   if (take->captured < floorSeconds) {
     dropEngine(engine);
     engineFailedLine(*take);
-    return filePath(take);
+    return filePath(take, nullptr);
   }
   std::weak_ptr<TranscriptionManager*> weak = self_;
   Executor* main = env_.main;
@@ -401,29 +413,35 @@ void TranscriptionManager::windowWithEngine(std::shared_ptr<Take> take,
         else if (take->captured >= floorSeconds && !m.liveFallback_)
           m.liveFallback_ = "ondevice-empty";
         m.engineFailedLine(*take);
-        return m.filePath(take);
+        return m.filePath(take, nullptr);
       }
       m.finishTake(take, m.corrected(text.value()), "ondevice");
     });
   });
 }
 
-void TranscriptionManager::filePath(std::shared_ptr<Take> take) {
+OnDeviceTranscriber& TranscriptionManager::transcriber() {
+  return env_.transcriber ? *env_.transcriber : OnDeviceTranscriber::shared();
+}
+
+void TranscriptionManager::filePath(std::shared_ptr<Take> take,
+                                    std::shared_ptr<CapturedAudioRecognition> captured) {
   setLiveTranscript("");
   std::vector<std::string> vocabulary =
       CustomDictionaryService::storedContextualStrings(*env_.settings);
   vocabulary.insert(vocabulary.end(), takeKeywords_.begin(), takeKeywords_.end());
   std::weak_ptr<TranscriptionManager*> weak = self_;
-  OnDeviceTranscriber& transcriber =
-      env_.transcriber ? *env_.transcriber : OnDeviceTranscriber::shared();
-  transcriber.transcribe(take->file, vocabulary, [weak, take](Outcome<std::string> text) {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    if (!text.ok())
-      return take->done(Outcome<TranscriptionResult>::failure(text.error()));
-    (*self)->finishTake(take, (*self)->corrected(text.value()), "ondevice-file");
-  });
+  transcriber().transcribe(
+      take->file, vocabulary,
+      [weak, take](Outcome<std::string> text) {
+        auto self = weak.lock();
+        if (!self)
+          return;
+        if (!text.ok())
+          return take->done(Outcome<TranscriptionResult>::failure(text.error()));
+        (*self)->finishTake(take, (*self)->corrected(text.value()), "ondevice-file");
+      },
+      std::move(captured));
 }
 
 // The end of a take with text: the tidy step where the surface asks for it, line A or B.

@@ -116,7 +116,8 @@ private:
   void dropEngine(const std::shared_ptr<LiveEngine>& engine);
   void pillWithEngine(std::shared_ptr<Take> take, std::shared_ptr<LiveEngine> engine);
   void windowWithEngine(std::shared_ptr<Take> take, std::shared_ptr<LiveEngine> engine);
-  void filePath(std::shared_ptr<Take> take);
+  void filePath(std::shared_ptr<Take> take, std::shared_ptr<CapturedAudioRecognition> captured);
+  OnDeviceTranscriber& transcriber();
   void finishTake(std::shared_ptr<Take> take, std::string transcript, const std::string& path);
   void tidyStep(const std::string& text, std::optional<PocketType> pocket,
                 const std::optional<NoteSourceContext>& source,
@@ -135,6 +136,8 @@ private:
   AudioRecorderService& recorder_;
   Environment env_;
   std::shared_ptr<LiveEngine> realtime_;
+  // Without a live engine: the take's audio recognised as it is captured, for the file path.
+  std::shared_ptr<CapturedAudioRecognition> captured_;
   LiveTranscriberSelection::Engine liveEngine_ = LiveTranscriberSelection::Engine::none;
   std::optional<std::string> liveFallback_;
   DictationSurface realtimeSurface_ = DictationSurface::pill;

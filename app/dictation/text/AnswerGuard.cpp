@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -63,19 +64,35 @@ std::optional<std::size_t> termCount(const IcuRegex& pattern, std::string_view t
   return found.size();
 }
 
+// The step-limited pattern of a term standing on its own. Kept: the same vocabulary comes with
+// every take, and building the pattern's character classes costs more than the searches.
+std::optional<IcuRegex> termPattern(std::string_view term) {
+  static std::mutex lock;
+  static std::unordered_map<std::string, std::optional<IcuRegex>> patterns;
+  std::lock_guard guard(lock);
+  auto it = patterns.find(std::string(term));
+  if (it != patterns.end())
+    return it->second;
+  if (patterns.size() >= 1024)
+    patterns.clear();
+  auto pattern = IcuRegex::tryCompile("(?<![\\p{L}\\p{M}\\p{N}_])" + IcuRegex::escape(term) +
+                                      "(?![\\p{L}\\p{M}\\p{N}_])");
+  if (pattern)
+    pattern = pattern->withStepLimit(termStepLimit);
+  return patterns.emplace(std::string(term), pattern).first->second;
+}
+
 std::optional<std::string> termLost(std::string_view given, std::string_view answer,
                                     const std::vector<std::string>& vocabulary) {
   for (const auto& raw : vocabulary) {
     auto term = TextTrim::blanks(raw);
     if (term.empty())
       continue;
-    auto pattern = IcuRegex::tryCompile("(?<![\\p{L}\\p{M}\\p{N}_])" + IcuRegex::escape(term) +
-                                        "(?![\\p{L}\\p{M}\\p{N}_])");
+    const auto pattern = termPattern(term);
     if (!pattern)
       continue;
-    const auto limited = pattern->withStepLimit(termStepLimit);
-    auto inGiven = termCount(limited, given);
-    auto inAnswer = termCount(limited, answer);
+    auto inGiven = termCount(*pattern, given);
+    auto inAnswer = termCount(*pattern, answer);
     if (inGiven && inAnswer && *inGiven >= 1 && *inAnswer < *inGiven)
       return "term-lost";
   }
@@ -295,8 +312,8 @@ std::optional<std::string> guardReason(std::string_view given, std::string_view 
       givenOpensOtherwise(inWords, first))
     return "reply";
   static const TextWordSet speakerLabels = {"speaker",   "me",         "user",
-                                        "dictation", "transcript", "transcription",
-                                        "message",   "rewrite",    "output"};
+                                            "dictation", "transcript", "transcription",
+                                            "message",   "rewrite",    "output"};
   if (auto label = speakerLabel(answer); label &&
                                          (speakerLabels.count(*label) || nameWords.count(*label)) &&
                                          givenOpensOtherwise(inWords, *label))

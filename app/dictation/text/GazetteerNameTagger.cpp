@@ -1,9 +1,9 @@
 #include "app/dictation/text/GazetteerNameTagger.h"
 
 #include "app/dictation/text/NameGazetteer.h"
+#include "app/dictation/text/WordTokens.h"
 #include "base/CharacterClass.h"
 #include "base/Graphemes.h"
-#include "base/IcuRegex.h"
 #include "base/TextFolding.h"
 
 #include <optional>
@@ -21,23 +21,22 @@ struct Token {
 };
 
 std::vector<Token> tokensOf(std::string_view text) {
-  static const IcuRegex word = IcuRegex::compile("[\\p{L}\\p{N}'’]+");
   std::vector<Token> out;
   std::size_t previousEnd = 0;
-  for (const auto& m : word.findAll(text)) {
-    auto raw = m.matched(text);
+  for (const TextRange& range : OnDeviceStyler::letterNumberRuns(text)) {
+    auto raw = text.substr(range.begin, range.length());
     Token t;
-    t.range = m.range;
+    t.range = range;
     t.lower = TextFolding::lowercased(raw);
     for (std::string_view possessive : {"'s", "\u2019s"})
       if (t.lower.size() > possessive.size() && t.lower.ends_with(possessive))
         t.lower.resize(t.lower.size() - possessive.size());
     t.capitalised = CharacterClass::isUppercase(Graphemes::prefix(raw, 1));
-    auto gap = text.substr(previousEnd, m.range.begin - previousEnd);
+    auto gap = text.substr(previousEnd, range.begin - previousEnd);
     t.startsSentence = out.empty() || gap.find_first_of(".?!:\n") != std::string_view::npos;
     t.afterBlank =
         !out.empty() && !gap.empty() && gap.find_first_not_of(' ') == std::string_view::npos;
-    previousEnd = m.range.end;
+    previousEnd = range.end;
     out.push_back(std::move(t));
   }
   return out;

@@ -3,6 +3,7 @@
 #include "app/dictation/text/WordTokens.h"
 #include "base/IcuRegex.h"
 
+#include <cctype>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -120,10 +121,30 @@ std::optional<std::string> digitTokenValue(std::string_view token) {
                                                 : std::string(run.substr(firstNonZero));
 }
 
+namespace {
+
+// A comma followed by an ASCII digit or by any other than ASCII (a digit of another script).
+bool commaBeforeDigit(std::string_view text) {
+  for (auto at = text.find(','); at != std::string_view::npos && at + 1 < text.size();
+       at = text.find(',', at + 1)) {
+    const auto next = static_cast<unsigned char>(text[at + 1]);
+    if (next >= 0x80 || std::isdigit(next))
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
 std::vector<std::string> numberValues(std::string_view text) {
   static const IcuRegex wholeHour = IcuRegex::compile("(?<=\\d):00(?!\\d)");
   static const IcuRegex thousandsComma = IcuRegex::compile("(?<=\\d),(?=\\d{3})");
-  const auto cleaned = thousandsComma.replaceAll(wholeHour.replaceAll(text, ""), "");
+  // Each pattern is run only where its literal part occurs: most takes have neither.
+  std::string cleaned(text);
+  if (cleaned.find(":00") != std::string::npos)
+    cleaned = wholeHour.replaceAll(cleaned, "");
+  if (commaBeforeDigit(cleaned))
+    cleaned = thousandsComma.replaceAll(cleaned, "");
   const auto tokens = wordTokens(cleaned);
 
   std::vector<std::string> out;

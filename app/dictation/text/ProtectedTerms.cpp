@@ -4,7 +4,6 @@
 #include "app/dictation/text/WordTokens.h"
 #include "base/CharacterClass.h"
 #include "base/Graphemes.h"
-#include "base/IcuRegex.h"
 
 namespace orv::OnDeviceStyler {
 namespace {
@@ -40,19 +39,18 @@ std::unordered_set<std::string> protectedTerms(std::string_view text) {
 }
 
 std::unordered_set<std::string> protectedTerms(std::string_view text, const NameTagger& tagger) {
-  static const IcuRegex word = IcuRegex::compile("[\\p{L}\\p{N}'’]+");
   std::unordered_set<std::string> terms;
   std::size_t previousEnd = 0;
   bool first = true;
-  for (const auto& m : word.findAll(text)) {
-    auto gap = text.substr(previousEnd, m.range.begin - previousEnd);
-    previousEnd = m.range.end;
+  for (const TextRange& word : letterNumberRuns(text)) {
+    auto gap = text.substr(previousEnd, word.begin - previousEnd);
+    previousEnd = word.end;
     // The first word, and a word that starts a sentence, a line or a list item, say nothing.
     bool startsSomething = first || gap.find_first_of(".?!:\n") != std::string_view::npos ||
                            gap.find("->") != std::string_view::npos;
     first = false;
     if (!startsSomething)
-      addKey(m.matched(text), terms);
+      addKey(text.substr(word.begin, word.length()), terms);
   }
   for (const auto& name : tagger.names(text))
     addKey(text.substr(name.range.begin, name.range.length()), terms);

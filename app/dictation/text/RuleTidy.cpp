@@ -9,6 +9,10 @@
 #include "base/TextReplacement.h"
 #include "base/TextTrim.h"
 
+#include <unicode/uniset.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
 #include <unordered_set>
 #include <vector>
 
@@ -21,10 +25,76 @@ bool isFillerWord(std::string_view word) {
   return fillers.count(word) > 0;
 }
 
+// A run of letters and apostrophes, as the repeated-run pattern reads words.
+struct LetterRun {
+  std::size_t begin = 0, end = 0;
+  std::u16string folded;     // full case folding, as the pattern's back reference compares
+  bool blanksToNext = false; // only blanks, tabs and commas up to the next run
+};
+
+// The pattern's word class as its case-insensitive matching closes it.
+bool isRunCharacter(UChar32 c) {
+  static const icu::UnicodeSet* set = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    auto* built = new icu::UnicodeSet(icu::UnicodeString::fromUTF8("[\\p{L}'’]"), status);
+    built->closeOver(USET_CASE_INSENSITIVE);
+    built->freeze();
+    return built;
+  }();
+  return set->contains(c);
+}
+
+std::vector<LetterRun> letterRuns(std::string_view text) {
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  std::vector<LetterRun> runs;
+  bool blanksOnly = false; // since the end of the last run
+  for (int32_t i = 0; i < length;) {
+    const int32_t start = i;
+    UChar32 c;
+    U8_NEXT(s, i, length, c);
+    if (c < 0)
+      c = 0xFFFD;
+    if (!isRunCharacter(c)) {
+      blanksOnly = blanksOnly && (c == ' ' || c == '\t' || c == ',');
+      continue;
+    }
+    if (runs.empty() || runs.back().end != std::size_t(start)) {
+      if (!runs.empty())
+        runs.back().blanksToNext = blanksOnly;
+      runs.push_back({std::size_t(start), std::size_t(start), {}, false});
+    }
+    runs.back().end = std::size_t(i);
+    blanksOnly = true;
+  }
+  for (auto& run : runs) {
+    auto raw = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data() + run.begin, int32_t(run.end - run.begin)));
+    raw.foldCase(U_FOLD_CASE_DEFAULT);
+    run.folded.assign(raw.getBuffer(), std::size_t(raw.length()));
+  }
+  return runs;
+}
+
+// Where a repeated run can start: a letter run that, one to three runs on and across nothing
+// but blanks and commas, is followed by a run that folds to the same text. The pattern's first
+// word and its copy are whole runs, so it matches nowhere else; only these places are tried.
+std::vector<std::size_t> repeatStarts(std::string_view text) {
+  const auto runs = letterRuns(text);
+  std::vector<std::size_t> starts;
+  for (std::size_t k = 0; k < runs.size(); ++k)
+    for (std::size_t n = 1; n <= 3 && k + n < runs.size() && runs[k + n - 1].blanksToNext; ++n)
+      if (runs[k].folded == runs[k + n].folded) {
+        starts.push_back(runs[k].begin);
+        break;
+      }
+  return starts;
+}
+
 // One round of collapsing repeated runs; false when nothing changed.
 bool collapseRepeats(std::string& text) {
   std::vector<TextReplacement> replacements;
-  for (const auto& m : StylerPatterns::repeatedRun().findAll(text)) {
+  for (const auto& m : StylerPatterns::repeatedRun().findAllStartingAt(text, repeatStarts(text))) {
     auto run = m.group(text, 1);
     auto lower = TextFolding::lowercased(run);
     if (lower == "had" || lower == "that")

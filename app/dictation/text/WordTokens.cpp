@@ -6,9 +6,42 @@
 #include "base/Graphemes.h"
 #include "base/TextFolding.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
 namespace orv::OnDeviceStyler {
 
+namespace {
+
+// The same for a text of ASCII only, where lower-casing and the letter and number classes are
+// those of the C locale: read without decoding or case mapping.
+std::vector<std::string> asciiWordTokens(std::string_view text) {
+  std::vector<std::string> out;
+  std::string current;
+  for (char c : text) {
+    if (c == '\'')
+      continue;
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      current += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else if (!current.empty()) {
+      out.push_back(std::move(current));
+      current.clear();
+    }
+  }
+  if (!current.empty())
+    out.push_back(std::move(current));
+  return out;
+}
+
+} // namespace
+
 std::vector<std::string> wordTokens(std::string_view text) {
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return asciiWordTokens(text);
   const std::string lower = TextFolding::lowercased(text);
   std::vector<std::string> out;
   std::string current;
@@ -28,6 +61,26 @@ std::vector<std::string> wordTokens(std::string_view text) {
   if (!current.empty())
     out.push_back(std::move(current));
   return out;
+}
+
+std::vector<TextRange> letterNumberRuns(std::string_view text) {
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  std::vector<TextRange> runs;
+  for (int32_t i = 0; i < length;) {
+    const int32_t start = i;
+    UChar32 c;
+    U8_NEXT(s, i, length, c); // an ill-formed sequence gives a negative value: no run
+    const bool inRun = c == U'\'' || c == U'\u2019' ||
+                       (c >= 0 && (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_N_MASK)) != 0);
+    if (!inRun)
+      continue;
+    if (!runs.empty() && runs.back().end == std::size_t(start))
+      runs.back().end = std::size_t(i);
+    else
+      runs.push_back({std::size_t(start), std::size_t(i)});
+  }
+  return runs;
 }
 
 std::string stem(std::string_view word) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/TextRange.h"
+
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -10,6 +12,10 @@ namespace orv::OnDeviceStyler {
 // The words of a text: lower-cased, apostrophes (' and ’) removed, split at every character that
 // is not a letter, mark or number; empty pieces dropped; order and duplicates kept.
 std::vector<std::string> wordTokens(std::string_view text);
+
+// The byte ranges of the text's runs of letters, numbers and apostrophes (' and ’), in order:
+// what the pattern [\p{L}\p{N}'’]+ finds, read in one pass.
+std::vector<TextRange> letterNumberRuns(std::string_view text);
 
 // A light English suffix stripper for comparing words, not for display ("flies" gives "fly",
 // "watches" gives "watch"). Expects a lower-case word.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dictation/transcription/CapturedAudioRecognition.h"
 #include "app/dictation/transcription/TranscriptionError.h"
 #include "base/Executor.h"
 #include "platform/speech/SpeechRecognizer.h"
@@ -25,10 +26,13 @@ public:
   LegacyFileRecognizer(SpeechRecognitionSystem& system, Executor& timeoutQueue);
 
   // `done` is called once, on the recogniser's thread or the time-out's (or at once when the
-  // recogniser cannot serve).
+  // recogniser cannot serve). With `captured`, the take's audio recognised while it was
+  // captured in the same locale, that recognition is finished instead of reading the file; the
+  // file is read when it gives no text.
   void transcribeWithLegacyRecognizer(const std::filesystem::path& file, const SpeechLocale& locale,
                                       const std::vector<std::string>& contextualStrings,
-                                      std::function<void(Result)> done);
+                                      std::function<void(Result)> done,
+                                      std::shared_ptr<CapturedAudioRecognition> captured = nullptr);
 
 private:
   SpeechRecognitionSystem& system_;

@@ -10,8 +10,9 @@ namespace orv {
 
 class KeyMonitor;
 
-// Fn+M taken from the application in front: while Fn is held the key monitor grabs M, so the
-// letter never reaches the focused field; the tap reports the chord once per press.
+// Fn+M taken from the application in front: the key monitor holds each M press until it knows
+// whether Fn was down, keeping a chord's M from the focused field and handing any other M on;
+// the tap reports the chord once per press.
 class MeetingChordTap {
 public:
   MeetingChordTap(Executor& main);

@@ -173,15 +173,21 @@ TEST_F(DictationFocusTrackerTest, StoppingEndsTheWatchAndKeepsWhatWasSeen) {
 TEST(DictationFocusTrackerLifetime, ATrackerGoneWithoutStopIsNeverCalled) {
   ManualClock clock;
   ScriptedWorkspace workspace;
+  std::vector<std::string> calls; // outlives the tracker
   {
     DictationFocusTracker tracker{{workspace, clock, {}, {}}};
     workspace.setFrontmost(kSlack);
-    tracker.start([](const std::optional<NoteSourceContext>&) {});
+    tracker.start([&calls](const std::optional<NoteSourceContext>& s) {
+      calls.push_back(s ? s->appName : "none");
+    });
     workspace.activate(kMail); // queued for the main thread
+    ASSERT_EQ(clock.pendingTasks(), 1u);
   }
-  clock.runPending(); // the queued activation finds no tracker
+  EXPECT_EQ(clock.runPending(), 1); // the queued activation finds no tracker
   workspace.activate(kSketch);
+  EXPECT_EQ(clock.pendingTasks(), 0u) << "the workspace still reports to a destroyed tracker";
   clock.runPending();
+  EXPECT_EQ(calls, std::vector<std::string>{"Slack"});
 }
 
 TEST(DictationFocusTrackerDecision, EqualityComparesKindsAndSources) {

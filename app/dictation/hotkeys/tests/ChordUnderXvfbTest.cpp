@@ -168,7 +168,8 @@ protected:
     }
     return false;
   }
-  // The letters the test window received, up to and including the "a" typed as an end mark.
+  // The letters the test window received, up to and including the "a" typed as an end mark;
+  // "^m" is an M with Control.
   std::string typedUpToMark() {
     key(XK_a, true);
     key(XK_a, false);
@@ -182,7 +183,7 @@ protected:
           continue;
         KeySym sym = XLookupKeysym(&ev.xkey, 0);
         if (sym == XK_m)
-          typed += 'm';
+          typed += (ev.xkey.state & ControlMask) ? "^m" : "m";
         if (sym == XK_a)
           typed += 'a';
       }
@@ -270,12 +271,63 @@ TEST_F(ChordUnderXvfb, FnReleasedBeforeMStillSwallowsTheKeyUp) {
   EXPECT_EQ(typedUpToMark(), "ma");
 }
 
+// The presses go out in one burst, with `gap` between Fn and M and nothing waiting for the
+// monitor: the server, not the monitor's speed, decides what the window sees.
+TEST_F(ChordUnderXvfb, AChordIsNeverTypedHoweverShortTheGap) {
+  int chords = 0;
+  for (int gapMs : {0, 0, 1, 3, 12, 40}) {
+    SCOPED_TRACE("gap " + std::to_string(gapMs) + " ms");
+    const ::KeyCode fn = XKeysymToKeycode(typist_, XK_Control_R);
+    const ::KeyCode m = XKeysymToKeycode(typist_, XK_m);
+    XTestFakeKeyEvent(typist_, fn, True, 0);
+    if (gapMs > 0) {
+      XSync(typist_, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+    }
+    XTestFakeKeyEvent(typist_, m, True, 0);
+    XTestFakeKeyEvent(typist_, m, False, 0);
+    XTestFakeKeyEvent(typist_, fn, False, 0);
+    XSync(typist_, False);
+    EXPECT_EQ(typedUpToMark(), "a");
+    ++chords;
+    EXPECT_TRUE(pumpUntil([&] { return count("post:startMeeting") == chords; }));
+  }
+  // Right after the burst, M and Ctrl+M type as ever.
+  key(XK_m, true);
+  key(XK_m, false);
+  key(XK_Control_L, true);
+  key(XK_m, true);
+  key(XK_m, false);
+  key(XK_Control_L, false);
+  EXPECT_EQ(typedUpToMark(), "m^ma");
+  clock_.runPending();
+  EXPECT_EQ(count("post:startMeeting"), chords);
+}
+
+TEST_F(ChordUnderXvfb, MPressedBeforeTheFnKeyIsTyped) {
+  key(XK_m, true);
+  key(XK_Control_R, true);
+  key(XK_m, false);
+  key(XK_Control_R, false);
+  EXPECT_EQ(typedUpToMark(), "ma");
+  clock_.runPending();
+  EXPECT_EQ(count("post:startMeeting"), 0);
+}
+
 TEST_F(ChordUnderXvfb, LeftControlMReachesTheWindow) {
   key(XK_Control_L, true);
   key(XK_m, true);
   key(XK_m, false);
   key(XK_Control_L, false);
-  EXPECT_EQ(typedUpToMark(), "ma");
+  EXPECT_EQ(typedUpToMark(), "^ma");
+  // Fn with another modifier is no chord either.
+  key(XK_Control_R, true);
+  key(XK_Control_L, true);
+  key(XK_m, true);
+  key(XK_m, false);
+  key(XK_Control_L, false);
+  key(XK_Control_R, false);
+  EXPECT_EQ(typedUpToMark(), "^ma");
   clock_.runPending();
   EXPECT_EQ(count("post:startMeeting"), 0);
 }

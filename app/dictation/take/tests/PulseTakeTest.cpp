@@ -53,9 +53,9 @@ protected:
   }
   void pumpFor(double s) { testing::pumpWithRealTimeFor(clock, s); }
 
-  // Records the spoken sentence once from the pipe source.
-  AudioRecorderService::RecordingResult recordSpeech() {
-    auto spoken = testing::speak(test::kSpokenSentence, folder.path());
+  // Records the spoken sentence once from the pipe source, or `spoken`.
+  AudioRecorderService::RecordingResult recordSpeech(std::optional<testing::Speech> speech = {}) {
+    auto spoken = speech ? *speech : testing::speak(test::kSpokenSentence, folder.path());
     devices->refresh();
     devices->select("speech");
     std::optional<AudioRecorderService::StartOutcome> started;
@@ -130,6 +130,50 @@ TEST_F(PulseTakeTest, WithoutAWhisperModelTheSystemRecogniserGivesTheExactText) 
   EXPECT_NE(a.find(" transcribe path=ondevice-file surface=pill took="), std::string::npos) << a;
   EXPECT_NE(a.find(" engine=legacySpeechRecognizer enhanced=false"), std::string::npos) << a;
   EXPECT_EQ(a.find("fallback="), std::string::npos) << a;
+  recorder->deleteRecordingFile();
+}
+
+// The take's audio is recognised while it is captured: at key-up the take file is not read,
+// and the text is the one the file pass gives for the same take (10 s: the sentence said over
+// and over, cut to length, as the delivery benchmark says it).
+TEST_F(PulseTakeTest, TheAudioRecognisedAsItIsCapturedGivesTheFilePassText) {
+  makeManager(UnavailableSpeechAnalyzer::shared());
+  manager->ensureLiveEngine();
+  manager->prepareLiveTranscription(DictationSurface::pill);
+  std::string said;
+  for (int i = 0; i < 6; ++i)
+    said += std::string(test::kSpokenSentence) + ". ";
+  testing::Speech speech = testing::speak(said, folder.path());
+  speech.samples.resize(size_t(speech.rate) * 10, 0);
+  auto recording = recordSpeech(speech);
+  std::optional<Outcome<std::string>> filePass;
+  parts->transcriber->transcribe(recording.fileURL, {},
+                                 [&](Outcome<std::string> r) { filePass = r; });
+  ASSERT_TRUE(pumpUntil([&] { return filePass.has_value(); }, 120));
+  ASSERT_TRUE(filePass->ok());
+  std::ofstream(recording.fileURL, std::ios::trunc) << "no longer audio";
+  auto result = transcribe(recording);
+  ASSERT_TRUE(result && result->ok());
+  EXPECT_EQ(result->value().transcript, filePass->value());
+  EXPECT_NE(result->value().transcript.find(test::kSpokenSentence), std::string::npos);
+  clock.runPending();
+  auto written = lines();
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_NE(written[0].find(" engine=legacySpeechRecognizer enhanced=false"), std::string::npos)
+      << written[0];
+  recorder->deleteRecordingFile();
+}
+
+// A take whose audio never reached the recogniser (nothing captured live) is read from its file.
+TEST_F(PulseTakeTest, ATakeWithoutLiveAudioIsReadFromItsFile) {
+  makeManager(UnavailableSpeechAnalyzer::shared());
+  manager->ensureLiveEngine();
+  manager->prepareLiveTranscription(DictationSurface::pill);
+  recorder->onPCM = nullptr;
+  auto recording = recordSpeech();
+  auto result = transcribe(recording);
+  ASSERT_TRUE(result && result->ok());
+  EXPECT_EQ(result->value().transcript, test::kSpokenSentence);
   recorder->deleteRecordingFile();
 }
 

@@ -36,6 +36,42 @@ TEST(TranscriptionManagerFile, PillWithoutAnEngineTranscribesTheFileAndWritesLin
             std::vector<std::string>{"Orvindle"});
 }
 
+// Without an engine the take's audio is recognised as it is captured; at key-up that
+// recognition ends and its text stands for the file's, which is read only when it gives none.
+TEST(TranscriptionManagerFile, TheTakeRecognisedAsCapturedIsFinishedInsteadOfReadingTheFile) {
+  for (const std::string captured : {"  hello captured ", ""}) {
+    ManagerBench b;
+    b.makesEngines = false;
+    b.manager->prepareLiveTranscription(DictationSurface::pill);
+    ASSERT_EQ(b.speechSystem.recognizer->tasks().size(), 1u);
+    auto take = b.speechSystem.recognizer->tasks()[0];
+    std::vector<SpeechAudioBufferRequest::Chunk> fed;
+    take.request->attach([&](SpeechAudioBufferRequest::Chunk chunk, bool) {
+      if (!chunk.samples.empty())
+        fed.push_back(std::move(chunk));
+    });
+    b.recorder.onPCM({0x00, 0x40, 0x00, 0xC0}); // two samples: +0.5, -0.5
+    ASSERT_EQ(fed.size(), 1u);
+    EXPECT_EQ(fed[0].samples, (std::vector<float>{0.5f, -0.5f}));
+    EXPECT_EQ(fed[0].sampleRate, AudioRecorderService::recordingSettings().sampleRate);
+    b.transcribe(DictationSurface::pill);
+    b.clock.runPending();
+    EXPECT_TRUE(take.request->hasEnded());
+    EXPECT_FALSE(b.recorder.onPCM);
+    take.handler(SpeechRecognitionResult{captured, {}, true}, std::nullopt);
+    if (captured.empty())
+      ASSERT_TRUE(b.fileAnswers("from the file"));
+    ASSERT_TRUE(b.finished());
+    ASSERT_TRUE(b.result->ok());
+    EXPECT_EQ(b.result->value().transcript, captured.empty() ? "from the file" : "hello captured");
+    EXPECT_EQ(b.speechSystem.recognizer->tasks().size(), captured.empty() ? 2u : 1u);
+    EXPECT_EQ(b.lines(),
+              std::vector<std::string>{T + " transcribe path=ondevice-file surface=pill took=0ms "
+                                           "audio=0s bytes=4800 engine=legacySpeechRecognizer "
+                                           "enhanced=false"});
+  }
+}
+
 TEST(TranscriptionManagerFile, WindowTidyStepAndItsFailure) {
   struct Row {
     bool skipTidy;
@@ -263,11 +299,19 @@ TEST(TranscriptionManagerLive, SurfaceKeepsOrReleasesTheEngine) {
   // The recorder's tap feeds the engine.
   b.recorder.onPCM(std::vector<uint8_t>(480, 0));
   EXPECT_EQ(b.engines[1]->chunks(), 1);
-  // Switched off: no engine, no tap.
+  // Switched off: no engine; the tap feeds the system recogniser's recognition of the take.
   b.manager->releaseLiveEngine();
   b.settings.set("onDeviceTranscriptionEnabled", false);
   b.manager->prepareLiveTranscription(DictationSurface::pill);
   EXPECT_FALSE(b.manager->hasLiveEngine());
+  ASSERT_TRUE(b.recorder.onPCM);
+  ASSERT_EQ(b.speechSystem.recognizer->tasks().size(), 1u);
+  auto take = b.speechSystem.recognizer->tasks()[0];
+  EXPECT_FALSE(take.options.shouldReportPartialResults);
+  b.recorder.onPCM(std::vector<uint8_t>(480, 0));
+  EXPECT_FALSE(*take.cancelled);
+  b.manager->releaseLiveEngine(); // capture cancelled: the recognition goes with it
+  EXPECT_TRUE(*take.cancelled);
   EXPECT_FALSE(b.recorder.onPCM);
   b.settings.set("onDeviceTranscriptionEnabled", std::string("no")); // not a flag: on
   b.manager->ensureLiveEngine();
@@ -340,14 +384,18 @@ TEST(TranscriptionManagerLive, WithoutAnEngineThePreviewIsTheSystemsUnlessTheTak
   ManagerBench b;
   b.makesEngines = false;
   b.manager->prepareLiveTranscription(DictationSurface::pill);
+  const auto& tasks = b.speechSystem.recognizer->tasks();
+  ASSERT_EQ(tasks.size(), 1u); // the take's own recognition, fed from the recorder
+  EXPECT_FALSE(tasks[0].options.shouldReportPartialResults);
   Cancellable take;
   take.cancel();
   bool done = false;
   b.manager->startLivePreview(take, [&] { done = true; });
   EXPECT_TRUE(done);
-  EXPECT_TRUE(b.speechSystem.recognizer->tasks().empty());
-  b.manager->startLivePreview(Cancellable{});
   EXPECT_EQ(b.speechSystem.recognizer->tasks().size(), 1u);
+  b.manager->startLivePreview(Cancellable{});
+  ASSERT_EQ(b.speechSystem.recognizer->tasks().size(), 2u);
+  EXPECT_TRUE(b.speechSystem.recognizer->tasks()[1].options.shouldReportPartialResults);
 }
 
 } // namespace

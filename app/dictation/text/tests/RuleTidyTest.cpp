@@ -36,6 +36,11 @@ TEST(TidyDisfluencies, Table) {
       {"  spaced   out  ", "spaced out"},
       {"hmm mmm errr ahh uhh umm ok", "ok"},
       {"umbrella user hummus", "umbrella user hummus"}, // fillers only as whole words
+      {"STRASSE straße gesperrt", "STRASSE gesperrt"},  // case folding may change lengths
+      {"we should,\twe should go", "we should go"},
+      {"don’t don’t do it", "don’t do it"},
+      {"the theory the theory", "the theory"},
+      {"the them", "the them"},
       {"", ""},
   };
   for (const auto& c : cases)
