@@ -1,7 +1,7 @@
 #include "app/shell/AppDelegate.h"
 #include "app/meetings/detection/GoogleMeetRecordingCoordinator.h"
-#include "app/shell/AppMeetingPrompt.h"
 #include "app/notices/NudgeCenter.h"
+#include "app/shell/AppMeetingPrompt.h"
 #include "app/shell/hotkeys/tests/CountingLivePanel.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"
@@ -29,10 +29,12 @@ public:
   void discardFailed() override {}
   void cancelTake() override {}
   void dismissPanel() override { visible = false; }
+  void stopObservingDesktop() override { observing = false; }
   bool isPanelVisible() const override { return visible; }
   FloatingPanelState state() const override { return FloatingPanelState::recording; }
   std::optional<std::string> pendingTranscript() const override { return std::nullopt; }
   bool visible = false;
+  bool observing = true;
 };
 
 // Hands the delegate a monitor that the test keeps, so it can be checked after the delegate
@@ -303,6 +305,24 @@ TEST(AppDelegate, TerminationLeavesNoMonitorTapOrDetection) {
   l.center.post("startMeeting");
   l.clock.runPending();
   EXPECT_EQ(l.prompt.lastMessageTitle(), "");
+}
+
+TEST(AppDelegate, TerminationStopsTheOpenTakeWatchingTheDesktop) {
+  Launch l;
+  l.settings.set("globalHotkeyEnabled", true);
+  l.delegate->applicationDidFinishLaunching();
+  l.monitor->flags({ModifierFlag::fn, 0, false});
+  l.monitor->flags({0, 0, false});
+  l.clock.advanceSeconds(0.2);
+  l.monitor->flags({ModifierFlag::fn, 0, false});
+  l.monitor->flags({0, 0, false});
+  l.clock.runPending();
+  auto take =
+      std::dynamic_pointer_cast<VisiblePanelTake>(l.delegate->hotkeys().floatingPanelController());
+  ASSERT_NE(take, nullptr);
+  ASSERT_TRUE(take->visible);
+  l.delegate->applicationWillTerminate();
+  EXPECT_FALSE(take->observing) << "the workspace goes before the delegate and its take";
 }
 
 TEST(AppDelegate, CallbacksAnswerFalseOnceTheDelegateIsGone) {
