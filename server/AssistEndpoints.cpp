@@ -53,7 +53,7 @@ EnhancementResponse enhance(const EnhanceRequest& req, LanguageModel* model) {
 
 // A stored action as the record the application reads.
 std::optional<ActionItem> actionItem(const StoredAction& a) {
-  auto object = nlohmann::json::parse(a.fields, nullptr, false);
+  auto object = parseJsonOrDiscarded(a.fields);
   if (!object.is_object())
     return std::nullopt;
   object["id"] = a.id;
@@ -93,11 +93,11 @@ std::vector<std::string> extractedActions(LanguageModel& model, const StoredNote
   auto answer = model.complete(std::string(actionInstructions) + "\nThe writer's time zone is " +
                                    timezone + ".",
                                text, true);
-  auto parsed = answer ? nlohmann::json::parse(*answer, nullptr, false) : nlohmann::json();
+  auto parsed = answer ? parseJsonOrDiscarded(*answer) : nlohmann::json();
   std::vector<std::string> out;
   if (!parsed.is_object() || !parsed["actions"].is_array())
     return out;
-  for (auto item : parsed["actions"]) {
+  for (auto& item : parsed["actions"]) {
     if (!item.is_object())
       continue;
     item["id"] = 0;
