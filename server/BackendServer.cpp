@@ -200,11 +200,13 @@ BackendServer::BackendServer(const ServerConfig& config, const BackendApi& api)
     : config_(config), api_(api), server_(std::make_unique<Requests>()) {
   if (config_.usesTls() && !(tls_ = tlsContext(config_)))
     throw std::runtime_error("cannot load the TLS certificate or key");
-  gate_ =
-      std::make_unique<ConnectionGate>(config_.limits, size_t(std::max(1, config_.workerThreads)),
-                                       tls_, [this](GatedStream& stream, bool lastRequest) {
-                                         return server_->serveOne(stream, lastRequest);
-                                       });
+  HttpLimits limits = config_.limits;
+  // Room for a whole body sent in small chunks, and none for an endless chunk-size line.
+  limits.maxBodyReadBytes = config_.maxBodyBytes * 2 + 64 * 1024;
+  gate_ = std::make_unique<ConnectionGate>(limits, size_t(std::max(1, config_.workerThreads)), tls_,
+                                           [this](GatedStream& stream, bool lastRequest) {
+                                             return server_->serveOne(stream, lastRequest);
+                                           });
   server_->set_payload_max_length(config_.maxBodyBytes);
   server_->set_read_timeout(
       std::chrono::duration_cast<std::chrono::seconds>(config_.limits.ioTimeout));

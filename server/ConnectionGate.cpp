@@ -180,9 +180,12 @@ bool ConnectionGate::run() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
     std::vector<uint64_t> idle;
-    for (auto& [id, c] : connections_)
+    for (auto& [id, c] : connections_) {
       if (c->state != GateConnection::State::serving)
         idle.push_back(id);
+      else // a worker waiting for a slow body reads its end now; replies still go out
+        ::shutdown(c->fd, SHUT_RD);
+    }
     for (auto id : idle)
       dropLocked(id);
   }

@@ -97,7 +97,13 @@ bool GatedStream::fill() {
 ssize_t GatedStream::read(char* ptr, size_t size) {
   if (connection_.buffered.empty() && !fill())
     return -1;
-  size_t n = std::min(size, connection_.buffered.size());
+  // The head was read by the gate, within its own caps; past it the layer may buffer a line
+  // of any length (a chunk's size line), so what it can read at all is capped.
+  if (bodyRead_ >= limits_.maxBodyReadBytes + limits_.maxHeadBytes)
+    return -1;
+  size_t n = std::min({size, connection_.buffered.size(),
+                       limits_.maxBodyReadBytes + limits_.maxHeadBytes - bodyRead_});
+  bodyRead_ += n;
   std::memcpy(ptr, connection_.buffered.data(), n);
   connection_.buffered.erase(0, n);
   return ssize_t(n);

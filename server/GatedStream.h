@@ -36,6 +36,7 @@ private:
   GateConnection& connection_;
   const HttpLimits& limits_;
   std::chrono::steady_clock::time_point readDeadline_;
+  size_t bodyRead_ = 0;
 };
 
 } // namespace orv

@@ -19,6 +19,8 @@ struct HttpLimits {
   size_t maxConnectionsPerAddress = 128;
   size_t maxWorkersPerAddress = 32; // never more than half the workers, whatever is set
   size_t maxRequestsPerConnection = 1000;
+  // What one request may read after its head, framing included (chunk-size lines too).
+  size_t maxBodyReadBytes = 8 * 1024 * 1024;
 };
 
 } // namespace orv

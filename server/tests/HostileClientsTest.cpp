@@ -143,6 +143,19 @@ TEST_F(HostileClientsTest, ABodyWithoutLengthIsNotReadAsTheNextRequest) {
   EXPECT_LT(sent, 50u * 1024 * 1024);
 }
 
+TEST_F(HostileClientsTest, AnEndlessChunkSizeLineIsCutOffAtTheBodysCap) {
+  std::string token = signup("ann@example.com");
+  test::RawConnection connection(port);
+  ASSERT_TRUE(connection.send("POST " + path("/api/notes") +
+                              " HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
+                              "\r\nTransfer-Encoding: chunked\r\n\r\n1;"));
+  std::string block(1024 * 1024, 'e');
+  size_t sent = 0;
+  while (sent < 50u * 1024 * 1024 && connection.send(block))
+    sent += block.size();
+  EXPECT_LT(sent, 50u * 1024 * 1024);
+}
+
 TEST_F(HostileClientsTest, KeptAliveConnectionsCarryRequestsOneAfterAnother) {
   test::RawConnection connection(port);
   ASSERT_TRUE(connection.send(getRequest() + getRequest())); // pipelined
