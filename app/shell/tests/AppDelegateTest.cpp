@@ -27,7 +27,7 @@ public:
   void undoCancel() override {}
   void retryFailed() override {}
   void discardFailed() override {}
-  void cancelTake() override {}
+  void cancelTake() override { cancelled = true; }
   void dismissPanel() override { visible = false; }
   void stopObservingDesktop() override { observing = false; }
   bool isPanelVisible() const override { return visible; }
@@ -35,6 +35,7 @@ public:
   std::optional<std::string> pendingTranscript() const override { return std::nullopt; }
   bool visible = false;
   bool observing = true;
+  bool cancelled = false;
 };
 
 // Hands the delegate a monitor that the test keeps, so it can be checked after the delegate
@@ -307,7 +308,7 @@ TEST(AppDelegate, TerminationLeavesNoMonitorTapOrDetection) {
   EXPECT_EQ(l.prompt.lastMessageTitle(), "");
 }
 
-TEST(AppDelegate, TerminationStopsTheOpenTakeWatchingTheDesktop) {
+TEST(AppDelegate, TerminationCancelsARecordingTakeAndStopsItWatchingTheDesktop) {
   Launch l;
   l.settings.set("globalHotkeyEnabled", true);
   l.delegate->applicationDidFinishLaunching();
@@ -323,6 +324,7 @@ TEST(AppDelegate, TerminationStopsTheOpenTakeWatchingTheDesktop) {
   ASSERT_TRUE(take->visible);
   l.delegate->applicationWillTerminate();
   EXPECT_FALSE(take->observing) << "the workspace goes before the delegate and its take";
+  EXPECT_TRUE(take->cancelled) << "a take still recording lets go of the recorder";
 }
 
 TEST(AppDelegate, CallbacksAnswerFalseOnceTheDelegateIsGone) {
