@@ -1,4 +1,5 @@
 #include "base/SettingsStore.h"
+#include "base/StrictJson.h"
 
 #include "base/AtomicFile.h"
 #include "base/Log.h"
@@ -132,7 +133,7 @@ void SettingsStore::load() {
   if (!text && !std::filesystem::exists(file_, ec))
     return;
   // A file that exists but cannot be read is handled like one that cannot be decoded.
-  json root = text ? json::parse(*text, nullptr, false) : json();
+  json root = text ? parseJsonOrDiscarded(*text) : json();
   bool ok = root.is_object();
   std::map<std::string, Value> loaded;
   if (ok) {

@@ -45,4 +45,9 @@ std::optional<nlohmann::json> parseJson(std::string_view text, DecodeError* erro
   }
 }
 
+nlohmann::json parseJsonOrDiscarded(std::string_view text) {
+  auto parsed = parseJson(text);
+  return parsed ? std::move(*parsed) : nlohmann::json(nlohmann::json::value_t::discarded);
+}
+
 } // namespace orv

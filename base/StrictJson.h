@@ -48,6 +48,10 @@ inline constexpr size_t maxJsonDepth = 512;
 // dataCorrupted error at the empty path; it names the byte offset, never the text.
 std::optional<nlohmann::json> parseJson(std::string_view text, DecodeError* error = nullptr);
 
+// The same rules for readers that look at the value's shape themselves: the parsed value, or a
+// discarded value (is_discarded(), of no JSON type) when the text fails them.
+nlohmann::json parseJsonOrDiscarded(std::string_view text);
+
 // Decodes an already parsed value.
 template <class T> Decoded<T> decodeJsonValue(const nlohmann::json& value) {
   Decoded<T> out;

@@ -132,6 +132,25 @@ void BM_PersonBody(benchmark::State& state) {
 }
 BENCHMARK(BM_PersonBody)->Unit(benchmark::kMicrosecond);
 
+// A take that is a greeting and a long run of line breaks: the body costs in proportion to its
+// length (a few milliseconds for 16 KiB), not its square.
+void BM_PersonBodyOfLineBreaks(benchmark::State& state) {
+  const orv::PersonStyleHabits habits;
+  std::string take = "Hey Jo,";
+  while (take.size() < size_t(state.range(0)))
+    take += "\r\n";
+  take += "um so";
+  for (auto _ : state)
+    benchmark::DoNotOptimize(orv::OnDeviceStyler::personBody(take, "Jo", habits));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PersonBodyOfLineBreaks)
+    ->Arg(4096)
+    ->Arg(16384)
+    ->Arg(65536)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include "app/backend/ExtractActionsRequest.h"
 #include "base/TextTrimming.h"
 #include "server/IsoTime.h"
+#include "server/ModelAnswers.h"
 #include "server/NotesEndpoints.h"
 #include "server/RecordBodies.h"
 
@@ -42,18 +43,13 @@ EnhancementResponse enhance(const EnhanceRequest& req, LanguageModel* model) {
     return answer ? EnhancementResponse{*answer, std::nullopt} : unchanged;
   }
   auto answer = model->complete(enhanceInstructions(req), req.text, true);
-  if (!answer)
-    return unchanged;
-  auto decoded = decodeJson<EnhancementResponse>(std::string_view(*answer));
-  // A blank answer would wipe out the user's words: it is as unusable as no answer.
-  if (!decoded || TextTrimming::isBlank(decoded->enhancedText))
-    return unchanged;
-  return *decoded.value;
+  auto tidied = answer ? ModelAnswers::enhancement(*answer) : std::nullopt;
+  return tidied ? *tidied : unchanged;
 }
 
 // A stored action as the record the application reads.
 std::optional<ActionItem> actionItem(const StoredAction& a) {
-  auto object = nlohmann::json::parse(a.fields, nullptr, false);
+  auto object = parseJsonOrDiscarded(a.fields);
   if (!object.is_object())
     return std::nullopt;
   object["id"] = a.id;
@@ -93,24 +89,7 @@ std::vector<std::string> extractedActions(LanguageModel& model, const StoredNote
   auto answer = model.complete(std::string(actionInstructions) + "\nThe writer's time zone is " +
                                    timezone + ".",
                                text, true);
-  auto parsed = answer ? nlohmann::json::parse(*answer, nullptr, false) : nlohmann::json();
-  std::vector<std::string> out;
-  if (!parsed.is_object() || !parsed["actions"].is_array())
-    return out;
-  for (auto item : parsed["actions"]) {
-    if (!item.is_object())
-      continue;
-    item["id"] = 0;
-    item["note_id"] = note.id;
-    auto decoded = decodeJsonValue<ActionItem>(item);
-    if (!decoded || decoded->title.empty())
-      continue;
-    auto fields = toJson(*decoded);
-    for (const char* key : {"id", "note_id", "note_title", "done_at", "dismissed_at", "created_at"})
-      fields.erase(key);
-    out.push_back(fields.dump());
-  }
-  return out;
+  return answer ? ModelAnswers::actionFields(*answer, note.id) : std::vector<std::string>();
 }
 
 } // namespace

@@ -3,8 +3,11 @@
 #include "base/Log.h"
 #include "server/BodyFraming.h"
 
+#include <fcntl.h>
 #include <httplib.h>
+#include <openssl/ssl.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace orv {
 namespace {
@@ -149,29 +152,66 @@ std::optional<ApiReply> readBody(const httplib::ContentReader& reader, const Bod
 
 } // namespace
 
-BackendServer::BackendServer(const ServerConfig& config, const BackendApi& api)
-    : config_(config), api_(api) {
-  if (config_.usesTls()) {
-    auto tls = std::make_unique<httplib::SSLServer>(config_.tlsCertificate.c_str(),
-                                                    config_.tlsKey.c_str());
-    if (!tls->is_valid())
-      throw std::runtime_error("cannot load the TLS certificate or key");
-    server_ = std::move(tls);
-  } else {
-    server_ = std::make_unique<httplib::Server>();
+// The HTTP layer, serving one request at a time from a stream the gate hands over.
+class BackendServer::Requests final : public httplib::Server {
+public:
+  // The layer takes a server without its own listening socket for one that is shutting down,
+  // and then sends no reply bodies from providers: it is given a descriptor of its own.
+  Requests() : placeholder_(::open("/dev/null", O_RDONLY | O_CLOEXEC)) { svr_sock_ = placeholder_; }
+  ~Requests() override {
+    if (placeholder_ >= 0)
+      ::close(placeholder_);
   }
-  int threads = config_.workerThreads;
-  server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  Requests(const Requests&) = delete;
+  Requests& operator=(const Requests&) = delete;
+
+  // True when the connection may carry another request.
+  bool serveOne(httplib::Stream& stream, bool lastRequest) {
+    bool closed = false;
+    bool ok = process_request(stream, lastRequest, closed, nullptr);
+    return ok && !closed;
+  }
+
+private:
+  int placeholder_;
+};
+
+namespace {
+
+ssl_ctx_st* tlsContext(const ServerConfig& config) {
+  SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+  if (!context)
+    return nullptr;
+  SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
+  SSL_CTX_set_options(context, SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION);
+  SSL_CTX_set_mode(context, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+  if (SSL_CTX_use_certificate_chain_file(context, config.tlsCertificate.c_str()) != 1 ||
+      SSL_CTX_use_PrivateKey_file(context, config.tlsKey.c_str(), SSL_FILETYPE_PEM) != 1 ||
+      SSL_CTX_check_private_key(context) != 1) {
+    SSL_CTX_free(context);
+    return nullptr;
+  }
+  return context;
+}
+
+} // namespace
+
+BackendServer::BackendServer(const ServerConfig& config, const BackendApi& api)
+    : config_(config), api_(api), server_(std::make_unique<Requests>()) {
+  if (config_.usesTls() && !(tls_ = tlsContext(config_)))
+    throw std::runtime_error("cannot load the TLS certificate or key");
+  HttpLimits limits = config_.limits;
+  // Room for a whole body sent in small chunks, and none for an endless chunk-size line.
+  limits.maxBodyReadBytes = config_.maxBodyBytes * 2 + 64 * 1024;
+  gate_ = std::make_unique<ConnectionGate>(limits, size_t(std::max(1, config_.workerThreads)), tls_,
+                                           [this](GatedStream& stream, bool lastRequest) {
+                                             return server_->serveOne(stream, lastRequest);
+                                           });
   server_->set_payload_max_length(config_.maxBodyBytes);
-  // Headers and body go out in separate writes; without this the body waits for the
-  // client's delayed acknowledgement.
-  server_->set_tcp_nodelay(true);
-  server_->set_keep_alive_max_count(1000);
-  server_->set_socket_options([this](int socket) {
-    httplib::default_socket_options(socket);
-    listeningSocket_ = socket;
-  });
-  server_->set_keep_alive_timeout(5); // also bounds how long a stop waits for idle clients
+  server_->set_read_timeout(
+      std::chrono::duration_cast<std::chrono::seconds>(config_.limits.ioTimeout));
+  server_->set_write_timeout(
+      std::chrono::duration_cast<std::chrono::seconds>(config_.limits.ioTimeout));
 
   auto withoutBody = [this](const httplib::Request& req, httplib::Response& res) {
     serve(req, res, nullptr);
@@ -239,28 +279,22 @@ int BackendServer::answerContinue(const httplib::Request& req, httplib::Response
 
 BackendServer::~BackendServer() {
   stop();
+  gate_.reset();
+  if (tls_)
+    SSL_CTX_free(tls_);
 }
 
 int BackendServer::bind() {
-  int port = -1;
-  if (config_.port == 0)
-    port = server_->bind_to_any_port(config_.address);
-  else if (server_->bind_to_port(config_.address, config_.port))
-    port = config_.port;
-  // The layer listens with a queue of 5 connections; clients that connect together beyond
-  // that wait a second for their handshake to be retried.
-  if (port > 0)
-    ::listen(listeningSocket_, SOMAXCONN);
-  return port;
+  return gate_->bind(config_.address, config_.port);
 }
 
 bool BackendServer::run() {
-  return server_->listen_after_bind();
+  return gate_->run();
 }
 
 void BackendServer::stop() {
-  if (server_)
-    server_->stop();
+  if (gate_)
+    gate_->stop();
 }
 
 } // namespace orv

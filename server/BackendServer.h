@@ -1,16 +1,18 @@
 #pragma once
 
 #include "server/BackendApi.h"
+#include "server/ConnectionGate.h"
 #include "server/ServerConfig.h"
 
 #include <memory>
 
 namespace httplib {
-class Server;
 class ContentReader;
 struct Request;
 struct Response;
 } // namespace httplib
+
+struct ssl_ctx_st;
 
 namespace orv {
 
@@ -19,7 +21,8 @@ namespace orv {
 // judged on its headers first (path, token, framing, declared size), and its body is read only
 // once it passes, up to the size limit however it is framed. A request with no length and no
 // chunks has an empty body. A connection whose request left body bytes unread is closed after
-// the reply.
+// the reply. Connections come through the connection gate, which keeps slow, idle and oversized
+// heads away from the workers.
 class BackendServer {
 public:
   // Throws std::runtime_error when the TLS files cannot be loaded.
@@ -40,10 +43,13 @@ private:
   // refused client never sends its body.
   int answerContinue(const httplib::Request& req, httplib::Response& res) const;
 
+  class Requests;
+
   ServerConfig config_;
   const BackendApi& api_;
-  std::unique_ptr<httplib::Server> server_;
-  int listeningSocket_ = -1;
+  std::unique_ptr<Requests> server_;
+  ssl_ctx_st* tls_ = nullptr;
+  std::unique_ptr<ConnectionGate> gate_;
 };
 
 } // namespace orv

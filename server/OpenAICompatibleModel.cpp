@@ -1,4 +1,5 @@
 #include "server/OpenAICompatibleModel.h"
+#include "server/ModelAnswers.h"
 
 #include "base/Log.h"
 #include "platform/http/HttpAddress.h"
@@ -76,13 +77,10 @@ std::optional<std::string> OpenAICompatibleModel::complete(const std::string& in
     Log::line("Model", res ? "status " + std::to_string(res->status) : "unreachable");
     return std::nullopt;
   }
-  auto reply = nlohmann::json::parse(res->body, nullptr, false);
-  try {
-    return reply.at("choices").at(0).at("message").at("content").get<std::string>();
-  } catch (const nlohmann::json::exception&) {
+  auto content = ModelAnswers::chatContent(res->body);
+  if (!content)
     Log::line("Model", "reply without a message");
-    return std::nullopt;
-  }
+  return content;
 }
 
 } // namespace orv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/AccountPolicy.h"
+#include "server/HttpLimits.h"
 #include "server/OAuthProviderConfig.h"
 #include "server/PasswordHasher.h"
 
@@ -34,6 +35,7 @@ struct ServerConfig {
       "Microsoft", {}, {}, "https://login.microsoftonline.com/common/oauth2/v2.0/token", {}};
   size_t maxBodyBytes = 2 * 1024 * 1024;
   int workerThreads = 64;
+  HttpLimits limits;
 
   static constexpr const char* basePath = "/functions/v1/orvindle-api";
 

@@ -1,4 +1,5 @@
 #include "server/SqliteBackendStore.h"
+#include "base/StrictJson.h"
 
 #include "server/SqliteError.h"
 
@@ -350,7 +351,7 @@ std::vector<std::string> SqliteBackendStore::dictionary(int64_t userId) {
   s.bind(1, userId);
   if (!s.step())
     return {};
-  auto words = nlohmann::json::parse(s.text(0), nullptr, false);
+  auto words = parseJsonOrDiscarded(s.text(0));
   if (!words.is_array())
     return {};
   std::vector<std::string> out;

@@ -3,11 +3,30 @@
 #include "server/SqliteError.h"
 
 #include <chrono>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace orv {
+
+namespace {
+
+// Accounts and notes are the owner's only: the file is created (or set) 0600 before SQLite
+// opens it, and SQLite gives its journal files the database's mode.
+void ownerOnly(const std::filesystem::path& file) {
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0)
+    return; // SQLite reports why it cannot open it
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+    ::fchmod(fd, st.st_mode & 0700);
+  ::close(fd);
+}
+
+} // namespace
 
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, int busyTimeoutMs) {
   // Process-wide settings, taken only before SQLite's first use. Memory statistics put one
@@ -19,6 +38,7 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, int busyTimeou
   static const int pageBuffersKept = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 256);
   (void)noMemoryStatistics;
   (void)pageBuffersKept;
+  ownerOnly(file);
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {

@@ -65,7 +65,20 @@ void LoopbackTcpQueue::send(ConnectionId id, std::string bytes, Sent sent) {
 }
 
 void LoopbackTcpQueue::cancel(ConnectionId id) {
-  post([this, id] { connections_.erase(id); });
+  post([this, id] {
+    auto it = connections_.find(id);
+    if (it == connections_.end())
+      return;
+    // The owner learns of the end through the callbacks it is waiting on, so whatever it
+    // holds for the connection is let go whoever ends it.
+    auto received = std::move(it->second.received);
+    auto sent = std::move(it->second.sent);
+    connections_.erase(it);
+    if (received)
+      received({}, true, ECANCELED);
+    if (sent)
+      sent(ECANCELED);
+  });
 }
 
 void LoopbackTcpQueue::post(std::function<void()> task) {

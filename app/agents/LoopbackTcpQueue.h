@@ -16,7 +16,8 @@ namespace orv {
 
 // One thread that owns a TCP listener on 127.0.0.1 and the connections it accepts, and
 // delivers every callback on that thread. Callers on any thread ask for reads, writes and
-// cancellation; a cancelled connection is closed at once and its pending callbacks are dropped.
+// cancellation; a cancelled connection is closed at once and its pending callbacks are called
+// with ECANCELED.
 class LoopbackTcpQueue {
 public:
   using ConnectionId = uint64_t;

@@ -157,15 +157,20 @@ std::vector<Note> NotesCacheManager::loadNotes(int64_t userId) {
   if (!plain) {
     // An older cache was plain JSON: read it and seal it again.
     auto legacy = decodeJson<std::vector<Note>>(*bytes);
-    if (!legacy)
+    if (!legacy) {
+      // Kept for a later look; the next save starts a new file instead of overwriting it.
+      Log::line(tag, "Load failed: the cache does not open with the stored key; set aside");
+      moveAside(file);
       return {};
+    }
     Log::line(tag, "Migrating legacy unencrypted cache");
     saveNotes(*legacy, userId);
     return *legacy;
   }
   auto notes = decodeJson<std::vector<Note>>(*plain);
   if (!notes) {
-    Log::line(tag, "Load failed: " + notes.error->description());
+    Log::line(tag, "Load failed: " + notes.error->description() + "; set aside");
+    moveAside(file);
     return {};
   }
   return *notes;
@@ -224,17 +229,22 @@ std::map<std::string, NoteSourceContext> NotesCacheManager::readSources(int64_t 
   auto bytes = readWholeFile(sourcesFileURL(userId));
   if (!bytes)
     return {};
+  auto damaged = [&] {
+    Log::line(tag, "Note sources do not open with the stored key or are damaged; set aside");
+    moveAside(sourcesFileURL(userId));
+    return std::map<std::string, NoteSourceContext>();
+  };
   auto plain = decrypt(*bytes, key);
   if (!plain)
-    return {};
+    return damaged();
   auto j = parseJson(*plain);
   std::map<std::string, NoteSourceContext> map;
   if (!j || !j->is_object())
-    return {};
+    return damaged();
   for (const auto& [id, value] : j->items()) {
     auto source = decodeJsonValue<NoteSourceContext>(value);
     if (!source)
-      return {};
+      return damaged();
     map[id] = *source;
   }
   return map;

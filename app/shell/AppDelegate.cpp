@@ -400,6 +400,13 @@ void AppDelegate::applicationWillTerminate() {
   terminated_ = true;
   Log::line("App", "Terminating: releasing the hot keys and stopping meeting detection");
   removeHotkeyMonitors();
+  // A take still on screen watches the workspace, which goes before the delegate does; one
+  // still recording is cancelled, so the recorder and the live recognition let go of it.
+  if (const auto& take = gestures_->floatingPanelController()) {
+    if (take->state() == FloatingPanelState::recording)
+      take->cancelTake();
+    take->stopObservingDesktop();
+  }
   meetingHandoff_->removeObservers();
   env_.coordinator->stopDetection();
   CodingVocabularyStore::flushShared(); // the last 5 s of counts are not lost

@@ -150,6 +150,24 @@ TEST(SettingsStore, CorruptFileIsMovedAsideNotOverwritten) {
   EXPECT_EQ(*readWholeFile(*aside), "{not json");
 }
 
+TEST(SettingsStore, FilesNestedTooDeeplyAreMovedAsideWithoutACrash) {
+  for (size_t depth : {size_t(30000), size_t(100000)}) {
+    auto dir = tempFolder();
+    fs::create_directories(dir);
+    auto file = dir / "settings.json";
+    std::string deep = R"({"k":)";
+    for (size_t i = 0; i < depth; ++i)
+      deep += R"({"a":)";
+    deep += "1" + std::string(depth + 1, '}');
+    ASSERT_TRUE(writeFileAtomically(file, deep));
+    SettingsStore s(file);
+    ASSERT_TRUE(s.movedAsideFile().has_value()) << depth;
+    EXPECT_EQ(readWholeFile(*s.movedAsideFile())->size(), deep.size());
+    s.set("k", true);
+    EXPECT_LT(fs::file_size(file), 100u) << "the nested value is never written back";
+  }
+}
+
 TEST(SettingsStore, ObserversSeeChanges) {
   auto dir = tempFolder();
   SettingsStore s(dir / "settings.json");

@@ -1,4 +1,5 @@
 #include "platform/ipc/IpcFrame.h"
+#include "base/StrictJson.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -50,7 +51,7 @@ IpcFrame::Read IpcFrame::read(int fd) {
   std::string body(length, '\0');
   if (!readExactly(fd, body.data(), length))
     return {Status::closed, {}};
-  auto parsed = nlohmann::json::parse(body, nullptr, false);
+  auto parsed = parseJsonOrDiscarded(body);
   if (parsed.is_discarded())
     return {Status::malformed, {}};
   return {Status::frame, std::move(parsed)};

@@ -142,6 +142,13 @@ void IpcListener::acceptLoop() {
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED)
         continue;
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        // Callers stay queued; once connections close there is room for them again.
+        ++acceptBackoffs_;
+        for (int i = 0; i < 10 && !stopping_; ++i)
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        continue;
+      }
       return; // shut down, or the socket failed
     }
     serve(UniqueFd(fd));
@@ -190,8 +197,10 @@ void IpcListener::dispatch(const std::shared_ptr<IpcConnection>& connection, con
     if (auto target = weak.lock())
       target->send({{"call", number}, {"reply", reply}});
   };
-  handler(frame["method"].get<std::string>(),
-          frame.contains("args") ? frame["args"] : nlohmann::json(), std::move(respond));
+  static const nlohmann::json noArgs;
+  auto args = frame.find("args");
+  handler(frame["method"].get<std::string>(), args != frame.end() ? *args : noArgs,
+          std::move(respond));
 }
 
 } // namespace orv

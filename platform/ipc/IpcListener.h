@@ -54,6 +54,8 @@ public:
   void stop();
   const std::filesystem::path& socketPath() const { return path_; }
   size_t refusedPeers() const { return refused_; }
+  // Times accepting had to wait for free descriptors or memory.
+  size_t acceptBackoffs() const { return acceptBackoffs_; }
   // Connections currently open.
   size_t openConnections();
   // Calls handed to a handler and not yet answered (a dropped `respond` counts as answered).
@@ -76,6 +78,7 @@ private:
   std::thread acceptor_;
   std::atomic<bool> stopping_{false};
   std::atomic<size_t> refused_{0};
+  std::atomic<size_t> acceptBackoffs_{0};
   std::shared_ptr<std::atomic<size_t>> pending_ = std::make_shared<std::atomic<size_t>>(0);
   std::mutex mutex_;
   std::vector<std::weak_ptr<IpcConnection>> connections_;

@@ -109,4 +109,9 @@ void ScriptedWorkspace::setTerminated(int processIdentifier) {
   terminated_.push_back(processIdentifier);
 }
 
+size_t ScriptedWorkspace::observerCount() const {
+  std::lock_guard lock(mutex_);
+  return observers_.size();
+}
+
 } // namespace orv

@@ -39,6 +39,7 @@ public:
   std::vector<Application> activationRequests() const;
   void setActivationFollows(bool follows);
   void setTerminated(int processIdentifier);
+  size_t observerCount() const;
 
 private:
   mutable std::mutex mutex_;

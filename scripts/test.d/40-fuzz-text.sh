@@ -3,4 +3,4 @@
 # hang, no sanitizer report, and a tidy never adds words.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-exec bash "$root/scripts/fuzz-run.sh" "$1" fuzz_text_passes text_passes -max_len=4096
+exec bash "$root/scripts/fuzz-run.sh" "$1" fuzz_text_passes text_passes -max_len=4096 -len_control=0

@@ -137,6 +137,21 @@ TEST_F(ModelServerTest, ActionsExtractedByTheModelAreStoredAndListed) {
   EXPECT_TRUE(parsed(get("/api/actions?status=done", token))["actions"].empty());
 }
 
+TEST_F(ModelServerTest, AnswersNestedTooDeeplyAreNoAnswer) {
+  std::string token = signup("ann@example.com");
+  int64_t id = createNote(token, "I'll call Sam tomorrow.");
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  fake.answer({R"({"actions":[)" + deep + "]}", R"({"actions":[{"title":"Call Sam"}]})"});
+  std::string note = "/api/notes/" + std::to_string(id);
+  auto r = post(note + "/actions/extract", R"({"timezone":"Europe/Berlin"})", token);
+  ASSERT_EQ(r.status, 200) << r.body;
+  EXPECT_TRUE(parsed(r)["actions"].empty());
+  // The server is still there, and the next answer is read.
+  r = post(note + "/actions/extract", R"({"timezone":"Europe/Berlin"})", token);
+  ASSERT_EQ(r.status, 200) << r.body;
+  EXPECT_EQ(parsed(r)["actions"].size(), 1u);
+}
+
 TEST_F(ModelServerTest, MeetingAnswersThatAreNotTheRecordFallBackToNoOperations) {
   std::string token = signup("ann@example.com");
   fake.answer(

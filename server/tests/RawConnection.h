@@ -29,8 +29,16 @@ public:
     }
   };
 
-  explicit RawConnection(int port) {
+  // `from`: the loopback address the connection comes from (any of 127.0.0.0/8).
+  explicit RawConnection(int port, const char* from = nullptr) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    if (from) {
+      sockaddr_in source{};
+      source.sin_family = AF_INET;
+      inet_pton(AF_INET, from, &source.sin_addr);
+      if (bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0)
+        throw std::runtime_error("cannot bind the client's address");
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));

@@ -29,6 +29,7 @@ protected:
   }
 
   virtual std::unique_ptr<LanguageModel> makeModel() { return nullptr; }
+  virtual void configure(ServerConfig&) {}
 
   void start() {
     ServerConfig config;
@@ -37,6 +38,7 @@ protected:
     config.passwordCost = PasswordHasher::minimumCost();
     config.workerThreads = 8;
     config.maxBodyBytes = 64 * 1024;
+    configure(config);
     runtime = std::make_unique<ServerRuntime>(config, clock, makeModel());
     port = runtime->bind();
     ASSERT_GT(port, 0);

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace orv {
 namespace {
 
@@ -15,6 +19,30 @@ protected:
   test::TempFolder folder;
   std::filesystem::path file = folder / "db.sqlite3";
 };
+
+TEST_F(SqliteDatabaseTest, TheFilesAreTheOwnersOnlyWhateverTheUmask) {
+  mode_t saved = ::umask(022);
+  auto file = folder / "elsewhere.sqlite3";
+  {
+    SqliteDatabase db(file);
+    db.exec("CREATE TABLE t (x)");
+    db.exec("INSERT INTO t VALUES (1)");
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      struct stat st {};
+      ASSERT_EQ(::stat((file.string() + suffix).c_str(), &st), 0) << suffix;
+      EXPECT_EQ(st.st_mode & 0777, 0600u) << suffix;
+    }
+  }
+  // A file left readable by others earlier is closed to them.
+  auto old = folder / "old.sqlite3";
+  ::close(::open(old.c_str(), O_CREAT | O_WRONLY, 0644));
+  ::chmod(old.c_str(), 0644);
+  { SqliteDatabase db(old); }
+  struct stat st {};
+  ::stat(old.c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ::umask(saved);
+}
 
 TEST_F(SqliteDatabaseTest, AKeptStatementComesBackResetAndUnbound) {
   SqliteDatabase db(file);

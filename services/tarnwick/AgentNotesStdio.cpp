@@ -327,34 +327,44 @@ std::optional<Json> AgentNotesStdio::relay(const Json& message, const std::strin
 
 void AgentNotesStdio::run(const std::string& connectionFile, int input, int output) {
   std::signal(SIGPIPE, SIG_IGN);
+  auto answer = [&](const std::string& line) {
+    auto message = parseJson(line);
+    if (!message || !message->is_object())
+      writeLine(output, makeError(nullptr, -32700, "Invalid JSON"));
+    else if (auto response = relay(*message, connectionFile))
+      writeLine(output, *response);
+    else if (auto id = message->find("id"); id != message->end())
+      writeLine(output, makeError(*id, -32000, unavailable));
+  };
+  auto tooLong = [&] { writeLine(output, makeError(nullptr, -32600, "Request too large")); };
   std::string buffer;
+  bool skipping = false; // the rest of a line already answered as too long
   std::string chunk(readSize, '\0');
   for (;;) {
     ssize_t n = ::read(input, chunk.data(), chunk.size());
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0)
-      return;
+      break;
     buffer.append(chunk, 0, static_cast<size_t>(n));
     size_t lineFeed;
     while ((lineFeed = buffer.find('\n')) != std::string::npos) {
       std::string line = buffer.substr(0, lineFeed);
       buffer.erase(0, lineFeed + 1);
-      if (line.size() > maxLine)
-        return;
-      auto message = parseJson(line);
-      if (!message || !message->is_object()) {
-        writeLine(output, makeError(nullptr, -32700, "Invalid JSON"));
+      if (std::exchange(skipping, false))
         continue;
-      }
-      if (auto response = relay(*message, connectionFile))
-        writeLine(output, *response);
-      else if (auto id = message->find("id"); id != message->end())
-        writeLine(output, makeError(*id, -32000, unavailable));
+      line.size() > maxLine ? tooLong() : answer(line);
     }
-    if (buffer.size() > maxLine)
-      return;
+    if (buffer.size() > maxLine) {
+      if (!skipping)
+        tooLong();
+      skipping = true;
+      buffer.clear();
+    }
   }
+  // The last line may come without its line feed.
+  if (!skipping && !buffer.empty())
+    answer(buffer);
 }
 
 } // namespace orv

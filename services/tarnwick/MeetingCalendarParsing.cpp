@@ -1,4 +1,5 @@
 // Turning a Claude Code event stream into calendar events. Pure: no state, no input or output.
+#include "base/StrictJson.h"
 #include "services/tarnwick/MeetingCalendarFetcher.h"
 
 #include "base/TextLines.h"
@@ -22,7 +23,7 @@ using Events = std::vector<MeetingCalendarContext>;
 
 // A JSON object or array; nothing for other values and for text that does not parse.
 std::optional<json> jsonText(std::string_view text) {
-  json value = json::parse(text, nullptr, false);
+  json value = parseJsonOrDiscarded(text);
   if (value.is_discarded() || !(value.is_object() || value.is_array()))
     return std::nullopt;
   return value;

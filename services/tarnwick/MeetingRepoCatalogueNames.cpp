@@ -1,4 +1,5 @@
 // The project names and aliases of a repository, and the confined reading of small files.
+#include "base/StrictJson.h"
 #include "services/tarnwick/MeetingRepoCatalogue.h"
 
 #include "base/BoundedRead.h"
@@ -69,7 +70,7 @@ std::optional<std::string> readmeHeading(const std::string& text) {
 std::vector<std::string> nameSources(const std::string& folder, const std::string& home) {
   std::vector<std::string> names;
   if (auto manifest = MeetingRepoCatalogue::readSmallTextFile(folder + "/package.json", home)) {
-    auto json = nlohmann::json::parse(*manifest, nullptr, false);
+    auto json = parseJsonOrDiscarded(*manifest);
     if (json.is_object() && json.contains("name") && json["name"].is_string())
       names.push_back(json["name"].get<std::string>());
   }

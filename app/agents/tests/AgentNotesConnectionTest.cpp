@@ -202,6 +202,9 @@ TEST_F(AgentNotesConnectionTest, SixteenConnectionsAndTheirLifetime) {
   clock.advanceSeconds(0.1);
   for (auto& fd : open)
     EXPECT_TRUE(test::closedByPeer(fd.get()));
+  // Their slots are free again, though the clients never closed their side.
+  EXPECT_TRUE(runUntil(clock, [&] { return bridge->openConnections() == 0; }));
+  EXPECT_FALSE(pingReply(c).empty());
 }
 
 TEST_F(AgentNotesConnectionTest, ATimerOutlivesItsExchange) {

@@ -1,4 +1,5 @@
 #include "app/dictation/corrections/PersonalCorrections.h"
+#include "base/StrictJson.h"
 
 #include "base/AtomicFile.h"
 #include "base/CanonicalUUID.h"
@@ -142,7 +143,7 @@ std::string encode(const std::vector<Rule>& rules) {
 }
 
 std::optional<std::vector<Rule>> decode(const std::string& data) {
-  json array = json::parse(data, nullptr, false);
+  json array = parseJsonOrDiscarded(data);
   if (!array.is_array())
     return std::nullopt;
   std::vector<Rule> rules;

@@ -30,6 +30,9 @@ public:
   virtual void retryFailed() = 0;
   virtual void discardFailed() = 0;
   virtual void dismissPanel() = 0;
+  // The application is quitting: stop watching the desktop now, before the services it is
+  // watched through go away.
+  virtual void stopObservingDesktop() {}
 
   virtual bool isPanelVisible() const = 0;
   virtual FloatingPanelState state() const = 0;

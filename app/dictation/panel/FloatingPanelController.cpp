@@ -815,6 +815,10 @@ void FloatingPanelController::copyIfAutoCopy(const std::string& text) {
     env_.delivery.copyToPasteboard(text);
 }
 
+void FloatingPanelController::stopObservingDesktop() {
+  focusTracker_->stop();
+}
+
 void FloatingPanelController::dismissPanel() {
   if (closeFirstUseAsk())
     return;

@@ -221,6 +221,7 @@ public:
   void retryFailed() override;
   void discardFailed() override;
   void dismissPanel() override;
+  void stopObservingDesktop() override;
   void finishTake(const RecordingResult& result, bool paste);
 
   // Puts `text` into the destination; `raw` (what was said), `engine` and `pocket` describe a

@@ -149,6 +149,15 @@ TEST_F(NotesCacheTest, RefusesTamperedShortAndForeignFiles) {
     ASSERT_TRUE(writeFileAtomically(file, c.bytes));
     EXPECT_TRUE(cache->loadNotes(7).empty()) << c.what;
     EXPECT_TRUE(printed("[NotesCacheManager] Decryption failed: ")) << c.what;
+    // The damaged file is kept beside, with its time, and a later save never overwrites it.
+    EXPECT_FALSE(fs::exists(file)) << c.what;
+    cache->saveNotes({note(2, 7)}, 7);
+    cache->queue().sync();
+    size_t kept = 0;
+    for (const auto& e : fs::directory_iterator(folder))
+      kept += e.path().filename().string().starts_with("notes_cache_7.enc.corrupt-") &&
+              readWholeFile(e.path()) == c.bytes;
+    EXPECT_EQ(kept, 1u) << c.what;
   }
   EXPECT_EQ(keys.stores, 1); // a bad file never replaces the key
 }

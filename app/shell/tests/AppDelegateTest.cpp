@@ -29,12 +29,15 @@ public:
   void undoCancel() override {}
   void retryFailed() override {}
   void discardFailed() override {}
-  void cancelTake() override {}
+  void cancelTake() override { cancelled = true; }
   void dismissPanel() override { visible = false; }
+  void stopObservingDesktop() override { observing = false; }
   bool isPanelVisible() const override { return visible; }
   FloatingPanelState state() const override { return FloatingPanelState::recording; }
   std::optional<std::string> pendingTranscript() const override { return std::nullopt; }
   bool visible = false;
+  bool observing = true;
+  bool cancelled = false;
 };
 
 // Hands the delegate a monitor that the test keeps, so it can be checked after the delegate
@@ -363,6 +366,25 @@ TEST(AppDelegate, AChosenDictationKeyRemakesTheKeyMonitorOnIt) {
   l.settings.set("hotkeyFnKey", std::string("Menu"));
   l.clock.runPending();
   EXPECT_EQ(l.monitorKeys.size(), 2u);
+}
+
+TEST(AppDelegate, TerminationCancelsARecordingTakeAndStopsItWatchingTheDesktop) {
+  Launch l;
+  l.settings.set("globalHotkeyEnabled", true);
+  l.delegate->applicationDidFinishLaunching();
+  l.monitor->flags({ModifierFlag::fn, 0, false});
+  l.monitor->flags({0, 0, false});
+  l.clock.advanceSeconds(0.2);
+  l.monitor->flags({ModifierFlag::fn, 0, false});
+  l.monitor->flags({0, 0, false});
+  l.clock.runPending();
+  auto take =
+      std::dynamic_pointer_cast<VisiblePanelTake>(l.delegate->hotkeys().floatingPanelController());
+  ASSERT_NE(take, nullptr);
+  ASSERT_TRUE(take->visible);
+  l.delegate->applicationWillTerminate();
+  EXPECT_FALSE(take->observing) << "the workspace goes before the delegate and its take";
+  EXPECT_TRUE(take->cancelled) << "a take still recording lets go of the recorder";
 }
 
 TEST(AppDelegate, CallbacksAnswerFalseOnceTheDelegateIsGone) {

@@ -218,6 +218,12 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
 }
 
 OrvindleMacApp::~OrvindleMacApp() {
+  // The delegate's takes go first, in the reverse of their making: their panels are windows,
+  // they watch the workspace and post to the main executor, so they end while all of these
+  // are still there, and what they post on the way out runs here on the main thread.
+  undoKeyFilter_.reset();
+  appDelegate_.reset();
+  QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
   NoticeActions::setActivateApplication(nullptr);
   // The notice windows go with the application; the controllers stay for the process.
   PillNudgeController::shared().configure({});

@@ -57,6 +57,9 @@ public:
   std::function<void(const std::string&)> postNotification;
 
 private:
+  // Installed as the shared one while the app runs; declared first so that it goes last,
+  // after every take and window that watches it.
+  std::shared_ptr<Workspace> workspace_;
   std::unique_ptr<DesktopDelivery> delivery_; // before the delegate, which uses it
   std::unique_ptr<AppDelegate> appDelegate_;
   std::unique_ptr<LocalUndoKeyFilter> undoKeyFilter_;
@@ -66,7 +69,6 @@ private:
   std::unique_ptr<AppState> appState_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<QuitSignalWatcher> quitSignals_;
-  std::shared_ptr<Workspace> workspace_; // installed as the shared one while the app runs
 };
 
 } // namespace orv

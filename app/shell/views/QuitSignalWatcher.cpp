@@ -49,7 +49,9 @@ void QuitSignalWatcher::drain() {
   char buffer[16];
   while (::read(signalPipe[1], buffer, sizeof buffer) > 0) {
   }
-  QCoreApplication::quit();
+  // Every event loop ends, a modal alert's too: quit() asks the windows first and is dropped
+  // while one of them stays open, and the session's end does not wait.
+  QCoreApplication::exit(0);
 }
 
 } // namespace orv

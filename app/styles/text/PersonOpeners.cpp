@@ -47,7 +47,9 @@ const IcuRegex& fillerPattern() {
 
 const IcuRegex& spokenCloserPattern() {
   static const IcuRegex pattern = IcuRegex::compile(
-      R"([,.!\s]+(cheers|cheers mate|cheers bro|thanks mate|thanks heaps|ta|catch ya|talk soon|speak soon)[.!]*\s*$)",
+      // Only from the start of a run of separators, taken whole: trying every position inside
+      // a long run of line feeds made this quadratic.
+      R"((?<![,.!\s])[,.!\s]++(cheers|cheers mate|cheers bro|thanks mate|thanks heaps|ta|catch ya|talk soon|speak soon)[.!]*\s*$)",
       IcuRegex::caseInsensitive);
   return pattern;
 }

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -217,6 +220,86 @@ TEST_F(IpcRoundTrip, StartsTheServiceOnDemandAndRefusesAnotherExecutable) {
       IpcClient::connect({"com.orvindle.test.Missing", runtime.path / "none", IpcPeerCheck({})},
                          [] { return false; }, {});
   EXPECT_EQ(missing.failure, IpcClient::Failure::missingExecutable);
+}
+
+// A raw connection to a listener's socket; -1 when it cannot connect.
+int rawConnect(const fs::path& socketPath) {
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+  if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+    return fd;
+  if (fd >= 0)
+    ::close(fd);
+  return -1;
+}
+
+bool readableWithin(int fd, std::chrono::milliseconds limit) {
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, int(limit.count())) == 1;
+}
+
+IpcListener::Handler echo(std::atomic<int>& calls) {
+  return [&calls](const std::string& method, const nlohmann::json& args,
+                  IpcListener::Respond respond) {
+    ++calls;
+    respond({{"method", method}, {"args", args}});
+  };
+}
+
+TEST_F(IpcRoundTrip, AFrameNestedTooDeeplyEndsOnlyItsConnection) {
+  std::atomic<int> calls{0};
+  IpcListener listener("com.orvindle.test.Deep", IpcPeerCheck({}), echo(calls));
+  UniqueFd hostile(rawConnect(listener.socketPath()));
+  ASSERT_TRUE(hostile);
+  std::string args = std::string(100000, '[') + std::string(100000, ']');
+  std::string body = R"({"call":1,"method":"deep","args":)" + args + "}";
+  std::string frame{char(body.size() >> 24), char(body.size() >> 16), char(body.size() >> 8),
+                    char(body.size())};
+  frame += body;
+  ASSERT_EQ(::send(hostile.get(), frame.data(), frame.size(), MSG_NOSIGNAL), ssize_t(frame.size()));
+  ASSERT_TRUE(readableWithin(hostile.get(), 10s));
+  EXPECT_EQ(IpcFrame::read(hostile.get()).status, IpcFrame::Status::closed);
+  EXPECT_EQ(calls, 0);
+
+  // Nesting within the limit is an ordinary call, and the service still answers.
+  UniqueFd caller(rawConnect(listener.socketPath()));
+  ASSERT_TRUE(caller);
+  nlohmann::json nested = nlohmann::json::array();
+  for (int i = 0; i < 100; ++i)
+    nested = nlohmann::json::array({std::move(nested)});
+  ASSERT_TRUE(IpcFrame::write(caller.get(), {{"call", 2}, {"method", "ok"}, {"args", nested}}));
+  ASSERT_TRUE(readableWithin(caller.get(), 10s));
+  auto reply = IpcFrame::read(caller.get());
+  ASSERT_EQ(reply.status, IpcFrame::Status::frame);
+  EXPECT_EQ(reply.body["reply"]["method"], "ok");
+}
+
+TEST_F(IpcRoundTrip, KeepsAcceptingAfterRunningOutOfDescriptors) {
+  std::atomic<int> calls{0};
+  IpcListener listener("com.orvindle.test.Descriptors", IpcPeerCheck({}), echo(calls));
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit lowered = saved;
+  lowered.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 512);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+  std::vector<UniqueFd> filler;
+  for (int fd; (fd = ::dup(0)) >= 0;)
+    filler.emplace_back(fd);
+  filler.pop_back(); // room for the caller's socket only: the listener's accept fails
+  UniqueFd caller(rawConnect(listener.socketPath()));
+  ASSERT_TRUE(caller);
+  ASSERT_TRUE(IpcFrame::write(caller.get(), {{"call", 1}, {"method", "late"}, {"args", 1}}));
+  for (int i = 0; i < 500 && listener.acceptBackoffs() == 0; ++i)
+    std::this_thread::sleep_for(10ms);
+  EXPECT_GT(listener.acceptBackoffs(), 0u);
+  filler.clear();
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  ASSERT_TRUE(readableWithin(caller.get(), 10s)) << "the queued caller was never accepted";
+  auto reply = IpcFrame::read(caller.get());
+  ASSERT_EQ(reply.status, IpcFrame::Status::frame);
+  EXPECT_EQ(reply.body["reply"]["method"], "late");
 }
 
 TEST(IpcListenerPeers, AnotherUserIsRefused) {

@@ -89,9 +89,10 @@ TEST_F(AgentNotesRelayTest, RelaysLinesInOrder) {
     child.write(bad);
     EXPECT_EQ(child.line(clock), invalid) << bad;
   }
-  // End of input with a partial line: the relay ends without answering it.
+  // End of input with a line cut short: it is answered like any other line, then the relay ends.
   child.write(R"({"jsonrpc":"2.0","id":9,)");
   child.closeInput();
+  EXPECT_EQ(child.line(clock), invalid);
   EXPECT_EQ(child.exitStatus(clock), 0);
   EXPECT_EQ(child.unread(), "");
 }
@@ -166,14 +167,34 @@ TEST_F(AgentNotesRelayTest, LineLimits) {
   EXPECT_EQ(child.line(clock), unavailableFor(1));
   child.write(padded(1000) + "\n");
   EXPECT_EQ(child.line(clock), pong(1));
+  // A longer one gets an error of its own, and the relay goes on with the next line.
+  const std::string tooLarge =
+      AgentNotesStdio::makeError(nullptr, -32600, "Request too large").dump();
   child.write(padded(65537) + "\n" + pingLine(2));
+  EXPECT_EQ(child.line(clock), tooLarge);
+  EXPECT_EQ(child.line(clock), pong(2));
+  // So does one that never ends in a line feed within the limit: it is answered once, and the
+  // rest of it up to its line feed is dropped.
+  child.write(std::string(70000, ' '));
+  child.write(std::string(70000, ' ') + "\n" + pingLine(3));
+  EXPECT_EQ(child.line(clock), tooLarge);
+  EXPECT_EQ(child.line(clock), pong(3));
+  // The last line is answered without its line feed, and the end of the input ends the relay.
+  std::string last = pingLine(4);
+  last.pop_back();
+  child.write(last);
+  child.closeInput();
+  EXPECT_EQ(child.line(clock), pong(4));
   EXPECT_EQ(child.exitStatus(clock), 0);
   EXPECT_EQ(child.unread(), "");
 }
 
-TEST_F(AgentNotesRelayTest, UnterminatedInputOverTheLimitEndsTheRelay) {
+TEST_F(AgentNotesRelayTest, UnterminatedInputOverTheLimitGetsAnErrorNotAnExit) {
   auto child = relay();
   child.write(std::string(70000, ' '));
+  EXPECT_EQ(child.line(clock),
+            AgentNotesStdio::makeError(nullptr, -32600, "Request too large").dump());
+  child.closeInput();
   EXPECT_EQ(child.exitStatus(clock), 0);
   EXPECT_EQ(child.unread(), "");
 }

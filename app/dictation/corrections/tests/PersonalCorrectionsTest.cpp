@@ -146,6 +146,7 @@ TEST(PersonalCorrections, LoadingBadStoredData) {
       {"bad uuid", R"([{"id":"nope","source":"a","target":"b"}])", 0},
       {"not json", "{{", 0},
       {"not an array", R"({"id":"x"})", 0},
+      {"nested too deeply", std::string(100000, '[') + std::string(100000, ']'), 0},
   };
   for (const auto& c : cases) {
     defaults->set(storageKey, bytes(c.data));

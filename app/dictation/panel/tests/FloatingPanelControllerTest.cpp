@@ -605,6 +605,15 @@ public:
   ScriptedFirstUse firstUse{trace};
 };
 
+TEST_F(FirstUseQuestionTest, QuittingStopsWatchingTheWorkspaceAtOnce) {
+  show();
+  ASSERT_GT(workspace.observerCount(), 0u);
+  controller->stopObservingDesktop();
+  EXPECT_EQ(workspace.observerCount(), 0u);
+  controller->stopObservingDesktop(); // and again, harmlessly
+  EXPECT_EQ(workspace.observerCount(), 0u);
+}
+
 TEST_F(FirstUseQuestionTest, TheQuestionComesBeforeTheMatchedTake) {
   using F = FirstUseQuestionTest;
   struct FirstUseRow {

@@ -51,6 +51,10 @@ TEST(PersonOpeners, Body) {
       {"Morning meeting moved to three", "", false, "Morning meeting moved to three"},
       {"Hey mate, the van is booked. Talk soon!", "", false, "The van is booked"},
       {"  hi there, how's it going? 😀 all sorted.\n", "", true, "All sorted"},
+      // A closer after a long run of separators goes; without one the run stays inside.
+      {"The van is booked." + std::string(2000, '\n') + "Cheers!", "", false, "The van is booked"},
+      {"The van," + std::string(2000, '\n') + "is booked", "", false,
+       "The van," + std::string(2000, '\n') + "is booked"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(personBody(c.dictated, c.addressee,

@@ -1,0 +1,174 @@
+#include "RawConnection.h"
+#include "ServerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace orv {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string unknownPath = std::string(ServerConfig::basePath) + "/api/nothing-here";
+
+std::string getRequest(const std::string& target = unknownPath) {
+  return "GET " + target + " HTTP/1.1\r\nHost: x\r\n\r\n";
+}
+
+class HostileClientsTest : public test::ServerFixture {
+protected:
+  void configure(ServerConfig& config) override {
+    config.limits.headDeadline = 2s;
+    config.limits.bodyDeadline = 2s;
+  }
+  // Opens `count` connections from `from` that send `opening` and then nothing.
+  std::vector<std::unique_ptr<test::RawConnection>> hold(size_t count, const std::string& opening,
+                                                         const char* from = "127.0.0.1") {
+    std::vector<std::unique_ptr<test::RawConnection>> held;
+    for (size_t i = 0; i < count; ++i) {
+      held.push_back(std::make_unique<test::RawConnection>(port, from));
+      if (!opening.empty())
+        held.back()->send(opening);
+    }
+    return held;
+  }
+};
+
+TEST_F(HostileClientsTest, ANormalRequestIsAnsweredWhileHundredsOfClientsHoldConnections) {
+  // Idle ones, ones stuck in their request line, and ones whose body never comes (which do
+  // reach a worker), from several addresses.
+  auto idle = hold(200, "");
+  auto slowHeads = hold(150, "GET " + unknownPath + " HTTP/1.1\r\nHo", "127.0.0.2");
+  auto noBodies =
+      hold(150, "POST " + unknownPath + " HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n",
+           "127.0.0.3");
+  for (int round = 0; round < 3; ++round) {
+    for (auto& c : slowHeads)
+      c->send("s"); // a byte now and then
+    test::RawConnection mine(port, "127.0.0.4");
+    ASSERT_TRUE(mine.send(getRequest()));
+    auto reply = mine.readReply(1500ms);
+    ASSERT_TRUE(reply) << "round " << round;
+    EXPECT_EQ(reply->status, 404);
+  }
+  // The same address as the idle crowd is served too: the longest-waiting of them makes room.
+  test::RawConnection sameAddress(port);
+  ASSERT_TRUE(sameAddress.send(getRequest()));
+  auto reply = sameAddress.readReply(1500ms);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 404);
+}
+
+TEST_F(HostileClientsTest, OneAddressHoldsAtMostItsShareOfConnections) {
+  auto crowd = hold(300, "");
+  std::this_thread::sleep_for(300ms); // all of them accepted
+  size_t closed = 0;
+  for (auto& c : crowd)
+    closed += c->closedByServer(10ms) ? 1 : 0;
+  EXPECT_GE(closed, 300u - HttpLimits{}.maxConnectionsPerAddress);
+}
+
+TEST_F(HostileClientsTest, HeadsAndBodiesThatDoNotArriveInTimeEndTheConnection) {
+  test::RawConnection trickle(port);
+  ASSERT_TRUE(trickle.send("GET " + unknownPath + " HTTP/1.1\r\n"));
+  auto started = std::chrono::steady_clock::now();
+  std::optional<test::RawConnection::Reply> reply;
+  while (!reply && std::chrono::steady_clock::now() - started < 8s) {
+    trickle.send("X-A: b\r\n"); // one header line at a time, never the blank line
+    reply = trickle.readReply(200ms);
+  }
+  ASSERT_TRUE(reply) << "the head deadline never ended it";
+  EXPECT_EQ(reply->status, 408);
+  EXPECT_TRUE(trickle.closedByServer(2s));
+
+  test::RawConnection idle(port);
+  EXPECT_TRUE(idle.closedByServer(8s));
+
+  test::RawConnection slowBody(port);
+  ASSERT_TRUE(slowBody.send("POST " + unknownPath +
+                            " HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\nabc"));
+  EXPECT_TRUE(slowBody.closedByServer(8s));
+}
+
+TEST_F(HostileClientsTest, OverlongLinesAndHeadsAreRefusedBeforeTheyAreBuffered) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int status;
+  } cases[] = {
+      {"request line", "GET /" + std::string(64 * 1024, 'a'), 414},
+      {"header line", "GET / HTTP/1.1\r\nX-Long: " + std::string(64 * 1024, 'a'), 431},
+      {"many headers",
+       "GET / HTTP/1.1\r\n" +
+           [] {
+             std::string lines;
+             for (int i = 0; i < 2000; ++i)
+               lines += "X-H" + std::to_string(i) + ": v\r\n";
+             return lines;
+           }(),
+       431},
+  };
+  for (const auto& c : cases) {
+    test::RawConnection connection(port);
+    connection.send(c.bytes); // may fail part way: the server stops reading
+    auto reply = connection.readReply(3s);
+    ASSERT_TRUE(reply) << c.what;
+    EXPECT_EQ(reply->status, c.status) << c.what;
+    EXPECT_TRUE(connection.closedByServer(2s)) << c.what;
+  }
+
+  // A 200 MB line is never read whole: the server answers and closes long before.
+  test::RawConnection huge(port);
+  std::string block(1024 * 1024, 'a');
+  huge.send("GET /");
+  size_t sent = 0;
+  while (sent < 200u * 1024 * 1024 && huge.send(block))
+    sent += block.size();
+  EXPECT_LT(sent, 200u * 1024 * 1024);
+}
+
+TEST_F(HostileClientsTest, ABodyWithoutLengthIsNotReadAsTheNextRequest) {
+  test::RawConnection connection(port);
+  ASSERT_TRUE(connection.send(getRequest()));
+  auto first = connection.readReply(3s);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->status, 404);
+  std::string block(1024 * 1024, 'b');
+  size_t sent = 0;
+  while (sent < 50u * 1024 * 1024 && connection.send(block))
+    sent += block.size();
+  EXPECT_LT(sent, 50u * 1024 * 1024);
+}
+
+TEST_F(HostileClientsTest, AnEndlessChunkSizeLineIsCutOffAtTheBodysCap) {
+  std::string token = signup("ann@example.com");
+  test::RawConnection connection(port);
+  ASSERT_TRUE(connection.send("POST " + path("/api/notes") +
+                              " HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
+                              "\r\nTransfer-Encoding: chunked\r\n\r\n1;"));
+  std::string block(1024 * 1024, 'e');
+  size_t sent = 0;
+  while (sent < 50u * 1024 * 1024 && connection.send(block))
+    sent += block.size();
+  EXPECT_LT(sent, 50u * 1024 * 1024);
+}
+
+TEST_F(HostileClientsTest, KeptAliveConnectionsCarryRequestsOneAfterAnother) {
+  test::RawConnection connection(port);
+  ASSERT_TRUE(connection.send(getRequest() + getRequest())); // pipelined
+  for (int i = 0; i < 2; ++i) {
+    auto reply = connection.readReply(3s);
+    ASSERT_TRUE(reply) << i;
+    EXPECT_EQ(reply->status, 404);
+  }
+  ASSERT_TRUE(connection.send(getRequest()));
+  auto third = connection.readReply(3s);
+  ASSERT_TRUE(third);
+  EXPECT_EQ(third->status, 404);
+}
+
+} // namespace
+} // namespace orv
