@@ -5,6 +5,8 @@
 #include "app/backend/APIClient.h"
 #include "app/backend/NotesService.h"
 #include "app/dictation/corrections/HunspellSpellChecker.h"
+#include "app/dictation/enhancement/VoiceService.h"
+#include "app/integrations/CalendarService.h"
 #include "app/integrations/views/CalendarEventSheet.h"
 #include "app/meetings/followups/FollowUpTabsModel.h"
 #include "app/meetings/followups/views/MeetingActionScreen.h"
@@ -151,6 +153,12 @@ NoteDetailView::create(const Note& note, std::function<void()> onBack, AppState&
           [alive] {
             if (auto s = alive.lock())
               (**s).setSelectedSidebarItem(SidebarItem::connectedApps);
+          },
+          [&container](const std::string& text, auto done) {
+            std::shared_ptr<VoiceService> voice = container.voiceService();
+            container.calendarService().requestAccess([voice, text, done](bool) {
+              voice->extractCalendarEvents(text, Cancellable{}, done);
+            });
           }});
   return std::make_unique<NoteDetailView>(std::move(model), followUpTabs, Environment{}, parent);
 }
@@ -280,6 +288,11 @@ QWidget* NoteDetailView::makeTopBar() {
   anchor->setGeometry(share_->rect());
   anchor->lower();
   row->addWidget(share_);
+  calendar_ = new NoteToolbarIconButton(
+      "calendar.badge.plus", "Add events to Calendar", AppPalette::iconTint,
+      [this] { model_->findCalendarEvents(); }, bar);
+  calendar_->setVisible(model_->offersCalendarEvents());
+  row->addWidget(calendar_);
   row->addWidget(divider(bar, AppPalette::cardBorder.resolved(dark)));
   delete_ = new NoteToolbarIconButton(
       "trash", "Delete note", AppPalette::iconTint, [this] { model_->setShowDeleteAlert(true); },
@@ -470,6 +483,7 @@ void NoteDetailView::refreshHeader() {
             .arg(on ? "black" : AppPalette::css(AppPalette::textSecondary.resolved(dark)),
                  on ? AppPalette::css(AppPalette::accent.resolved(dark)) : "transparent"));
   }
+  calendar_->setEnabled(!m.isExtractingEvents());
   copy_->setIcon(m.showCopiedConfirmation() ? "checkmark" : "doc.on.doc");
   copy_->setLabel(m.showCopiedConfirmation() ? "Copied" : "Copy");
 

@@ -10,6 +10,7 @@
 #include "app/integrations/views/CalendarEventSheet.h"
 #include "app/notch/NotchMomentController.h"
 #include "app/notes/detail/views/NoteDetailView.h"
+#include "app/notes/detail/views/NoteToolbarIconButton.h"
 #include "app/notes/recording/FullScreenRecordingFlow.h"
 #include "app/notes/recording/views/CustomiseSheet.h"
 #include "app/notes/recording/views/FinishedRecordingEditor.h"
@@ -361,24 +362,50 @@ private:
   std::vector<std::string> posts_;
 };
 
+// The desktop's calendars in a private Evolution Data Server and the backend's enhance call,
+// reached with a stored session token.
+class ScreenRoutesDesktopTest : public ScreenRoutesTest {
+protected:
+  void SetUp() override {
+    if (const auto missing = PrivateEds::missingPrograms(); !missing.empty())
+      GTEST_SKIP() << "Evolution Data Server is " << missing;
+    ScreenRoutesTest::SetUp();
+    const std::string display = std::getenv("DISPLAY"); // the private one: the window is there
+    eds = std::make_unique<PrivateEds>();
+    ASSERT_EQ(eds->start(), "");
+    ::setenv("DISPLAY", display.c_str(), 1);
+    ::setenv("ORVINDLE_BACKEND_URL", backend.baseUrl().c_str(), 1);
+    SecretStore::installShared(&sharedSecrets);
+    ASSERT_TRUE(KeychainManager::shared().save("token-1", KeychainManager::tokenKey));
+  }
+  void TearDown() override {
+    eds.reset(); // before the application: ended after it, the bus takes the test process along
+    ScreenRoutesTest::TearDown();
+    SecretStore::installShared(nullptr);
+  }
+  // Waits until the desktop's calendars hold an event.
+  std::vector<std::string> calendarTitles() {
+    std::vector<std::string> titles;
+    waitFor(
+        [&] {
+          titles = edsEventTitles();
+          return !titles.empty();
+        },
+        10000);
+    return titles;
+  }
+
+  std::unique_ptr<PrivateEds> eds;
+  EnhanceServer backend;
+  ScriptedSecretStore sharedSecrets;
+};
+
 } // namespace
 
 // The Recording menu's "New Recording" (Ctrl+R) over a spoken microphone on a sound server of
 // the test's own, "Stop Recording", the finished face's Customise sheet and its calendar events
 // written into a private Evolution Data Server.
-TEST_F(ScreenRoutesTest, NewRecordingRecordsStopsAndItsEventLandsInTheDesktopCalendar) {
-  if (const auto missing = PrivateEds::missingPrograms(); !missing.empty())
-    GTEST_SKIP() << "Evolution Data Server is " << missing;
-  PrivateEds eds;
-  const std::string display = std::getenv("DISPLAY"); // the private one: the window is there
-  ASSERT_EQ(eds.start(), "");
-  ::setenv("DISPLAY", display.c_str(), 1);
-  EnhanceServer backend;
-  ::setenv("ORVINDLE_BACKEND_URL", backend.baseUrl().c_str(), 1);
-  ScriptedSecretStore shared;
-  SecretStore::installShared(&shared);
-  ASSERT_TRUE(KeychainManager::shared().save("token-1", KeychainManager::tokenKey));
-
+TEST_F(ScreenRoutesDesktopTest, NewRecordingRecordsStopsAndItsEventLandsInTheDesktopCalendar) {
   TempFolder fifoFolder{"orv-fifo"};
   const fs::path fifo = fifoFolder.path() / "speech.fifo";
   PrivatePulseServer pulse{
@@ -445,13 +472,31 @@ TEST_F(ScreenRoutesTest, NewRecordingRecordsStopsAndItsEventLandsInTheDesktopCal
       20000));
   if (screen->calendarSheet())
     EXPECT_EQ(screen->calendarSheet()->errorMessage(), "");
-  std::vector<std::string> titles;
-  ASSERT_TRUE(waitFor(
-      [&] {
-        titles = edsEventTitles();
-        return !titles.empty();
-      },
-      10000));
-  EXPECT_EQ(titles, std::vector<std::string>{"Lunch with Ann"});
-  SecretStore::installShared(nullptr);
+  EXPECT_EQ(calendarTitles(), std::vector<std::string>{"Lunch with Ann"});
+}
+
+// The note screen's calendar button finds the note's events and its sheet writes them.
+TEST_F(ScreenRoutesDesktopTest, TheNoteScreensCalendarSheetWritesTheNotesEvent) {
+  MainView& main = signIn();
+  Note note;
+  note.id = 6, note.userId = 8, note.title = "Plans", note.createdAt = "2026-12-01T10:00:00Z";
+  note.transcript = "lunch with Ann tomorrow at noon";
+  app->appState().setNotes({note});
+  main.model().revealNote(6); // as the library's row opens it
+  NoteDetailView* screen = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    screen = dynamic_cast<NoteDetailView*>(main.libraryPage()->findChild<QWidget*>("noteDetail"));
+    return screen != nullptr;
+  }));
+  ASSERT_TRUE(screen->calendarButton()->isVisible());
+  screen->calendarButton()->click();
+  ASSERT_TRUE(waitFor([&] { return screen->calendarSheet() != nullptr; }));
+  auto* sheet = screen->calendarSheet()->findChild<CalendarEventSheet*>();
+  ASSERT_NE(sheet, nullptr);
+  auto* add = sheet->findChild<QPushButton*>("add");
+  ASSERT_NE(add, nullptr);
+  add->click();
+  ASSERT_TRUE(waitFor([&] { return sheet->showSuccess() || !sheet->errorMessage().empty(); }));
+  EXPECT_EQ(sheet->errorMessage(), "");
+  EXPECT_EQ(calendarTitles(), std::vector<std::string>{"Lunch with Ann"});
 }
