@@ -45,6 +45,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QClipboard>
@@ -1359,6 +1360,13 @@ void MainView::resizeEvent(QResizeEvent* event) {
 
 void MainView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // A window whose menu has "Settings…" owns Ctrl+,: with two owners of a key Qt runs neither.
+  if (auto* settingsKey = findChild<QShortcut*>("shortcut-settings")) {
+    bool menuOwnsIt = false;
+    for (QAction* action : window()->findChildren<QAction*>())
+      menuOwnsIt = menuOwnsIt || action->shortcut() == settingsKey->key();
+    settingsKey->setEnabled(!menuOwnsIt);
+  }
   model_->windowWidthChanged(width());
   if (!appeared_) {
     appeared_ = true;

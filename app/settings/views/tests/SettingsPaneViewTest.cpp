@@ -36,6 +36,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -259,6 +260,18 @@ TEST_F(SettingsPaneTest, PillTrackPlacesNarrowPillsAndScrollsWideOnes) {
   EXPECT_EQ(control.pill()->width(), pillWidth);
   EXPECT_GT(control.track()->horizontalScrollBar()->maximum(), 0);
   EXPECT_EQ(control.height(), 44);
+
+  // Every segment can be reached: a chosen one comes into view, and the up-and-down wheel
+  // moves the track sideways.
+  QScrollBar* bar = control.track()->horizontalScrollBar();
+  bar->setValue(0);
+  control.setSelection(2);
+  QApplication::processEvents();
+  EXPECT_EQ(bar->value(), bar->maximum());
+  QWheelEvent up(QPointF(5, 5), control.track()->mapToGlobal(QPointF(5, 5)), QPoint(),
+                 QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(control.track()->viewport(), &up);
+  EXPECT_LT(bar->value(), bar->maximum());
 }
 
 // A child of a fixed ideal size.

@@ -155,6 +155,16 @@ protected:
 
 } // namespace
 
+TEST_F(ScreenRoutesTest, CtrlCommaInTheWindowOpensSettings) {
+  MainView& main = signIn();
+  app->window().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app->window()));
+  QTest::keyClick(&app->window(), Qt::Key_Comma, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_NE(main.settingsView(), nullptr);
+  EXPECT_EQ(app->appState().selectedSidebarItem(), SidebarItem::settings);
+}
+
 TEST_F(ScreenRoutesTest, AppsRowShowsTheTilesTheToneAndYourWordsWhichReturns) {
   MainView& main = signIn();
   SettingsView& pane = openSection(main, "apps");
@@ -398,6 +408,9 @@ protected:
   std::unique_ptr<PrivateEds> eds;
   EnhanceServer backend;
   ScriptedSecretStore sharedSecrets;
+  TempFolder fifoFolder{"orv-fifo"};
+  std::unique_ptr<PrivatePulseServer> pulse;
+  std::unique_ptr<PacedFeeder> feeder;
 };
 
 } // namespace
@@ -406,15 +419,17 @@ protected:
 // the test's own, "Stop Recording", the finished face's Customise sheet and its calendar events
 // written into a private Evolution Data Server.
 TEST_F(ScreenRoutesDesktopTest, NewRecordingRecordsStopsAndItsEventLandsInTheDesktopCalendar) {
-  TempFolder fifoFolder{"orv-fifo"};
+  // The sound server outlives the application (it is the fixture's): a take's last buffers
+  // reach a live server.
   const fs::path fifo = fifoFolder.path() / "speech.fifo";
-  PrivatePulseServer pulse{
-      {"module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=" +
-           fifo.string(),
-       "module-null-sink sink_name=speakers"}};
-  ASSERT_EQ(pulse.pactl("set-default-source speech"), 0);
-  ::setenv("PULSE_SERVER", pulse.address().c_str(), 1);
-  PacedFeeder feeder(fifo, speak("lunch with Ann tomorrow at noon", fifoFolder.path()));
+  pulse = std::make_unique<PrivatePulseServer>(std::vector<std::string>{
+      "module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=" +
+          fifo.string(),
+      "module-null-sink sink_name=speakers"});
+  ASSERT_EQ(pulse->pactl("set-default-source speech"), 0);
+  ::setenv("PULSE_SERVER", pulse->address().c_str(), 1);
+  feeder = std::make_unique<PacedFeeder>(
+      fifo, speak("lunch with Ann tomorrow at noon", fifoFolder.path()));
 
   MainView& main = signIn();
   app->window().activateWindow();
@@ -428,7 +443,7 @@ TEST_F(ScreenRoutesDesktopTest, NewRecordingRecordsStopsAndItsEventLandsInTheDes
   ASSERT_TRUE(waitFor([&] { return !flow.recordingState().is(Kind::starting); }, 15000));
   ASSERT_TRUE(flow.recordingState().is(Kind::recording)) << flow.recordingState().message;
   std::string outputs;
-  pulse.pactl("list short source-outputs", &outputs);
+  pulse->pactl("list short source-outputs", &outputs);
   EXPECT_NE(outputs.find("\t"), std::string::npos) << outputs; // the microphone is read
   waitFor([] { return false; }, 3000);
 
