@@ -486,10 +486,16 @@ void NoteDetailModel::showCalendarEvents(std::vector<ExtractedCalendarEvent> eve
   announce();
 }
 
+bool NoteDetailModel::offersCalendarEvents() const {
+  return deps_.extractCalendarEvents && deps_.defaults.boolValue("calendarPluginEnabled");
+}
+
 void NoteDetailModel::findCalendarEvents() {
+  if (!offersCalendarEvents())
+    return;
   if (!detectedCalendarEvents_.empty())
     return setShowCalendarSheet(true);
-  if (isExtractingEvents_ || !deps_.extractCalendarEvents)
+  if (isExtractingEvents_)
     return;
   isExtractingEvents_ = true;
   announce();

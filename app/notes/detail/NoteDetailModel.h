@@ -174,9 +174,10 @@ public:
   void setShowAgentHandoff(bool show);
   // Events found in the note: shown in the calendar sheet.
   void showCalendarEvents(std::vector<ExtractedCalendarEvent> events);
-  // The toolbar's calendar button: the sheet of the events found before, else a search of the
-  // note's text whose events open the sheet; finding none is said in the error alert.
-  bool offersCalendarEvents() const { return bool(deps_.extractCalendarEvents); }
+  // The toolbar's calendar button, offered while the calendar plug-in is on: the sheet of the
+  // events found before, else a search of the note's text whose events open the sheet; finding
+  // none is said in the error alert.
+  bool offersCalendarEvents() const;
   void findCalendarEvents();
   bool isExtractingEvents() const { return isExtractingEvents_; }
   static constexpr const char* noEventsText = "No calendar events were found in this note.";

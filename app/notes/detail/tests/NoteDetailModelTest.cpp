@@ -557,6 +557,10 @@ TEST_F(NoteDetailModelTest, TheCalendarButtonSearchesTheNoteOnceAndOpensTheSheet
   Note note = plainNote();
   note.enhancedText = "Lunch with Ann tomorrow at noon.";
   open(note);
+  EXPECT_FALSE(model->offersCalendarEvents()); // the calendar plug-in is off
+  model->findCalendarEvents();
+  EXPECT_TRUE(searched.empty());
+  defaults.set("calendarPluginEnabled", true);
   ASSERT_TRUE(model->offersCalendarEvents());
 
   // Nothing found, then a failure: each is said in the alert and no sheet opens.

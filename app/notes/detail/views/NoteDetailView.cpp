@@ -483,6 +483,7 @@ void NoteDetailView::refreshHeader() {
             .arg(on ? "black" : AppPalette::css(AppPalette::textSecondary.resolved(dark)),
                  on ? AppPalette::css(AppPalette::accent.resolved(dark)) : "transparent"));
   }
+  calendar_->setVisible(m.offersCalendarEvents());
   calendar_->setEnabled(!m.isExtractingEvents());
   copy_->setIcon(m.showCopiedConfirmation() ? "checkmark" : "doc.on.doc");
   copy_->setLabel(m.showCopiedConfirmation() ? "Copied" : "Copy");

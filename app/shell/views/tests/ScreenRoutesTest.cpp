@@ -387,6 +387,8 @@ protected:
     ::setenv("ORVINDLE_BACKEND_URL", backend.baseUrl().c_str(), 1);
     SecretStore::installShared(&sharedSecrets);
     ASSERT_TRUE(KeychainManager::shared().save("token-1", KeychainManager::tokenKey));
+    // The calendar plug-in is on, as its switch on the Plug-ins page turns it on.
+    settings().set("calendarPluginEnabled", true);
   }
   void TearDown() override {
     eds.reset(); // before the application: ended after it, the bus takes the test process along
@@ -463,6 +465,7 @@ TEST_F(ScreenRoutesDesktopTest, NewRecordingRecordsStopsAndItsEventLandsInTheDes
   ASSERT_NE(screen->finishedEditor(), nullptr);
   screen->finishedEditor()->customiseButton()->click();
   ASSERT_TRUE(waitFor([&] { return screen->customiseSheet() != nullptr; }, 5000));
+  ASSERT_TRUE(waitFor([&] { return !flow.isExtractingEvents(); }, 15000)); // its own search
   const size_t before = backend.enhanceCalls();
   screen->customiseSheet()->selectOutputType(OutputType::callSummary);
   EXPECT_TRUE(waitFor([&] { return backend.enhanceCalls() > before; }, 10000));
@@ -470,8 +473,9 @@ TEST_F(ScreenRoutesDesktopTest, NewRecordingRecordsStopsAndItsEventLandsInTheDes
   if (screen->customiseSheet())
     flow.dismissCustomiseSheet();
 
-  // The calendar action finds the lunch; its sheet writes it into the desktop's calendar.
-  screen->finishedEditor()->calendarButton()->click();
+  // With the calendar plug-in on, the finished recording is searched for events and its
+  // calendar action opens their sheet, which writes the lunch into the desktop's calendar.
+  ASSERT_TRUE(screen->finishedEditor()->calendarButton()->isVisible());
   ASSERT_TRUE(waitFor([&] { return !flow.detectedEvents().empty(); }, 15000));
   screen->finishedEditor()->calendarButton()->click();
   ASSERT_TRUE(waitFor([&] { return screen->calendarSheet() != nullptr; }, 5000));
