@@ -12,6 +12,7 @@
 #include "app/notes/detail/views/NoteDetailView.h"
 #include "app/notes/detail/views/NoteToolbarIconButton.h"
 #include "app/notes/recording/FullScreenRecordingFlow.h"
+#include "app/notes/recording/TemplateManager.h"
 #include "app/notes/recording/views/CustomiseSheet.h"
 #include "app/notes/recording/views/FinishedRecordingEditor.h"
 #include "app/notes/recording/views/FullScreenRecordingView.h"
@@ -387,8 +388,14 @@ protected:
     ::setenv("ORVINDLE_BACKEND_URL", backend.baseUrl().c_str(), 1);
     SecretStore::installShared(&sharedSecrets);
     ASSERT_TRUE(KeychainManager::shared().save("token-1", KeychainManager::tokenKey));
-    // The calendar plug-in is on, as its switch on the Plug-ins page turns it on.
+    // The calendar plug-in is on, as its switch on the Plug-ins page turns it on, and one note
+    // template is stored.
     settings().set("calendarPluginEnabled", true);
+    const std::string templates =
+        R"([{"id": "8F2C1A4E-5B6D-4E7F-9A0B-000000000001", "name": "Standup", "prompt": )"
+        R"("Yesterday, today, blockers", "category": "Work", "createdAt": 5}])";
+    settings().set(TemplateManager::storageKey,
+                   SettingsStore::Bytes{std::vector<uint8_t>(templates.begin(), templates.end())});
   }
   void TearDown() override {
     eds.reset(); // before the application: ended after it, the bus takes the test process along
@@ -461,17 +468,23 @@ TEST_F(ScreenRoutesDesktopTest, NewRecordingRecordsStopsAndItsEventLandsInTheDes
       60000));
   ASSERT_TRUE(flow.recordingState().is(Kind::done)) << flow.recordingState().message;
 
-  // The finished face's Customise sheet offers the output types and the templates.
+  // The finished face's Customise sheet offers the output types and the templates; a card of
+  // each re-formats the text through the backend.
   ASSERT_NE(screen->finishedEditor(), nullptr);
-  screen->finishedEditor()->customiseButton()->click();
-  ASSERT_TRUE(waitFor([&] { return screen->customiseSheet() != nullptr; }, 5000));
   ASSERT_TRUE(waitFor([&] { return !flow.isExtractingEvents(); }, 15000)); // its own search
-  const size_t before = backend.enhanceCalls();
-  screen->customiseSheet()->selectOutputType(OutputType::callSummary);
-  EXPECT_TRUE(waitFor([&] { return backend.enhanceCalls() > before; }, 10000));
-  EXPECT_TRUE(waitFor([&] { return !flow.isEnhancingInline(); }, 15000));
-  if (screen->customiseSheet())
-    flow.dismissCustomiseSheet();
+  for (const char* card : {"outputCard", "templateCard"}) {
+    screen->finishedEditor()->customiseButton()->click();
+    ASSERT_TRUE(waitFor([&] { return screen->customiseSheet() != nullptr; }, 5000)) << card;
+    auto cards = screen->customiseSheet()->findChildren<QAbstractButton*>(card);
+    ASSERT_FALSE(cards.empty()) << card;
+    const size_t before = backend.enhanceCalls();
+    cards.front()->click();
+    EXPECT_TRUE(waitFor([&] { return backend.enhanceCalls() > before; }, 10000)) << card;
+    EXPECT_TRUE(waitFor([&] { return !flow.isEnhancingInline(); }, 15000)) << card;
+    if (screen->customiseSheet())
+      flow.dismissCustomiseSheet();
+    QApplication::processEvents();
+  }
 
   // With the calendar plug-in on, the finished recording is searched for events and its
   // calendar action opens their sheet, which writes the lunch into the desktop's calendar.
