@@ -5,9 +5,6 @@ namespace orv {
 SettingsCategory SettingsViewState::openedCategory(SettingsCategory requested) {
   switch (requested) {
   case SettingsCategory::agent:
-  case SettingsCategory::writingStyle:
-  case SettingsCategory::formattingRules:
-  case SettingsCategory::customDictionary:
     return SettingsCategory::general;
   default:
     return requested;
@@ -36,6 +33,14 @@ const std::vector<SettingsSection>& SettingsViewState::sections() {
       {"general", "General", "gearshape", {SettingsCategory::general}},
       {"keyboard", "Keyboard", "keyboard", {SettingsCategory::hotkey}},
       {"styles", "Styles", "person.2", {SettingsCategory::styles}},
+      {"apps",
+       "Apps",
+       "app",
+       {SettingsCategory::writingStyle, SettingsCategory::aiPrompt,
+        SettingsCategory::learnFromWriting}},
+      {"words", "Your Words", "note.text", {SettingsCategory::customDictionary}},
+      {"formatting", "Formatting", "list.bullet", {SettingsCategory::formattingRules}},
+      {"plugins", "Plugins", "puzzlepiece.extension", {SettingsCategory::plugins}},
       {"appearance", "Appearance", "paintbrush", {SettingsCategory::appearance}},
       {"account", "Account", "person.crop.circle", {SettingsCategory::account}},
       {"notifications", "Notifications", "bell", {SettingsCategory::notifications}},
@@ -45,18 +50,7 @@ const std::vector<SettingsSection>& SettingsViewState::sections() {
 }
 
 SettingsCategory SettingsViewState::highlightedCategory(SettingsCategory category) {
-  switch (category) {
-  case SettingsCategory::agent:
-  case SettingsCategory::plugins:
-  case SettingsCategory::aiPrompt:
-  case SettingsCategory::writingStyle:
-  case SettingsCategory::formattingRules:
-  case SettingsCategory::customDictionary:
-  case SettingsCategory::learnFromWriting:
-    return SettingsCategory::general;
-  default:
-    return category;
-  }
+  return category == SettingsCategory::agent ? SettingsCategory::general : category;
 }
 
 const SettingsSection& SettingsViewState::sectionContaining(SettingsCategory category) {

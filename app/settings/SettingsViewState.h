@@ -33,7 +33,8 @@ struct SettingsViewState {
   bool contactsLocalEnabled = false;
 
   // The state of a new pane opened on `initialCategory`; categories without a page of their
-  // own open General. `contactsAuthorized` is the platform's answer for the contacts.
+  // own (the agent page) open General. `contactsAuthorized` is the platform's answer for the
+  // contacts.
   static SettingsViewState make(SettingsCategory initialCategory,
                                 const std::optional<std::string>& initialPluginSection,
                                 const SettingsStore& store, bool contactsAuthorized = false);
@@ -42,7 +43,7 @@ struct SettingsViewState {
 
   // The selector's sections, in order.
   static const std::vector<SettingsSection>& sections();
-  // The category whose section is highlighted: pages reached only from General count as it.
+  // The category whose section is highlighted: the agent page counts as General.
   static SettingsCategory highlightedCategory(SettingsCategory category);
   // The first section holding the category; General when none does.
   static const SettingsSection& sectionContaining(SettingsCategory category);

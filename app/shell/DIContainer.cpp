@@ -25,6 +25,7 @@
 #include "app/state/KeychainSessionTokenStore.h"
 #include "base/MainExecutor.h"
 #include "base/SettingsStore.h"
+#include "platform/network/NetworkMonitor.h"
 #include "platform/speech/PocketSphinxSpeechSystem.h"
 
 namespace orv {
@@ -49,7 +50,7 @@ DIContainer::DIContainer()
       writingStyleService_(std::make_unique<WritingStyleService>(SettingsStore::standard())),
       customDictionaryService_(std::make_unique<CustomDictionaryService>(
           *apiClient_, SettingsStore::standard(), MainExecutor::shared())),
-      noteStarsManager_(NoteStarsManager::shared()),
+      noteStarsManager_(NoteStarsManager::shared()), networkMonitor_(NetworkMonitor::shared()),
       sessionTokens_(std::make_unique<KeychainSessionTokenStore>(KeychainManager::shared())),
       accountBackend_(std::make_unique<ApiAccountBackend>(*apiClient_)),
       integrationManager_(std::make_unique<IntegrationManager>()),

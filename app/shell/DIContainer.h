@@ -15,6 +15,7 @@ class AuthService;
 class CalendarService;
 class CustomDictionaryService;
 class IntegrationManager;
+class NetworkMonitor;
 class NoteInsightsService;
 class NoteStarsManager;
 class NotesCacheManager;
@@ -60,6 +61,9 @@ public:
   // The account, profile-photo and notes-list calls of the application state.
   AccountBackend& accountBackend() { return *accountBackend_; }
   NotesCacheManager& notesCache();
+  // Whether the network is usable, watched from the container's start for the whole run (the
+  // process-wide NetworkMonitor::shared()).
+  NetworkMonitor& networkMonitor() { return networkMonitor_; }
   // The integration plugins and their defaults; main thread only.
   IntegrationManager& integrationManager() { return *integrationManager_; }
   // The dictation recorder, the system live recogniser and the take transcription manager,
@@ -83,6 +87,7 @@ private:
   std::unique_ptr<WritingStyleService> writingStyleService_;
   std::unique_ptr<CustomDictionaryService> customDictionaryService_;
   NoteStarsManager& noteStarsManager_;
+  NetworkMonitor& networkMonitor_;
   std::unique_ptr<SessionTokenStore> sessionTokens_;
   std::unique_ptr<AccountBackend> accountBackend_;
   std::unique_ptr<IntegrationManager> integrationManager_;

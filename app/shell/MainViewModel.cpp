@@ -119,12 +119,12 @@ void MainViewModel::appStateChanged() {
 SidebarItem MainViewModel::currentPage(SidebarItem selected) {
   switch (selected) {
   case SidebarItem::dictation:
-  case SidebarItem::connectedApps:
     return SidebarItem::dictation;
   case SidebarItem::notes:
   case SidebarItem::actions:
   case SidebarItem::voiceAI:
     return SidebarItem::notes;
+  case SidebarItem::connectedApps: // its own page: the sidebar row and the notes' way in
   case SidebarItem::meetingNotes:
   case SidebarItem::insights:
   case SidebarItem::settings:

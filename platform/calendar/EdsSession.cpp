@@ -39,8 +39,13 @@ EdsSession::~EdsSession() {
 ESourceRegistry* EdsSession::registry(const EdsDeadline& deadline, std::string& why) {
   if (registry_)
     return registry_;
+  // Made on a thread of its own: when the registry cannot start, EDS spins the calling thread's
+  // main context until its start-up thread is gone, which never ends on the thread whose
+  // context the Qt event loop holds.
   GError* error = nullptr;
-  registry_ = e_source_registry_new_sync(deadline.cancellable(), &error);
+  std::thread([&] {
+    registry_ = e_source_registry_new_sync(deadline.cancellable(), &error);
+  }).join();
   if (!registry_)
     why = "the source registry is not reachable: " + edsErrorText(error, "no answer");
   return registry_;

@@ -486,6 +486,36 @@ void NoteDetailModel::showCalendarEvents(std::vector<ExtractedCalendarEvent> eve
   announce();
 }
 
+bool NoteDetailModel::offersCalendarEvents() const {
+  return deps_.extractCalendarEvents && deps_.defaults.boolValue("calendarPluginEnabled");
+}
+
+void NoteDetailModel::findCalendarEvents() {
+  if (!offersCalendarEvents())
+    return;
+  if (!detectedCalendarEvents_.empty())
+    return setShowCalendarSheet(true);
+  if (isExtractingEvents_)
+    return;
+  isExtractingEvents_ = true;
+  announce();
+  Executor& main = deps_.main;
+  auto answered = guarded(alive_, [this](Outcome<std::vector<ExtractedCalendarEvent>> found) {
+    isExtractingEvents_ = false;
+    if (!found.ok())
+      return showError(APIClient::describe(found.error()));
+    if (found.value().empty())
+      return showError(noEventsText);
+    showCalendarEvents(found.value());
+  });
+  // The answer may come on the backend's thread; the state changes on the main one.
+  // What the screen shows, unsaved edits included.
+  const std::string text = editText_.empty() ? storedText() : editText_;
+  deps_.extractCalendarEvents(text, [&main, answered](auto found) {
+    main.post([answered, found = std::move(found)]() mutable { answered(std::move(found)); });
+  });
+}
+
 void NoteDetailModel::setShowCalendarSheet(bool show) {
   showCalendarSheet_ = show;
   announce();

@@ -8,6 +8,7 @@
 #include "app/meetings/MeetingNoteDocument.h"
 #include "app/notes/MeetingDocumentModel.h"
 #include "base/Executor.h"
+#include "base/Outcome.h"
 #include "base/Signal.h"
 
 #include <cstdint>
@@ -57,6 +58,10 @@ public:
     std::function<void(const Note&)> replaceNote; // AppState.replaceNote
     std::function<void(int64_t)> removeNote;      // AppState.removeNote
     std::function<void()> openConnectedApps;      // selects the connected-apps page
+    // Asks for calendar access, then finds the calendar events in a text; none: not offered.
+    std::function<void(const std::string& text,
+                       std::function<void(Outcome<std::vector<ExtractedCalendarEvent>>)> done)>
+        extractCalendarEvents;
   };
 
   static constexpr double autoSaveDelay = 2;
@@ -169,6 +174,13 @@ public:
   void setShowAgentHandoff(bool show);
   // Events found in the note: shown in the calendar sheet.
   void showCalendarEvents(std::vector<ExtractedCalendarEvent> events);
+  // The toolbar's calendar button, offered while the calendar plug-in is on: the sheet of the
+  // events found before, else a search of the note's text whose events open the sheet; finding
+  // none is said in the error alert.
+  bool offersCalendarEvents() const;
+  void findCalendarEvents();
+  bool isExtractingEvents() const { return isExtractingEvents_; }
+  static constexpr const char* noEventsText = "No calendar events were found in this note.";
   bool showCalendarSheet() const { return showCalendarSheet_; }
   void setShowCalendarSheet(bool show);
   const std::vector<ExtractedCalendarEvent>& detectedCalendarEvents() const {
@@ -221,6 +233,7 @@ private:
   std::vector<TranscriptReview::Finding> wordingFindings_;
   bool showCalendarSheet_ = false;
   std::vector<ExtractedCalendarEvent> detectedCalendarEvents_;
+  bool isExtractingEvents_ = false;
   bool visible_ = false;
   // Declared last: its rename may write `editText_` and call back into this model.
   std::unique_ptr<MeetingDocumentModel> meetingDocument_;

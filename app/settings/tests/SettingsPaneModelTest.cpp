@@ -51,14 +51,14 @@ TEST_F(SettingsViewStateTest, OpeningCategoryGivesThePageAndTheHighlightedSectio
       {Category::general, Category::general, "general"},
       {Category::account, Category::account, "account"},
       {Category::agent, Category::general, "general"},
-      {Category::plugins, Category::plugins, "general"},
+      {Category::plugins, Category::plugins, "plugins"},
       {Category::notifications, Category::notifications, "notifications"},
       {Category::appearance, Category::appearance, "appearance"},
-      {Category::aiPrompt, Category::aiPrompt, "general"},
-      {Category::writingStyle, Category::general, "general"},
-      {Category::formattingRules, Category::general, "general"},
-      {Category::customDictionary, Category::general, "general"},
-      {Category::learnFromWriting, Category::learnFromWriting, "general"},
+      {Category::aiPrompt, Category::aiPrompt, "apps"},
+      {Category::writingStyle, Category::writingStyle, "apps"},
+      {Category::formattingRules, Category::formattingRules, "formatting"},
+      {Category::customDictionary, Category::customDictionary, "words"},
+      {Category::learnFromWriting, Category::learnFromWriting, "apps"},
       {Category::hotkey, Category::hotkey, "keyboard"},
       {Category::styles, Category::styles, "styles"},
       {Category::faqs, Category::faqs, "help"},
@@ -83,11 +83,25 @@ TEST_F(SettingsViewStateTest, PluginSectionOnlyForPluginsWithASection) {
 
 TEST_F(SettingsViewStateTest, ChoosingASectionOpensItsFirstCategory) {
   const std::pair<const char*, Category> choices[] = {
-      {"general", Category::general}, {"keyboard", Category::hotkey},
-      {"styles", Category::styles},   {"appearance", Category::appearance},
-      {"account", Category::account}, {"notifications", Category::notifications},
+      {"general", Category::general},
+      {"keyboard", Category::hotkey},
+      {"styles", Category::styles},
+      {"apps", Category::writingStyle},
+      {"words", Category::customDictionary},
+      {"formatting", Category::formattingRules},
+      {"plugins", Category::plugins},
+      {"appearance", Category::appearance},
+      {"account", Category::account},
+      {"notifications", Category::notifications},
       {"help", Category::faqs},
   };
+  std::vector<std::string> ids;
+  for (const auto& section : SettingsViewState::sections())
+    ids.push_back(section.id);
+  std::vector<std::string> expected;
+  for (const auto& choice : choices)
+    expected.push_back(choice.first);
+  EXPECT_EQ(ids, expected); // every built page has its section, in this order
   for (const auto& [id, category] : choices) {
     auto state = SettingsViewState::make(Category::plugins, "Email", store);
     EXPECT_TRUE(state.selectSection(id)) << id;
@@ -95,7 +109,7 @@ TEST_F(SettingsViewStateTest, ChoosingASectionOpensItsFirstCategory) {
     EXPECT_EQ(state.selectedSectionId(), id);
   }
   auto state = SettingsViewState::make(Category::hotkey, std::nullopt, store);
-  EXPECT_FALSE(state.selectSection("plugins"));
+  EXPECT_FALSE(state.selectSection("agent"));
   EXPECT_EQ(state.selectedCategory, Category::hotkey);
 }
 

@@ -1,6 +1,8 @@
 #include "app/settings/views/CenteredPillTrack.h"
 
 #include <QHBoxLayout>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace orv {
 
@@ -24,6 +26,16 @@ CenteredPillTrack::CenteredPillTrack(int height, Qt::Alignment alignment, QWidge
   row->addWidget(content_, 0, alignment | Qt::AlignVCenter);
   setWidget(frame);
   viewport()->setAutoFillBackground(false);
+}
+
+void CenteredPillTrack::wheelEvent(QWheelEvent* event) {
+  QScrollBar* bar = horizontalScrollBar();
+  const QPoint delta = event->angleDelta();
+  const int steps = delta.x() != 0 ? delta.x() : delta.y();
+  if (bar->maximum() <= 0 || steps == 0)
+    return QScrollArea::wheelEvent(event);
+  bar->setValue(bar->value() - steps * bar->singleStep() / 40);
+  event->accept();
 }
 
 void CenteredPillTrack::setContentAlignment(Qt::Alignment alignment) {

@@ -14,6 +14,9 @@ public:
   void setContentAlignment(Qt::Alignment alignment);
   QWidget* content() const { return content_; }
 
+protected:
+  void wheelEvent(QWheelEvent* event) override;
+
 private:
   QWidget* content_;
 };

@@ -156,6 +156,9 @@ void PillSegmentedControl::setSelection(int index) {
     highlightMove_->start();
   }
   restyle();
+  // The chosen segment and the start of its neighbours come into a track too narrow for all.
+  if (QAbstractButton* chosen = segment(index))
+    track_->ensureWidgetVisible(chosen, 64, 0);
 }
 
 QAbstractButton* PillSegmentedControl::segment(int index) const {

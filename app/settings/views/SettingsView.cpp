@@ -1,8 +1,10 @@
 #include "app/settings/views/SettingsView.h"
 
 #include "app/dictation/take/views/Palette.h"
+#include "app/settings/views/CorrectionLearningSettingsSection.h"
 #include "app/settings/views/CustomDictionaryView.h"
 #include "app/settings/views/DeleteAccountSheet.h"
+#include "app/settings/views/FormattingRulesView.h"
 #include "app/settings/views/HotkeySettingsView.h"
 #include "app/settings/views/LanguageRow.h"
 #include "app/settings/views/MicrophoneRow.h"
@@ -239,10 +241,12 @@ QWidget* SettingsView::pageContent(SettingsCategory category) {
       return new CustomDictionaryView(
           {*service, env_.settings, env_.services.clipboardText, env_.services.uiSnapshot}, [self] {
             if (self)
-              self->showCategory(SettingsCategory::aiPrompt);
+              self->showCategory(SettingsCategory::writingStyle);
           });
     }
     return placeholderPage(category);
+  case SettingsCategory::formattingRules:
+    return formattingPage();
   case SettingsCategory::faqs:
     return readingPage(faqPage());
   case SettingsCategory::termsOfUse:
@@ -250,11 +254,30 @@ QWidget* SettingsView::pageContent(SettingsCategory category) {
   case SettingsCategory::privacyPolicy:
     return readingPage(privacyPolicyPage());
   case SettingsCategory::hotkey:
-    return new HotkeySettingsView({env_.settings, env_.accessibility, env_.workspace, env_.main},
-                                  nullptr);
+    return keyboardPage();
   default:
     return placeholderPage(category);
   }
+}
+
+// The hot-key settings, then the learned spellings in the place kept for them after those.
+QWidget* SettingsView::keyboardPage() {
+  auto* page = new QWidget;
+  auto* column = pageColumn(page, 24);
+  column->addWidget(
+      new HotkeySettingsView({env_.settings, env_.accessibility, env_.workspace, env_.main}, page));
+  column->addWidget(new CorrectionLearningSettingsSection(
+      {&env_.settings, &env_.workspace, nullptr, env_.services.correctionLearning}, page));
+  return page;
+}
+
+QWidget* SettingsView::formattingPage() {
+  auto* page = new QWidget;
+  auto* column = pageColumn(page, 24);
+  column->addWidget(pageHeader(std::string(title(SettingsCategory::formattingRules))));
+  column->addWidget(new FormattingRulesView(
+      {env_.services.formattingRules, &env_.main, &env_.workspace, nullptr}, page));
+  return page;
 }
 
 // Pages that other parts of the application provide show their heading until they are there.

@@ -28,7 +28,9 @@ class AppState;
 class AudioInputDeviceManager;
 class Clock;
 class ContactsService;
+class CorrectionLearningService;
 class CustomDictionaryService;
+class FormattingRulesStore;
 class NotificationAuthorization;
 class DeleteAccountSheet;
 class IntegrationManager;
@@ -78,6 +80,9 @@ public:
       // The Your Words page's service, the clipboard's plain text and the signed-in user's id.
       std::function<CustomDictionaryService*()> customDictionary;
       std::function<std::optional<std::string>()> clipboardText;
+      // The Formatting page's rules and the learned spellings' service; none: the shared ones.
+      FormattingRulesStore* formattingRules = nullptr;
+      CorrectionLearningService* correctionLearning = nullptr;
       // Notification permission; none: the desktop's notification server.
       NotificationAuthorization* notificationAuthorization = nullptr;
       // Started with "--ui-snapshot": pages load and ask nothing when shown.
@@ -191,6 +196,8 @@ private:
   QWidget* accountCard(QWidget* parent);
   QWidget* replayOnboardingRow(QWidget* parent);
   QWidget* appearancePage();
+  QWidget* keyboardPage();
+  QWidget* formattingPage();
   QWidget* pluginsPage();
   QWidget* pluginCard(const std::string& section, QWidget* parent);
   QWidget* howItWorksExplainer(const std::string& card, QWidget* parent);

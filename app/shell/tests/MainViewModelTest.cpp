@@ -103,7 +103,8 @@ TEST(MainViewModelRules, CurrentPageTitleAndRowsForEveryItem) {
   };
   const Case cases[] = {
       {SidebarItem::dictation, SidebarItem::dictation, "Dictation", SidebarItem::dictation},
-      {SidebarItem::connectedApps, SidebarItem::dictation, "Dictation", SidebarItem::dictation},
+      {SidebarItem::connectedApps, SidebarItem::connectedApps, "Connected apps",
+       SidebarItem::connectedApps},
       {SidebarItem::notes, SidebarItem::notes, "Notes", std::nullopt},
       {SidebarItem::meetingNotes, SidebarItem::meetingNotes, "Meeting notes", std::nullopt},
       {SidebarItem::actions, SidebarItem::notes, "Notes", std::nullopt},
@@ -124,7 +125,7 @@ TEST(MainViewModelRules, CurrentPageTitleAndRowsForEveryItem) {
     EXPECT_EQ(model.pageAboveLibrary(), c.above) << rawValue(c.item);
     EXPECT_EQ(model.isLibraryVisible(), !c.above.has_value()) << rawValue(c.item);
     for (auto row : {SidebarItem::insights, SidebarItem::dictation, SidebarItem::notes,
-                     SidebarItem::meetingNotes})
+                     SidebarItem::meetingNotes, SidebarItem::connectedApps})
       EXPECT_EQ(model.isNavigationRowSelected(row), row == c.page) << rawValue(c.item);
   }
 }

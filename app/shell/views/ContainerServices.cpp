@@ -32,8 +32,9 @@ AccountServices ContainerServices::account() {
 
 NoteScreenServices ContainerServices::noteScreen() {
   auto& c = DIContainer::shared();
-  return {c.notesService(), c.actionsService(), c.notesCache(), c.apiClient().backgroundExecutor(),
-          c.calendarService()};
+  return {c.notesService(),    c.actionsService(),
+          c.notesCache(),      c.apiClient().backgroundExecutor(),
+          c.calendarService(), c.voiceService()};
 }
 
 RecordingScreenServices ContainerServices::recordingScreen() {

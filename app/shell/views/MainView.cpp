@@ -22,12 +22,16 @@
 #include "app/notes/NotesCacheManager.h"
 #include "app/notes/detail/NoteLeaveSaves.h"
 #include "app/notes/detail/views/NoteDetailView.h"
+#include "app/notes/recording/FullScreenRecordingFlow.h"
 #include "app/notes/recording/views/FullScreenRecordingView.h"
 #include "app/notes/views/StatsView.h"
 #include "app/onboarding/flow/DictationPlacement.h"
 #include "app/settings/views/SettingsView.h"
 #include "app/shell/DIContainer.h"
 #include "app/shell/views/ContainerServices.h"
+#include "app/state/LibraryDeletion.h"
+#include "app/design/ShellPalette.h"
+#include "app/shell/views/DesktopConnectedAppsView.h"
 #include "app/shell/views/DesktopDictationView.h"
 #include "app/shell/views/LibraryPageView.h"
 #include "app/shell/views/PlaceholderScreen.h"
@@ -47,6 +51,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QClipboard>
@@ -134,6 +139,13 @@ void drawShellSymbol(QPainter& p, std::string_view name, const QRectF& box, doub
     p.drawArc(QRectF(o.x() - s * 0.4, o.y() + s * 0.1, s * 0.56, s * 0.6), 0, 180 * 16);
     p.drawEllipse(QPointF(o.x() + s * 0.22, o.y() - s * 0.08), s * 0.11, s * 0.11);
     p.drawArc(QRectF(o.x() + s * 0.32, o.y() - s * 0.4, s * 0.2, s * 0.5), -60 * 16, 120 * 16);
+  } else if (name == "square.grid.2x2") {
+    const double cell = s * 0.36, gap = s * 0.12;
+    for (int row = 0; row < 2; ++row)
+      for (int col = 0; col < 2; ++col)
+        p.drawRoundedRect(QRectF(o.x() - cell - gap / 2 + col * (cell + gap),
+                                 o.y() - cell - gap / 2 + row * (cell + gap), cell, cell),
+                          s * 0.08, s * 0.08);
   } else if (name == "hand.raised") {
     QRectF palm(o.x() - s * 0.28, o.y() - s * 0.05, s * 0.56, s * 0.5);
     p.drawRoundedRect(palm, s * 0.18, s * 0.18);
@@ -671,10 +683,34 @@ MainView::MainView(AppState& state, Environment environment, QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
   build();
   modelToken_ = model_->observe([this] { sync(); });
+  observeRecordingCommands();
   sync();
 }
 
+// The Recording menu's "New Recording" and "Stop Recording" drive the full-screen recording.
+void MainView::observeRecordingCommands() {
+  QPointer<MainView> self(this);
+  auto onMain = [self, main = env_.main](std::function<void(MainView&)> act) {
+    return [self, main, act](const Notification&) {
+      main->post([self, act] {
+        if (self)
+          act(*self);
+      });
+    };
+  };
+  recordingObservers_.push_back(env_.notifications->addObserver(
+      "startRecording", onMain([](MainView& view) { view.model().setShowRecording(true); })));
+  recordingObservers_.push_back(env_.notifications->addObserver(
+      "stopRecording", onMain([](MainView& view) {
+        auto* screen = dynamic_cast<FullScreenRecordingView*>(view.recording_.data());
+        if (screen && screen->flow().recordingState().is(RecordingState::Kind::recording))
+          screen->flow().stopRecording();
+      })));
+}
+
 MainView::~MainView() {
+  for (auto token : recordingObservers_)
+    env_.notifications->removeObserver(token);
   for (auto [signal, token] : playerTokens_)
     signal->disconnect(token);
   model_->stopObserving(modelToken_);
@@ -791,7 +827,7 @@ QWidget* MainView::buildSidebar() {
   navStack->setContentsMargins(0, 0, 0, 0);
   navStack->setSpacing(4);
   for (auto item : {SidebarItem::insights, SidebarItem::dictation, SidebarItem::notes,
-                    SidebarItem::meetingNotes}) {
+                    SidebarItem::meetingNotes, SidebarItem::connectedApps}) {
     auto label = QString::fromUtf8(MainViewModel::label(item).data(),
                                    int(MainViewModel::label(item).size()));
     auto* row = makeRow(label, MainViewModel::symbol(item).data(),
@@ -1119,6 +1155,16 @@ QWidget* MainView::makeAbovePage(SidebarItem page) {
     view->setObjectName("insightsPage");
     return view;
   }
+  case SidebarItem::connectedApps: {
+    auto* view = new DesktopConnectedAppsView(
+        env_.integrations ? *env_.integrations : DIContainer::shared().integrationManager(),
+        [self](SettingsCategory category, std::optional<std::string> section) {
+          if (self)
+            self->openSettings(category, std::move(section));
+        });
+    view->setObjectName("connectedAppsPage");
+    return view;
+  }
   case SidebarItem::settings:
     return makeSettings();
   default:
@@ -1169,6 +1215,7 @@ SettingsView* MainView::makeSettings() {
                                                       SettingsCategory::customDictionary);
                                               }});
   };
+  environment.pages[SettingsCategory::writingStyle] = appStyles;
   environment.pages[SettingsCategory::aiPrompt] = appStyles;
   environment.pages[SettingsCategory::learnFromWriting] = appStyles;
   environment.pages[SettingsCategory::styles] = [store](SettingsView&) -> QWidget* {
@@ -1347,6 +1394,13 @@ void MainView::changeEvent(QEvent* event) {
 
 void MainView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // A window whose menu has "Settings…" owns Ctrl+,: with two owners of a key Qt runs neither.
+  if (auto* settingsKey = findChild<QShortcut*>("shortcut-settings")) {
+    bool menuOwnsIt = false;
+    for (QAction* action : window()->findChildren<QAction*>())
+      menuOwnsIt = menuOwnsIt || action->shortcut() == settingsKey->key();
+    settingsKey->setEnabled(!menuOwnsIt);
+  }
   model_->windowWidthChanged(width());
   if (!appeared_) {
     appeared_ = true;

@@ -2,6 +2,7 @@
 
 #include "app/settings/SettingsCategory.h"
 #include "app/shell/MainViewModel.h"
+#include "base/NotificationCenter.h"
 #include "base/Signal.h"
 
 #include <QMessageBox>
@@ -56,8 +57,11 @@ public:
     NotesCacheManager* notesCache = nullptr;
     Pasteboard* pasteboard = nullptr; // the cards' "Copy Text"; the X clipboard when empty
     NoteStarsManager* stars = nullptr;
-    IntegrationManager* integrations = nullptr; // the cards' apps row; none when empty
-    // A page above the library (dictation, insights, settings); the real pages when empty or
+    // The cards' apps row (none when empty) and the connected-apps page (the application's
+    // registry when empty).
+    IntegrationManager* integrations = nullptr;
+    // A page above the library (dictation, connected apps, insights, settings); the real pages
+    // when empty or
     // when it gives nullptr.
     std::function<QWidget*(MainView&, SidebarItem)> makePage;
     // The full-screen recording; the application's when empty.
@@ -120,6 +124,7 @@ private:
   QWidget* buildTopBar();
   ShellButtonBody* makeRow(const QString& label, const char* symbol, const char* name);
   void installShortcuts();
+  void observeRecordingCommands();
   void sync();
   void syncRouting();
   void syncRecording();
@@ -172,6 +177,7 @@ private:
   std::optional<bool> shownCollapsed_;
   std::optional<std::pair<SidebarItem, bool>> shownPage_;
   QPointer<QMessageBox> alert_;
+  std::vector<NotificationCenter::Token> recordingObservers_;
 };
 
 } // namespace orv

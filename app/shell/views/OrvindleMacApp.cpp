@@ -30,6 +30,7 @@
 #include "base/NotificationCenter.h"
 #include "base/SettingsStore.h"
 #include "platform/accessibility/DbusAccessibility.h"
+#include "platform/network/NetworkMonitor.h"
 #include "platform/paste/QtPasteboard.h"
 #include "platform/paste/XTestPasteKeys.h"
 #include "platform/screens/ReduceMotion.h"
@@ -164,6 +165,9 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
   if (appDelegate_->isDiagnosticLaunch())
     return;
   delivery_->followUps.connect();
+  // The network is watched from launch, so the sign-in and onboarding screens read its state
+  // rather than the monitor's starting guess.
+  NetworkMonitor::shared();
   undoKeyFilter_ = std::make_unique<LocalUndoKeyFilter>([this](const KeyEvent& e) {
     AppUndoKeys& keys = appDelegate_->undoKeys();
     return keys.hasLocalMonitors() && keys.localKeyDown(e);
@@ -206,6 +210,9 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
   window_ = std::make_unique<MainWindow>(*appState_, settings, std::move(menu), uiSnapshot_);
   showNoticesOnTheDesktop();
   showMeetingPromptOnTheDesktop();
+  // The notch's cards are there from launch: the settings' "Teach my voice…" opens the teach
+  // card before the first take has made them.
+  delivery_->moments.controller();
   NoticeActions::setActivateApplication([window = window_.get()] {
     window->showNormal();
     window->raise();

@@ -14,6 +14,7 @@
 #include "app/testkit/TestAppState.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
+#include "platform/http/TransportError.h"
 #include "platform/paste/ScriptedPasteboard.h"
 #include "server/tests/TempFolder.h"
 
@@ -124,7 +125,11 @@ protected:
             *client, *notes, *actions, cache, *app.state, defaults, tabs, *leaveSaves, clock, pool,
             &pasteboard, [this] { return checker.get(); },
             [this](const Note& n) { replaced.push_back(n); },
-            [this](int64_t id) { removed.push_back(id); }, [this] { ++connectedApps; }});
+            [this](int64_t id) { removed.push_back(id); }, [this] { ++connectedApps; },
+            [this](const std::string& text, auto done) {
+              searched.push_back(text);
+              done(eventsAnswer);
+            }});
     model->appear();
     clock.advanceSeconds(NoteDetailModel::initialLoadTime);
   }
@@ -173,6 +178,9 @@ protected:
   std::vector<int64_t> removed;
   std::vector<std::string> leaveFailures;
   int backs = 0, connectedApps = 0;
+  std::vector<std::string> searched;
+  Outcome<std::vector<ExtractedCalendarEvent>> eventsAnswer =
+      Outcome<std::vector<ExtractedCalendarEvent>>::success({});
   std::unique_ptr<NoteLeaveSaves> leaveSaves;
   std::unique_ptr<NoteDetailModel> model;
   std::mutex replyMutex;
@@ -543,6 +551,49 @@ TEST_F(NoteDetailModelTest, TheWordingCheckReadsTheStoredNoteAndLearnsWords) {
   model->closeWordingReview();
   EXPECT_FALSE(model->showWordingReview());
   EXPECT_EQ(model->wordingFindings().size(), 11u); // closing keeps them
+}
+
+TEST_F(NoteDetailModelTest, TheCalendarButtonSearchesTheNoteOnceAndOpensTheSheetOfItsEvents) {
+  Note note = plainNote();
+  note.enhancedText = "Lunch with Ann tomorrow at noon.";
+  open(note);
+  EXPECT_FALSE(model->offersCalendarEvents()); // the calendar plug-in is off
+  model->findCalendarEvents();
+  EXPECT_TRUE(searched.empty());
+  defaults.set("calendarPluginEnabled", true);
+  ASSERT_TRUE(model->offersCalendarEvents());
+
+  // Nothing found, then a failure: each is said in the alert and no sheet opens.
+  model->findCalendarEvents();
+  clock.runPending();
+  EXPECT_EQ(searched, std::vector<std::string>{"Lunch with Ann tomorrow at noon."});
+  EXPECT_TRUE(model->showErrorAlert());
+  EXPECT_EQ(model->errorMessage(), std::string(NoteDetailModel::noEventsText));
+  EXPECT_FALSE(model->showCalendarSheet());
+  model->dismissErrorAlert();
+  eventsAnswer = Outcome<std::vector<ExtractedCalendarEvent>>::failure(
+      std::make_exception_ptr(TransportError{TransportError::Code::timedOut, "timed out"}));
+  model->findCalendarEvents();
+  clock.runPending();
+  EXPECT_TRUE(model->showErrorAlert());
+  EXPECT_FALSE(model->isExtractingEvents());
+  model->dismissErrorAlert();
+
+  // Found: the sheet opens with them; once closed, the button opens it again without a search.
+  ExtractedCalendarEvent lunch;
+  lunch.title = "Lunch with Ann", lunch.date = "2026-12-19", lunch.startTime = "12:00";
+  eventsAnswer = Outcome<std::vector<ExtractedCalendarEvent>>::success({lunch});
+  model->findCalendarEvents();
+  EXPECT_TRUE(model->isExtractingEvents());
+  clock.runPending();
+  EXPECT_FALSE(model->isExtractingEvents());
+  ASSERT_TRUE(model->showCalendarSheet());
+  ASSERT_EQ(model->detectedCalendarEvents().size(), 1u);
+  EXPECT_EQ(model->detectedCalendarEvents()[0].title, "Lunch with Ann");
+  model->setShowCalendarSheet(false);
+  model->findCalendarEvents();
+  EXPECT_TRUE(model->showCalendarSheet());
+  EXPECT_EQ(searched.size(), 3u);
 }
 
 } // namespace

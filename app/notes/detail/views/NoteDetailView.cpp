@@ -5,6 +5,8 @@
 #include "app/backend/APIClient.h"
 #include "app/backend/NotesService.h"
 #include "app/dictation/corrections/HunspellSpellChecker.h"
+#include "app/dictation/enhancement/VoiceService.h"
+#include "app/integrations/CalendarService.h"
 #include "app/integrations/views/CalendarEventSheet.h"
 #include "app/meetings/followups/FollowUpTabsModel.h"
 #include "app/meetings/followups/views/MeetingActionScreen.h"
@@ -147,6 +149,12 @@ std::unique_ptr<NoteDetailView> NoteDetailView::create(
           [alive] {
             if (auto s = alive.lock())
               (**s).setSelectedSidebarItem(SidebarItem::connectedApps);
+          },
+          [voice = services.voiceService,
+           calendar = &services.calendarService](const std::string& text, auto done) {
+            calendar->requestAccess([voice, text, done](bool) {
+              voice->extractCalendarEvents(text, Cancellable{}, done);
+            });
           }});
   Environment environment;
   environment.calendarService = &services.calendarService;
@@ -279,6 +287,11 @@ QWidget* NoteDetailView::makeTopBar() {
   anchor->setGeometry(share_->rect());
   anchor->lower();
   row->addWidget(share_);
+  calendar_ = new NoteToolbarIconButton(
+      "calendar.badge.plus", "Add events to Calendar", AppPalette::iconTint,
+      [this] { model_->findCalendarEvents(); }, bar);
+  calendar_->setVisible(model_->offersCalendarEvents());
+  row->addWidget(calendar_);
   row->addWidget(divider(bar, AppPalette::cardBorder.resolved(dark)));
   delete_ = new NoteToolbarIconButton(
       "trash", "Delete note", AppPalette::iconTint, [this] { model_->setShowDeleteAlert(true); },
@@ -469,6 +482,8 @@ void NoteDetailView::refreshHeader() {
             .arg(on ? "black" : AppPalette::css(AppPalette::textSecondary.resolved(dark)),
                  on ? AppPalette::css(AppPalette::accent.resolved(dark)) : "transparent"));
   }
+  calendar_->setVisible(m.offersCalendarEvents());
+  calendar_->setEnabled(!m.isExtractingEvents());
   copy_->setIcon(m.showCopiedConfirmation() ? "checkmark" : "doc.on.doc");
   copy_->setLabel(m.showCopiedConfirmation() ? "Copied" : "Copy");
 

@@ -91,6 +91,7 @@ public:
   QPushButton* originalSegment() const { return original_; }
   NoteToolbarIconButton* copyButton() const { return copy_; }
   NoteToolbarIconButton* shareButton() const { return share_; }
+  NoteToolbarIconButton* calendarButton() const { return calendar_; }
   NoteToolbarIconButton* deleteButton() const { return delete_; }
   QPushButton* saveButton() const { return saveButton_; }
   QLabel* savingLabel() const { return saving_; }
@@ -148,6 +149,7 @@ private:
   QPushButton* original_ = nullptr;
   NoteToolbarIconButton* copy_ = nullptr;
   NoteToolbarIconButton* share_ = nullptr;
+  NoteToolbarIconButton* calendar_ = nullptr;
   QPointer<QWidget> shareAnchor_;
   NoteToolbarIconButton* delete_ = nullptr;
   QLabel* saving_ = nullptr;

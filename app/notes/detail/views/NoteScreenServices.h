@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace orv {
 
 class ActionsService;
@@ -7,6 +9,7 @@ class CalendarService;
 class Executor;
 class NotesCacheManager;
 class NotesService;
+class VoiceService;
 
 // The application's services a note screen works with, handed in by whoever builds the screen.
 struct NoteScreenServices {
@@ -15,6 +18,7 @@ struct NoteScreenServices {
   NotesCacheManager& notesCache;
   Executor& background; // the backend client's worker
   CalendarService& calendarService;
+  std::shared_ptr<VoiceService> voiceService;
 };
 
 } // namespace orv

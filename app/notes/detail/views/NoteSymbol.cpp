@@ -65,6 +65,13 @@ void NoteSymbol::paint(QPainter& p, const std::string& name, const QRectF& box,
   } else if (name == "xmark") {
     p.drawLine(at(0.2, 0.2), at(0.8, 0.8));
     p.drawLine(at(0.8, 0.2), at(0.2, 0.8));
+  } else if (name == "calendar.badge.plus") {
+    p.drawRoundedRect(QRectF(at(0.1, 0.18), at(0.74, 0.82)), s * 0.08, s * 0.08);
+    p.drawLine(at(0.1, 0.36), at(0.74, 0.36));
+    p.drawLine(at(0.28, 0.1), at(0.28, 0.24));
+    p.drawLine(at(0.56, 0.1), at(0.56, 0.24));
+    p.drawLine(at(0.8, 0.62), at(0.8, 0.94));
+    p.drawLine(at(0.64, 0.78), at(0.96, 0.78));
   } else if (name == "text.magnifyingglass") {
     p.drawLine(at(0.1, 0.2), at(0.6, 0.2));
     p.drawLine(at(0.1, 0.4), at(0.36, 0.4));

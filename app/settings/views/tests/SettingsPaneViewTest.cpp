@@ -36,6 +36,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -104,16 +105,16 @@ TEST_F(SettingsPaneTest, CreationCategoryPicksThePageAndTheHighlightedSection) {
   };
   const PaneCase cases[] = {
       {Category::agent, "settingsPage-general", 0},
-      {Category::writingStyle, "settingsPage-general", 0},
-      {Category::formattingRules, "settingsPage-general", 0},
-      {Category::customDictionary, "settingsPage-general", 0},
-      {Category::plugins, "settingsPage-plugins", 0},
-      {Category::aiPrompt, "settingsPage-aiPrompt", 0},
-      {Category::learnFromWriting, "settingsPage-learnFromWriting", 0},
+      {Category::writingStyle, "settingsPage-writingStyle", 3},
+      {Category::formattingRules, "settingsPage-formattingRules", 5},
+      {Category::customDictionary, "settingsPage-customDictionary", 4},
+      {Category::plugins, "settingsPage-plugins", 6},
+      {Category::aiPrompt, "settingsPage-aiPrompt", 3},
+      {Category::learnFromWriting, "settingsPage-learnFromWriting", 3},
       {Category::hotkey, "settingsPage-hotkey", 1},
       {Category::styles, "settingsPage-styles", 2},
-      {Category::account, "settingsPage-account", 4},
-      {Category::faqs, "settingsPage-faqs", 6},
+      {Category::account, "settingsPage-account", 8},
+      {Category::faqs, "settingsPage-faqs", 10},
   };
   for (const auto& c : cases) {
     auto pane = makePane({c.opened, std::nullopt, false, {}});
@@ -131,7 +132,7 @@ TEST_F(SettingsPaneTest, SectionChoiceOpensItsFirstCategoryWithAFreshPage) {
   pane->sectionSelector()->segment(0)->click(); // General, already highlighted
   EXPECT_EQ(pageName(*pane), "settingsPage-general");
   const std::pair<int, const char*> choices[] = {
-      {6, "settingsPage-faqs"}, {1, "settingsPage-hotkey"}, {1, "settingsPage-hotkey"}};
+      {10, "settingsPage-faqs"}, {1, "settingsPage-hotkey"}, {1, "settingsPage-hotkey"}};
   for (const auto& [index, page] : choices) {
     QWidget* before = pane->page();
     pane->sectionSelector()->segment(index)->click();
@@ -259,6 +260,18 @@ TEST_F(SettingsPaneTest, PillTrackPlacesNarrowPillsAndScrollsWideOnes) {
   EXPECT_EQ(control.pill()->width(), pillWidth);
   EXPECT_GT(control.track()->horizontalScrollBar()->maximum(), 0);
   EXPECT_EQ(control.height(), 44);
+
+  // Every segment can be reached: a chosen one comes into view, and the up-and-down wheel
+  // moves the track sideways.
+  QScrollBar* bar = control.track()->horizontalScrollBar();
+  bar->setValue(0);
+  control.setSelection(2);
+  QApplication::processEvents();
+  EXPECT_EQ(bar->value(), bar->maximum());
+  QWheelEvent up(QPointF(5, 5), control.track()->mapToGlobal(QPointF(5, 5)), QPoint(),
+                 QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(control.track()->viewport(), &up);
+  EXPECT_LT(bar->value(), bar->maximum());
 }
 
 // A child of a fixed ideal size.

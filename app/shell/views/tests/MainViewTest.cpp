@@ -154,7 +154,7 @@ TEST_F(MainViewTest, StartsWithOneRefreshAndRoutesEachItemToItsPage) {
     const char* title;
   };
   const Case cases[] = {{SidebarItem::dictation, "dictationPage", "Dictation"},
-                        {SidebarItem::connectedApps, "dictationPage", "Dictation"},
+                        {SidebarItem::connectedApps, "connectedAppsPage", "Connected apps"},
                         {SidebarItem::insights, "insightsPage", "Insights"},
                         {SidebarItem::notes, "", "Notes"},
                         {SidebarItem::voiceAI, "", "Notes"},

@@ -1,0 +1,534 @@
+// Every built screen opened from the running application as a user opens it: the application's
+// own window, container and services, the settings selector's rows, the sidebar, the note
+// screen's way to the connected apps and the Recording menu, each with one effect of the screen.
+#include "EdsEventTitles.h"
+#include "app/testkit/XvfbSession.h"
+
+#include "app/backend/KeychainManager.h"
+#include "app/dictation/corrections/PersonalCorrections.h"
+#include "app/dictation/destination/AppStyleGuide.h"
+#include "app/integrations/views/CalendarEventSheet.h"
+#include "app/notch/NotchMomentController.h"
+#include "app/notes/detail/views/NoteDetailView.h"
+#include "app/notes/detail/views/NoteToolbarIconButton.h"
+#include "app/notes/recording/FullScreenRecordingFlow.h"
+#include "app/notes/recording/TemplateManager.h"
+#include "app/notes/recording/views/CustomiseSheet.h"
+#include "app/notes/recording/views/FinishedRecordingEditor.h"
+#include "app/notes/recording/views/FullScreenRecordingView.h"
+#include "app/notes/recording/views/RecordingActionButton.h"
+#include "app/settings/FormattingRules.h"
+#include "app/settings/SettingsViewState.h"
+#include "app/settings/views/CorrectionLearningSettingsSection.h"
+#include "app/settings/views/CustomDictionaryView.h"
+#include "app/settings/views/FormattingRulesView.h"
+#include "app/settings/views/HotkeySettingsView.h"
+#include "app/settings/views/PillSegmentedControl.h"
+#include "app/settings/views/SettingsView.h"
+#include "app/settings/views/SoftButton.h"
+#include "app/shell/DIContainer.h"
+#include "app/state/KeychainSessionTokenStore.h"
+#include "app/testkit/ShellDoubles.h"
+#include "app/shell/views/DesktopConnectedAppsView.h"
+#include "app/shell/views/MainView.h"
+#include "app/shell/views/MainWindow.h"
+#include "app/shell/views/OrvindleMacApp.h"
+#include "app/shell/views/RootView.h"
+#include "app/design/views/ShellButtonBody.h"
+#include "app/styles/views/AppStyleGuidesView.h"
+#include "app/styles/views/AppTileButton.h"
+#include "app/styles/views/AppTileDetailPanel.h"
+#include "app/styles/views/AppToneControl.h"
+#include "app/styles/views/PersonalStyleSettingsSection.h"
+#include "base/NotificationCenter.h"
+#include "base/SettingsStore.h"
+#include "platform/audio/tests/AudioTestSupport.h"
+#include "platform/calendar/tests/PrivateEds.h"
+#include "platform/keychain/ScriptedSecretStore.h"
+#include "platform/network/NetworkMonitor.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace orv;
+using namespace orv::testing;
+
+namespace {
+
+bool waitFor(const std::function<bool()>& done, int ms = 15000) {
+  QEventLoop loop;
+  QTimer limit;
+  limit.setSingleShot(true);
+  limit.start(ms);
+  while (!done() && limit.isActive())
+    loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  return done();
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The application signed in on its main window, with the process's standard settings: what a
+// page writes there is what a take reads.
+class ScreenRoutesTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    XvfbSession::ensure();
+    dir = XvfbSession::home() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir);
+    cache = std::make_unique<NotesCacheManager>(dir / "OrvindleMac", keys);
+    keychain = std::make_unique<KeychainManager>(secrets, "com.orvindle.mac");
+    tokens = std::make_unique<KeychainSessionTokenStore>(*keychain);
+    AgentNotesConnection::Options options;
+    options.connectionFile = dir / "Agent Connection" / "connection.json";
+    bridge = std::make_unique<AgentNotesConnection>(settings(), options);
+  }
+  void TearDown() override {
+    app.reset();
+    QApplication::processEvents();
+  }
+  static SettingsStore& settings() { return SettingsStore::standard(); }
+
+  MainView& signIn() {
+    app = std::make_unique<OrvindleMacApp>(
+        std::vector<std::string>{"orvindle", "--ui-snapshot"},
+        OrvindleMacApp::Services{&settings(), cache.get(), tokens.get(), &backend, bridge.get()});
+    app->start();
+    EXPECT_TRUE(waitFor([&] { return !app->window().rootView()->isInitializing(); }));
+    User ada;
+    ada.id = 8, ada.email = "ada@example.com", ada.name = "Ada";
+    app->appState().establishSession(ada);
+    QApplication::processEvents();
+    auto* main = qobject_cast<MainView*>(app->window().rootView()->content());
+    EXPECT_NE(main, nullptr);
+    return *main;
+  }
+  // Opens Settings with its command, then the section through its row of the selector.
+  SettingsView& openSection(MainView& main, const std::string& id) {
+    if (!main.settingsView()) {
+      app->window().settingsAction()->trigger();
+      QApplication::processEvents();
+    }
+    SettingsView* pane = main.settingsView();
+    EXPECT_NE(pane, nullptr);
+    const auto& sections = SettingsViewState::sections();
+    for (size_t i = 0; i < sections.size(); ++i)
+      if (sections[i].id == id) {
+        EXPECT_EQ(pane->sectionSelector()->segment(int(i))->text().toStdString(),
+                  sections[i].label);
+        pane->sectionSelector()->segment(int(i))->click();
+      }
+    QApplication::processEvents();
+    EXPECT_EQ(main.settingsView(), pane); // the same pane, a new page
+    return *pane;
+  }
+  static std::string pageName(SettingsView& pane) {
+    return pane.page()->objectName().toStdString();
+  }
+
+  fs::path dir;
+  MemoryKeyStore keys;
+  ScriptedSecretStore secrets;
+  ScriptedAccountBackend backend;
+  std::unique_ptr<NotesCacheManager> cache;
+  std::unique_ptr<KeychainManager> keychain;
+  std::unique_ptr<KeychainSessionTokenStore> tokens;
+  std::unique_ptr<AgentNotesConnection> bridge;
+  std::unique_ptr<OrvindleMacApp> app;
+};
+
+} // namespace
+
+TEST_F(ScreenRoutesTest, CtrlCommaInTheWindowOpensSettings) {
+  MainView& main = signIn();
+  app->window().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app->window()));
+  QTest::keyClick(&app->window(), Qt::Key_Comma, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_NE(main.settingsView(), nullptr);
+  EXPECT_EQ(app->appState().selectedSidebarItem(), SidebarItem::settings);
+}
+
+TEST_F(ScreenRoutesTest, AppsRowShowsTheTilesTheToneAndYourWordsWhichReturns) {
+  MainView& main = signIn();
+  SettingsView& pane = openSection(main, "apps");
+  EXPECT_EQ(pageName(pane), "settingsPage-writingStyle");
+  auto* guides = pane.page()->findChild<AppStyleGuidesView*>();
+  ASSERT_NE(guides, nullptr);
+  EXPECT_NE(pane.page()->findChild<PersonalStyleSettingsSection*>(), nullptr);
+
+  // A tile opens its panel; its tone control writes the destination's tone.
+  auto tiles = guides->tileButtons();
+  ASSERT_FALSE(tiles.empty());
+  tiles.front()->click();
+  QApplication::processEvents();
+  ASSERT_NE(guides->panel(), nullptr);
+  auto* tone = guides->panel()->findChild<AppToneControl*>();
+  ASSERT_NE(tone, nullptr);
+  EXPECT_FALSE(settings().contains(AppStyleGuide::toneKey));
+  const int next = tone->slider()->value() == 4 ? 0 : 4;
+  tone->slider()->setValue(next);
+  EXPECT_TRUE(settings().contains(AppStyleGuide::toneKey));
+
+  // Your Words opens from its row and its back control returns to Apps.
+  auto* open = pane.page()->findChild<QAbstractButton*>("openYourWords");
+  ASSERT_NE(open, nullptr);
+  open->click();
+  QApplication::processEvents();
+  EXPECT_EQ(pageName(pane), "settingsPage-customDictionary");
+  auto* words = qobject_cast<CustomDictionaryView*>(pane.page());
+  ASSERT_NE(words, nullptr);
+  auto* back = words->findChild<QAbstractButton*>("yourWordsBack");
+  ASSERT_NE(back, nullptr);
+  back->click();
+  QApplication::processEvents();
+  EXPECT_EQ(pageName(pane), "settingsPage-writingStyle");
+  EXPECT_EQ(pane.selectedSectionId(), "apps");
+}
+
+TEST_F(ScreenRoutesTest, TeachMyVoiceOpensTheTeachCardBeforeAnyTake) {
+  MainView& main = signIn();
+  SettingsView& pane = openSection(main, "apps");
+  auto* personal = pane.page()->findChild<PersonalStyleSettingsSection*>();
+  ASSERT_NE(personal, nullptr);
+  ASSERT_NE(NotchMomentController::shared(), nullptr); // made at launch, no take yet
+  EXPECT_EQ(NotchMomentController::shared()->panel(), nullptr);
+  ASSERT_TRUE(personal->teachButton()->isEnabled());
+  personal->teachButton()->click();
+  QApplication::processEvents();
+  EXPECT_NE(NotchMomentController::shared()->panel(), nullptr);
+  ASSERT_TRUE(NotchMomentController::shared()->model().moment.has_value());
+  EXPECT_EQ(*NotchMomentController::shared()->model().moment, NotchMoment::teach());
+}
+
+TEST_F(ScreenRoutesTest, YourWordsRowSavesACorrectionTheNextTakeApplies) {
+  MainView& main = signIn();
+  SettingsView& pane = openSection(main, "words");
+  EXPECT_EQ(pageName(pane), "settingsPage-customDictionary");
+  EXPECT_EQ(pane.selectedSectionId(), "words");
+  auto* words = qobject_cast<CustomDictionaryView*>(pane.page());
+  ASSERT_NE(words, nullptr);
+  EXPECT_EQ(PersonalCorrections::apply("lunch with shivon"), "lunch with shivon");
+  words->correctionSourceField()->setText("shivon");
+  words->correctionTargetField()->setText("Siobhan");
+  words->saveButton()->click();
+  QApplication::processEvents();
+  ASSERT_EQ(words->corrections().size(), 1u);
+  // A take's transcript is corrected from the standard store the page wrote.
+  EXPECT_EQ(PersonalCorrections::apply("lunch with shivon"), "lunch with Siobhan");
+}
+
+TEST_F(ScreenRoutesTest, KeyboardRowHoldsTheLearnedSpellingsWithTheirExcludedApps) {
+  MainView& main = signIn();
+  SettingsView& pane = openSection(main, "keyboard");
+  EXPECT_EQ(pageName(pane), "settingsPage-hotkey");
+  EXPECT_NE(pane.page()->findChild<HotkeySettingsView*>(), nullptr);
+  auto* learning = pane.page()->findChild<CorrectionLearningSettingsSection*>();
+  ASSERT_NE(learning, nullptr);
+  if (!learning->enabledSwitch()->isChecked())
+    learning->enabledSwitch()->click();
+  EXPECT_EQ(settings().boolean("correctionLearningEnabled"), true);
+  EXPECT_FALSE(learning->excluded().empty()); // the password managers from the start
+  EXPECT_EQ(learning->rows().size(), learning->excluded().size());
+}
+
+TEST_F(ScreenRoutesTest, FormattingRowAddsARuleSavedInTheRulesFile) {
+  MainView& main = signIn();
+  SettingsView& pane = openSection(main, "formatting");
+  EXPECT_EQ(pageName(pane), "settingsPage-formattingRules");
+  auto* rules = pane.page()->findChild<FormattingRulesView*>();
+  ASSERT_NE(rules, nullptr);
+  ASSERT_NE(rules->emailPlaces(), nullptr); // the built-in rule's places editor
+  rules->addRuleButton()->click();
+  rules->newRuleField()->setText("Standups");
+  rules->addButton()->click();
+  QApplication::processEvents();
+  EXPECT_EQ(rules->customCards().size(), 1u);
+  const fs::path file = FormattingRules::defaultFileURL();
+  EXPECT_EQ(file.filename(), "formatting-rules.json");
+  ASSERT_TRUE(waitFor([&] { return readFile(file).find("Standups") != std::string::npos; }));
+}
+
+TEST_F(ScreenRoutesTest, PluginsRowSwitchesTheCalendarPluginAndListsItsAccounts) {
+  MainView& main = signIn();
+  SettingsView& pane = openSection(main, "plugins");
+  EXPECT_EQ(pageName(pane), "settingsPage-plugins");
+  auto* card = pane.page()->findChild<QWidget*>("pluginCard-Calendar");
+  ASSERT_NE(card, nullptr);
+  auto* toggle = card->findChild<QAbstractButton*>("pluginSwitch");
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_FALSE(settings().boolValue("calendarPluginEnabled"));
+  toggle->click();
+  EXPECT_TRUE(waitFor([&] { return settings().boolValue("calendarPluginEnabled"); }));
+  EXPECT_TRUE(waitFor([&] {
+    return main.settingsView() &&
+           main.settingsView()->page()->findChild<QWidget*>("integrationRow-google_calendar");
+  }));
+}
+
+TEST_F(ScreenRoutesTest, ConnectedAppsFromTheSidebarAndTheNoteScreenLeadToPlugins) {
+  MainView& main = signIn();
+  auto* row = main.findChild<QAbstractButton*>("row-connectedApps");
+  ASSERT_NE(row, nullptr);
+  row->click();
+  QApplication::processEvents();
+  ASSERT_NE(main.pageAbove(), nullptr);
+  EXPECT_EQ(main.pageAbove()->objectName(), "connectedAppsPage");
+  // Its Contacts row opens the Plug-ins page at Contacts.
+  auto* contacts = main.pageAbove()->findChild<ShellButtonBody*>("settingsRow_Contacts");
+  ASSERT_NE(contacts, nullptr);
+  contacts->click();
+  QApplication::processEvents();
+  ASSERT_NE(main.settingsView(), nullptr);
+  EXPECT_EQ(pageName(*main.settingsView()), "settingsPage-plugins");
+  EXPECT_EQ(main.settingsView()->state().pluginSection, "Contacts");
+
+  // The note screen's way to the connected apps.
+  Note note;
+  note.id = 5, note.userId = 8, note.title = "Standup", note.transcript = "text";
+  note.createdAt = "2026-12-01T10:00:00Z", note.workflowType = "meeting";
+  app->appState().setNotes({note});
+  NotificationCenter::defaultCenter().post("openMeetingNote", 5);
+  NoteDetailView* screen = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    screen = dynamic_cast<NoteDetailView*>(main.libraryPage()->findChild<QWidget*>("noteDetail"));
+    return screen != nullptr;
+  }));
+  screen->model().openConnectedApps();
+  QApplication::processEvents();
+  EXPECT_EQ(app->appState().selectedSidebarItem(), SidebarItem::connectedApps);
+  ASSERT_NE(main.pageAbove(), nullptr);
+  EXPECT_EQ(main.pageAbove()->objectName(), "connectedAppsPage");
+}
+
+TEST_F(ScreenRoutesTest, TheContainerHoldsTheNetworkMonitorTheSignInScreensRead) {
+  signIn();
+  EXPECT_EQ(&DIContainer::shared().networkMonitor(), &NetworkMonitor::shared());
+}
+
+namespace {
+
+// The backend's enhance call as a language model would answer it: the calendar question with
+// one lunch, anything else with the text it was given.
+class EnhanceServer {
+public:
+  EnhanceServer() {
+    server_.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+      auto body = nlohmann::json::parse(req.body, nullptr, false);
+      std::string text = body.is_object() ? body.value("text", "") : "";
+      std::string prompt = body.is_object() ? body.value("custom_prompt", "") : "";
+      {
+        std::lock_guard lock(mutex_);
+        posts_.push_back(req.path);
+      }
+      if (!req.path.ends_with("/api/enhance")) {
+        res.status = 404;
+        return;
+      }
+      std::string reply = text;
+      if (prompt.find("extract calendar event") != std::string::npos)
+        reply = R"({"hasEvents": true, "events": [{"title": "Lunch with Ann",)"
+                R"( "date": "2026-12-19", "startTime": "12:00", "duration": 45}]})";
+      res.set_content(nlohmann::json{{"enhanced_text", reply}}.dump(), "application/json");
+    });
+    server_.Get(".*", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~EnhanceServer() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string baseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/functions/v1/orvindle-api";
+  }
+  size_t enhanceCalls() {
+    std::lock_guard lock(mutex_);
+    return size_t(std::count_if(posts_.begin(), posts_.end(),
+                                [](const std::string& p) { return p.ends_with("/api/enhance"); }));
+  }
+
+private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<std::string> posts_;
+};
+
+// The desktop's calendars in a private Evolution Data Server and the backend's enhance call,
+// reached with a stored session token.
+class ScreenRoutesDesktopTest : public ScreenRoutesTest {
+protected:
+  void SetUp() override {
+    if (const auto missing = PrivateEds::missingPrograms(); !missing.empty())
+      GTEST_SKIP() << "Evolution Data Server is " << missing;
+    ScreenRoutesTest::SetUp();
+    const std::string display = std::getenv("DISPLAY"); // the private one: the window is there
+    eds = std::make_unique<PrivateEds>();
+    ASSERT_EQ(eds->start(), "");
+    ::setenv("DISPLAY", display.c_str(), 1);
+    ::setenv("ORVINDLE_BACKEND_URL", backend.baseUrl().c_str(), 1);
+    SecretStore::installShared(&sharedSecrets);
+    ASSERT_TRUE(KeychainManager::shared().save("token-1", KeychainManager::tokenKey));
+    // The calendar plug-in is on, as its switch on the Plug-ins page turns it on, and one note
+    // template is stored.
+    settings().set("calendarPluginEnabled", true);
+    const std::string templates =
+        R"([{"id": "8F2C1A4E-5B6D-4E7F-9A0B-000000000001", "name": "Standup", "prompt": )"
+        R"("Yesterday, today, blockers", "category": "Work", "createdAt": 5}])";
+    settings().set(TemplateManager::storageKey,
+                   SettingsStore::Bytes{std::vector<uint8_t>(templates.begin(), templates.end())});
+  }
+  void TearDown() override {
+    eds.reset(); // before the application: ended after it, the bus takes the test process along
+    ScreenRoutesTest::TearDown();
+    SecretStore::installShared(nullptr);
+  }
+  // Waits until the desktop's calendars hold an event.
+  std::vector<std::string> calendarTitles() {
+    std::vector<std::string> titles;
+    waitFor(
+        [&] {
+          titles = edsEventTitles();
+          return !titles.empty();
+        },
+        10000);
+    return titles;
+  }
+
+  std::unique_ptr<PrivateEds> eds;
+  EnhanceServer backend;
+  ScriptedSecretStore sharedSecrets;
+  TempFolder fifoFolder{"orv-fifo"};
+  std::unique_ptr<PrivatePulseServer> pulse;
+  std::unique_ptr<PacedFeeder> feeder;
+};
+
+} // namespace
+
+// The Recording menu's "New Recording" (Ctrl+R) over a spoken microphone on a sound server of
+// the test's own, "Stop Recording", the finished face's Customise sheet and its calendar events
+// written into a private Evolution Data Server.
+TEST_F(ScreenRoutesDesktopTest, NewRecordingRecordsStopsAndItsEventLandsInTheDesktopCalendar) {
+  // The sound server outlives the application (it is the fixture's): a take's last buffers
+  // reach a live server.
+  const fs::path fifo = fifoFolder.path() / "speech.fifo";
+  pulse = std::make_unique<PrivatePulseServer>(std::vector<std::string>{
+      "module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=" +
+          fifo.string(),
+      "module-null-sink sink_name=speakers"});
+  ASSERT_EQ(pulse->pactl("set-default-source speech"), 0);
+  ::setenv("PULSE_SERVER", pulse->address().c_str(), 1);
+  feeder = std::make_unique<PacedFeeder>(
+      fifo, speak("lunch with Ann tomorrow at noon", fifoFolder.path()));
+
+  MainView& main = signIn();
+  app->window().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&app->window()));
+  QTest::keyClick(&app->window(), Qt::Key_R, Qt::ControlModifier);
+  ASSERT_TRUE(waitFor([&] { return main.recordingView() != nullptr; }, 5000));
+  auto* screen = dynamic_cast<FullScreenRecordingView*>(main.recordingView());
+  ASSERT_NE(screen, nullptr);
+  auto& flow = screen->flow();
+  using Kind = RecordingState::Kind;
+  ASSERT_TRUE(waitFor([&] { return !flow.recordingState().is(Kind::starting); }, 15000));
+  ASSERT_TRUE(flow.recordingState().is(Kind::recording)) << flow.recordingState().message;
+  std::string outputs;
+  pulse->pactl("list short source-outputs", &outputs);
+  EXPECT_NE(outputs.find("\t"), std::string::npos) << outputs; // the microphone is read
+  waitFor([] { return false; }, 3000);
+
+  QAction* stop = nullptr;
+  for (QAction* action : app->window().recordingMenu()->actions())
+    if (action->text() == "Stop Recording")
+      stop = action;
+  ASSERT_NE(stop, nullptr);
+  stop->trigger();
+  ASSERT_TRUE(waitFor([&] { return !flow.recordingState().is(Kind::recording); }, 5000));
+  ASSERT_TRUE(waitFor(
+      [&] { return flow.recordingState().is(Kind::done) || flow.recordingState().is(Kind::error); },
+      60000));
+  ASSERT_TRUE(flow.recordingState().is(Kind::done)) << flow.recordingState().message;
+
+  // The finished face's Customise sheet offers the output types and the templates; a card of
+  // each re-formats the text through the backend.
+  ASSERT_NE(screen->finishedEditor(), nullptr);
+  ASSERT_TRUE(waitFor([&] { return !flow.isExtractingEvents(); }, 15000)); // its own search
+  for (const char* card : {"outputCard", "templateCard"}) {
+    screen->finishedEditor()->customiseButton()->click();
+    ASSERT_TRUE(waitFor([&] { return screen->customiseSheet() != nullptr; }, 5000)) << card;
+    auto cards = screen->customiseSheet()->findChildren<QAbstractButton*>(card);
+    ASSERT_FALSE(cards.empty()) << card;
+    const size_t before = backend.enhanceCalls();
+    cards.front()->click();
+    EXPECT_TRUE(waitFor([&] { return backend.enhanceCalls() > before; }, 10000)) << card;
+    EXPECT_TRUE(waitFor([&] { return !flow.isEnhancingInline(); }, 15000)) << card;
+    if (screen->customiseSheet())
+      flow.dismissCustomiseSheet();
+    QApplication::processEvents();
+  }
+
+  // With the calendar plug-in on, the finished recording is searched for events and its
+  // calendar action opens their sheet, which writes the lunch into the desktop's calendar.
+  ASSERT_TRUE(screen->finishedEditor()->calendarButton()->isVisible());
+  ASSERT_TRUE(waitFor([&] { return !flow.detectedEvents().empty(); }, 15000));
+  screen->finishedEditor()->calendarButton()->click();
+  ASSERT_TRUE(waitFor([&] { return screen->calendarSheet() != nullptr; }, 5000));
+  auto* add = screen->calendarSheet()->findChild<QPushButton*>("add");
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(add->text(), "Add to Calendar");
+  add->click();
+  ASSERT_TRUE(waitFor(
+      [&] {
+        return !screen->calendarSheet() || screen->calendarSheet()->showSuccess() ||
+               !screen->calendarSheet()->errorMessage().empty();
+      },
+      20000));
+  if (screen->calendarSheet())
+    EXPECT_EQ(screen->calendarSheet()->errorMessage(), "");
+  EXPECT_EQ(calendarTitles(), std::vector<std::string>{"Lunch with Ann"});
+}
+
+// The note screen's calendar button finds the note's events and its sheet writes them.
+TEST_F(ScreenRoutesDesktopTest, TheNoteScreensCalendarSheetWritesTheNotesEvent) {
+  MainView& main = signIn();
+  Note note;
+  note.id = 6, note.userId = 8, note.title = "Plans", note.createdAt = "2026-12-01T10:00:00Z";
+  note.transcript = "lunch with Ann tomorrow at noon";
+  app->appState().setNotes({note});
+  main.model().revealNote(6); // as the library's row opens it
+  NoteDetailView* screen = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    screen = dynamic_cast<NoteDetailView*>(main.libraryPage()->findChild<QWidget*>("noteDetail"));
+    return screen != nullptr;
+  }));
+  ASSERT_TRUE(screen->calendarButton()->isVisible());
+  screen->calendarButton()->click();
+  ASSERT_TRUE(waitFor([&] { return screen->calendarSheet() != nullptr; }));
+  auto* sheet = screen->calendarSheet()->findChild<CalendarEventSheet*>();
+  ASSERT_NE(sheet, nullptr);
+  auto* add = sheet->findChild<QPushButton*>("add");
+  ASSERT_NE(add, nullptr);
+  add->click();
+  ASSERT_TRUE(waitFor([&] { return sheet->showSuccess() || !sheet->errorMessage().empty(); }));
+  EXPECT_EQ(sheet->errorMessage(), "");
+  EXPECT_EQ(calendarTitles(), std::vector<std::string>{"Lunch with Ann"});
+}

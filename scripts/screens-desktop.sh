@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Opens every screen of the real application the way a user does, signed in, on a private X
+# server with a private sound server and a local backend with one note; writes one screenshot
+# per screen to OUT, each checked not to be blank. The microphone is a pipe source that
+# espeak-ng's speech is played into at real-time pace.
+#   screens-desktop.sh BUILD_DIR OUT
+# Settings (Ctrl+,) and each row of its section selector, the Plug-ins page's Calendar switch,
+# the Connected apps row of the sidebar, the note screen and its calendar button, "New
+# Recording" (Ctrl+R) and "Stop Recording" (Ctrl+.). The clicks are placed for the window the
+# application opens on this 1400 x 950 screen.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+if [ "${1:-}" != "--inside" ]; then
+  export ORV_KEYRING_TIME_LIMIT="${ORV_KEYRING_TIME_LIMIT:-240}"
+  exec bash "$here/with-private-keyring.sh" bash "$0" --inside "$(realpath "$1")" "$(realpath -m "$2")"
+fi
+build="$2"
+out="$3"
+source "$here/desktop-session.sh"
+
+# A private sound server whose default source is spoken text: the recording has a microphone.
+pulse="$work/pulse"
+mkdir -p "$pulse/runtime" "$pulse/home"
+chmod 700 "$pulse/runtime"
+HOME="$pulse/home" XDG_RUNTIME_DIR="$pulse/runtime" pulseaudio -n --daemonize=no --system=no \
+  --exit-idle-time=-1 --disallow-exit --use-pid-file=no --log-target="file:$pulse/pulse.log" \
+  -L "module-native-protocol-unix auth-anonymous=1 socket=$pulse/runtime/native" \
+  -L "module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=$pulse/speech.fifo" \
+  -L "module-null-sink sink_name=speakers" &
+pids+=($!)
+export PULSE_SERVER="unix:$pulse/runtime/native"
+for _ in $(seq 1 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+pactl set-default-source speech
+espeak-ng -w "$work/speech.wav" "Lunch with Sam tomorrow at noon to plan the launch."
+ffmpeg -loglevel error -re -stream_loop -1 -i "$work/speech.wav" -f s16le -ar 22050 -ac 1 - \
+  >"$pulse/speech.fifo" &
+pids+=($!)
+
+api="$url"
+password="Aa1$(head -c 12 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')"
+token=$(curl -fsS -X POST "$api/api/auth/signup" -H 'Content-Type: application/json' \
+  -d "{\"email\":\"ann@example.com\",\"password\":\"$password\",\"name\":\"Ann\",\"accepted_terms\":true}" |
+  sed -n 's/.*"token":"\([^"]*\)".*/\1/p')
+curl -fsS -X POST "$api/api/onboarding" -H 'Content-Type: application/json' \
+  -H "Authorization: Bearer $token" \
+  -d '{"name":"Ann","typing_pains":[],"primary_pocket":"note"}' >/dev/null
+curl -fsS -X POST "$api/api/notes" -H 'Content-Type: application/json' \
+  -H "Authorization: Bearer $token" \
+  -d '{"transcript":"Lunch with Sam tomorrow at noon to plan the launch.","title":"Plans"}' >/dev/null
+printf '%s' "$token" | secret-tool store --label="Orvindle" xdg:schema com.orvindle.Secret service com.orvindle.mac account authToken
+
+nonblank() { # more than a handful of grey levels in the picture
+  local levels
+  levels=$(ffmpeg -loglevel error -i "$1" -f rawvideo -pix_fmt gray - | od -An -v -tu1 -w1 |
+    sort -u | wc -l)
+  [ "$levels" -gt 8 ] || { echo "$1 is blank ($levels grey levels)" >&2; exit 1; }
+}
+screen_shot() {
+  sleep "${2:-1}"
+  shot "$1"
+  nonblank "$out/$1.png"
+  echo "$1"
+}
+click() { xdotool mousemove "$1" "$2" click 1; }
+
+start_app
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window" || true
+eval "$(xdotool getwindowgeometry --shell "$window")"
+echo "window: ${WIDTH}x${HEIGHT} at $X,$Y"
+# Where the shell puts things in its first window on this screen (1316 x 900, in window
+# coordinates): the sidebar's rows, 48 apart from Insights down, and the settings selector's
+# pills, whose track scrolls sideways past Appearance.
+at() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; }
+sidebar_row() { at 156 $((184 + $1 * 48)); }
+selector_y=218
+# The e-mail verification card of the new account is put away with its close button.
+xdotool mousemove 903 60 click 1
+screen_shot 00-start 2
+
+xdotool key --window "$window" ctrl+comma
+screen_shot 01-settings-general
+n=2
+for pill in keyboard:477 styles:588 apps:684 your-words:795 formatting:928 plugins:1047 \
+  appearance:1171; do
+  at "${pill#*:}" "$selector_y"
+  screen_shot "$(printf '%02d' $n)-settings-${pill%%:*}" 1.2
+  if [ "${pill%%:*}" = plugins ]; then
+    # Its Calendar switch turns the calendar plug-in on: the recording and the note offer events.
+    at 1232 479
+    screen_shot "$(printf '%02d' $n)-settings-plugins-calendar-on" 1.2
+  fi
+  n=$((n + 1))
+done
+# Past Appearance the track scrolls: the next pill shows at its right end each time.
+for page in account notifications help; do
+  at 1255 "$selector_y"
+  screen_shot "$(printf '%02d' $n)-settings-$page" 1.2
+  n=$((n + 1))
+done
+
+# The sidebar's Connected apps row (the fifth), then its Contacts row into the Plug-ins page.
+sidebar_row 4
+screen_shot 12-connected-apps 1.5
+
+# The notes library and its note's screen.
+xdotool key --window "$window" ctrl+3
+screen_shot 13-notes 1.5
+at 700 293
+screen_shot 14-note 1.5
+# Its calendar button: the sheet of the note's events, or the alert that none were found.
+at 484 138
+screen_shot 15-note-calendar 4
+xdotool key Escape
+sleep 0.5
+xdotool windowfocus "$window" 2>/dev/null || true
+
+# New Recording (Ctrl+R) on the tone, then Stop Recording (Ctrl+.).
+xdotool key --window "$window" ctrl+r
+screen_shot 16-new-recording 3
+xdotool key --window "$window" ctrl+period
+screen_shot 17-recording-stopped 2
+sleep 75
+screen_shot 18-recording-finished 1
+echo "pulse source outputs seen during the recording:"; pactl list short source-outputs || true
+echo "look at $out: each settings picture shows its section highlighted and its page; 12 the"
+echo "connected apps page; 14 the note screen, 15 its calendar button's answer; 16 the"
+echo "full-screen recording counting; 17/18 its processing and finished faces"
+tail -n 30 "$work/app.log" || true
