@@ -1,4 +1,6 @@
 #include "base/SettingsStore.h"
+
+#include "base/Clock.h"
 #include "base/StrictJson.h"
 
 #include "base/AtomicFile.h"
@@ -89,9 +91,8 @@ std::optional<SettingsStore::Value> decode(const json& j) {
                            : -std::numeric_limits<double>::infinity();
   }
   if (j.is_object() && j.size() == 1 && j.contains("$date") && j["$date"].is_number())
-    return SettingsStore::Date{std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::duration<double>(j["$date"].get<double>())))};
+    // Clamped: a date past the clock's range would overflow its nanoseconds.
+    return SettingsStore::Date{wallTimeFromSeconds(j["$date"].get<double>())};
   if (j.is_object() && j.size() == 1 && j.contains("$dict") && j["$dict"].is_object())
     return SettingsStore::Dictionary{j["$dict"]};
   if (j.is_object())

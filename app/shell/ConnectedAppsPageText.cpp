@@ -41,7 +41,7 @@ std::optional<std::string> manageSection(IntegrationCategory category) {
 const std::map<std::string, std::string>& serviceIconAssets() {
   // A function-local static is made once, under the language's own once-only guard.
   static const std::map<std::string, std::string> assets{
-      {"apple_calendar", "ServiceIconAppleCalendar"},
+      {"apple_calendar", "ServiceIconDesktopCalendar"},
       {"google_calendar", "ServiceIconGoogleCalendar"},
       {"microsoft_calendar", "ServiceIconMicrosoftCalendar"},
       {"gmail", "ServiceIconGmail"},

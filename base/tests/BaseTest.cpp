@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -123,6 +125,24 @@ TEST(SettingsStore, DatesAreTheirOwnKind) {
   EXPECT_FALSE(s.date("text").has_value());
   EXPECT_FALSE(s.date("lookalike").has_value());
   EXPECT_EQ(s.dictionary("lookalike")->entries["$date"], 5);
+}
+
+// A stored date beyond the clock's range (a hand-edited or damaged file) reads as the range's
+// edge instead of overflowing.
+TEST(SettingsStore, DatesBeyondTheClocksRangeAreHeldAtItsEdge) {
+  auto dir = tempFolder();
+  auto file = dir / "settings.json";
+  fs::create_directories(dir);
+  {
+    std::ofstream out(file);
+    out << R"({"far": {"$date": 9691999999.5}, "past": {"$date": -1e300}})";
+  }
+  SettingsStore s(file);
+  ASSERT_TRUE(s.date("far").has_value());
+  ASSERT_TRUE(s.date("past").has_value());
+  EXPECT_GT(*s.date("far"),
+            std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000)));
+  EXPECT_LT(*s.date("past"), std::chrono::system_clock::time_point{});
 }
 
 TEST(SettingsStore, RegisteredDefaultsAnswerButAreNotStored) {

@@ -19,7 +19,7 @@ const std::set<std::string>& assetNames() {
                                            "ServiceIconGoogleCalendar",
                                            "ServiceIconGemini",
                                            "ServiceIconOutlook",
-                                           "ServiceIconAppleCalendar",
+                                           "ServiceIconDesktopCalendar",
                                            "ServiceIconMicrosoftCalendar",
                                            "SiteIconYouTube",
                                            "SiteIconReddit",
@@ -72,7 +72,7 @@ const std::set<std::string>& assetNames() {
                                            "AppTileTrello",
                                            "AppTileClickUp",
                                            "AppTileGoogleTasks",
-                                           "AppTileAppleCalendar"};
+                                           "AppTileDesktopCalendar"};
   return names;
 }
 

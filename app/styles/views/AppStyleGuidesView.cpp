@@ -104,7 +104,7 @@ const std::map<std::string, std::string>& AppStyleGuidesView::tileAssets() {
       {H::trello, "AppTileTrello"},
       {H::clickUp, "AppTileClickUp"},
       {H::googleTasks, "AppTileGoogleTasks"},
-      {"account:apple_calendar", "AppTileAppleCalendar"}};
+      {"account:apple_calendar", "AppTileDesktopCalendar"}};
   return table;
 }
 

@@ -272,7 +272,7 @@ TEST_F(StylesPageTest, TilesFoldSitesIntoTheirAppsAndAddAccountTiles) {
   ASSERT_NE(calendar, nullptr);
   EXPECT_EQ(calendar->name, "Calendar");
   EXPECT_EQ(calendar->group, AppTileGroup::planning);
-  EXPECT_EQ(calendar->asset, "AppTileAppleCalendar");
+  EXPECT_EQ(calendar->asset, "AppTileDesktopCalendar");
   EXPECT_EQ(page->placeLine(*calendar), "Account");
   EXPECT_EQ(page->exampleLine(*calendar), std::nullopt);
   const AppTile* notes = findTile(tiles, "account:field_notes");
