@@ -11,7 +11,7 @@ orv_fuzz_target(NAME fuzz_ipc_frame
   DEPS orv_fuzz_files)
 
 orv_fuzz_target(NAME fuzz_settings_store
-  SOURCES fuzz/SettingsStoreFuzz.cpp base/SettingsStore.cpp
+  SOURCES fuzz/SettingsStoreFuzz.cpp base/SettingsStore.cpp base/Clock.cpp
   DEPS orv_fuzz_files)
 
 orv_fuzz_target(NAME fuzz_model_answers
