@@ -90,6 +90,27 @@ struct Utf16Input {
 constexpr std::size_t utf16Limit =
     static_cast<std::size_t>(std::numeric_limits<int32_t>::max() / 2);
 
+// The match the matcher stands on, with its groups' byte ranges read through `offset` (a group
+// that took no part is empty); none where ICU failed or the whole match has no range.
+template <class Offset>
+std::optional<RegexMatch> currentMatch(icu::RegexMatcher& m, int32_t groups, const Offset& offset,
+                                       UErrorCode& status) {
+  RegexMatch match;
+  match.groups.reserve(static_cast<std::size_t>(groups) + 1);
+  for (int32_t g = 0; g <= groups; ++g) {
+    int64_t b = m.start64(g, status);
+    int64_t e = m.end64(g, status);
+    if (U_FAILURE(status) || b < 0 || e < b)
+      match.groups.emplace_back(std::nullopt);
+    else
+      match.groups.emplace_back(TextRange{offset(b), offset(e)});
+  }
+  if (U_FAILURE(status) || !match.groups[0])
+    return std::nullopt;
+  match.range = *match.groups[0];
+  return match;
+}
+
 } // namespace
 
 IcuRegex IcuRegex::compile(std::string_view pattern, std::uint32_t flags) {
@@ -150,20 +171,10 @@ std::vector<RegexMatch> IcuRegex::search(std::string_view text, std::size_t maxM
     m->setTimeLimit(stepLimit_, status);
   const int32_t groups = m->groupCount();
   while (out.size() < maxMatches && m->find(status)) {
-    RegexMatch match;
-    match.groups.reserve(static_cast<std::size_t>(groups) + 1);
-    for (int32_t g = 0; g <= groups; ++g) {
-      int64_t b = m->start64(g, status);
-      int64_t e = m->end64(g, status);
-      if (U_FAILURE(status) || b < 0 || e < b)
-        match.groups.emplace_back(std::nullopt);
-      else
-        match.groups.emplace_back(TextRange{offset(b), offset(e)});
-    }
-    if (U_FAILURE(status) || !match.groups[0])
+    std::optional<RegexMatch> match = currentMatch(*m, groups, offset, status);
+    if (!match)
       break;
-    match.range = *match.groups[0];
-    out.push_back(std::move(match));
+    out.push_back(std::move(*match));
   }
   if (U_FAILURE(status)) { // step limit, stack limit: give up entirely
     if (failed)
@@ -207,23 +218,13 @@ std::vector<RegexMatch> IcuRegex::findAllStartingAt(std::string_view text,
       break;
     if (!found)
       continue;
-    RegexMatch match;
-    match.groups.reserve(static_cast<std::size_t>(groups) + 1);
-    for (int32_t g = 0; g <= groups; ++g) {
-      int64_t b = m->start64(g, status);
-      int64_t e = m->end64(g, status);
-      if (U_FAILURE(status) || b < 0 || e < b)
-        match.groups.emplace_back(std::nullopt);
-      else
-        match.groups.emplace_back(TextRange{wide.byteOffset(static_cast<int32_t>(b)),
-                                            wide.byteOffset(static_cast<int32_t>(e))});
-    }
-    if (U_FAILURE(status) || !match.groups[0])
+    std::optional<RegexMatch> match = currentMatch(
+        *m, groups, [&](int64_t i) { return wide.byteOffset(static_cast<int32_t>(i)); }, status);
+    if (!match)
       break;
-    match.range = *match.groups[0];
     const int64_t end = m->end64(status);
     resume = end > index ? end : index + 1; // after an empty match the search moves on by one
-    out.push_back(std::move(match));
+    out.push_back(std::move(*match));
   }
   if (U_FAILURE(status)) {
     if (failed)
