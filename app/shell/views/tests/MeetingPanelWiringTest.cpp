@@ -9,6 +9,7 @@
 #include "app/meetings/MeetingSessionCoordinator.h"
 #include "app/meetings/capture/MeetingCaptureService.h"
 #include "app/meetings/detection/GoogleMeetRecordingCoordinator.h"
+#include "app/meetings/hotkeys/MeetingHandoff.h"
 #include "app/meetings/panel/views/MeetingActionCardView.h"
 #include "app/meetings/panel/views/MeetingActionsSection.h"
 #include "app/meetings/panel/views/MeetingLivePanel.h"
@@ -24,7 +25,7 @@
 #include "app/shell/AppMeetingPrompt.h"
 #include "app/shell/AppMeetingServices.h"
 #include "app/shell/AppMeetingSession.h"
-#include "app/meetings/hotkeys/MeetingHandoff.h"
+#include "app/shell/tests/MeetingTrackDoubles.h"
 #include "app/testkit/WidgetScreenshot.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"
@@ -67,6 +68,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::RecordingServer;
 using namespace std::chrono_literals;
+using testing::HearingTranscriber;
+using testing::SilentDiariser;
 
 const char* const launcherServiceName = ORV_BUNDLE_ID ".Tarnwick";
 const fs::path launcherProgram = ORV_TARNWICK;
@@ -93,50 +96,6 @@ std::string sliceAnswer() {
                            {"summaryLine", "The invoice rounding bug."}};
   return answer.dump();
 }
-
-// Hears a track: one final segment for every second of audio that carries sound.
-class HearingTranscriber final : public MeetingStreamingTranscribing {
-public:
-  explicit HearingTranscriber(MeetingTrack track) : track_(track) {}
-  std::shared_ptr<MeetingTranscriptUpdateStream> updates() const override { return stream_; }
-  void start() override {}
-  void append(const MeetingAudioChunk& chunk) override {
-    float peak = 0;
-    for (float s : chunk.samples)
-      peak = std::max(peak, std::abs(s));
-    if (peak < 0.05f || chunk.isGapPadding)
-      return;
-    heard_ += int64_t(chunk.samples.size());
-    if (heard_ < int64_t(chunk.sampleRate))
-      return;
-    heard_ = 0;
-    const auto& lines = track_ == MeetingTrack::microphone ? micLines : systemLines;
-    MeetingTranscriptSegment segment;
-    segment.id = (track_ == MeetingTrack::microphone ? "mic-" : "sys-") + std::to_string(next_);
-    segment.track = track_;
-    segment.endMs = int64_t(double(chunk.startSample + int64_t(chunk.samples.size())) * 1000 /
-                            chunk.sampleRate);
-    segment.startMs = segment.endMs - 1000;
-    segment.text = lines[size_t(next_++) % lines.size()];
-    segment.isFinal = true;
-    stream_->yield({segment});
-  }
-  void finish() override { stream_->finish(); }
-
-private:
-  MeetingTrack track_;
-  std::shared_ptr<MeetingTranscriptUpdateStream> stream_ =
-      std::make_shared<MeetingTranscriptUpdateStream>();
-  int64_t heard_ = 0;
-  int next_ = 0;
-};
-
-class SilentDiariser final : public MeetingDiarising {
-public:
-  void append(const MeetingAudioChunk&) override {}
-  void reset() override {}
-  std::vector<MeetingSpeakerTurn> finish() override { return {}; }
-};
 
 QApplication& application() {
   static int argc = 1;
@@ -262,7 +221,8 @@ protected:
     parts.sessionDependencies = [this] {
       MeetingSessionDependencies deps;
       deps.makeTranscriber = [](MeetingTrack track) {
-        return std::make_shared<HearingTranscriber>(track);
+        return std::make_shared<HearingTranscriber>(
+            track, track == MeetingTrack::microphone ? micLines : systemLines);
       };
       deps.makeDiariser = [](MeetingTrack, MeetingSessionDependencies::Turns) {
         return std::make_shared<SilentDiariser>();
