@@ -321,6 +321,20 @@ protected:
     ASSERT_TRUE(settle([&] { return view().review() && view().review()->isVisible(); }, 0.05));
   }
 
+  // Records a meeting and stops it, up to its review on the panel.
+  void recordAndStopMeeting() {
+    recordMeeting();
+    if (HasFatalFailure())
+      return;
+    stopMeeting();
+  }
+
+  // Answers Yes to the first question of a card of the review.
+  void answerYes(MeetingReviewView& review, const std::string& cardID) {
+    review.cardRow(cardID)->questionRows()[0]->control()->yesButton()->click();
+    settle([] { return true; });
+  }
+
   const MeetingInsight& insight(MeetingInsightKind kind) {
     const auto& all = model().insights.get();
     auto it = std::find_if(all.begin(), all.end(), [&](const auto& i) { return i.kind == kind; });
@@ -478,10 +492,7 @@ TEST_F(MeetingPanelWiringTest, TheLiveTabsConfirmEditDismissAndRevealThroughTheS
 }
 
 TEST_F(MeetingPanelWiringTest, TheReviewStoresAnswersAndSendsApprovedPromptsToTheLauncher) {
-  recordMeeting();
-  if (HasFatalFailure())
-    return;
-  stopMeeting();
+  recordAndStopMeeting();
   if (HasFatalFailure())
     return;
   MeetingReviewView& review = *view().review();
@@ -519,8 +530,7 @@ TEST_F(MeetingPanelWiringTest, TheReviewStoresAnswersAndSendsApprovedPromptsToTh
   EXPECT_EQ(model().reviewCards.get().front().chosenRepoPath, std::optional<std::string>(""));
 
   // Yes is stored, and on disk; Send stays off while the card is skipped.
-  review.cardRow(cardID)->questionRows()[0]->control()->yesButton()->click();
-  settle([] { return true; });
+  answerYes(review, cardID);
   EXPECT_EQ(model().reviewCards.get().front().questions.front().answer, MeetingAnswer::yes);
   auto snapshot = savedSnapshot();
   ASSERT_TRUE(snapshot);
@@ -576,16 +586,12 @@ TEST_F(MeetingPanelWiringTest, TheReviewStoresAnswersAndSendsApprovedPromptsToTh
 
 TEST_F(MeetingPanelWiringTest, CancelStopsARunningJob) {
   ::setenv("FAKE_CLAUDE_TICKS", "600", 1); // the agent would take 30 s
-  recordMeeting();
-  if (HasFatalFailure())
-    return;
-  stopMeeting();
+  recordAndStopMeeting();
   if (HasFatalFailure())
     return;
   MeetingReviewView& review = *view().review();
   const std::string cardID = review.cardIDs().front();
-  review.cardRow(cardID)->questionRows()[0]->control()->yesButton()->click();
-  settle([] { return true; });
+  answerYes(review, cardID);
   for (QAction* a : review.cardRow(cardID)->repoMenu()->actions())
     if (a->data().toString() == QString::fromStdString(repository.string()))
       a->trigger();
@@ -612,16 +618,12 @@ TEST_F(MeetingPanelWiringTest, CancelStopsARunningJob) {
 }
 
 TEST_F(MeetingPanelWiringTest, SkipSavesTheNotesWithoutAJobAndClosesThePanel) {
-  recordMeeting();
-  if (HasFatalFailure())
-    return;
-  stopMeeting();
+  recordAndStopMeeting();
   if (HasFatalFailure())
     return;
   MeetingReviewView& review = *view().review();
   const std::string cardID = review.cardIDs().front();
-  review.cardRow(cardID)->questionRows()[0]->control()->yesButton()->click();
-  settle([] { return true; });
+  answerYes(review, cardID);
   review.skipButton()->click();
   settle([] { return true; });
   EXPECT_EQ(model().phase.get(), MeetingSessionPhase::completed);
