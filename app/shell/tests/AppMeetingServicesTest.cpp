@@ -7,6 +7,7 @@
 #include "app/meetings/detection/GoogleMeetRecordingCoordinator.h"
 #include "app/shell/AppMeetingPrompt.h"
 #include "app/shell/AppMeetingSession.h"
+#include "app/shell/tests/MeetingTone.h"
 #include "app/shell/tests/MeetingTrackDoubles.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
@@ -106,17 +107,7 @@ protected:
         std::make_unique<AppMeetingServices>(settings, clock, clock, coordinator, std::move(parts));
   }
   // Both tracks get `seconds` of a tone in 0.1 s buffers, in step with the clock.
-  void play(double seconds) {
-    for (int step = 0; step < int(std::lround(seconds * 10)); ++step) {
-      std::vector<float> tone(1600);
-      for (size_t i = 0; i < tone.size(); ++i)
-        tone[i] = 0.3f * std::sin(float(i) * 0.07f);
-      audio.feed(tone, "mic");
-      audio.feed(tone, "out.monitor", toSeconds(clock.now().time_since_epoch()));
-      clock.advanceSeconds(0.1);
-      clock.runPending();
-    }
-  }
+  void play(double seconds) { testing::playMeetingTone(audio, clock, seconds); }
   size_t segmentsOf(const MeetingLiveModel& model, MeetingTrack track) const {
     const auto& all = model.segments.get();
     return size_t(

@@ -25,6 +25,7 @@
 #include "app/shell/AppMeetingPrompt.h"
 #include "app/shell/AppMeetingServices.h"
 #include "app/shell/AppMeetingSession.h"
+#include "app/shell/tests/MeetingTone.h"
 #include "app/shell/tests/MeetingTrackDoubles.h"
 #include "app/testkit/WidgetScreenshot.h"
 #include "base/ManualClock.h"
@@ -275,16 +276,7 @@ protected:
 
   // Both tracks get `seconds` of a tone in 0.1 s buffers, in step with the clock.
   void play(double seconds) {
-    for (int step = 0; step < int(std::lround(seconds * 10)); ++step) {
-      std::vector<float> tone(1600);
-      for (size_t i = 0; i < tone.size(); ++i)
-        tone[i] = 0.3f * std::sin(float(i) * 0.07f);
-      audio.feed(tone, "mic");
-      audio.feed(tone, "out.monitor", toSeconds(clock.now().time_since_epoch()));
-      clock.advanceSeconds(0.1);
-      clock.runPending();
-      std::this_thread::sleep_for(1ms); // the session's pipelines run on their own threads
-    }
+    testing::playMeetingTone(audio, clock, seconds, 1ms); // the session's pipelines have threads
   }
 
   AppMeetingSession& session() { return static_cast<AppMeetingSession&>(*handoff->meetingSession); }
