@@ -3,6 +3,7 @@
 // model server on 127.0.0.1, the agent launcher started as a child with a stand-in `claude` on
 // PATH, the hand-off that attaches the panel, and the panel's views on the offscreen platform.
 // Every control is pressed as the user would press it.
+#include "app/agents/tests/LauncherTestSupport.h"
 #include "app/meetings/MeetingAgentJobClient.h"
 #include "app/meetings/MeetingLiveModel.h"
 #include "app/meetings/MeetingRepoResolver.h"
@@ -147,7 +148,7 @@ protected:
     base = fs::canonical(temp.path());
     for (const char* name : {"PATH", "XDG_DATA_HOME", "FAKE_CLAUDE_RECORD", "FAKE_CLAUDE_MODE",
                              "FAKE_CLAUDE_STREAM", "FAKE_CLAUDE_HELP", "FAKE_CLAUDE_TICKS"})
-      saved(name);
+      savedEnvironment.save(name);
     ::setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
     test::installFakeClaude(base / "bin");
     test::writeFile(base / "stream", successStream(), 0644);
@@ -190,27 +191,12 @@ protected:
     handoff.reset();
     services.reset();
     clock.runPending();
-    stopLauncher();
-    for (auto& [name, value] : savedEnvironment_)
-      value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+    testing::stopLauncher(launcherServiceName);
+    savedEnvironment.restore();
     std::error_code ignored;
     fs::remove_all(codeFolder, ignored);
     fs::remove(codeFolder.parent_path(), ignored); // only when this test made it
     fs::remove(settingsFile, ignored);
-  }
-
-  void saved(const std::string& name) {
-    const char* value = std::getenv(name.c_str());
-    savedEnvironment_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-  }
-  // Ends the launcher this test started (it would otherwise wait for its idle exit).
-  void stopLauncher() {
-    auto connected =
-        IpcClient::connect({launcherServiceName, "", IpcPeerCheck({})}, [] { return true; }, {});
-    if (connected.client) {
-      ::kill(connected.client->peer().pid, SIGTERM);
-      connected.client->invalidate();
-    }
   }
 
   void makeServices() {
@@ -403,8 +389,7 @@ protected:
   std::unique_ptr<AppMeetingServices> services;
   std::unique_ptr<MeetingHandoff> handoff;
 
-private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
+  testing::SavedEnvironment savedEnvironment;
 };
 
 TEST_F(MeetingPanelWiringTest, TheLiveTabsConfirmEditDismissAndRevealThroughTheSession) {
