@@ -90,6 +90,49 @@ struct Utf16Input {
 constexpr std::size_t utf16Limit =
     static_cast<std::size_t>(std::numeric_limits<int32_t>::max() / 2);
 
+// The text as a matcher reads it: in UTF-16 below `utf16Limit`, above it through a UTF-8 UText.
+struct MatcherInput {
+  std::optional<Utf16Input> wide;
+  std::unique_ptr<UText, UTextCloser> utf8;
+
+  MatcherInput(std::string_view text, UErrorCode& status) {
+    if (text.size() < utf16Limit)
+      wide.emplace(text);
+    else
+      utf8.reset(utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status));
+  }
+  void attach(icu::RegexMatcher& m) const {
+    if (wide)
+      m.reset(wide->text);
+    else
+      m.reset(utf8.get());
+  }
+  std::size_t byteOffset(int64_t index) const {
+    return wide ? wide->byteOffset(static_cast<int32_t>(index)) : static_cast<std::size_t>(index);
+  }
+};
+
+// The match the matcher stands on, with its groups' byte ranges read through `offset` (a group
+// that took no part is empty); none where ICU failed or the whole match has no range.
+template <class Offset>
+std::optional<RegexMatch> currentMatch(icu::RegexMatcher& m, int32_t groups, const Offset& offset,
+                                       UErrorCode& status) {
+  RegexMatch match;
+  match.groups.reserve(static_cast<std::size_t>(groups) + 1);
+  for (int32_t g = 0; g <= groups; ++g) {
+    int64_t b = m.start64(g, status);
+    int64_t e = m.end64(g, status);
+    if (U_FAILURE(status) || b < 0 || e < b)
+      match.groups.emplace_back(std::nullopt);
+    else
+      match.groups.emplace_back(TextRange{offset(b), offset(e)});
+  }
+  if (U_FAILURE(status) || !match.groups[0])
+    return std::nullopt;
+  match.range = *match.groups[0];
+  return match;
+}
+
 } // namespace
 
 IcuRegex IcuRegex::compile(std::string_view pattern, std::uint32_t flags) {
@@ -127,43 +170,23 @@ std::vector<RegexMatch> IcuRegex::search(std::string_view text, std::size_t maxM
     *failed = false;
   std::vector<RegexMatch> out;
   UErrorCode status = U_ZERO_ERROR;
-  std::optional<Utf16Input> wide;
-  std::unique_ptr<UText, UTextCloser> input;
-  if (text.size() < utf16Limit)
-    wide.emplace(text);
-  else
-    input.reset(utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status));
+  MatcherInput input(text, status);
   std::unique_ptr<icu::RegexMatcher> m(pattern_->matcher(status));
   if (U_FAILURE(status)) {
     if (failed)
       *failed = true;
     return out;
   }
-  if (wide)
-    m->reset(wide->text);
-  else
-    m->reset(input.get());
-  auto offset = [&](int64_t i) {
-    return wide ? wide->byteOffset(static_cast<int32_t>(i)) : static_cast<std::size_t>(i);
-  };
+  input.attach(*m);
+  auto offset = [&](int64_t i) { return input.byteOffset(i); };
   if (stepLimit_ > 0)
     m->setTimeLimit(stepLimit_, status);
   const int32_t groups = m->groupCount();
   while (out.size() < maxMatches && m->find(status)) {
-    RegexMatch match;
-    match.groups.reserve(static_cast<std::size_t>(groups) + 1);
-    for (int32_t g = 0; g <= groups; ++g) {
-      int64_t b = m->start64(g, status);
-      int64_t e = m->end64(g, status);
-      if (U_FAILURE(status) || b < 0 || e < b)
-        match.groups.emplace_back(std::nullopt);
-      else
-        match.groups.emplace_back(TextRange{offset(b), offset(e)});
-    }
-    if (U_FAILURE(status) || !match.groups[0])
+    std::optional<RegexMatch> match = currentMatch(*m, groups, offset, status);
+    if (!match)
       break;
-    match.range = *match.groups[0];
-    out.push_back(std::move(match));
+    out.push_back(std::move(*match));
   }
   if (U_FAILURE(status)) { // step limit, stack limit: give up entirely
     if (failed)
@@ -207,23 +230,13 @@ std::vector<RegexMatch> IcuRegex::findAllStartingAt(std::string_view text,
       break;
     if (!found)
       continue;
-    RegexMatch match;
-    match.groups.reserve(static_cast<std::size_t>(groups) + 1);
-    for (int32_t g = 0; g <= groups; ++g) {
-      int64_t b = m->start64(g, status);
-      int64_t e = m->end64(g, status);
-      if (U_FAILURE(status) || b < 0 || e < b)
-        match.groups.emplace_back(std::nullopt);
-      else
-        match.groups.emplace_back(TextRange{wide.byteOffset(static_cast<int32_t>(b)),
-                                            wide.byteOffset(static_cast<int32_t>(e))});
-    }
-    if (U_FAILURE(status) || !match.groups[0])
+    std::optional<RegexMatch> match = currentMatch(
+        *m, groups, [&](int64_t i) { return wide.byteOffset(static_cast<int32_t>(i)); }, status);
+    if (!match)
       break;
-    match.range = *match.groups[0];
     const int64_t end = m->end64(status);
     resume = end > index ? end : index + 1; // after an empty match the search moves on by one
-    out.push_back(std::move(match));
+    out.push_back(std::move(*match));
   }
   if (U_FAILURE(status)) {
     if (failed)
@@ -252,22 +265,14 @@ bool IcuRegex::matchesWhole(std::string_view text, bool* failed) const {
   if (failed)
     *failed = false;
   UErrorCode status = U_ZERO_ERROR;
-  std::optional<Utf16Input> wide;
-  std::unique_ptr<UText, UTextCloser> input;
-  if (text.size() < utf16Limit)
-    wide.emplace(text);
-  else
-    input.reset(utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status));
+  MatcherInput input(text, status);
   std::unique_ptr<icu::RegexMatcher> m(pattern_->matcher(status));
   if (U_FAILURE(status)) {
     if (failed)
       *failed = true;
     return false;
   }
-  if (wide)
-    m->reset(wide->text);
-  else
-    m->reset(input.get());
+  input.attach(*m);
   if (stepLimit_ > 0)
     m->setTimeLimit(stepLimit_, status);
   bool whole = m->matches(status);

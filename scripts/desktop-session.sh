@@ -1,7 +1,8 @@
 # Sourced by the desktop runs (sign-in-desktop.sh, onboarding-account-desktop.sh) inside their
 # private keyring, with `build` and `out` set: a private X server ($DISPLAY), a fresh local
-# backend ($url, its database "$work/db.sqlite3"), and helpers to start the real application
-# and take screenshots. Everything started here stops when the script exits.
+# backend ($url, its database "$work/db.sqlite3"), and helpers to start a private sound server,
+# set up an account, start the real application and take screenshots. Everything started here
+# stops when the script exits.
 mkdir -p "$out"
 work="$(mktemp -d)"
 pids=()
@@ -70,4 +71,48 @@ onboarding_footer() {
   continue_x=$((card_left + card_w - 40 - 60))
   back_x=$((card_left + 40 + 35))
   buttons_y=$((Y + HEIGHT - 24 - 20 - 24))
+}
+
+# A private PulseAudio server (PULSE_SERVER) with the given extra "-L module args" options; waits
+# up to 10 s for it to answer. Its folders and log are under $pulse.
+start_pulse() {
+  pulse="$work/pulse"
+  mkdir -p "$pulse/runtime" "$pulse/home"
+  chmod 700 "$pulse/runtime"
+  HOME="$pulse/home" XDG_RUNTIME_DIR="$pulse/runtime" pulseaudio -n --daemonize=no --system=no \
+    --exit-idle-time=-1 --disallow-exit --use-pid-file=no --log-target="file:$pulse/pulse.log" \
+    -L "module-native-protocol-unix auth-anonymous=1 socket=$pulse/runtime/native" "$@" &
+  pids+=($!)
+  export PULSE_SERVER="unix:$pulse/runtime/native"
+  for _ in $(seq 1 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+}
+
+# Signs up Ann on the backend as a returning user (onboarding done): sets $password and $token.
+sign_up_ann() {
+  # Every password rule holds whatever the random part holds.
+  password="Aa1$(head -c 12 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')"
+  token=$(curl -fsS -X POST "$url/api/auth/signup" -H 'Content-Type: application/json' \
+    -d "{\"email\":\"ann@example.com\",\"password\":\"$password\",\"name\":\"Ann\",\"accepted_terms\":true}" |
+    sed -n 's/.*"token":"\([^"]*\)".*/\1/p')
+  curl -fsS -X POST "$url/api/onboarding" -H 'Content-Type: application/json' \
+    -H "Authorization: Bearer $token" \
+    -d '{"name":"Ann","typing_pains":[],"primary_pocket":"note"}' >/dev/null
+}
+
+# add_note TITLE TRANSCRIPT: one note of the signed-up user.
+add_note() {
+  curl -fsS -X POST "$url/api/notes" -H 'Content-Type: application/json' \
+    -H "Authorization: Bearer $token" -d "{\"transcript\":\"$2\",\"title\":\"$1\"}" >/dev/null
+}
+
+# Signed in already: the session token waits in the keyring.
+keep_session_token() {
+  printf '%s' "$token" | secret-tool store --label="Orvindle" xdg:schema com.orvindle.Secret service com.orvindle.mac account authToken
+}
+
+nonblank() { # more than a handful of grey levels in the picture
+  local levels
+  levels=$(ffmpeg -loglevel error -i "$1" -f rawvideo -pix_fmt gray - | od -An -v -tu1 -w1 |
+    sort -u | wc -l)
+  [ "$levels" -gt 8 ] || { echo "$1 is blank ($levels grey levels)" >&2; exit 1; }
 }

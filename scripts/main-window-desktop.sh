@@ -12,20 +12,11 @@ fi
 build="$2"
 out="$3"
 source "$here/desktop-session.sh"
-api="$url"
-password="Aa1$(head -c 12 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')"
-token=$(curl -fsS -X POST "$api/api/auth/signup" -H 'Content-Type: application/json' \
-  -d "{\"email\":\"ann@example.com\",\"password\":\"$password\",\"name\":\"Ann\",\"accepted_terms\":true}" |
-  sed -n 's/.*"token":"\([^"]*\)".*/\1/p')
-curl -fsS -X POST "$api/api/onboarding" -H 'Content-Type: application/json' \
-  -H "Authorization: Bearer $token" \
-  -d '{"name":"Ann","typing_pains":[],"primary_pocket":"note"}' >/dev/null
+sign_up_ann
 for title in "First note" "Second note" "Third note"; do
-  curl -fsS -X POST "$api/api/notes" -H 'Content-Type: application/json' \
-    -H "Authorization: Bearer $token" -d "{\"transcript\":\"$title text\",\"title\":\"$title\"}" >/dev/null
+  add_note "$title" "$title text"
 done
-# Signed in already: the session token waits in the keyring.
-printf '%s' "$token" | secret-tool store --label="Orvindle" xdg:schema com.orvindle.Secret service com.orvindle.mac account authToken
+keep_session_token
 # The application talks to the backend through a small forwarding proxy that writes one line per
 # request to $work/requests.log, so the requests at start can be counted.
 cat >"$work/proxy.py" <<'PY'

@@ -14,24 +14,9 @@ out="$3"
 source "$here/desktop-session.sh"
 
 # A private sound server with one silent source, so the microphone is there and allowed.
-pulse="$work/pulse"
-mkdir -p "$pulse/runtime" "$pulse/home"
-chmod 700 "$pulse/runtime"
-HOME="$pulse/home" XDG_RUNTIME_DIR="$pulse/runtime" pulseaudio -n --daemonize=no --system=no \
-  --exit-idle-time=-1 --disallow-exit --use-pid-file=no --log-target="file:$pulse/pulse.log" \
-  -L "module-native-protocol-unix auth-anonymous=1 socket=$pulse/runtime/native" \
-  -L "module-null-sink sink_name=silence" &
-pids+=($!)
-export PULSE_SERVER="unix:$pulse/runtime/native"
-for _ in $(seq 1 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+start_pulse -L "module-null-sink sink_name=silence"
 pactl info >/dev/null || { echo "no sound server" >&2; cat "$pulse/pulse.log" >&2; exit 1; }
 
-nonblank() { # more than a handful of grey levels in the picture
-  local levels
-  levels=$(ffmpeg -loglevel error -i "$1" -f rawvideo -pix_fmt gray - | od -An -v -tu1 -w1 |
-    sort -u | wc -l)
-  [ "$levels" -gt 8 ] || { echo "$1 is blank ($levels grey levels)" >&2; exit 1; }
-}
 step_shot() {
   sleep 0.8
   shot "$1"

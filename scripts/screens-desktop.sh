@@ -19,42 +19,19 @@ out="$3"
 source "$here/desktop-session.sh"
 
 # A private sound server whose default source is spoken text: the recording has a microphone.
-pulse="$work/pulse"
-mkdir -p "$pulse/runtime" "$pulse/home"
-chmod 700 "$pulse/runtime"
-HOME="$pulse/home" XDG_RUNTIME_DIR="$pulse/runtime" pulseaudio -n --daemonize=no --system=no \
-  --exit-idle-time=-1 --disallow-exit --use-pid-file=no --log-target="file:$pulse/pulse.log" \
-  -L "module-native-protocol-unix auth-anonymous=1 socket=$pulse/runtime/native" \
-  -L "module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=$pulse/speech.fifo" \
-  -L "module-null-sink sink_name=speakers" &
-pids+=($!)
-export PULSE_SERVER="unix:$pulse/runtime/native"
-for _ in $(seq 1 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+start_pulse \
+  -L "module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=$work/pulse/speech.fifo" \
+  -L "module-null-sink sink_name=speakers"
 pactl set-default-source speech
 espeak-ng -w "$work/speech.wav" "Lunch with Sam tomorrow at noon to plan the launch."
 ffmpeg -loglevel error -re -stream_loop -1 -i "$work/speech.wav" -f s16le -ar 22050 -ac 1 - \
   >"$pulse/speech.fifo" &
 pids+=($!)
 
-api="$url"
-password="Aa1$(head -c 12 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')"
-token=$(curl -fsS -X POST "$api/api/auth/signup" -H 'Content-Type: application/json' \
-  -d "{\"email\":\"ann@example.com\",\"password\":\"$password\",\"name\":\"Ann\",\"accepted_terms\":true}" |
-  sed -n 's/.*"token":"\([^"]*\)".*/\1/p')
-curl -fsS -X POST "$api/api/onboarding" -H 'Content-Type: application/json' \
-  -H "Authorization: Bearer $token" \
-  -d '{"name":"Ann","typing_pains":[],"primary_pocket":"note"}' >/dev/null
-curl -fsS -X POST "$api/api/notes" -H 'Content-Type: application/json' \
-  -H "Authorization: Bearer $token" \
-  -d '{"transcript":"Lunch with Sam tomorrow at noon to plan the launch.","title":"Plans"}' >/dev/null
-printf '%s' "$token" | secret-tool store --label="Orvindle" xdg:schema com.orvindle.Secret service com.orvindle.mac account authToken
+sign_up_ann
+add_note "Plans" "Lunch with Sam tomorrow at noon to plan the launch."
+keep_session_token
 
-nonblank() { # more than a handful of grey levels in the picture
-  local levels
-  levels=$(ffmpeg -loglevel error -i "$1" -f rawvideo -pix_fmt gray - | od -An -v -tu1 -w1 |
-    sort -u | wc -l)
-  [ "$levels" -gt 8 ] || { echo "$1 is blank ($levels grey levels)" >&2; exit 1; }
-}
 screen_shot() {
   sleep "${2:-1}"
   shot "$1"

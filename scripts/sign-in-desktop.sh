@@ -12,19 +12,10 @@ fi
 build="$2"
 out="$3"
 source "$here/desktop-session.sh"
-api="$url"
-# Every password rule holds whatever the random part holds.
-password="Aa1$(head -c 12 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')"
-token=$(curl -fsS -X POST "$api/api/auth/signup" -H 'Content-Type: application/json' \
-  -d "{\"email\":\"ann@example.com\",\"password\":\"$password\",\"name\":\"Ann\",\"accepted_terms\":true}" |
-  sed -n 's/.*"token":"\([^"]*\)".*/\1/p')
 # A returning user: onboarding done.
-curl -fsS -X POST "$api/api/onboarding" -H 'Content-Type: application/json' \
-  -H "Authorization: Bearer $token" \
-  -d '{"name":"Ann","typing_pains":[],"primary_pocket":"note"}' >/dev/null
+sign_up_ann
 for title in "First note" "Second note"; do
-  curl -fsS -X POST "$api/api/notes" -H 'Content-Type: application/json' \
-    -H "Authorization: Bearer $token" -d "{\"transcript\":\"$title text\",\"title\":\"$title\"}" >/dev/null
+  add_note "$title" "$title text"
 done
 
 start_app

@@ -18,6 +18,16 @@ std::string getRequest(const std::string& target = unknownPath) {
   return "GET " + target + " HTTP/1.1\r\nHost: x\r\n\r\n";
 }
 
+// Sends up to `megabytes` MB of `fill` in 1 MB blocks, until the server stops taking them; how
+// many bytes went.
+size_t sendMegabytes(test::RawConnection& connection, char fill, size_t megabytes) {
+  std::string block(1024 * 1024, fill);
+  size_t sent = 0;
+  while (sent < megabytes * 1024 * 1024 && connection.send(block))
+    sent += block.size();
+  return sent;
+}
+
 class HostileClientsTest : public test::ServerFixture {
 protected:
   void configure(ServerConfig& config) override {
@@ -122,11 +132,8 @@ TEST_F(HostileClientsTest, OverlongLinesAndHeadsAreRefusedBeforeTheyAreBuffered)
 
   // A 200 MB line is never read whole: the server answers and closes long before.
   test::RawConnection huge(port);
-  std::string block(1024 * 1024, 'a');
   huge.send("GET /");
-  size_t sent = 0;
-  while (sent < 200u * 1024 * 1024 && huge.send(block))
-    sent += block.size();
+  const size_t sent = sendMegabytes(huge, 'a', 200);
   EXPECT_LT(sent, 200u * 1024 * 1024);
 }
 
@@ -136,10 +143,7 @@ TEST_F(HostileClientsTest, ABodyWithoutLengthIsNotReadAsTheNextRequest) {
   auto first = connection.readReply(3s);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->status, 404);
-  std::string block(1024 * 1024, 'b');
-  size_t sent = 0;
-  while (sent < 50u * 1024 * 1024 && connection.send(block))
-    sent += block.size();
+  const size_t sent = sendMegabytes(connection, 'b', 50);
   EXPECT_LT(sent, 50u * 1024 * 1024);
 }
 
@@ -149,10 +153,7 @@ TEST_F(HostileClientsTest, AnEndlessChunkSizeLineIsCutOffAtTheBodysCap) {
   ASSERT_TRUE(connection.send("POST " + path("/api/notes") +
                               " HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
                               "\r\nTransfer-Encoding: chunked\r\n\r\n1;"));
-  std::string block(1024 * 1024, 'e');
-  size_t sent = 0;
-  while (sent < 50u * 1024 * 1024 && connection.send(block))
-    sent += block.size();
+  const size_t sent = sendMegabytes(connection, 'e', 50);
   EXPECT_LT(sent, 50u * 1024 * 1024);
 }
 

@@ -2,6 +2,7 @@
 #include "app/agents/TarnwickClient.h"
 #include "app/agents/tests/AgentClientTestSupport.h"
 
+#include "app/agents/tests/LauncherTestSupport.h"
 #include "app/meetings/MeetingAgentJobClient.h"
 #include "base/Crypto.h"
 #include "base/StrictJson.h"
@@ -110,11 +111,11 @@ protected:
     if (!IpcPeerCheck::admitsTestPeers())
       GTEST_SKIP() << "the test program is admitted by the launcher only in builds configured "
                       "with -DORV_IPC_TEST_PEERS=ON (scripts/test.sh)";
-    saved("PATH");
-    saved("XDG_DATA_HOME");
-    saved("ANTHROPIC_API_KEY");
-    saved("OPENAI_API_KEY");
-    saved("DISPLAY");
+    savedEnvironment.save("PATH");
+    savedEnvironment.save("XDG_DATA_HOME");
+    savedEnvironment.save("ANTHROPIC_API_KEY");
+    savedEnvironment.save("OPENAI_API_KEY");
+    savedEnvironment.save("DISPLAY");
     ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
     ::setenv("ANTHROPIC_API_KEY", "sk-secret", 1);
     ::setenv("OPENAI_API_KEY", "sk-other", 1);
@@ -125,24 +126,10 @@ protected:
     usePath((tools / "term").string() + ":/usr/bin:/bin");
   }
   void TearDown() override {
-    stopLauncher();
-    for (auto& [name, value] : savedEnvironment_)
-      value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+    orv::testing::stopLauncher(launcherServiceName);
+    savedEnvironment.restore();
   }
   void usePath(const std::string& path) { ::setenv("PATH", path.c_str(), 1); }
-  void saved(const std::string& name) {
-    const char* value = std::getenv(name.c_str());
-    savedEnvironment_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-  }
-  // Ends the launcher this test started (it would otherwise wait for its idle exit).
-  void stopLauncher() {
-    auto connected =
-        IpcClient::connect({launcherServiceName, "", IpcPeerCheck({})}, [] { return true; }, {});
-    if (connected.client) {
-      ::kill(connected.client->peer().pid, SIGTERM);
-      connected.client->invalidate();
-    }
-  }
 
   Outcome<std::string> launch(const std::string& provider, const std::string& configuration,
                               const std::string& request) {
@@ -190,8 +177,7 @@ protected:
   ManualClock clock;
   TarnwickClient client{{launcherServiceName, launcherProgram}, clock, clock};
 
-private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
+  orv::testing::SavedEnvironment savedEnvironment;
 };
 
 } // namespace
@@ -372,7 +358,7 @@ TEST_F(TarnwickServiceTest, XtermUnderXvfbRunsTheAgent) {
 TEST_F(TarnwickServiceTest, PreparationRunsClaudeAndEndsWithTheConnection) {
   for (const char* name :
        {"FAKE_CLAUDE_RECORD", "FAKE_CLAUDE_MODE", "FAKE_CLAUDE_STREAM", "FAKE_CLAUDE_TICKS"})
-    saved(name);
+    savedEnvironment.save(name);
   // The launcher inherits this environment when the first call starts it.
   const fs::path fake = test::installFakeClaude(tools / "prep");
   fs::create_directories(tools / "prep-record");

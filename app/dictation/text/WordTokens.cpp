@@ -16,24 +16,36 @@ namespace orv::OnDeviceStyler {
 
 namespace {
 
-// The same for a text of ASCII only, where lower-casing and the letter and number classes are
-// those of the C locale: read without decoding or case mapping.
-std::vector<std::string> asciiWordTokens(std::string_view text) {
-  std::vector<std::string> out;
+// Words as they are read: characters join the word in `current` until `endWord`.
+struct WordCollector {
+  std::vector<std::string> words;
   std::string current;
-  for (char c : text) {
-    if (c == '\'')
-      continue;
-    if (std::isalnum(static_cast<unsigned char>(c))) {
-      current += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    } else if (!current.empty()) {
-      out.push_back(std::move(current));
+
+  void endWord() {
+    if (!current.empty()) {
+      words.push_back(std::move(current));
       current.clear();
     }
   }
-  if (!current.empty())
-    out.push_back(std::move(current));
-  return out;
+  std::vector<std::string> finish() {
+    endWord();
+    return std::move(words);
+  }
+};
+
+// The same for a text of ASCII only, where lower-casing and the letter and number classes are
+// those of the C locale: read without decoding or case mapping.
+std::vector<std::string> asciiWordTokens(std::string_view text) {
+  WordCollector words;
+  for (char c : text) {
+    if (c == '\'')
+      continue;
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      words.current += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    else
+      words.endWord();
+  }
+  return words.finish();
 }
 
 } // namespace
@@ -43,24 +55,19 @@ std::vector<std::string> wordTokens(std::string_view text) {
                   [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
     return asciiWordTokens(text);
   const std::string lower = TextFolding::lowercased(text);
-  std::vector<std::string> out;
-  std::string current;
+  WordCollector words;
   std::size_t at = 0;
   while (at < lower.size()) {
     std::size_t start = at;
     char32_t c = CharacterClass::decode(lower, at);
     if (c == U'\'' || c == U'\u2019')
       continue; // closes the gap: "don't" reads "dont"
-    if (CharacterClass::isAlphanumeric(c)) {
-      current.append(lower, start, at - start);
-    } else if (!current.empty()) {
-      out.push_back(std::move(current));
-      current.clear();
-    }
+    if (CharacterClass::isAlphanumeric(c))
+      words.current.append(lower, start, at - start);
+    else
+      words.endWord();
   }
-  if (!current.empty())
-    out.push_back(std::move(current));
-  return out;
+  return words.finish();
 }
 
 std::vector<TextRange> letterNumberRuns(std::string_view text) {

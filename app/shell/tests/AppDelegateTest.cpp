@@ -1,8 +1,8 @@
 #include "app/shell/AppDelegate.h"
 #include "app/dictation/capture/DictationSoundPlayer.h"
 #include "app/meetings/detection/GoogleMeetRecordingCoordinator.h"
-#include "app/notices/NudgeCenter.h"
 #include "app/meetings/hotkeys/tests/CountingLivePanel.h"
+#include "app/notices/NudgeCenter.h"
 #include "app/shell/AppMeetingPrompt.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"
@@ -135,6 +135,16 @@ struct Launch {
     delegate.reset();
     delegate = std::make_unique<AppDelegate>(std::move(arguments), std::move(env));
   }
+
+  // Two taps of Fn 0.2 s apart, the gesture that starts a take.
+  void doubleTapFn() {
+    monitor->flags({ModifierFlag::fn, 0, false});
+    monitor->flags({0, 0, false});
+    clock.advanceSeconds(0.2);
+    monitor->flags({ModifierFlag::fn, 0, false});
+    monitor->flags({0, 0, false});
+    clock.runPending();
+  }
 };
 
 TEST(AppDelegate, UndoKeysAreReportedOnlyWhileATakeWatchesThem) {
@@ -255,12 +265,7 @@ TEST(AppDelegate, DictationBusyForTheCoordinatorAndNudges) {
   l.recorderRecording = false;
 
   // A take started by a double tap of Fn shows its panel.
-  l.monitor->flags({ModifierFlag::fn, 0, false});
-  l.monitor->flags({0, 0, false});
-  l.clock.advanceSeconds(0.2);
-  l.monitor->flags({ModifierFlag::fn, 0, false});
-  l.monitor->flags({0, 0, false});
-  l.clock.runPending();
+  l.doubleTapFn();
   ASSERT_NE(l.delegate->hotkeys().floatingPanelController(), nullptr);
   EXPECT_TRUE(l.coordinator.isDictationBusy());
   EXPECT_TRUE(l.nudges.isPillBusy());
@@ -273,12 +278,7 @@ TEST(AppDelegate, ARefusedTakeSaysNothingOfTheSpeechModel) {
   l.signedIn = false;
   l.settings.set("globalHotkeyEnabled", true);
   l.delegate->applicationDidFinishLaunching();
-  l.monitor->flags({ModifierFlag::fn, 0, false});
-  l.monitor->flags({0, 0, false});
-  l.clock.advanceSeconds(0.2);
-  l.monitor->flags({ModifierFlag::fn, 0, false});
-  l.monitor->flags({0, 0, false});
-  l.clock.runPending();
+  l.doubleTapFn();
   EXPECT_EQ(l.delegate->hotkeys().floatingPanelController(), nullptr);
   EXPECT_EQ(l.speechModelNotices, 0);
 }
@@ -372,12 +372,7 @@ TEST(AppDelegate, TerminationCancelsARecordingTakeAndStopsItWatchingTheDesktop) 
   Launch l;
   l.settings.set("globalHotkeyEnabled", true);
   l.delegate->applicationDidFinishLaunching();
-  l.monitor->flags({ModifierFlag::fn, 0, false});
-  l.monitor->flags({0, 0, false});
-  l.clock.advanceSeconds(0.2);
-  l.monitor->flags({ModifierFlag::fn, 0, false});
-  l.monitor->flags({0, 0, false});
-  l.clock.runPending();
+  l.doubleTapFn();
   auto take =
       std::dynamic_pointer_cast<VisiblePanelTake>(l.delegate->hotkeys().floatingPanelController());
   ASSERT_NE(take, nullptr);

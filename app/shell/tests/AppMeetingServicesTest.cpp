@@ -7,6 +7,8 @@
 #include "app/meetings/detection/GoogleMeetRecordingCoordinator.h"
 #include "app/shell/AppMeetingPrompt.h"
 #include "app/shell/AppMeetingSession.h"
+#include "app/shell/tests/MeetingTone.h"
+#include "app/shell/tests/MeetingTrackDoubles.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
 #include "base/WorkerPool.h"
@@ -30,45 +32,8 @@ namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Hears a track: one final segment for every second of audio that carries sound.
-class HearingTranscriber final : public MeetingStreamingTranscribing {
-public:
-  explicit HearingTranscriber(MeetingTrack track) : track_(track) {}
-  std::shared_ptr<MeetingTranscriptUpdateStream> updates() const override { return stream_; }
-  void start() override {}
-  void append(const MeetingAudioChunk& chunk) override {
-    ++chunks;
-    float peak = 0;
-    for (float s : chunk.samples)
-      peak = std::max(peak, std::abs(s));
-    if (peak < 0.05f || chunk.isGapPadding)
-      return;
-    heard_ += int64_t(chunk.samples.size());
-    if (heard_ < int64_t(chunk.sampleRate))
-      return;
-    heard_ = 0;
-    MeetingTranscriptSegment segment;
-    segment.id = (track_ == MeetingTrack::microphone ? "mic-" : "sys-") + std::to_string(next_++);
-    segment.track = track_;
-    segment.endMs = int64_t(double(chunk.startSample + int64_t(chunk.samples.size())) * 1000 /
-                            chunk.sampleRate);
-    segment.startMs = segment.endMs - 1000;
-    segment.text = track_ == MeetingTrack::microphone ? "we ship on friday" : "sounds good";
-    segment.isFinal = true;
-    stream_->yield({segment});
-  }
-  void finish() override { stream_->finish(); }
-
-  std::atomic<int> chunks{0};
-
-private:
-  MeetingTrack track_;
-  std::shared_ptr<MeetingTranscriptUpdateStream> stream_ =
-      std::make_shared<MeetingTranscriptUpdateStream>();
-  int64_t heard_ = 0;
-  int next_ = 0;
-};
+using testing::HearingTranscriber;
+using testing::SilentDiariser;
 
 // A backend that is out of reach: every call fails at once.
 class UnreachableAnalysis final : public MeetingAnalysisClienting {
@@ -92,13 +57,6 @@ private:
     done(Outcome<T>::failure(MeetingLiveError::backend(0, "offline")));
     return {};
   }
-};
-
-class SilentDiariser final : public MeetingDiarising {
-public:
-  void append(const MeetingAudioChunk&) override {}
-  void reset() override {}
-  std::vector<MeetingSpeakerTurn> finish() override { return {}; }
 };
 
 class AppMeetingServicesTest : public ::testing::Test {
@@ -128,7 +86,10 @@ protected:
     parts.sessionDependencies = [this] {
       MeetingSessionDependencies deps;
       deps.makeTranscriber = [this](MeetingTrack track) {
-        return transcribers[track] = std::make_shared<HearingTranscriber>(track);
+        return transcribers[track] = std::make_shared<HearingTranscriber>(
+                   track,
+                   std::vector<std::string>{track == MeetingTrack::microphone ? "we ship on friday"
+                                                                              : "sounds good"});
       };
       deps.makeDiariser = [](MeetingTrack, MeetingSessionDependencies::Turns) {
         return std::make_shared<SilentDiariser>();
@@ -146,17 +107,7 @@ protected:
         std::make_unique<AppMeetingServices>(settings, clock, clock, coordinator, std::move(parts));
   }
   // Both tracks get `seconds` of a tone in 0.1 s buffers, in step with the clock.
-  void play(double seconds) {
-    for (int step = 0; step < int(std::lround(seconds * 10)); ++step) {
-      std::vector<float> tone(1600);
-      for (size_t i = 0; i < tone.size(); ++i)
-        tone[i] = 0.3f * std::sin(float(i) * 0.07f);
-      audio.feed(tone, "mic");
-      audio.feed(tone, "out.monitor", toSeconds(clock.now().time_since_epoch()));
-      clock.advanceSeconds(0.1);
-      clock.runPending();
-    }
-  }
+  void play(double seconds) { testing::playMeetingTone(audio, clock, seconds); }
   size_t segmentsOf(const MeetingLiveModel& model, MeetingTrack track) const {
     const auto& all = model.segments.get();
     return size_t(

@@ -3,15 +3,16 @@
 #include <gtest/gtest.h> // before Xlib, whose macros clash with it
 
 #include "app/backend/KeychainManager.h"
+#include "app/backend/SessionTokenCheck.h"
 #include "app/dictation/hotkeys/HotkeyGestures.h"
 #include "app/meetings/hotkeys/MeetingChordTap.h"
-#include "app/backend/SessionTokenCheck.h"
 #include "base/Log.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"
 #include "base/SettingsStore.h"
 #include "platform/hotkeys/X11KeyMonitor.h"
 #include "platform/keychain/ScriptedSecretStore.h"
+#include "platform/workspace/tests/support/PipeLine.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -33,23 +34,6 @@ namespace orv {
 namespace {
 
 using Steady = std::chrono::steady_clock;
-
-std::optional<std::string> readLine(int fd, std::chrono::milliseconds timeout) {
-  std::string line;
-  auto deadline = Steady::now() + timeout;
-  while (Steady::now() < deadline) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 50) <= 0)
-      continue;
-    char c;
-    if (::read(fd, &c, 1) != 1)
-      return std::nullopt;
-    if (c == '\n')
-      return line;
-    line += c;
-  }
-  return std::nullopt;
-}
 
 class TakeDouble final : public DictationTakeController {
 public:
@@ -95,7 +79,7 @@ protected:
     ASSERT_EQ(posix_spawnp(&xvfb_, "Xvfb", &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
-    auto number = readLine(fds[0], std::chrono::seconds(15));
+    auto number = testing::readPipeLine(fds[0], std::chrono::seconds(15));
     ::close(fds[0]);
     ASSERT_TRUE(number) << "Xvfb did not start";
     display_ = ":" + *number;

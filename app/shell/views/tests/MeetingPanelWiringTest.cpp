@@ -3,12 +3,14 @@
 // model server on 127.0.0.1, the agent launcher started as a child with a stand-in `claude` on
 // PATH, the hand-off that attaches the panel, and the panel's views on the offscreen platform.
 // Every control is pressed as the user would press it.
+#include "app/agents/tests/LauncherTestSupport.h"
 #include "app/meetings/MeetingAgentJobClient.h"
 #include "app/meetings/MeetingLiveModel.h"
 #include "app/meetings/MeetingRepoResolver.h"
 #include "app/meetings/MeetingSessionCoordinator.h"
 #include "app/meetings/capture/MeetingCaptureService.h"
 #include "app/meetings/detection/GoogleMeetRecordingCoordinator.h"
+#include "app/meetings/hotkeys/MeetingHandoff.h"
 #include "app/meetings/panel/views/MeetingActionCardView.h"
 #include "app/meetings/panel/views/MeetingActionsSection.h"
 #include "app/meetings/panel/views/MeetingLivePanel.h"
@@ -24,7 +26,8 @@
 #include "app/shell/AppMeetingPrompt.h"
 #include "app/shell/AppMeetingServices.h"
 #include "app/shell/AppMeetingSession.h"
-#include "app/meetings/hotkeys/MeetingHandoff.h"
+#include "app/shell/tests/MeetingTone.h"
+#include "app/shell/tests/MeetingTrackDoubles.h"
 #include "app/testkit/WidgetScreenshot.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"
@@ -67,6 +70,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::RecordingServer;
 using namespace std::chrono_literals;
+using testing::HearingTranscriber;
+using testing::SilentDiariser;
 
 const char* const launcherServiceName = ORV_BUNDLE_ID ".Tarnwick";
 const fs::path launcherProgram = ORV_TARNWICK;
@@ -93,50 +98,6 @@ std::string sliceAnswer() {
                            {"summaryLine", "The invoice rounding bug."}};
   return answer.dump();
 }
-
-// Hears a track: one final segment for every second of audio that carries sound.
-class HearingTranscriber final : public MeetingStreamingTranscribing {
-public:
-  explicit HearingTranscriber(MeetingTrack track) : track_(track) {}
-  std::shared_ptr<MeetingTranscriptUpdateStream> updates() const override { return stream_; }
-  void start() override {}
-  void append(const MeetingAudioChunk& chunk) override {
-    float peak = 0;
-    for (float s : chunk.samples)
-      peak = std::max(peak, std::abs(s));
-    if (peak < 0.05f || chunk.isGapPadding)
-      return;
-    heard_ += int64_t(chunk.samples.size());
-    if (heard_ < int64_t(chunk.sampleRate))
-      return;
-    heard_ = 0;
-    const auto& lines = track_ == MeetingTrack::microphone ? micLines : systemLines;
-    MeetingTranscriptSegment segment;
-    segment.id = (track_ == MeetingTrack::microphone ? "mic-" : "sys-") + std::to_string(next_);
-    segment.track = track_;
-    segment.endMs = int64_t(double(chunk.startSample + int64_t(chunk.samples.size())) * 1000 /
-                            chunk.sampleRate);
-    segment.startMs = segment.endMs - 1000;
-    segment.text = lines[size_t(next_++) % lines.size()];
-    segment.isFinal = true;
-    stream_->yield({segment});
-  }
-  void finish() override { stream_->finish(); }
-
-private:
-  MeetingTrack track_;
-  std::shared_ptr<MeetingTranscriptUpdateStream> stream_ =
-      std::make_shared<MeetingTranscriptUpdateStream>();
-  int64_t heard_ = 0;
-  int next_ = 0;
-};
-
-class SilentDiariser final : public MeetingDiarising {
-public:
-  void append(const MeetingAudioChunk&) override {}
-  void reset() override {}
-  std::vector<MeetingSpeakerTurn> finish() override { return {}; }
-};
 
 QApplication& application() {
   static int argc = 1;
@@ -187,7 +148,7 @@ protected:
     base = fs::canonical(temp.path());
     for (const char* name : {"PATH", "XDG_DATA_HOME", "FAKE_CLAUDE_RECORD", "FAKE_CLAUDE_MODE",
                              "FAKE_CLAUDE_STREAM", "FAKE_CLAUDE_HELP", "FAKE_CLAUDE_TICKS"})
-      saved(name);
+      savedEnvironment.save(name);
     ::setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
     test::installFakeClaude(base / "bin");
     test::writeFile(base / "stream", successStream(), 0644);
@@ -230,27 +191,12 @@ protected:
     handoff.reset();
     services.reset();
     clock.runPending();
-    stopLauncher();
-    for (auto& [name, value] : savedEnvironment_)
-      value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+    testing::stopLauncher(launcherServiceName);
+    savedEnvironment.restore();
     std::error_code ignored;
     fs::remove_all(codeFolder, ignored);
     fs::remove(codeFolder.parent_path(), ignored); // only when this test made it
     fs::remove(settingsFile, ignored);
-  }
-
-  void saved(const std::string& name) {
-    const char* value = std::getenv(name.c_str());
-    savedEnvironment_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-  }
-  // Ends the launcher this test started (it would otherwise wait for its idle exit).
-  void stopLauncher() {
-    auto connected =
-        IpcClient::connect({launcherServiceName, "", IpcPeerCheck({})}, [] { return true; }, {});
-    if (connected.client) {
-      ::kill(connected.client->peer().pid, SIGTERM);
-      connected.client->invalidate();
-    }
   }
 
   void makeServices() {
@@ -262,7 +208,8 @@ protected:
     parts.sessionDependencies = [this] {
       MeetingSessionDependencies deps;
       deps.makeTranscriber = [](MeetingTrack track) {
-        return std::make_shared<HearingTranscriber>(track);
+        return std::make_shared<HearingTranscriber>(
+            track, track == MeetingTrack::microphone ? micLines : systemLines);
       };
       deps.makeDiariser = [](MeetingTrack, MeetingSessionDependencies::Turns) {
         return std::make_shared<SilentDiariser>();
@@ -315,16 +262,7 @@ protected:
 
   // Both tracks get `seconds` of a tone in 0.1 s buffers, in step with the clock.
   void play(double seconds) {
-    for (int step = 0; step < int(std::lround(seconds * 10)); ++step) {
-      std::vector<float> tone(1600);
-      for (size_t i = 0; i < tone.size(); ++i)
-        tone[i] = 0.3f * std::sin(float(i) * 0.07f);
-      audio.feed(tone, "mic");
-      audio.feed(tone, "out.monitor", toSeconds(clock.now().time_since_epoch()));
-      clock.advanceSeconds(0.1);
-      clock.runPending();
-      std::this_thread::sleep_for(1ms); // the session's pipelines run on their own threads
-    }
+    testing::playMeetingTone(audio, clock, seconds, 1ms); // the session's pipelines have threads
   }
 
   AppMeetingSession& session() { return static_cast<AppMeetingSession&>(*handoff->meetingSession); }
@@ -359,6 +297,20 @@ protected:
     ASSERT_TRUE(task);
     ASSERT_TRUE(settle([&] { return model().phase.get() == MeetingSessionPhase::awaitingReview; }));
     ASSERT_TRUE(settle([&] { return view().review() && view().review()->isVisible(); }, 0.05));
+  }
+
+  // Records a meeting and stops it, up to its review on the panel.
+  void recordAndStopMeeting() {
+    recordMeeting();
+    if (HasFatalFailure())
+      return;
+    stopMeeting();
+  }
+
+  // Answers Yes to the first question of a card of the review.
+  void answerYes(MeetingReviewView& review, const std::string& cardID) {
+    review.cardRow(cardID)->questionRows()[0]->control()->yesButton()->click();
+    settle([] { return true; });
   }
 
   const MeetingInsight& insight(MeetingInsightKind kind) {
@@ -437,8 +389,7 @@ protected:
   std::unique_ptr<AppMeetingServices> services;
   std::unique_ptr<MeetingHandoff> handoff;
 
-private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
+  testing::SavedEnvironment savedEnvironment;
 };
 
 TEST_F(MeetingPanelWiringTest, TheLiveTabsConfirmEditDismissAndRevealThroughTheSession) {
@@ -518,10 +469,7 @@ TEST_F(MeetingPanelWiringTest, TheLiveTabsConfirmEditDismissAndRevealThroughTheS
 }
 
 TEST_F(MeetingPanelWiringTest, TheReviewStoresAnswersAndSendsApprovedPromptsToTheLauncher) {
-  recordMeeting();
-  if (HasFatalFailure())
-    return;
-  stopMeeting();
+  recordAndStopMeeting();
   if (HasFatalFailure())
     return;
   MeetingReviewView& review = *view().review();
@@ -559,8 +507,7 @@ TEST_F(MeetingPanelWiringTest, TheReviewStoresAnswersAndSendsApprovedPromptsToTh
   EXPECT_EQ(model().reviewCards.get().front().chosenRepoPath, std::optional<std::string>(""));
 
   // Yes is stored, and on disk; Send stays off while the card is skipped.
-  review.cardRow(cardID)->questionRows()[0]->control()->yesButton()->click();
-  settle([] { return true; });
+  answerYes(review, cardID);
   EXPECT_EQ(model().reviewCards.get().front().questions.front().answer, MeetingAnswer::yes);
   auto snapshot = savedSnapshot();
   ASSERT_TRUE(snapshot);
@@ -616,16 +563,12 @@ TEST_F(MeetingPanelWiringTest, TheReviewStoresAnswersAndSendsApprovedPromptsToTh
 
 TEST_F(MeetingPanelWiringTest, CancelStopsARunningJob) {
   ::setenv("FAKE_CLAUDE_TICKS", "600", 1); // the agent would take 30 s
-  recordMeeting();
-  if (HasFatalFailure())
-    return;
-  stopMeeting();
+  recordAndStopMeeting();
   if (HasFatalFailure())
     return;
   MeetingReviewView& review = *view().review();
   const std::string cardID = review.cardIDs().front();
-  review.cardRow(cardID)->questionRows()[0]->control()->yesButton()->click();
-  settle([] { return true; });
+  answerYes(review, cardID);
   for (QAction* a : review.cardRow(cardID)->repoMenu()->actions())
     if (a->data().toString() == QString::fromStdString(repository.string()))
       a->trigger();
@@ -652,16 +595,12 @@ TEST_F(MeetingPanelWiringTest, CancelStopsARunningJob) {
 }
 
 TEST_F(MeetingPanelWiringTest, SkipSavesTheNotesWithoutAJobAndClosesThePanel) {
-  recordMeeting();
-  if (HasFatalFailure())
-    return;
-  stopMeeting();
+  recordAndStopMeeting();
   if (HasFatalFailure())
     return;
   MeetingReviewView& review = *view().review();
   const std::string cardID = review.cardIDs().front();
-  review.cardRow(cardID)->questionRows()[0]->control()->yesButton()->click();
-  settle([] { return true; });
+  answerYes(review, cardID);
   review.skipButton()->click();
   settle([] { return true; });
   EXPECT_EQ(model().phase.get(), MeetingSessionPhase::completed);

@@ -2,9 +2,11 @@
 // own window, container and services, the settings selector's rows, the sidebar, the note
 // screen's way to the connected apps and the Recording menu, each with one effect of the screen.
 #include "EdsEventTitles.h"
+#include "ShellAppFixture.h"
 #include "app/testkit/XvfbSession.h"
 
 #include "app/backend/KeychainManager.h"
+#include "app/design/views/ShellButtonBody.h"
 #include "app/dictation/corrections/PersonalCorrections.h"
 #include "app/dictation/destination/AppStyleGuide.h"
 #include "app/integrations/views/CalendarEventSheet.h"
@@ -27,19 +29,18 @@
 #include "app/settings/views/SettingsView.h"
 #include "app/settings/views/SoftButton.h"
 #include "app/shell/DIContainer.h"
-#include "app/state/KeychainSessionTokenStore.h"
-#include "app/testkit/ShellDoubles.h"
 #include "app/shell/views/DesktopConnectedAppsView.h"
 #include "app/shell/views/MainView.h"
 #include "app/shell/views/MainWindow.h"
 #include "app/shell/views/OrvindleMacApp.h"
 #include "app/shell/views/RootView.h"
-#include "app/design/views/ShellButtonBody.h"
+#include "app/state/KeychainSessionTokenStore.h"
 #include "app/styles/views/AppStyleGuidesView.h"
 #include "app/styles/views/AppTileButton.h"
 #include "app/styles/views/AppTileDetailPanel.h"
 #include "app/styles/views/AppToneControl.h"
 #include "app/styles/views/PersonalStyleSettingsSection.h"
+#include "app/testkit/ShellDoubles.h"
 #include "base/NotificationCenter.h"
 #include "base/SettingsStore.h"
 #include "platform/audio/tests/AudioTestSupport.h"
@@ -70,16 +71,6 @@ using namespace orv::testing;
 
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int ms = 15000) {
-  QEventLoop loop;
-  QTimer limit;
-  limit.setSingleShot(true);
-  limit.start(ms);
-  while (!done() && limit.isActive())
-    loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-  return done();
-}
-
 std::string readFile(const fs::path& path) {
   std::ifstream in(path);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -87,29 +78,19 @@ std::string readFile(const fs::path& path) {
 
 // The application signed in on its main window, with the process's standard settings: what a
 // page writes there is what a take reads.
-class ScreenRoutesTest : public ::testing::Test {
+class ScreenRoutesTest : public ShellAppFixture {
 protected:
   void SetUp() override {
-    XvfbSession::ensure();
-    dir = XvfbSession::home() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir);
-    cache = std::make_unique<NotesCacheManager>(dir / "OrvindleMac", keys);
-    keychain = std::make_unique<KeychainManager>(secrets, "com.orvindle.mac");
-    tokens = std::make_unique<KeychainSessionTokenStore>(*keychain);
-    AgentNotesConnection::Options options;
-    options.connectionFile = dir / "Agent Connection" / "connection.json";
-    bridge = std::make_unique<AgentNotesConnection>(settings(), options);
+    ShellAppFixture::SetUp();
+    makeParts(standardSettings());
   }
-  void TearDown() override {
-    app.reset();
-    QApplication::processEvents();
-  }
-  static SettingsStore& settings() { return SettingsStore::standard(); }
+  static SettingsStore& standardSettings() { return SettingsStore::standard(); }
 
   MainView& signIn() {
-    app = std::make_unique<OrvindleMacApp>(
-        std::vector<std::string>{"orvindle", "--ui-snapshot"},
-        OrvindleMacApp::Services{&settings(), cache.get(), tokens.get(), &backend, bridge.get()});
+    app = std::make_unique<OrvindleMacApp>(std::vector<std::string>{"orvindle", "--ui-snapshot"},
+                                           OrvindleMacApp::Services{&standardSettings(),
+                                                                    cache.get(), tokens.get(),
+                                                                    &backend, bridge.get()});
     app->start();
     EXPECT_TRUE(waitFor([&] { return !app->window().rootView()->isInitializing(); }));
     User ada;
@@ -143,15 +124,7 @@ protected:
     return pane.page()->objectName().toStdString();
   }
 
-  fs::path dir;
-  MemoryKeyStore keys;
-  ScriptedSecretStore secrets;
   ScriptedAccountBackend backend;
-  std::unique_ptr<NotesCacheManager> cache;
-  std::unique_ptr<KeychainManager> keychain;
-  std::unique_ptr<KeychainSessionTokenStore> tokens;
-  std::unique_ptr<AgentNotesConnection> bridge;
-  std::unique_ptr<OrvindleMacApp> app;
 };
 
 } // namespace
@@ -182,10 +155,10 @@ TEST_F(ScreenRoutesTest, AppsRowShowsTheTilesTheToneAndYourWordsWhichReturns) {
   ASSERT_NE(guides->panel(), nullptr);
   auto* tone = guides->panel()->findChild<AppToneControl*>();
   ASSERT_NE(tone, nullptr);
-  EXPECT_FALSE(settings().contains(AppStyleGuide::toneKey));
+  EXPECT_FALSE(standardSettings().contains(AppStyleGuide::toneKey));
   const int next = tone->slider()->value() == 4 ? 0 : 4;
   tone->slider()->setValue(next);
-  EXPECT_TRUE(settings().contains(AppStyleGuide::toneKey));
+  EXPECT_TRUE(standardSettings().contains(AppStyleGuide::toneKey));
 
   // Your Words opens from its row and its back control returns to Apps.
   auto* open = pane.page()->findChild<QAbstractButton*>("openYourWords");
@@ -244,7 +217,7 @@ TEST_F(ScreenRoutesTest, KeyboardRowHoldsTheLearnedSpellingsWithTheirExcludedApp
   ASSERT_NE(learning, nullptr);
   if (!learning->enabledSwitch()->isChecked())
     learning->enabledSwitch()->click();
-  EXPECT_EQ(settings().boolean("correctionLearningEnabled"), true);
+  EXPECT_EQ(standardSettings().boolean("correctionLearningEnabled"), true);
   EXPECT_FALSE(learning->excluded().empty()); // the password managers from the start
   EXPECT_EQ(learning->rows().size(), learning->excluded().size());
 }
@@ -274,9 +247,9 @@ TEST_F(ScreenRoutesTest, PluginsRowSwitchesTheCalendarPluginAndListsItsAccounts)
   ASSERT_NE(card, nullptr);
   auto* toggle = card->findChild<QAbstractButton*>("pluginSwitch");
   ASSERT_NE(toggle, nullptr);
-  EXPECT_FALSE(settings().boolValue("calendarPluginEnabled"));
+  EXPECT_FALSE(standardSettings().boolValue("calendarPluginEnabled"));
   toggle->click();
-  EXPECT_TRUE(waitFor([&] { return settings().boolValue("calendarPluginEnabled"); }));
+  EXPECT_TRUE(waitFor([&] { return standardSettings().boolValue("calendarPluginEnabled"); }));
   EXPECT_TRUE(waitFor([&] {
     return main.settingsView() &&
            main.settingsView()->page()->findChild<QWidget*>("integrationRow-google_calendar");
@@ -390,12 +363,12 @@ protected:
     ASSERT_TRUE(KeychainManager::shared().save("token-1", KeychainManager::tokenKey));
     // The calendar plug-in is on, as its switch on the Plug-ins page turns it on, and one note
     // template is stored.
-    settings().set("calendarPluginEnabled", true);
+    standardSettings().set("calendarPluginEnabled", true);
     const std::string templates =
         R"([{"id": "8F2C1A4E-5B6D-4E7F-9A0B-000000000001", "name": "Standup", "prompt": )"
         R"("Yesterday, today, blockers", "category": "Work", "createdAt": 5}])";
-    settings().set(TemplateManager::storageKey,
-                   SettingsStore::Bytes{std::vector<uint8_t>(templates.begin(), templates.end())});
+    standardSettings().set(TemplateManager::storageKey, SettingsStore::Bytes{std::vector<uint8_t>(
+                                                            templates.begin(), templates.end())});
   }
   void TearDown() override {
     eds.reset(); // before the application: ended after it, the bus takes the test process along

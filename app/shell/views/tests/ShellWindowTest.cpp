@@ -1,4 +1,5 @@
 #include "ActiveTestWindow.h"
+#include "ShellAppFixture.h"
 #include "StubServer.h"
 #include "app/testkit/WidgetScreenshot.h"
 #include "app/testkit/WindowCapture.h"
@@ -10,15 +11,15 @@
 #include "app/backend/KeychainManager.h"
 #include "app/settings/views/SettingsCloseButton.h"
 #include "app/settings/views/SettingsView.h"
-#include "app/state/ApiAccountBackend.h"
-#include "app/state/KeychainSessionTokenStore.h"
-#include "app/testkit/ShellDoubles.h"
 #include "app/shell/views/LaunchView.h"
 #include "app/shell/views/MainView.h"
 #include "app/shell/views/MainWindow.h"
 #include "app/shell/views/OrvindleMacApp.h"
 #include "app/shell/views/PlaceholderScreen.h"
 #include "app/shell/views/RootView.h"
+#include "app/state/ApiAccountBackend.h"
+#include "app/state/KeychainSessionTokenStore.h"
+#include "app/testkit/ShellDoubles.h"
 #include "base/MainExecutor.h"
 #include "base/SerialQueue.h"
 #include "base/tests/BuildFolder.h"
@@ -80,16 +81,6 @@ std::string userJson(std::optional<bool> onboarded) {
   return u.dump();
 }
 
-bool waitFor(const std::function<bool()>& done, int ms = 15000) {
-  QEventLoop loop;
-  QTimer limit;
-  limit.setSingleShot(true);
-  limit.start(ms);
-  while (!done() && limit.isActive())
-    loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-  return done();
-}
-
 // Counts the paint events a widget receives.
 class PaintCounter final : public QObject {
 public:
@@ -131,23 +122,12 @@ int whitePixels(const std::vector<uint32_t>& pixels, int width, const QRect& are
   return white;
 }
 
-class ShellWindowTest : public ::testing::Test {
+class ShellWindowTest : public ShellAppFixture {
 protected:
   void SetUp() override {
-    XvfbSession::ensure();
-    dir = XvfbSession::home() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir);
+    ShellAppFixture::SetUp();
     settings = std::make_unique<SettingsStore>(dir / "settings.json");
-    cache = std::make_unique<NotesCacheManager>(dir / "OrvindleMac", keys);
-    keychain = std::make_unique<KeychainManager>(secrets, "com.orvindle.mac");
-    tokens = std::make_unique<KeychainSessionTokenStore>(*keychain);
-    AgentNotesConnection::Options options;
-    options.connectionFile = dir / "Agent Connection" / "connection.json";
-    bridge = std::make_unique<AgentNotesConnection>(*settings, options);
-  }
-  void TearDown() override {
-    app.reset();
-    QApplication::processEvents();
+    makeParts(*settings);
   }
   OrvindleMacApp& make(AccountBackend& backend,
                        std::vector<std::string> args = {"orvindle", "--ui-snapshot"}) {
@@ -178,16 +158,6 @@ protected:
     b->click();
     QApplication::processEvents();
   }
-
-  fs::path dir;
-  MemoryKeyStore keys;
-  ScriptedSecretStore secrets;
-  std::unique_ptr<SettingsStore> settings;
-  std::unique_ptr<NotesCacheManager> cache;
-  std::unique_ptr<KeychainManager> keychain;
-  std::unique_ptr<KeychainSessionTokenStore> tokens;
-  std::unique_ptr<AgentNotesConnection> bridge;
-  std::unique_ptr<OrvindleMacApp> app;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 // XDG folders with a few desktop files, and test windows (orv_workspace_test_window) in child
 // processes. Include <gtest/gtest.h> before this header: Xlib's macros clash with it.
 #include "base/tests/BuildFolder.h"
+#include "platform/workspace/tests/support/PipeLine.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -77,7 +78,7 @@ public:
       if (!display.empty())
         args.insert(args.begin() + 1, display);
       xvfb_ = spawn(args, &displayFd, 3);
-      number = readLine(displayFd, std::chrono::seconds(15));
+      number = readPipeLine(displayFd, std::chrono::seconds(15));
       ::close(displayFd);
       if (number)
         break;
@@ -120,7 +121,7 @@ public:
     bus_ = spawn({"dbus-daemon", "--session", "--nofork", "--print-address=3"}, &addressFd, 3);
     if (!ownData.empty())
       ::setenv("XDG_DATA_DIRS", ownData.c_str(), 1);
-    auto address = readLine(addressFd, std::chrono::seconds(15));
+    auto address = readPipeLine(addressFd, std::chrono::seconds(15));
     ::close(addressFd);
     if (!address)
       return "dbus-daemon did not start";
@@ -153,7 +154,7 @@ public:
     int out = -1;
     Window w;
     w.pid = spawn(args, &out);
-    auto id = readLine(out, std::chrono::seconds(10));
+    auto id = readPipeLine(out, std::chrono::seconds(10));
     ::close(out);
     w.window = id ? std::stoul(*id) : 0;
     windows_.push_back(w);
@@ -224,26 +225,6 @@ public:
   }
 
 private:
-  // Reads one line from a child's pipe, waiting at most `timeout`.
-  static std::optional<std::string> readLine(int fd, std::chrono::milliseconds timeout) {
-    std::string line;
-    auto deadline = Steady::now() + timeout;
-    while (Steady::now() < deadline) {
-      pollfd p{fd, POLLIN, 0};
-      auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now()).count();
-      if (::poll(&p, 1, int(std::max<long>(1, left))) <= 0)
-        continue;
-      char c;
-      if (::read(fd, &c, 1) != 1)
-        return std::nullopt;
-      if (c == '\n')
-        return line;
-      line += c;
-    }
-    return std::nullopt;
-  }
-
   // Starts a program with its standard output (or another descriptor) on a pipe.
   static pid_t spawn(std::vector<std::string> args, int* readEnd, int childFd = 1) {
     int fds[2];

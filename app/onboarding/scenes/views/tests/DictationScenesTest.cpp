@@ -43,6 +43,30 @@ namespace {
 
 using std::chrono::milliseconds;
 
+// The real onboarding container over `settings` on one 1440x900 screen, shown at 1100x720 with
+// its first frame run.
+struct ShownContainer {
+  struct Desktop {
+    Desktop() { screens.setScreens({ScriptedScreens::make(0, 0, 1440, 900, 32, 1)}); }
+    ScriptedScreens screens;
+    ScriptedAudioSystem audio;
+    ScriptedAccessibility accessibility;
+    ScriptedWorkspace workspace;
+    ManualClock worker;
+  } desktop;
+  OnboardingContainerView view;
+
+  ShownContainer(SettingsStore& settings, ManualClock& clock)
+      : view(OnboardingContainerView::Environment{settings, desktop.screens, desktop.audio,
+                                                  desktop.accessibility, desktop.workspace, clock,
+                                                  clock, desktop.worker, [] { return true; }},
+             nullptr, [] {}, false, {}) {
+    view.resize(1100, 720);
+    view.show();
+    clock.runPending();
+  }
+};
+
 class DictationScenes : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
@@ -406,18 +430,8 @@ TEST_F(DictationScenes, ContainerStepsDrawTheScenes) {
   ASSERT_TRUE(mkdtemp(pattern.data()));
   const std::filesystem::path folder = pattern;
   SettingsStore settings(folder / "settings.json");
-  ScriptedScreens screens;
-  screens.setScreens({ScriptedScreens::make(0, 0, 1440, 900, 32, 1)});
-  ScriptedAudioSystem audio;
-  ScriptedAccessibility accessibility;
-  ScriptedWorkspace workspace;
-  ManualClock worker;
-  OnboardingContainerView::Environment env{settings, screens, audio,  accessibility,      workspace,
-                                           clock_,   clock_,  worker, [] { return true; }};
-  OnboardingContainerView view(env, nullptr, [] {}, false, {});
-  view.resize(1100, 720);
-  view.show();
-  clock_.runPending();
+  ShownContainer shown(settings, clock_);
+  OnboardingContainerView& view = shown.view;
   const auto pictures = std::filesystem::current_path() / "dictation-scenes";
   std::filesystem::create_directories(pictures);
 
@@ -489,18 +503,8 @@ TEST_F(DictationScenes, ContainerStepsDrawTheScenes) {
 // titles, the pages' keycaps and hints, and the keycaps drawn in the scenes.
 TEST_F(DictationScenes, ChangingTheFnKeySettingChangesTheOnboardingKeys) {
   SettingsStore& settings = fnKeySettings();
-  ScriptedScreens screens;
-  screens.setScreens({ScriptedScreens::make(0, 0, 1440, 900, 32, 1)});
-  ScriptedAudioSystem audio;
-  ScriptedAccessibility accessibility;
-  ScriptedWorkspace workspace;
-  ManualClock worker;
-  OnboardingContainerView::Environment env{settings, screens, audio,  accessibility,      workspace,
-                                           clock_,   clock_,  worker, [] { return true; }};
-  OnboardingContainerView view(env, nullptr, [] {}, false, {});
-  view.resize(1100, 720);
-  view.show();
-  clock_.runPending();
+  ShownContainer shown(settings, clock_);
+  OnboardingContainerView& view = shown.view;
   auto pageTexts = [&] {
     QStringList texts;
     for (QLabel* label : view.page()->findChildren<QLabel*>())
