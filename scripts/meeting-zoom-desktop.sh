@@ -377,3 +377,10 @@ branch=$(git -C "$repo" branch --list | tr -d ' *+' | grep -v '^main$' | head -n
 [ -n "$branch" ] || fail "the job left no branch"
 echo "review: the approved prompt ran on branch $branch"
 echo "meeting road: prompt, refusal without a model, both tracks recorded, stopped at the call's end, reviewed and sent to the agent"
+# Quitting as the desktop session's end does (SIGTERM) after the meeting and its review: a clean
+# exit, not a crash.
+kill -TERM "$app"
+status=0
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || fail "quitting after the meeting ended with status $status"
+echo "quit after the meeting: clean exit"

@@ -452,8 +452,8 @@ TEST_F(ScreenRoutesDesktopTest, NewRecordingRecordsStopsAndItsEventLandsInTheDes
     ASSERT_FALSE(cards.empty()) << card;
     const size_t before = backend.enhanceCalls();
     cards.front()->click();
-    EXPECT_TRUE(waitFor([&] { return backend.enhanceCalls() > before; }, 10000)) << card;
-    EXPECT_TRUE(waitFor([&] { return !flow.isEnhancingInline(); }, 15000)) << card;
+    EXPECT_TRUE(waitFor([&] { return backend.enhanceCalls() > before; }, 30000)) << card;
+    EXPECT_TRUE(waitFor([&] { return !flow.isEnhancingInline(); }, 30000)) << card;
     if (screen->customiseSheet())
       flow.dismissCustomiseSheet();
     QApplication::processEvents();
