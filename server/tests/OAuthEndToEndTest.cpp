@@ -23,7 +23,10 @@ TEST_F(OAuthEndToEndTest, AProviderThatCannotBeReachedIsABadGateway) {
   // The server answers 502; the client shows its own text for that.
   EXPECT_TRUE(refreshed.failedWith<NetworkError>());
   EXPECT_EQ(text(refreshed.error()), "Server error (Error 502). Please try again later.");
-  EXPECT_NE(server->output().find("[OAuth] Microsoft unreachable"), std::string::npos);
+  // The server's log line may follow its reply.
+  EXPECT_TRUE(pumpUntil([&] {
+    return server->output().find("[OAuth] Microsoft unreachable") != std::string::npos;
+  })) << server->output();
 }
 
 TEST_F(OAuthEndToEndTest, GoogleSignInCreatesThenSignsInTheVerifiedAccount) {
