@@ -1,6 +1,7 @@
 #include "app/settings/DictationKey.h"
 
 #include "base/SettingsStore.h"
+#include "platform/hotkeys/HotkeyNames.h"
 #include "platform/hotkeys/X11KeyboardKeys.h"
 
 #include <algorithm>
@@ -10,23 +11,14 @@ namespace orv {
 
 const std::vector<DictationKey>& DictationKey::candidates() {
   static const std::vector<DictationKey> keys = [] {
-    std::vector<DictationKey> k = {
-        {"XF86Fn", "Fn"},
-        {"Control_R", "Right Ctrl"},
-        {"Control_L", "Left Ctrl"},
-        {"Alt_R", "Right Alt"},
-        {"ISO_Level3_Shift", "AltGr"},
-        {"Alt_L", "Left Alt"},
-        {"Super_R", "Right Super"},
-        {"Super_L", "Left Super"},
-        {"Shift_R", "Right Shift"},
-        {"Shift_L", "Left Shift"},
-        {"Menu", "Menu"},
-        {"Scroll_Lock", "Scroll Lock"},
-        {"Pause", "Pause"},
-    };
+    std::vector<std::string> keySyms = {
+        "XF86Fn",  "Control_R", "Control_L", "Alt_R", "ISO_Level3_Shift", "Alt_L", "Super_R",
+        "Super_L", "Shift_R",   "Shift_L",   "Menu",  "Scroll_Lock",      "Pause"};
     for (int f = 13; f <= 24; ++f)
-      k.push_back({"F" + std::to_string(f), "F" + std::to_string(f)});
+      keySyms.push_back("F" + std::to_string(f));
+    std::vector<DictationKey> k;
+    for (const std::string& keySym : keySyms)
+      k.push_back({keySym, HotkeyNames::displayName(keySym)});
     return k;
   }();
   return keys;
