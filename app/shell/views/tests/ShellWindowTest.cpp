@@ -313,7 +313,10 @@ TEST_F(ShellWindowTest, FirstFrameIsTheLaunchViewOnThePalettesBackground) {
     auto first = capture.pixels(width, height);
     ASSERT_FALSE(first.empty());
     QRect rootArea(root().mapTo(&orvindle.window(), QPoint(0, 0)), root().size());
-    EXPECT_EQ(whitePixels(first, width, rootArea), 0);
+    // Without a token the gate may already have shown the next screen (with its own white
+    // buttons) by the time of the capture; the launch view's frame is then checked below.
+    if (launchPaintsAtChange < 0)
+      EXPECT_EQ(whitePixels(first, width, rootArea), 0);
 
     if (!token) { // the gate has decided: the launch view was painted before it went
       ASSERT_TRUE(waitFor([&] { return !root().isInitializing(); }));
