@@ -185,7 +185,7 @@ void AppDelegate::fillDefaults() {
         return;
       DictationGateNoticeController::shared().showNotice(
           {Sticker::mic, "waveform", SpeechModelStatus::shortLine(phase),
-           SpeechModelStatus::noticeDetail, "Open Orvindle"});
+           SpeechModelStatus::noticeDetail, SpeechModelStatus::noticeButton});
     };
   if (!env_.promptVerifyEmail)
     env_.promptVerifyEmail = [] { PillPromptController::shared().promptVerifyEmailIfNeeded(true); };

@@ -73,15 +73,15 @@ std::string SpeechModelStatus::shortLine(const WhisperModelStore::Phase& phase) 
   case Kind::loading:
     return "Speech model loading";
   case Kind::downloading:
-    return "Speech model downloading, " + std::to_string(percent(phase.progress)) + "%";
+    return "Model download, " + std::to_string(percent(phase.progress)) + "%";
   case Kind::failed:
     switch (phase.failure) {
     case WhisperModelFailure::diskFull:
       return "Speech model: disk full";
     case WhisperModelFailure::download:
-      return "Speech model not downloaded";
+      return "Model download failed";
     case WhisperModelFailure::load:
-      return "Speech model did not load";
+      return "Model did not load";
     }
   }
   return {};

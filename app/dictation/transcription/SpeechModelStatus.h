@@ -26,6 +26,7 @@ struct SpeechModelStatus {
       "words.";
   static constexpr const char* noticeDetail =
       "Until it is ready, expect rough text with wrong words.";
+  static constexpr const char* noticeButton = "Open Orvindle";
 };
 
 } // namespace orv

@@ -18,6 +18,10 @@ QFont noticeFont(double points, QFont::Weight weight) {
   return Palette::font(points, weight);
 }
 
+QFont titleFont() {
+  return noticeFont(15, QFont::DemiBold);
+}
+
 } // namespace
 
 NoticeCardView::NoticeCardView(std::function<bool()> reduceMotion, QWidget* parent)
@@ -47,6 +51,18 @@ QRectF NoticeCardView::buttonRect() const {
   return {card.right() - 16 - w, card.center().y() - h / 2, w, h};
 }
 
+double NoticeCardView::textLeft() {
+  return cardRect().left() + 16 + 30 + 12;
+}
+
+bool NoticeCardView::titleFits() const {
+  if (!content_)
+    return true;
+  const double width = buttonRect().left() - 8 - textLeft();
+  return QFontMetricsF(titleFont()).horizontalAdvance(QString::fromStdString(content_->title)) <=
+         width;
+}
+
 void NoticeCardView::paintEvent(QPaintEvent*) {
   if (!content_)
     return;
@@ -62,25 +78,24 @@ void NoticeCardView::paintEvent(QPaintEvent*) {
   StickerIcon::draw(p, content_->sticker, content_->fallbackSymbol,
                     QRectF(content.left(), content.center().y() - 15, 30, 30));
   const QRectF button = buttonRect();
-  const double textLeft = content.left() + 30 + 12;
-  const double textWidth = button.left() - 8 - textLeft;
-  const QFont titleFont = noticeFont(15, QFont::DemiBold);
+  const double left = textLeft();
+  const double textWidth = button.left() - 8 - left;
   const QFont detailFont = noticeFont(11, QFont::Normal);
-  const QFontMetricsF tm(titleFont), dm(detailFont);
+  const QFontMetricsF tm(titleFont()), dm(detailFont);
   const QString detail = QString::fromStdString(content_->detail);
   QRectF detailBox =
       dm.boundingRect(QRectF(0, 0, textWidth, dm.height() * 2), Qt::TextWordWrap, detail);
   detailBox.setHeight(std::min(detailBox.height(), dm.height() * 2));
   const double blockHeight = tm.height() + 3 + detailBox.height();
   double y = content.center().y() - blockHeight / 2;
-  p.setFont(titleFont);
+  p.setFont(titleFont());
   p.setPen(NoticePalette::primaryText.resolved(dark));
-  p.drawText(QRectF(textLeft, y, textWidth, tm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+  p.drawText(QRectF(left, y, textWidth, tm.height()), Qt::AlignLeft | Qt::AlignVCenter,
              tm.elidedText(QString::fromStdString(content_->title), Qt::ElideRight, textWidth));
   y += tm.height() + 3;
   p.setFont(detailFont);
   p.setPen(NoticePalette::dimGrey.resolved(dark));
-  p.drawText(QRectF(textLeft, y, textWidth, detailBox.height()), Qt::AlignLeft | Qt::TextWordWrap,
+  p.drawText(QRectF(left, y, textWidth, detailBox.height()), Qt::AlignLeft | Qt::TextWordWrap,
              detail);
 
   p.save();

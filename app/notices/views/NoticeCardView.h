@@ -33,6 +33,8 @@ public:
 
   static QRectF cardRect() { return {20, 20, 400, 84}; }
   QRectF buttonRect() const;
+  // Whether the title shows whole; a longer one is cut with an ellipsis.
+  bool titleFits() const;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -40,6 +42,8 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+  static double textLeft();
+
   std::function<bool()> reduceMotion_;
   std::optional<Content> content_;
   NoticeCardEntrance* entrance_ = nullptr;
