@@ -143,27 +143,42 @@ void PillPromptController::promptVerifyEmailIfNeeded(bool force) {
 }
 
 std::optional<PillPromptController::Placement>
-PillPromptController::placement(const Screens& screens, bool pillPreferred) {
+PillPromptController::placement(const Screens& screens, bool pillPreferred,
+                                std::optional<ScreenRect> mainWindow) {
   const auto screen = NoticePresenter::targetScreen(screens);
   if (!screen)
     return std::nullopt;
   const ScreenRect& v = screen->visibleFrame;
   const double h = panelHeight;
+  auto clamped = [&](double x, double y) {
+    x = std::min(v.maxX() - panelWidth, std::max(x, v.minX()));
+    y = std::min(v.maxY() - h + cardMargin, std::max(y, v.minY()));
+    return ScreenRect{x, y, panelWidth, h};
+  };
+  const Placement atBottom{clamped(v.midX() - panelWidth / 2, v.minY() + 33 - cardMargin), false};
   const auto notch = NotchGeometry::notchRect(*screen);
-  Placement p;
-  double x, y;
-  if (pillPreferred || !notch) {
-    x = v.midX() - panelWidth / 2;
-    y = v.minY() + 33 - cardMargin;
-  } else {
-    p.hangsFromNotch = true;
-    x = notch->midX() - panelWidth / 2;
-    y = notch->minY() - 8 - h + cardMargin;
-  }
-  x = std::min(v.maxX() - panelWidth, std::max(x, v.minX()));
-  y = std::min(v.maxY() - h + cardMargin, std::max(y, v.minY()));
-  p.frame = {x, y, panelWidth, h};
-  return p;
+  if (pillPreferred || !notch)
+    return atBottom;
+  const Placement hanging{
+      clamped(notch->midX() - panelWidth / 2, notch->minY() - 8 - h + cardMargin), true};
+  if (mainWindow && overlaps(cardRect(hanging.frame), topStrip(*mainWindow)))
+    return atBottom;
+  return hanging;
+}
+
+ScreenRect PillPromptController::cardRect(const ScreenRect& panel) {
+  return {panel.x + cardMargin, panel.y + cardMargin, panel.width - 2 * cardMargin,
+          panel.height - 2 * cardMargin};
+}
+
+ScreenRect PillPromptController::topStrip(const ScreenRect& window) {
+  const double height = std::min(mainWindowTopStrip, window.height);
+  return {window.x, window.maxY() - height, window.width, height};
+}
+
+bool PillPromptController::overlaps(const ScreenRect& a, const ScreenRect& b) {
+  return !a.isEmpty() && !b.isEmpty() && a.minX() < b.maxX() && b.minX() < a.maxX() &&
+         a.minY() < b.maxY() && b.minY() < a.maxY();
 }
 
 void PillPromptController::show(const PillPrompt& prompt) {
@@ -179,7 +194,8 @@ void PillPromptController::show(const PillPrompt& prompt) {
     panel_ = env_.makePanel(*this);
   if (env_.screens) {
     const bool pill = PanelHandOver::isPillPreferred(env_.settings->string("dictationPlacement"));
-    if (auto p = placement(*env_.screens, pill)) {
+    const auto window = env_.mainWindowFrame ? env_.mainWindowFrame() : std::nullopt;
+    if (auto p = placement(*env_.screens, pill, window)) {
       model_.hangsFromNotch = p->hangsFromNotch;
       panel_->setFrame(p->frame);
     }

@@ -22,8 +22,9 @@ class SettingsStore;
 // The e-mail verification card: asks a signed-in account whose address is not verified for
 // the six-digit code it was mailed, verifies it, can ask for a new one, and closes itself once
 // the address is verified. It hangs below the notch, or sits at the bottom centre with the
-// pill placement or on a screen without a notch. Once the deadline has passed it cannot be
-// dismissed. Main thread only; replies are applied there.
+// pill placement, on a screen without a notch, or where hanging would cover the top of the
+// application's own window. Once the deadline has passed it cannot be dismissed. Main thread
+// only; replies are applied there.
 class PillPromptController {
 public:
   static constexpr double panelWidth = 500;
@@ -31,6 +32,10 @@ public:
   static constexpr double cardMargin = 20;
   static constexpr double fadeSeconds = 0.15;
   static constexpr double verifiedStay = 1.2;
+  // The top of the main window the card must leave clear: a window manager's title bar (up to
+  // about 40), the menu bar (about 25) and the page's top bar with its title (22 of margin and
+  // 72 high) end about 160 below the frame's top.
+  static constexpr double mainWindowTopStrip = 160;
 
   using PanelFactory = std::function<std::shared_ptr<PromptPanel>(PillPromptController&)>;
   template <class T> using Reply = std::function<void(Outcome<T>)>;
@@ -46,6 +51,9 @@ public:
     std::function<void(Reply<MessageResponse>)> resendCode;
     // Stores a new session token; runs off the main thread. None: the secret store.
     std::function<void(const std::string& token)> saveToken;
+    // The application's main window frame (global, bottom-up, with its decorations) while it
+    // is shown, else none. None: no window to keep clear.
+    std::function<std::optional<ScreenRect>()> mainWindowFrame;
   };
 
   struct Placement {
@@ -88,10 +96,15 @@ public:
   static std::string title(const PillPrompt& prompt);
   static std::string detailLine(const PillPrompt& prompt, double now);
   static bool showsCloseButton(const PillPrompt& prompt) { return !prompt.deadlinePassed; }
-  // Where the panel goes; none without a screen.
-  static std::optional<Placement> placement(const Screens& screens, bool pillPreferred);
+  // Where the panel goes; none without a screen. A card hanging from the notch over the top
+  // strip of `mainWindow` goes to the bottom instead.
+  static std::optional<Placement> placement(const Screens& screens, bool pillPreferred,
+                                            std::optional<ScreenRect> mainWindow = std::nullopt);
 
 private:
+  static ScreenRect cardRect(const ScreenRect& panel);
+  static ScreenRect topStrip(const ScreenRect& window);
+  static bool overlaps(const ScreenRect& a, const ScreenRect& b);
   template <class F> std::function<void()> onMain(F f);
   double fadeDuration() const;
   bool isShowing() const;

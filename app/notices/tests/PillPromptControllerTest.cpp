@@ -246,26 +246,111 @@ TEST(PillPromptController, HangsBelowTheNotchOrSitsAtTheBottom) {
     const char* name;
     ScreenPoint pointer;
     bool pill;
+    std::optional<ScreenRect> mainWindow;
     ScreenRect frame;
     bool hangs;
   };
-  // The notch of the left screen is 185 wide and 32 high at its top centre (y 868 to 900).
+  // The notch of the left screen is 185 wide and 32 high at its top centre (y 868 to 900), its
+  // visible frame ends at 876. Hanging, the panel is (470, 634, 500, 246) and the card inside
+  // its 20-point margin spans x 490 to 950 and y 654 to 860; at the bottom the panel's y is 13.
+  const ScreenRect hanging{470, 634, 500, 246};
+  const ScreenRect bottom{470, 13, 500, 246};
   const std::vector<Row> rows = {
-      {"notched screen", {100, 100}, false, {470, 868 - 8 - 246 + 20, 500, 246}, true},
-      {"pill placement", {100, 100}, true, {470, 13, 500, 246}, false},
-      {"screen without a notch", {2000, 100}, false, {2150, 13, 500, 246}, false},
-      {"pointer on no screen", {-10, -10}, false, {470, 634, 500, 246}, true},
+      {"notched screen", {100, 100}, false, std::nullopt, hanging, true},
+      {"pill placement", {100, 100}, true, std::nullopt, bottom, false},
+      {"screen without a notch", {2000, 100}, false, std::nullopt, {2150, 13, 500, 246}, false},
+      {"pointer on no screen", {-10, -10}, false, std::nullopt, hanging, true},
+      {"window filling the screen", {100, 100}, false, ScreenRect{0, 0, 1440, 876}, bottom, false},
+      {"small window at the top centre",
+       {100, 100},
+       false,
+       ScreenRect{420, 500, 600, 376},
+       bottom,
+       false},
+      {"window whose top is just above the card's lower edge",
+       {100, 100},
+       false,
+       ScreenRect{200, 0, 1000, 660},
+       bottom,
+       false},
+      {"window below the card", {100, 100}, false, ScreenRect{200, 0, 1000, 650}, hanging, true},
+      {"window beside the card, under its transparent margin",
+       {100, 100},
+       false,
+       ScreenRect{955, 0, 485, 876},
+       hanging,
+       true},
+      {"window on the other screen",
+       {100, 100},
+       false,
+       ScreenRect{1440, 0, 1920, 1056},
+       hanging,
+       true},
+      {"window pulled up so far that its top strip is off the card",
+       {100, 100},
+       false,
+       ScreenRect{200, 400, 1000, 1100 - 400},
+       hanging,
+       true},
+      {"pill placement with the window under the notch",
+       {100, 100},
+       true,
+       ScreenRect{0, 0, 1440, 876},
+       bottom,
+       false},
+      {"screen without a notch with the window at its top",
+       {2000, 100},
+       false,
+       ScreenRect{1440, 0, 1920, 1056},
+       {2150, 13, 500, 246},
+       false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     screens.setPointer(row.pointer);
-    auto p = PillPromptController::placement(screens, row.pill);
+    auto p = PillPromptController::placement(screens, row.pill, row.mainWindow);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->frame, row.frame);
     EXPECT_EQ(p->hangsFromNotch, row.hangs);
   }
   screens.setScreens({});
-  EXPECT_FALSE(PillPromptController::placement(screens, false));
+  EXPECT_FALSE(PillPromptController::placement(screens, false, ScreenRect{0, 0, 1440, 876}));
+}
+
+TEST(PillPromptController, EachShowAsksWhereTheMainWindowIs) {
+  PromptRig rig;
+  std::optional<ScreenRect> window;
+  int asked = 0;
+  auto env = PillPromptController::Environment{};
+  env.main = &rig.clock;
+  env.clock = &rig.clock;
+  env.screens = &rig.screens;
+  env.settings = rig.app.settings.get();
+  env.reduceMotion = [] { return true; };
+  env.makePanel = [&rig](PillPromptController&) { return rig.panel; };
+  env.mainWindowFrame = [&] {
+    ++asked;
+    return window;
+  };
+  rig.prompt->configure(env);
+  rig.prompt->setAppState(*rig.app.state);
+  rig.signIn(false, std::nullopt);
+
+  rig.prompt->promptVerifyEmailIfNeeded(true);
+  EXPECT_TRUE(rig.prompt->model().hangsFromNotch) << "no window shown";
+  window = ScreenRect{220, 100, 1000, 776}; // moved under the notch while the card is up
+  rig.prompt->promptVerifyEmailIfNeeded(true);
+  EXPECT_EQ(rig.panel->frames.size(), 1u) << "a card on screen is only raised";
+  EXPECT_TRUE(rig.prompt->model().hangsFromNotch);
+
+  rig.prompt->hide();
+  rig.panel->finishFade();
+  rig.clock.runPending();
+  rig.prompt->promptVerifyEmailIfNeeded(true);
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(rig.prompt->model().hangsFromNotch) << "so the card enters from below";
+  ASSERT_EQ(rig.panel->frames.size(), 2u);
+  EXPECT_EQ(rig.panel->frames[1], (ScreenRect{470, 13, 500, 246}));
 }
 
 TEST(PillPromptController, ThePlacementSettingAndReduceMotionApplyAtEachShow) {

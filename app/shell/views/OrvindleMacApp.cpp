@@ -34,6 +34,7 @@
 #include "platform/paste/QtPasteboard.h"
 #include "platform/paste/XTestPasteKeys.h"
 #include "platform/screens/ReduceMotion.h"
+#include "platform/screens/ScreenRect.h"
 #include "platform/screens/X11Screens.h"
 #include "platform/workspace/X11Workspace.h"
 
@@ -43,6 +44,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace orv {
 
@@ -71,8 +73,22 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments)
 
 namespace {
 
+// The main window's frame, decorations included, in the screens' bottom-up coordinates while
+// it is shown; the verification card keeps clear of its top.
+std::optional<ScreenRect> shownFrame(const QWidget& window) {
+  if (!window.isVisible() || window.isMinimized())
+    return std::nullopt;
+  QScreen* primary = QGuiApplication::primaryScreen();
+  if (!primary)
+    return std::nullopt;
+  const QRect f = window.frameGeometry();
+  const QRect p = primary->geometry();
+  return flippedRect({double(f.x()), double(f.y()), double(f.width()), double(f.height())},
+                     double(p.y() + p.height()));
+}
+
 // The floating notices draw in windows of their own on the desktop's screens.
-void showNoticesOnTheDesktop() {
+void showNoticesOnTheDesktop(const QWidget& mainWindow) {
   Clock& clock = Clock::system();
   Executor& main = MainExecutor::shared();
   auto reduceMotion = [] { return ReduceMotion::isOn(); };
@@ -87,6 +103,7 @@ void showNoticesOnTheDesktop() {
   prompt.main = &main;
   prompt.screens = &X11Screens::shared();
   prompt.makePanel = PromptCardWindow::factory(main, clock, reduceMotion);
+  prompt.mainWindowFrame = [window = &mainWindow] { return shownFrame(*window); };
   PillPromptController::shared().configure(std::move(prompt));
   MilestonePanel::attach(MilestoneCelebrationController::shared(), clock, reduceMotion);
 }
@@ -208,7 +225,7 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
   // Linux screens have no camera housing: the primary screen carries a virtual notch.
   menu.anyScreenHasNotch = [] { return anyScreenHasNotch(X11Screens::shared()); };
   window_ = std::make_unique<MainWindow>(*appState_, settings, std::move(menu), uiSnapshot_);
-  showNoticesOnTheDesktop();
+  showNoticesOnTheDesktop(*window_);
   showMeetingPromptOnTheDesktop();
   // The notch's cards are there from launch: the settings' "Teach my voice…" opens the teach
   // card before the first take has made them.

@@ -9,6 +9,9 @@
 #include "app/agents/MeetingProjectReviewActionKey.h"
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
+#include "app/notch/views/NotchMomentPanel.h"
+#include "app/notices/PillPromptController.h"
+#include "app/notices/views/PromptCardWindow.h"
 #include "app/settings/views/SettingsCloseButton.h"
 #include "app/settings/views/SettingsView.h"
 #include "app/shell/views/LaunchView.h"
@@ -532,4 +535,45 @@ TEST_F(ShellWindowTest, SettingsCommandOpensThePaneOverTheMainWindowAndItKeepsIt
   QApplication::processEvents();
   ASSERT_NE(main->settingsView(), nullptr);
   EXPECT_EQ(main->settingsView()->selectedCategory(), SettingsCategory::hotkey);
+}
+
+TEST_F(ShellWindowTest, TheVerificationCardLeavesTheTopOfTheMainWindowClear) {
+  ScriptedAccountBackend pending;
+  launch(pending, {"orvindle"});
+  auto& window = app->window();
+  ASSERT_TRUE(waitFor([&] { return window.wasSized(); }));
+  // Sized from the 1920 x 1080 screen, the window sits at its top centre under the notch.
+  ASSERT_EQ(window.frameGeometry(), QRect(240, 90, 1440, 900));
+  ASSERT_TRUE(waitFor([&] { return !root().isInitializing(); }));
+  User ann;
+  ann.id = 9, ann.email = "ann@example.com", ann.name = "Ann", ann.emailVerified = false;
+  app->appState().establishSession(ann);
+  auto& prompt = PillPromptController::shared();
+  // The sign-in shows it, unless an earlier test of this process had it shown already.
+  if (!waitFor([&] { return prompt.current().has_value(); }, 2000))
+    prompt.promptVerifyEmailIfNeeded(true);
+  ASSERT_TRUE(prompt.current());
+  auto* card = dynamic_cast<PromptCardWindow*>(prompt.panel().get());
+  ASSERT_NE(card, nullptr) << "the application's own card window";
+  ASSERT_TRUE(waitFor([&] { return card->panel()->isVisible(); }));
+
+  const int margin = int(PillPromptController::cardMargin);
+  auto cardOnScreen = [&] {
+    return card->panel()->geometry().adjusted(margin, margin, -margin, -margin);
+  };
+  const QRect top = window.frameGeometry().adjusted(
+      0, 0, 0, int(PillPromptController::mainWindowTopStrip) - window.frameGeometry().height());
+  EXPECT_FALSE(cardOnScreen().intersects(top)) << "the title and the page heading stay clear";
+  EXPECT_FALSE(prompt.model().hangsFromNotch) << "so it enters from below";
+  // 33 above the bottom of the screen (no desktop panel here), centred.
+  EXPECT_EQ(cardOnScreen(), QRect(730, 1080 - 33 - 206, 460, 206));
+
+  // With the window hidden the card hangs from the notch again at its next showing.
+  prompt.handleClose();
+  ASSERT_TRUE(waitFor([&] { return !card->panel()->isVisible(); }));
+  window.hide();
+  prompt.promptVerifyEmailIfNeeded(true);
+  ASSERT_TRUE(waitFor([&] { return card->panel()->isVisible(); }));
+  EXPECT_TRUE(prompt.model().hangsFromNotch);
+  EXPECT_EQ(cardOnScreen(), QRect(730, 32 + 8, 460, 206));
 }
