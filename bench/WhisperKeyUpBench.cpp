@@ -324,12 +324,13 @@ void BM_DecodingState(benchmark::State& state) {
   p.no_timestamps = true;
   p.max_tokens = 40;
   p.temperature_inc = 0; // the same work in both passes
-  double makeMs = 0, firstMs = 0, secondMs = 0, memoryMb = 0;
+  double makeMs = 0, firstMs = 0, secondMs = 0, madeMb = 0, memoryMb = 0;
   for (auto _ : state) {
     double before = residentMb();
     auto t0 = Steady::now();
     whisper_state* s = whisper_init_state(context);
     auto t1 = Steady::now();
+    madeMb += residentMb() - before;
     whisper_full_with_state(context, s, p, samples.data(), int(samples.size()));
     auto t2 = Steady::now();
     memoryMb += residentMb() - before;
@@ -344,6 +345,7 @@ void BM_DecodingState(benchmark::State& state) {
   state.counters["make_ms"] = makeMs / n;
   state.counters["first_pass_ms"] = firstMs / n;
   state.counters["warm_pass_ms"] = secondMs / n;
+  state.counters["made_mb"] = madeMb / n;    // resident once made
   state.counters["state_mb"] = memoryMb / n; // resident after its first pass
   whisper_free(context);
 }
