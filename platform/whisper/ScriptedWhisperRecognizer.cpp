@@ -59,6 +59,19 @@ std::vector<ScriptedWhisperRecognizer::Call> ScriptedWhisperRecognizer::calls() 
   return calls_;
 }
 
+void ScriptedWhisperRecognizer::prepare(WhisperUser user) {
+  std::lock_guard lock(mutex_);
+  prepared_.push_back(user);
+  if (prepareFails)
+    throw WhisperRecognizerError(WhisperRecognizerError::Code::transcription,
+                                 "scripted: no decoding state");
+}
+
+std::vector<WhisperUser> ScriptedWhisperRecognizer::prepared() const {
+  std::lock_guard lock(mutex_);
+  return prepared_;
+}
+
 size_t ScriptedWhisperRecognizer::running() const {
   std::lock_guard lock(mutex_);
   return running_;

@@ -41,6 +41,10 @@ public:
   // Waits (real time, bounded) until `count` transcriptions have started.
   bool waitForCalls(size_t count, double seconds = 5) const;
 
+  // Records the user; throws WhisperRecognizerError::Code::transcription when `prepareFails`.
+  void prepare(WhisperUser user) override;
+  std::vector<WhisperUser> prepared() const;
+  bool prepareFails = false;
   std::vector<Call> calls() const;
   size_t running() const;
   void setTokenizerAbsent(bool absent) { tokenizerAbsent_ = absent; }
@@ -62,6 +66,7 @@ private:
   mutable std::condition_variable changed_;
   Script script_;
   std::vector<Call> calls_;
+  std::vector<WhisperUser> prepared_;
   bool held_ = false;
   bool deaf_ = false;
   size_t running_ = 0;

@@ -96,6 +96,12 @@ whisper_state* WhisperCppRecognizer::stateOf(UserState& user) {
   return user.state;
 }
 
+void WhisperCppRecognizer::prepare(WhisperUser user) {
+  UserState& slot = users_[size_t(user)];
+  std::lock_guard lock(slot.mutex);
+  stateOf(slot);
+}
+
 std::vector<WhisperResult> WhisperCppRecognizer::transcribe(WhisperUser user,
                                                             const std::vector<float>& samples,
                                                             const WhisperDecodingOptions& options,

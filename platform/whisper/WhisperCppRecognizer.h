@@ -38,6 +38,7 @@ public:
   std::vector<WhisperResult> transcribe(WhisperUser user, const std::vector<float>& samples,
                                         const WhisperDecodingOptions& options,
                                         const Cancellable& cancel) override;
+  void prepare(WhisperUser user) override;
   const WhisperTokenizer* tokenizer() const override { return &tokenizer_; }
   const std::vector<std::string>& supportedLanguages() const override { return languages_; }
 

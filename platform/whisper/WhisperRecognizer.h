@@ -26,6 +26,10 @@ public:
   virtual std::vector<WhisperResult> transcribe(WhisperUser user, const std::vector<float>& samples,
                                                 const WhisperDecodingOptions& options,
                                                 const Cancellable& cancel) = 0;
+  // Makes the decoding state of `user` now rather than at its first transcription, so that the
+  // first one does not wait for it. A state made here is the same as one made then. May throw
+  // WhisperRecognizerError::Code::transcription; nothing to do for a recogniser without states.
+  virtual void prepare(WhisperUser) {}
   // Nothing when the model has no tokenizer.
   virtual const WhisperTokenizer* tokenizer() const = 0;
   // The language codes the model can transcribe ("en" alone for an English-only model).

@@ -173,6 +173,14 @@ void WhisperModelStore::load(int generation, const WhisperModelDisk& disk) {
         } catch (const std::exception& e) {
           why = e.what();
         }
+        // The final pass's decoding state, made now so that the first take after launch does
+        // not make it after key-up; if it cannot be made, that first pass tries again.
+        if (kit) {
+          try {
+            kit->prepare(WhisperUser::finalPass);
+          } catch (...) {
+          }
+        }
         main->post([weak, generation, kit, why] {
           auto self = weak.lock();
           if (!self)

@@ -137,3 +137,31 @@ TEST(WhisperCppRecognizer, UsersHaveTheirOwnStatesAndRunSideBySide) {
   EXPECT_NO_THROW(a.get());
   EXPECT_NO_THROW(b.get());
 }
+
+// A final-pass state made ahead of the first transcription decodes exactly as one made by it,
+// the first pass and the next (retries at raised temperatures sample from the state's own
+// random sequence, so a state that had already decoded would show here).
+TEST(WhisperCppRecognizer, AStateMadeAheadDecodesAsOneMadeByTheFirstPass) {
+  WhisperDecodingOptions options;
+  options.temperatureFallbackCount = 2;
+  options.temperatureIncrementOnFallback = 0.2f;
+  auto run = [&](bool ahead) {
+    auto model = WhisperCppRecognizer::load(RandomWhisperModel::tiny(), {2});
+    if (ahead)
+      model->prepare(WhisperUser::finalPass);
+    Cancellable cancel;
+    auto first = model->transcribe(WhisperUser::finalPass, noise(16000), options, cancel);
+    auto second = model->transcribe(WhisperUser::finalPass, noise(24000), options, cancel);
+    std::vector<std::string> pieces;
+    for (const auto* results : {&first, &second}) {
+      pieces.push_back("|");
+      for (const auto& result : *results)
+        for (const auto& token : result.tokens)
+          pieces.push_back(token.text);
+    }
+    return pieces;
+  };
+  auto lazily = run(false);
+  EXPECT_GT(lazily.size(), 2u); // random weights decode some tokens
+  EXPECT_EQ(run(true), lazily);
+}

@@ -408,6 +408,19 @@ TEST(WhisperModelStore, PreparationDownloadsWhatIsMissingThenLoads) {
   EXPECT_FALSE(bench.store->preparation().isRunning());
   EXPECT_TRUE(bench.store->preparation().lastTask()->isDone());
   EXPECT_EQ(bench.store->kit(), bench.kit);
+  // The final pass's decoding state is made with the load, not after the first key-up.
+  EXPECT_EQ(bench.kit->prepared(), std::vector<WhisperUser>{WhisperUser::finalPass});
+}
+
+TEST(WhisperModelStore, AFinalPassStateThatCannotBeMadeAtLoadLeavesTheModelReady) {
+  StoreBench bench;
+  bench.kit->prepareFails = true;
+  bench.makeReady();
+  EXPECT_EQ(bench.store->kit(), bench.kit);
+  bench.kit->replyAlways({"hello there"});
+  auto text = bench.transcribe(toneInSilence(1, 0, 1));
+  ASSERT_TRUE(text.ok());
+  EXPECT_EQ(text.value(), "hello there");
 }
 
 TEST(WhisperModelStore, AFailedDownloadIsTriedAgainLaterAFailedLoadIsNot) {
