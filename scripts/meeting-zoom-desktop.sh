@@ -53,6 +53,8 @@ cleanup() {
   exit "$status"
 }
 trap cleanup EXIT
+# A command that fails under `set -e` says where, so that a run that stops early tells why.
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 fail() {
   pactl list source-outputs >"$out/source-outputs.txt" 2>&1 || true
   echo "FAIL: $*" >&2
@@ -191,7 +193,8 @@ stop_app() {
 }
 zoom=""
 start_call() {
-  cp "$(command -v parecord)" "$work/zoom"
+  # Copied once: the first call's copy may still be held by the system as it ends.
+  [ -x "$work/zoom" ] || cp "$(command -v parecord)" "$work/zoom"
   "$work/zoom" --record --raw >/dev/null &
   zoom=$!
   pids+=($zoom)
