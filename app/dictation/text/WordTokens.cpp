@@ -7,7 +7,6 @@
 #include "base/TextFolding.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -33,19 +32,34 @@ struct WordCollector {
   }
 };
 
-// The same for a text of ASCII only, where lower-casing and the letter and number classes are
-// those of the C locale: read without decoding or case mapping.
+bool isAsciiAlphanumeric(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The words of a text of ASCII only, where lower-casing and the letter and number classes are
+// those of the C locale: read run by run without decoding or case mapping.
 std::vector<std::string> asciiWordTokens(std::string_view text) {
-  WordCollector words;
-  for (char c : text) {
-    if (c == '\'')
-      continue;
-    if (std::isalnum(static_cast<unsigned char>(c)))
-      words.current += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    else
-      words.endWord();
+  std::vector<std::string> words;
+  const std::size_t n = text.size();
+  std::size_t at = 0;
+  while (at < n) {
+    while (at < n && text[at] != '\'' && !isAsciiAlphanumeric(static_cast<unsigned char>(text[at])))
+      ++at;
+    const std::size_t start = at;
+    while (at < n &&
+           (text[at] == '\'' || isAsciiAlphanumeric(static_cast<unsigned char>(text[at]))))
+      ++at;
+    std::string word;
+    word.reserve(at - start);
+    for (std::size_t i = start; i < at; ++i) {
+      const char c = text[i];
+      if (c != '\'')
+        word += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    if (!word.empty())
+      words.push_back(std::move(word));
   }
-  return words.finish();
+  return words;
 }
 
 } // namespace
@@ -76,10 +90,15 @@ std::vector<TextRange> letterNumberRuns(std::string_view text) {
   std::vector<TextRange> runs;
   for (int32_t i = 0; i < length;) {
     const int32_t start = i;
-    UChar32 c;
-    U8_NEXT(s, i, length, c); // an ill-formed sequence gives a negative value: no run
-    const bool inRun = c == U'\'' || c == U'\u2019' ||
-                       (c >= 0 && (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_N_MASK)) != 0);
+    bool inRun;
+    if (s[i] < 0x80) { // ASCII: letters and digits are L and N, nothing else is
+      inRun = s[i] == '\'' || isAsciiAlphanumeric(s[i]);
+      ++i;
+    } else {
+      UChar32 c;
+      U8_NEXT(s, i, length, c); // an ill-formed sequence gives a negative value: no run
+      inRun = c == U'\u2019' || (c >= 0 && (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_N_MASK)) != 0);
+    }
     if (!inRun)
       continue;
     if (!runs.empty() && runs.back().end == std::size_t(start))
