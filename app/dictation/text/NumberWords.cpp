@@ -134,19 +134,24 @@ bool commaBeforeDigit(std::string_view text) {
   return false;
 }
 
-} // namespace
-
-std::vector<std::string> numberValues(std::string_view text) {
+// The text with ":00" after a digit and commas between thousands removed; nothing when it has
+// neither (each pattern is run only where its literal part occurs: most takes have neither).
+std::optional<std::string> withoutHourAndThousandMarks(std::string_view text) {
   static const IcuRegex wholeHour = IcuRegex::compile("(?<=\\d):00(?!\\d)");
   static const IcuRegex thousandsComma = IcuRegex::compile("(?<=\\d),(?=\\d{3})");
-  // Each pattern is run only where its literal part occurs: most takes have neither.
+  const bool hasHour = text.find(":00") != std::string_view::npos;
+  if (!hasHour && !commaBeforeDigit(text))
+    return std::nullopt;
   std::string cleaned(text);
-  if (cleaned.find(":00") != std::string::npos)
+  if (hasHour)
     cleaned = wholeHour.replaceAll(cleaned, "");
   if (commaBeforeDigit(cleaned))
     cleaned = thousandsComma.replaceAll(cleaned, "");
-  const auto tokens = wordTokens(cleaned);
+  return cleaned;
+}
 
+// The numbers the words say, in order.
+std::vector<std::string> valuesOfTokens(const std::vector<std::string>& tokens) {
   std::vector<std::string> out;
   SpokenNumber number;
   auto multiplier = [&] { return number.part < 2 ? std::int64_t{1} : number.part; };
@@ -185,6 +190,21 @@ std::vector<std::string> numberValues(std::string_view text) {
   }
   number.close(out);
   return out;
+}
+
+} // namespace
+
+std::vector<std::string> numberValues(std::string_view text) {
+  if (auto cleaned = withoutHourAndThousandMarks(text))
+    return valuesOfTokens(wordTokens(*cleaned));
+  return valuesOfTokens(wordTokens(text));
+}
+
+std::vector<std::string> numberValues(std::string_view text,
+                                      const std::vector<std::string>& tokensOfText) {
+  if (auto cleaned = withoutHourAndThousandMarks(text))
+    return valuesOfTokens(wordTokens(*cleaned));
+  return valuesOfTokens(tokensOfText);
 }
 
 } // namespace orv::OnDeviceStyler

@@ -123,7 +123,8 @@ std::optional<std::string> ruleTidy(std::string_view take) {
   }
   if (k != kept.size())
     return std::nullopt;
-  if (protectedTerms(take) != protectedTerms(tidied) || numberValues(take) != numberValues(tidied))
+  if (protectedTerms(take) != protectedTerms(tidied) ||
+      numberValues(take, said) != numberValues(tidied, kept))
     return std::nullopt;
   return tidied;
 }
