@@ -309,7 +309,7 @@ std::optional<std::string> speakerLabel(std::string_view answer) {
 namespace {
 
 // ASCII without carriage returns: one character per byte.
-bool isSimple(std::string_view text) {
+bool isSimpleWord(std::string_view text) {
   for (char c : text)
     if (static_cast<unsigned char>(c) >= 0x80 || c == '\r')
       return false;
@@ -347,7 +347,7 @@ std::size_t simpleEditDistance(std::string_view x, std::string_view y) {
 } // namespace
 
 std::size_t editDistance(std::string_view a, std::string_view b) {
-  const bool simpleA = isSimple(a), simpleB = isSimple(b);
+  const bool simpleA = isSimpleWord(a), simpleB = isSimpleWord(b);
   if (simpleA && simpleB)
     return simpleEditDistance(a, b);
   const auto x = charactersOf(a, simpleA);
@@ -368,12 +368,12 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
 }
 
 bool nearMatch(std::string_view word, const std::vector<std::string>& words) {
-  const bool simpleWord = isSimple(word);
+  const bool simpleWord = isSimpleWord(word);
   const std::size_t length = simpleWord ? word.size() : Graphemes::count(word);
   const std::size_t allowed = length > 4 ? 2 : 1;
   for (const auto& w : words) {
     // Two simple texts whose lengths differ by more than the allowance are further apart.
-    if (simpleWord && isSimple(w) &&
+    if (simpleWord && isSimpleWord(w) &&
         (w.size() > length ? w.size() - length : length - w.size()) > allowed)
       continue;
     if (editDistance(word, w) <= allowed)

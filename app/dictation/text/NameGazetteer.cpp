@@ -124,6 +124,16 @@ bool NameGazetteer::isCompanySuffix(std::string_view word) {
 }
 
 std::size_t NameGazetteer::placeLength(const std::string_view* words, std::size_t available) {
+  // The first words of the places of several words: any other word can only be a place alone.
+  static const WordSet firstWords = [] {
+    WordSet out;
+    for (std::string_view place : places())
+      if (auto blank = place.find(' '); blank != std::string_view::npos)
+        out.insert(place.substr(0, blank));
+    return out;
+  }();
+  if (available > 1 && !firstWords.count(words[0]))
+    available = 1;
   std::string joined;
   std::size_t best = 0;
   for (std::size_t n = 1; n <= 4 && n <= available; ++n) {

@@ -5,6 +5,8 @@
 #include "base/CharacterClass.h"
 #include "base/Graphemes.h"
 
+#include <algorithm>
+
 namespace orv::OnDeviceStyler {
 namespace {
 
@@ -22,12 +24,29 @@ bool isExcluded(std::string_view key) {
   return false;
 }
 
+// The word's tokens run together; an ASCII word is its letters and digits lower-cased.
+std::string termKeyOf(std::string_view word) {
+  std::string key;
+  const bool ascii = std::all_of(word.begin(), word.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) {
+    key.reserve(word.size());
+    for (char c : word)
+      if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))
+        key += c;
+      else if (c >= 'A' && c <= 'Z')
+        key += static_cast<char>(c - 'A' + 'a');
+    return key;
+  }
+  for (const auto& token : wordTokens(word))
+    key += token;
+  return key;
+}
+
 void addKey(std::string_view word, std::unordered_set<std::string>& terms) {
   if (!CharacterClass::isUppercase(Graphemes::prefix(word, 1)))
     return;
-  std::string key;
-  for (const auto& token : wordTokens(word))
-    key += token;
+  std::string key = termKeyOf(word);
   if (!isExcluded(key))
     terms.insert(std::move(key));
 }

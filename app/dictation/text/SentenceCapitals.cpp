@@ -16,7 +16,7 @@ bool isOpeningMark(std::string_view c) {
 namespace {
 
 // ASCII without carriage returns, where each byte is one character.
-bool isSimple(std::string_view text) {
+bool isSimpleText(std::string_view text) {
   for (char c : text)
     if (static_cast<unsigned char>(c) >= 0x80 || c == '\r')
       return false;
@@ -54,7 +54,7 @@ std::string capitaliseSimple(std::string_view text) {
 } // namespace
 
 std::string capitaliseSentenceStarts(std::string_view text) {
-  if (isSimple(text))
+  if (isSimpleText(text))
     return capitaliseSimple(text);
   const auto chars = Graphemes::split(text);
   std::string out;

@@ -87,24 +87,35 @@ std::vector<std::string> wordTokens(std::string_view text) {
 std::vector<TextRange> letterNumberRuns(std::string_view text) {
   const auto* s = reinterpret_cast<const uint8_t*>(text.data());
   const auto length = static_cast<int32_t>(text.size());
+  // One character of a run at `i`, moving `i` past it; false (still moving) when it is none.
+  auto inRunAt = [&](int32_t& i) {
+    if (s[i] < 0x80) { // ASCII: letters and digits are L and N, nothing else is
+      const bool in = s[i] == '\'' || isAsciiAlphanumeric(s[i]);
+      ++i;
+      return in;
+    }
+    UChar32 c;
+    U8_NEXT(s, i, length, c); // an ill-formed sequence gives a negative value: no run
+    return c == U'\u2019' || (c >= 0 && (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_N_MASK)) != 0);
+  };
   std::vector<TextRange> runs;
   for (int32_t i = 0; i < length;) {
     const int32_t start = i;
-    bool inRun;
-    if (s[i] < 0x80) { // ASCII: letters and digits are L and N, nothing else is
-      inRun = s[i] == '\'' || isAsciiAlphanumeric(s[i]);
-      ++i;
-    } else {
-      UChar32 c;
-      U8_NEXT(s, i, length, c); // an ill-formed sequence gives a negative value: no run
-      inRun = c == U'\u2019' || (c >= 0 && (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_N_MASK)) != 0);
-    }
-    if (!inRun)
+    if (!inRunAt(i))
       continue;
-    if (!runs.empty() && runs.back().end == std::size_t(start))
-      runs.back().end = std::size_t(i);
-    else
-      runs.push_back({std::size_t(start), std::size_t(i)});
+    int32_t end = i;
+    while (end < length) {
+      if (s[end] < 0x80 && (s[end] == '\'' || isAsciiAlphanumeric(s[end]))) {
+        ++end;
+        continue;
+      }
+      int32_t next = end;
+      if (s[end] < 0x80 || !inRunAt(next))
+        break; // the outer loop steps over the character that ends the run
+      end = next;
+    }
+    runs.push_back({std::size_t(start), std::size_t(end)});
+    i = end;
   }
   return runs;
 }
