@@ -3,6 +3,7 @@
 #include "app/dictation/text/WordTokens.h"
 #include "base/IcuRegex.h"
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 #include <unordered_map>
@@ -134,6 +135,40 @@ bool commaBeforeDigit(std::string_view text) {
   return false;
 }
 
+bool isAsciiDigitAt(std::string_view text, std::size_t at) {
+  return at < text.size() && text[at] >= '0' && text[at] <= '9';
+}
+
+// The two patterns below over ASCII text, where \d is 0 to 9: each match found in the text as
+// it stands, searching on after the last one, then removed.
+std::string withoutAsciiHourAndThousandMarks(std::string_view text, bool hasHour) {
+  std::string cleaned;
+  if (hasHour) {
+    cleaned.reserve(text.size());
+    std::size_t at = 0;
+    for (auto hour = text.find(":00"); hour != std::string_view::npos;
+         hour = text.find(":00", hour + 1)) {
+      if (hour < at || !isAsciiDigitAt(text, hour - 1) || isAsciiDigitAt(text, hour + 3))
+        continue; // a colon at the start has nothing before it: hour - 1 wraps and is no digit
+      cleaned.append(text.substr(at, hour - at));
+      at = hour + 3;
+    }
+    cleaned.append(text.substr(at));
+  } else {
+    cleaned.assign(text);
+  }
+  std::string out;
+  out.reserve(cleaned.size());
+  for (std::size_t i = 0; i < cleaned.size(); ++i) {
+    if (cleaned[i] == ',' && i > 0 && isAsciiDigitAt(cleaned, i - 1) &&
+        isAsciiDigitAt(cleaned, i + 1) && isAsciiDigitAt(cleaned, i + 2) &&
+        isAsciiDigitAt(cleaned, i + 3))
+      continue;
+    out += cleaned[i];
+  }
+  return out;
+}
+
 // The text with ":00" after a digit and commas between thousands removed; nothing when it has
 // neither (each pattern is run only where its literal part occurs: most takes have neither).
 std::optional<std::string> withoutHourAndThousandMarks(std::string_view text) {
@@ -142,6 +177,9 @@ std::optional<std::string> withoutHourAndThousandMarks(std::string_view text) {
   const bool hasHour = text.find(":00") != std::string_view::npos;
   if (!hasHour && !commaBeforeDigit(text))
     return std::nullopt;
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return withoutAsciiHourAndThousandMarks(text, hasHour);
   std::string cleaned(text);
   if (hasHour)
     cleaned = wholeHour.replaceAll(cleaned, "");

@@ -7,6 +7,8 @@
 #include "base/TextFolding.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -41,6 +43,16 @@ bool isAsciiAlphanumeric(unsigned char c) {
 std::vector<std::string> asciiWordTokens(std::string_view text) {
   std::vector<std::string> words;
   const std::size_t n = text.size();
+  std::size_t runs = 0; // an upper bound of the words, so the list never moves them
+  for (std::size_t at = 0; at < n; ++at) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    const bool inWord = c == '\'' || isAsciiAlphanumeric(c);
+    const bool afterWord =
+        at > 0 &&
+        (text[at - 1] == '\'' || isAsciiAlphanumeric(static_cast<unsigned char>(text[at - 1])));
+    runs += inWord && !afterWord;
+  }
+  words.reserve(runs);
   std::size_t at = 0;
   while (at < n) {
     while (at < n && text[at] != '\'' && !isAsciiAlphanumeric(static_cast<unsigned char>(text[at])))
@@ -120,8 +132,15 @@ std::vector<TextRange> letterNumberRuns(std::string_view text) {
   return runs;
 }
 
-std::string stem(std::string_view word) {
-  const std::size_t length = Graphemes::count(word);
+namespace {
+
+bool isAsciiOnly(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// `stem` of a word of `length` characters.
+std::string stemOfLength(std::string_view word, std::size_t length) {
   if (word.ends_with("ies") && length > 4)
     return std::string(word.substr(0, word.size() - 3)) + "y";
   for (std::string_view suffix : {"ing", "ed", "es", "s"}) {
@@ -138,16 +157,39 @@ std::string stem(std::string_view word) {
   return std::string(word);
 }
 
+// The content stem of one token, or nothing when the token is no content word.
+std::optional<std::string> contentStem(std::string_view token) {
+  const bool ascii = isAsciiOnly(token); // one character per byte: words hold no carriage return
+  const std::size_t length =
+      ascii && token.find('\r') == std::string_view::npos ? token.size() : Graphemes::count(token);
+  if (length <= 2 || isStopWord(token) || numberWordValue(token))
+    return std::nullopt;
+  bool hasDigit = false;
+  if (ascii)
+    hasDigit = token.find_first_of("0123456789") != std::string_view::npos;
+  for (std::size_t at = 0; !ascii && at < token.size() && !hasDigit;)
+    hasDigit = CharacterClass::isDecimalDigit(CharacterClass::decode(token, at));
+  if (hasDigit)
+    return std::nullopt;
+  return stemOfLength(token, length);
+}
+
+} // namespace
+
+std::string stem(std::string_view word) {
+  return stemOfLength(word, Graphemes::count(word));
+}
+
 std::vector<std::string> contentStems(const std::vector<std::string>& tokens) {
+  // A take says most words many times: each distinct word is judged once.
+  std::unordered_map<std::string_view, std::optional<std::string>> judged;
   std::vector<std::string> out;
   for (const auto& token : tokens) {
-    if (Graphemes::count(token) <= 2 || isStopWord(token) || numberWordValue(token))
-      continue;
-    bool hasDigit = false;
-    for (std::size_t at = 0; at < token.size() && !hasDigit;)
-      hasDigit = CharacterClass::isDecimalDigit(CharacterClass::decode(token, at));
-    if (!hasDigit)
-      out.push_back(stem(token));
+    auto it = judged.find(token);
+    if (it == judged.end())
+      it = judged.emplace(token, contentStem(token)).first;
+    if (it->second)
+      out.push_back(*it->second);
   }
   return out;
 }
