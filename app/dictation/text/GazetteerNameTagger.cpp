@@ -87,7 +87,8 @@ std::vector<NameTagger::Name> GazetteerNameTagger::names(std::string_view text) 
     const auto& t = tokens[i];
     if (!t.capitalised || kinds[i])
       continue;
-    const auto following = lowers.from(i, 4); // the longest place has four words
+    // The longest place has four words; most words can only be a place alone.
+    const auto following = lowers.from(i, NameGazetteer::mayStartLongerPlace(lowers.at(i)) ? 4 : 1);
     if (std::size_t n = NameGazetteer::placeLength(following.data(), following.size())) {
       for (std::size_t k = i; k < i + n; ++k)
         kinds[k] = Kind::placeName;
@@ -95,12 +96,12 @@ std::vector<NameTagger::Name> GazetteerNameTagger::names(std::string_view text) 
       continue;
     }
     const bool next = i + 1 < tokens.size() && tokens[i + 1].afterBlank;
-    if (next && NameGazetteer::isCompanySuffix(lowers.at(i + 1)) && tokens[i + 1].capitalised) {
+    if (next && tokens[i + 1].capitalised && NameGazetteer::isCompanySuffix(lowers.at(i + 1))) {
       kinds[i] = kinds[i + 1] = Kind::organizationName;
       continue;
     }
-    const bool afterTitle = i > 0 && NameGazetteer::isTitle(lowers.at(i - 1)) &&
-                            tokens[i - 1].capitalised && !tokens[i].startsSentence;
+    const bool afterTitle = i > 0 && tokens[i - 1].capitalised && !tokens[i].startsSentence &&
+                            NameGazetteer::isTitle(lowers.at(i - 1));
     const bool afterName = i > 0 && kinds[i - 1] == Kind::personalName && t.afterBlank;
     bool person = afterTitle || afterName;
     if (!person && NameGazetteer::isGivenName(lowers.at(i))) {

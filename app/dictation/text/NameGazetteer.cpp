@@ -123,8 +123,7 @@ bool NameGazetteer::isCompanySuffix(std::string_view word) {
   return suffixes.count(word) > 0;
 }
 
-std::size_t NameGazetteer::placeLength(const std::string_view* words, std::size_t available) {
-  // The first words of the places of several words: any other word can only be a place alone.
+bool NameGazetteer::mayStartLongerPlace(std::string_view word) {
   static const WordSet firstWords = [] {
     WordSet out;
     for (std::string_view place : places())
@@ -132,7 +131,11 @@ std::size_t NameGazetteer::placeLength(const std::string_view* words, std::size_
         out.insert(place.substr(0, blank));
     return out;
   }();
-  if (available > 1 && !firstWords.count(words[0]))
+  return firstWords.count(word) > 0;
+}
+
+std::size_t NameGazetteer::placeLength(const std::string_view* words, std::size_t available) {
+  if (available > 1 && !mayStartLongerPlace(words[0]))
     available = 1;
   std::string joined;
   std::size_t best = 0;

@@ -18,9 +18,16 @@ bool isExcluded(std::string_view key) {
       "um", "umm", "uh", "uhh", "er", "erm", "ah", "ahh", "oh", "hmm", "mm", "mmm"};
   if (key.empty() || shortWords.count(key) || fillers.count(key) || isStopWord(key))
     return true;
-  for (std::size_t at = 0; at < key.size();)
-    if (CharacterClass::isDecimalDigit(CharacterClass::decode(key, at)))
+  for (std::size_t at = 0; at < key.size();) {
+    const auto c = static_cast<unsigned char>(key[at]);
+    if (c < 0x80) { // the ASCII decimal digits are 0 to 9
+      if (c >= '0' && c <= '9')
+        return true;
+      ++at;
+    } else if (CharacterClass::isDecimalDigit(CharacterClass::decode(key, at))) {
       return true;
+    }
+  }
   return false;
 }
 
