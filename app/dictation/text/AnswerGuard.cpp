@@ -145,15 +145,18 @@ std::size_t handCount(std::string_view term, std::string_view text) {
 
 // The count by hand where it is sure to equal the pattern's, else the pattern's own.
 std::optional<std::size_t> termCount(const IcuRegex& pattern, std::string_view term,
-                                     std::string_view text, bool termWellFormed) {
-  if (termWellFormed && text.size() < handCountTextLimit &&
-      text.size() * term.size() < handCountWorkLimit && isWellFormed(text))
+                                     std::string_view text, bool bothWellFormed) {
+  if (bothWellFormed && text.size() < handCountTextLimit &&
+      text.size() * term.size() < handCountWorkLimit)
     return handCount(term, text);
   return termCount(pattern, text);
 }
 
 std::optional<std::string> termLost(std::string_view given, std::string_view answer,
                                     const std::vector<std::string>& vocabulary) {
+  if (vocabulary.empty())
+    return std::nullopt;
+  const bool givenWellFormed = isWellFormed(given), answerWellFormed = isWellFormed(answer);
   for (const auto& raw : vocabulary) {
     auto term = TextTrim::blanks(raw);
     if (term.empty())
@@ -162,8 +165,8 @@ std::optional<std::string> termLost(std::string_view given, std::string_view ans
     if (!pattern)
       continue;
     const bool wellFormed = isWellFormed(term);
-    auto inGiven = termCount(*pattern, term, given, wellFormed);
-    auto inAnswer = termCount(*pattern, term, answer, wellFormed);
+    auto inGiven = termCount(*pattern, term, given, wellFormed && givenWellFormed);
+    auto inAnswer = termCount(*pattern, term, answer, wellFormed && answerWellFormed);
     if (inGiven && inAnswer && *inGiven >= 1 && *inAnswer < *inGiven)
       return "term-lost";
   }

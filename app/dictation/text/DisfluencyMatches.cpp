@@ -68,7 +68,7 @@ Decision unknown() {
   return Decision{Decision::unknown, {}};
 }
 
-// ---- Repeated runs -------------------------------------------------------------------------
+// Repeated runs.
 
 // The pattern's word class as its case-insensitive matching closes it.
 bool isRunCharacter(UChar32 c) {
@@ -229,7 +229,7 @@ Decision decideRepeat(std::string_view text, std::size_t start) {
   return noMatch();
 }
 
-// ---- Fillers ---------------------------------------------------------------------------------
+// Fillers.
 
 bool startsFiller(unsigned char c) {
   c = static_cast<unsigned char>(lowerAscii(c));
@@ -306,7 +306,7 @@ Decision decideFiller(std::string_view text, std::size_t start) {
   return matched({start, end});
 }
 
-// ---- Connector commas -------------------------------------------------------------------------
+// Connector commas.
 
 bool isAsciiSpace(unsigned char c) { // \s in ASCII
   return c == ' ' || (c >= '\t' && c <= '\r');

@@ -19,6 +19,14 @@ struct Token {
   bool afterBlank;     // only blanks between it and the token before
 };
 
+// The gap between two tokens holds a sentence end, a colon or a line break.
+bool holdsSentenceMark(std::string_view gap) {
+  for (char c : gap)
+    if (c == '.' || c == '?' || c == '!' || c == ':' || c == '\n')
+      return true;
+  return false;
+}
+
 std::vector<Token> tokensOf(std::string_view text) {
   std::vector<Token> out;
   std::size_t previousEnd = 0;
@@ -28,7 +36,7 @@ std::vector<Token> tokensOf(std::string_view text) {
     t.range = range;
     t.capitalised = CharacterClass::isUppercase(Graphemes::prefix(raw, 1));
     auto gap = text.substr(previousEnd, range.begin - previousEnd);
-    t.startsSentence = out.empty() || gap.find_first_of(".?!:\n") != std::string_view::npos;
+    t.startsSentence = out.empty() || holdsSentenceMark(gap);
     t.afterBlank =
         !out.empty() && !gap.empty() && gap.find_first_not_of(' ') == std::string_view::npos;
     previousEnd = range.end;

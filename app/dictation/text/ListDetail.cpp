@@ -38,8 +38,9 @@ std::optional<std::string> listDetailLost(std::string_view given, std::string_vi
 std::optional<std::string> listDetailLost(std::string_view given, std::string_view answer,
                                           const LexicalTagger& tagger) {
   const auto answerWords = wordTokens(answer);
+  const std::unordered_set<std::string_view> distinctWords(answerWords.begin(), answerWords.end());
   std::unordered_set<std::string> outStems;
-  for (const auto& w : answerWords)
+  for (const auto& w : distinctWords)
     outStems.insert(stem(w));
   auto survives = [&](const std::string& w) {
     if (outStems.count(stem(w)))

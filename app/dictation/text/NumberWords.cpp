@@ -4,6 +4,7 @@
 #include "base/IcuRegex.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <limits>
 #include <unordered_map>
@@ -48,6 +49,15 @@ const std::unordered_map<std::string_view, Entry>& table() {
 }
 
 const Entry* lookUp(std::string_view word) {
+  // Most words of a take start with a letter no number word starts with: no hashing for them.
+  static const auto firstBytes = [] {
+    std::array<bool, 256> starts{};
+    for (const auto& entry : table())
+      starts[static_cast<unsigned char>(entry.first.front())] = true;
+    return starts;
+  }();
+  if (word.empty() || !firstBytes[static_cast<unsigned char>(word.front())])
+    return nullptr;
   auto it = table().find(word);
   return it == table().end() ? nullptr : &it->second;
 }
@@ -159,13 +169,16 @@ std::string withoutAsciiHourAndThousandMarks(std::string_view text, bool hasHour
   }
   std::string out;
   out.reserve(cleaned.size());
-  for (std::size_t i = 0; i < cleaned.size(); ++i) {
-    if (cleaned[i] == ',' && i > 0 && isAsciiDigitAt(cleaned, i - 1) &&
-        isAsciiDigitAt(cleaned, i + 1) && isAsciiDigitAt(cleaned, i + 2) &&
-        isAsciiDigitAt(cleaned, i + 3))
+  std::size_t at = 0;
+  for (auto comma = cleaned.find(','); comma != std::string::npos;
+       comma = cleaned.find(',', comma + 1)) {
+    if (comma == 0 || !isAsciiDigitAt(cleaned, comma - 1) || !isAsciiDigitAt(cleaned, comma + 1) ||
+        !isAsciiDigitAt(cleaned, comma + 2) || !isAsciiDigitAt(cleaned, comma + 3))
       continue;
-    out += cleaned[i];
+    out.append(cleaned, at, comma - at);
+    at = comma + 1;
   }
+  out.append(cleaned, at, std::string::npos);
   return out;
 }
 

@@ -50,6 +50,14 @@ std::string termKeyOf(std::string_view word) {
   return key;
 }
 
+// The gap between two words holds a sentence end, a colon or a line break.
+bool endsSentence(std::string_view gap) {
+  for (char c : gap)
+    if (c == '.' || c == '?' || c == '!' || c == ':' || c == '\n')
+      return true;
+  return false;
+}
+
 void addKey(std::string_view word, std::unordered_set<std::string>& terms) {
   if (!CharacterClass::isUppercase(Graphemes::prefix(word, 1)))
     return;
@@ -72,8 +80,7 @@ std::unordered_set<std::string> protectedTerms(std::string_view text, const Name
     auto gap = text.substr(previousEnd, word.begin - previousEnd);
     previousEnd = word.end;
     // The first word, and a word that starts a sentence, a line or a list item, say nothing.
-    bool startsSomething = first || gap.find_first_of(".?!:\n") != std::string_view::npos ||
-                           gap.find("->") != std::string_view::npos;
+    bool startsSomething = first || endsSentence(gap) || gap.find("->") != std::string_view::npos;
     first = false;
     if (!startsSomething)
       addKey(text.substr(word.begin, word.length()), terms);

@@ -66,9 +66,15 @@ std::vector<TextRange> wordRanges(std::string_view text, std::size_t limit) {
 } // namespace
 
 std::vector<Span> Span::of(std::string_view text, std::size_t limit) {
+  const auto ranges = wordRanges(text, limit);
   std::vector<Span> out;
-  for (const TextRange& range : wordRanges(text, limit)) {
-    const std::string lower = TextFolding::lowercased(text.substr(range.begin, range.length()));
+  out.reserve(ranges.size());
+  for (const TextRange& range : ranges) {
+    std::string lower = TextFolding::lowercased(text.substr(range.begin, range.length()));
+    if (lower.find("\u2019") == std::string::npos) {
+      out.push_back(Span{std::move(lower), range});
+      continue;
+    }
     std::string word;
     word.reserve(lower.size());
     for (std::size_t at = 0; at < lower.size();) {

@@ -7,6 +7,7 @@
 #include "base/TextFolding.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <unordered_map>
 
@@ -34,42 +35,47 @@ struct WordCollector {
   }
 };
 
-bool isAsciiAlphanumeric(unsigned char c) {
+constexpr bool isAsciiAlphanumeric(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // The words of a text of ASCII only, where lower-casing and the letter and number classes are
 // those of the C locale: read run by run without decoding or case mapping.
 std::vector<std::string> asciiWordTokens(std::string_view text) {
-  std::vector<std::string> words;
+  // Word characters of ASCII: letters, digits and the apostrophe (which joins but is dropped).
+  static constexpr auto inWord = [] {
+    std::array<bool, 128> table{};
+    for (int c = 0; c < 128; ++c)
+      table[c] = c == '\'' || isAsciiAlphanumeric(static_cast<unsigned char>(c));
+    return table;
+  }();
   const std::size_t n = text.size();
   std::size_t runs = 0; // an upper bound of the words, so the list never moves them
-  for (std::size_t at = 0; at < n; ++at) {
-    const auto c = static_cast<unsigned char>(text[at]);
-    const bool inWord = c == '\'' || isAsciiAlphanumeric(c);
-    const bool afterWord =
-        at > 0 &&
-        (text[at - 1] == '\'' || isAsciiAlphanumeric(static_cast<unsigned char>(text[at - 1])));
-    runs += inWord && !afterWord;
+  bool previous = false;
+  for (char c : text) {
+    const bool current = inWord[static_cast<unsigned char>(c)];
+    runs += current && !previous;
+    previous = current;
   }
+  std::vector<std::string> words;
   words.reserve(runs);
   std::size_t at = 0;
   while (at < n) {
-    while (at < n && text[at] != '\'' && !isAsciiAlphanumeric(static_cast<unsigned char>(text[at])))
+    while (at < n && !inWord[static_cast<unsigned char>(text[at])])
       ++at;
     const std::size_t start = at;
-    while (at < n &&
-           (text[at] == '\'' || isAsciiAlphanumeric(static_cast<unsigned char>(text[at]))))
+    while (at < n && inWord[static_cast<unsigned char>(text[at])])
       ++at;
-    std::string word;
-    word.reserve(at - start);
-    for (std::size_t i = start; i < at; ++i) {
-      const char c = text[i];
-      if (c != '\'')
-        word += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    if (!word.empty())
-      words.push_back(std::move(word));
+    if (at == start)
+      break;
+    std::string& word = words.emplace_back(text.substr(start, at - start));
+    for (char& c : word)
+      if (c >= 'A' && c <= 'Z')
+        c = static_cast<char>(c - 'A' + 'a');
+    if (word.find('\'') != std::string::npos)
+      word.erase(std::remove(word.begin(), word.end(), '\''), word.end());
+    if (word.empty())
+      words.pop_back();
   }
   return words;
 }
