@@ -64,15 +64,16 @@ std::vector<std::string> asciiWordTokens(std::string_view text) {
     while (at < n && !inWord[static_cast<unsigned char>(text[at])])
       ++at;
     const std::size_t start = at;
+    bool apostrophe = false;
     while (at < n && inWord[static_cast<unsigned char>(text[at])])
-      ++at;
+      apostrophe = text[at++] == '\'' || apostrophe;
     if (at == start)
       break;
     std::string& word = words.emplace_back(text.substr(start, at - start));
     for (char& c : word)
       if (c >= 'A' && c <= 'Z')
         c = static_cast<char>(c - 'A' + 'a');
-    if (word.find('\'') != std::string::npos)
+    if (apostrophe)
       word.erase(std::remove(word.begin(), word.end(), '\''), word.end());
     if (word.empty())
       words.pop_back();
