@@ -166,7 +166,8 @@ std::string stemOfLength(std::string_view word, std::size_t length) {
 
 // The content stem of one token, or nothing when the token is no content word.
 std::optional<std::string> contentStem(std::string_view token) {
-  const bool ascii = isAsciiOnly(token); // one character per byte: words hold no carriage return
+  const bool ascii = isAsciiOnly(token);
+  // ASCII without a carriage return has one character per byte.
   const std::size_t length =
       ascii && token.find('\r') == std::string_view::npos ? token.size() : Graphemes::count(token);
   if (length <= 2 || isStopWord(token) || numberWordValue(token))
