@@ -56,6 +56,11 @@ TEST(CleanAnswer, Table) {
       {"One.\n\n\n\n\nTwo.", "One.\n\nTwo."},
       {"  \n", ""},
       {"Here is the plan: we go on Monday", "Here is the plan: we go on Monday"},
+      // Openings after white space beyond ASCII, or in other cases, still reach the patterns.
+      {"\u00a0SUBJECT: Tuesday\nThe meeting moved.", "The meeting moved."},
+      {"\t certainly, below is a revised note:\nGo.", "Go."},
+      {"\u2003OK here's your email:\nGo.", "Go."},
+      {"< Dictation >go</dictation >", "Go"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(cleanAnswer(c.answer), c.want) << c.answer;
