@@ -42,12 +42,29 @@ bool CharacterClass::isWhitespace(char32_t c) {
   return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
 }
 
+namespace {
+bool isAsciiUpper(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+bool isAsciiLower(char c) {
+  return c >= 'a' && c <= 'z';
+}
+// One ASCII character, whose properties need no look-up.
+bool isOneAscii(std::string_view character) {
+  return character.size() == 1 && static_cast<unsigned char>(character[0]) < 0x80;
+}
+} // namespace
+
 bool CharacterClass::isLetter(std::string_view character) {
+  if (isOneAscii(character))
+    return isAsciiUpper(character[0]) || isAsciiLower(character[0]);
   return !character.empty() &&
          u_hasBinaryProperty(static_cast<UChar32>(first(character)), UCHAR_ALPHABETIC);
 }
 
 bool CharacterClass::isWhitespaceCharacter(std::string_view character) {
+  if (isOneAscii(character))
+    return character[0] == ' ' || (character[0] >= '\t' && character[0] <= '\r');
   return !character.empty() && isWhitespace(first(character));
 }
 
@@ -60,6 +77,8 @@ bool singleCodePoint(std::string_view character) {
 } // namespace
 
 bool CharacterClass::isUppercase(std::string_view character) {
+  if (isOneAscii(character))
+    return isAsciiUpper(character[0]);
   if (character.empty())
     return false;
   if (singleCodePoint(character))
@@ -69,6 +88,8 @@ bool CharacterClass::isUppercase(std::string_view character) {
 }
 
 bool CharacterClass::isLowercase(std::string_view character) {
+  if (isOneAscii(character))
+    return isAsciiLower(character[0]);
   if (character.empty())
     return false;
   if (singleCodePoint(character))

@@ -68,6 +68,10 @@ std::size_t Graphemes::count(std::string_view text) {
 }
 
 std::string_view Graphemes::prefix(std::string_view text, std::size_t n) {
+  // Between two ASCII characters other than a carriage return there is always a boundary, so
+  // ASCII up to the character after the last one asked for settles it without the rest.
+  if (n < text.size() && isSimple(text.substr(0, n + 1)))
+    return text.substr(0, n);
   if (isSimple(text))
     return text.substr(0, n);
   auto b = boundaries(text);

@@ -198,6 +198,7 @@ std::vector<RegexMatch> IcuRegex::search(std::string_view text, std::size_t maxM
 
 std::vector<RegexMatch> IcuRegex::findAllStartingAt(std::string_view text,
                                                     const std::vector<std::size_t>& starts,
+                                                    const StartDecider& decide,
                                                     bool* failed) const {
   if (failed)
     *failed = false;
@@ -207,36 +208,45 @@ std::vector<RegexMatch> IcuRegex::findAllStartingAt(std::string_view text,
   if (text.size() >= utf16Limit)
     return findAll(text, failed);
   UErrorCode status = U_ZERO_ERROR;
-  Utf16Input wide(text);
-  std::unique_ptr<icu::RegexMatcher> m(pattern_->matcher(wide.text, status));
-  if (U_FAILURE(status)) {
-    if (failed)
-      *failed = true;
-    return out;
-  }
-  if (stepLimit_ > 0)
-    m->setTimeLimit(stepLimit_, status);
-  const int32_t groups = m->groupCount();
-  int64_t resume = 0; // where findAll's next search would begin
+  std::optional<Utf16Input> wide; // made when the expression is first needed
+  std::unique_ptr<icu::RegexMatcher> m;
+  int32_t groups = 0;
+  std::size_t resume = 0; // where findAll's next search would begin
   for (std::size_t byte : starts) {
-    auto at = std::lower_bound(wide.byteAt.begin(), wide.byteAt.end(), byte);
-    if (at == wide.byteAt.end())
+    if (byte > text.size())
       break;
-    const auto index = static_cast<int64_t>(at - wide.byteAt.begin());
-    if (index < resume)
+    if (byte < resume)
       continue;
-    const bool found = m->lookingAt(index, status);
-    if (U_FAILURE(status))
-      break;
-    if (!found)
+    StartDecision decision = decide ? decide(byte) : StartDecision{};
+    if (decision.kind == StartDecision::none)
       continue;
-    std::optional<RegexMatch> match = currentMatch(
-        *m, groups, [&](int64_t i) { return wide.byteOffset(static_cast<int32_t>(i)); }, status);
-    if (!match)
-      break;
-    const int64_t end = m->end64(status);
-    resume = end > index ? end : index + 1; // after an empty match the search moves on by one
-    out.push_back(std::move(*match));
+    if (decision.kind == StartDecision::unknown) {
+      if (!wide) {
+        wide.emplace(text);
+        m.reset(pattern_->matcher(wide->text, status));
+        if (U_FAILURE(status))
+          break;
+        if (stepLimit_ > 0)
+          m->setTimeLimit(stepLimit_, status);
+        groups = m->groupCount();
+      }
+      auto at = std::lower_bound(wide->byteAt.begin(), wide->byteAt.end(), byte);
+      const auto index = static_cast<int64_t>(at - wide->byteAt.begin());
+      const bool found = m->lookingAt(index, status);
+      if (U_FAILURE(status))
+        break;
+      if (!found)
+        continue;
+      std::optional<RegexMatch> match = currentMatch(
+          *m, groups, [&](int64_t i) { return wide->byteOffset(static_cast<int32_t>(i)); }, status);
+      if (!match)
+        break;
+      decision.found = std::move(*match);
+    }
+    // After an empty match the search moves on by one character.
+    const std::size_t end = decision.found.range.end;
+    resume = end > byte ? end : byte + 1;
+    out.push_back(std::move(decision.found));
   }
   if (U_FAILURE(status)) {
     if (failed)

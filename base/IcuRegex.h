@@ -52,12 +52,23 @@ public:
   std::int32_t stepLimit() const { return stepLimit_; }
   std::size_t groupCount() const;
 
+  // What a caller can tell of the match at one start without running the expression there:
+  // none, the match, or `unknown` (the expression is tried there).
+  struct StartDecision {
+    enum Kind { none, match, unknown } kind = unknown;
+    RegexMatch found; // for `match`: the match as the expression would report it
+  };
+  using StartDecider = std::function<StartDecision(std::size_t start)>;
+
   std::vector<RegexMatch> findAll(std::string_view text, bool* failed = nullptr) const;
   // The matches of findAll that start at one of `starts` (byte offsets at character starts, in
   // ascending order), tried only there: the same list as findAll's, without scanning the rest
-  // of the text, when the caller knows that no match starts anywhere else.
+  // of the text, when the caller knows that no match starts anywhere else. A `decide` that
+  // settles a start (from the literal text around it) spares the expression there; the text is
+  // handed to the expression only when some start stays unknown.
   std::vector<RegexMatch> findAllStartingAt(std::string_view text,
                                             const std::vector<std::size_t>& starts,
+                                            const StartDecider& decide = {},
                                             bool* failed = nullptr) const;
   std::optional<RegexMatch> firstMatch(std::string_view text, bool* failed = nullptr) const;
   bool matchesIn(std::string_view text, bool* failed = nullptr) const;

@@ -13,6 +13,8 @@ void removeAll(std::string& text, std::string_view piece) {
     text.erase(at, piece.size());
 }
 
+constexpr std::string_view dashCharacters[] = {"\u2014", "\u2013", "\u2015"};
+
 const IcuRegex& dash(int which) {
   static const IcuRegex dashes[] = {IcuRegex::compile("[ \\t]*\u2014[ \\t]*"),
                                     IcuRegex::compile("[ \\t]*\u2013[ \\t]*"),
@@ -42,17 +44,43 @@ std::string tidyLines(std::string_view text) {
   return out;
 }
 
+// The first byte after the ASCII white space that opens the text: what an expression anchored
+// at the start, after its white space, meets first (a byte beyond ASCII may be more white space).
+unsigned char firstAfterBlanks(std::string_view text) {
+  for (char c : text)
+    if (c != ' ' && (c < '\t' || c > '\r'))
+      return static_cast<unsigned char>(c);
+  return 0;
+}
+
+// True when the text may open with one of these letters (either case) after its white space.
+bool mayOpenWith(std::string_view text, std::string_view letters) {
+  const unsigned char first = firstAfterBlanks(text);
+  if (first >= 0x80)
+    return true;
+  const char lower = static_cast<char>(first >= 'A' && first <= 'Z' ? first - 'A' + 'a' : first);
+  return first != 0 && letters.find(lower) != std::string_view::npos;
+}
+
 } // namespace
 
 std::string cleanAnswer(std::string_view answer) {
-  std::string text = AnswerPatterns::dictationTag().replaceAll(answer, "");
+  // Each expression runs only where its literal part occurs: a tag needs "<", a dash itself, a
+  // subject line an opening "s", a preamble one of its opening words, a label "[".
+  std::string text(answer);
+  if (text.find('<') != std::string::npos)
+    text = AnswerPatterns::dictationTag().replaceAll(text, "");
   removeAll(text, "```");
   removeAll(text, "**");
   for (int i = 0; i < 3; ++i)
-    text = dash(i).replaceAll(text, ", ");
-  text = AnswerPatterns::subjectLine().replaceFirst(text, "");
-  text = AnswerPatterns::preamble().replaceFirst(text, "");
-  text = AnswerPatterns::bracketedLabel().replaceAll(text, "");
+    if (text.find(dashCharacters[i]) != std::string::npos)
+      text = dash(i).replaceAll(text, ", ");
+  if (mayOpenWith(text, "s"))
+    text = AnswerPatterns::subjectLine().replaceFirst(text, "");
+  if (mayOpenWith(text, "scohb"))
+    text = AnswerPatterns::preamble().replaceFirst(text, "");
+  if (text.find('[') != std::string::npos)
+    text = AnswerPatterns::bracketedLabel().replaceAll(text, "");
   text = tidyLines(text);
   for (auto at = text.find("\n\n\n"); at != std::string::npos; at = text.find("\n\n\n"))
     text.erase(at, 1);

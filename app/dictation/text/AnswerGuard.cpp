@@ -19,6 +19,7 @@
 #include <unordered_set>
 
 #include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 namespace orv::OnDeviceStyler {
 namespace {
@@ -82,8 +83,80 @@ std::optional<IcuRegex> termPattern(std::string_view term) {
   return patterns.emplace(std::string(term), pattern).first->second;
 }
 
+bool isWellFormed(std::string_view text) {
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    if (s[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    UChar32 c;
+    U8_NEXT(s, i, length, c);
+    if (c < 0)
+      return false;
+  }
+  return true;
+}
+
+// A character of the term boundary's class [\p{L}\p{M}\p{N}_].
+bool isTermCharacter(UChar32 c) {
+  return c == '_' || (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
+}
+
+// Below these sizes (in bytes) a term search takes a few matcher steps per character and stays
+// far under its pattern's step limit, so counting the term by hand gives what the pattern gives.
+constexpr std::size_t handCountTextLimit = std::size_t{1} << 18;
+constexpr std::size_t handCountWorkLimit = std::size_t{1} << 22; // text times term
+
+// How often the term stands on its own in well-formed text, counted as the pattern's findAll
+// would: its bytes, with no term character just before or just after, each search going on
+// after the last match (or one character on).
+std::size_t handCount(std::string_view term, std::string_view text) {
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  std::size_t count = 0;
+  for (std::size_t at = text.find(term); at != std::string_view::npos; at = text.find(term, at)) {
+    bool standsAlone = true;
+    if (at > 0) {
+      auto i = static_cast<int32_t>(at);
+      UChar32 before;
+      U8_PREV(s, 0, i, before);
+      standsAlone = !isTermCharacter(before);
+    }
+    const std::size_t end = at + term.size();
+    if (standsAlone && end < text.size()) {
+      auto i = static_cast<int32_t>(end);
+      UChar32 after;
+      U8_NEXT(s, i, length, after);
+      standsAlone = !isTermCharacter(after);
+    }
+    if (standsAlone) {
+      ++count;
+      at = end;
+    } else {
+      auto i = static_cast<int32_t>(at);
+      U8_FWD_1(s, i, length);
+      at = static_cast<std::size_t>(i);
+    }
+  }
+  return count;
+}
+
+// The count by hand where it is sure to equal the pattern's, else the pattern's own.
+std::optional<std::size_t> termCount(const IcuRegex& pattern, std::string_view term,
+                                     std::string_view text, bool bothWellFormed) {
+  if (bothWellFormed && text.size() < handCountTextLimit &&
+      text.size() * term.size() < handCountWorkLimit)
+    return handCount(term, text);
+  return termCount(pattern, text);
+}
+
 std::optional<std::string> termLost(std::string_view given, std::string_view answer,
                                     const std::vector<std::string>& vocabulary) {
+  if (vocabulary.empty())
+    return std::nullopt;
+  const bool givenWellFormed = isWellFormed(given), answerWellFormed = isWellFormed(answer);
   for (const auto& raw : vocabulary) {
     auto term = TextTrim::blanks(raw);
     if (term.empty())
@@ -91,8 +164,9 @@ std::optional<std::string> termLost(std::string_view given, std::string_view ans
     const auto pattern = termPattern(term);
     if (!pattern)
       continue;
-    auto inGiven = termCount(*pattern, given);
-    auto inAnswer = termCount(*pattern, answer);
+    const bool wellFormed = isWellFormed(term);
+    auto inGiven = termCount(*pattern, term, given, wellFormed && givenWellFormed);
+    auto inAnswer = termCount(*pattern, term, answer, wellFormed && answerWellFormed);
     if (inGiven && inAnswer && *inGiven >= 1 && *inAnswer < *inGiven)
       return "term-lost";
   }
@@ -127,12 +201,12 @@ bool tooManyWordsAdded(const Words& inWords, const Words& outWords, const TextWo
 }
 
 std::optional<std::string> numbersChanged(std::string_view given, std::string_view answer,
-                                          std::string_view pocket, const TextWordSet& inSet) {
-  const std::string source = pocket == "code"
-                                 ? AnswerPatterns::pronounOne().replaceAll(given, "$1$2")
-                                 : std::string(given);
-  const auto numbersIn = numberValues(source);
-  const auto numbersOut = numberValues(answer);
+                                          std::string_view pocket, const TextWordSet& inSet,
+                                          const Words& inWords, const Words& outWords) {
+  const auto numbersIn = pocket == "code"
+                             ? numberValues(AnswerPatterns::pronounOne().replaceAll(given, "$1$2"))
+                             : numberValues(given, inWords);
+  const auto numbersOut = numberValues(answer, outWords);
   const TextWordSet out(numbersOut.begin(), numbersOut.end());
   const TextWordSet in(numbersIn.begin(), numbersIn.end());
   TextWordSet pairs;
@@ -235,9 +309,52 @@ std::optional<std::string> speakerLabel(std::string_view answer) {
   return words.front();
 }
 
+namespace {
+
+// ASCII without carriage returns: one character per byte.
+bool isSimpleWord(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '\r')
+      return false;
+  return true;
+}
+
+// The characters of a text, as Graphemes splits it (one per byte for a simple text).
+std::vector<std::string_view> charactersOf(std::string_view text, bool simple) {
+  if (!simple)
+    return Graphemes::split(text);
+  std::vector<std::string_view> out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    out.push_back(text.substr(i, 1));
+  return out;
+}
+
+// The edit distance of two simple texts, compared byte by byte.
+std::size_t simpleEditDistance(std::string_view x, std::string_view y) {
+  std::vector<std::size_t> row(y.size() + 1);
+  for (std::size_t j = 0; j <= y.size(); ++j)
+    row[j] = j;
+  for (std::size_t i = 1; i <= x.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= y.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (x[i - 1] == y[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[y.size()];
+}
+
+} // namespace
+
 std::size_t editDistance(std::string_view a, std::string_view b) {
-  const auto x = Graphemes::split(a);
-  const auto y = Graphemes::split(b);
+  const bool simpleA = isSimpleWord(a), simpleB = isSimpleWord(b);
+  if (simpleA && simpleB)
+    return simpleEditDistance(a, b);
+  const auto x = charactersOf(a, simpleA);
+  const auto y = charactersOf(b, simpleB);
   std::vector<std::size_t> row(y.size() + 1);
   for (std::size_t j = 0; j <= y.size(); ++j)
     row[j] = j;
@@ -254,17 +371,33 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
 }
 
 bool nearMatch(std::string_view word, const std::vector<std::string>& words) {
-  const std::size_t allowed = Graphemes::count(word) > 4 ? 2 : 1;
-  for (const auto& w : words)
+  const bool simpleWord = isSimpleWord(word);
+  const std::size_t length = simpleWord ? word.size() : Graphemes::count(word);
+  const std::size_t allowed = length > 4 ? 2 : 1;
+  for (const auto& w : words) {
+    // Two simple texts whose lengths differ by more than the allowance are further apart.
+    if (simpleWord && isSimpleWord(w) &&
+        (w.size() > length ? w.size() - length : length - w.size()) > allowed)
+      continue;
     if (editDistance(word, w) <= allowed)
       return true;
+  }
   if (words.size() < 2)
     return false;
+  // `word` is the words from `i` on run together, `count` of them.
+  auto joins = [&](std::size_t i, std::size_t count) {
+    std::string_view rest = word;
+    for (std::size_t k = i; k < i + count; ++k) {
+      if (!rest.starts_with(words[k]))
+        return false;
+      rest.remove_prefix(words[k].size());
+    }
+    return rest.empty();
+  };
   for (std::size_t i = 0; i + 1 < words.size(); ++i) {
-    const std::string two = words[i] + words[i + 1];
-    if (two == word)
+    if (joins(i, 2))
       return true;
-    if (i + 2 < words.size() && two + words[i + 2] == word)
+    if (i + 2 < words.size() && joins(i, 3))
       return true;
   }
   return false;
@@ -358,7 +491,7 @@ std::optional<std::string> guardReason(std::string_view given, std::string_view 
     return "words-added";
 
   std::unordered_set<std::string> inStemSet;
-  for (const auto& w : inWords)
+  for (const auto& w : inSet) // the stems of the words said, each word once
     inStemSet.insert(stem(w));
   for (const auto& name : protectedTerms(answer))
     if (!inSet.count(name) && !inStemSet.count(stem(name)) && !allowed.count(name))
@@ -374,7 +507,7 @@ std::optional<std::string> guardReason(std::string_view given, std::string_view 
     if (!w.empty() && outSet.count(w) && !inSet.count(w) && !allowed.count(w))
       return std::string(termAddedTag);
 
-  if (auto changed = numbersChanged(given, answer, pocket, inSet))
+  if (auto changed = numbersChanged(given, answer, pocket, inSet, inWords, outWords))
     return changed;
 
   if ((pocket == "email" || pocket == "text" || pocket == "note") && isQuestion(given) &&

@@ -5,6 +5,7 @@
 #include "base/CharacterClass.h"
 #include "base/Graphemes.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 namespace orv::OnDeviceStyler {
@@ -37,8 +38,9 @@ std::optional<std::string> listDetailLost(std::string_view given, std::string_vi
 std::optional<std::string> listDetailLost(std::string_view given, std::string_view answer,
                                           const LexicalTagger& tagger) {
   const auto answerWords = wordTokens(answer);
+  const std::unordered_set<std::string_view> distinctWords(answerWords.begin(), answerWords.end());
   std::unordered_set<std::string> outStems;
-  for (const auto& w : answerWords)
+  for (const auto& w : distinctWords)
     outStems.insert(stem(w));
   auto survives = [&](const std::string& w) {
     if (outStems.count(stem(w)))
@@ -48,16 +50,27 @@ std::optional<std::string> listDetailLost(std::string_view given, std::string_vi
         return true;
     return false;
   };
-  for (const auto& token : tagger.tags(given)) {
-    if (!mustSurvive(token.wordClass))
-      continue;
-    for (const auto& w : wordTokens(given.substr(token.range.begin, token.range.length()))) {
+  // Whether each word said (as written) survives depends on nothing else: decided once a word.
+  std::unordered_map<std::string_view, bool> kept;
+  auto allSurvive = [&](std::string_view said) {
+    for (const auto& w : wordTokens(said)) {
       if (Graphemes::count(w) <= 2 || isStopWord(w) || isFiller(w) || numberWordValue(w) ||
           hasDigit(w))
         continue;
       if (!survives(w))
-        return "list-detail-lost";
+        return false;
     }
+    return true;
+  };
+  for (const auto& token : tagger.tags(given)) {
+    if (!mustSurvive(token.wordClass))
+      continue;
+    const auto said = given.substr(token.range.begin, token.range.length());
+    auto it = kept.find(said);
+    if (it == kept.end())
+      it = kept.emplace(said, allSurvive(said)).first;
+    if (!it->second)
+      return "list-detail-lost";
   }
   return std::nullopt;
 }

@@ -123,7 +123,20 @@ bool NameGazetteer::isCompanySuffix(std::string_view word) {
   return suffixes.count(word) > 0;
 }
 
+bool NameGazetteer::mayStartLongerPlace(std::string_view word) {
+  static const WordSet firstWords = [] {
+    WordSet out;
+    for (std::string_view place : places())
+      if (auto blank = place.find(' '); blank != std::string_view::npos)
+        out.insert(place.substr(0, blank));
+    return out;
+  }();
+  return firstWords.count(word) > 0;
+}
+
 std::size_t NameGazetteer::placeLength(const std::string_view* words, std::size_t available) {
+  if (available > 1 && !mayStartLongerPlace(words[0]))
+    available = 1;
   std::string joined;
   std::size_t best = 0;
   for (std::size_t n = 1; n <= 4 && n <= available; ++n) {

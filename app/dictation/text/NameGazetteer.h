@@ -13,6 +13,8 @@ struct NameGazetteer {
   static bool isCompanySuffix(std::string_view word);
   // The number of words (1..3) of a known place starting at `words`, or 0.
   static std::size_t placeLength(const std::string_view* words, std::size_t available);
+  // False when no place of several words starts with this lower-case word.
+  static bool mayStartLongerPlace(std::string_view word);
 };
 
 } // namespace orv

@@ -3,6 +3,8 @@
 #include "app/dictation/text/WordTokens.h"
 #include "base/IcuRegex.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <limits>
 #include <unordered_map>
@@ -47,6 +49,15 @@ const std::unordered_map<std::string_view, Entry>& table() {
 }
 
 const Entry* lookUp(std::string_view word) {
+  // Most words of a take start with a letter no number word starts with: no hashing for them.
+  static const auto firstBytes = [] {
+    std::array<bool, 256> starts{};
+    for (const auto& entry : table())
+      starts[static_cast<unsigned char>(entry.first.front())] = true;
+    return starts;
+  }();
+  if (word.empty() || !firstBytes[static_cast<unsigned char>(word.front())])
+    return nullptr;
   auto it = table().find(word);
   return it == table().end() ? nullptr : &it->second;
 }
@@ -134,19 +145,64 @@ bool commaBeforeDigit(std::string_view text) {
   return false;
 }
 
-} // namespace
+bool isAsciiDigitAt(std::string_view text, std::size_t at) {
+  return at < text.size() && text[at] >= '0' && text[at] <= '9';
+}
 
-std::vector<std::string> numberValues(std::string_view text) {
+// The two patterns below over ASCII text, where \d is 0 to 9: each match found in the text as
+// it stands, searching on after the last one, then removed.
+std::string withoutAsciiHourAndThousandMarks(std::string_view text, bool hasHour) {
+  std::string cleaned;
+  if (hasHour) {
+    cleaned.reserve(text.size());
+    std::size_t at = 0;
+    for (auto hour = text.find(":00"); hour != std::string_view::npos;
+         hour = text.find(":00", hour + 1)) {
+      if (hour < at || !isAsciiDigitAt(text, hour - 1) || isAsciiDigitAt(text, hour + 3))
+        continue; // a colon at the start has nothing before it: hour - 1 wraps and is no digit
+      cleaned.append(text.substr(at, hour - at));
+      at = hour + 3;
+    }
+    cleaned.append(text.substr(at));
+  } else {
+    cleaned.assign(text);
+  }
+  std::string out;
+  out.reserve(cleaned.size());
+  std::size_t at = 0;
+  for (auto comma = cleaned.find(','); comma != std::string::npos;
+       comma = cleaned.find(',', comma + 1)) {
+    if (comma == 0 || !isAsciiDigitAt(cleaned, comma - 1) || !isAsciiDigitAt(cleaned, comma + 1) ||
+        !isAsciiDigitAt(cleaned, comma + 2) || !isAsciiDigitAt(cleaned, comma + 3))
+      continue;
+    out.append(cleaned, at, comma - at);
+    at = comma + 1;
+  }
+  out.append(cleaned, at, std::string::npos);
+  return out;
+}
+
+// The text with ":00" after a digit and commas between thousands removed; nothing when it has
+// neither (each pattern is run only where its literal part occurs: most takes have neither).
+std::optional<std::string> withoutHourAndThousandMarks(std::string_view text) {
   static const IcuRegex wholeHour = IcuRegex::compile("(?<=\\d):00(?!\\d)");
   static const IcuRegex thousandsComma = IcuRegex::compile("(?<=\\d),(?=\\d{3})");
-  // Each pattern is run only where its literal part occurs: most takes have neither.
+  const bool hasHour = text.find(":00") != std::string_view::npos;
+  if (!hasHour && !commaBeforeDigit(text))
+    return std::nullopt;
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return withoutAsciiHourAndThousandMarks(text, hasHour);
   std::string cleaned(text);
-  if (cleaned.find(":00") != std::string::npos)
+  if (hasHour)
     cleaned = wholeHour.replaceAll(cleaned, "");
   if (commaBeforeDigit(cleaned))
     cleaned = thousandsComma.replaceAll(cleaned, "");
-  const auto tokens = wordTokens(cleaned);
+  return cleaned;
+}
 
+// The numbers the words say, in order.
+std::vector<std::string> valuesOfTokens(const std::vector<std::string>& tokens) {
   std::vector<std::string> out;
   SpokenNumber number;
   auto multiplier = [&] { return number.part < 2 ? std::int64_t{1} : number.part; };
@@ -185,6 +241,21 @@ std::vector<std::string> numberValues(std::string_view text) {
   }
   number.close(out);
   return out;
+}
+
+} // namespace
+
+std::vector<std::string> numberValues(std::string_view text) {
+  if (auto cleaned = withoutHourAndThousandMarks(text))
+    return valuesOfTokens(wordTokens(*cleaned));
+  return valuesOfTokens(wordTokens(text));
+}
+
+std::vector<std::string> numberValues(std::string_view text,
+                                      const std::vector<std::string>& tokensOfText) {
+  if (auto cleaned = withoutHourAndThousandMarks(text))
+    return valuesOfTokens(wordTokens(*cleaned));
+  return valuesOfTokens(tokensOfText);
 }
 
 } // namespace orv::OnDeviceStyler

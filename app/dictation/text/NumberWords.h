@@ -25,5 +25,8 @@ std::optional<std::string> digitTokenValue(std::string_view token);
 // ("two hundred and fifty bucks by 3:00" gives "250", "3"). Spoken values that would not fit in
 // 64 bits saturate at the largest 64-bit value.
 std::vector<std::string> numberValues(std::string_view text);
+// The same for a text whose `wordTokens` the caller has already read.
+std::vector<std::string> numberValues(std::string_view text,
+                                      const std::vector<std::string>& tokensOfText);
 
 } // namespace orv::OnDeviceStyler

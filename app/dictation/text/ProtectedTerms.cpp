@@ -5,6 +5,8 @@
 #include "base/CharacterClass.h"
 #include "base/Graphemes.h"
 
+#include <algorithm>
+
 namespace orv::OnDeviceStyler {
 namespace {
 
@@ -16,8 +18,42 @@ bool isExcluded(std::string_view key) {
       "um", "umm", "uh", "uhh", "er", "erm", "ah", "ahh", "oh", "hmm", "mm", "mmm"};
   if (key.empty() || shortWords.count(key) || fillers.count(key) || isStopWord(key))
     return true;
-  for (std::size_t at = 0; at < key.size();)
-    if (CharacterClass::isDecimalDigit(CharacterClass::decode(key, at)))
+  for (std::size_t at = 0; at < key.size();) {
+    const auto c = static_cast<unsigned char>(key[at]);
+    if (c < 0x80) { // the ASCII decimal digits are 0 to 9
+      if (c >= '0' && c <= '9')
+        return true;
+      ++at;
+    } else if (CharacterClass::isDecimalDigit(CharacterClass::decode(key, at))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The word's tokens run together; an ASCII word is its letters and digits lower-cased.
+std::string termKeyOf(std::string_view word) {
+  std::string key;
+  const bool ascii = std::all_of(word.begin(), word.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) {
+    key.reserve(word.size());
+    for (char c : word)
+      if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))
+        key += c;
+      else if (c >= 'A' && c <= 'Z')
+        key += static_cast<char>(c - 'A' + 'a');
+    return key;
+  }
+  for (const auto& token : wordTokens(word))
+    key += token;
+  return key;
+}
+
+// The gap between two words holds a sentence end, a colon or a line break.
+bool endsSentence(std::string_view gap) {
+  for (char c : gap)
+    if (c == '.' || c == '?' || c == '!' || c == ':' || c == '\n')
       return true;
   return false;
 }
@@ -25,9 +61,7 @@ bool isExcluded(std::string_view key) {
 void addKey(std::string_view word, std::unordered_set<std::string>& terms) {
   if (!CharacterClass::isUppercase(Graphemes::prefix(word, 1)))
     return;
-  std::string key;
-  for (const auto& token : wordTokens(word))
-    key += token;
+  std::string key = termKeyOf(word);
   if (!isExcluded(key))
     terms.insert(std::move(key));
 }
@@ -46,8 +80,7 @@ std::unordered_set<std::string> protectedTerms(std::string_view text, const Name
     auto gap = text.substr(previousEnd, word.begin - previousEnd);
     previousEnd = word.end;
     // The first word, and a word that starts a sentence, a line or a list item, say nothing.
-    bool startsSomething = first || gap.find_first_of(".?!:\n") != std::string_view::npos ||
-                           gap.find("->") != std::string_view::npos;
+    bool startsSomething = first || endsSentence(gap) || gap.find("->") != std::string_view::npos;
     first = false;
     if (!startsSomething)
       addKey(text.substr(word.begin, word.length()), terms);

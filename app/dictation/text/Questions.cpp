@@ -61,7 +61,7 @@ bool isQuestionSentence(std::string_view sentence) {
                                     "isnt", "arent", "didnt", "doesnt"};
   static const WordSet determiners = {"the", "this", "that", "these", "those", "any",
                                       "my",  "our",  "his",  "her",   "their"};
-  const auto spans = Span::of(sentence);
+  const auto spans = Span::of(sentence, 2); // only the first two words decide
   if (spans.size() < 2)
     return false;
   const std::string first = joinedTokens(spans[0].word);

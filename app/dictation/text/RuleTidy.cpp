@@ -1,18 +1,14 @@
 #include "app/dictation/text/RuleTidy.h"
 
+#include "app/dictation/text/DisfluencyMatches.h"
 #include "app/dictation/text/NumberWords.h"
 #include "app/dictation/text/ProtectedTerms.h"
 #include "app/dictation/text/SentenceCapitals.h"
-#include "app/dictation/text/StylerPatterns.h"
 #include "app/dictation/text/WordTokens.h"
 #include "base/TextFolding.h"
-#include "base/TextReplacement.h"
 #include "base/TextTrim.h"
 
-#include <unicode/uniset.h>
-#include <unicode/unistr.h>
-#include <unicode/utf8.h>
-
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -25,76 +21,26 @@ bool isFillerWord(std::string_view word) {
   return fillers.count(word) > 0;
 }
 
-// A run of letters and apostrophes, as the repeated-run pattern reads words.
-struct LetterRun {
-  std::size_t begin = 0, end = 0;
-  std::u16string folded;     // full case folding, as the pattern's back reference compares
-  bool blanksToNext = false; // only blanks, tabs and commas up to the next run
-};
-
-// The pattern's word class as its case-insensitive matching closes it.
-bool isRunCharacter(UChar32 c) {
-  static const icu::UnicodeSet* set = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    auto* built = new icu::UnicodeSet(icu::UnicodeString::fromUTF8("[\\p{L}'’]"), status);
-    built->closeOver(USET_CASE_INSENSITIVE);
-    built->freeze();
-    return built;
-  }();
-  return set->contains(c);
-}
-
-std::vector<LetterRun> letterRuns(std::string_view text) {
-  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-  const auto length = static_cast<int32_t>(text.size());
-  std::vector<LetterRun> runs;
-  bool blanksOnly = false; // since the end of the last run
-  for (int32_t i = 0; i < length;) {
-    const int32_t start = i;
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (c < 0)
-      c = 0xFFFD;
-    if (!isRunCharacter(c)) {
-      blanksOnly = blanksOnly && (c == ' ' || c == '\t' || c == ',');
-      continue;
-    }
-    if (runs.empty() || runs.back().end != std::size_t(start)) {
-      if (!runs.empty())
-        runs.back().blanksToNext = blanksOnly;
-      runs.push_back({std::size_t(start), std::size_t(start), {}, false});
-    }
-    runs.back().end = std::size_t(i);
-    blanksOnly = true;
+// The text with each match replaced by `replace`'s text for it (matches in text order, apart).
+template <class Replace>
+std::string replaced(std::string_view text, const std::vector<RegexMatch>& matches,
+                     const Replace& replace) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  for (const auto& m : matches) {
+    out.append(text.substr(at, m.range.begin - at));
+    replace(out, m);
+    at = m.range.end;
   }
-  for (auto& run : runs) {
-    auto raw = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data() + run.begin, int32_t(run.end - run.begin)));
-    raw.foldCase(U_FOLD_CASE_DEFAULT);
-    run.folded.assign(raw.getBuffer(), std::size_t(raw.length()));
-  }
-  return runs;
-}
-
-// Where a repeated run can start: a letter run that, one to three runs on and across nothing
-// but blanks and commas, is followed by a run that folds to the same text. The pattern's first
-// word and its copy are whole runs, so it matches nowhere else; only these places are tried.
-std::vector<std::size_t> repeatStarts(std::string_view text) {
-  const auto runs = letterRuns(text);
-  std::vector<std::size_t> starts;
-  for (std::size_t k = 0; k < runs.size(); ++k)
-    for (std::size_t n = 1; n <= 3 && k + n < runs.size() && runs[k + n - 1].blanksToNext; ++n)
-      if (runs[k].folded == runs[k + n].folded) {
-        starts.push_back(runs[k].begin);
-        break;
-      }
-  return starts;
+  out.append(text.substr(at));
+  return out;
 }
 
 // One round of collapsing repeated runs; false when nothing changed.
 bool collapseRepeats(std::string& text) {
-  std::vector<TextReplacement> replacements;
-  for (const auto& m : StylerPatterns::repeatedRun().findAllStartingAt(text, repeatStarts(text))) {
+  std::vector<RegexMatch> kept;
+  for (auto& m : repeatedRunMatches(text)) {
     auto run = m.group(text, 1);
     auto lower = TextFolding::lowercased(run);
     if (lower == "had" || lower == "that")
@@ -104,11 +50,14 @@ bool collapseRepeats(std::string& text) {
       hasNumber = hasNumber || numberWordValue(token).has_value();
     if (hasNumber)
       continue; // "two two hundred" is two numbers
-    replacements.push_back({m.range, std::string(run)});
+    kept.push_back(std::move(m));
   }
-  if (replacements.empty())
+  if (kept.empty())
     return false;
-  text = TextReplacement::applyAll(text, std::move(replacements));
+  // Matches of one search never overlap: building forward gives what replacing from the last
+  // range to the first gives.
+  text = replaced(text, kept,
+                  [&](std::string& out, const RegexMatch& m) { out.append(m.group(text, 1)); });
   return true;
 }
 
@@ -131,12 +80,18 @@ bool isRepeatAt(const std::vector<std::string>& said, std::size_t s, std::size_t
 } // namespace
 
 std::string tidyDisfluencies(std::string_view text) {
-  std::string out = StylerPatterns::filler().replaceAll(text, "");
+  std::string out = replaced(text, fillerMatches(text), [](std::string&, const RegexMatch&) {});
   while (collapseRepeats(out)) {
   }
-  for (auto at = out.find("  "); at != std::string::npos; at = out.find("  ", at))
-    out.erase(at, 1);
-  out = StylerPatterns::connectorComma().replaceAll(out, "$1 ");
+  // Each run of blanks becomes one.
+  out.erase(
+      std::unique(out.begin(), out.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
+      out.end());
+  const std::string_view spaced = out;
+  out = replaced(spaced, connectorCommaMatches(spaced), [&](std::string& o, const RegexMatch& m) {
+    o.append(m.group(spaced, 1));
+    o += ' ';
+  });
   return std::string(TextTrim::whitespace(out));
 }
 
@@ -168,7 +123,8 @@ std::optional<std::string> ruleTidy(std::string_view take) {
   }
   if (k != kept.size())
     return std::nullopt;
-  if (protectedTerms(take) != protectedTerms(tidied) || numberValues(take) != numberValues(tidied))
+  if (protectedTerms(take) != protectedTerms(tidied) ||
+      numberValues(take, said) != numberValues(tidied, kept))
     return std::nullopt;
   return tidied;
 }

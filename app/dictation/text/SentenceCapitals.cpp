@@ -13,7 +13,49 @@ bool isOpeningMark(std::string_view c) {
 
 } // namespace
 
+namespace {
+
+// ASCII without carriage returns, where each byte is one character.
+bool isSimpleText(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '\r')
+      return false;
+  return true;
+}
+
+bool isAsciiWhitespace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The same pass over such a text, byte by byte.
+std::string capitaliseSimple(std::string_view text) {
+  std::string out(text);
+  bool atStart = true;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const char c = out[i];
+    if (c == '.' || c == '?' || c == '!') {
+      atStart = i + 1 < out.size() && isAsciiWhitespace(out[i + 1]);
+    } else if (c == '\n') {
+      atStart = true;
+    } else if (atStart) {
+      if (c >= 'a' && c <= 'z') {
+        atStart = false;
+        out[i] = static_cast<char>(c - 'a' + 'A');
+      } else if (c >= 'A' && c <= 'Z') {
+        atStart = false;
+      } else if (!isAsciiWhitespace(c) && !isOpeningMark(std::string_view(&out[i], 1))) {
+        atStart = false;
+      }
+    }
+  }
+  return out;
+}
+
+} // namespace
+
 std::string capitaliseSentenceStarts(std::string_view text) {
+  if (isSimpleText(text))
+    return capitaliseSimple(text);
   const auto chars = Graphemes::split(text);
   std::string out;
   out.reserve(text.size());

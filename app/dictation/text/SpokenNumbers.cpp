@@ -231,6 +231,27 @@ std::optional<NumberPhrase> numberPhrase(std::size_t index, const std::vector<Sp
 
 namespace {
 
+// True unless the text plainly cannot start with what the correction expression wants: blanks
+// and an optional comma with at least one blank after the number, then "no" in any case.
+bool mayStartCorrection(std::string_view after) {
+  auto blanksFrom = [&](std::size_t at) {
+    while (at < after.size() && (after[at] == ' ' || after[at] == '\t'))
+      ++at;
+    return at;
+  };
+  std::size_t at = blanksFrom(0);
+  if (at < after.size() && after[at] == ',') {
+    const std::size_t word = blanksFrom(at + 1);
+    if (word == at + 1)
+      return false;
+    at = word;
+  } else if (at == 0) {
+    return false;
+  }
+  return at + 1 < after.size() && (after[at] == 'n' || after[at] == 'N') &&
+         (after[at + 1] == 'o' || after[at + 1] == 'O');
+}
+
 // Removes what numberCorrectionPattern matches, in linear time. Run with the pattern itself, the
 // engine rescans a run of number tokens from each of its tokens; but every start inside one run
 // reaches the same run end and meets the same words after it, so it is enough to find each
@@ -242,6 +263,10 @@ std::string removeNumberCorrections(std::string_view text) {
       "^[ \\t]*,?[ \\t]+no,?[ \\t]+(?=" + numberToken() + ")", IcuRegex::caseInsensitive);
   std::vector<TextReplacement> removals;
   for (const auto& m : run.findAll(text)) {
+    // The correction is tried only after a run that a blank and "no" follow (its literal start),
+    // so that the rest of the text is not handed to the expression after every number.
+    if (!mayStartCorrection(text.substr(m.range.end)))
+      continue;
     if (auto after = correction.firstMatch(text.substr(m.range.end)))
       removals.push_back({TextRange{m.range.begin, m.range.end + after->range.end}, ""});
   }

@@ -2,6 +2,7 @@
 
 #include "base/TextRange.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,8 @@ struct Span {
   std::string word; // lower-cased, with ’ written as '
   TextRange range;  // where it stands in the text
 
-  // The spans of a text, in text order.
-  static std::vector<Span> of(std::string_view text);
+  // The spans of a text, in text order (only the first `limit`).
+  static std::vector<Span> of(std::string_view text, std::size_t limit = SIZE_MAX);
 };
 
 // True when the text between span index-1 and span index is not empty and holds only blanks and

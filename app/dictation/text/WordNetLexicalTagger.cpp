@@ -6,7 +6,9 @@
 #include "base/Log.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -222,15 +224,28 @@ LexicalTagger::WordClass WordNetLexicalTagger::classOf(std::string_view word) co
 }
 
 std::vector<LexicalTagger::Token> WordNetLexicalTagger::tags(std::string_view text) const {
+  // A text says most of its words many times: each word's class and weights are looked up once.
+  struct Known {
+    WordClass wordClass;
+    std::optional<Weights> weights;
+  };
+  std::unordered_map<std::string_view, Known> known;
+  const auto spans = OnDeviceStyler::Span::of(text);
   std::vector<Token> out;
+  out.reserve(spans.size());
   std::string previous;
   WordClass previousClass = WordClass::otherWord;
-  for (const auto& span : OnDeviceStyler::Span::of(text)) {
-    WordClass c = classOf(span.word);
+  for (const auto& span : spans) {
+    auto it = known.find(span.word);
+    if (it == known.end())
+      it = known.emplace(span.word, Known{classOf(span.word), std::nullopt}).first;
+    WordClass c = it->second.wordClass;
     if (c == WordClass::noun || c == WordClass::verb) {
       const bool afterDeterminer =
           previousClass == WordClass::determiner || previousClass == WordClass::adjective;
-      const Weights w = weightsOf(span.word);
+      if (!it->second.weights)
+        it->second.weights = weightsOf(span.word);
+      const Weights w = *it->second.weights;
       if (c == WordClass::verb && afterDeterminer && w[noun] > 0)
         c = WordClass::noun;
       else if (c == WordClass::noun && isModalOrSubject(previous) && w[verb] > 0)

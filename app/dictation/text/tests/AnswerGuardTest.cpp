@@ -56,6 +56,11 @@ TEST(CleanAnswer, Table) {
       {"One.\n\n\n\n\nTwo.", "One.\n\nTwo."},
       {"  \n", ""},
       {"Here is the plan: we go on Monday", "Here is the plan: we go on Monday"},
+      // Openings after white space beyond ASCII, or in other cases, still reach the patterns.
+      {"\u00a0SUBJECT: Tuesday\nThe meeting moved.", "The meeting moved."},
+      {"\t certainly, below is a revised note:\nGo.", "Go."},
+      {"\u2003OK here's your email:\nGo.", "Go."},
+      {"< Dictation >go</dictation >", "Go"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(cleanAnswer(c.answer), c.want) << c.answer;
@@ -100,7 +105,7 @@ TEST(EditDistance, Table) {
   } cases[] = {
       {"", "", 0},         {"jon", "john", 1},       {"kitten", "sitting", 3},
       {"abc", "", 3},      {"caf\u00e9", "cafe", 1}, {"flaw", "lawn", 2},
-      {"same", "same", 0},
+      {"same", "same", 0}, {"naïve", "naive", 1},    {"été", "ete", 2},
   };
   for (const auto& c : cases)
     EXPECT_EQ(editDistance(c.a, c.b), c.want) << c.a << " / " << c.b;
@@ -124,6 +129,10 @@ TEST(NearMatch, Table) {
       {"frontendapi", {"front", "end", "api"}, true},
       {"frontend", {"end", "front"}, false},
       {"word", {}, false},
+      {"abcdef", {"abcd"}, true}, // two apart, allowed for a long word
+      {"abcdef", {"abc"}, false}, // three apart by length alone
+      {"abcd", {"ab", "abcdef"}, false},
+      {"cafés", {"cafe"}, true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(nearMatch(c.word, c.words), c.want) << c.word;
@@ -474,6 +483,34 @@ TEST(GuardReason, Checks) {
   for (const auto& c : cases)
     EXPECT_EQ(guardReason(c.given, c.answer, c.pocket, c.vocabulary, c.user, c.compresses), c.want)
         << c.name;
+}
+
+TEST(GuardReason, TermCountsAgreeHoweverTheTextIsRead) {
+  // Well-formed text of a take's size is counted by hand; ill-formed text goes to the pattern.
+  struct Case {
+    std::string given, answer, term;
+    bool lost;
+  } cases[] = {
+      {"use C++ and C++x", "Use C++.", "C++", false},
+      {"use C++ and C++ now", "Use C++.", "C++", true},
+      {"Dave_x and Dave", "Dave_x.", "Dave", true},
+      {"aDave Dave1 Davé Dave", "Dave.", "Dave", false},
+      {"éDave Daveé Dave", "Dave", "Dave", false},
+      {"naïve naïve", "naïve", "naïve", true},
+      {"DaveDave Dave", "Dave", "Dave", false},
+      {"x x x", "x x", "x x", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(guardReason(c.given, c.answer, "note", {c.term}, {}, false).value_or("") ==
+                  "term-lost",
+              c.lost)
+        << c.given;
+    EXPECT_EQ(
+        guardReason(c.given + " ÿ", c.answer + " ÿ", "note", {c.term}, {}, false).value_or("") ==
+            "term-lost",
+        c.lost)
+        << c.given;
+  }
 }
 
 TEST(GuardReason, HostileVocabularyStaysBounded) {

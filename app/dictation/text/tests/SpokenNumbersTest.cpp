@@ -119,6 +119,13 @@ TEST(SpokenNumbers, CorrectionsAreRemovedAsTheExpressionMatches) {
       "nineteen no nine",
       "sixteen-no six",
       "10 no 12:30",
+      "three ,no four",
+      "three,no four",
+      "three , \tNo four",
+      "three nO, four",
+      "three\t,\tno\tfour",
+      "three  n four",
+      "three no",
   };
   for (std::string text : texts) {
     auto expected = numberCorrectionPattern().replaceAll(text, "");

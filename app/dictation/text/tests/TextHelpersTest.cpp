@@ -110,6 +110,16 @@ TEST(NumberValues, Table) {
     EXPECT_EQ(numberValues(c.text), c.want) << c.text;
 }
 
+TEST(NumberValues, AsciiTextDropsHoursAndThousandsAsThePatternsDo) {
+  // The same text with a letter beyond ASCII goes through the patterns.
+  for (std::string text : {"1,000,000 at 3:00:00 and 12,34 ,000 10:000 :00 3:00x 2,5000",
+                           "4,500 dollars by 3:00, 1,2,3,4 and 7:00:0", "0:000:00 9,999,"}) {
+    auto withLetter = text + " caf\u00e9";
+    EXPECT_EQ(numberValues(text), numberValues(withLetter)) << text;
+  }
+  EXPECT_EQ(numberValues("1,000,000 at 3:00"), (std::vector<std::string>{"1000000", "3"}));
+}
+
 TEST(NumberValues, HugeSpokenValuesSaturate) {
   std::string text = "nine";
   for (int i = 0; i < 40; ++i)
