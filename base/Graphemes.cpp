@@ -8,12 +8,8 @@
 namespace orv {
 namespace {
 
-// Plain ASCII without carriage returns has one character per byte.
 bool isSimple(std::string_view text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80 || c == '\r')
-      return false;
-  return true;
+  return Graphemes::oneCharacterPerByte(text);
 }
 
 // A break iterator is not safe to share, so each thread keeps its own.
@@ -30,6 +26,13 @@ icu::BreakIterator* characterBreaks() {
 }
 
 } // namespace
+
+bool Graphemes::oneCharacterPerByte(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '\r')
+      return false;
+  return true;
+}
 
 std::vector<std::size_t> Graphemes::boundaries(std::string_view text) {
   std::vector<std::size_t> out;

@@ -18,6 +18,8 @@ public:
   static std::string_view suffix(std::string_view text, std::size_t n);
   // The characters one by one, as views into the text.
   static std::vector<std::string_view> split(std::string_view text);
+  // ASCII without carriage returns: every byte is one character, with no look-up needed.
+  static bool oneCharacterPerByte(std::string_view text);
 };
 
 } // namespace orv

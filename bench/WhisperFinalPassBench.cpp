@@ -13,6 +13,8 @@
 #include "platform/whisper/WhisperParameterMapping.h"
 #include "platform/whisper/testing/RandomWhisperModel.h"
 
+#include "bench/BenchAudio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -56,29 +58,13 @@ orv::WhisperDecodingOptions finalPassOptions(bool fallback) {
   return o;
 }
 
-// A voice-like take as the recorder keeps it (16-bit, 24 kHz): a few harmonics under a
-// syllable-rate envelope, with a little noise.
-std::vector<uint8_t> take(double seconds) {
-  std::vector<uint8_t> bytes(size_t(seconds * 24000) * 2);
-  uint32_t x = 1;
-  for (size_t i = 0; i < bytes.size() / 2; ++i) {
-    double t = double(i) / 24000.0;
-    double envelope = 0.5 + 0.5 * std::sin(2 * M_PI * 4 * t);
-    double voice = std::sin(2 * M_PI * 140 * t) + 0.5 * std::sin(2 * M_PI * 280 * t) +
-                   0.25 * std::sin(2 * M_PI * 560 * t);
-    x = x * 1664525u + 1013904223u;
-    double v = 0.2 * envelope * voice + 0.01 * (double(x >> 8) / double(1 << 24) - 0.5);
-    auto sample = int16_t(v * 32767);
-    std::memcpy(bytes.data() + 2 * i, &sample, 2);
-  }
-  return bytes;
-}
+using orv::bench::voiceTake;
 
 void BM_FinalPass(benchmark::State& state) {
   recognizer(1, true); // quietens whisper.cpp's own log before anything else runs
   double seconds = double(state.range(0));
   auto model = recognizer(int(state.range(1)), state.range(2) != 0);
-  auto bytes = take(seconds);
+  auto bytes = voiceTake(seconds);
   auto options = finalPassOptions(state.range(3) != 0);
   orv::Cancellable cancel;
   // What the pass does with a take: 24 kHz to 16 kHz, the silence trim, the recogniser.
@@ -115,7 +101,7 @@ void BM_SpeechPacedPass(benchmark::State& state) {
   static PacedModel model(baseModel());
   double seconds = double(state.range(0));
   int threads = int(state.range(1));
-  auto bytes = take(seconds);
+  auto bytes = voiceTake(seconds);
   auto options = finalPassOptions(state.range(3) != 0);
   whisper_full_params params = orv::WhisperParameterMapping::fullParams(options, threads);
   params.single_segment = true;

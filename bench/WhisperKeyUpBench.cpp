@@ -28,6 +28,8 @@
 #include "platform/whisper/WhisperParameterMapping.h"
 #include "platform/whisper/testing/RandomWhisperModel.h"
 
+#include "bench/BenchAudio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -223,29 +225,13 @@ Layer& layer() {
   return l;
 }
 
-// A voice-like take as the recorder keeps it (16-bit, 24 kHz): a few harmonics under a
-// syllable-rate envelope, with a little noise.
-std::vector<uint8_t> take(double seconds) {
-  std::vector<uint8_t> bytes(size_t(seconds * 24000) * 2);
-  uint32_t x = 1;
-  for (size_t i = 0; i < bytes.size() / 2; ++i) {
-    double t = double(i) / 24000.0;
-    double envelope = 0.5 + 0.5 * std::sin(2 * M_PI * 4 * t);
-    double voice = std::sin(2 * M_PI * 140 * t) + 0.5 * std::sin(2 * M_PI * 280 * t) +
-                   0.25 * std::sin(2 * M_PI * 560 * t);
-    x = x * 1664525u + 1013904223u;
-    double v = 0.2 * envelope * voice + 0.01 * (double(x >> 8) / double(1 << 24) - 0.5);
-    auto sample = int16_t(v * 32767);
-    std::memcpy(bytes.data() + 2 * i, &sample, 2);
-  }
-  return bytes;
-}
+using orv::bench::voiceTake;
 
 void BM_KeyUpToText(benchmark::State& state) {
   Layer& l = layer();
   double seconds = double(state.range(0));
   l.recognizer->decode = ProbedRecognizer::Decode(state.range(1));
-  auto bytes = take(seconds);
+  auto bytes = voiceTake(seconds);
   orv::WhisperTakeAudio audio(int64_t(bytes.size()));
   audio.append({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
   std::map<std::string, double> sums;
@@ -313,7 +299,7 @@ void BM_DecodingState(benchmark::State& state) {
   params.use_gpu = false;
   whisper_context* context =
       whisper_init_from_file_with_params_no_state(folder().model.c_str(), params);
-  auto bytes = take(10);
+  auto bytes = voiceTake(10);
   auto samples =
       orv::WhisperModelStore::trimSilence(orv::WhisperFinalPass::samples16k(bytes, 24000), 16000);
   auto options = orv::WhisperModelStore::decodingOptions("en", {});

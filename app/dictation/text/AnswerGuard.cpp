@@ -311,27 +311,8 @@ std::optional<std::string> speakerLabel(std::string_view answer) {
 
 namespace {
 
-// ASCII without carriage returns: one character per byte.
-bool isSimpleWord(std::string_view text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80 || c == '\r')
-      return false;
-  return true;
-}
-
-// The characters of a text, as Graphemes splits it (one per byte for a simple text).
-std::vector<std::string_view> charactersOf(std::string_view text, bool simple) {
-  if (!simple)
-    return Graphemes::split(text);
-  std::vector<std::string_view> out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i)
-    out.push_back(text.substr(i, 1));
-  return out;
-}
-
-// The edit distance of two simple texts, compared byte by byte.
-std::size_t simpleEditDistance(std::string_view x, std::string_view y) {
+// The edit distance of two sequences of characters, one row at a time.
+template <class Characters> std::size_t editDistanceOf(const Characters& x, const Characters& y) {
   std::vector<std::size_t> row(y.size() + 1);
   for (std::size_t j = 0; j <= y.size(); ++j)
     row[j] = j;
@@ -350,33 +331,19 @@ std::size_t simpleEditDistance(std::string_view x, std::string_view y) {
 } // namespace
 
 std::size_t editDistance(std::string_view a, std::string_view b) {
-  const bool simpleA = isSimpleWord(a), simpleB = isSimpleWord(b);
-  if (simpleA && simpleB)
-    return simpleEditDistance(a, b);
-  const auto x = charactersOf(a, simpleA);
-  const auto y = charactersOf(b, simpleB);
-  std::vector<std::size_t> row(y.size() + 1);
-  for (std::size_t j = 0; j <= y.size(); ++j)
-    row[j] = j;
-  for (std::size_t i = 1; i <= x.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= y.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (x[i - 1] == y[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[y.size()];
+  // Simple texts are compared byte by byte; others character by character.
+  if (Graphemes::oneCharacterPerByte(a) && Graphemes::oneCharacterPerByte(b))
+    return editDistanceOf(a, b);
+  return editDistanceOf(Graphemes::split(a), Graphemes::split(b));
 }
 
 bool nearMatch(std::string_view word, const std::vector<std::string>& words) {
-  const bool simpleWord = isSimpleWord(word);
+  const bool simpleWord = Graphemes::oneCharacterPerByte(word);
   const std::size_t length = simpleWord ? word.size() : Graphemes::count(word);
   const std::size_t allowed = length > 4 ? 2 : 1;
   for (const auto& w : words) {
     // Two simple texts whose lengths differ by more than the allowance are further apart.
-    if (simpleWord && isSimpleWord(w) &&
+    if (simpleWord && Graphemes::oneCharacterPerByte(w) &&
         (w.size() > length ? w.size() - length : length - w.size()) > allowed)
       continue;
     if (editDistance(word, w) <= allowed)

@@ -15,14 +15,6 @@ bool isOpeningMark(std::string_view c) {
 
 namespace {
 
-// ASCII without carriage returns, where each byte is one character.
-bool isSimpleText(std::string_view text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80 || c == '\r')
-      return false;
-  return true;
-}
-
 bool isAsciiWhitespace(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
@@ -54,7 +46,7 @@ std::string capitaliseSimple(std::string_view text) {
 } // namespace
 
 std::string capitaliseSentenceStarts(std::string_view text) {
-  if (isSimpleText(text))
+  if (Graphemes::oneCharacterPerByte(text))
     return capitaliseSimple(text);
   const auto chars = Graphemes::split(text);
   std::string out;
