@@ -47,7 +47,7 @@ cache_counts() {
 slowest_units() {
   awk -F'\t' '!/^#/ && ($4 ~ /\.o$/ || $4 ~ /\.(gch|pch)$/) { t[$4] = $2 - $1 }
     END { for (o in t) printf "%8.1f s  %s\n", t[o] / 1000, o }' "$1/.ninja_log" |
-    sort -rn | head -n 10
+    sort -rn | awk 'NR <= 10' # reads to the end: `head` would stop sort with SIGPIPE
 }
 
 # Prints the summed time of compile steps and of link steps (archives and executables).
