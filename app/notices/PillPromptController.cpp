@@ -161,7 +161,7 @@ PillPromptController::placement(const Screens& screens, bool pillPreferred,
     return atBottom;
   const Placement hanging{
       clamped(notch->midX() - panelWidth / 2, notch->minY() - 8 - h + cardMargin), true};
-  if (mainWindow && overlaps(cardRect(hanging.frame), topStrip(*mainWindow)))
+  if (mainWindow && cardRect(hanging.frame).intersects(topStrip(*mainWindow)))
     return atBottom;
   return hanging;
 }
@@ -174,11 +174,6 @@ ScreenRect PillPromptController::cardRect(const ScreenRect& panel) {
 ScreenRect PillPromptController::topStrip(const ScreenRect& window) {
   const double height = std::min(mainWindowTopStrip, window.height);
   return {window.x, window.maxY() - height, window.width, height};
-}
-
-bool PillPromptController::overlaps(const ScreenRect& a, const ScreenRect& b) {
-  return !a.isEmpty() && !b.isEmpty() && a.minX() < b.maxX() && b.minX() < a.maxX() &&
-         a.minY() < b.maxY() && b.minY() < a.maxY();
 }
 
 void PillPromptController::show(const PillPrompt& prompt) {

@@ -104,7 +104,6 @@ public:
 private:
   static ScreenRect cardRect(const ScreenRect& panel);
   static ScreenRect topStrip(const ScreenRect& window);
-  static bool overlaps(const ScreenRect& a, const ScreenRect& b);
   template <class F> std::function<void()> onMain(F f);
   double fadeDuration() const;
   bool isShowing() const;

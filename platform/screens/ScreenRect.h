@@ -24,6 +24,11 @@ struct ScreenRect {
   bool contains(ScreenPoint p) const {
     return p.x >= x && p.x < maxX() && p.y >= y && p.y < maxY();
   }
+  // Whether the two share some area (touching edges do not).
+  bool intersects(const ScreenRect& o) const {
+    return !isEmpty() && !o.isEmpty() && x < o.maxX() && o.x < maxX() && y < o.maxY() &&
+           o.y < maxY();
+  }
   bool operator==(const ScreenRect&) const = default;
 };
 

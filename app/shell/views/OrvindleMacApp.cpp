@@ -40,6 +40,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -103,7 +104,10 @@ void showNoticesOnTheDesktop(const QWidget& mainWindow) {
   prompt.main = &main;
   prompt.screens = &X11Screens::shared();
   prompt.makePanel = PromptCardWindow::factory(main, clock, reduceMotion);
-  prompt.mainWindowFrame = [window = &mainWindow] { return shownFrame(*window); };
+  // The controller outlives the window: once the window is gone there is nothing to keep clear of.
+  prompt.mainWindowFrame = [window = QPointer<const QWidget>(&mainWindow)] {
+    return window ? shownFrame(*window) : std::nullopt;
+  };
   PillPromptController::shared().configure(std::move(prompt));
   MilestonePanel::attach(MilestoneCelebrationController::shared(), clock, reduceMotion);
 }
