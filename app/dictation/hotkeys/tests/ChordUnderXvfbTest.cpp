@@ -5,6 +5,7 @@
 #include "app/backend/KeychainManager.h"
 #include "app/backend/SessionTokenCheck.h"
 #include "app/dictation/hotkeys/HotkeyGestures.h"
+#include "app/dictation/hotkeys/tests/RecordingTake.h"
 #include "app/meetings/hotkeys/MeetingChordTap.h"
 #include "base/Log.h"
 #include "base/ManualClock.h"
@@ -35,30 +36,7 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-class TakeDouble final : public DictationTakeController {
-public:
-  explicit TakeDouble(std::vector<std::string>& t) : trace(t) {}
-  void showPanel(FloatingPanelMode mode, bool) override {
-    trace.push_back(mode == FloatingPanelMode::quick ? "show(quick)" : "show");
-  }
-  void showMatchedPanel() override { trace.push_back("matched"); }
-  void stopRecording(bool paste) override { trace.push_back(paste ? "stop(paste)" : "stop(hold)"); }
-  bool closeFirstUseAsk() override { return false; }
-  void confirm() override {}
-  void latchHandsFree() override {}
-  void undoCancel() override {}
-  void retryFailed() override {}
-  void discardFailed() override {}
-  void cancelTake() override { trace.push_back("cancel"); }
-  void dismissPanel() override {
-    if (onDismiss)
-      onDismiss();
-  }
-  bool isPanelVisible() const override { return true; }
-  FloatingPanelState state() const override { return FloatingPanelState::recording; }
-  std::optional<std::string> pendingTranscript() const override { return std::nullopt; }
-  std::vector<std::string>& trace;
-};
+using test::RecordingTake;
 
 class ChordUnderXvfb : public ::testing::Test {
 protected:
@@ -101,7 +79,7 @@ protected:
     gestures_ = std::make_unique<HotkeyGestures>(HotkeyGestures::Environment{
         clock_, clock_, *settings_, center_, [this] { return tokens_.hasToken(); },
         [this] { return capturing_; }, [] { return false; }, [] { return false; },
-        [this] { return std::make_shared<TakeDouble>(trace_); }, nullptr, nullptr, nullptr});
+        [this] { return std::make_shared<RecordingTake>(trace_); }, nullptr, nullptr, nullptr});
     tap_.isFnDown = [this] { return gestures_->fnIsDown(); };
     tap_.onChord = [this] { gestures_->handleMeetingChord(); };
     ASSERT_TRUE(monitor_.start({
