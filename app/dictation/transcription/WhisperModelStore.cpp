@@ -178,7 +178,9 @@ void WhisperModelStore::load(int generation, const WhisperModelDisk& disk) {
         if (kit) {
           try {
             kit->prepare(WhisperUser::finalPass);
-          } catch (...) {
+          } catch (const std::exception& e) {
+            Log::line("Whisper",
+                      std::string("The decoding state waits for the first take: ") + e.what());
           }
         }
         main->post([weak, generation, kit, why] {
