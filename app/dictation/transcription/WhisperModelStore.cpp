@@ -181,6 +181,8 @@ void WhisperModelStore::load(int generation, const WhisperModelDisk& disk) {
           } catch (const std::exception& e) {
             Log::line("Whisper",
                       std::string("The decoding state waits for the first take: ") + e.what());
+          } catch (...) {
+            Log::line("Whisper", "The decoding state waits for the first take");
           }
         }
         main->post([weak, generation, kit, why] {
