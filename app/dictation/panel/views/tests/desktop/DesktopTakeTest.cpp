@@ -8,10 +8,10 @@
 
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
+#include "app/dictation/hotkeys/HotkeyGestures.h"
 #include "app/dictation/panel/FocusedField.h"
 #include "app/dictation/panel/TakeNoteSaver.h"
 #include "app/notes/SecretStoreCacheKey.h"
-#include "app/dictation/hotkeys/HotkeyGestures.h"
 #include "base/TimeZoneName.h"
 #include "platform/hotkeys/X11KeyMonitor.h"
 #include "platform/keychain/ScriptedSecretStore.h"
@@ -152,6 +152,14 @@ TEST_F(DesktopTakeTest, ASpokenTakeIsPastedIntoTheFieldAndSavedAsANote) {
     EXPECT_EQ(st.st_mode & 077, 0u) << p; // owner only
   }
   monitor.stop();
+
+  // A second take read against the field: one space between the two, none before the first
+  // (the field's "Note: " ends with its own).
+  take.makeController({"Field window", "orv_field_window", window.pid, false}, notes.get());
+  ASSERT_TRUE(take.speakTake());
+  const std::string twice = expected + " " + test::kSpokenSentence;
+  EXPECT_TRUE(pumpUntil([&] { return window.printed(twice); }, 60))
+      << (window.lines.empty() ? "no text" : window.lines.back());
 }
 
 TEST_F(DesktopTakeTest, ATerminalGetsTheTextWithCtrlShiftV) {
@@ -174,6 +182,11 @@ TEST_F(DesktopTakeTest, ATerminalGetsTheTextWithCtrlShiftV) {
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
   EXPECT_TRUE(pumpUntil([&] { return typed() == test::kSpokenSentence; }, 60)) << typed();
+  // A second take into the same terminal does not run into the first one's last word.
+  take.makeController({"XTerm", "debian-xterm", xterm.pid, true}, notes.get());
+  ASSERT_TRUE(take.speakTake());
+  const std::string twice = std::string(test::kSpokenSentence) + " " + test::kSpokenSentence;
+  EXPECT_TRUE(pumpUntil([&] { return typed() == twice; }, 60)) << typed();
   XCloseDisplay(d);
 }
 
