@@ -16,6 +16,7 @@
 #include "platform/http/testing/RecordingServer.h"
 #include "platform/keychain/SecretStore.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <poll.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -74,7 +76,12 @@ std::pair<std::string, bool> runChild(const std::string& filter,
   }
   ::close(fds[0]);
   int status = 0;
-  if (::waitpid(pid, &status, WNOHANG) == 0) {
+  // The output ends a little before the process does.
+  bool ended = false;
+  while (!(ended = ::waitpid(pid, &status, WNOHANG) == pid) &&
+         std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (!ended) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
     return {output + "\n(killed after the time limit)", false};
@@ -151,7 +158,10 @@ TEST_F(SignInAgainChild, SignOutThenSignInOnTheSignInScreen) {
 
   // The onboarding's "Sign in" link, then the sign-in screen as a user fills it in.
   RootView& root = *app->window().rootView();
-  root.setShowSignIn(true);
+  QApplication::processEvents();
+  auto* link = root.content()->findChild<QAbstractButton*>("Sign in");
+  ASSERT_NE(link, nullptr);
+  link->click();
   QApplication::processEvents();
   auto* login = qobject_cast<LoginView*>(root.content());
   ASSERT_NE(login, nullptr);
