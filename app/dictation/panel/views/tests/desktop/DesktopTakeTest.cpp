@@ -152,14 +152,21 @@ TEST_F(DesktopTakeTest, ASpokenTakeIsPastedIntoTheFieldAndSavedAsANote) {
     EXPECT_EQ(st.st_mode & 077, 0u) << p; // owner only
   }
   monitor.stop();
+}
 
-  // A second take read against the field: one space between the two, none before the first
-  // (the field's "Note: " ends with its own).
+// A field whose text ends in a word (an earlier take, or typing) gets the take one space after
+// it, read through the accessibility bus; the note keeps the take's own text.
+TEST_F(DesktopTakeTest, ATakeAfterAWordInTheFieldGetsOneSpaceBeforeIt) {
+  ChildProcess window(test::fieldWindow("How are you"));
+  ASSERT_TRUE(pumpUntil([&] { return window.printed("ready"); }, 10));
+  ASSERT_TRUE(take.trusted());
   take.makeController({"Field window", "orv_field_window", window.pid, false}, notes.get());
   ASSERT_TRUE(take.speakTake());
-  const std::string twice = expected + " " + test::kSpokenSentence;
-  EXPECT_TRUE(pumpUntil([&] { return window.printed(twice); }, 60))
+  const std::string expected = std::string("text:How are you ") + test::kSpokenSentence;
+  EXPECT_TRUE(pumpUntil([&] { return window.printed(expected); }, 60))
       << (window.lines.empty() ? "no text" : window.lines.back());
+  ASSERT_TRUE(pumpUntil([&] { return noteChanges > 0; }, 20));
+  EXPECT_EQ(notesOnServer().at(0)["transcript"], test::kSpokenSentence);
 }
 
 TEST_F(DesktopTakeTest, ATerminalGetsTheTextWithCtrlShiftV) {
