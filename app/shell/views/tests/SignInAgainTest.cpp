@@ -89,7 +89,7 @@ std::pair<std::string, bool> runChild(const std::string& filter,
   return {output, WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
 
-std::string userJson() {
+std::string returningUserJson() {
   return R"({"id":8,"email":"ada@example.com","name":"Ada","created_at":"2026-01-01T00:00:00Z",)"
          R"("onboarding_complete":true,"email_verified":true})";
 }
@@ -100,7 +100,7 @@ TEST(SignInAgainTest, TheDictationKeyWorksAfterSigningOutAndInThroughTheSignInSc
   test::RecordingServer backend;
   backend.script([](const test::RecordingServer::Recorded& r) -> test::RecordingServer::Reply {
     if (r.target.ends_with("/api/auth/login"))
-      return {200, R"({"message":"ok","user":)" + userJson() + R"(,"token":"token-8"})"};
+      return {200, R"({"message":"ok","user":)" + returningUserJson() + R"(,"token":"token-8"})"};
     if (r.target.ends_with("/api/notes"))
       return {200, R"({"notes":[]})"};
     return {404, R"({"error":"not here"})"};
