@@ -167,7 +167,10 @@ void OnboardingAccountModel::resetToForm() {
 }
 
 void OnboardingAccountModel::enableFnHotkey() {
-  SettingsStore& settings = services().settings;
+  enableFnHotkey(services().settings);
+}
+
+void OnboardingAccountModel::enableFnHotkey(SettingsStore& settings) {
   settings.set("globalHotkeyEnabled", true);
   settings.set("selectedHotkeyType", std::string("fn"));
 }

@@ -112,6 +112,8 @@ public:
   bool isBusy() const { return isSubmitting.get() || isGoogleLoading.get(); }
 
   void enableFnHotkey();
+  // The dictation key's switch on and the key kind "fn": what every sign-in screen writes.
+  static void enableFnHotkey(SettingsStore& settings);
   void recordLegalConsent();
   void runSignUp();
   void runSignIn();

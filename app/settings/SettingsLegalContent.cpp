@@ -296,7 +296,11 @@ const std::vector<SettingsLegalContent::HelpItem>& SettingsLegalContent::helpIte
        "audio is transcribed on your device, never uploaded, and the transcript is ready in "
        "seconds. AI enhancement then cleans up filler words and improves readability."},
       {"Can I use Orvindle offline?",
-       "Yes. Recording and transcription run on your device, so dictation works offline. AI "
+       "Yes, once the speech model is installed. Orvindle downloads it the first time it starts "
+       "with a connection; after that, recording and transcription run on your device, with no "
+       "connection. Until the model is installed, dictation uses a basic recogniser with rough "
+       "results. To install it without a connection, put the model file in the folder the "
+       "Dictation page names (with the file's name and checksum) and press Retry there. AI "
        "enhancement and syncing your notes need a connection; offline, your words are pasted as "
        "you said them."},
       {"How do I sync across devices?",

@@ -172,6 +172,10 @@ void AppDelegate::fillDefaults() {
     env_.canMakeTranscripts = [] { return AppMeetingCoordinator::canMakeTranscripts(); };
   if (!env_.prewarmSounds)
     env_.prewarmSounds = [] { DictationSoundPlayer::shared().prewarm(); };
+  if (!env_.removeInterruptedTakes)
+    env_.removeInterruptedTakes = [] {
+      DIContainer::shared().audioRecorder().removeInterruptedTakeFiles();
+    };
   if (!env_.createWhisperModelStore)
     env_.createWhisperModelStore = [] { WhisperModelStore::shared().prepare(); };
   if (!env_.showGateNotice)
@@ -418,6 +422,8 @@ void AppDelegate::performLaunchSetup() {
     return env_.exit(env_.traceLogProbe());
   if (hasArgument("--tab-probe"))
     return env_.tabProbe(env_.exit);
+  // Before any take can start: nothing of this run is in the take folder yet.
+  env_.removeInterruptedTakes();
   installHotkeyMonitors();
   observeDictationKey();
   meetingHandoff_->observeMeetingNotifications(*env_.notifications);

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "app/backend/SessionTokenCheck.h"
+#include "app/dictation/hotkeys/HotkeyGestures.h"
 #include "app/dictation/panel/DictationTakeController.h"
 #include "app/dictation/panel/FloatingPanelController.h"
 #include "app/dictation/panel/TakeAlerts.h"
-#include "app/shell/AppUndoKeys.h"
-#include "app/dictation/hotkeys/HotkeyGestures.h"
 #include "app/meetings/hotkeys/MeetingChordTap.h"
 #include "app/meetings/hotkeys/MeetingHandoff.h"
-#include "app/backend/SessionTokenCheck.h"
+#include "app/shell/AppUndoKeys.h"
 #include "platform/hotkeys/KeyMonitor.h"
 
 #include <functional>
@@ -73,6 +73,8 @@ public:
     std::function<bool()> canMakeTranscripts; // a speech model and system audio
     std::function<void()> prewarmSounds;
     std::function<void()> createWhisperModelStore;
+    // Removes the files of takes the previous run ended during (the dictation recorder's).
+    std::function<void()> removeInterruptedTakes;
     std::function<void(DictationGate)> showGateNotice;
     // Runs as each take starts: tells the user when the speech model is not ready yet.
     std::function<void()> speechModelNotice;

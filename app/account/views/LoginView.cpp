@@ -3,6 +3,7 @@
 #include "app/account/AuthService.h"
 #include "app/account/LoginFormRules.h"
 #include "app/account/LoginRace.h"
+#include "app/account/OnboardingAccountModel.h"
 #include "app/account/SignInHandOver.h"
 #include "app/account/SocialAuthError.h"
 #include "app/account/SocialAuthService.h"
@@ -21,6 +22,7 @@
 #include "app/notes/NotesCacheManager.h"
 #include "app/state/AppState.h"
 #include "base/MainExecutor.h"
+#include "base/SettingsStore.h"
 #include "platform/network/NetworkMonitor.h"
 
 #include <QHBoxLayout>
@@ -38,6 +40,7 @@ LoginView::Environment LoginView::Environment::of(const AccountServices& service
       services.apiClient,
       services.notesCache,
       KeychainManager::shared(),
+      SettingsStore::standard(),
       main,
       main,
       [] { return NetworkMonitor::shared().isConnected(); },
@@ -260,6 +263,9 @@ void LoginView::completeSignIn(const AuthResponse& response, AppState& state,
   // The token is stored before the state learns of the account; a failed store does not stop
   // the sign-in.
   env.keychain.save(response.token, KeychainManager::tokenKey);
+  // Sign-out removed the dictation key's switch; signing in here turns it on again, as the
+  // onboarding's sign-in does.
+  OnboardingAccountModel::enableFnHotkey(env.settings);
   SignInHandOver::run(state, response.user, env.notesClient, env.notesCache, env.main);
 }
 

@@ -25,6 +25,7 @@ class AuthSocialButton;
 class ForgotPasswordView;
 class KeychainManager;
 class NotesCacheManager;
+class SettingsStore;
 
 // The window-filling sign-in screen for a returning user: e-mail and password, or Google, in
 // the split shell; the password-reset screen replaces the form in place. On success the token
@@ -39,11 +40,13 @@ public:
     APIClient& notesClient; // the notes service's backend client
     NotesCacheManager& notesCache;
     KeychainManager& keychain;
+    SettingsStore& settings; // where a sign-in turns the dictation key on
     Executor& main;
     Executor& timer; // the log-in race's 15 s
     std::function<bool()> networkIsUp;
     GoogleSignIn signInWithGoogle;
-    // The application's services, the main executor and the network monitor.
+    // The application's services, the standard settings, the main executor and the network
+    // monitor.
     static Environment of(const AccountServices& services);
   };
   static constexpr double loginTimeLimit = LoginRace::timeLimitSeconds;
@@ -66,7 +69,8 @@ private:
   void signIn();
   void signInWithGoogle();
   void loginFailed(const std::exception_ptr& error);
-  // Stores the token, then hands the account over and refreshes the notes.
+  // Stores the token, turns the dictation key on, then hands the account over and refreshes the
+  // notes.
   static void completeSignIn(const AuthResponse& response, AppState& state, const Environment& env);
 
   AppState& state_;

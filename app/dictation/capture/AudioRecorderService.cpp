@@ -198,6 +198,30 @@ void AudioRecorderService::tearDownCapture() {
   writer_.reset();
 }
 
+int AudioRecorderService::removeInterruptedTakeFiles() {
+  if (isRecording_ || starting_ || env_.recordingsRoot.empty())
+    return 0;
+  const fs::path folder = env_.recordingsRoot / "Recordings";
+  int removed = 0;
+  auto remove = [&](const fs::path& file) {
+    std::error_code ec;
+    if (fs::is_regular_file(file, ec) && fs::remove(file, ec))
+      ++removed;
+  };
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder / "Segments", ec))
+    remove(entry.path());
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("recording_") && name.ends_with(".m4a"))
+      remove(entry.path());
+  }
+  if (removed > 0)
+    Log::line("AudioRecorder", "Removed " + std::to_string(removed) +
+                                   " file(s) of takes interrupted in an earlier run");
+  return removed;
+}
+
 void AudioRecorderService::purgeOldSegments() {
   std::error_code ec;
   fs::directory_iterator it(*segmentsDirectory_, ec);

@@ -85,6 +85,10 @@ public:
   void cancelRecording();
   // Deletes the current take file (errors ignored) and forgets it.
   void deleteRecordingFile();
+  // Removes what takes of an earlier run left behind when the application ended during them:
+  // every file of the segment folder and the take files ("recording_*.m4a"). Run at launch,
+  // before the first take; does nothing while a take records or starts. The number removed.
+  int removeInterruptedTakeFiles();
 
   bool isRecording() const { return isRecording_; }
   double recordingTime() const { return recordingTime_; }

@@ -35,6 +35,9 @@ public:
   // The focused element, looked up off the main thread; `done` runs on the main executor.
   void captureFocusedElement(std::function<void(AccessibilityElementRef)> done);
 
+  // The desktop's applications, as the paste chord is chosen from the front one.
+  Workspace& workspace() { return env_.workspace; }
+
   bool hasReportedMissingAccessibility = false;
 
 private:

@@ -3,20 +3,23 @@
 #include "app/dictation/panel/AutoPasteService.h"
 #include "app/dictation/panel/FloatingPanelController.h"
 #include "platform/paste/Pasteboard.h"
+#include "platform/workspace/Workspace.h"
+
+#include <optional>
+#include <string>
 
 namespace orv {
 
 // The take's delivery on the desktop: the text goes onto the pasteboard as plain text and is
-// pasted into the focused field by the auto-paste service.
+// pasted into the focused field by the auto-paste service. A take that would run into the word
+// before the caret gets one space in front (see LeadingSpace); where the field cannot be read
+// (a terminal), the end of the last take pasted into the same application stands for it.
 class PasteDelivery final : public FloatingPanelController::Delivery {
 public:
   PasteDelivery(Pasteboard& pasteboard, AutoPasteService& autoPaste, Accessibility& accessibility)
       : pasteboard_(pasteboard), autoPaste_(autoPaste), accessibility_(accessibility) {}
 
-  void deliver(const std::string& text) override {
-    pasteboard_.setString(text);
-    autoPaste_.paste();
-  }
+  void deliver(const std::string& text) override;
   void copyToPasteboard(const std::string& text) override { pasteboard_.setString(text); }
   void captureFocusedElement(std::function<void(AccessibilityElementRef)> done) override {
     autoPaste_.captureFocusedElement(std::move(done));
@@ -24,9 +27,19 @@ public:
   Accessibility& accessibility() override { return accessibility_; }
 
 private:
+  // The focused field's last character before the caret ("" at its start); none when the field
+  // cannot be read.
+  std::optional<std::string> characterBeforeCaret();
+
+  struct LastPaste {
+    Workspace::Application application;
+    std::string lastCharacter;
+  };
+
   Pasteboard& pasteboard_;
   AutoPasteService& autoPaste_;
   Accessibility& accessibility_;
+  std::optional<LastPaste> last_;
 };
 
 } // namespace orv

@@ -1,5 +1,7 @@
 #include "app/dictation/transcription/SpeechModelStatus.h"
 
+#include "app/dictation/transcription/WhisperModelCatalog.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -85,6 +87,16 @@ std::string SpeechModelStatus::shortLine(const WhisperModelStore::Phase& phase) 
     }
   }
   return {};
+}
+
+std::string SpeechModelStatus::manualInstall(const WhisperModelDisk& disk) {
+  // Only a file that can be checked against a pinned checksum is taken.
+  const auto files = WhisperModelCatalog::files(disk.variant);
+  if (!files || files->size() != 1)
+    return {};
+  return "No connection? Put the model file " + files->front().name + " (SHA-1 " +
+         files->front().sha1 + ") in the folder " + disk.modelFolder.string() +
+         ", then press Retry.";
 }
 
 } // namespace orv

@@ -20,6 +20,10 @@ struct SpeechModelStatus {
   static std::optional<SpeechModelStatus> of(const WhisperModelStore::Phase& phase);
   // The short line for the notice beside a take: the state and, while downloading, the percent.
   static std::string shortLine(const WhisperModelStore::Phase& phase);
+  // How to install the model by hand where it cannot be downloaded: the file name, its SHA-1
+  // and the folder the store looks in; nothing for a variant without a pinned SHA-1, whose
+  // file is never taken.
+  static std::string manualInstall(const WhisperModelDisk& disk);
 
   static constexpr const char* meanwhile =
       "Until it is ready, dictation uses a basic recogniser: expect rough text with wrong "

@@ -4,6 +4,7 @@
 #include "base/Crypto.h"
 #include "base/Log.h"
 #include "base/SettingsStore.h"
+#include "base/WorkerPool.h"
 #include "platform/http/HttpAddress.h"
 #include "platform/http/HttpSession.h"
 
@@ -65,6 +66,12 @@ private:
     if (index_ == files_.size())
       return complete();
     const auto& file = files_[index_];
+    if (isInPlace(file)) {
+      ++index_;
+      if (progress_)
+        progress_(double(index_) / double(files_.size()));
+      return next();
+    }
     std::string url = address_ + "/" + file.name;
     if (!HttpAddress::isPermitted(url))
       return fail(WhisperModelFailure::download,
@@ -89,6 +96,50 @@ private:
     };
     options_.http->send(std::move(request), Cancellable{},
                         [self](HttpSession::Outcome outcome) { self->ended(std::move(outcome)); });
+  }
+
+  // A file already under its own name in the model folder (put there by the user, or a
+  // download whose marker was lost) is kept when its SHA-1 is the pinned one; any other is
+  // fetched again.
+  bool isInPlace(const WhisperModelCatalog::File& file) {
+    const fs::path placed = disk_.modelFolder / file.name;
+    std::error_code error;
+    if (!fs::is_regular_file(placed, error))
+      return false;
+    const auto sha1 = fileSha1(placed);
+    if (!sha1) {
+      Log::line("Whisper", "Cannot read " + placed.string() + "; it is downloaded again");
+      return false;
+    }
+    if (*sha1 != file.sha1) {
+      Log::line("Whisper", placed.string() + " does not match its SHA-1 (" + file.sha1 +
+                               "); it is downloaded again");
+      return false;
+    }
+    Log::line("Whisper", "Using " + placed.string() + ", already in place: its SHA-1 matches");
+    return true;
+  }
+
+  static std::optional<std::string> fileSha1(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+      return std::nullopt;
+    Crypto::Digest digest(Crypto::Digest::Algorithm::sha1);
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n < 0) {
+        ::close(fd);
+        return std::nullopt;
+      }
+      if (n == 0)
+        break;
+      digest.update(std::string_view(buffer.data(), size_t(n)));
+    }
+    ::close(fd);
+    return Crypto::hex(digest.finish());
   }
 
   bool take(const HttpResponseHead& head, std::string_view piece) {
@@ -150,6 +201,7 @@ private:
     if (error)
       return fail(WhisperModelFailure::download, "cannot save " + file.name);
     temporary_.clear();
+    fetched_ = true;
     ++index_;
     next();
   }
@@ -160,7 +212,8 @@ private:
       return fail(WhisperModelFailure::download, "cannot mark the model complete");
     if (progress_)
       progress_(1.0);
-    Log::line("Whisper", "Model " + disk_.variant + " downloaded and verified");
+    Log::line("Whisper", "Model " + disk_.variant +
+                             (fetched_ ? " downloaded and verified" : " in place and verified"));
     finish(std::nullopt);
   }
 
@@ -195,6 +248,7 @@ private:
   WhisperModelDownload::Done done_;
   std::string address_;
   size_t index_ = 0;
+  bool fetched_ = false; // a file came over the network (not all were in place)
   int fd_ = -1;
   fs::path temporary_;
   std::optional<Crypto::Digest> digest_;
@@ -222,7 +276,9 @@ WhisperModelDownload::Downloader WhisperModelDownload::with(Options options) {
     }
     auto run = std::make_shared<Run>(options, disk, std::move(*files), std::move(progress),
                                      std::move(done));
-    run->start(options.address());
+    // Checking a file already in place reads it whole: never on the caller's (main) thread.
+    Executor& checks = options.checks ? *options.checks : WorkerPool::shared();
+    checks.post([run, address = options.address()] { run->start(address); });
   };
 }
 

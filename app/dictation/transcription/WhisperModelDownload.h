@@ -4,6 +4,8 @@
 #include "app/dictation/transcription/WhisperModelDisk.h"
 #include "app/dictation/transcription/WhisperModelFailure.h"
 
+#include "base/Executor.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,14 +17,15 @@ namespace orv {
 class HttpSession;
 class SettingsStore;
 
-// Fetches a model variant's files into its model folder. Each file streams to a temporary
-// name beside it (0600; folders 0700), hashed on the way, and takes its own name only when its
-// byte count equals the announced length and its SHA-1 the pinned one. The completion marker
-// is written last, after every file is verified. Plain http goes only to a loopback host.
+// Fetches a model variant's files into its model folder; a file already there under its own
+// name with the pinned SHA-1 is kept instead (a model installed by hand). Each file streams to a
+// temporary name beside it (0600; folders 0700), hashed on the way, and takes its own name only
+// when its byte count equals the announced length and its SHA-1 the pinned one. The completion
+// marker is written last, after every file is verified. Plain http goes only to a loopback host.
 class WhisperModelDownload {
 public:
-  // `progress` (0 to 1) and `done` (nothing, or the failure) run on the HTTP session's thread;
-  // `done` exactly once.
+  // `progress` (0 to 1) and `done` (nothing, or the failure) run on the HTTP session's thread
+  // or the `checks` executor; `done` exactly once.
   using Progress = std::function<void(double fraction)>;
   using Done = std::function<void(std::optional<WhisperModelFailure> failure)>;
   using Downloader =
@@ -43,6 +46,9 @@ public:
     // Room that must stay free beside the files.
     uint64_t headroom = 64ull << 20;
     double idleTimeout = 60; // seconds without a byte
+    // Where a download starts (files in place are read whole there); default: the shared
+    // worker pool.
+    Executor* checks = nullptr;
   };
 
   // The store's downloader: its own HTTP session, the address from the settings (the public

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/backend/User.h"
 #include "app/settings/SettingsLegalContent.h"
 #include "app/settings/SettingsViewState.h"
 #include "app/settings/views/DeleteAccountSheet.h"
@@ -113,6 +114,9 @@ public:
   std::string appVersion() const;
   // The project's version as the build gives it (none when it gives none).
   static std::optional<std::string> projectVersion();
+  // The letter the avatar shows without a photo: the first character of the account's
+  // initials, "U" when there are none.
+  static QString avatarInitial(const std::optional<User>& user);
 
   QWidget* header() const { return header_; }
   PillSegmentedControl* sectionSelector() const { return selector_; }

@@ -7,6 +7,7 @@
 #include "app/settings/views/SettingsView.h"
 #include "app/state/AppState.h"
 #include "app/state/ProfileImageCodec.h"
+#include "base/Graphemes.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -102,6 +103,13 @@ QWidget* SettingsView::generalPage() {
   return page;
 }
 
+QString SettingsView::avatarInitial(const std::optional<User>& user) {
+  const std::string initials = user ? user->initials() : std::string();
+  // The first letter as the reader sees it (É, Ł, a letter with its marks), never a lone byte.
+  const std::string_view first = Graphemes::prefix(initials, 1);
+  return first.empty() ? QString("U") : QString::fromUtf8(first.data(), qsizetype(first.size()));
+}
+
 QWidget* SettingsView::accountCard(QWidget* parent) {
   auto* header = new QWidget(parent);
   header->setObjectName("profileHeader");
@@ -110,10 +118,8 @@ QWidget* SettingsView::accountCard(QWidget* parent) {
   row->setSpacing(20);
   AppState* app = env_.services.appState;
   const std::optional<User> user = app ? app->user() : std::nullopt;
-  const std::string initials = user ? user->initials() : std::string();
-  const QString initial =
-      initials.empty() ? QString("U") : QString::fromUtf8(initials.substr(0, 1).c_str());
-  auto* photo = new ProfilePhotoFace(app ? app->profileImage() : std::nullopt, initial, header);
+  auto* photo =
+      new ProfilePhotoFace(app ? app->profileImage() : std::nullopt, avatarInitial(user), header);
   connect(photo, &QPushButton::clicked, this, [this, photo] {
     if (!photo->hasPhoto()) {
       chooseProfilePhoto();

@@ -118,6 +118,7 @@ struct Launch {
     env.prewarmSounds = [this] {
       steps.push_back(coordinator.isRunning() ? "sounds" : "sounds before coordinator");
     };
+    env.removeInterruptedTakes = [this] { steps.push_back("leftovers"); };
     env.createWhisperModelStore = [this] {
       steps.push_back(settings.boolean("noteGroupsStorePurged") ? "whisper after purge"
                                                                 : "whisper");
@@ -180,7 +181,8 @@ TEST(AppDelegate, LaunchRunsItsStepsInOrder) {
   Launch l;
   l.settings.set("noteGroups", std::string("legacy"));
   l.delegate->applicationDidFinishLaunching();
-  EXPECT_EQ(l.steps, (std::vector<std::string>{"hotkeys", "sounds", "whisper"}));
+  // The files of a take the last run ended during go before any take can start.
+  EXPECT_EQ(l.steps, (std::vector<std::string>{"leftovers", "hotkeys", "sounds", "whisper"}));
   ASSERT_NE(l.monitor, nullptr);
   EXPECT_TRUE(l.monitor->isRunning());
   EXPECT_TRUE(l.delegate->meetingChordTap().isActive());
@@ -193,7 +195,7 @@ TEST(AppDelegate, LaunchRunsItsStepsInOrder) {
 
   // A second launch routine in the same process does nothing.
   l.delegate->applicationDidFinishLaunching();
-  EXPECT_EQ(l.steps.size(), 3u);
+  EXPECT_EQ(l.steps.size(), 4u);
 }
 
 TEST(AppDelegate, DiagnosticLaunchesPrintAndExitBeforeTheHotKeys) {

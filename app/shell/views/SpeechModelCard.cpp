@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTime>
 
 #include <cmath>
 
@@ -31,6 +32,15 @@ SpeechModelCard::SpeechModelCard(WhisperModelStore& store, QWidget* parent)
   detail_ = wrappedTokenLabel("", AppFont::callout, AppColor::textSecondary, this);
   detail_->setObjectName("speechModelDetail");
   texts->addWidget(detail_);
+  attempt_ = wrappedTokenLabel("", AppFont::callout, AppColor::textPrimary, this);
+  attempt_->setObjectName("speechModelAttempt");
+  attempt_->hide();
+  texts->addWidget(attempt_);
+  install_ = wrappedTokenLabel("", AppFont::callout, AppColor::textSecondary, this);
+  install_->setObjectName("speechModelInstall");
+  // The folder and the checksum are there to be copied.
+  install_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  texts->addWidget(install_);
   row->addLayout(texts, 1);
 
   retry_ = new ShellButtonBody(DesktopShellButtonStyle{}, this);
@@ -43,7 +53,7 @@ SpeechModelCard::SpeechModelCard(WhisperModelStore& store, QWidget* parent)
   caption->setAlignment(Qt::AlignCenter);
   retry_->content()->addWidget(caption);
   retry_->setFixedHeight(36);
-  connect(retry_, &QAbstractButton::clicked, this, [this] { store_.prepare(); });
+  connect(retry_, &QAbstractButton::clicked, this, [this] { retry(); });
   row->addWidget(retry_, 0, Qt::AlignTop);
   layout->addLayout(row);
 
@@ -75,6 +85,22 @@ QString SpeechModelCard::detailText() const {
   return detail_->text();
 }
 
+QString SpeechModelCard::attemptText() const {
+  return attempt_->isHidden() ? QString() : attempt_->text();
+}
+
+QString SpeechModelCard::installText() const {
+  return install_->isHidden() ? QString() : install_->text();
+}
+
+void SpeechModelCard::retry() {
+  // A retry that fails at once (no network) would otherwise leave the card as it was.
+  retrying_ = true;
+  attempt_->setText("Trying again\u2026");
+  attempt_->show();
+  store_.prepare();
+}
+
 void SpeechModelCard::paintEvent(QPaintEvent*) {
   // Colours are read at paint time, so a theme change shows at the next repaint.
   QPainter painter(this);
@@ -94,6 +120,15 @@ void SpeechModelCard::show(const WhisperModelStore::Phase& phase) {
   progress_->setVisible(status->progress.has_value());
   progress_->setValue(int(std::lround(status->progress.value_or(0) * 1000)));
   retry_->setVisible(status->canRetry);
+  if (retrying_ && phase.kind == WhisperModelStore::Phase::Kind::failed) {
+    retrying_ = false;
+    attempt_->setText("Tried again at " + QTime::currentTime().toString("HH:mm:ss") +
+                      ": it failed.");
+  }
+  const std::string install =
+      status->canRetry ? SpeechModelStatus::manualInstall(store_.disk()) : std::string();
+  install_->setText(QString::fromStdString(install));
+  install_->setVisible(!install.empty());
 }
 
 } // namespace orv

@@ -65,6 +65,7 @@ protected:
                                *client,
                                *cache,
                                keychain,
+                               *settings,
                                clock,
                                clock,
                                [this] { return networkUp; },
@@ -163,6 +164,7 @@ TEST_F(LoginViewTest, ASignInStoresTheTokenThenHandsOverTheAccountAndTheNotes) {
       return {200, notesReply};
     return {200, authReply};
   });
+  settings->remove("globalHotkeyEnabled"); // as a sign-out leaves it
   make();
   type("email.edit", "Ann@Example.com ");
   type("password.edit", "secret pw");
@@ -173,6 +175,8 @@ TEST_F(LoginViewTest, ASignInStoresTheTokenThenHandsOverTheAccountAndTheNotes) {
   EXPECT_TRUE(state->isAuthenticated());
   EXPECT_EQ(state->user()->email, "ann@example.com");
   EXPECT_EQ(keychain.read(KeychainManager::tokenKey), "tok-new");
+  EXPECT_EQ(settings->boolean("globalHotkeyEnabled"), true); // the dictation key works again
+  EXPECT_EQ(settings->string("selectedHotkeyType"), "fn");
   auto sent = server.requests();
   ASSERT_GE(sent.size(), 2u);
   EXPECT_NE(sent[0].body.find("\"ann@example.com\""), std::string::npos); // the service trims
@@ -258,6 +262,7 @@ TEST_F(LoginViewTest, ClosingTheGooglePageShowsNothing) {
   pump();
   EXPECT_EQ(errorShown().toStdString(),
             SocialAuthError(SocialAuthError::Kind::noCode).errorDescription().value());
+  EXPECT_FALSE(settings->contains("globalHotkeyEnabled")); // no sign-in, no switch
 }
 
 TEST_F(LoginViewTest, WithoutCreateAccountTheRowIsAbsent) {

@@ -377,6 +377,28 @@ TEST_F(RecorderTest, OldSegmentFilesArePurgedAtStart) {
   EXPECT_EQ(modeOf(segmentFolder()), 0700u); // made owner-only even when it was there
 }
 
+// A take the application ended during leaves its take file and its open segment; the next
+// launch removes them, young as they are, and keeps what is not a take's.
+TEST_F(RecorderTest, FilesOfATakeInterruptedInAnEarlierRunAreRemovedAtLaunch) {
+  // What a take leaves when the application ends during it, written a moment ago.
+  fs::create_directories(segmentFolder());
+  std::ofstream(recordings() / "recording_1765000000.25.m4a") << "take";
+  std::ofstream(segmentFolder() / "segment_0_1765000000250.m4a") << "segment";
+  std::ofstream(recordings() / "notes.txt") << "not a take's";
+
+  EXPECT_EQ(recorder->removeInterruptedTakeFiles(), 2);
+  EXPECT_TRUE(filesIn(segmentFolder()).empty());
+  EXPECT_EQ(filesIn(recordings()), (std::set<std::string>{"Segments", "notes.txt"}));
+  EXPECT_TRUE(logged("[AudioRecorder] Removed 2 file(s) of takes interrupted in an earlier run"));
+
+  // A take of this run is never touched.
+  ASSERT_TRUE(start().started());
+  run(1);
+  EXPECT_EQ(recorder->removeInterruptedTakeFiles(), 0);
+  EXPECT_EQ(filesIn(segmentFolder()).size(), 1u);
+  EXPECT_TRUE(stop());
+}
+
 // Making a recorder reaches no device manager, so no audio server: the first start does.
 TEST(RecorderCreationTest, TheDeviceManagerIsReachedOnlyWhenATakeStarts) {
   testing::TempFolder folder;

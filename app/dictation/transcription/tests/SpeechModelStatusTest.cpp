@@ -60,3 +60,23 @@ TEST(SpeechModelStatus, EachPhaseSaysWhereTheModelStandsAndWhatToExpect) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// Where the store looks for a model installed by hand, with the file's pinned checksum.
+TEST(SpeechModelStatus, TheManualInstallNamesTheFileItsChecksumAndTheFolder) {
+  const auto base = WhisperModelDisk::make("/home/ann/.local/share/OrvindleMac/WhisperModels",
+                                           "ggerganov/whisper.cpp", "base");
+  EXPECT_EQ(SpeechModelStatus::manualInstall(base),
+            "No connection? Put the model file ggml-base.bin (SHA-1 "
+            "465707469ff3a37a2b9b8d8f89f2f99de7299dac) in the folder "
+            "/home/ann/.local/share/OrvindleMac/WhisperModels/models/ggerganov/whisper.cpp/base, "
+            "then press Retry.");
+  // A variant the build pins no checksum for cannot be checked, so none is asked for.
+  const auto custom = WhisperModelDisk::make("/m", "me/models", "custom");
+  EXPECT_EQ(SpeechModelStatus::manualInstall(custom), "");
+}
+
+} // namespace
+} // namespace orv

@@ -205,6 +205,29 @@ TEST(WhisperModelDownload, FailuresLeaveNoMarkerAndNoTemporaries) {
   }
 }
 
+// A model file put in the model folder by hand is taken when its SHA-1 is the pinned one, with
+// nothing fetched; any other file there is fetched again and replaced.
+TEST(WhisperModelDownload, AFileAlreadyInPlaceIsKeptWhenItsChecksumMatches) {
+  Mirror mirror(randomContent(1 << 20));
+  mirror.server.replyAlways({200, mirror.content, "application/octet-stream"});
+  std::filesystem::create_directories(mirror.disk.modelFolder);
+  std::ofstream(mirror.disk.modelFile(), std::ios::binary) << mirror.content;
+  auto run = mirror.download(mirror.options(sha1(mirror.content)), mirror.disk);
+  EXPECT_FALSE(run.failure);
+  EXPECT_EQ(mirror.server.count(), 0u);
+  EXPECT_TRUE(mirror.disk.isComplete());
+  ASSERT_FALSE(run.progress.empty());
+  EXPECT_EQ(run.progress.back(), 1.0);
+
+  std::filesystem::remove(mirror.disk.completionMarker());
+  std::ofstream(mirror.disk.modelFile(), std::ios::binary) << "x" << mirror.content.substr(1);
+  run = mirror.download(mirror.options(sha1(mirror.content)), mirror.disk);
+  EXPECT_FALSE(run.failure);
+  EXPECT_EQ(mirror.server.count(), 1u);
+  EXPECT_EQ(readAll(mirror.disk.modelFile()), mirror.content);
+  EXPECT_TRUE(mirror.disk.isComplete());
+}
+
 TEST(WhisperModelDownload, AVariantWithoutAPinnedHashIsNotFetched) {
   Mirror mirror("content");
   auto other = WhisperModelDisk::make(mirror.folder.path / "WhisperModels", "owner/repo", "huge");
@@ -287,4 +310,28 @@ TEST(WhisperModelStoreOnTheTinyModel, ALaunchWithACompleteModelReachesReady) {
   EXPECT_EQ(bench.loads, 1);
   EXPECT_TRUE(bench.store->supportsLanguage("fr"));
   EXPECT_FALSE(bench.store->supportsLanguage("xx"));
+}
+
+// Offline, the download fails; the model file put in place by hand is then taken on the next
+// preparation (the card's Retry, or the next launch) without a request.
+TEST(WhisperModelStoreOnTheTinyModel, AModelPutInPlaceByHandIsTakenOnTheNextPreparation) {
+  Mirror mirror(readAll(RandomWhisperModel::tiny()));
+  mirror.server.replyAlways({503, "offline", "text/plain"});
+  StoreBench bench(/*realWorker=*/true);
+  bench.modelDisk = mirror.disk;
+  bench.loader = tinyLoader();
+  bench.download = WhisperModelDownload::with(mirror.options(sha1(mirror.content)));
+  bench.store->prepare();
+  ASSERT_TRUE(pumpUntil(
+      bench.clock, [&] { return !bench.store->preparation().isRunning(); }, 60));
+  EXPECT_EQ(bench.store->phase(), Phase::failed(WhisperModelFailure::download));
+  EXPECT_EQ(mirror.server.count(), 1u);
+
+  std::filesystem::copy_file(RandomWhisperModel::tiny(), mirror.disk.modelFile());
+  bench.store->prepare();
+  ASSERT_TRUE(pumpUntil(
+      bench.clock, [&] { return !bench.store->preparation().isRunning(); }, 60));
+  EXPECT_EQ(bench.store->phase(), Phase::ready());
+  EXPECT_EQ(mirror.server.count(), 1u);
+  EXPECT_TRUE(mirror.disk.isComplete());
 }

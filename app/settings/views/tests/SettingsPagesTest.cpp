@@ -341,6 +341,41 @@ TEST_F(SettingsPagesTest, ProfilePhotoIsSquaredRefusedOverTheCapsAndRemoved) {
   EXPECT_FALSE(app.state->profileImage());
 }
 
+// The avatar without a photo shows the first letter of the name, whole, whatever its bytes.
+TEST_F(SettingsPagesTest, TheAvatarShowsTheFirstLetterOfANameBeyondAscii) {
+  auto named = [](std::optional<std::string> name, std::string email = "ann@example.com") {
+    User user;
+    user.id = 4, user.email = std::move(email), user.name = std::move(name);
+    return std::optional(user);
+  };
+  const struct {
+    std::optional<User> user;
+    const char* initial;
+  } cases[] = {
+      {named("\u00C9mile Zola"), "\u00C9"},
+      {named("\u0141ukasz Nowak"), "\u0141"},
+      {named("\u00EFda"), "\u00CF"},     // lower case, upper-cased
+      {named("e\u0301mile"), "E\u0301"}, // a letter and its combining accent
+      {named("\u5F20\u4F1F"), "\u5F20"}, // three bytes
+      {named(std::nullopt, "\u00F8ystein@example.com"), "\u00D8"}, // no name: the e-mail
+      {named("ada lovelace"), "A"},
+      {std::nullopt, "U"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SettingsView::avatarInitial(c.user).toStdString(), c.initial)
+        << (c.user && c.user->name ? *c.user->name : "-");
+
+  // Two names whose first letters share their first byte draw different avatars.
+  auto avatar = [&](const std::string& name) {
+    app.state->establishSession(*named(name));
+    auto pane = makePane(SettingsCategory::general);
+    auto* face = pane->findChild<QPushButton*>("profilePhotoButton");
+    EXPECT_NE(face, nullptr);
+    return face ? face->grab().toImage() : QImage();
+  };
+  EXPECT_NE(avatar("\u00C9mile"), avatar("\u00CCnigo")); // both begin with the byte 0xC3
+}
+
 TEST_F(SettingsPagesTest, PlacementCardsFollowTheStoredValueAndTheNotch) {
   struct PlacementCase {
     std::optional<std::string> stored;

@@ -157,6 +157,11 @@ TEST_F(ReadingPagesTest, OneAnswerOpensAtATimeWithItsHintAndSurvivesAPageChange)
   EXPECT_EQ(pane->state().expandedFAQ, std::string("Can I use Orvindle offline?"));
   EXPECT_EQ(pane->lastFAQAnimationMs(), 180);
   ASSERT_EQ(pane->page()->findChildren<QLabel*>("faqAnswer").size(), 1);
+  // Offline dictation needs the speech model on the machine; the answer says so and where to
+  // find how to install it without a connection.
+  const std::string offline = texts(*pane->page(), "faqAnswer").at(0);
+  EXPECT_TRUE(offline.starts_with("Yes, once the speech model is installed.")) << offline;
+  EXPECT_NE(offline.find("the Dictation page names"), std::string::npos) << offline;
   EXPECT_EQ(questions()[1]->accessibleDescription(), "Collapse answer");
   EXPECT_TRUE(questions()[1]->isChecked());
 

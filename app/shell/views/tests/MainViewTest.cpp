@@ -3,17 +3,17 @@
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
 #include "app/backend/NotesService.h"
+#include "app/design/views/DesktopAppearance.h"
+#include "app/design/views/QtTokens.h"
+#include "app/design/views/ShellButtonBody.h"
 #include "app/dictation/take/views/WidgetFade.h"
 #include "app/dictation/transcription/WhisperModelStore.h"
 #include "app/settings/views/SettingsView.h"
-#include "app/testkit/TestAppState.h"
-#include "app/design/views/DesktopAppearance.h"
 #include "app/shell/views/LibraryNoteRow.h"
 #include "app/shell/views/LibraryPageView.h"
-#include "app/design/views/QtTokens.h"
-#include "app/design/views/ShellButtonBody.h"
 #include "app/shell/views/ShellMotion.h"
 #include "app/shell/views/SpeechModelCard.h"
+#include "app/testkit/TestAppState.h"
 #include "app/testkit/XvfbSession.h"
 #include "base/MainExecutor.h"
 #include "base/WorkerPool.h"
@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -534,6 +535,13 @@ TEST_F(MainViewTest, TheDictationPageShowsTheSpeechModelsStateProgressAndRetry) 
   EXPECT_EQ(card->titleText(), "The speech model is not ready");
   EXPECT_TRUE(card->detailText().contains("expect rough text"));
   EXPECT_FALSE(card->progressBar()->isVisible());
+  // Where a model installed by hand goes, and the file the store takes there.
+  const QString install = QString::fromStdString(
+      "No connection? Put the model file ggml-tiny.bin (SHA-1 "
+      "bd577a113a864445d4c299885e0cb97d4ba92b5f) in the folder " +
+      (app.dir / "WhisperModels/models/owner/repo/tiny").string() + ", then press Retry.");
+  EXPECT_EQ(card->installText(), install);
+  EXPECT_EQ(card->attemptText(), "");
 
   // Retry starts the download; its progress shows as it comes.
   QTest::mouseClick(card->retryButton(), Qt::LeftButton);
@@ -542,6 +550,8 @@ TEST_F(MainViewTest, TheDictationPageShowsTheSpeechModelsStateProgressAndRetry) 
   EXPECT_EQ(card->titleText(), "Downloading the speech model (0%)");
   EXPECT_TRUE(card->progressBar()->isVisible());
   EXPECT_FALSE(card->retryButton()->isVisible());
+  EXPECT_EQ(card->attemptText(), "Trying again\u2026");
+  EXPECT_EQ(card->installText(), "");
   progress(0.42);
   settle();
   EXPECT_EQ(card->titleText(), "Downloading the speech model (42%)");
@@ -553,9 +563,17 @@ TEST_F(MainViewTest, TheDictationPageShowsTheSpeechModelsStateProgressAndRetry) 
   EXPECT_EQ(card->titleText(), "The speech model could not be downloaded");
   EXPECT_TRUE(card->retryButton()->isVisible());
   EXPECT_FALSE(card->progressBar()->isVisible());
+  const QRegularExpression failedAt("^Tried again at \\d\\d:\\d\\d:\\d\\d: it failed\\.$");
+  EXPECT_TRUE(failedAt.match(card->attemptText()).hasMatch()) << card->attemptText().toStdString();
+  EXPECT_EQ(card->installText(), install);
+
+  // Offline, a retry fails within the same moment: the card still shows that it tried.
   QTest::keyClick(card->retryButton(), Qt::Key_Space);
+  EXPECT_EQ(card->attemptText(), "Trying again\u2026");
+  done(WhisperModelFailure::download);
   settle();
   EXPECT_EQ(downloads, 2);
+  EXPECT_TRUE(failedAt.match(card->attemptText()).hasMatch()) << card->attemptText().toStdString();
   view.reset();
 }
 

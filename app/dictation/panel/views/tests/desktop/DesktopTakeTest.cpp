@@ -8,10 +8,10 @@
 
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
+#include "app/dictation/hotkeys/HotkeyGestures.h"
 #include "app/dictation/panel/FocusedField.h"
 #include "app/dictation/panel/TakeNoteSaver.h"
 #include "app/notes/SecretStoreCacheKey.h"
-#include "app/dictation/hotkeys/HotkeyGestures.h"
 #include "base/TimeZoneName.h"
 #include "platform/hotkeys/X11KeyMonitor.h"
 #include "platform/keychain/ScriptedSecretStore.h"
@@ -154,6 +154,21 @@ TEST_F(DesktopTakeTest, ASpokenTakeIsPastedIntoTheFieldAndSavedAsANote) {
   monitor.stop();
 }
 
+// A field whose text ends in a word (an earlier take, or typing) gets the take one space after
+// it, read through the accessibility bus; the note keeps the take's own text.
+TEST_F(DesktopTakeTest, ATakeAfterAWordInTheFieldGetsOneSpaceBeforeIt) {
+  ChildProcess window(test::fieldWindow("How are you"));
+  ASSERT_TRUE(pumpUntil([&] { return window.printed("ready"); }, 10));
+  ASSERT_TRUE(take.trusted());
+  take.makeController({"Field window", "orv_field_window", window.pid, false}, notes.get());
+  ASSERT_TRUE(take.speakTake());
+  const std::string expected = std::string("text:How are you ") + test::kSpokenSentence;
+  EXPECT_TRUE(pumpUntil([&] { return window.printed(expected); }, 60))
+      << (window.lines.empty() ? "no text" : window.lines.back());
+  ASSERT_TRUE(pumpUntil([&] { return noteChanges > 0; }, 20));
+  EXPECT_EQ(notesOnServer().at(0)["transcript"], test::kSpokenSentence);
+}
+
 TEST_F(DesktopTakeTest, ATerminalGetsTheTextWithCtrlShiftV) {
   const fs::path out = take.folder.path() / "typed.txt";
   // The terminal pastes the CLIPBOARD on Ctrl+Shift+V, as desktop terminals do.
@@ -174,6 +189,11 @@ TEST_F(DesktopTakeTest, ATerminalGetsTheTextWithCtrlShiftV) {
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
   EXPECT_TRUE(pumpUntil([&] { return typed() == test::kSpokenSentence; }, 60)) << typed();
+  // A second take into the same terminal does not run into the first one's last word.
+  take.makeController({"XTerm", "debian-xterm", xterm.pid, true}, notes.get());
+  ASSERT_TRUE(take.speakTake());
+  const std::string twice = std::string(test::kSpokenSentence) + " " + test::kSpokenSentence;
+  EXPECT_TRUE(pumpUntil([&] { return typed() == twice; }, 60)) << typed();
   XCloseDisplay(d);
 }
 

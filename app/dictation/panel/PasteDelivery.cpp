@@ -1,0 +1,51 @@
+#include "app/dictation/panel/PasteDelivery.h"
+
+#include "app/dictation/panel/FocusedField.h"
+#include "app/dictation/panel/LeadingSpace.h"
+#include "base/Graphemes.h"
+
+#include <chrono>
+
+namespace orv {
+namespace {
+
+// Each read of the field asks another application; a slow one does not hold the paste up.
+constexpr std::chrono::milliseconds fieldReadBound{300};
+
+} // namespace
+
+std::optional<std::string> PasteDelivery::characterBeforeCaret() {
+  if (!accessibility_.isTrusted())
+    return std::nullopt;
+  std::optional<std::string> before;
+  accessibility_.withRequestTimeout(fieldReadBound, [&] {
+    AccessibilityElementRef field = focusedAccessibilityElement(accessibility_);
+    if (!field)
+      return;
+    const auto selection = accessibility_.selection(*field);
+    if (!selection || selection->start < 0)
+      return;
+    if (selection->start == 0) {
+      before = std::string();
+      return;
+    }
+    before = accessibility_.textRange(*field, selection->start - 1, selection->start);
+  });
+  return before;
+}
+
+void PasteDelivery::deliver(const std::string& text) {
+  const std::optional<Workspace::Application> front = autoPaste_.workspace().frontmostApplication();
+  std::optional<std::string> before = characterBeforeCaret();
+  if (!before && last_ && front && last_->application == *front)
+    before = last_->lastCharacter;
+  const std::string pasted = before && LeadingSpace::wanted(*before, text) ? " " + text : text;
+  pasteboard_.setString(pasted);
+  autoPaste_.paste();
+  if (front && !pasted.empty())
+    last_ = LastPaste{*front, std::string(Graphemes::suffix(pasted, 1))};
+  else
+    last_.reset();
+}
+
+} // namespace orv

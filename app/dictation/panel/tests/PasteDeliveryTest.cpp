@@ -1,0 +1,123 @@
+#include "app/dictation/panel/PasteDelivery.h"
+#include "app/dictation/panel/LeadingSpace.h"
+#include "app/dictation/panel/RecordingTakeNudges.h"
+#include "app/dictation/panel/ScriptedTakeAlerts.h"
+#include "base/ManualClock.h"
+#include "platform/accessibility/ScriptedAccessibility.h"
+#include "platform/audio/tests/AudioTestSupport.h"
+#include "platform/paste/ScriptedPasteKeys.h"
+#include "platform/paste/ScriptedPasteboard.h"
+#include "platform/workspace/ScriptedWorkspace.h"
+
+#include <gtest/gtest.h>
+
+namespace orv {
+namespace {
+
+TEST(LeadingSpaceTest, ASpaceOnlyWhereTheTakeWouldRunIntoTheWordBefore) {
+  const struct {
+    const char* before;
+    const char* take;
+    bool wanted;
+  } cases[] = {
+      {"are you", "well", true},
+      {"Done.", "Next", true},
+      {"caf\u00E9", "ol\u00E9", true}, // letters beyond ASCII on both sides
+      {"\u00BB", "oui", true},         // a closing guillemet ends a quote
+      {"\"", "well", true},            // a straight quote may close: a space
+      {"", "well", false},             // the start of the field
+      {"are you ", "well", false},
+      {"line\n", "well", false},
+      {"tab\t", "well", false},
+      {"\u00A0", "well", false}, // a no-break space is white space too
+      {"(", "well", false},
+      {"\u201C", "well", false},
+      {"\u00BF", "Qu\u00E9", false},
+      {"are you", ", thanks", false}, // punctuation that closes belongs to the word
+      {"are you", "?", false},
+      {"are you", "\u2026", false},
+      {"are you", " well", false}, // the take brings its own
+      {"are you", "", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LeadingSpace::wanted(c.before, c.take), c.wanted)
+        << '"' << c.before << "\" + \"" << c.take << '"';
+}
+
+class PasteDeliveryTest : public ::testing::Test {
+protected:
+  void front(int pid, bool terminal = false) {
+    workspace.setFrontmost(Workspace::Application{"App", "org.app", pid, terminal});
+  }
+
+  testing::TempFolder folder;
+  SettingsStore settings{folder.path() / "settings.json"};
+  ScriptedAccessibility accessibility;
+  ScriptedPasteKeys keys;
+  ScriptedPasteboard pasteboard;
+  ScriptedWorkspace workspace;
+  RecordingTakeNudges nudges;
+  ScriptedTakeAlerts alerts;
+  ManualClock clock;
+  AutoPasteService autoPaste{
+      {settings, accessibility, keys, workspace, nudges, alerts, clock, clock}};
+  PasteDelivery delivery{pasteboard, autoPaste, accessibility};
+};
+
+// A field that can be read decides from its character before the caret; a selection is
+// replaced, so the character before it counts.
+TEST_F(PasteDeliveryTest, AReadableFieldDecidesFromTheCharacterBeforeTheCaret) {
+  front(7);
+  const struct {
+    const char* name;
+    ScriptedAccessibility::Field field;
+    const char* pasted;
+  } cases[] = {
+      {"after a word", {.text = "How are you", .caret = 11}, " well"},
+      {"after a space", {.text = "How are you ", .caret = 12}, "well"},
+      {"empty field", {.text = "", .caret = 0}, "well"},
+      {"caret at the start of a full field", {.text = "you", .caret = 0}, "well"},
+      {"caret inside, after a letter", {.text = "ab cd", .caret = 2}, " well"},
+      {"after a letter beyond ASCII", {.text = "Cze\u015B\u0107", .caret = 5}, " well"},
+      {"a selection after a space",
+       {.text = "are you there", .caret = 13, .selection = Accessibility::Selection{8, 5}},
+       "well"},
+  };
+  for (const auto& c : cases) {
+    const int id = accessibility.addField(c.field);
+    delivery.deliver("well");
+    EXPECT_EQ(pasteboard.string(), c.pasted) << c.name;
+    accessibility.removeField(id);
+  }
+  EXPECT_EQ(keys.chords.size(), std::size(cases));       // every one pasted
+  ASSERT_FALSE(accessibility.requestTimeouts().empty()); // a slow field holds nothing up
+  for (auto bound : accessibility.requestTimeouts())
+    EXPECT_LE(bound.count(), 300);
+}
+
+// A terminal has no readable field: the last take pasted into the same application stands for
+// what is before the caret.
+TEST_F(PasteDeliveryTest, WithoutAReadableFieldTheLastTakeIntoTheSameApplicationCounts) {
+  front(11, true);
+  delivery.deliver("How are you");
+  EXPECT_EQ(pasteboard.string(), "How are you");
+  delivery.deliver("well");
+  EXPECT_EQ(pasteboard.string(), " well");
+  delivery.deliver("Thanks. ");
+  EXPECT_EQ(pasteboard.string(), " Thanks. ");
+  delivery.deliver("Bye");
+  EXPECT_EQ(pasteboard.string(), "Bye"); // the last take ended with a space
+
+  front(12, true); // another terminal: nothing is known of it
+  delivery.deliver("ls");
+  EXPECT_EQ(pasteboard.string(), "ls");
+
+  // A readable field wins over the memory.
+  const int id = accessibility.addField({.text = "", .caret = 0, .processIdentifier = 12});
+  delivery.deliver("again");
+  EXPECT_EQ(pasteboard.string(), "again");
+  accessibility.removeField(id);
+}
+
+} // namespace
+} // namespace orv
