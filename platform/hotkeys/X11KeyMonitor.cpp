@@ -24,6 +24,21 @@ int trapErrors(Display*, XErrorEvent* e) {
   return 0;
 }
 
+// Called by Xlib, instead of ending the process, once a connection of ours has broken (the X
+// server went away). The connection is dead from then on and every call on it returns at once;
+// the monitor's thread sees the flag and ends.
+void connectionBroke(Display*, void* lost) {
+  static_cast<std::atomic<bool>*>(lost)->store(true);
+}
+
+// Xlib's own handler ends the process itself before a display's exit handler is asked; this one
+// only reports, and leaves the ending to each display's exit handler (the default one still
+// ends the process, for connections that are not ours).
+int reportBrokenConnection(Display* d) {
+  Log::line("Hotkey", std::string("The connection to the X server ") + DisplayString(d) + " broke");
+  return 0;
+}
+
 } // namespace
 
 struct X11KeyMonitor::X {
@@ -89,6 +104,11 @@ bool X11KeyMonitor::start(Handlers handlers) {
     XCloseDisplay(x->display);
     return false;
   }
+  displayLost_ = false;
+  static std::once_flag handlerSet;
+  std::call_once(handlerSet, [] { XSetIOErrorHandler(reportBrokenConnection); });
+  XSetIOErrorExitHandler(x->display, connectionBroke, &displayLost_);
+  XSetIOErrorExitHandler(x->grabber, connectionBroke, &displayLost_);
   Display* d = x->display;
   x->root = DefaultRootWindow(d);
   auto code = [d](KeySym s) { return static_cast<int>(XKeysymToKeycode(d, s)); };
@@ -148,10 +168,13 @@ void X11KeyMonitor::stop() {
     thread_.join();
   std::lock_guard lock(mutex_);
   if (x_) {
-    if (x_->grabbed)
-      grabM(false);
-    XCloseDisplay(x_->grabber); // the server drops anything of ours that remains
-    XCloseDisplay(x_->display);
+    if (!displayLost_) {
+      if (x_->grabbed)
+        grabM(false);
+      XCloseDisplay(x_->grabber); // the server drops anything of ours that remains
+      XCloseDisplay(x_->display);
+    }
+    // A broken connection is left as it is: closing it waits on Xlib's reader for good.
     x_.reset();
   }
   chordGrab_ = false;
@@ -187,7 +210,7 @@ bool X11KeyMonitor::grabM(bool grab) {
 
 bool X11KeyMonitor::enableChordGrab(bool enabled) {
   std::lock_guard lock(mutex_);
-  if (!x_)
+  if (!x_ || displayLost_)
     return false;
   if (enabled) {
     if (!x_->grabbed && !grabM(true))
@@ -217,7 +240,7 @@ bool X11KeyMonitor::fnChordHeld() {
 
 void X11KeyMonitor::answerGrabbedKeys() {
   Display* g = x_->grabber;
-  while (XPending(g)) {
+  while (!displayLost_ && XPending(g)) {
     XEvent ev;
     XNextEvent(g, &ev);
     if (ev.type != KeyPress)
@@ -238,11 +261,18 @@ void X11KeyMonitor::run() {
   }
   fds[2] = {wakeFds_[0], POLLIN, 0};
   while (running_) {
+    ++loopWakeups_;
+    if (fds[2].revents & POLLIN) {
+      // Every wake byte is read, or poll() would report the pipe ready without end.
+      char drain[64];
+      while (read(wakeFds_[0], drain, sizeof drain) > 0) {
+      }
+    }
     {
       std::lock_guard lock(mutex_);
       answerGrabbedKeys(); // first: the keyboard may be frozen
       Display* d = x_->display;
-      while (XPending(d)) {
+      while (!displayLost_ && XPending(d)) {
         XEvent ev;
         XNextEvent(d, &ev);
         if (ev.type != GenericEvent || ev.xcookie.extension != x_->xiOpcode)
@@ -253,6 +283,10 @@ void X11KeyMonitor::run() {
         handleRaw(ev.xcookie.evtype, raw->detail);
         XFreeEventData(d, &ev.xcookie);
       }
+    }
+    if (displayLost_) {
+      Log::line("Hotkey", "The X connection broke; global hot keys are off");
+      break;
     }
     if (poll(fds, 3, -1) < 0 && errno != EINTR)
       break;

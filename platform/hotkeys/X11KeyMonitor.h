@@ -40,6 +40,8 @@ public:
 
   // The keysym name in use as Fn (after start).
   std::string fnKeyName() const;
+  // How often the monitor's thread has woken since start: at rest it sleeps.
+  uint64_t loopWakeups() const { return loopWakeups_; }
 
 private:
   struct X;
@@ -59,6 +61,8 @@ private:
   std::atomic<bool> running_{false};
   std::atomic<bool> chordGrab_{false};
   std::atomic<bool> reportUndoKeys_{false}; // read on the monitor's thread
+  std::atomic<bool> displayLost_{false};    // set by Xlib when a connection breaks
+  std::atomic<uint64_t> loopWakeups_{0};
   int wakeFds_[2] = {-1, -1};
 };
 

@@ -11,6 +11,9 @@
 namespace orv {
 
 namespace {
+
+// How long the transfer thread sleeps with nothing to do; send() wakes it sooner.
+constexpr int idleWaitMs = 24 * 60 * 60 * 1000;
 using SteadyClock = std::chrono::steady_clock;
 
 void initCurlOnce() {
@@ -280,8 +283,9 @@ void HttpSession::run() {
         finish(t, TransportError{codeFor(result), detail});
       }
     }
-    // Wake at least every 100 ms so that progress callbacks see cancellations and idle limits.
-    curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+    // While transfers run, wake at least every 100 ms so that progress callbacks see
+    // cancellations and idle limits; with none, sleep until send() or the end wakes the loop.
+    curl_multi_poll(multi, nullptr, 0, active_.empty() ? idleWaitMs : 100, nullptr);
   }
 
   // Shutting down: end whatever is still in flight.

@@ -140,7 +140,7 @@ QString NotchPillView::accessibleStatus() const {
 
 void NotchPillView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  pollTimer_->start();
+  updatePolling();
   frameTimer_->start();
   appear();
 }
@@ -218,6 +218,7 @@ void NotchPillView::modelChanged() {
     progressSince_ = now; // a new identity restarts the bar
   lastDrafting_ = model_.isDrafting;
   lastState_ = model_.state;
+  updatePolling();
   const bool pasted = isPastedMoment();
   if (pasted && !wasPasted_)
     pastedSince_ = now;
@@ -233,6 +234,19 @@ void NotchPillView::modelChanged() {
   updateBadgeEntrance();
   setAccessibleDescription(accessibleStatus());
   update();
+}
+
+void NotchPillView::updatePolling() {
+  // The recorder is read only while a take records or is written: an idle pill left on screen
+  // does not wake the application thirty times a second.
+  const bool live = model_.state == State::recording || model_.state == State::processing;
+  if (live && isVisible() && !released_) {
+    if (!pollTimer_->isActive())
+      pollTimer_->start();
+  } else if (pollTimer_->isActive()) {
+    pollTimer_->stop();
+    poll(); // the meter falls back to rest
+  }
 }
 
 void NotchPillView::poll() {

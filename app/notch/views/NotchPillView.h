@@ -70,6 +70,8 @@ protected:
   void leaveEvent(QEvent* event) override;
 
 private:
+  // The recorder poll runs only while a take records or is written.
+  void updatePolling();
   struct Paint;
   void modelChanged();
   void trackCardContent();

@@ -1,19 +1,20 @@
 #include "app/shell/views/DesktopDictationView.h"
 
-#include "app/dictation/take/TimingCurve.h"
-#include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/design/AppColor.h"
 #include "app/design/AppFont.h"
-#include "app/shell/DictationPageLayout.h"
-#include "app/shell/views/DictationScrollRemainingModifier.h"
 #include "app/design/views/QtTokens.h"
 #include "app/design/views/ShellButtonBody.h"
+#include "app/dictation/take/TimingCurve.h"
+#include "app/dictation/take/views/SymbolGlyph.h"
+#include "app/shell/DictationPageLayout.h"
+#include "app/shell/views/DictationScrollRemainingModifier.h"
 #include "base/SettingsStore.h"
 #include "platform/hotkeys/HotkeyNames.h"
 #include "platform/screens/ReduceMotion.h"
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
@@ -373,6 +374,10 @@ void DesktopDictationView::relayout() {
     if (!relayoutAgain_)
       break;
   }
+  // Invalidating and activating the layouts posts a layout request to the column, which this
+  // pass has already answered: left queued, it would start the next pass, and that the next,
+  // keeping the main thread busy for good.
+  QCoreApplication::removePostedEvents(column_, QEvent::LayoutRequest);
   relayingOut_ = false;
 }
 

@@ -1,4 +1,5 @@
 #include "app/shell/views/OrvindleMacApp.h"
+#include "app/shell/views/CaretBlinkTimeout.h"
 
 #include "app/agents/MeetingProjectReviewActionKey.h"
 #include "app/dictation/panel/views/LocalUndoKeyFilter.h"
@@ -241,6 +242,7 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
   });
 
   quitSignals_ = std::make_unique<QuitSignalWatcher>();
+  caretBlink_ = std::make_unique<CaretBlinkTimeout>();
   connect(qApp, &QCoreApplication::aboutToQuit, this,
           [this] { appDelegate_->applicationWillTerminate(); });
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/shell/AppDelegate.h"
-#include "app/state/AppState.h"
 #include "app/design/views/DesktopAppearance.h"
+#include "app/shell/AppDelegate.h"
 #include "app/shell/views/MainWindow.h"
 #include "app/shell/views/QtMainExecutor.h"
 #include "app/shell/views/QuitSignalWatcher.h"
+#include "app/state/AppState.h"
 
 #include "platform/workspace/Workspace.h"
 
@@ -17,6 +17,8 @@
 #include <vector>
 
 namespace orv {
+
+class CaretBlinkTimeout;
 
 struct DesktopDelivery;
 class LocalUndoKeyFilter;
@@ -69,6 +71,7 @@ private:
   std::unique_ptr<AppState> appState_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<QuitSignalWatcher> quitSignals_;
+  std::unique_ptr<CaretBlinkTimeout> caretBlink_;
 };
 
 } // namespace orv

@@ -23,6 +23,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -38,29 +39,40 @@ using Steady = std::chrono::steady_clock;
 
 using test::RecordingTake;
 
+// Starts a private Xvfb; its display name, or nothing.
+std::optional<std::string> startXvfb(pid_t& pid) {
+  int fds[2];
+  if (::pipe(fds) != 0)
+    return std::nullopt;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> args = {"Xvfb",       "-displayfd", "3",   "-screen", "0",
+                                   "320x240x24", "-nolisten",  "tcp", "-noreset"};
+  std::vector<char*> argv;
+  for (auto& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  std::optional<std::string> number;
+  if (spawned == 0)
+    number = testing::readPipeLine(fds[0], std::chrono::seconds(15));
+  ::close(fds[0]);
+  if (!number)
+    return std::nullopt;
+  return ":" + *number;
+}
+
 class ChordUnderXvfb : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args = {"Xvfb",       "-displayfd", "3",   "-screen", "0",
-                                     "320x240x24", "-nolisten",  "tcp", "-noreset"};
-    std::vector<char*> argv;
-    for (auto& a : args)
-      argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ASSERT_EQ(posix_spawnp(&xvfb_, "Xvfb", &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    auto number = testing::readPipeLine(fds[0], std::chrono::seconds(15));
-    ::close(fds[0]);
-    ASSERT_TRUE(number) << "Xvfb did not start";
-    display_ = ":" + *number;
+    auto display = startXvfb(xvfb_);
+    ASSERT_TRUE(display) << "Xvfb did not start";
+    display_ = *display;
   }
   static void TearDownTestSuite() {
     if (xvfb_ <= 0)
@@ -301,6 +313,46 @@ TEST_F(ChordUnderXvfb, HoldingTheFnKeyStartsAQuickTake) {
   EXPECT_EQ(trace_, (std::vector<std::string>{"show(quick)"}));
   key(XK_Control_R, false);
   ASSERT_TRUE(pumpUntil([&] { return count("stop(paste)") == 1; }));
+}
+
+// At rest the monitor's thread sleeps in poll(): a wake byte left unread, or a connection whose
+// events Xlib has already queued, would wake it without end. Enabling and disabling the chord
+// grab writes wake bytes.
+TEST_F(ChordUnderXvfb, AtRestTheMonitorSleeps) {
+  ASSERT_TRUE(monitor_.enableChordGrab(false));
+  ASSERT_TRUE(monitor_.enableChordGrab(true));
+  chord();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the last events settle
+  const uint64_t before = monitor_.loopWakeups();
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  EXPECT_LE(monitor_.loopWakeups() - before, 3u);
+}
+
+// The X server going away ends the monitor's thread quietly: no exit from inside Xlib, no
+// spinning on a dead connection, and a stop afterwards is safe.
+TEST(KeyMonitorDisplayLoss, TheMonitorEndsWhenTheXServerGoesAway) {
+  pid_t pid = -1;
+  auto display = startXvfb(pid);
+  ASSERT_TRUE(display) << "Xvfb did not start";
+  ManualClock clock;
+  X11KeyMonitor monitor{clock, {*display, ""}};
+  ASSERT_TRUE(monitor.start({}));
+  ASSERT_TRUE(monitor.enableChordGrab(true));
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  auto deadline = Steady::now() + std::chrono::seconds(10);
+  uint64_t last = monitor.loopWakeups();
+  // Settled: the thread has stopped waking.
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    uint64_t now = monitor.loopWakeups();
+    if (now == last || Steady::now() > deadline)
+      break;
+    last = now;
+  }
+  EXPECT_EQ(monitor.loopWakeups(), last);
+  EXPECT_FALSE(monitor.enableChordGrab(false));
+  monitor.stop();
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "platform/workspace/Workspace.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
@@ -576,4 +577,28 @@ TEST_F(ShellWindowTest, TheVerificationCardLeavesTheTopOfTheMainWindowClear) {
   ASSERT_TRUE(waitFor([&] { return card->panel()->isVisible(); }));
   EXPECT_TRUE(prompt.model().hangsFromNotch);
   EXPECT_EQ(cardOnScreen(), QRect(730, 32 + 8, 460, 206));
+}
+
+// Signed in with the main window shown and nothing to do, the event loop sleeps: a layout that
+// asks for itself again, a timer of no interval or a descriptor that is never drained would wake
+// it without end, keeping a core busy.
+TEST_F(ShellWindowTest, AtRestTheMainWindowSleeps) {
+  ScriptedAccountBackend pending;
+  launch(pending);
+  ASSERT_TRUE(waitFor([&] { return !root().isInitializing(); }));
+  User ada;
+  ada.id = 8, ada.email = "ada@example.com";
+  app->appState().establishSession(ada);
+  ASSERT_TRUE(waitFor([&] { return screenName() == "Main window"; }));
+  waitFor([] { return false; }, 1500); // the entrance animations end
+
+  int wakeups = 0;
+  auto counting = QObject::connect(QAbstractEventDispatcher::instance(),
+                                   &QAbstractEventDispatcher::awake, [&] { ++wakeups; });
+  QEventLoop rest;
+  QTimer::singleShot(2000, &rest, &QEventLoop::quit);
+  rest.exec();
+  QObject::disconnect(counting);
+  // A blinking caret and a few timers of the page; a busy loop wakes thousands of times.
+  EXPECT_LE(wakeups, 24);
 }
