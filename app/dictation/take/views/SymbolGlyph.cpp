@@ -365,12 +365,14 @@ bool drawMeetingPageSymbol(QPainter& painter, std::string_view name, const Frame
 
 // A four-pointed sparkle centred on `c` with arms `r` long.
 QPainterPath sparkle(QPointF c, double r) {
+  // Each side bows in towards the centre, but not all the way: the arms stay plump.
+  const double k = 0.16 * r;
   QPainterPath star;
   star.moveTo(c + QPointF(0, -r));
-  star.quadTo(c, c + QPointF(r, 0));
-  star.quadTo(c, c + QPointF(0, r));
-  star.quadTo(c, c + QPointF(-r, 0));
-  star.quadTo(c, c + QPointF(0, -r));
+  star.quadTo(c + QPointF(k, -k), c + QPointF(r, 0));
+  star.quadTo(c + QPointF(k, k), c + QPointF(0, r));
+  star.quadTo(c + QPointF(-k, k), c + QPointF(-r, 0));
+  star.quadTo(c + QPointF(-k, -k), c + QPointF(0, -r));
   return star;
 }
 
@@ -417,9 +419,8 @@ bool drawAccountSymbol(QPainter& painter, std::string_view name, const Frame& f,
     painter.setBrush(mark);
     painter.drawEllipse(f.p(0.5, 0.28), 0.07 * w, 0.07 * w);
   } else if (name == "sparkles") {
-    QPainterPath stars = sparkle(f.p(0.4, 0.58), 0.38 * w);
-    stars.addPath(sparkle(f.p(0.8, 0.2), 0.18 * w));
-    stars.addPath(sparkle(f.p(0.84, 0.78), 0.12 * w));
+    QPainterPath stars = sparkle(f.p(0.4, 0.58), 0.42 * w);
+    stars.addPath(sparkle(f.p(0.78, 0.2), 0.22 * w));
     painter.fillPath(stars, fill);
   } else if (name == "envelope.badge") {
     painter.drawRoundedRect(f.rect(0.05, 0.24, 0.78, 0.58), 2, 2);
