@@ -25,8 +25,15 @@ numbered(std::vector<std::pair<std::string, std::vector<LegalItem>>> sections) {
   return out;
 }
 
+// " or by writing to <address>" where the build names an address; nothing without one.
+std::string orWritingTo() {
+  return operatorContact.empty() ? std::string() : " or by writing to " + operatorContact;
+}
+
 std::vector<LegalItem> contactItems(const std::string& purpose) {
-  return {Item::plain(purpose + " Write to " + operatorContact + "."), Item::strong(operatorName),
+  const std::string where = operatorContact.empty() ? " Write to the operator named below."
+                                                    : " Write to " + operatorContact + ".";
+  return {Item::plain(purpose + where), Item::strong(operatorName),
           Item::plain(operatorRegistration), Item::plain(operatorLocation)};
 }
 
@@ -59,7 +66,7 @@ LegalDocument makeTerms() {
        {Item::plain("Give accurate details when you create an account and keep your password and "
                     "your sign-in secure. You are responsible for what happens under your "
                     "account."),
-        Item::plain("You must be at least 16 years old to use Orvindle.")}},
+        Item::plain("You must be 18 or older to use Orvindle.")}},
       {"Recording Consent",
        {Item::plain("Before you record or transcribe a conversation, get any consent the law "
                     "requires from the people taking part."),
@@ -108,8 +115,8 @@ LegalDocument makeTerms() {
                     "twelve months before the claim.")}},
       {"Termination",
        {Item::plain("You can stop using Orvindle at any time and delete your account in the "
-                    "application's settings or by writing to " +
-                    operatorContact + ". We may end access for accounts that break these terms."),
+                    "application's settings" +
+                    orWritingTo() + ". We may end access for accounts that break these terms."),
         Item::plain("When your account ends, your right to use the service ends and your data is "
                     "deleted as the Privacy Policy describes.")}},
       {"Changes",
@@ -201,12 +208,11 @@ LegalDocument makePrivacy() {
         Item::bullet("Deleted data: removed from backups within 90 days.")}},
       {"Your Rights And Choices",
        {Item::plain("You may ask to see, correct, export or delete your information."),
-        Item::plain("You can delete your account and its data in the application's settings, or "
-                    "by writing to " +
-                    operatorContact + "."),
+        Item::plain("You can delete your account and its data in the application's settings" +
+                    orWritingTo() + "."),
         Item::plain("You can complain to your data protection authority.")}},
       {"Children",
-       {Item::plain("Orvindle is not for children under 16. If we learn that a child's data was "
+       {Item::plain("Orvindle is not for anyone under 18. If we learn that a child's data was "
                     "collected, we delete it.")}},
       {"Cookies And Local Storage",
        {Item::plain("We use only the local storage the application needs to work. We use no "

@@ -1,12 +1,13 @@
 #pragma once
 
 // The operator the legal texts name: settings of the build (ORV_OPERATOR_*), each line saying
-// so where the build leaves it unset.
+// so where the build leaves it unset. The contact address has no stand-in: without one the
+// texts name no address at all.
 #ifndef ORV_OPERATOR_NAME
 #define ORV_OPERATOR_NAME "Orvindle's operator (not set in this build)"
 #endif
 #ifndef ORV_OPERATOR_CONTACT
-#define ORV_OPERATOR_CONTACT "the contact address set for this build"
+#define ORV_OPERATOR_CONTACT ""
 #endif
 #ifndef ORV_OPERATOR_REGISTRATION
 #define ORV_OPERATOR_REGISTRATION "Registration: not set in this build."

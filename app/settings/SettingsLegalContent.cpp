@@ -45,8 +45,25 @@ std::vector<Section> numbered(std::vector<Section> sections) {
 }
 
 std::string companyLine() {
-  return operatorName + " is a New Zealand limited company. " + operatorRegistration + " " +
-         operatorLocation + " Contact: " + operatorContact + ".";
+  std::string line = operatorName + " is a New Zealand limited company. " + operatorRegistration +
+                     " " + operatorLocation;
+  if (!operatorContact.empty())
+    line += " Contact: " + operatorContact + ".";
+  return line;
+}
+
+// The "Email:" line of a contact card: none where the build names no address.
+std::vector<Element> emailLine() {
+  if (operatorContact.empty())
+    return {};
+  return {p("Email: " + operatorContact)};
+}
+
+std::vector<Element> joined(std::initializer_list<std::vector<Element>> parts) {
+  std::vector<Element> out;
+  for (const auto& part : parts)
+    out.insert(out.end(), part.begin(), part.end());
+  return out;
 }
 
 } // namespace
@@ -163,9 +180,9 @@ const SettingsLegalContent::Document& SettingsLegalContent::termsOfService() {
             row("Severability: If part is invalid, the rest remains"),
             row("No waiver: Our failure to enforce doesn't waive rights"),
             row("Electronic communications: You agree to electronic notices and signatures")}},
-          {"Contact Us",
-           {p("Questions? Contact us at:"), nameLine(), p(operatorLocation),
-            p("Email: " + operatorContact), p("We typically respond within 2 business days.")}},
+          {"Contact Us", joined({{p("Questions? Contact us at:"), nameLine(), p(operatorLocation)},
+                                 emailLine(),
+                                 {p("We typically respond within 2 business days.")}})},
       }),
       "By using Orvindle, you acknowledge that you have read, understood, and agree to be bound "
       "by these Terms of Service."};
@@ -243,8 +260,10 @@ const SettingsLegalContent::Document& SettingsLegalContent::privacyPolicy() {
             row("Export: Download your transcriptions"),
             row("Complain: File a complaint with the New Zealand Privacy Commissioner "
                 "(privacy.org.nz)"),
-            p("To use these rights, sign in to your account or write to " + operatorContact +
-              "; we answer within 20 working days."),
+            p(operatorContact.empty()
+                  ? std::string("To use these rights, sign in to your account.")
+                  : "To use these rights, sign in to your account or write to " + operatorContact +
+                        "; we answer within 20 working days."),
             p("Note: data already shared with third parties is beyond our control; please ask "
               "those parties directly.")}},
           {"7. Security",
@@ -256,10 +275,9 @@ const SettingsLegalContent::Document& SettingsLegalContent::privacyPolicy() {
             p("Data breaches: a breach that may cause serious harm is reported to you and to "
               "the New Zealand Privacy Commissioner as the law requires.")}},
           {"8. Children's Privacy",
-           {p("The service is not for children under 16 and we do not knowingly collect "
-              "information from children. Users under 18 need a parent's consent before using "
-              "Orvindle."),
-            p("Data found to have come from a child under 16 is deleted at once.")}},
+           {p("The service is not for anyone under 18 and we do not knowingly collect "
+              "information from children."),
+            p("Data found to have come from anyone under 18 is deleted at once.")}},
           {"9. Local Storage and Tracking",
            {p("We use no cookies or web tracking. On your computer the app keeps its data on "
               "the device (authentication tokens in the secret store, preferences in the "
@@ -280,9 +298,9 @@ const SettingsLegalContent::Document& SettingsLegalContent::privacyPolicy() {
               "reasonably practicable, although we are not bound to comply with every "
               "international privacy law.")}},
           {"12. Contact Us",
-           {p("Questions about privacy? Contact us:"), nameLine(), p(operatorLocation),
-            p("Email: " + operatorContact),
-            p("NZ Privacy Commissioner: privacy.org.nz | 0800 803 909")}},
+           joined({{p("Questions about privacy? Contact us:"), nameLine(), p(operatorLocation)},
+                   emailLine(),
+                   {p("NZ Privacy Commissioner: privacy.org.nz | 0800 803 909")}})},
       },
       "By using Orvindle, you acknowledge that you have read and understood this Privacy "
       "Policy."};

@@ -162,6 +162,23 @@ std::vector<SourceAppGroup> LibraryRules::sourceAppGroups(const std::vector<Note
   return groups;
 }
 
+std::vector<std::string> LibraryRules::distinctAppNames(const std::vector<SourceAppGroup>& groups) {
+  std::vector<std::string> names;
+  for (const SourceAppGroup& group : groups) {
+    std::string name = group.appName;
+    const auto same = std::count_if(groups.begin(), groups.end(), [&](const SourceAppGroup& g) {
+      return g.appName == group.appName;
+    });
+    if (same > 1 && group.bundleId) {
+      const auto id = trimWhitespace(*group.bundleId);
+      if (!id.empty())
+        name += " (" + std::string(id) + ")";
+    }
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
 bool LibraryRules::hasSearchQuery(const LibraryState& state) {
   return !trimSpaces(state.searchText).empty();
 }
@@ -183,17 +200,49 @@ bool LibraryRules::matchesSearch(const Note& note, const LibraryState& state) {
          (note.sourceApp && containsIgnoringCase(*note.sourceApp, query));
 }
 
+namespace {
+
+// The search text, folded once: the matching runs on every draw over the whole list.
+class FoldedQuery {
+public:
+  explicit FoldedQuery(const LibraryState& state)
+      : any_(LibraryRules::hasSearchQuery(state)),
+        folded_(any_ ? TextFolding::folded(LibraryRules::trimSpaces(state.searchText),
+                                           TextFolding::caseInsensitive)
+                     : std::string()) {}
+  bool matches(const Note& note) const {
+    auto has = [&](std::string_view text) { return containsFolded(text, folded_); };
+    return !any_ || has(note.title) || has(LibraryRules::noteText(note)) ||
+           (note.sourceApp && has(*note.sourceApp));
+  }
+
+private:
+  bool any_;
+  std::string folded_;
+};
+
+} // namespace
+
+SearchMatchCounts LibraryRules::searchMatchCounts(const std::vector<Note>& notes,
+                                                  const LibraryState& state) {
+  SearchMatchCounts counts;
+  const FoldedQuery query(state);
+  for (const Note& note : notes) {
+    if (!query.matches(note))
+      continue;
+    ++counts.all;
+    if (auto key = sourceAppKey(note))
+      ++counts.byApp[*key];
+  }
+  return counts;
+}
+
 std::vector<size_t> LibraryRules::visibleNoteIndices(const std::vector<Note>& notes,
                                                      const LibraryState& state,
                                                      SidebarItem currentPage) {
   std::vector<size_t> out;
   if (isSearchActive(state)) {
-    // Fold the query once: this runs on every draw over the whole list.
-    const bool query = hasSearchQuery(state);
-    const std::string folded =
-        query ? TextFolding::folded(trimSpaces(state.searchText), TextFolding::caseInsensitive)
-              : std::string();
-    auto has = [&](std::string_view text) { return containsFolded(text, folded); };
+    const FoldedQuery query(state);
     for (size_t i = 0; i < notes.size(); ++i) {
       const Note& note = notes[i];
       if (state.selectedSourceAppId) {
@@ -201,8 +250,7 @@ std::vector<size_t> LibraryRules::visibleNoteIndices(const std::vector<Note>& no
         if (!key || *key != *state.selectedSourceAppId)
           continue;
       }
-      if (!query || has(note.title) || has(noteText(note)) ||
-          (note.sourceApp && has(*note.sourceApp)))
+      if (query.matches(note))
         out.push_back(i);
     }
     return out;

@@ -5,6 +5,7 @@
 #include "base/Clock.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -41,12 +42,26 @@ struct LibraryState {
   bool showDeleteConfirmation = false;
 };
 
+// How many notes the search text matches: in all, and per source key. The chosen app is left
+// out, so each app's chip tells what choosing it would list.
+struct SearchMatchCounts {
+  int all = 0;
+  std::map<std::string, int> byApp;
+  int of(const std::string& sourceAppId) const {
+    auto it = byApp.find(sourceAppId);
+    return it == byApp.end() ? 0 : it->second;
+  }
+};
+
 // What the library page shows, evaluated afresh from the whole note list on every draw.
 // `currentPage` is the page the window shows for the sidebar's selection.
 struct LibraryRules {
   static std::optional<std::string> sourceAppKey(const Note& note);
   // Latest used first; groups keep the name and bundle id of the note that opened them.
   static std::vector<SourceAppGroup> sourceAppGroups(const std::vector<Note>& notes);
+  // The names the app chips show, one per group in order: a name two groups share is told
+  // apart by the application identifier in brackets, on every group that has one.
+  static std::vector<std::string> distinctAppNames(const std::vector<SourceAppGroup>& groups);
   static bool hasSearchQuery(const LibraryState& state);
   static bool isSearchActive(const LibraryState& state);
   static bool matchesSearch(const Note& note, const LibraryState& state);
@@ -55,6 +70,8 @@ struct LibraryRules {
   // The same, as positions in `notes`: what the page and the counts use, copying nothing.
   static std::vector<size_t> visibleNoteIndices(const std::vector<Note>& notes,
                                                 const LibraryState& state, SidebarItem currentPage);
+  static SearchMatchCounts searchMatchCounts(const std::vector<Note>& notes,
+                                             const LibraryState& state);
   static std::string resultsCountText(const std::vector<Note>& notes, const LibraryState& state,
                                       SidebarItem currentPage);
   static std::string libraryTitle(const LibraryState& state, SidebarItem currentPage);

@@ -138,7 +138,60 @@ const std::map<std::string, std::string>& table() {
   return entries;
 }
 
+// Table identifier -> the name of the Linux application the table maps onto it.
+const std::map<std::string, std::string, std::less<>>& names() {
+  static const std::map<std::string, std::string, std::less<>> entries{
+      {"com.google.Chrome", "Google Chrome"},
+      {"com.google.Chrome.beta", "Google Chrome Beta"},
+      {"com.google.Chrome.canary", "Google Chrome Unstable"},
+      {"org.mozilla.firefox", "Firefox"},
+      {"com.microsoft.edgemac", "Microsoft Edge"},
+      {"com.brave.Browser", "Brave"},
+      {"com.vivaldi.Vivaldi", "Vivaldi"},
+      {"com.operasoftware.Opera", "Opera"},
+      {"com.apple.Terminal", "Terminal"},
+      {"com.mitchellh.ghostty", "Ghostty"},
+      {"dev.warp", "Warp"},
+      {"net.kovidgoyal.kitty", "kitty"},
+      {"org.alacritty", "Alacritty"},
+      {"com.github.wez.wezterm", "WezTerm"},
+      {"co.zeit.hyper", "Hyper"},
+      {"com.microsoft.VSCode", "Visual Studio Code"},
+      {"com.microsoft.VSCodeInsiders", "Visual Studio Code Insiders"},
+      {"com.todesktop.230313mzl4w4u92", "Cursor"},
+      {"com.exafunction.windsurf", "Windsurf"},
+      {"dev.zed.Zed", "Zed"},
+      {"dev.zed.Zed-Preview", "Zed Preview"},
+      {"com.sublimetext.4", "Sublime Text"},
+      {"com.jetbrains.intellij", "IntelliJ IDEA"},
+      {"com.jetbrains.pycharm", "PyCharm"},
+      {"md.obsidian", "Obsidian"},
+      {"com.tinyspeck.slackmacgap", "Slack"},
+      {"com.hnc.Discord", "Discord"},
+      {"org.whispersystems.signal-desktop", "Signal"},
+      {"org.mozilla.thunderbird", "Thunderbird"},
+      {"us.zoom.xos", "Zoom"},
+      {"com.microsoft.teams", "Teams for Linux"},
+      {"com.evernote.Evernote", "Evernote"},
+      {"com.apple.mail", "Evolution"},
+      {"net.whatsapp.WhatsApp", "WhatsApp"},
+      {"desktop.WhatsApp", "WhatsApp"},
+      {"com.apple.finder", "Files"},
+      {"com.apple.systempreferences", "Settings"},
+      {"com.apple.iCal", "Calendar"},
+      {"com.apple.Notes", "Notes"},
+  };
+  return entries;
+}
+
 } // namespace
+
+std::optional<std::string> ApplicationAliases::linuxName(std::string_view bundleIdentifier) {
+  auto it = names().find(bundleIdentifier);
+  if (it == names().end())
+    return std::nullopt;
+  return it->second;
+}
 
 std::optional<std::string> ApplicationAliases::bundleIdentifier(std::string_view linuxId) {
   std::string key = lowered(linuxId);

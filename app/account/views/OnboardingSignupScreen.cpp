@@ -9,9 +9,9 @@
 #include "app/account/views/SignupSubmitButton.h"
 #include "app/account/views/SignupSuccessView.h"
 #include "app/account/views/TermsOfServiceSheet.h"
+#include "app/design/Theme.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
-#include "app/design/Theme.h"
 #include "base/Graphemes.h"
 #include "base/MainExecutor.h"
 
@@ -337,8 +337,14 @@ QWidget* OnboardingSignupScreen::makeLegalLine(QWidget* parent) {
   row->addWidget(plain("By continuing you agree to the"));
   row->addWidget(terms);
   row->addWidget(plain("and"));
-  row->addWidget(privacy);
-  row->addWidget(plain("."));
+  // The full stop sits right after the link, with no gap.
+  auto* closing = new QHBoxLayout;
+  closing->setSpacing(0);
+  closing->addWidget(privacy);
+  auto* stop = plain(".");
+  stop->setObjectName("legalFullStop");
+  closing->addWidget(stop);
+  row->addLayout(closing);
   row->addStretch(1);
   return line;
 }

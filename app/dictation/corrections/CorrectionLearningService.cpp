@@ -182,7 +182,10 @@ std::string CorrectionLearningService::appDisplayName(const std::string& bundleI
     if (!aliased && ApplicationAliases::bundleIdentifier(entry.id) == bundleIdentifier)
       aliased = &entry; // "com.google.Chrome" for google-chrome.desktop
   }
-  return aliased ? aliased->name : bundleIdentifier;
+  if (aliased)
+    return aliased->name;
+  // Not installed here: the Linux application the identifier stands for, else the identifier.
+  return ApplicationAliases::linuxName(bundleIdentifier).value_or(bundleIdentifier);
 }
 
 std::vector<std::string>

@@ -67,8 +67,9 @@ public:
   // The regular running applications that are neither ours nor excluded, one per identifier,
   // sorted by name ignoring case (stable).
   static std::vector<PickableApp> pickableApps(const Workspace& workspace, SettingsStore& settings);
-  // The name of the installed application with that identifier, else the identifier. The
-  // identifier is only compared with the entries' ids, never used as a path.
+  // The name of the installed application with that identifier, else the name of the Linux
+  // application it stands for, else the identifier. The identifier is only compared with the
+  // entries' ids, never used as a path.
   static std::string appDisplayName(const std::string& bundleIdentifier,
                                     const DesktopEntries& entries);
 

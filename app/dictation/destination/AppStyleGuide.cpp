@@ -71,7 +71,7 @@ std::vector<Destination> makeApps() {
   std::vector<Destination> apps{app("Codex", "com.openai.codex", {}, coding, G1),
                                 app("Claude", "com.anthropic.claudefordesktop", {}, coding, G1),
                                 app("ChatGPT", "com.openai.chat", {}, "Task prompt", G2),
-                                app("Apple Mail", "com.apple.mail", {}, "Email prose", G3),
+                                app("Evolution", "com.apple.mail", {}, "Email prose", G3),
                                 app("Outlook", "com.microsoft.Outlook", {}, "Email prose", G4),
                                 app("Slack", "com.tinyspeck.slackmacgap", {}, "Short message", G5),
                                 app("WhatsApp", "net.whatsapp.WhatsApp", {}, "Short message", G6),
@@ -174,6 +174,12 @@ const std::vector<Destination>& builtInApps() {
 const std::vector<Destination>& builtInSites() {
   static const std::vector<Destination> list = makeSites();
   return list;
+}
+
+bool hasDesktopBuild(const Destination& destination) {
+  // Messages and iTerm2 exist only on another platform.
+  return destination.isSite ||
+         (destination.id != "com.apple.MobileSMS" && destination.id != "com.googlecode.iterm2");
 }
 
 std::vector<Destination> allDestinations(const SettingsStore& defaults) {

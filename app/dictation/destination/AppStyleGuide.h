@@ -29,6 +29,9 @@ const std::vector<Destination>& codingApps();   // rows 10 to 21 of the applicat
 const std::vector<Destination>& builtInSites(); // 33
 
 std::vector<Destination> allDestinations(const SettingsStore& defaults);
+// False for a built-in application that has no build for this desktop: its entry stays, so
+// stored keys keep their rules, but nothing offers it to the user.
+bool hasDesktopBuild(const Destination& destination);
 std::optional<Destination> destination(const std::string& key, const SettingsStore& defaults);
 void setCustomAppName(const std::string& id, const std::string& name, SettingsStore& defaults);
 

@@ -38,7 +38,7 @@ const std::set<std::string>& assetNames() {
                                            "AppTileCodex",
                                            "AppTileClaude",
                                            "AppTileChatGPT",
-                                           "AppTileAppleMail",
+                                           "AppTileEvolution",
                                            "AppTileOutlook",
                                            "AppTileSlack",
                                            "AppTileWhatsApp",

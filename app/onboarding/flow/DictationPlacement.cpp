@@ -28,7 +28,8 @@ std::string title(DictationPlacement placement) {
 }
 
 std::string subtitle(DictationPlacement placement) {
-  return placement == DictationPlacement::pill ? "Bottom of the screen" : "Up top, out of the way";
+  return placement == DictationPlacement::pill ? "Bottom of the screen"
+                                               : "Top centre of the screen";
 }
 
 DictationPlacement interpret(const std::optional<std::string>& stored) {

@@ -66,21 +66,21 @@ const std::vector<std::pair<std::string, std::string>>& CustomDictionaryView::ex
   return rows;
 }
 
-CustomDictionaryView::CustomDictionaryView(Environment environment, std::function<void()> onBack,
+CustomDictionaryView::CustomDictionaryView(Environment environment, std::optional<BackLink> back,
                                            QWidget* parent)
-    : QWidget(parent), env_(std::move(environment)), onBack_(std::move(onBack)),
+    : QWidget(parent), env_(std::move(environment)), back_(std::move(back)),
       corrections_(PersonalCorrections::load(env_.settings)) {
   setObjectName("customDictionaryView");
   auto* column = SettingsView::pageColumn(this, 24);
-  if (onBack_) {
-    auto* back = plainButton("\u2039  AI", this);
+  if (back_ && back_->go) {
+    auto* back = plainButton("\u2039  " + QString::fromStdString(back_->title), this);
     back->setObjectName("yourWordsBack");
     back->setFont(Palette::font(14, QFont::DemiBold));
     back->setStyleSheet(
         QString("color: %1; border: 1px solid %2; border-radius: 6px; padding: "
                 "4px 12px;")
             .arg(colour(*this, Palette::textSecondary), colour(*this, Palette::hairline)));
-    connect(back, &QPushButton::clicked, this, [this] { onBack_(); });
+    connect(back, &QPushButton::clicked, this, [this] { back_->go(); });
     column->addWidget(back, 0, Qt::AlignLeft);
   }
   auto* header = new QWidget(this);

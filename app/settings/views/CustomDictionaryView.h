@@ -35,7 +35,13 @@ public:
   static constexpr int maxWordLength = 50;
   static const std::vector<std::pair<std::string, std::string>>& exampleHints();
 
-  CustomDictionaryView(Environment environment, std::function<void()> onBack,
+  // The way back to the page that opened this one: its name on the button, and how to go.
+  struct BackLink {
+    std::string title;
+    std::function<void()> go;
+  };
+  // Without a back link (opened from its own section) the page shows no back button.
+  CustomDictionaryView(Environment environment, std::optional<BackLink> back,
                        QWidget* parent = nullptr);
   ~CustomDictionaryView() override;
 
@@ -71,7 +77,7 @@ private:
   QWidget* wordRow(const std::string& word, int index);
 
   Environment env_;
-  std::function<void()> onBack_;
+  std::optional<BackLink> back_;
   std::vector<PersonalCorrections::Rule> corrections_;
   std::optional<std::string> editingCorrectionID_;
   std::optional<std::string> correctionError_;

@@ -21,7 +21,7 @@ namespace {
 
 std::string placementCardDescription(DictationPlacement option) {
   return option == DictationPlacement::notch
-             ? "Dictation grows out of the notch, up top and out of the way."
+             ? "Dictation shows at the top centre of the screen, out of the way."
              : "A small pill at the bottom centre of your screen.";
 }
 

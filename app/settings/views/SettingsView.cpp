@@ -157,10 +157,15 @@ QWidget* SettingsView::makeSelector() {
 void SettingsView::selectSection(const std::string& id) {
   if (!state_.selectSection(id))
     return;
+  wordsOpenedFrom_.reset();
   showPage(true);
 }
 
 void SettingsView::showCategory(SettingsCategory category) {
+  if (category != SettingsCategory::customDictionary)
+    wordsOpenedFrom_.reset();
+  else if (state_.selectedCategory != category)
+    wordsOpenedFrom_ = state_.selectedCategory;
   state_.selectedCategory = category;
   showPage(true);
 }
@@ -237,12 +242,22 @@ QWidget* SettingsView::pageContent(SettingsCategory category) {
   case SettingsCategory::customDictionary:
     if (CustomDictionaryService* service =
             env_.services.customDictionary ? env_.services.customDictionary() : nullptr) {
-      QPointer<SettingsView> self(this);
+      // Opened from another page's row, it leads back there under that section's name.
+      std::optional<CustomDictionaryView::BackLink> back;
+      if (wordsOpenedFrom_) {
+        const SettingsCategory from = *wordsOpenedFrom_;
+        QPointer<SettingsView> self(this);
+        back = CustomDictionaryView::BackLink{
+            SettingsViewState::sectionContaining(SettingsViewState::highlightedCategory(from))
+                .label,
+            [self, from] {
+              if (self)
+                self->showCategory(from);
+            }};
+      }
       return new CustomDictionaryView(
-          {*service, env_.settings, env_.services.clipboardText, env_.services.uiSnapshot}, [self] {
-            if (self)
-              self->showCategory(SettingsCategory::writingStyle);
-          });
+          {*service, env_.settings, env_.services.clipboardText, env_.services.uiSnapshot},
+          std::move(back));
     }
     return placeholderPage(category);
   case SettingsCategory::formattingRules:

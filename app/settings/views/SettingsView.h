@@ -236,6 +236,9 @@ private:
   QWidget* faqCard_ = nullptr;
   int lastFAQAnimationMs_ = 0;
   bool contactsChecked_ = false;
+  // The page Your Words was opened from through a page's row; none when it was opened from its
+  // own section or directly.
+  std::optional<SettingsCategory> wordsOpenedFrom_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // watched by replies
 };
 

@@ -1,6 +1,7 @@
 // The General page of the settings pane: the account card with the profile photo, the owner's
 // replay row and the microphone and language cards.
 #include "app/dictation/take/views/Palette.h"
+#include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/settings/views/SettingsCard.h"
 #include "app/settings/views/SettingsGlyph.h"
 #include "app/settings/views/SettingsSymbol.h"
@@ -71,9 +72,7 @@ protected:
     painter.setPen(QPen(Palette::track.resolved(dark), 2));
     painter.setBrush(Palette::surface.resolved(dark));
     painter.drawEllipse(badge.adjusted(1, 1, -1, -1));
-    painter.setPen(accent);
-    painter.setFont(Palette::font(12.32, QFont::Medium));
-    painter.drawText(badge, Qt::AlignCenter, QString::fromUtf8("\u25C9")); // the camera mark
+    SymbolGlyph::draw(painter, "camera.fill", badge, 12.32, QFont::Medium, accent);
   }
 
 private:
@@ -174,14 +173,22 @@ QWidget* SettingsView::replayOnboardingRow(QWidget* parent) {
   const bool dark = Palette::isDark(*this);
   QColor outline = Palette::accent.resolved(dark);
   outline.setAlphaF(0.4f);
-  auto* button = new QPushButton(QString::fromUtf8("\u25B6  Replay Onboarding"), rowWidget);
+  // The play symbol and the title side by side in the accent colour, inside the outline.
+  auto* button = new QPushButton(rowWidget);
   button->setObjectName("replayOnboarding");
-  button->setFont(Palette::font(12, QFont::Normal));
+  button->setAccessibleName("Replay Onboarding");
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QString("QPushButton { color: %1; background: transparent; border: 1px "
-                                "solid %2; border-radius: 6px; padding: 8px 12px; }")
-                            .arg(Palette::accent.resolved(dark).name(QColor::HexArgb),
-                                 outline.name(QColor::HexArgb)));
+  button->setStyleSheet(QString("QPushButton { background: transparent; border: 1px solid %1; "
+                                "border-radius: 6px; }")
+                            .arg(outline.name(QColor::HexArgb)));
+  auto* face = new QHBoxLayout(button);
+  face->setContentsMargins(12, 8, 12, 8);
+  face->setSpacing(6);
+  face->addWidget(new SettingsGlyph("play.fill", 10, Palette::accent, button), 0, Qt::AlignVCenter);
+  auto* title = textLabel("Replay Onboarding", 12, QFont::Normal, Palette::accent, button);
+  title->setAttribute(Qt::WA_TransparentForMouseEvents);
+  face->addWidget(title, 0, Qt::AlignVCenter);
+  button->setMinimumSize(face->sizeHint());
   connect(button, &QPushButton::clicked, this, [this] { replayOnboarding(); });
   row->addWidget(button, 0, Qt::AlignVCenter);
   return rowWidget;

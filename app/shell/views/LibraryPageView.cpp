@@ -542,7 +542,9 @@ void LibraryPageView::updateFilterBar() {
   const QSize chipSize(88, 8 + 32 + 4 + 14 + 4 + 14 + 8);
 
   const bool allSelected = !s.selectedSourceAppId;
-  const int total = static_cast<int>(env_.appState.notes().size());
+  // Each chip counts the notes the search text matches, as the results count does.
+  const SearchMatchCounts matches = LibraryRules::searchMatchCounts(env_.appState.notes(), s);
+  const int total = matches.all;
   auto* all = new LibraryPaintedButton(
       chipSize,
       [](QPainter& p, const LibraryPaintedButton& b) {
@@ -558,7 +560,8 @@ void LibraryPageView::updateFilterBar() {
   all->selected = allSelected;
   all->setFixedSize(chipSize);
   all->setToolTip("Every app");
-  all->setAccessibleName(QString("All apps, %1 notes").arg(total));
+  all->setAccessibleName(
+      QString::fromStdString("All apps, " + LibraryRules::counted(size_t(total), "note")));
   all->setAccessibleDescription(allSelected ? "Selected" : "");
   connect(all, &QAbstractButton::clicked, this, [this] {
     if (!env_.state.selectedSourceAppId)
@@ -568,11 +571,13 @@ void LibraryPageView::updateFilterBar() {
   });
   layout->addWidget(all);
 
-  for (const auto& group : groups) {
+  const std::vector<std::string> names = LibraryRules::distinctAppNames(groups);
+  for (size_t i = 0; i < groups.size(); ++i) {
+    const SourceAppGroup& group = groups[i];
     const bool selected = s.selectedSourceAppId == group.id;
     const Note sample = group.sample;
-    const QString name = QString::fromStdString(group.appName);
-    const int count = group.count;
+    const QString name = QString::fromStdString(names[i]);
+    const int count = matches.of(group.id);
     auto* chip = new LibraryPaintedButton(
         chipSize,
         [sample, name, count](QPainter& p, const LibraryPaintedButton& b) {

@@ -82,6 +82,45 @@ TEST(LibraryRulesTest, GroupsKeepTheOpenersNameAndTheLatestSample) {
             "Every note and meeting transcript, searched together. Pick an app to narrow it.");
 }
 
+// Two applications with one name (our own window named by its class, our recordings by the
+// application identifier) get chips that read differently; a name used once stays as it is.
+TEST(LibraryRulesTest, ChipNamesTellApartGroupsThatShareAName) {
+  std::vector<Note> notes = {
+      note(1, "a", "", "Orvindle", "com.orvindle.mac", "2026-03-03T10:00:00Z"),
+      note(2, "b", "", "Orvindle", std::nullopt, "2026-03-02T10:00:00Z"),
+      note(3, "c", "", "Mail", "org.one.mail", "2026-03-01T10:00:00Z"),
+      note(4, "d", "", "Mail", " org.two.mail ", "2026-02-01T10:00:00Z"),
+      note(5, "e", "", "Slack", "com.slack", "2026-01-01T10:00:00Z"),
+  };
+  const auto groups = LibraryRules::sourceAppGroups(notes);
+  ASSERT_EQ(groups.size(), 5u);
+  EXPECT_EQ(LibraryRules::distinctAppNames(groups),
+            (std::vector<std::string>{"Orvindle (com.orvindle.mac)", "Orvindle",
+                                      "Mail (org.one.mail)", "Mail (org.two.mail)", "Slack"}));
+}
+
+// Each app's count is of the notes the search text matches, whichever app is chosen.
+TEST(LibraryRulesTest, MatchCountsFollowTheSearchTextNotTheChosenApp) {
+  std::vector<Note> notes = {
+      note(1, "Lunch", "", "XTerm", "com.apple.Terminal"),
+      note(2, "Lunch plans", "", "XTerm", "com.apple.Terminal"),
+      note(3, "Budget", "", "XTerm", "com.apple.Terminal"),
+      note(4, "Lunch", "", "Slack", "com.slack"),
+      note(5, "Lunch without an app"),
+  };
+  LibraryState state;
+  state.searchText = "lunch";
+  state.selectedSourceAppId = "com.slack";
+  const auto counts = LibraryRules::searchMatchCounts(notes, state);
+  EXPECT_EQ(counts.all, 4);
+  EXPECT_EQ(counts.of("com.apple.terminal"), 2);
+  EXPECT_EQ(counts.of("com.slack"), 1);
+  EXPECT_EQ(counts.of("com.gone"), 0);
+  state.searchText.clear(); // no text: every note counts
+  EXPECT_EQ(LibraryRules::searchMatchCounts(notes, state).all, 5);
+  EXPECT_EQ(LibraryRules::searchMatchCounts(notes, state).of("com.apple.terminal"), 3);
+}
+
 TEST(LibraryRulesTest, SearchLooksInTitleTextAndAppNameButNotTheBundleId) {
   Note enhancedEmpty = note(5, "Plain", "the transcript says kiwi");
   enhancedEmpty.enhancedText = "";

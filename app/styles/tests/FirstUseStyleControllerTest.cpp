@@ -298,7 +298,7 @@ TEST_F(FirstUseStyleControllerTest, TheQuestionsRecord) {
 
   const auto mailApp = controller().makeAsk(app("Mail", "com.apple.mail"));
   EXPECT_EQ(mailApp.askKey, "com.apple.mail");
-  EXPECT_EQ(mailApp.name, "Apple Mail");
+  EXPECT_EQ(mailApp.name, "Evolution");
   EXPECT_FALSE(mailApp.needsCustomRow);
   EXPECT_TRUE(mailApp.needsSettingsRow);
 
@@ -350,7 +350,7 @@ TEST_F(FirstUseStyleControllerTest, RecordingSamples) {
   EXPECT_EQ(personalStyles().exampleCount("com.apple.mail"), 2);
   const auto people = personStyles().people();
   ASSERT_EQ(people.size(), 1u);
-  EXPECT_EQ(people[0].name, "Apple Mail");
+  EXPECT_EQ(people[0].name, "Evolution");
   ASSERT_EQ(people[0].samples.size(), 2u);
   EXPECT_EQ(people[0].samples[0].text, samples[0]);
   EXPECT_EQ(people[0].samples[0].source, PersonStyle::Sample::Source::pasted);

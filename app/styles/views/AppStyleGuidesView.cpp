@@ -70,7 +70,7 @@ const std::map<std::string, std::string>& AppStyleGuidesView::tileAssets() {
       {"com.openai.codex", "AppTileCodex"},
       {"com.anthropic.claudefordesktop", "AppTileClaude"},
       {"com.openai.chat", "AppTileChatGPT"},
-      {"com.apple.mail", "AppTileAppleMail"},
+      {"com.apple.mail", "AppTileEvolution"},
       {"com.microsoft.Outlook", "AppTileOutlook"},
       {"com.tinyspeck.slackmacgap", "AppTileSlack"},
       {"net.whatsapp.WhatsApp", "AppTileWhatsApp"},
@@ -151,6 +151,8 @@ std::vector<AppTile> AppStyleGuidesView::tiles() const {
   for (const auto& d : destinations_) {
     if (siteApps().count(d.id))
       continue; // shown inside its application's tile
+    if (!AppStyleGuide::hasDesktopBuild(d))
+      continue;
     AppTile tile;
     tile.id = d.id;
     tile.name = endsWithText(d.name, " web") ? d.name.substr(0, d.name.size() - 4) : d.name;

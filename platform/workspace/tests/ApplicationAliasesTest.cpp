@@ -44,3 +44,24 @@ TEST(ApplicationAliases, LinuxIdsOfTheTablesApplications) {
     EXPECT_EQ(ApplicationAliases::resolve(c.desktopId, c.wmClass, c.wmInstance), c.expected)
         << c.desktopId.value_or("-") << " " << c.wmClass.value_or("-");
 }
+
+// The identifiers stand for Linux applications, which are shown under their own names; one
+// that no Linux application maps onto has none.
+TEST(ApplicationAliases, TableIdentifiersAreShownAsTheLinuxApplications) {
+  struct Case {
+    std::string linuxId;
+    std::string name;
+  } cases[] = {
+      {"org.gnome.Evolution", "Evolution"}, {"org.gnome.Nautilus", "Files"},
+      {"gnome-terminal", "Terminal"},       {"org.gnome.Settings", "Settings"},
+      {"org.gnome.Calendar", "Calendar"},   {"google-chrome", "Google Chrome"},
+      {"code", "Visual Studio Code"},       {"zapzap", "WhatsApp"},
+  };
+  for (const auto& c : cases) {
+    const auto id = ApplicationAliases::bundleIdentifier(c.linuxId);
+    ASSERT_TRUE(id) << c.linuxId;
+    EXPECT_EQ(ApplicationAliases::linuxName(*id), c.name) << c.linuxId;
+  }
+  for (const char* foreignOnly : {"com.apple.MobileSMS", "com.googlecode.iterm2", "", "x"})
+    EXPECT_EQ(ApplicationAliases::linuxName(foreignOnly), nullopt) << foreignOnly;
+}

@@ -23,7 +23,9 @@
 #include "app/account/SocialAuthError.h"
 #include "app/account/views/SignupInputBox.h"
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 
@@ -299,6 +301,22 @@ TEST_F(OnboardingAccountStepTest, ComingIntoViewAgainShowsTheFormAfresh) {
   EXPECT_FALSE(model->isGoogleLoading.get());
   EXPECT_TRUE(find<SignupSuccessView>("successView")->isHidden());
   EXPECT_FALSE(find<QWidget>("column")->isHidden());
+}
+
+// "...agree to the Terms of Use and Privacy Policy." ends in a full stop set against the link.
+TEST_F(OnboardingAccountStepTest, TheLegalLinesFullStopFollowsThePrivacyLinkWithoutAGap) {
+  make();
+  auto* line = find<QWidget>("legalLine");
+  auto* privacy = find<QPushButton>("privacyLink");
+  auto* stop = find<QLabel>("legalFullStop");
+  ASSERT_TRUE(line && privacy && stop);
+  ASSERT_TRUE(line->isVisible());
+  const QFontMetrics link(privacy->font());
+  const int textEnd = privacy->mapTo(line, QPoint(0, 0)).x() +
+                      (privacy->width() + link.horizontalAdvance(privacy->text())) / 2;
+  const int stopStart = stop->mapTo(line, QPoint(0, 0)).x();
+  EXPECT_LE(stopStart - textEnd, 1) << "a space before the full stop";
+  EXPECT_GE(stopStart - textEnd, -1);
 }
 
 TEST_F(OnboardingAccountStepTest, LegalSheetsOpenCloseAndOpenAgain) {

@@ -203,7 +203,7 @@ TEST(CorrectionLearning, PickableAppsAreRegularUnlistedDistinctAndSortedByName) 
   EXPECT_EQ(apps, expected);
 }
 
-TEST(CorrectionLearning, DisplayNamesComeOnlyFromTheDesktopEntries) {
+TEST(CorrectionLearning, DisplayNamesComeFromTheDesktopEntriesElseTheLinuxApplication) {
   auto folder = test::tempFolder("apps");
   std::ofstream(folder / "acme-notes.desktop")
       << "[Desktop Entry]\nType=Application\nName=Acme Notes\nExec=acme-notes\n";
@@ -216,6 +216,9 @@ TEST(CorrectionLearning, DisplayNamesComeOnlyFromTheDesktopEntries) {
       {"acme-notes", "Acme Notes"},
       {"com.google.Chrome", "Google Chrome"},
       {"com.1password.1password", "com.1password.1password"},
+      // Not installed: the Linux application the identifier stands for, never the identifier.
+      {"com.apple.mail", "Evolution"},
+      {"com.apple.finder", "Files"},
       {"../acme-notes", "../acme-notes"},
       {(folder / "acme-notes.desktop").string(), (folder / "acme-notes.desktop").string()},
   };

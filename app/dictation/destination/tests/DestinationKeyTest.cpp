@@ -88,7 +88,7 @@ TEST(AppStyleGuideTables, MatchingAKey) {
       {"dev.zed.Zed-Preview", "Zed"},
       {"dev.warp.Warp-Stable", "Warp"},
       {"com.apple.TerminalX", nullopt},
-      {"com.apple.mail", "Apple Mail"},
+      {"com.apple.mail", "Evolution"},
       {"mail.google.com", "Gmail"},
       {"inbox.mail.google.com", "Gmail"},
       {"outlook.office365.com", "Outlook web"},

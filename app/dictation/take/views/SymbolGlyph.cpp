@@ -80,7 +80,20 @@ constexpr std::array known{"xmark",
                            "arrow.down",
                            "bell.fill",
                            "flame.fill",
-                           "doc.on.clipboard"};
+                           "doc.on.clipboard",
+                           "rectangle.portrait.and.arrow.right",
+                           "arrow.counterclockwise",
+                           "arrow.counterclockwise.circle",
+                           "info.circle",
+                           "info.circle.fill",
+                           "sparkles",
+                           "envelope.badge",
+                           "person.crop.circle.badge.plus",
+                           "camera.fill",
+                           "play.fill",
+                           "trash.fill",
+                           "g.circle.fill",
+                           "m.circle.fill"};
 
 double strokeFor(double size, QFont::Weight weight) {
   const double factor = weight >= QFont::Bold       ? 0.16
@@ -350,6 +363,122 @@ bool drawMeetingPageSymbol(QPainter& painter, std::string_view name, const Frame
   return true;
 }
 
+// A four-pointed sparkle centred on `c` with arms `r` long.
+QPainterPath sparkle(QPointF c, double r) {
+  // Each side bows in towards the centre, but not all the way: the arms stay plump.
+  const double k = 0.16 * r;
+  QPainterPath star;
+  star.moveTo(c + QPointF(0, -r));
+  star.quadTo(c + QPointF(k, -k), c + QPointF(r, 0));
+  star.quadTo(c + QPointF(k, k), c + QPointF(0, r));
+  star.quadTo(c + QPointF(-k, k), c + QPointF(-r, 0));
+  star.quadTo(c + QPointF(-k, -k), c + QPointF(0, -r));
+  return star;
+}
+
+// An arc of `ring` turning anticlockwise from the top round to the top left, ending in a head.
+void counterclockwiseArrow(QPainter& painter, const QRectF& ring, double head) {
+  painter.drawArc(ring, 120 * 16, -300 * 16);
+  const double a = 120 * M_PI / 180;
+  const QPointF tip(ring.center().x() + std::cos(a) * ring.width() / 2,
+                    ring.center().y() - std::sin(a) * ring.height() / 2);
+  // The head points along the arc's anticlockwise run: down and to the left at the top left.
+  arrowHead(painter, tip, M_PI - 0.5, head);
+}
+
+// The settings pages' account, profile and plug-in symbols; false for another name.
+bool drawAccountSymbol(QPainter& painter, std::string_view name, const Frame& f,
+                       const QColor& color, double stroke, const QColor& cut) {
+  const QBrush fill(color);
+  const double w = f.r.width();
+  if (name == "rectangle.portrait.and.arrow.right") {
+    // A door frame open on its right, with an arrow leaving through the opening.
+    painter.drawPolyline(QPolygonF{f.p(0.56, 0.28), f.p(0.56, 0.08), f.p(0.1, 0.08), f.p(0.1, 0.92),
+                                   f.p(0.56, 0.92), f.p(0.56, 0.72)});
+    painter.drawLine(f.p(0.34, 0.5), f.p(0.9, 0.5));
+    painter.drawPolyline(QPolygonF{f.p(0.74, 0.34), f.p(0.92, 0.5), f.p(0.74, 0.66)});
+  } else if (name == "arrow.counterclockwise") {
+    counterclockwiseArrow(painter, f.rect(0.14, 0.14, 0.72, 0.72), w * 0.26);
+  } else if (name == "arrow.counterclockwise.circle") {
+    painter.drawEllipse(f.rect(0.06, 0.06, 0.88, 0.88));
+    painter.setPen(roundPen(color, stroke * 0.8));
+    counterclockwiseArrow(painter, f.rect(0.3, 0.3, 0.4, 0.4), w * 0.16);
+  } else if (name == "info.circle" || name == "info.circle.fill") {
+    const bool filled = name == "info.circle.fill";
+    const QColor mark = filled ? cut : color;
+    if (filled) {
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(fill);
+      painter.drawEllipse(f.r);
+    } else {
+      painter.drawEllipse(f.rect(0.06, 0.06, 0.88, 0.88));
+    }
+    painter.setPen(roundPen(mark, stroke * 0.9));
+    painter.drawLine(f.p(0.5, 0.46), f.p(0.5, 0.74));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(mark);
+    painter.drawEllipse(f.p(0.5, 0.28), 0.07 * w, 0.07 * w);
+  } else if (name == "sparkles") {
+    QPainterPath stars = sparkle(f.p(0.4, 0.58), 0.42 * w);
+    stars.addPath(sparkle(f.p(0.78, 0.2), 0.22 * w));
+    painter.fillPath(stars, fill);
+  } else if (name == "envelope.badge") {
+    painter.drawRoundedRect(f.rect(0.05, 0.24, 0.78, 0.58), 2, 2);
+    painter.drawPolyline(QPolygonF{f.p(0.08, 0.3), f.p(0.44, 0.56), f.p(0.8, 0.3)});
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawEllipse(f.p(0.84, 0.22), 0.15 * w, 0.15 * w);
+  } else if (name == "person.crop.circle.badge.plus") {
+    painter.drawEllipse(f.rect(0.04, 0.04, 0.8, 0.8));
+    painter.drawEllipse(f.rect(0.32, 0.18, 0.24, 0.24));
+    painter.drawArc(f.rect(0.2, 0.5, 0.48, 0.36), 20 * 16, 140 * 16);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawEllipse(f.p(0.78, 0.78), 0.2 * w, 0.2 * w);
+    painter.setPen(roundPen(cut, stroke * 0.8));
+    painter.drawLine(f.p(0.78, 0.68), f.p(0.78, 0.88));
+    painter.drawLine(f.p(0.68, 0.78), f.p(0.88, 0.78));
+  } else if (name == "camera.fill") {
+    // A body with its viewfinder hump on top and the lens cut out of it.
+    QPainterPath body;
+    body.addRoundedRect(f.rect(0.04, 0.26, 0.92, 0.62), 0.12 * w, 0.12 * w);
+    body.addRoundedRect(f.rect(0.32, 0.14, 0.36, 0.2), 0.06 * w, 0.06 * w);
+    painter.fillPath(body.simplified(), fill);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(cut);
+    painter.drawEllipse(f.p(0.5, 0.57), 0.19 * w, 0.19 * w);
+    painter.setBrush(fill);
+    painter.drawEllipse(f.p(0.5, 0.57), 0.11 * w, 0.11 * w);
+  } else if (name == "play.fill") {
+    QPainterPath triangle;
+    triangle.moveTo(f.p(0.2, 0.1));
+    triangle.lineTo(f.p(0.9, 0.5));
+    triangle.lineTo(f.p(0.2, 0.9));
+    triangle.closeSubpath();
+    painter.fillPath(triangle, fill);
+  } else if (name == "trash.fill") {
+    painter.drawLine(f.p(0.12, 0.22), f.p(0.88, 0.22));
+    painter.drawPolyline(QPolygonF{f.p(0.38, 0.22), f.p(0.4, 0.1), f.p(0.6, 0.1), f.p(0.62, 0.22)});
+    QPainterPath bin;
+    bin.addPolygon(QPolygonF{f.p(0.2, 0.3), f.p(0.27, 0.92), f.p(0.73, 0.92), f.p(0.8, 0.3)});
+    bin.closeSubpath();
+    painter.fillPath(bin, fill);
+  } else if (name == "g.circle.fill" || name == "m.circle.fill") {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawEllipse(f.r);
+    QFont letter;
+    letter.setPixelSize(std::max(1, int(std::lround(w * 0.58))));
+    letter.setWeight(QFont::Bold);
+    painter.setFont(letter);
+    painter.setPen(cut);
+    painter.drawText(f.r, Qt::AlignCenter, name.front() == 'g' ? "G" : "M");
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void drawKnown(QPainter& painter, std::string_view name, const Frame& f, const QColor& color,
                double stroke, const QColor& cut) {
   const QBrush fill(color);
@@ -573,7 +702,8 @@ void drawKnown(QPainter& painter, std::string_view name, const Frame& f, const Q
   } else if (!drawSettingsOutline(painter, name, f) &&
              !drawFollowUpSymbol(painter, name, f, color) &&
              !drawOnboardingSymbol(painter, name, f, color) &&
-             !drawMeetingPageSymbol(painter, name, f, color, cut)) {
+             !drawMeetingPageSymbol(painter, name, f, color, cut) &&
+             !drawAccountSymbol(painter, name, f, color, stroke, cut)) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawEllipse(f.rect(0.3, 0.3, 0.4, 0.4));

@@ -25,7 +25,11 @@ namespace orv {
 // "ellipsis.circle", "paperclip", "arrow.up.forward.app", and the onboarding's "waveform",
 // "arrow.down", "bell.fill", "flame.fill", the meeting pages' "lock.fill", "video.fill",
 // "person.2.fill", "eye.fill", "list.bullet.rectangle.fill", and the first-use card's
-// "doc.on.clipboard". A name it does not know draws a small filled circle.
+// "doc.on.clipboard", and the settings pages' "rectangle.portrait.and.arrow.right",
+// "arrow.counterclockwise", "arrow.counterclockwise.circle", "info.circle", "info.circle.fill",
+// "sparkles", "envelope.badge", "person.crop.circle.badge.plus", "camera.fill", "play.fill",
+// "trash.fill", "g.circle.fill" and "m.circle.fill". A name it does not know draws a small
+// filled circle.
 struct SymbolGlyph {
   // Draws the symbol centred in `box`, sized for a font of `points` and `weight`.
   static void draw(QPainter& painter, std::string_view name, const QRectF& box, double points,

@@ -12,7 +12,7 @@ class OnboardingSpeedPage : public QWidget {
   Q_OBJECT
 public:
   static constexpr const char* note =
-      "A 200 word email takes about 75 seconds to say, and five minutes to type.";
+      "A 200-word email takes about 75 seconds to say, and five minutes to type.";
 
   explicit OnboardingSpeedPage(QWidget* parent = nullptr);
 

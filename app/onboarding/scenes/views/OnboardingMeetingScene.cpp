@@ -15,7 +15,7 @@ OnboardingMeetingScene::OnboardingMeetingScene(OnboardingMeetingMode mode, Clock
 }
 
 QString OnboardingMeetingScene::appName(OnboardingMeetingMode mode) {
-  return mode == OnboardingMeetingMode::inRoom ? QStringLiteral("Finder")
+  return mode == OnboardingMeetingMode::inRoom ? QStringLiteral("Files")
                                                : QStringLiteral("Google Chrome");
 }
 

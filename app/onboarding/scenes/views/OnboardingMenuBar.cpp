@@ -21,24 +21,16 @@ QFont menuBarFont(double size, QFont::Weight weight) {
 }
 
 // Our own small glyphs for the bar, drawn in a box of the glyph's point size.
-void menuApple(QPainter& p, const QRectF& b) {
-  QPainterPath body;
-  const double w = b.width(), h = b.height();
-  const QPointF o = b.topLeft();
-  body.moveTo(o + QPointF(0.5 * w, 0.3 * h));
-  body.cubicTo(o + QPointF(0.25 * w, 0.15 * h), o + QPointF(0.02 * w, 0.3 * h),
-               o + QPointF(0.05 * w, 0.58 * h));
-  body.cubicTo(o + QPointF(0.08 * w, 0.85 * h), o + QPointF(0.3 * w, 1.05 * h),
-               o + QPointF(0.5 * w, 0.93 * h));
-  body.cubicTo(o + QPointF(0.7 * w, 1.05 * h), o + QPointF(0.92 * w, 0.85 * h),
-               o + QPointF(0.95 * w, 0.58 * h));
-  body.cubicTo(o + QPointF(0.98 * w, 0.3 * h), o + QPointF(0.75 * w, 0.15 * h),
-               o + QPointF(0.5 * w, 0.3 * h));
-  QPainterPath leaf;
-  leaf.moveTo(o + QPointF(0.5 * w, 0.26 * h));
-  leaf.quadTo(o + QPointF(0.5 * w, 0.02 * h), o + QPointF(0.72 * w, 0.0));
-  leaf.quadTo(o + QPointF(0.72 * w, 0.22 * h), o + QPointF(0.5 * w, 0.26 * h));
-  p.fillPath(body.united(leaf), p.pen().color());
+void menuActivities(QPainter& p, const QRectF& b) {
+  // The desktop's workspace indicator: the current workspace as a pill, two more as dots.
+  p.save();
+  p.setBrush(p.pen().color());
+  p.setPen(Qt::NoPen);
+  const double h = 0.42 * b.height(), y = b.center().y() - h / 2;
+  p.drawRoundedRect(QRectF(b.left(), y, 0.5 * b.width(), h), h / 2, h / 2);
+  for (double x : {0.66, 0.9})
+    p.drawEllipse(QPointF(b.left() + x * b.width(), b.center().y()), h / 2, h / 2);
+  p.restore();
 }
 
 void menuBattery(QPainter& p, const QRectF& b) {
@@ -139,7 +131,7 @@ void OnboardingMenuBar::paint(QPainter& p, const QString& appName) {
     x = fromRight ? x - spacing : x + width + spacing;
   };
   double x = menuPadding;
-  drawGlyph(x, 1.05 * t, 0.85, menuApple, false);
+  drawGlyph(x, t, 1.6, menuActivities, false);
   const QStringList words = texts(appName);
   drawText(x, words[0], menuBarFont(t, QFont::Bold), false);
   for (int i = 1; i <= 5; ++i)

@@ -6,7 +6,7 @@ class QPainter;
 
 namespace orv {
 
-// The mock desktop's menu bar across the top 18.62 points of the canvas: the apple glyph, the
+// The mock desktop's menu bar across the top 18.62 points of the canvas: the workspace dots, the
 // front application in bold, five menu titles, and at the right battery, Wi-Fi, search,
 // controls and the clock, in white over a dark translucent strip. Pure drawing.
 struct OnboardingMenuBar {

@@ -341,6 +341,9 @@ TEST_F(FormattingRulesViewTest, AddAppMenuListsRunningRegularAppsByName) {
             "../../etc/passwd");
   EXPECT_EQ(FormattingChipFlow::chipLabel({Scope::Kind::site, "example.com"}, *entries_),
             "example.com");
+  // The built-in e-mail rule's application, not installed here, as this desktop's mail client.
+  EXPECT_EQ(FormattingChipFlow::chipLabel({Scope::Kind::app, "com.apple.mail"}, *entries_),
+            "Evolution");
 }
 
 TEST_F(FormattingRulesViewTest, AFailedSaveShowsOneWarningLineUntilASaveSucceeds) {

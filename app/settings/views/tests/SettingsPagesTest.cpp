@@ -9,6 +9,7 @@
 #include "app/backend/SignupRequest.h"
 #include "app/backend/UserResponse.h"
 #include "app/dictation/capture/AudioInputDeviceManager.h"
+#include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/integrations/ContactsService.h"
 #include "app/integrations/IntegrationManager.h"
 #include "app/integrations/tests/RecordingIntegrationPlugin.h"
@@ -16,6 +17,8 @@
 #include "app/settings/views/DeleteAccountSheet.h"
 #include "app/settings/views/DictationPlacementSettingsCards.h"
 #include "app/settings/views/PlacementPreviewLoop.h"
+#include "app/settings/views/SettingsGlyph.h"
+#include "app/settings/views/SettingsSymbol.h"
 #include "app/settings/views/SettingsToggle.h"
 #include "app/settings/views/SettingsView.h"
 #include "app/state/ProfileImageCodec.h"
@@ -47,6 +50,7 @@
 
 #include <fstream>
 #include <future>
+#include <set>
 
 namespace orv {
 namespace {
@@ -406,6 +410,12 @@ TEST_F(SettingsPagesTest, PlacementCardsFollowTheStoredValueAndTheNotch) {
               !c.notch)
         << what;
     EXPECT_EQ(app.settings->string("dictationPlacement"), c.stored) << "reading writes nothing";
+    // The desktop has no notch of its own: the card says where the pill shows instead.
+    EXPECT_TRUE(cards->card(DictationPlacement::notch)
+                    ->accessibleDescription()
+                    .contains("top centre of the screen") ||
+                !c.notch)
+        << what;
   }
   notch = true;
   app.settings->remove("dictationPlacement");
@@ -679,6 +689,38 @@ TEST_F(SettingsContactsOnDesktopTest, NoReachableAddressBookKeepsTheSwitchOff) {
   EXPECT_FALSE(pane->state().contactsLocalEnabled);
   EXPECT_FALSE(desktopContacts->hasAccess.get());
   EXPECT_EQ(countLabel(*pane), nullptr);
+}
+
+// Every symbol these pages name is one we draw: a name without an outline would show as a dot.
+TEST_F(SettingsPagesTest, EverySymbolOfTheAccountGeneralAndPlugInPagesHasAnOutline) {
+  useManager();
+  app.settings->set("enableReplayOnboarding", true);
+  for (const char* key : {"calendarPluginEnabled", "emailPluginEnabled"})
+    app.settings->set(key, true);
+  std::vector<std::pair<SettingsCategory, std::string>> pages{
+      {SettingsCategory::account, ""},
+      {SettingsCategory::general, ""},
+      {SettingsCategory::plugins, "Calendar"},
+      {SettingsCategory::plugins, "Email"},
+      {SettingsCategory::plugins, "Contacts"}};
+  std::set<std::string> seen;
+  for (const auto& [category, section] : pages) {
+    auto pane = makePane(category);
+    if (!section.empty())
+      pane->setPluginSection(section);
+    settle();
+    for (auto* glyph : pane->page()->findChildren<SettingsGlyph*>())
+      seen.insert(glyph->name());
+    for (auto* symbol : pane->page()->findChildren<SettingsSymbol*>())
+      seen.insert(symbol->name());
+  }
+  // The sign-out door, the replay arrows and play mark, the explainers' steps and info mark.
+  for (const char* expected : {"rectangle.portrait.and.arrow.right", "arrow.counterclockwise",
+                               "arrow.counterclockwise.circle", "play.fill", "info.circle.fill",
+                               "sparkles", "envelope.badge", "person.crop.circle.badge.plus"})
+    EXPECT_TRUE(seen.count(expected)) << expected << " is not on the pages";
+  for (const auto& name : seen)
+    EXPECT_TRUE(SymbolGlyph::isKnown(name)) << name << " would be drawn as a dot";
 }
 
 TEST_F(SettingsPagesTest, TheFourPagesDrawOnThePrivateDisplay) {

@@ -225,7 +225,7 @@ TEST_F(ReadingPagesTest, LegalPagesShowTheirCardsInOrderUnderTheirHeadings) {
     auto headerTexts = header->findChildren<QLabel*>();
     ASSERT_EQ(headerTexts.size(), 2);
     EXPECT_EQ(headerTexts[0]->text().toStdString(), row.title);
-    EXPECT_EQ(headerTexts[1]->text(), "Last updated: March 3, 2026");
+    EXPECT_EQ(headerTexts[1]->text(), "Last updated: 3 March 2026");
     auto titles = texts(*page, "legalSectionTitle");
     ASSERT_EQ(titles.size(), row.cards) << row.title;
     EXPECT_EQ(titles.front(), "Company Information");

@@ -9,10 +9,10 @@
 #include "app/meetings/followups/FollowUpTabsModel.h"
 #include "app/notes/NoteAudioPlaybackController.h"
 #include "app/notes/NoteStarsManager.h"
+#include "app/shell/views/LibraryNoteRow.h"
 #include "app/state/Formatters.h"
 #include "app/state/LibraryDeletion.h"
 #include "app/testkit/TestAppState.h"
-#include "app/shell/views/LibraryNoteRow.h"
 #include "app/testkit/WidgetScreenshot.h"
 #include "app/testkit/XvfbSession.h"
 #include "base/WorkerPool.h"
@@ -325,6 +325,19 @@ TEST_F(LibraryPageTest, TheStripNamesAppsWithCountsAndNarrowsTheList) {
   };
   EXPECT_TRUE(selectedTrait(chips[0]));
   EXPECT_FALSE(selectedTrait(chips[1]));
+
+  // With a search text each chip counts its app's matches, as the results count does.
+  library.searchText = "two";
+  view.refresh();
+  EXPECT_EQ(view.countLabel()->text(), "1 result");
+  chips = view.filterChips();
+  ASSERT_EQ(chips.size(), 3u);
+  EXPECT_EQ(chips[0]->accessibleName(), "All apps, 1 note");
+  EXPECT_EQ(chips[1]->accessibleName(), "Slack, 0 notes");
+  EXPECT_EQ(chips[2]->accessibleName(), "Mail, 1 note");
+  library.searchText.clear();
+  view.refresh();
+  chips = view.filterChips();
 
   pressKey(*chips[2], Qt::Key_Return);
   EXPECT_EQ(library.selectedSourceAppId, "com.mail");

@@ -160,7 +160,7 @@ TEST_F(ScreenRoutesTest, AppsRowShowsTheTilesTheToneAndYourWordsWhichReturns) {
   tone->slider()->setValue(next);
   EXPECT_TRUE(standardSettings().contains(AppStyleGuide::toneKey));
 
-  // Your Words opens from its row and its back control returns to Apps.
+  // Your Words opens from its row and its back control, named for Apps, returns there.
   auto* open = pane.page()->findChild<QAbstractButton*>("openYourWords");
   ASSERT_NE(open, nullptr);
   open->click();
@@ -170,6 +170,7 @@ TEST_F(ScreenRoutesTest, AppsRowShowsTheTilesTheToneAndYourWordsWhichReturns) {
   ASSERT_NE(words, nullptr);
   auto* back = words->findChild<QAbstractButton*>("yourWordsBack");
   ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->text(), QString::fromUtf8("\u2039  Apps"));
   back->click();
   QApplication::processEvents();
   EXPECT_EQ(pageName(pane), "settingsPage-writingStyle");
@@ -198,6 +199,8 @@ TEST_F(ScreenRoutesTest, YourWordsRowSavesACorrectionTheNextTakeApplies) {
   EXPECT_EQ(pane.selectedSectionId(), "words");
   auto* words = qobject_cast<CustomDictionaryView*>(pane.page());
   ASSERT_NE(words, nullptr);
+  EXPECT_EQ(words->findChild<QAbstractButton*>("yourWordsBack"), nullptr)
+      << "its own section has nowhere to go back to";
   EXPECT_EQ(PersonalCorrections::apply("lunch with shivon"), "lunch with shivon");
   words->correctionSourceField()->setText("shivon");
   words->correctionTargetField()->setText("Siobhan");

@@ -262,6 +262,17 @@ TEST_F(StylesPageTest, TilesFoldSitesIntoTheirAppsAndAddAccountTiles) {
   EXPECT_FALSE(page->isConnected(*gmail));
   EXPECT_EQ(page->placeLine(*findTile(tiles, "com.apple.Terminal")), "Desktop app");
 
+  // This desktop's applications under their own names; those of another platform not at all.
+  const AppTile* mail = findTile(tiles, "com.apple.mail");
+  ASSERT_NE(mail, nullptr);
+  EXPECT_EQ(mail->name, "Evolution");
+  EXPECT_EQ(mail->asset, "AppTileEvolution");
+  for (const char* foreign : {"com.apple.MobileSMS", "com.googlecode.iterm2"})
+    EXPECT_EQ(findTile(tiles, foreign), nullptr) << foreign;
+  for (const auto& tile : tiles)
+    for (const char* name : {"Apple Mail", "Messages", "iTerm2"})
+      EXPECT_NE(tile.name, name);
+
   // The ChatGPT site's tile name loses " web" only through its app; sites named "... web" that
   // stay on their own lose it too.
   const AppTile* telegram = findTile(tiles, WebHosts::telegramWeb);

@@ -241,9 +241,9 @@ TEST_F(OnboardingMeetingSteps, TheToggleChangesTheStageNotTheCards) {
   const QList<OnboardingCard*> cards = cardsOf(*page);
   ASSERT_EQ(cards.size(), 2);
   const QStringList names = {cards[0]->accessibleName(), cards[1]->accessibleName()};
-  for (auto [mode, app] : {std::pair{OnboardingMeetingMode::inRoom, "Finder"},
+  for (auto [mode, app] : {std::pair{OnboardingMeetingMode::inRoom, "Files"},
                            {OnboardingMeetingMode::call, "Google Chrome"},
-                           {OnboardingMeetingMode::inRoom, "Finder"}}) {
+                           {OnboardingMeetingMode::inRoom, "Files"}}) {
     SCOPED_TRACE(app);
     clock_.advanceSeconds(5);
     const TimePoint before = *scene->stage()->start();

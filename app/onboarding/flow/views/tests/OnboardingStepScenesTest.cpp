@@ -431,6 +431,7 @@ TEST_F(OnboardingStepScenes, CardsSpeakAsOneElement) {
 }
 
 TEST_F(OnboardingStepScenes, SpeedPageCards) {
+  EXPECT_TRUE(QString(OnboardingSpeedPage::note).startsWith("A 200-word email")) << "hyphenated";
   OnboardingSpeedPage page;
   page.resize(420, 200);
   page.show();

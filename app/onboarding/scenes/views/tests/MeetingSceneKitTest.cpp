@@ -4,6 +4,7 @@
 // "meeting-scenes").
 #include <gtest/gtest.h>
 
+#include "app/design/AppColor.h"
 #include "app/onboarding/flow/views/FrameTicker.h"
 #include "app/onboarding/flow/views/testing/PinnedFonts.h"
 #include "app/onboarding/flow/views/testing/RecordingPaintDevice.h"
@@ -22,7 +23,6 @@
 #include "app/onboarding/scenes/views/OnbSpinner.h"
 #include "app/onboarding/scenes/views/OnbWindowChrome.h"
 #include "app/onboarding/scenes/views/OnboardingMeetingModeToggle.h"
-#include "app/design/AppColor.h"
 #include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "platform/screens/ReduceMotion.h"
@@ -111,7 +111,7 @@ protected:
 TEST_F(MeetingSceneKit, StageClockWrapsAtTheLoopAndStartsOnce) {
   std::vector<std::pair<double, OnbMtgPart>> asked;
   OnbMtgStage stage(
-      9, 6, [](double t) { return t < 4 ? QStringLiteral("Finder") : QStringLiteral("Mail"); },
+      9, 6, [](double t) { return t < 4 ? QStringLiteral("Files") : QStringLiteral("Mail"); },
       [&](double t, OnbMtgPart part) {
         asked.emplace_back(t, part);
         return OnbMtgDrawing::nothing();
@@ -663,14 +663,14 @@ TEST_F(MeetingSceneKit, PicturesOfTheStoriesAndTheNote) {
       {"room-3s",
        OnboardingMeetingMode::inRoom,
        3,
-       {"Finder", "In the room", "Sam", "Jo", "You", "00:01"}},
+       {"Files", "In the room", "Sam", "Jo", "You", "00:01"}},
   };
   for (const Shot& shot : shots) {
     OnbMtgStage stage(
         9, 6,
         [mode = shot.mode](double) {
           return mode == OnboardingMeetingMode::call ? QStringLiteral("Google Chrome")
-                                                     : QStringLiteral("Finder");
+                                                     : QStringLiteral("Files");
         },
         storyContent(shot.mode, &clock_), clock_);
     stage.resize(900, 620);

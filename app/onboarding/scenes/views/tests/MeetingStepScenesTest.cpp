@@ -241,11 +241,11 @@ TEST_F(MeetingStepScenes, RecordingSceneStartsAnewOnEachModeChange) {
   ASSERT_TRUE(roomStage->start());
   EXPECT_EQ(*roomStage->start(), clock_.now()) << "a new stage with its own start";
   EXPECT_EQ(roomStage->sceneTime(), 0);
-  EXPECT_EQ(roomStage->appName(), "Finder");
+  EXPECT_EQ(roomStage->appName(), "Files");
   EXPECT_TRUE(roomStage->isVisible());
   EXPECT_EQ(roomStage->geometry(), scene.rect());
   at(start, 5 + 9 + 1);
-  EXPECT_EQ(roomStage->appName(), "Finder") << "whatever the time";
+  EXPECT_EQ(roomStage->appName(), "Files") << "whatever the time";
   EXPECT_NEAR(roomStage->sceneTime(), 1, 1e-9);
   // The same mode again keeps the running stage.
   scene.setMode(OnboardingMeetingMode::inRoom);

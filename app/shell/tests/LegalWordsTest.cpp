@@ -1,0 +1,92 @@
+// The legal texts a user can open, read as one set: the account step's terms and privacy sheets
+// and the settings' Terms of Service and Privacy Policy pages must name one minimum age, write
+// their dates one way, and name a contact address only where the build has one.
+#include "app/account/LegalDocument.h"
+#include "app/account/LegalOperator.h"
+#include "app/settings/SettingsLegalContent.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace orv;
+
+namespace {
+
+struct Text {
+  std::string where;
+  std::string text;
+};
+
+std::vector<Text> everyLegalText() {
+  std::vector<Text> out;
+  for (const LegalDocument* d : {&LegalDocument::terms(), &LegalDocument::privacy()}) {
+    out.push_back({d->title + " date", d->effectiveDate});
+    out.push_back({d->title + " updated", d->lastUpdated});
+    for (const auto& p : d->intro)
+      out.push_back({d->title, p});
+    for (const auto& section : d->sections)
+      for (const auto& item : section.items)
+        out.push_back({d->title + " / " + section.title, item.text});
+    if (d->footer)
+      out.push_back({d->title + " footer", *d->footer});
+  }
+  for (const auto* d :
+       {&SettingsLegalContent::termsOfService(), &SettingsLegalContent::privacyPolicy()}) {
+    out.push_back({"settings " + d->title + " date", d->dateLine});
+    out.push_back({"settings " + d->title, d->intro});
+    out.push_back({"settings " + d->title, d->closing});
+    for (const auto& section : d->sections)
+      for (const auto& element : section.elements)
+        out.push_back({"settings " + d->title + " / " + section.title, element.text});
+  }
+  return out;
+}
+
+} // namespace
+
+TEST(LegalWordsTest, EveryLegalTextNamesTheSameMinimumAge) {
+  const std::regex age(R"((?:at least|under|over) (\d+)|(\d+) (?:or older|years old|and over))");
+  std::set<std::string> ages;
+  for (const auto& [where, text] : everyLegalText())
+    for (std::sregex_iterator it(text.begin(), text.end(), age), end; it != end; ++it) {
+      const std::string found = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+      EXPECT_EQ(found, "18") << where << ": " << text;
+      ages.insert(found);
+    }
+  EXPECT_EQ(ages, std::set<std::string>{"18"}) << "the terms state the age";
+}
+
+TEST(LegalWordsTest, DatesAreWrittenDayMonthYear) {
+  const std::string months =
+      "January|February|March|April|May|June|July|August|September|October|November|December";
+  const std::regex monthFirst("(?:" + months + R"() \d{1,2},? \d{4})");
+  const std::regex dayFirst(R"(\d{1,2} (?:)" + months + R"() \d{4})");
+  int dates = 0;
+  for (const auto& [where, text] : everyLegalText()) {
+    EXPECT_FALSE(std::regex_search(text, monthFirst)) << where << ": " << text;
+    dates += std::regex_search(text, dayFirst);
+  }
+  EXPECT_GE(dates, 6) << "each document's date lines";
+}
+
+TEST(LegalWordsTest, AContactAddressIsNamedOnlyWhereTheBuildHasOne) {
+  const std::string contact = ORV_OPERATOR_CONTACT;
+  bool named = false;
+  for (const auto& [where, text] : everyLegalText()) {
+    EXPECT_EQ(text.find("for this build"), std::string::npos) << where << ": " << text;
+    if (contact.empty()) {
+      EXPECT_FALSE(text.starts_with("Email:")) << where << ": " << text;
+      EXPECT_EQ(text.find("Contact:"), std::string::npos) << where << ": " << text;
+      EXPECT_EQ(text.find("writing to"), std::string::npos) << where << ": " << text;
+      EXPECT_FALSE(text.ends_with(" to .") || text.ends_with("to ;")) << where << ": " << text;
+    } else {
+      named = named || text.find(contact) != std::string::npos;
+    }
+  }
+  if (!contact.empty())
+    EXPECT_TRUE(named);
+}
