@@ -2,12 +2,37 @@
 
 #include "app/dictation/take/views/Palette.h"
 
-#include <QGraphicsOpacityEffect>
+#include <QGraphicsEffect>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace orv {
+namespace {
+
+// Draws the card's content at an opacity. It asks for the content in its own coordinates: a
+// picture kept in the screen's would be drawn where the card was before its page scrolled.
+class CardContentDimming final : public QGraphicsEffect {
+public:
+  explicit CardContentDimming(QObject* parent) : QGraphicsEffect(parent) {}
+  double opacity = 1;
+
+protected:
+  void draw(QPainter* painter) override {
+    if (opacity >= 1) {
+      drawSource(painter);
+      return;
+    }
+    QPoint offset;
+    const QPixmap content = sourcePixmap(Qt::LogicalCoordinates, &offset);
+    painter->save();
+    painter->setOpacity(painter->opacity() * opacity);
+    painter->drawPixmap(offset, content);
+    painter->restore();
+  }
+};
+
+} // namespace
 
 SettingsCard::SettingsCard(QWidget* parent) : QFrame(parent) {
   auto* outer = new QVBoxLayout(this);
@@ -15,8 +40,7 @@ SettingsCard::SettingsCard(QWidget* parent) : QFrame(parent) {
   outer->setSpacing(0);
   content_ = new QWidget(this);
   outer->addWidget(content_);
-  dimming_ = new QGraphicsOpacityEffect(content_);
-  dimming_->setOpacity(1);
+  dimming_ = new CardContentDimming(content_);
   content_->setGraphicsEffect(dimming_);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
@@ -32,11 +56,15 @@ QVBoxLayout* SettingsCard::column(int inset, int spacing) {
 }
 
 void SettingsCard::setContentOpacity(double opacity) {
-  dimming_->setOpacity(opacity);
+  auto* dimming = static_cast<CardContentDimming*>(dimming_);
+  if (dimming->opacity == opacity)
+    return;
+  dimming->opacity = opacity;
+  dimming->update();
 }
 
 double SettingsCard::contentOpacity() const {
-  return dimming_->opacity();
+  return static_cast<const CardContentDimming*>(dimming_)->opacity;
 }
 
 void SettingsCard::paintShape(QPainter& painter, const QRectF& rect, double radius,

@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-class QGraphicsOpacityEffect;
+class QGraphicsEffect;
 class QPainter;
 class QVBoxLayout;
 
@@ -30,7 +30,7 @@ protected:
 private:
   QWidget* content_;
   QVBoxLayout* column_ = nullptr;
-  QGraphicsOpacityEffect* dimming_;
+  QGraphicsEffect* dimming_;
 };
 
 } // namespace orv

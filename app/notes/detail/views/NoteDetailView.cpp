@@ -30,7 +30,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -173,12 +172,9 @@ std::unique_ptr<NoteLeaveSaves> NoteDetailView::makeLeaveSaves(const NoteScreenS
           (**s).replaceNote(saved);
       },
       [host](const std::string& message) {
-        auto* box = new QMessageBox(host.data());
+        auto* box = new DesignAlert("Something went wrong", q(message), host.data());
         box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowTitle("Something went wrong");
-        box->setText("Something went wrong");
-        box->setInformativeText(q(message));
-        box->addButton("OK", QMessageBox::RejectRole);
+        box->addButton("OK", DesignAlert::Role::cancel);
         box->open();
       }});
 }
@@ -568,15 +564,13 @@ void NoteDetailView::showFollowUpScreen(std::size_t index) {
 void NoteDetailView::refreshAlerts() {
   auto& m = *model_;
   if (m.showDeleteAlert() && !deleteAlert_) {
-    auto* box = new QMessageBox(this);
-    box->setWindowTitle("Delete Note");
-    box->setText("Delete Note");
-    box->setInformativeText("Are you sure you want to delete this note? This cannot be undone.");
-    box->addButton("Cancel", QMessageBox::RejectRole);
-    QPushButton* confirm = box->addButton("Delete", QMessageBox::DestructiveRole);
+    auto* box = new DesignAlert(
+        "Delete Note", "Are you sure you want to delete this note? This cannot be undone.", this);
+    box->addButton("Cancel", DesignAlert::Role::cancel);
+    QAbstractButton* confirm = box->addButton("Delete", DesignAlert::Role::destructive);
     box->setAttribute(Qt::WA_DeleteOnClose);
     std::weak_ptr<NoteDetailView*> weak = alive_;
-    connect(box, &QMessageBox::finished, this, [this, weak, box, confirm] {
+    connect(box, &QDialog::finished, this, [this, weak, box, confirm] {
       if (!weak.lock())
         return;
       if (box->clickedButton() == confirm)
@@ -588,14 +582,11 @@ void NoteDetailView::refreshAlerts() {
     box->open();
   }
   if (m.showErrorAlert() && !errorAlert_) {
-    auto* box = new QMessageBox(this);
-    box->setWindowTitle("Something went wrong");
-    box->setText("Something went wrong");
-    box->setInformativeText(q(m.errorAlertMessage()));
-    box->addButton("OK", QMessageBox::RejectRole);
+    auto* box = new DesignAlert("Something went wrong", q(m.errorAlertMessage()), this);
+    box->addButton("OK", DesignAlert::Role::cancel);
     box->setAttribute(Qt::WA_DeleteOnClose);
     std::weak_ptr<NoteDetailView*> weak = alive_;
-    connect(box, &QMessageBox::finished, this, [this, weak] {
+    connect(box, &QDialog::finished, this, [this, weak] {
       if (weak.lock())
         model_->dismissErrorAlert();
     });

@@ -5,6 +5,7 @@
 #include "app/agents/MeetingProjectReviewActionKey.h"
 #include "app/backend/NotesService.h"
 #include "app/backend/tests/APIClientSupport.h"
+#include "app/design/views/DesktopAppearance.h"
 #include "app/dictation/corrections/HunspellSpellChecker.h"
 #include "app/meetings/actions/ActionsService.h"
 #include "app/meetings/followups/FollowUpTabsModel.h"
@@ -24,7 +25,6 @@
 #include "app/notes/views/MeetingRenameTip.h"
 #include "app/notes/views/MeetingSpeakerName.h"
 #include "app/testkit/TestAppState.h"
-#include "app/design/views/DesktopAppearance.h"
 #include "app/testkit/WidgetScreenshot.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
@@ -249,7 +249,7 @@ TEST_F(NoteDetailViewTest, TheIndicatorFollowsTheSaves) {
   typeBody("Buy oat milk and bread.");
   view->saveButton()->click();
   ASSERT_TRUE(pumpUntil([&] { return view->errorAlert() != nullptr; }));
-  EXPECT_EQ(view->errorAlert()->informativeText().toStdString(), NoteDetailModel::saveFailedText);
+  EXPECT_EQ(view->errorAlert()->message().toStdString(), NoteDetailModel::saveFailedText);
   EXPECT_EQ(view->errorAlert()->windowTitle(), "Something went wrong");
   view->errorAlert()->buttons().front()->click();
   QApplication::processEvents();
@@ -269,7 +269,7 @@ TEST_F(NoteDetailViewTest, CopyConfirmsAndDeleteAsksFirst) {
   view->deleteButton()->click();
   QApplication::processEvents();
   ASSERT_TRUE(view->deleteAlert());
-  EXPECT_EQ(view->deleteAlert()->informativeText(),
+  EXPECT_EQ(view->deleteAlert()->message(),
             "Are you sure you want to delete this note? This cannot be undone.");
   auto button = [&](const QString& text) -> QAbstractButton* {
     for (auto* b : view->deleteAlert()->buttons())
@@ -503,7 +503,7 @@ TEST_F(NoteDetailViewTest, ARenameOnTheMeetingPageSavesThroughTheDetail) {
       EXPECT_EQ(page->chips()->name(Side::them)->shownText(), "Them");
       EXPECT_EQ(view->model().editText(), note.transcript);
       ASSERT_TRUE(view->errorAlert());
-      EXPECT_EQ(view->errorAlert()->informativeText().toStdString(),
+      EXPECT_EQ(view->errorAlert()->message().toStdString(),
                 MeetingDocumentModel::renameFailedMessage);
       EXPECT_FALSE(app.state->notes().front().enhancedText.has_value());
       view->errorAlert()->done(0);
