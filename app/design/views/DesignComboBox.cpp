@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -22,6 +23,8 @@ constexpr int comboHeight = 28;
 DesignComboBox::DesignComboBox(QWidget* parent) : QComboBox(parent) {
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
+  // The styled delegate lets the list's style sheet give each entry its room and shape.
+  setItemDelegate(new QStyledItemDelegate(this));
 }
 
 QSize DesignComboBox::sizeHint() const {

@@ -2,33 +2,35 @@
 
 #include "app/dictation/take/views/Palette.h"
 
-#include <QGraphicsEffect>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orv {
 namespace {
 
-// Draws the card's content at an opacity. It asks for the content in its own coordinates: a
-// picture kept in the screen's would be drawn where the card was before its page scrolled.
-class CardContentDimming final : public QGraphicsEffect {
+// Laid over a card's content, the card's own colour at the strength that leaves the content
+// showing at the card's opacity: the same picture as drawing the content see-through on the
+// card, without an effect that keeps a picture of the content (a scrolled page showed it twice).
+class CardVeil final : public QWidget {
 public:
-  explicit CardContentDimming(QObject* parent) : QGraphicsEffect(parent) {}
-  double opacity = 1;
+  explicit CardVeil(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+  }
+  double strength = 0;
 
 protected:
-  void draw(QPainter* painter) override {
-    if (opacity >= 1) {
-      drawSource(painter);
-      return;
-    }
-    QPoint offset;
-    const QPixmap content = sourcePixmap(Qt::LogicalCoordinates, &offset);
-    painter->save();
-    painter->setOpacity(painter->opacity() * opacity);
-    painter->drawPixmap(offset, content);
-    painter->restore();
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor veil = Palette::surface.resolved(Palette::isDark(*this));
+    veil.setAlphaF(float(strength));
+    QPainterPath inside;
+    inside.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 15.5, 15.5);
+    painter.fillPath(inside, veil);
   }
 };
 
@@ -40,8 +42,7 @@ SettingsCard::SettingsCard(QWidget* parent) : QFrame(parent) {
   outer->setSpacing(0);
   content_ = new QWidget(this);
   outer->addWidget(content_);
-  dimming_ = new CardContentDimming(content_);
-  content_->setGraphicsEffect(dimming_);
+  veil_ = new CardVeil(this);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
@@ -56,15 +57,22 @@ QVBoxLayout* SettingsCard::column(int inset, int spacing) {
 }
 
 void SettingsCard::setContentOpacity(double opacity) {
-  auto* dimming = static_cast<CardContentDimming*>(dimming_);
-  if (dimming->opacity == opacity)
-    return;
-  dimming->opacity = opacity;
-  dimming->update();
+  opacity_ = opacity;
+  auto* veil = static_cast<CardVeil*>(veil_);
+  veil->strength = 1 - std::clamp(opacity, 0.0, 1.0);
+  veil->setGeometry(rect());
+  veil->setVisible(veil->strength > 0);
+  veil->raise();
+  veil->update();
 }
 
 double SettingsCard::contentOpacity() const {
-  return static_cast<const CardContentDimming*>(dimming_)->opacity;
+  return opacity_;
+}
+
+void SettingsCard::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  veil_->setGeometry(rect());
 }
 
 void SettingsCard::paintShape(QPainter& painter, const QRectF& rect, double radius,
