@@ -5,6 +5,7 @@
 #include "app/design/views/QtTokens.h"
 
 #include <QAbstractButton>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +19,13 @@ namespace {
 constexpr int alertWidth = 400;
 constexpr int alertPadding = 24;
 
+// The token's size in pixels, as the pages around the alert draw their text.
+QFont alertFont(const FontToken& token) {
+  QFont font = toQFont(token);
+  font.setPixelSize(int(token.size));
+  return font;
+}
+
 // One of the alert's buttons: a rounded pill, filled by its role, with a ring while it has the
 // keyboard focus.
 class AlertPillButton final : public QAbstractButton {
@@ -26,15 +34,24 @@ public:
       : QAbstractButton(parent), role_(role) {
     setText(text);
     setAccessibleName(text);
-    setFont(toQFont(AppFont::bodyMedium));
+    setFont(alertFont(AppFont::callout));
+    QFont medium = font();
+    medium.setWeight(QFont::Medium);
+    setFont(medium);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
   }
   QSize sizeHint() const override {
-    return {std::max(88, fontMetrics().horizontalAdvance(text()) + 32), 34};
+    return {std::max(80, fontMetrics().horizontalAdvance(text()) + 32), 32};
   }
 
 protected:
+  // The ring shows only where the keyboard moved the focus, not on the button focused at open.
+  void focusInEvent(QFocusEvent* event) override {
+    keyboardFocus_ =
+        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+  }
   void keyPressEvent(QKeyEvent* event) override {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
       click();
@@ -66,7 +83,7 @@ protected:
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(shape, 8, 8);
-    if (hasFocus()) {
+    if (hasFocus() && keyboardFocus_) {
       painter.setBrush(Qt::NoBrush);
       painter.setPen(QPen(toQColor(AppColor::textPrimary), 1.5));
       painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 9, 9);
@@ -78,6 +95,7 @@ protected:
 
 private:
   DesignAlert::Role role_;
+  bool keyboardFocus_ = false;
 };
 
 } // namespace
@@ -92,10 +110,12 @@ DesignAlert::DesignAlert(const QString& title, const QString& message, QWidget* 
   column->setContentsMargins(alertPadding, alertPadding, alertPadding, 20);
   column->setSpacing(8);
   title_ = wrappedTokenLabel(title, AppFont::headline, AppColor::textPrimary, this);
+  title_->setFont(alertFont(AppFont::headline));
   title_->setObjectName("alertTitle");
   title_->setAccessibleDescription("heading");
   column->addWidget(title_);
   message_ = wrappedTokenLabel(message, AppFont::callout, AppColor::textSecondary, this);
+  message_->setFont(alertFont(AppFont::callout));
   message_->setObjectName("alertMessage");
   message_->setVisible(!message.isEmpty());
   column->addWidget(message_);

@@ -105,7 +105,7 @@ protected:
     QColor clear = page;
     clear.setAlpha(0);
     QLinearGradient fade(forward_ ? QPointF(0, 0) : QPointF(width(), 0),
-                         forward_ ? QPointF(24, 0) : QPointF(width() - 24, 0));
+                         forward_ ? QPointF(36, 0) : QPointF(width() - 36, 0));
     fade.setColorAt(0, clear);
     fade.setColorAt(1, page);
     painter.fillRect(rect(), fade);

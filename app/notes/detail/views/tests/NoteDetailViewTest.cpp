@@ -15,6 +15,7 @@
 #include "app/notes/SecretStoreCacheKey.h"
 #include "app/notes/detail/NoteExportFolder.h"
 #include "app/notes/detail/NoteLeaveSaves.h"
+#include "app/notes/detail/views/AppPalette.h"
 #include "app/notes/detail/views/NoteSharePicker.h"
 #include "app/notes/detail/views/NoteToolbarIconButton.h"
 #include "app/notes/detail/views/NoteWordingPanel.h"
@@ -226,6 +227,24 @@ TEST_F(NoteDetailViewTest, TheEditorPageShowsTheNoteAndItsFacts) {
   EXPECT_EQ(view->originalText()->text(), "buy milk and eggs");
   view->enhancedSegment()->click();
   EXPECT_EQ(view->bodyEditor()->toPlainText(), "Buy oat milk.");
+}
+
+TEST_F(NoteDetailViewTest, AnOpenNoteTakesTheColoursOfALiveThemeSwitch) {
+  DesktopAppearance appearance;
+  appearance.apply(ThemePreference::dark);
+  struct Light {
+    DesktopAppearance& appearance;
+    ~Light() { appearance.apply(ThemePreference::light); }
+  } light{appearance};
+  open(plainNote());
+  for (const auto& [theme, dark] :
+       {std::pair{ThemePreference::light, false}, std::pair{ThemePreference::dark, true}}) {
+    appearance.apply(theme);
+    QApplication::processEvents();
+    const QRgb text = AppPalette::textPrimary.resolved(dark).rgb();
+    EXPECT_EQ(view->titleField()->palette().color(QPalette::Text).rgb(), text) << dark;
+    EXPECT_EQ(view->bodyEditor()->palette().color(QPalette::Text).rgb(), text) << dark;
+  }
 }
 
 TEST_F(NoteDetailViewTest, TheIndicatorFollowsTheSaves) {
