@@ -1,6 +1,7 @@
 #include "app/design/views/DesktopAppearance.h"
 
 #include "app/design/AppColor.h"
+#include "app/design/views/AppearanceFollower.h"
 #include "app/design/views/QtTokens.h"
 
 #include <QApplication>
@@ -125,6 +126,7 @@ void DesktopAppearance::setDark(bool dark) {
   if (!qApp)
     return;
   QApplication::setPalette(paletteFor(dark));
+  AppearanceFollower::appearanceChanged();
   for (QWidget* w : QApplication::topLevelWidgets())
     w->update();
 }

@@ -1,5 +1,6 @@
 #include "app/design/views/QtTokens.h"
 
+#include "app/design/views/AppearanceFollower.h"
 #include "app/design/views/DesktopAppearance.h"
 
 #include <algorithm>
@@ -48,9 +49,11 @@ QLabel* tokenLabel(const QString& text, const FontToken& font, const DynamicColo
                    QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setFont(toQFont(font));
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, toQColor(color));
-  label->setPalette(palette);
+  AppearanceFollower::attach(label, [label, color] {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, toQColor(color));
+    label->setPalette(palette);
+  });
   return label;
 }
 
@@ -64,9 +67,11 @@ QLabel* wrappedTokenLabel(const QString& text, const FontToken& font, const Dyna
 QFrame* tokenRoundedFrame(const DynamicColor& fill, int radius, const char* name, QWidget* parent) {
   auto* frame = new QFrame(parent);
   frame->setObjectName(name);
-  frame->setStyleSheet(QString("QFrame#%1 { background: %2; border-radius: %3px; }")
-                           .arg(name, toQColor(fill).name(QColor::HexArgb))
-                           .arg(radius));
+  AppearanceFollower::attach(frame, [frame, fill, radius] {
+    frame->setStyleSheet(QString("QFrame#%1 { background: %2; border-radius: %3px; }")
+                             .arg(frame->objectName(), toQColor(fill).name(QColor::HexArgb))
+                             .arg(radius));
+  });
   return frame;
 }
 

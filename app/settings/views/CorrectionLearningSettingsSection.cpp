@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace orv {
 
@@ -121,11 +122,22 @@ CorrectionLearningSettingsSection::CorrectionLearningSettingsSection(Environment
   addButton_ = new QToolButton(exclusionBlock_);
   addButton_->setText("Add app");
   addButton_->setFont(Palette::font(11, QFont::Medium));
-  addButton_->setAutoRaise(true);
-  addButton_->setPopupMode(QToolButton::InstantPopup);
+  // The settings pages' soft button look.
+  addButton_->setStyleSheet(
+      QString("QToolButton { background: %1; color: %2; border: none; border-radius: 6px;"
+              " padding: 7px 14px; }")
+          .arg(Palette::panelFill.resolved(Palette::isDark(*this)).name(QColor::HexArgb),
+               Palette::textPrimary.resolved(Palette::isDark(*this)).name(QColor::HexArgb)));
   addButton_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  addButton_->setCursor(Qt::PointingHandCursor);
   addMenu_ = new QMenu(addButton_);
-  addButton_->setMenu(addMenu_);
+  // The button sits at the page's right edge: the menu opens under it, right edges lined up,
+  // so it grows into the page rather than off the screen.
+  connect(addButton_, &QToolButton::clicked, this, [this] {
+    const QSize size = addMenu_->sizeHint();
+    addMenu_->popup(addButton_->mapToGlobal(
+        QPoint(addButton_->width() - size.width(), addButton_->height() + 4)));
+  });
   blockHeader->addWidget(addButton_, 0, Qt::AlignVCenter);
   block->addLayout(blockHeader);
   rowsLayout_ = new QVBoxLayout();
@@ -236,8 +248,21 @@ QWidget* CorrectionLearningSettingsSection::makeRow(const std::string& bundleIde
 
 void CorrectionLearningSettingsSection::rebuildMenu() {
   addMenu_->clear();
-  if (pickable_.empty())
-    addMenu_->addAction("No other apps are open")->setEnabled(false);
+  if (pickable_.empty()) {
+    // Information, not a greyed-out choice: it reads in the secondary text colour.
+    auto* note = new QWidgetAction(addMenu_);
+    note->setText("No other apps are open");
+    auto* text = sectionLabel(note->text(), 13, QFont::Normal, addMenu_);
+    text->setContentsMargins(12, 6, 12, 6);
+    QPalette palette = text->palette();
+    const QColor secondary = Palette::textSecondary.resolved(Palette::isDark(*this));
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+      palette.setColor(group, QPalette::WindowText, secondary);
+    text->setPalette(palette);
+    note->setDefaultWidget(text);
+    note->setEnabled(false);
+    addMenu_->addAction(note);
+  }
   for (const auto& app : pickable_) {
     QAction* action = addMenu_->addAction(QString::fromStdString(app.name));
     action->setData(QString::fromStdString(app.bundleIdentifier));

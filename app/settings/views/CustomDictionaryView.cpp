@@ -1,4 +1,5 @@
 #include "app/settings/views/CustomDictionaryView.h"
+#include "app/settings/views/SoftButton.h"
 
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/transcription/CustomDictionaryService.h"
@@ -237,10 +238,11 @@ QWidget* CustomDictionaryView::correctionCard(const PersonalCorrections::Rule& r
   row->addWidget(
       SettingsView::textLabel(rule.target, 14, QFont::Normal, Palette::textPrimary, card));
   row->addStretch(1);
-  auto* edit = new QPushButton("Edit", card);
-  edit->setObjectName("editCorrection");
   const std::string id = rule.id;
-  connect(edit, &QPushButton::clicked, this, [this, id] { startEditing(id); });
+  auto* edit = new SoftButton(
+      "Edit", [this, id] { startEditing(id); }, card);
+  edit->setObjectName("editCorrection");
+  edit->setAccessibleName(QString::fromStdString("Edit correction for " + rule.source));
   row->addWidget(edit);
   auto* trash = glyphButton("trash", 14, Palette::textSecondary, "", 0, card);
   trash->setObjectName("removeCorrection");

@@ -1,6 +1,7 @@
 #include "app/settings/views/DictationKeyChooser.h"
 #include "platform/hotkeys/HotkeyNames.h"
 
+#include "app/design/views/DesignComboBox.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/settings/DictationKey.h"
 #include "app/settings/views/SoftButton.h"
@@ -29,11 +30,10 @@ DictationKeyChooser::DictationKeyChooser(std::function<void(const std::string&)>
   column->setSpacing(4);
   auto* row = new QHBoxLayout;
   row->setSpacing(8);
-  list_ = new QComboBox(this);
+  list_ = new DesignComboBox(this);
   list_->setObjectName("dictationKeyList");
   list_->setAccessibleName("Dictation key");
   list_->setFont(Palette::font(12, QFont::Normal));
-  list_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   connect(list_, &QComboBox::activated, this, [this](int index) {
     if (!showing_ && index >= 0)
       choose_(list_->itemData(index).toString().toStdString());
@@ -61,6 +61,7 @@ void DictationKeyChooser::show(const std::vector<DictationKey>& keys, const std:
     list_->addItem(QString::fromStdString(key.name), QString::fromStdString(key.keySym));
   list_->setCurrentIndex(list_->findData(QString::fromStdString(current)));
   showing_ = false;
+  list_->updateGeometry(); // its width is the longest key name
 }
 
 void DictationKeyChooser::startCapture() {

@@ -6,8 +6,8 @@
 #include "app/settings/views/FormattingPromptSlot.h"
 #include "app/settings/views/FormattingStylePicker.h"
 #include "app/settings/views/FormattingSymbolButton.h"
+#include "app/settings/views/SettingsToggle.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -41,8 +41,8 @@ FormattingCustomRuleEditor::FormattingCustomRuleEditor(const Rule& rule,
   texts->addWidget(warning_);
   header->addLayout(texts, 1);
   header->addSpacing(12);
-  switch_ = new QCheckBox(this);
-  connect(switch_, &QCheckBox::toggled, this,
+  switch_ = new SettingsToggle(QString::fromStdString(rule.name + " rule"), rule.isEnabled, this);
+  connect(switch_, &QAbstractButton::toggled, this,
           [this](bool on) { changeStored([on](Rule& r) { r.isEnabled = on; }); });
   header->addWidget(switch_, 0, Qt::AlignVCenter);
   delete_ = new FormattingSymbolButton("trash", 12, QFont::DemiBold, Palette::mutedText,

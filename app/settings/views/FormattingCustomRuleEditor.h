@@ -5,7 +5,6 @@
 
 #include <QWidget>
 
-class QCheckBox;
 class QLabel;
 
 namespace orv {
@@ -15,6 +14,7 @@ class FormattingPlacesEditor;
 class FormattingPromptSlot;
 class FormattingStylePicker;
 class FormattingSymbolButton;
+class SettingsToggle;
 class Workspace;
 
 // The editor of one rule of the user's own: its name with the missing-place warning, an on/off
@@ -32,7 +32,7 @@ public:
 
   QLabel* title() const { return title_; }
   QLabel* missingPlaceWarning() const { return warning_; }
-  QCheckBox* enabledSwitch() const { return switch_; }
+  SettingsToggle* enabledSwitch() const { return switch_; }
   FormattingSymbolButton* deleteButton() const { return delete_; }
   FormattingStylePicker* stylePicker() const { return picker_; }
   FormattingPromptSlot* promptSlot() const { return prompt_; }
@@ -45,7 +45,7 @@ private:
   FormattingRulesStore& store_;
   QLabel* title_;
   QLabel* warning_;
-  QCheckBox* switch_;
+  SettingsToggle* switch_;
   FormattingSymbolButton* delete_;
   FormattingStylePicker* picker_;
   FormattingPromptSlot* prompt_;

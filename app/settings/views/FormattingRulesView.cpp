@@ -8,15 +8,18 @@
 #include "app/settings/views/FormattingStylePicker.h"
 #include "app/settings/views/SettingsCard.h"
 #include "app/settings/views/SettingsSymbol.h"
+#include "app/settings/views/SettingsToggle.h"
 #include "app/settings/views/SoftButton.h"
 #include "platform/workspace/DesktopEntries.h"
 #include "platform/workspace/Workspace.h"
 
-#include <QCheckBox>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -122,9 +125,8 @@ void FormattingRulesView::buildEmail(QVBoxLayout* page) {
   texts->addWidget(captionText("Ships on, in the places below. Its wording is built in.", content));
   header->addLayout(texts, 1);
   header->addSpacing(12);
-  emailSwitch_ = new QCheckBox(content);
-  emailSwitch_->setAccessibleName("Email formatting rule");
-  connect(emailSwitch_, &QCheckBox::toggled, this,
+  emailSwitch_ = new SettingsToggle("Email formatting rule", true, content);
+  connect(emailSwitch_, &QAbstractButton::toggled, this,
           [this](bool on) { changeStored(emailId_, [on](Rule& r) { r.isEnabled = on; }); });
   header->addWidget(emailSwitch_, 0, Qt::AlignVCenter);
   column->addLayout(header);
@@ -154,7 +156,10 @@ void FormattingRulesView::buildEmail(QVBoxLayout* page) {
 void FormattingRulesView::buildOwnRules(QVBoxLayout* page) {
   customColumn_ = section(page, "Your rules", 12);
   noRulesCard_ = new SettingsCard(this);
-  noRulesCard_->column(22, 0)->addWidget(
+  // The text spans the card and takes the lines it needs at that width.
+  QVBoxLayout* noRules = noRulesCard_->column(22, 0);
+  noRules->setAlignment(Qt::Alignment());
+  noRules->addWidget(
       captionText("No rules of your own yet. Add one to give a single app or a single site its "
                   "own shape, on top of the two above.",
                   noRulesCard_->content()));
@@ -301,12 +306,40 @@ void FormattingRulesView::cancel() {
 }
 
 void FormattingRulesView::setShowingNewRule(bool on) {
-  if (!on)
-    newRuleField_->clear();
-  newRuleRow_->setVisible(on);
-  addRuleButton_->setVisible(!on);
-  if (on)
+  // What takes the place gets the focus before what leaves is hidden: a hidden focus widget
+  // hands the focus on through the page, and its scroll area would jump to where it lands.
+  if (on) {
+    newRuleRow_->setVisible(true);
     newRuleField_->setFocus();
+    addRuleButton_->setVisible(false);
+    bringIntoView(newRuleRow_);
+    return;
+  }
+  newRuleField_->clear();
+  addRuleButton_->setVisible(true);
+  if (newRuleRow_->isAncestorOf(QApplication::focusWidget()))
+    addRuleButton_->setFocus();
+  newRuleRow_->setVisible(false);
+}
+
+void FormattingRulesView::bringIntoView(QWidget* widget) {
+  QScrollArea* area = nullptr;
+  for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget())
+    area = qobject_cast<QScrollArea*>(w);
+  if (!area)
+    return;
+  // Once the layouts have placed the newly shown widget.
+  QPointer<QScrollArea> areaAlive(area);
+  QPointer<QWidget> widgetAlive(widget);
+  QMetaObject::invokeMethod(
+      this,
+      [areaAlive, widgetAlive] {
+        if (!areaAlive || !widgetAlive || !widgetAlive->isVisible())
+          return;
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        areaAlive->ensureWidgetVisible(widgetAlive, 0, 24);
+      },
+      Qt::QueuedConnection);
 }
 
 } // namespace orv

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,6 +23,7 @@ class FormattingPlacesEditor;
 class FormattingPromptSlot;
 class FormattingStylePicker;
 class SettingsCard;
+class SettingsToggle;
 class SoftButton;
 class Workspace;
 
@@ -57,7 +57,7 @@ public:
   FormattingStylePicker* allAppsPicker() const { return allAppsPicker_; }
   FormattingPromptSlot* allAppsPrompt() const { return allAppsPrompt_; }
   SettingsCard* emailCard() const { return emailCard_; }
-  QCheckBox* emailSwitch() const { return emailSwitch_; }
+  SettingsToggle* emailSwitch() const { return emailSwitch_; }
   QLabel* emailWording() const { return emailWording_; }
   FormattingStylePicker* emailPicker() const { return emailPicker_; }
   FormattingPlacesEditor* emailPlaces() const { return emailPlaces_; }
@@ -80,6 +80,8 @@ private:
   void redrawCustomRules();
   void changeStored(const std::string& id, const std::function<void(Rule&)>& change);
   void setShowingNewRule(bool on);
+  // Scrolls the settings page, when there is one around this page, to show `widget`.
+  void bringIntoView(QWidget* widget);
   Rule ruleOfLayer(Rule::Layer layer) const;
 
   Environment env_;
@@ -90,7 +92,7 @@ private:
   FormattingStylePicker* allAppsPicker_ = nullptr;
   FormattingPromptSlot* allAppsPrompt_ = nullptr;
   SettingsCard* emailCard_ = nullptr;
-  QCheckBox* emailSwitch_ = nullptr;
+  SettingsToggle* emailSwitch_ = nullptr;
   QLabel* emailWording_ = nullptr;
   FormattingStylePicker* emailPicker_ = nullptr;
   FormattingPlacesEditor* emailPlaces_ = nullptr;

@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QVariantAnimation>
 
 #include <functional>
@@ -20,6 +22,8 @@ namespace {
 constexpr int segmentIconPoints = 14;
 constexpr int segmentIconGap = 6;
 constexpr int segmentSidePadding = 16;
+constexpr int compactSidePadding = 10;
+constexpr int pillInset = 4; // around the segments, and between two of them
 constexpr int segmentMinimumHeight = 36;
 constexpr int selectionMoveMs = 180;
 
@@ -39,11 +43,23 @@ public:
     updateGeometry();
     update();
   }
-  QSize sizeHint() const override {
+  // Compact: the text alone, closer to its edges, for a track too narrow for the full pill.
+  void setCompact(bool compact) {
+    if (compact_ == compact)
+      return;
+    compact_ = compact;
+    updateGeometry();
+    update();
+  }
+  int widthFor(bool compact) const {
     const int textWidth = fontMetrics().horizontalAdvance(text());
+    if (compact)
+      return textWidth + 2 * compactSidePadding;
     const int iconWidth = symbol_.empty() ? 0 : segmentIconPoints + segmentIconGap;
-    return {textWidth + iconWidth + 2 * segmentSidePadding,
-            std::max(segmentMinimumHeight, fontMetrics().height())};
+    return textWidth + iconWidth + 2 * segmentSidePadding;
+  }
+  QSize sizeHint() const override {
+    return {widthFor(compact_), std::max(segmentMinimumHeight, fontMetrics().height())};
   }
 
 protected:
@@ -53,8 +69,8 @@ protected:
     const bool dark = Palette::isDark(*this);
     const QColor colour =
         (isChecked() ? Palette::textPrimary : Palette::textSecondary).resolved(dark);
-    double x = segmentSidePadding;
-    if (!symbol_.empty()) {
+    double x = compact_ ? compactSidePadding : segmentSidePadding;
+    if (!symbol_.empty() && !compact_) {
       SymbolGlyph::draw(painter, symbol_, QRectF(x, 0, segmentIconPoints, height()),
                         segmentIconPoints, QFont::Normal, colour);
       x += segmentIconPoints + segmentIconGap;
@@ -66,6 +82,43 @@ protected:
 
 private:
   std::string symbol_;
+  bool compact_ = false;
+};
+
+// A round button at one end of a track that scrolls: it shows that there is more that way and
+// scrolls there when pressed. The track's edge under it fades into the page.
+class PillScrollButton final : public QAbstractButton {
+public:
+  PillScrollButton(bool forward, QWidget* parent) : QAbstractButton(parent), forward_(forward) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(forward ? "More sections" : "Earlier sections");
+    setFixedSize(56, 44);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool dark = Palette::isDark(*this);
+    const QColor page = Palette::surface.resolved(dark);
+    QColor clear = page;
+    clear.setAlpha(0);
+    QLinearGradient fade(forward_ ? QPointF(0, 0) : QPointF(width(), 0),
+                         forward_ ? QPointF(36, 0) : QPointF(width() - 36, 0));
+    fade.setColorAt(0, clear);
+    fade.setColorAt(1, page);
+    painter.fillRect(rect(), fade);
+    const QRectF disc(forward_ ? width() - 30 : 2, (height() - 28) / 2.0, 28, 28);
+    SettingsCard::paintShape(painter, disc, 14, Palette::surface.resolved(dark),
+                             Palette::hairline.resolved(dark), 0.5);
+    SymbolGlyph::draw(painter, forward_ ? "chevron.right" : "chevron.left",
+                      disc.adjusted(8, 8, -8, -8), 12, QFont::DemiBold,
+                      (isDown() ? Palette::textSecondary : Palette::textPrimary).resolved(dark));
+  }
+
+private:
+  bool forward_;
 };
 
 // The pill: the surface-coloured rounded shape and the selected segment's shape on it.
@@ -111,8 +164,8 @@ PillSegmentedControl::PillSegmentedControl(const std::string& title,
       },
       nullptr);
   auto* row = new QHBoxLayout(pill_);
-  row->setContentsMargins(4, 4, 4, 4);
-  row->setSpacing(4);
+  row->setContentsMargins(pillInset, pillInset, pillInset, pillInset);
+  row->setSpacing(pillInset);
   for (size_t i = 0; i < labels.size(); ++i) {
     auto* segment = new PillSegmentButton(QString::fromStdString(labels[i]), pill_);
     segment->installEventFilter(this);
@@ -124,14 +177,58 @@ PillSegmentedControl::PillSegmentedControl(const std::string& title,
   auto* outer = new QHBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(track_);
+  for (bool forward : {false, true}) {
+    auto* button = new PillScrollButton(forward, this);
+    connect(button, &QAbstractButton::clicked, this, [this, forward] { scrollBy(forward); });
+    (forward ? scrollForward_ : scrollBack_) = button;
+  }
+  QScrollBar* bar = track_->horizontalScrollBar();
+  connect(bar, &QScrollBar::valueChanged, this, [this] { placeScrollButtons(); });
+  connect(bar, &QScrollBar::rangeChanged, this, [this] { placeScrollButtons(); });
   restyle();
+  placeScrollButtons();
+}
+
+void PillSegmentedControl::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitSegments();
+  placeScrollButtons();
+}
+
+void PillSegmentedControl::fitSegments() {
+  // The full pill when the track holds it, else the compact one; what still does not fit
+  // scrolls.
+  int full = 2 * pillInset + pillInset * std::max(0, count() - 1);
+  for (auto* segment : segments_)
+    full += static_cast<PillSegmentButton*>(segment)->widthFor(false);
+  const bool compact = full > width();
+  for (auto* segment : segments_)
+    static_cast<PillSegmentButton*>(segment)->setCompact(compact);
+  pill_->adjustSize();
+}
+
+void PillSegmentedControl::placeScrollButtons() {
+  const QScrollBar* bar = track_->horizontalScrollBar();
+  const bool scrolls = bar->maximum() > bar->minimum();
+  scrollBack_->setVisible(scrolls && bar->value() > bar->minimum());
+  scrollForward_->setVisible(scrolls && bar->value() < bar->maximum());
+  scrollBack_->move(track_->x(), track_->y());
+  scrollForward_->move(track_->geometry().right() + 1 - scrollForward_->width(), track_->y());
+  scrollBack_->raise();
+  scrollForward_->raise();
+}
+
+void PillSegmentedControl::scrollBy(bool forward) {
+  QScrollBar* bar = track_->horizontalScrollBar();
+  const int step = std::max(40, track_->viewport()->width() * 2 / 3);
+  bar->setValue(bar->value() + (forward ? step : -step));
 }
 
 void PillSegmentedControl::setIcons(std::vector<std::string> icons) {
   for (int i = 0; i < count(); ++i)
     static_cast<PillSegmentButton*>(segments_[size_t(i)])
         ->setSymbol(size_t(i) < icons.size() ? icons[size_t(i)] : "circle");
-  pill_->adjustSize();
+  fitSegments();
 }
 
 void PillSegmentedControl::setTrackAlignment(Qt::Alignment alignment) {
@@ -156,9 +253,10 @@ void PillSegmentedControl::setSelection(int index) {
     highlightMove_->start();
   }
   restyle();
-  // The chosen segment and the start of its neighbours come into a track too narrow for all.
+  // The chosen segment and the start of its neighbours come into a track too narrow for all,
+  // clear of the scroll buttons.
   if (QAbstractButton* chosen = segment(index))
-    track_->ensureWidgetVisible(chosen, 64, 0);
+    track_->ensureWidgetVisible(chosen, scrollForward_->width() + 16, 0);
 }
 
 QAbstractButton* PillSegmentedControl::segment(int index) const {

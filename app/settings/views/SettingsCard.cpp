@@ -2,12 +2,39 @@
 
 #include "app/dictation/take/views/Palette.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orv {
+namespace {
+
+// Laid over a card's content, the card's own colour at the strength that leaves the content
+// showing at the card's opacity: the same picture as drawing the content see-through on the
+// card, without an effect that keeps a picture of the content (a scrolled page showed it twice).
+class CardVeil final : public QWidget {
+public:
+  explicit CardVeil(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+  }
+  double strength = 0;
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor veil = Palette::surface.resolved(Palette::isDark(*this));
+    veil.setAlphaF(float(strength));
+    QPainterPath inside;
+    inside.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 15.5, 15.5);
+    painter.fillPath(inside, veil);
+  }
+};
+
+} // namespace
 
 SettingsCard::SettingsCard(QWidget* parent) : QFrame(parent) {
   auto* outer = new QVBoxLayout(this);
@@ -15,9 +42,7 @@ SettingsCard::SettingsCard(QWidget* parent) : QFrame(parent) {
   outer->setSpacing(0);
   content_ = new QWidget(this);
   outer->addWidget(content_);
-  dimming_ = new QGraphicsOpacityEffect(content_);
-  dimming_->setOpacity(1);
-  content_->setGraphicsEffect(dimming_);
+  veil_ = new CardVeil(this);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
@@ -32,11 +57,22 @@ QVBoxLayout* SettingsCard::column(int inset, int spacing) {
 }
 
 void SettingsCard::setContentOpacity(double opacity) {
-  dimming_->setOpacity(opacity);
+  opacity_ = opacity;
+  auto* veil = static_cast<CardVeil*>(veil_);
+  veil->strength = 1 - std::clamp(opacity, 0.0, 1.0);
+  veil->setGeometry(rect());
+  veil->setVisible(veil->strength > 0);
+  veil->raise();
+  veil->update();
 }
 
 double SettingsCard::contentOpacity() const {
-  return dimming_->opacity();
+  return opacity_;
+}
+
+void SettingsCard::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  veil_->setGeometry(rect());
 }
 
 void SettingsCard::paintShape(QPainter& painter, const QRectF& rect, double radius,

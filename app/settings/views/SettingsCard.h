@@ -2,7 +2,6 @@
 
 #include <QFrame>
 
-class QGraphicsOpacityEffect;
 class QPainter;
 class QVBoxLayout;
 
@@ -26,11 +25,13 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   QWidget* content_;
   QVBoxLayout* column_ = nullptr;
-  QGraphicsOpacityEffect* dimming_;
+  QWidget* veil_;
+  double opacity_ = 1;
 };
 
 } // namespace orv

@@ -5,12 +5,41 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 
 namespace orv {
 namespace {
 
+// A line of the entry that gives way to the check mark: too long for the popover, it ends in an
+// ellipsis and the whole text is the tool tip.
+class PickerEntryText final : public QLabel {
+public:
+  PickerEntryText(QString text, QWidget* parent) : QLabel(parent), full_(std::move(text)) {
+    setText(full_);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  }
+  QSize sizeHint() const override {
+    return {fontMetrics().horizontalAdvance(full_) + 1, QLabel::sizeHint().height()};
+  }
+  QSize minimumSizeHint() const override {
+    return {fontMetrics().horizontalAdvance(QStringLiteral("M\u2026")), sizeHint().height()};
+  }
+
+protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, width());
+    if (shown != text())
+      setText(shown);
+    setToolTip(shown == full_ ? QString() : full_);
+  }
+
+private:
+  QString full_;
+};
+
 QLabel* entryLabel(const QString& text, const PaletteColor& colour, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new PickerEntryText(text, parent);
   label->setFont(Palette::font(14, QFont::Normal));
   label->setStyleSheet(
       QString("color: %1").arg(colour.resolved(Palette::isDark(*parent)).name(QColor::HexArgb)));

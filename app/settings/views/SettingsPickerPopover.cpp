@@ -3,10 +3,14 @@
 #include "app/dictation/take/views/Palette.h"
 #include "app/settings/views/SettingsPickerEntry.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orv {
 namespace {
@@ -95,10 +99,34 @@ bool SettingsPickerPopover::showsEmptyText() const {
 }
 
 void SettingsPickerPopover::showBelow(QWidget* anchor) {
-  move(anchor->mapToGlobal(QPoint(0, anchor->height() + 4)));
+  move(placement(anchor));
   show();
   if (search_)
     search_->setFocus();
+}
+
+QPoint SettingsPickerPopover::placement(QWidget* anchor) const {
+  QPoint below = anchor->mapToGlobal(QPoint(0, anchor->height() + 4));
+  // A button near the window's right edge has the popover's right edge under its own, so the
+  // popover stays over the window.
+  const QWidget* window = anchor->window();
+  const int windowRight = window->mapToGlobal(QPoint(window->width(), 0)).x();
+  if (below.x() + width() > windowRight)
+    below.setX(anchor->mapToGlobal(QPoint(anchor->width(), 0)).x() - width());
+  QScreen* screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+  if (!screen)
+    return below;
+  // Below the button when it fits on the screen, else above it, else as low as fits; never past
+  // an edge.
+  const QRect room = screen->availableGeometry().adjusted(8, 8, -8, -8);
+  QPoint at = below;
+  if (at.y() + height() > room.bottom()) {
+    const int above = anchor->mapToGlobal(QPoint(0, 0)).y() - 4 - height();
+    at.setY(above >= room.top() ? above : room.bottom() - height());
+  }
+  at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
+  at.setY(std::max(at.y(), room.top()));
+  return at;
 }
 
 void SettingsPickerPopover::hideEvent(QHideEvent* event) {

@@ -30,7 +30,10 @@ public:
                         QWidget* parent);
   // Replaces the list; `showEmpty` adds the empty text after the entries.
   void setEntries(const std::vector<SettingsPickerEntry*>& entries, bool showEmpty);
+  // Below `anchor`, or above it when the screen has no room below.
   void showBelow(QWidget* anchor);
+  // Where showBelow puts the popover's top left corner, in screen coordinates.
+  QPoint placement(QWidget* anchor) const;
   QLineEdit* searchField() const { return search_; }
   QWidget* list() const { return list_; }
   std::vector<SettingsPickerEntry*> entries() const;

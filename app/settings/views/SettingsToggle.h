@@ -1,18 +1,15 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "app/design/views/DesignSwitch.h"
 
 namespace orv {
 
-// A small switch-style toggle tinted with the accent colour; its title is the row's.
-class SettingsToggle : public QAbstractButton {
+// The settings pages' switch: the design kit's switch named for the row it turns on and off
+// (its title is the row's).
+class SettingsToggle : public DesignSwitch {
   Q_OBJECT
 public:
   SettingsToggle(const QString& accessibleName, bool on, QWidget* parent = nullptr);
-  QSize sizeHint() const override { return {32, 18}; }
-
-protected:
-  void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace orv

@@ -1,5 +1,6 @@
 #include "app/shell/views/LibraryPageView.h"
 
+#include "app/design/views/AppearanceFollower.h"
 #include "app/design/views/QtTokens.h"
 #include "platform/hotkeys/HotkeyNames.h"
 
@@ -49,14 +50,17 @@ QColor pageColour(const QWidget& w, const PaletteColor& c) {
   return c.resolved(AppPalette::isDark(w));
 }
 
-QLabel* pageLabel(const QString& text, double size, QFont::Weight weight, const QColor& c,
+// A label whose colour follows a live theme switch.
+QLabel* pageLabel(const QString& text, double size, QFont::Weight weight, const PaletteColor& c,
                   QWidget* parent) {
   auto* l = new QLabel(text, parent);
   l->setFont(AppPalette::font(size, weight));
   l->setTextFormat(Qt::PlainText);
-  QPalette p = l->palette();
-  p.setColor(QPalette::WindowText, c);
-  l->setPalette(p);
+  AppearanceFollower::attach(l, [l, c] {
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, pageColour(*l, c));
+    l->setPalette(p);
+  });
   return l;
 }
 
@@ -249,21 +253,19 @@ LibraryPageView::LibraryPageView(Environment env, QWidget* parent)
   emptyColumn->addStretch(1);
   auto* symbol = new QLabel(empty_);
   symbol->setFixedSize(48, 48);
-  {
-    QPixmap pm(48 * devicePixelRatioF(), 48 * devicePixelRatioF());
-    pm.setDevicePixelRatio(devicePixelRatioF());
+  AppearanceFollower::attach(symbol, [symbol] {
+    QPixmap pm(48 * symbol->devicePixelRatioF(), 48 * symbol->devicePixelRatioF());
+    pm.setDevicePixelRatio(symbol->devicePixelRatioF());
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    pageSymbol(p, "doc.text", QRectF(4, 4, 40, 40), pageColour(*this, AppPalette::textTertiary));
+    pageSymbol(p, "doc.text", QRectF(4, 4, 40, 40), pageColour(*symbol, AppPalette::textTertiary));
     symbol->setPixmap(pm);
-  }
+  });
   emptyColumn->addWidget(symbol, 0, Qt::AlignHCenter);
-  emptyTitle_ =
-      pageLabel({}, 18, QFont::DemiBold, pageColour(*this, AppPalette::textSecondary), empty_);
+  emptyTitle_ = pageLabel({}, 18, QFont::DemiBold, AppPalette::textSecondary, empty_);
   emptyColumn->addWidget(emptyTitle_, 0, Qt::AlignHCenter);
-  emptyMessage_ =
-      pageLabel({}, 14, QFont::Normal, pageColour(*this, AppPalette::textTertiary), empty_);
+  emptyMessage_ = pageLabel({}, 14, QFont::Normal, AppPalette::textTertiary, empty_);
   emptyMessage_->setWordWrap(true);
   emptyMessage_->setAlignment(Qt::AlignHCenter);
   emptyMessage_->setFixedWidth(300);
@@ -299,14 +301,14 @@ void LibraryPageView::buildHeader(QVBoxLayout* outer) {
   auto* column = new QVBoxLayout(texts);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  title_ = pageLabel({}, 26, QFont::DemiBold, pageColour(*this, AppPalette::textPrimary), texts);
-  subtitle_ = pageLabel({}, 14, QFont::Normal, pageColour(*this, AppPalette::textSecondary), texts);
+  title_ = pageLabel({}, 26, QFont::DemiBold, AppPalette::textPrimary, texts);
+  subtitle_ = pageLabel({}, 14, QFont::Normal, AppPalette::textSecondary, texts);
   subtitle_->setWordWrap(true);
   column->addWidget(title_);
   column->addWidget(subtitle_);
   row->addWidget(texts, 1, Qt::AlignTop);
   row->addSpacing(16);
-  count_ = pageLabel({}, 11, QFont::Medium, pageColour(*this, AppPalette::textSecondary), header);
+  count_ = pageLabel({}, 11, QFont::Medium, AppPalette::textSecondary, header);
   row->addWidget(count_, 0, Qt::AlignTop | Qt::AlignVCenter);
   refreshButton_ = new RefreshNotesButton(header);
   connect(refreshButton_, &QAbstractButton::clicked, this, [this] { startRefresh(); });
@@ -346,8 +348,7 @@ void LibraryPageView::buildHeader(QVBoxLayout* outer) {
       selectToolbar_);
   connect(selectAll_, &QAbstractButton::clicked, this, [this] { toggleSelectAll(); });
   tools->addWidget(selectAll_);
-  selectedCount_ = pageLabel({}, 11, QFont::Medium, pageColour(*this, AppPalette::textSecondary),
-                             selectToolbar_);
+  selectedCount_ = pageLabel({}, 11, QFont::Medium, AppPalette::textSecondary, selectToolbar_);
   tools->addWidget(selectedCount_);
   tools->addStretch(1);
   deleteSelected_ = new LibraryPaintedButton(
@@ -406,8 +407,7 @@ void LibraryPageView::buildHeader(QVBoxLayout* outer) {
     mark->setPixmap(pm);
   }
   line->addWidget(mark);
-  errorText_ =
-      pageLabel({}, 11, QFont::Normal, pageColour(*this, AppPalette::textSecondary), errorLine_);
+  errorText_ = pageLabel({}, 11, QFont::Normal, AppPalette::textSecondary, errorLine_);
   errorText_->setWordWrap(true);
   line->addWidget(errorText_, 1);
   line->addSpacing(8);

@@ -9,6 +9,7 @@
 
 #include "app/backend/NotesService.h"
 #include "app/design/ShellPalette.h"
+#include "app/design/views/AppearanceFollower.h"
 #include "app/design/views/QtTokens.h"
 #include "app/design/views/ShellButtonBody.h"
 #include "app/dictation/capture/AudioInputDeviceManager.h"
@@ -29,8 +30,6 @@
 #include "app/settings/views/SettingsView.h"
 #include "app/shell/DIContainer.h"
 #include "app/shell/views/ContainerServices.h"
-#include "app/state/LibraryDeletion.h"
-#include "app/design/ShellPalette.h"
 #include "app/shell/views/DesktopConnectedAppsView.h"
 #include "app/shell/views/DesktopDictationView.h"
 #include "app/shell/views/LibraryPageView.h"
@@ -440,7 +439,16 @@ public:
     edit->setPlaceholderText("Search all notes");
     edit->setAccessibleName("Search all notes");
     edit->setFont(systemFont(11, QFont::Normal));
-    edit->setStyleSheet("background: transparent; border: none;");
+    // Its colours follow the theme through its palette: a style sheet would fix the palette it
+    // was polished with.
+    edit->setAutoFillBackground(false);
+    AppearanceFollower::attach(edit, [e = edit] {
+      QPalette p = e->palette();
+      p.setColor(QPalette::Base, Qt::transparent);
+      p.setColor(QPalette::Text, colour(ShellPalette::primaryText()));
+      p.setColor(QPalette::PlaceholderText, colour(ShellPalette::tertiaryText()));
+      e->setPalette(p);
+    });
     edit->installEventFilter(this);
     row->addWidget(edit, 1);
     clear = new QPushButton(this);

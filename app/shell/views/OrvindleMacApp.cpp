@@ -1,6 +1,8 @@
 #include "app/shell/views/OrvindleMacApp.h"
 #include "app/shell/views/CaretBlinkTimeout.h"
 
+#include "app/design/views/DesignStyle.h"
+
 #include "app/agents/MeetingProjectReviewActionKey.h"
 #include "app/dictation/panel/views/LocalUndoKeyFilter.h"
 #include "app/dictation/panel/views/QtTakeAlerts.h"
@@ -196,7 +198,8 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
   });
   qApp->installEventFilter(undoKeyFilter_.get());
   appearance_ = std::make_unique<DesktopAppearance>();
-  QApplication::setStyle("Fusion"); // the palettes below are drawn the same on every desktop
+  // Fusion with the design's scroll bars: the palettes below are drawn the same on every desktop.
+  QApplication::setStyle(new DesignStyle);
 
   auto lazy = [](auto* given, auto get) -> decltype(*given) { return given ? *given : get(); };
   auto& notesCache = lazy(services.notesCache,

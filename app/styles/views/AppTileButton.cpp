@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -18,8 +19,32 @@ constexpr double tileTopPadding = 12;
 constexpr double tileBottomPadding = 8;
 constexpr double tileStackSpacing = 8;
 
+constexpr int tileNameLines = 2;
+
 QFont tileNameFont() {
   return Palette::font(11, QFont::Normal);
+}
+
+// The name in at most two centred lines broken between words, the second ending in an ellipsis
+// when even two do not hold it.
+QStringList tileNameLinesFor(const QString& name, const QFont& font, double width) {
+  QTextLayout layout(name, font);
+  QTextOption option(Qt::AlignHCenter);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  QStringList lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    if (lines.size() == tileNameLines - 1) {
+      lines << QFontMetricsF(font).elidedText(name.mid(line.textStart()).simplified(),
+                                              Qt::ElideRight, width);
+      break;
+    }
+    lines << name.mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  return lines;
 }
 
 } // namespace
@@ -78,8 +103,9 @@ void AppTileButton::leaveEvent(QEvent* event) {
 }
 
 int AppTileButton::heightForWidth(int) const {
-  const double line = std::ceil(QFontMetricsF(tileNameFont()).height());
-  return int(tileTopPadding + tileIconSize + tileStackSpacing + line + tileBottomPadding);
+  // Room for two lines of name in every tile, so a row of tiles stays even.
+  const double lines = std::ceil(QFontMetricsF(tileNameFont()).height() * tileNameLines);
+  return int(tileTopPadding + tileIconSize + tileStackSpacing + lines + tileBottomPadding);
 }
 
 QSize AppTileButton::sizeHint() const {
@@ -138,8 +164,13 @@ void AppTileButton::paintEvent(QPaintEvent*) {
   p.setPen((strong ? Palette::textPrimary : Palette::iconGrey).resolved(dark));
   const QRectF name(4, icon.bottom() + tileStackSpacing, bounds.width() - 8,
                     bounds.height() - icon.bottom() - tileStackSpacing - tileBottomPadding);
-  const QString shown = QFontMetricsF(p.font()).elidedText(text(), Qt::ElideRight, name.width());
-  p.drawText(name, Qt::AlignHCenter | Qt::AlignTop, shown);
+  const double lineHeight = QFontMetricsF(p.font()).height();
+  double y = name.top();
+  for (const QString& line : tileNameLinesFor(text(), p.font(), name.width())) {
+    p.drawText(QRectF(name.left(), y, name.width(), lineHeight), Qt::AlignHCenter | Qt::AlignTop,
+               line);
+    y += lineHeight;
+  }
 }
 
 } // namespace orv

@@ -1,5 +1,7 @@
 #include "app/notes/detail/views/NoteDetailView.h"
 
+#include "app/design/views/AppearanceFollower.h"
+
 #include "app/agents/MeetingProjectReviewActionKey.h"
 #include "app/agents/views/AgentHandoffView.h"
 #include "app/backend/APIClient.h"
@@ -30,7 +32,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -49,13 +50,23 @@ QString q(const std::string& s) {
   return QString::fromStdString(s);
 }
 
+// Gives `widget` the style sheet `sheet` makes for the appearance `owner` draws in, and again
+// after each theme switch (a style sheet keeps the colours it was given).
+void followingSheet(QWidget* widget, const QWidget* owner, std::function<QString(bool)> sheet) {
+  AppearanceFollower::attach(widget, [widget, owner, sheet = std::move(sheet)] {
+    widget->setStyleSheet(sheet(AppPalette::isDark(*owner)));
+  });
+}
+
 // A vertical hairline with 8 pt either side, hidden from accessibility.
-QWidget* divider(QWidget* parent, const QColor& colour) {
+QWidget* divider(QWidget* parent) {
   auto* holder = new QWidget(parent);
   holder->setFixedSize(17, 18);
   auto* line = new QFrame(holder);
   line->setGeometry(8, 0, 1, 18);
-  line->setStyleSheet("background:" + AppPalette::css(colour) + ";");
+  followingSheet(line, parent, [](bool dark) {
+    return "background:" + AppPalette::css(AppPalette::cardBorder.resolved(dark)) + ";";
+  });
   holder->setAccessibleName(QString());
   return holder;
 }
@@ -173,12 +184,9 @@ std::unique_ptr<NoteLeaveSaves> NoteDetailView::makeLeaveSaves(const NoteScreenS
           (**s).replaceNote(saved);
       },
       [host](const std::string& message) {
-        auto* box = new QMessageBox(host.data());
+        auto* box = new DesignAlert("Something went wrong", q(message), host.data());
         box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowTitle("Something went wrong");
-        box->setText("Something went wrong");
-        box->setInformativeText(q(message));
-        box->addButton("OK", QMessageBox::RejectRole);
+        box->addButton("OK", DesignAlert::Role::cancel);
         box->open();
       }});
 }
@@ -212,6 +220,8 @@ NoteDetailView::NoteDetailView(std::unique_ptr<NoteDetailModel> model,
   selectedConnection_ = tabs_.selected.changed.connect([this] { refresh(); });
   tabsConnection_ = tabs_.tabs.changed.connect([this] { refresh(); });
   refresh();
+  // The version toggle's segments are coloured at each refresh: a theme switch is one.
+  AppearanceFollower::attach(this, [this] { refreshHeader(); });
 }
 
 NoteDetailView::~NoteDetailView() {
@@ -231,7 +241,6 @@ NoteDetailView::~NoteDetailView() {
 }
 
 QWidget* NoteDetailView::makeTopBar() {
-  const bool dark = AppPalette::isDark(*this);
   auto* bar = new TopBar(this);
   bar->setFixedHeight(52);
   bar->setAccessibleName("Note actions");
@@ -241,16 +250,17 @@ QWidget* NoteDetailView::makeTopBar() {
   back_ = new BackButton(bar);
   connect(back_, &QPushButton::clicked, this, [this] { model_->back(); });
   row->addWidget(back_);
-  row->addWidget(divider(bar, AppPalette::cardBorder.resolved(dark)));
+  row->addWidget(divider(bar));
 
   toggle_ = new QFrame(bar);
   toggle_->setObjectName("versionToggle");
   toggle_->setAccessibleName("Note version");
   toggle_->setFixedHeight(26);
-  toggle_->setStyleSheet(
-      "QFrame#versionToggle{background:" + AppPalette::css(AppPalette::chipFill.resolved(dark)) +
-      ";border:1px solid " + AppPalette::css(AppPalette::cardBorder.resolved(dark)) +
-      ";border-radius:13px;}");
+  followingSheet(toggle_, this, [](bool dark) {
+    return "QFrame#versionToggle{background:" +
+           AppPalette::css(AppPalette::chipFill.resolved(dark)) + ";border:1px solid " +
+           AppPalette::css(AppPalette::cardBorder.resolved(dark)) + ";border-radius:13px;}";
+  });
   auto* segments = new QHBoxLayout(toggle_);
   segments->setContentsMargins(2, 2, 2, 2);
   segments->setSpacing(2);
@@ -292,7 +302,7 @@ QWidget* NoteDetailView::makeTopBar() {
       [this] { model_->findCalendarEvents(); }, bar);
   calendar_->setVisible(model_->offersCalendarEvents());
   row->addWidget(calendar_);
-  row->addWidget(divider(bar, AppPalette::cardBorder.resolved(dark)));
+  row->addWidget(divider(bar));
   delete_ = new NoteToolbarIconButton(
       "trash", "Delete note", AppPalette::iconTint, [this] { model_->setShowDeleteAlert(true); },
       bar);
@@ -300,15 +310,17 @@ QWidget* NoteDetailView::makeTopBar() {
   row->addSpacing(12);
   row->addStretch(1);
 
-  const QString tertiary = "color:" + AppPalette::css(AppPalette::textTertiary.resolved(dark)) +
-                           ";background:transparent;";
+  auto tertiary = [](bool dark) {
+    return "color:" + AppPalette::css(AppPalette::textTertiary.resolved(dark)) +
+           ";background:transparent;";
+  };
   saving_ = new QLabel("Saving...", bar);
   saving_->setFont(AppPalette::font(11));
-  saving_->setStyleSheet(tertiary);
+  followingSheet(saving_, this, tertiary);
   row->addWidget(saving_);
   auto* saved = new QLabel(QString::fromUtf8("\u2713 Saved"), bar);
   saved->setFont(AppPalette::font(11));
-  saved->setStyleSheet(tertiary);
+  followingSheet(saved, this, tertiary);
   saved_ = saved;
   row->addWidget(saved_);
   saveButton_ = new QPushButton("Save", bar);
@@ -316,20 +328,23 @@ QWidget* NoteDetailView::makeTopBar() {
   saveButton_->setCursor(Qt::PointingHandCursor);
   saveButton_->setFont(AppPalette::font(11, QFont::Medium));
   saveButton_->setFixedHeight(26);
-  saveButton_->setStyleSheet(
-      "QPushButton{color:black;background:" + AppPalette::css(AppPalette::accent.resolved(dark)) +
-      ";border:none;border-radius:6px;padding:0 12px;}");
+  followingSheet(saveButton_, this, [](bool dark) {
+    return "QPushButton{color:black;background:" +
+           AppPalette::css(AppPalette::accent.resolved(dark)) +
+           ";border:none;border-radius:6px;padding:0 12px;}";
+  });
   connect(saveButton_, &QPushButton::clicked, this, [this] { model_->saveNote(); });
   row->addWidget(saveButton_);
   return bar;
 }
 
 QWidget* NoteDetailView::makeEditorPage() {
-  const bool dark = AppPalette::isDark(*this);
   editorPage_ = new QScrollArea(this);
   editorPage_->setWidgetResizable(true);
   editorPage_->setFrameShape(QFrame::NoFrame);
-  paintPage(editorPage_, AppPalette::pageBackground.resolved(dark));
+  AppearanceFollower::attach(editorPage_, [this] {
+    paintPage(editorPage_, AppPalette::pageBackground.resolved(AppPalette::isDark(*this)));
+  });
   auto* content = new QWidget;
   auto* stack = new QVBoxLayout(content);
   stack->setContentsMargins(0, 0, 0, 0);
@@ -349,33 +364,40 @@ QWidget* NoteDetailView::makeEditorPage() {
   auto* lines = new QVBoxLayout(column);
   lines->setContentsMargins(0, 0, 0, 0);
   lines->setSpacing(0);
-  const QString primary = AppPalette::css(AppPalette::textPrimary.resolved(dark));
+  auto primary = [](bool dark) { return AppPalette::css(AppPalette::textPrimary.resolved(dark)); };
   title_ = new QLineEdit(column);
   title_->setPlaceholderText("Title");
   title_->setFrame(false);
   title_->setFont(AppPalette::font(22, QFont::Bold));
   title_->setMinimumHeight(32);
-  title_->setStyleSheet("QLineEdit{color:" + primary + ";background:transparent;}");
+  followingSheet(title_, this, [primary](bool dark) {
+    return "QLineEdit{color:" + primary(dark) + ";background:transparent;}";
+  });
   connect(title_, &QLineEdit::textEdited, this,
           [this](const QString& text) { model_->setEditTitle(text.toStdString()); });
   lines->addWidget(title_);
   lines->addSpacing(8);
   metadata_ = new QLabel(column);
   metadata_->setFont(AppPalette::font(11));
-  metadata_->setStyleSheet("color:" + AppPalette::css(AppPalette::textTertiary.resolved(dark)) +
-                           ";background:transparent;");
+  followingSheet(metadata_, this, [](bool dark) {
+    return "color:" + AppPalette::css(AppPalette::textTertiary.resolved(dark)) +
+           ";background:transparent;";
+  });
   lines->addWidget(metadata_);
   lines->addSpacing(20);
   auto* hairline = new QFrame(column);
   hairline->setFixedHeight(1);
-  hairline->setStyleSheet("background:" + AppPalette::css(AppPalette::cardBorder.resolved(dark)) +
-                          ";");
+  followingSheet(hairline, this, [](bool dark) {
+    return "background:" + AppPalette::css(AppPalette::cardBorder.resolved(dark)) + ";";
+  });
   lines->addWidget(hairline);
   lines->addSpacing(20);
   body_ = new QPlainTextEdit(column);
   body_->setFrameShape(QFrame::NoFrame);
   body_->setFont(AppPalette::font(14));
-  body_->setStyleSheet("QPlainTextEdit{color:" + primary + ";background:transparent;}");
+  followingSheet(body_, this, [primary](bool dark) {
+    return "QPlainTextEdit{color:" + primary(dark) + ";background:transparent;}";
+  });
   body_->setMinimumHeight(200);
   body_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   connect(body_, &QPlainTextEdit::textChanged, this, [this] {
@@ -388,7 +410,9 @@ QWidget* NoteDetailView::makeEditorPage() {
   originalText_->setFont(AppPalette::font(14));
   originalText_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   originalText_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  originalText_->setStyleSheet("color:" + primary + ";background:transparent;");
+  followingSheet(originalText_, this, [primary](bool dark) {
+    return "color:" + primary(dark) + ";background:transparent;";
+  });
   originalText_->setMinimumHeight(200);
   lines->addWidget(originalText_);
   stack->addWidget(centred(column, content), 1);
@@ -397,7 +421,6 @@ QWidget* NoteDetailView::makeEditorPage() {
 }
 
 QWidget* NoteDetailView::makeMeetingPage() {
-  const bool dark = AppPalette::isDark(*this);
   // The page edits the detail's title: setEditTitle marks the note changed and schedules the
   // save, so the page needs no reaction of its own.
   meetingPage_ = new MeetingDocumentPage(
@@ -413,9 +436,10 @@ QWidget* NoteDetailView::makeMeetingPage() {
 
   meetingMetadata_ = new QLabel;
   meetingMetadata_->setFont(AppPalette::font(11));
-  meetingMetadata_->setStyleSheet(
-      "color:" + AppPalette::css(AppPalette::textTertiary.resolved(dark)) +
-      ";background:transparent;");
+  followingSheet(meetingMetadata_, this, [](bool dark) {
+    return "color:" + AppPalette::css(AppPalette::textTertiary.resolved(dark)) +
+           ";background:transparent;";
+  });
   meetingPage_->setMetadataRow(meetingMetadata_);
 
   // The follow-ups row: the wording check's toggle and the follow-up chips.
@@ -568,15 +592,13 @@ void NoteDetailView::showFollowUpScreen(std::size_t index) {
 void NoteDetailView::refreshAlerts() {
   auto& m = *model_;
   if (m.showDeleteAlert() && !deleteAlert_) {
-    auto* box = new QMessageBox(this);
-    box->setWindowTitle("Delete Note");
-    box->setText("Delete Note");
-    box->setInformativeText("Are you sure you want to delete this note? This cannot be undone.");
-    box->addButton("Cancel", QMessageBox::RejectRole);
-    QPushButton* confirm = box->addButton("Delete", QMessageBox::DestructiveRole);
+    auto* box = new DesignAlert(
+        "Delete Note", "Are you sure you want to delete this note? This cannot be undone.", this);
+    box->addButton("Cancel", DesignAlert::Role::cancel);
+    QAbstractButton* confirm = box->addButton("Delete", DesignAlert::Role::destructive);
     box->setAttribute(Qt::WA_DeleteOnClose);
     std::weak_ptr<NoteDetailView*> weak = alive_;
-    connect(box, &QMessageBox::finished, this, [this, weak, box, confirm] {
+    connect(box, &QDialog::finished, this, [this, weak, box, confirm] {
       if (!weak.lock())
         return;
       if (box->clickedButton() == confirm)
@@ -588,14 +610,11 @@ void NoteDetailView::refreshAlerts() {
     box->open();
   }
   if (m.showErrorAlert() && !errorAlert_) {
-    auto* box = new QMessageBox(this);
-    box->setWindowTitle("Something went wrong");
-    box->setText("Something went wrong");
-    box->setInformativeText(q(m.errorAlertMessage()));
-    box->addButton("OK", QMessageBox::RejectRole);
+    auto* box = new DesignAlert("Something went wrong", q(m.errorAlertMessage()), this);
+    box->addButton("OK", DesignAlert::Role::cancel);
     box->setAttribute(Qt::WA_DeleteOnClose);
     std::weak_ptr<NoteDetailView*> weak = alive_;
-    connect(box, &QMessageBox::finished, this, [this, weak] {
+    connect(box, &QDialog::finished, this, [this, weak] {
       if (weak.lock())
         model_->dismissErrorAlert();
     });

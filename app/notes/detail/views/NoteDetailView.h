@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/backend/ExtractedCalendarEvent.h"
+#include "app/design/views/DesignAlert.h"
 #include "app/meetings/actions/MeetingActionRunner.h"
 #include "app/notes/detail/NoteDetailModel.h"
 #include "app/notes/detail/views/NoteScreenServices.h"
@@ -18,7 +19,6 @@
 
 class QLabel;
 class QLineEdit;
-class QMessageBox;
 class QPlainTextEdit;
 class QPushButton;
 #include <QScrollArea>
@@ -109,8 +109,8 @@ public:
   // The meeting note's page: title, metadata and follow-ups rows, people chips, transcript tabs.
   MeetingDocumentPage* meetingPage() const { return meetingPage_; }
   QLabel* meetingMetadataRow() const { return meetingMetadata_; }
-  QMessageBox* deleteAlert() const { return deleteAlert_; }
-  QMessageBox* errorAlert() const { return errorAlert_; }
+  DesignAlert* deleteAlert() const { return deleteAlert_; }
+  DesignAlert* errorAlert() const { return errorAlert_; }
   QWidget* agentHandoffSheet() const { return handoffSheet_; }
   QWidget* calendarSheet() const { return calendarSheet_; }
   QShortcut* escapeShortcut() const { return escape_; }
@@ -173,8 +173,8 @@ private:
   std::optional<std::size_t> shownFollowUp_;
   QShortcut* escape_ = nullptr;
 
-  QPointer<QMessageBox> deleteAlert_;
-  QPointer<QMessageBox> errorAlert_;
+  QPointer<DesignAlert> deleteAlert_;
+  QPointer<DesignAlert> errorAlert_;
   QPointer<QWidget> handoffSheet_;
   QPointer<QWidget> calendarSheet_;
 };

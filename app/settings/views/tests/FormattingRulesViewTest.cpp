@@ -12,6 +12,7 @@
 #include "app/settings/views/FormattingSymbolButton.h"
 #include "app/settings/views/PillSegmentedControl.h"
 #include "app/settings/views/SettingsCard.h"
+#include "app/settings/views/SettingsToggle.h"
 #include "app/settings/views/SoftButton.h"
 #include "base/ManualClock.h"
 #include "platform/workspace/DesktopEntries.h"

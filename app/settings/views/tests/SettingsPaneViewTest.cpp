@@ -5,6 +5,7 @@
 #include "app/dictation/capture/AudioInputDeviceManager.h"
 #include "app/dictation/take/views/FlowLayout.h"
 #include "app/settings/views/CenteredPillTrack.h"
+#include "app/settings/views/FormattingRulesView.h"
 #include "app/settings/views/HotkeySettingsView.h"
 #include "app/settings/views/LanguageRow.h"
 #include "app/settings/views/MicrophoneRow.h"
@@ -15,6 +16,7 @@
 #include "app/settings/views/SettingsPickerPopover.h"
 #include "app/settings/views/SettingsToggle.h"
 #include "app/settings/views/SettingsView.h"
+#include "app/settings/views/SoftButton.h"
 #include "app/testkit/WidgetScreenshot.h"
 #include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
@@ -33,6 +35,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
@@ -92,6 +95,9 @@ protected:
   ScriptedWorkspace workspace;
   bool reduceMotion = true;
 };
+
+// The settings pane's width in the main window's default 1440-point frame.
+constexpr int defaultPaneWidth = 1100;
 
 std::string pageName(const SettingsView& pane) {
   return pane.page()->objectName().toStdString();
@@ -255,9 +261,18 @@ TEST_F(SettingsPaneTest, PillTrackPlacesNarrowPillsAndScrollsWideOnes) {
   control.setTrackAlignment(Qt::AlignHCenter);
   QApplication::processEvents();
   EXPECT_NEAR(control.pill()->x(), (control.track()->viewport()->width() - pillWidth) / 2, 1);
-  control.resize(pillWidth / 2, 44); // narrower than the pill: it keeps its width and scrolls
+  EXPECT_FALSE(control.scrollBackButton()->isVisible());
+  EXPECT_FALSE(control.scrollForwardButton()->isVisible());
+  // Narrower than the pill: the segments go compact; narrower than that, the track scrolls.
+  control.resize(pillWidth - 10, 44);
   QApplication::processEvents();
-  EXPECT_EQ(control.pill()->width(), pillWidth);
+  QApplication::processEvents(); // the track takes the new pill's size on the next turn
+  EXPECT_LE(control.pill()->width(), control.track()->viewport()->width());
+  EXPECT_EQ(control.track()->horizontalScrollBar()->maximum(), 0);
+  control.resize(pillWidth / 2, 44);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_LT(control.pill()->width(), pillWidth);
   EXPECT_GT(control.track()->horizontalScrollBar()->maximum(), 0);
   EXPECT_EQ(control.height(), 44);
 
@@ -272,6 +287,75 @@ TEST_F(SettingsPaneTest, PillTrackPlacesNarrowPillsAndScrollsWideOnes) {
                  QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(control.track()->viewport(), &up);
   EXPECT_LT(bar->value(), bar->maximum());
+
+  // A button at each end that has more beyond it scrolls there.
+  bar->setValue(0);
+  QApplication::processEvents();
+  EXPECT_FALSE(control.scrollBackButton()->isVisible());
+  ASSERT_TRUE(control.scrollForwardButton()->isVisible());
+  for (int i = 0; i < 10 && control.scrollForwardButton()->isVisible(); ++i)
+    control.scrollForwardButton()->click();
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_FALSE(control.scrollForwardButton()->isVisible());
+  ASSERT_TRUE(control.scrollBackButton()->isVisible());
+  control.scrollBackButton()->click();
+  EXPECT_LT(bar->value(), bar->maximum());
+}
+
+TEST_F(SettingsPaneTest, EverySectionShowsInThePaneOfTheDefaultWindow) {
+  REQUIRE_PRIVATE_DISPLAY();
+  auto pane = makePane({Category::general, std::nullopt, false, {}});
+  pane->resize(defaultPaneWidth, 800);
+  pane->show();
+  QApplication::processEvents();
+  PillSegmentedControl* selector = pane->sectionSelector();
+  const QRect shown = selector->track()->viewport()->rect();
+  for (int i = 0; i < selector->count(); ++i) {
+    QAbstractButton* segment = selector->segment(i);
+    const QRect at(segment->mapTo(selector->track()->viewport(), QPoint(0, 0)), segment->size());
+    EXPECT_TRUE(shown.contains(at)) << segment->text().toStdString();
+  }
+  EXPECT_FALSE(selector->scrollForwardButton()->isVisible());
+}
+
+TEST_F(SettingsPaneTest, AddRuleKeepsThePageInPlaceAndScrollsToTheNewRuleRow) {
+  REQUIRE_PRIVATE_DISPLAY();
+  auto pane = makePane({Category::formattingRules, std::nullopt, false, {}});
+  pane->resize(defaultPaneWidth, 700);
+  pane->show();
+  pane->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+  QApplication::processEvents();
+  auto* rules = pane->page()->findChild<FormattingRulesView*>();
+  ASSERT_NE(rules, nullptr);
+  QScrollArea* area = nullptr;
+  for (QWidget* w = rules->parentWidget(); w && !area; w = w->parentWidget())
+    area = qobject_cast<QScrollArea*>(w);
+  ASSERT_NE(area, nullptr);
+  QScrollBar* bar = area->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "the page is taller than the pane";
+  // Scrolled down to the button, which has the focus, as after a click on it.
+  area->ensureWidgetVisible(rules->addRuleButton());
+  QApplication::processEvents();
+  const int scrolled = bar->value();
+  ASSERT_GT(scrolled, 0);
+  rules->addRuleButton()->setFocus(Qt::MouseFocusReason);
+  QTest::mouseClick(rules->addRuleButton(), Qt::LeftButton);
+  for (int i = 0; i < 4; ++i)
+    QApplication::processEvents();
+  EXPECT_GE(bar->value(), scrolled) << "the page does not jump back up";
+  EXPECT_TRUE(rules->newRuleField()->hasFocus());
+  const QRect row(rules->newRuleRow()->mapTo(area->viewport(), QPoint(0, 0)),
+                  rules->newRuleRow()->size());
+  EXPECT_TRUE(area->viewport()->rect().contains(row)) << "the new rule's row is in view";
+
+  // Cancel leaves it where it is too, with the focus back on "Add rule".
+  const int withRow = bar->value();
+  QTest::mouseClick(rules->cancelButton(), Qt::LeftButton);
+  for (int i = 0; i < 4; ++i)
+    QApplication::processEvents();
+  EXPECT_FALSE(rules->newRuleRow()->isVisible());
+  EXPECT_GE(bar->value(), std::min(withRow, bar->maximum()));
 }
 
 // A child of a fixed ideal size.

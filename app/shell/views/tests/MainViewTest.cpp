@@ -8,6 +8,7 @@
 #include "app/design/views/ShellButtonBody.h"
 #include "app/dictation/take/views/WidgetFade.h"
 #include "app/dictation/transcription/WhisperModelStore.h"
+#include "app/notes/detail/views/AppPalette.h"
 #include "app/settings/views/SettingsView.h"
 #include "app/shell/views/LibraryNoteRow.h"
 #include "app/shell/views/LibraryPageView.h"
@@ -603,6 +604,49 @@ TEST_F(MainViewTest, AThemeChangeRedrawsTheOpenSettingsPageAndTheSidebarInTheNew
   // The sidebar's labels are dark on the light sidebar.
   EXPECT_EQ(notesLabel->palette().color(QPalette::WindowText),
             toQColor(AppColor::textPrimary.resolved(false)));
+  appearance.apply(wasDark ? ThemePreference::dark : ThemePreference::light);
+  settle();
+}
+
+TEST_F(MainViewTest, ALiveThemeSwitchRecoloursTheLibraryHeadingsAndTheTypedSearch) {
+  const bool wasDark = DesktopAppearance::isDark();
+  DesktopAppearance appearance;
+  appearance.apply(ThemePreference::dark);
+  auto view = show();
+  QLabel* heading = view->libraryPageView()->titleLabel();
+  auto* search = find<QLineEdit>(*view, "searchText");
+  struct Shown {
+    SidebarItem page;
+    const char* search;
+    const char* heading;
+  };
+  const Shown shown[] = {{SidebarItem::notes, "", "Your notes"},
+                         {SidebarItem::meetingNotes, "", "Meeting notes"},
+                         {SidebarItem::notes, "plan", "Search"}};
+  // Each heading, drawn once before the switch, in the colours of the theme switched to, both
+  // ways; the text typed in the sidebar's search field too.
+  for (const auto& [theme, dark] :
+       {std::pair{ThemePreference::light, false}, std::pair{ThemePreference::dark, true}}) {
+    for (const auto& s : shown) {
+      app.state->setSelectedSidebarItem(s.page);
+      view->model().setSearchText(s.search);
+      settle();
+      ASSERT_EQ(heading->text().toStdString(), s.heading);
+    }
+    appearance.apply(theme);
+    settle();
+    for (const auto& s : shown) {
+      SCOPED_TRACE(std::string(s.heading) + (dark ? " in dark" : " in light"));
+      app.state->setSelectedSidebarItem(s.page);
+      view->model().setSearchText(s.search);
+      settle();
+      EXPECT_EQ(heading->palette().color(QPalette::WindowText),
+                AppPalette::textPrimary.resolved(dark));
+      EXPECT_EQ(search->palette().color(QPalette::Text),
+                toQColor(AppColor::textPrimary.resolved(dark)));
+    }
+  }
+  view->model().setSearchText("");
   appearance.apply(wasDark ? ThemePreference::dark : ThemePreference::light);
   settle();
 }

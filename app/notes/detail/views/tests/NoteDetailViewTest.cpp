@@ -5,6 +5,7 @@
 #include "app/agents/MeetingProjectReviewActionKey.h"
 #include "app/backend/NotesService.h"
 #include "app/backend/tests/APIClientSupport.h"
+#include "app/design/views/DesktopAppearance.h"
 #include "app/dictation/corrections/HunspellSpellChecker.h"
 #include "app/meetings/actions/ActionsService.h"
 #include "app/meetings/followups/FollowUpTabsModel.h"
@@ -14,6 +15,7 @@
 #include "app/notes/SecretStoreCacheKey.h"
 #include "app/notes/detail/NoteExportFolder.h"
 #include "app/notes/detail/NoteLeaveSaves.h"
+#include "app/notes/detail/views/AppPalette.h"
 #include "app/notes/detail/views/NoteSharePicker.h"
 #include "app/notes/detail/views/NoteToolbarIconButton.h"
 #include "app/notes/detail/views/NoteWordingPanel.h"
@@ -24,7 +26,6 @@
 #include "app/notes/views/MeetingRenameTip.h"
 #include "app/notes/views/MeetingSpeakerName.h"
 #include "app/testkit/TestAppState.h"
-#include "app/design/views/DesktopAppearance.h"
 #include "app/testkit/WidgetScreenshot.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
@@ -228,6 +229,24 @@ TEST_F(NoteDetailViewTest, TheEditorPageShowsTheNoteAndItsFacts) {
   EXPECT_EQ(view->bodyEditor()->toPlainText(), "Buy oat milk.");
 }
 
+TEST_F(NoteDetailViewTest, AnOpenNoteTakesTheColoursOfALiveThemeSwitch) {
+  DesktopAppearance appearance;
+  appearance.apply(ThemePreference::dark);
+  struct Light {
+    DesktopAppearance& appearance;
+    ~Light() { appearance.apply(ThemePreference::light); }
+  } light{appearance};
+  open(plainNote());
+  for (const auto& [theme, dark] :
+       {std::pair{ThemePreference::light, false}, std::pair{ThemePreference::dark, true}}) {
+    appearance.apply(theme);
+    QApplication::processEvents();
+    const QRgb text = AppPalette::textPrimary.resolved(dark).rgb();
+    EXPECT_EQ(view->titleField()->palette().color(QPalette::Text).rgb(), text) << dark;
+    EXPECT_EQ(view->bodyEditor()->palette().color(QPalette::Text).rgb(), text) << dark;
+  }
+}
+
 TEST_F(NoteDetailViewTest, TheIndicatorFollowsTheSaves) {
   open(plainNote());
   typeBody("Buy oat milk.");
@@ -249,7 +268,7 @@ TEST_F(NoteDetailViewTest, TheIndicatorFollowsTheSaves) {
   typeBody("Buy oat milk and bread.");
   view->saveButton()->click();
   ASSERT_TRUE(pumpUntil([&] { return view->errorAlert() != nullptr; }));
-  EXPECT_EQ(view->errorAlert()->informativeText().toStdString(), NoteDetailModel::saveFailedText);
+  EXPECT_EQ(view->errorAlert()->message().toStdString(), NoteDetailModel::saveFailedText);
   EXPECT_EQ(view->errorAlert()->windowTitle(), "Something went wrong");
   view->errorAlert()->buttons().front()->click();
   QApplication::processEvents();
@@ -269,7 +288,7 @@ TEST_F(NoteDetailViewTest, CopyConfirmsAndDeleteAsksFirst) {
   view->deleteButton()->click();
   QApplication::processEvents();
   ASSERT_TRUE(view->deleteAlert());
-  EXPECT_EQ(view->deleteAlert()->informativeText(),
+  EXPECT_EQ(view->deleteAlert()->message(),
             "Are you sure you want to delete this note? This cannot be undone.");
   auto button = [&](const QString& text) -> QAbstractButton* {
     for (auto* b : view->deleteAlert()->buttons())
@@ -503,7 +522,7 @@ TEST_F(NoteDetailViewTest, ARenameOnTheMeetingPageSavesThroughTheDetail) {
       EXPECT_EQ(page->chips()->name(Side::them)->shownText(), "Them");
       EXPECT_EQ(view->model().editText(), note.transcript);
       ASSERT_TRUE(view->errorAlert());
-      EXPECT_EQ(view->errorAlert()->informativeText().toStdString(),
+      EXPECT_EQ(view->errorAlert()->message().toStdString(),
                 MeetingDocumentModel::renameFailedMessage);
       EXPECT_FALSE(app.state->notes().front().enhancedText.has_value());
       view->errorAlert()->done(0);
