@@ -30,8 +30,11 @@ public:
   };
 
   // `from`: the loopback address the connection comes from (any of 127.0.0.0/8).
-  explicit RawConnection(int port, const char* from = nullptr) {
+  // `receiveBuffer`: a small one makes a client that reads nothing hold back the server's reply.
+  explicit RawConnection(int port, const char* from = nullptr, int receiveBuffer = 0) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    if (receiveBuffer > 0)
+      setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     if (from) {
       sockaddr_in source{};
       source.sin_family = AF_INET;
