@@ -376,7 +376,8 @@ void ConnectionGate::receive(GateConnection& c) {
   char chunk[readSlice];
   size_t taken = 0;
   c.tlsWantsWrite = false;
-  while (advance(c) && taken < turnBytes) {
+  // Bytes TLS has decrypted already would never wake the socket again: they are taken now.
+  while (advance(c) && (taken < turnBytes || (c.tls && SSL_pending(c.tls) > 0))) {
     ssize_t n;
     if (c.tls) {
       ERR_clear_error();
