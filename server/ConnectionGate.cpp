@@ -37,8 +37,8 @@ constexpr size_t turnBytes = 256 * 1024; // one connection's reading per turn
 // reply is not lost to a reset.
 constexpr auto closeLinger = std::chrono::seconds(2);
 constexpr size_t closeDiscardBytes = 1024 * 1024;
-constexpr size_t trimAfterBytes = 1024 * 1024;
 constexpr size_t largeBufferBytes = 1024 * 1024;
+constexpr size_t heapTrimBytes = 32 * 1024 * 1024;
 
 std::string addressText(const sockaddr_storage& address) {
   char text[INET6_ADDRSTRLEN] = {};
@@ -127,7 +127,9 @@ ConnectionGate::ConnectionGate(HttpLimits limits, size_t maxBodyBytes, size_t wo
       std::clamp<size_t>(limits_.maxConnectionsPerAddress, 1, limits_.maxConnections);
   // Large request and reply buffers get pages of their own that go back to the system when
   // they are freed; left to itself the allocator keeps them in its heaps after the clients go.
+  // The heaps themselves are trimmed only past a high mark, as trimming them often is costly.
   ::mallopt(M_MMAP_THRESHOLD, int(largeBufferBytes));
+  ::mallopt(M_TRIM_THRESHOLD, int(heapTrimBytes));
 }
 
 ConnectionGate::~ConnectionGate() {
@@ -219,11 +221,6 @@ bool ConnectionGate::run() {
       acceptPaused_ = false;
       epoll_event listen{EPOLLIN, {.u64 = listenerTag}};
       ::epoll_ctl(epoll_, EPOLL_CTL_MOD, listener_, &listen);
-    }
-    if (trimWanted_ && now - lastTrim_ >= std::chrono::seconds(1)) {
-      trimWanted_ = false;
-      lastTrim_ = now;
-      ::malloc_trim(0); // large buffers of gone clients go back to the system
     }
   }
   stopping_ = true;
@@ -342,7 +339,7 @@ void ConnectionGate::service(GateConnection& c) {
     return;
   if (c.state == State::handshake && !handshake(c))
     return;
-  if (c.sending())
+  if (c.sending() || c.state == State::writing)
     flush(c);
   if (c.dead)
     return;
@@ -461,7 +458,7 @@ void ConnectionGate::submit(GateConnection& c, Step step) {
   charge(c);
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back({c.id, c.address, step, std::move(c.exchange)});
+    jobs_.push_back({c.id, &c, c.address, step, std::move(c.exchange)});
   }
   jobsChanged_.notify_one();
 }
@@ -477,6 +474,13 @@ void ConnectionGate::takeDone() {
     if (it == connections_.end() || it->second->dead)
       continue;
     GateConnection& c = *it->second;
+    if (d.sent != Sent::later || c.sending()) { // the worker sent the reply, or began to
+      if (d.sent == Sent::failed)
+        drop(c);
+      else
+        writeReply(c);
+      continue;
+    }
     if (c.state == State::admitting && !d.reply) {
       c.exchange = std::move(d.exchange);
       if (c.exchange->head.minorVersion == 1 && c.exchange->head.hasToken("Expect", "100-continue"))
@@ -486,22 +490,28 @@ void ConnectionGate::takeDone() {
       service(c);
       continue;
     }
-    // What the worker took to build a large reply is free now.
-    trimWanted_ = trimWanted_ || (d.reply && d.reply->body.size() >= trimAfterBytes);
     // A refusal before the body leaves the body unread: nothing after it can be trusted.
     bool close = c.closeAfterReply || c.state == State::admitting;
     reply(c, d.reply ? std::move(*d.reply) : ApiReply::error(500, "Internal server error"), close);
   }
 }
 
-void ConnectionGate::reply(GateConnection& c, ApiReply reply, bool close) {
+void ConnectionGate::prepareReply(GateConnection& c, ApiReply reply, bool close) {
   c.closeAfterReply = close || stopping_;
   c.out += replyHead(reply.status, reply.body.size(), c.closeAfterReply);
   if (!c.headOnly)
     c.outBody = std::move(reply.body);
+  c.exchange.reset();
+}
+
+void ConnectionGate::reply(GateConnection& c, ApiReply reply, bool close) {
+  prepareReply(c, std::move(reply), close);
+  writeReply(c);
+}
+
+void ConnectionGate::writeReply(GateConnection& c) {
   c.state = State::writing;
   c.replyDeadline = SteadyClock::now() + limits_.replyDeadline;
-  c.exchange.reset();
   charge(c);
   service(c);
 }
@@ -513,9 +523,8 @@ void ConnectionGate::refuse(GateConnection& c, int status, const char* text) {
   reply(c, ApiReply::error(status, text), true);
 }
 
-// Sends what the socket takes of `bytes` from `sent`; false when it takes no more for now or
-// the connection failed (then it is dropped).
-bool ConnectionGate::send(GateConnection& c, const std::string& bytes, size_t& sent) {
+ConnectionGate::Sent ConnectionGate::send(GateConnection& c, const std::string& bytes,
+                                          size_t& sent) {
   while (sent < bytes.size()) {
     const char* data = bytes.data() + sent;
     size_t size = bytes.size() - sent;
@@ -526,32 +535,35 @@ bool ConnectionGate::send(GateConnection& c, const std::string& bytes, size_t& s
       if (n <= 0) {
         int error = SSL_get_error(c.tls, int(n));
         c.tlsWantsRead = error == SSL_ERROR_WANT_READ;
-        if (error != SSL_ERROR_WANT_WRITE && error != SSL_ERROR_WANT_READ)
-          drop(c);
-        return false;
+        return error == SSL_ERROR_WANT_WRITE || error == SSL_ERROR_WANT_READ ? Sent::later
+                                                                             : Sent::failed;
       }
     } else {
       n = ::send(c.fd, data, size, MSG_NOSIGNAL);
       if (n < 0 && errno == EINTR)
         continue;
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-        return false;
-      if (n <= 0) {
-        drop(c);
-        return false;
-      }
+        return Sent::later;
+      if (n <= 0)
+        return Sent::failed;
     }
     sent += size_t(n);
   }
-  return true;
+  return Sent::all;
+}
+
+ConnectionGate::Sent ConnectionGate::sendAll(GateConnection& c) {
+  c.tlsWantsRead = false;
+  Sent head = send(c, c.out, c.outSent);
+  return head == Sent::all ? send(c, c.outBody, c.outBodySent) : head;
 }
 
 void ConnectionGate::flush(GateConnection& c) {
-  c.tlsWantsRead = false;
-  if (!send(c, c.out, c.outSent) || !send(c, c.outBody, c.outBodySent)) {
-    charge(c);
-    return;
-  }
+  Sent sent = sendAll(c);
+  if (sent == Sent::failed)
+    return drop(c);
+  if (sent == Sent::later)
+    return charge(c);
   c.out.clear();
   c.outSent = 0;
   if (c.out.capacity() > readSlice)
@@ -697,8 +709,6 @@ void ConnectionGate::relieveMemory() {
 void ConnectionGate::drop(GateConnection& c) {
   if (c.dead)
     return;
-  if (c.charged >= trimAfterBytes)
-    trimWanted_ = true;
   c.dead = true;
   charge(c);
   if (c.watched)
@@ -751,14 +761,26 @@ void ConnectionGate::workerLoop() {
       Log::line("Server", std::string("request failed: ") + e.what());
       done.reply = ApiReply::error(500, "Internal server error");
     }
+    if (done.reply) {
+      // The connection is this worker's until it is handed back: the reply goes out from here
+      // as far as the socket takes it at once, and the event thread sends any rest. A refusal
+      // before the body leaves the body unread: nothing after it can be trusted.
+      GateConnection& c = *job->connection;
+      prepareReply(c, std::move(*done.reply), c.closeAfterReply || job->step == Step::admit);
+      done.reply.reset();
+      done.sent = sendAll(c);
+    }
+    bool heldBack = false;
     {
       std::lock_guard lock(mutex_);
       if (auto busy = busyPerAddress_.find(job->address);
           busy != busyPerAddress_.end() && --busy->second == 0)
         busyPerAddress_.erase(busy);
       done_.push_back(std::move(done));
+      heldBack = !jobs_.empty();
     }
-    jobsChanged_.notify_one(); // a job held back for its address may go now
+    if (heldBack)
+      jobsChanged_.notify_one(); // a job held back for its address may go now
     uint64_t one = 1;
     [[maybe_unused]] ssize_t r = ::write(wake_, &one, sizeof one);
   }

@@ -53,8 +53,11 @@ public:
 
 private:
   enum class Step { admit, admitAndRun, run };
+  enum class Sent { all, later, failed };
   struct Job {
     uint64_t id = 0;
+    // Left alone by the event thread, and never removed, while the job is out.
+    GateConnection* connection = nullptr;
     std::string address;
     Step step = Step::run;
     std::unique_ptr<HttpExchange> exchange;
@@ -63,6 +66,8 @@ private:
     uint64_t id = 0;
     std::unique_ptr<HttpExchange> exchange;
     std::optional<ApiReply> reply; // for `admit`: nothing when admitted
+    // How far the worker sent the reply it made; `later` also when it made none.
+    Sent sent = Sent::later;
   };
 
   void acceptSome();
@@ -79,9 +84,15 @@ private:
   void headArrived(GateConnection& c);
   void submit(GateConnection& c, Step step);
   void takeDone();
+  // Queues the reply; safe on the worker that holds the connection.
+  void prepareReply(GateConnection& c, ApiReply reply, bool close);
   void reply(GateConnection& c, ApiReply reply, bool close);
+  void writeReply(GateConnection& c);
   void refuse(GateConnection& c, int status, const char* text);
-  bool send(GateConnection& c, const std::string& bytes, size_t& sent);
+  // Sends what the socket takes at once (from `sent` on); safe on the worker that holds the
+  // connection.
+  Sent send(GateConnection& c, const std::string& bytes, size_t& sent);
+  Sent sendAll(GateConnection& c);
   void flush(GateConnection& c);
   void replySent(GateConnection& c);
   void beginClosing(GateConnection& c);
@@ -108,8 +119,6 @@ private:
   std::atomic<bool> stopping_{false};
   bool acceptPaused_ = false;
   std::chrono::steady_clock::time_point acceptResumes_;
-  bool trimWanted_ = false;
-  std::chrono::steady_clock::time_point lastTrim_;
 
   // The event thread's own.
   uint64_t nextId_ = 1;
