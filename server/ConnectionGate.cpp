@@ -770,19 +770,22 @@ void ConnectionGate::workerLoop() {
       done.reply.reset();
       done.sent = sendAll(c);
     }
-    bool heldBack = false;
+    bool heldBack = false, first = false;
     {
       std::lock_guard lock(mutex_);
       if (auto busy = busyPerAddress_.find(job->address);
           busy != busyPerAddress_.end() && --busy->second == 0)
         busyPerAddress_.erase(busy);
+      first = done_.empty(); // later ones are taken with it, on the same wake
       done_.push_back(std::move(done));
       heldBack = !jobs_.empty();
     }
     if (heldBack)
       jobsChanged_.notify_one(); // a job held back for its address may go now
-    uint64_t one = 1;
-    [[maybe_unused]] ssize_t r = ::write(wake_, &one, sizeof one);
+    if (first) {
+      uint64_t one = 1;
+      [[maybe_unused]] ssize_t r = ::write(wake_, &one, sizeof one);
+    }
   }
 }
 
