@@ -38,6 +38,8 @@ constexpr size_t turnBytes = 256 * 1024; // one connection's reading per turn
 constexpr auto closeLinger = std::chrono::seconds(2);
 constexpr size_t closeDiscardBytes = 1024 * 1024;
 constexpr size_t largeBufferBytes = 1024 * 1024;
+// Once no request has been answered for this long, what the allocator holds free goes back.
+constexpr auto idleTrim = std::chrono::seconds(1);
 constexpr size_t heapTrimBytes = 32 * 1024 * 1024;
 
 std::string addressText(const sockaddr_storage& address) {
@@ -217,6 +219,10 @@ bool ConnectionGate::run() {
     }
     relieveMemory();
     reap();
+    if (trimWanted_ && now - lastAnswer_ >= idleTrim) {
+      trimWanted_ = false;
+      ::malloc_trim(0);
+    }
     if (acceptPaused_ && now >= acceptResumes_) {
       acceptPaused_ = false;
       epoll_event listen{EPOLLIN, {.u64 = listenerTag}};
@@ -469,7 +475,10 @@ void ConnectionGate::takeDone() {
     std::lock_guard lock(mutex_);
     done.swap(done_);
   }
+  if (!done.empty())
+    lastAnswer_ = SteadyClock::now();
   for (auto& d : done) {
+    trimWanted_ = trimWanted_ || d.largeReply;
     auto it = connections_.find(d.id);
     if (it == connections_.end() || it->second->dead)
       continue;
@@ -709,6 +718,7 @@ void ConnectionGate::relieveMemory() {
 void ConnectionGate::drop(GateConnection& c) {
   if (c.dead)
     return;
+  trimWanted_ = trimWanted_ || c.charged >= largeBufferBytes;
   c.dead = true;
   charge(c);
   if (c.watched)
@@ -766,6 +776,7 @@ void ConnectionGate::workerLoop() {
       // as far as the socket takes it at once, and the event thread sends any rest. A refusal
       // before the body leaves the body unread: nothing after it can be trusted.
       GateConnection& c = *job->connection;
+      done.largeReply = done.reply->body.size() >= largeBufferBytes;
       prepareReply(c, std::move(*done.reply), c.closeAfterReply || job->step == Step::admit);
       done.reply.reset();
       done.sent = sendAll(c);

@@ -68,6 +68,7 @@ private:
     std::optional<ApiReply> reply; // for `admit`: nothing when admitted
     // How far the worker sent the reply it made; `later` also when it made none.
     Sent sent = Sent::later;
+    bool largeReply = false; // building it may have left the allocator holding memory
   };
 
   void acceptSome();
@@ -119,6 +120,8 @@ private:
   std::atomic<bool> stopping_{false};
   bool acceptPaused_ = false;
   std::chrono::steady_clock::time_point acceptResumes_;
+  bool trimWanted_ = false;
+  std::chrono::steady_clock::time_point lastAnswer_;
 
   // The event thread's own.
   uint64_t nextId_ = 1;

@@ -115,6 +115,13 @@ public:
     return reply;
   }
 
+  // True once the server has sent something, or ended the connection, within `limit`; nothing
+  // is read.
+  bool answered(std::chrono::milliseconds limit) {
+    pollfd p{fd_, POLLIN, 0};
+    return !buffered_.empty() || poll(&p, 1, static_cast<int>(limit.count())) > 0;
+  }
+
   // True when the server ends the connection within `limit`; whatever else it sends first is
   // dropped.
   bool closedByServer(std::chrono::milliseconds limit = std::chrono::seconds(10)) {

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <deque>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -35,8 +36,10 @@ Connections open(int port, size_t count, const std::string& opening, const char*
   return held;
 }
 
-// This process's resident memory, in kB.
-long residentKb() {
+// This process's resident memory, in kB; with `live`, without what the allocator holds free.
+long residentKb(bool live = false) {
+  if (live)
+    malloc_trim(0);
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
     if (line.rfind("VmRSS:", 0) == 0)
@@ -174,7 +177,7 @@ protected:
     SlowClientsTest::configure(config);
     config.workerThreads = 64;
     config.limits.maxBufferedBytes = 16 * 1024 * 1024;
-    config.limits.replyDeadline = 2s;
+    config.limits.replyDeadline = 6s;
   }
 };
 
@@ -195,7 +198,7 @@ TEST_F(UnreadRepliesTest, RepliesNobodyReadsHoldBoundedMemoryAndEndAtTheirDeadli
     });
   for (auto& t : warmers)
     t.join();
-  long before = residentKb();
+  long before = residentKb(true);
 
   Connections readers;
   for (const char* from : {"127.0.0.1", "127.0.0.2"})
@@ -209,14 +212,17 @@ TEST_F(UnreadRepliesTest, RepliesNobodyReadsHoldBoundedMemoryAndEndAtTheirDeadli
   auto reply = mine.readReply(10s);
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 404);
-  std::this_thread::sleep_for(1s); // every list built and on its way
-  long held = residentKb() - before;
-  // Twenty whole lists held would be 90 MB, on top of what building them takes.
-  EXPECT_LT(held, 80 * 1024) << "kB held for replies nobody reads";
+  for (auto& r : readers) // every list built, and on its way or dropped
+    ASSERT_TRUE(r->answered(20s));
+  long held = residentKb(true) - before;
+  EXPECT_LT(held, 50 * 1024) << "kB held for replies nobody reads (all of them: 90 MB)";
 
-  std::this_thread::sleep_for(3s); // past the reply deadline
+  std::this_thread::sleep_for(7s); // past the reply deadline
   for (size_t i = 0; i < readers.size(); i += 5)
     EXPECT_FALSE(readers[i]->readReply(5s)) << "reply " << i << " outlived its deadline";
+  readers.clear();
+  std::this_thread::sleep_for(2s); // the server idle: what it took goes back by itself
+  EXPECT_LT(residentKb() - before, 40 * 1024) << "kB still held after the clients went";
 }
 
 } // namespace
