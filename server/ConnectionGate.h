@@ -24,7 +24,8 @@ namespace orv {
 // The front of the HTTP server, one event thread for all sockets: it accepts connections,
 // agrees TLS, reads each whole request (head and body, within their deadlines and caps) and
 // writes each whole reply (within its deadline), so a slow or idle client costs a socket and
-// never a worker. Workers only judge complete heads and run complete requests.
+// never a worker. Workers only judge complete heads and run complete requests, and send of
+// their reply what the socket takes at once.
 //
 // One address, and all of them together, hold at most the configured number of connections:
 // a newcomer displaces the connection that has waited longest without completing its request,
