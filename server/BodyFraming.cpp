@@ -1,7 +1,8 @@
 #include "server/BodyFraming.h"
 
+#include "server/HttpRequestHead.h"
+
 #include <charconv>
-#include <httplib.h>
 #include <strings.h>
 
 namespace orv {
@@ -13,20 +14,20 @@ BodyFraming invalid() {
 
 } // namespace
 
-BodyFraming BodyFraming::of(const httplib::Request& request) {
-  size_t codings = request.get_header_value_count("Transfer-Encoding");
-  size_t lengths = request.get_header_value_count("Content-Length");
+BodyFraming BodyFraming::of(const HttpRequestHead& head) {
+  size_t codings = head.count("Transfer-Encoding");
+  size_t lengths = head.count("Content-Length");
   if (codings > 0) {
-    if (codings > 1 || lengths > 0 ||
-        strcasecmp(request.get_header_value("Transfer-Encoding").c_str(), "chunked") != 0)
+    if (codings > 1 || lengths > 0 || head.minorVersion == 0 ||
+        strcasecmp(head.header("Transfer-Encoding")->c_str(), "chunked") != 0)
       return invalid();
     return {Kind::chunked, 0};
   }
   if (lengths == 0)
     return {Kind::none, 0};
-  std::string text = request.get_header_value("Content-Length");
-  for (size_t i = 1; i < lengths; ++i)
-    if (request.get_header_value("Content-Length", i) != text)
+  const std::string& text = *head.header("Content-Length");
+  for (const auto& [key, value] : head.headers)
+    if (strcasecmp(key.c_str(), "Content-Length") == 0 && value != text)
       return invalid();
   size_t length = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), length);

@@ -6,9 +6,11 @@
 #include <openssl/ssl.h>
 
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <strings.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -22,11 +24,23 @@ namespace orv {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+using State = GateConnection::State;
 
 constexpr uint64_t listenerTag = 0;
 constexpr uint64_t wakeTag = 1;
 constexpr auto tick = std::chrono::milliseconds(50);         // how often deadlines are checked
 constexpr auto acceptPause = std::chrono::milliseconds(100); // after running out of descriptors
+constexpr size_t acceptBatch = 32;       // new connections per turn, so heads in are read first
+constexpr size_t readSlice = 16 * 1024;  // one read
+constexpr size_t turnBytes = 256 * 1024; // one connection's reading per turn
+// After the last reply, what the client still sends is read and dropped for a while, so the
+// reply is not lost to a reset.
+constexpr auto closeLinger = std::chrono::seconds(2);
+constexpr size_t closeDiscardBytes = 1024 * 1024;
+constexpr size_t largeBufferBytes = 1024 * 1024;
+// Once no request has been answered for this long, what the allocator holds free goes back.
+constexpr auto idleTrim = std::chrono::seconds(1);
+constexpr size_t heapTrimBytes = 32 * 1024 * 1024;
 
 std::string addressText(const sockaddr_storage& address) {
   char text[INET6_ADDRSTRLEN] = {};
@@ -42,53 +56,82 @@ std::string addressText(const sockaddr_storage& address) {
   return text;
 }
 
-// Where the head ends (just past its blank line), or npos while it is incomplete.
-size_t headEnd(const std::string& bytes) {
-  size_t crlf = bytes.find("\n\r\n"), lf = bytes.find("\n\n");
-  size_t a = crlf == std::string::npos ? std::string::npos : crlf + 3;
-  size_t b = lf == std::string::npos ? std::string::npos : lf + 2;
-  return std::min(a, b);
-}
-
-std::string statusLine(int status) {
+const char* reasonPhrase(int status) {
   switch (status) {
+  case 100:
+    return "Continue";
+  case 200:
+    return "OK";
+  case 201:
+    return "Created";
+  case 204:
+    return "No Content";
+  case 400:
+    return "Bad Request";
+  case 401:
+    return "Unauthorized";
+  case 403:
+    return "Forbidden";
+  case 404:
+    return "Not Found";
+  case 405:
+    return "Method Not Allowed";
   case 408:
-    return "408 Request Timeout";
+    return "Request Timeout";
+  case 409:
+    return "Conflict";
+  case 413:
+    return "Content Too Large";
   case 414:
-    return "414 URI Too Long";
+    return "URI Too Long";
+  case 415:
+    return "Unsupported Media Type";
+  case 422:
+    return "Unprocessable Content";
+  case 429:
+    return "Too Many Requests";
   case 431:
-    return "431 Request Header Fields Too Large";
+    return "Request Header Fields Too Large";
+  case 500:
+    return "Internal Server Error";
+  case 502:
+    return "Bad Gateway";
+  case 503:
+    return "Service Unavailable";
   default:
-    return "503 Service Unavailable";
+    return status < 400 ? "OK" : status < 500 ? "Request Failed" : "Server Error";
   }
 }
 
-// Best effort: the socket takes what it can at once, the rest is dropped with the connection.
-void sendNow(int fd, ssl_st* tls, const std::string& bytes) {
-  if (tls) {
-    ERR_clear_error();
-    SSL_write(tls, bytes.data(), int(bytes.size()));
-  } else {
-    [[maybe_unused]] ssize_t n =
-        ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-  }
+std::string replyHead(int status, size_t bodyBytes, bool close) {
+  std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reasonPhrase(status) + "\r\n";
+  if (bodyBytes > 0)
+    head += "Content-Type: application/json\r\n";
+  head += "Content-Length: " + std::to_string(bodyBytes) + "\r\n";
+  if (close)
+    head += "Connection: close\r\n";
+  return head + "\r\n";
 }
 
-std::string errorReply(int status, const char* message) {
-  std::string body = std::string(R"({"error":")") + message + "\"}";
-  return "HTTP/1.1 " + statusLine(status) +
-         "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
-         "\r\nConnection: close\r\n\r\n" + body;
+bool methodHasNoBody(const std::string& method) {
+  return method == "GET" || method == "HEAD";
 }
 
 } // namespace
 
-ConnectionGate::ConnectionGate(HttpLimits limits, size_t workers, ssl_ctx_st* tls, Serve serve)
-    : limits_(limits), workers_(std::max<size_t>(1, workers)), tls_(tls), serve_(std::move(serve)) {
+ConnectionGate::ConnectionGate(HttpLimits limits, size_t maxBodyBytes, size_t workers,
+                               ssl_ctx_st* tls, Admit admit, Run run)
+    : limits_(limits), maxBodyBytes_(maxBodyBytes), workers_(std::max<size_t>(1, workers)),
+      tls_(tls), admit_(std::move(admit)), run_(std::move(run)) {
   limits_.maxWorkersPerAddress =
       std::clamp<size_t>(limits_.maxWorkersPerAddress, 1, std::max<size_t>(1, workers_ / 2));
   limits_.maxConnectionsPerAddress =
       std::clamp<size_t>(limits_.maxConnectionsPerAddress, 1, limits_.maxConnections);
+  // Large request and reply buffers get pages of their own that go back to the system when
+  // they are freed; left to itself the allocator keeps them in its heaps after the clients go.
+  // The heaps themselves are trimmed only past a high mark, as trimming them often is costly.
+  ::mallopt(M_MMAP_THRESHOLD, int(largeBufferBytes));
+  ::mallopt(M_TRIM_THRESHOLD, int(heapTrimBytes));
 }
 
 ConnectionGate::~ConnectionGate() {
@@ -96,11 +139,8 @@ ConnectionGate::~ConnectionGate() {
   for (auto& t : threads_)
     if (t.joinable())
       t.join();
-  for (auto& [id, c] : connections_) {
-    if (c->tls)
-      SSL_free(c->tls);
-    ::close(c->fd);
-  }
+  for (auto& [id, c] : connections_)
+    drop(*c);
   for (int fd : {listener_, epoll_, wake_})
     if (fd >= 0)
       ::close(fd);
@@ -150,49 +190,53 @@ bool ConnectionGate::run() {
     return false;
   for (size_t i = 0; i < workers_; ++i)
     threads_.emplace_back([this] { workerLoop(); });
-  std::vector<epoll_event> events(256);
+  std::vector<epoll_event> events(512);
+  auto lastExpiry = SteadyClock::now();
   while (!stopping_) {
     int n = ::epoll_wait(epoll_, events.data(), int(events.size()), int(tick.count()));
     if (n < 0 && errno != EINTR)
       break;
-    std::unique_lock lock(mutex_);
+    bool acceptWanted = false;
     for (int i = 0; i < n; ++i) {
       uint64_t tag = events[size_t(i)].data.u64;
       if (tag == listenerTag) {
-        acceptAll();
+        acceptWanted = true;
       } else if (tag == wakeTag) {
         uint64_t count;
         [[maybe_unused]] ssize_t r = ::read(wake_, &count, sizeof count);
-      } else if (auto it = connections_.find(tag);
-                 it != connections_.end() && it->second->state == GateConnection::State::reading) {
-        readFrom(*it->second);
+      } else if (auto it = connections_.find(tag); it != connections_.end()) {
+        service(*it->second);
       }
     }
-    takeBackReturned();
-    expireHeads();
-    if (acceptPaused_ && SteadyClock::now() >= acceptResumes_) {
+    takeDone();
+    // Requests already in are read before newcomers are let in to displace anyone.
+    if (acceptWanted)
+      acceptSome();
+    auto now = SteadyClock::now();
+    if (now - lastExpiry >= tick) {
+      lastExpiry = now;
+      expire();
+    }
+    relieveMemory();
+    reap();
+    if (trimWanted_ && now - lastAnswer_ >= idleTrim) {
+      trimWanted_ = false;
+      ::malloc_trim(0);
+    }
+    if (acceptPaused_ && now >= acceptResumes_) {
       acceptPaused_ = false;
       epoll_event listen{EPOLLIN, {.u64 = listenerTag}};
       ::epoll_ctl(epoll_, EPOLL_CTL_MOD, listener_, &listen);
     }
   }
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    std::vector<uint64_t> idle;
-    for (auto& [id, c] : connections_) {
-      if (c->state != GateConnection::State::serving)
-        idle.push_back(id);
-      else // a worker waiting for a slow body reads its end now; replies still go out
-        ::shutdown(c->fd, SHUT_RD);
-    }
-    for (auto id : idle)
-      dropLocked(id);
-  }
-  readyChanged_.notify_all();
+  stopping_ = true;
+  jobsChanged_.notify_all();
   for (auto& t : threads_)
     t.join();
   threads_.clear();
+  for (auto& [id, c] : connections_)
+    drop(*c);
+  reap();
   return true;
 }
 
@@ -202,22 +246,17 @@ void ConnectionGate::stop() {
     uint64_t one = 1;
     [[maybe_unused]] ssize_t r = ::write(wake_, &one, sizeof one);
   }
-  readyChanged_.notify_all();
+  jobsChanged_.notify_all();
 }
 
-size_t ConnectionGate::openConnections() const {
-  std::lock_guard lock(mutex_);
-  return connections_.size();
-}
-
-void ConnectionGate::acceptAll() {
-  for (;;) {
+void ConnectionGate::acceptSome() {
+  for (size_t i = 0; i < acceptBatch; ++i) {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
     int fd = ::accept4(listener_, reinterpret_cast<sockaddr*>(&address), &length,
                        SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd >= 0) {
-      admit(fd, addressText(address));
+      admitConnection(fd, addressText(address));
       continue;
     }
     if (errno == EINTR || errno == ECONNABORTED)
@@ -233,21 +272,26 @@ void ConnectionGate::acceptAll() {
   }
 }
 
-void ConnectionGate::admit(int fd, std::string address) {
+void ConnectionGate::admitConnection(int fd, std::string address) {
   if (!makeRoomFor(address)) {
-    ++refused_;
-    sendNow(fd, nullptr, errorReply(503, "Server is busy"));
+    static const std::string busy = [] {
+      std::string body = R"({"error":"Server is busy"})";
+      return replyHead(503, body.size(), true) + body;
+    }();
+    if (!tls_) [[maybe_unused]]
+      ssize_t n = ::send(fd, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     ::close(fd);
     return;
   }
   int on = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-  auto c = std::make_unique<GateConnection>();
+  auto c = std::make_unique<GateConnection>(limits_, maxBodyBytes_);
   c->id = ++nextId_ + wakeTag;
   c->fd = fd;
   c->address = std::move(address);
   c->since = SteadyClock::now();
-  c->deadline = c->since + limits_.headDeadline;
+  c->headDeadline = c->since + limits_.headDeadline;
+  c->requestDeadline = c->since + limits_.requestDeadline;
   if (tls_) {
     c->tls = SSL_new(tls_);
     if (!c->tls) {
@@ -256,227 +300,504 @@ void ConnectionGate::admit(int fd, std::string address) {
     }
     SSL_set_fd(c->tls, fd);
     SSL_set_accept_state(c->tls);
-    c->handshakeDone = false;
+    c->state = State::handshake;
   }
   ++perAddress_[c->address];
+  ++live_;
   GateConnection& added = *c;
   connections_.emplace(c->id, std::move(c));
-  epoll_event e{EPOLLIN | EPOLLRDHUP, {.u64 = added.id}};
-  if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e) != 0)
-    dropLocked(added.id);
+  service(added); // a client that wrote at once is read now
 }
 
 bool ConnectionGate::makeRoomFor(const std::string& address) {
-  auto oldestReading = [&](bool sameAddress) -> GateConnection* {
-    GateConnection* oldest = nullptr;
-    for (auto& [id, c] : connections_)
-      if (c->state == GateConnection::State::reading && (!sameAddress || c->address == address) &&
-          (!oldest || c->since < oldest->since))
-        oldest = c.get();
-    return oldest;
+  // A connection whose last reply went out goes first, then the one waiting longest.
+  auto displaceable = [&](bool sameAddress) -> GateConnection* {
+    GateConnection* victim = nullptr;
+    auto rank = [](const GateConnection& c) { return c.state == State::closing ? 0 : 1; };
+    for (auto& [id, c] : connections_) {
+      if (c->dead || !(c->waiting() || c->state == State::closing) ||
+          (sameAddress && c->address != address))
+        continue;
+      if (!victim || rank(*c) < rank(*victim) ||
+          (rank(*c) == rank(*victim) && c->since < victim->since))
+        victim = c.get();
+    }
+    return victim;
   };
   auto it = perAddress_.find(address);
   if (it != perAddress_.end() && it->second >= limits_.maxConnectionsPerAddress) {
-    GateConnection* victim = oldestReading(true);
+    GateConnection* victim = displaceable(true);
     if (!victim)
       return false;
-    dropLocked(victim->id);
+    drop(*victim);
   }
-  if (connections_.size() >= limits_.maxConnections) {
-    GateConnection* victim = oldestReading(false);
+  if (live_ >= limits_.maxConnections) {
+    GateConnection* victim = displaceable(false);
     if (!victim)
       return false;
-    dropLocked(victim->id);
+    drop(*victim);
   }
   return true;
 }
 
-void ConnectionGate::readFrom(GateConnection& c) {
-  if (!c.handshakeDone) {
-    ERR_clear_error();
-    int r = SSL_do_handshake(c.tls);
-    if (r != 1) {
-      int error = SSL_get_error(c.tls, r);
-      if (error == SSL_ERROR_WANT_READ)
-        watch(c, EPOLLIN | EPOLLRDHUP);
-      else if (error == SSL_ERROR_WANT_WRITE)
-        watch(c, EPOLLOUT | EPOLLRDHUP);
-      else
-        dropLocked(c.id);
-      return;
-    }
-    c.handshakeDone = true;
-    watch(c, EPOLLIN | EPOLLRDHUP);
+void ConnectionGate::service(GateConnection& c) {
+  if (c.dead)
+    return;
+  if (c.state == State::handshake && !handshake(c))
+    return;
+  if (c.sending() || c.state == State::writing)
+    flush(c);
+  if (c.dead)
+    return;
+  if (c.state == State::head || c.state == State::body)
+    receive(c);
+  else if (c.state == State::closing)
+    discardInput(c);
+  if (!c.dead)
+    watch(c);
+}
+
+bool ConnectionGate::handshake(GateConnection& c) {
+  ERR_clear_error();
+  int r = SSL_do_handshake(c.tls);
+  if (r == 1) {
+    c.state = State::head;
+    c.tlsWantsRead = c.tlsWantsWrite = false;
+    return true;
   }
-  char chunk[4096];
-  while (c.buffered.size() <= limits_.maxHeadBytes && headEnd(c.buffered) == std::string::npos) {
-    size_t room = std::min(sizeof chunk, limits_.maxHeadBytes + 1 - c.buffered.size());
+  int error = SSL_get_error(c.tls, r);
+  if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
+    c.tlsWantsWrite = error == SSL_ERROR_WANT_WRITE;
+    watch(c);
+  } else {
+    drop(c);
+  }
+  return false;
+}
+
+void ConnectionGate::receive(GateConnection& c) {
+  char chunk[readSlice];
+  size_t taken = 0;
+  c.tlsWantsWrite = false;
+  // Bytes TLS has decrypted already would never wake the socket again: they are taken now.
+  while (advance(c) && (taken < turnBytes || (c.tls && SSL_pending(c.tls) > 0))) {
     ssize_t n;
     if (c.tls) {
       ERR_clear_error();
-      n = SSL_read(c.tls, chunk, int(room));
+      n = SSL_read(c.tls, chunk, int(sizeof chunk));
       if (n <= 0) {
         int error = SSL_get_error(c.tls, int(n));
-        if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE)
-          break;
-        return dropLocked(c.id);
+        if (error == SSL_ERROR_WANT_READ)
+          return;
+        if (error == SSL_ERROR_WANT_WRITE) {
+          c.tlsWantsWrite = true;
+          return;
+        }
+        return drop(c);
       }
     } else {
-      n = ::recv(c.fd, chunk, room, 0);
+      n = ::recv(c.fd, chunk, sizeof chunk, 0);
       if (n < 0 && errno == EINTR)
         continue;
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-        break;
+        return;
       if (n <= 0)
-        return dropLocked(c.id);
+        return drop(c);
     }
-    c.buffered.append(chunk, size_t(n));
-  }
-  judgeHead(c);
-}
-
-void ConnectionGate::judgeHead(GateConnection& c) {
-  const std::string& b = c.buffered;
-  size_t end = headEnd(b);
-  size_t scanned = end == std::string::npos ? b.size() : end;
-  size_t start = 0;
-  for (bool first = true; start < scanned; first = false) {
-    size_t lineFeed = b.find('\n', start);
-    size_t lineEnd = lineFeed == std::string::npos ? scanned : std::min(lineFeed, scanned);
-    if (lineEnd - start > limits_.maxLineBytes)
-      return first ? refuse(c, 414, "Request line is too long")
-                   : refuse(c, 431, "Request headers are too large");
-    if (lineFeed == std::string::npos || lineFeed >= scanned)
-      break;
-    start = lineFeed + 1;
-  }
-  if (end == std::string::npos) {
-    if (b.size() > limits_.maxHeadBytes)
-      refuse(c, 431, "Request headers are too large");
-    return;
-  }
-  if (end > limits_.maxHeadBytes)
-    return refuse(c, 431, "Request headers are too large");
-  ::epoll_ctl(epoll_, EPOLL_CTL_DEL, c.fd, nullptr);
-  c.state = GateConnection::State::ready;
-  ready_.push_back(&c);
-  readyChanged_.notify_all();
-}
-
-void ConnectionGate::expireHeads() {
-  auto now = SteadyClock::now();
-  std::vector<GateConnection*> late;
-  for (auto& [id, c] : connections_)
-    if (c->state == GateConnection::State::reading && c->deadline <= now)
-      late.push_back(c.get());
-  for (GateConnection* c : late) {
-    if (c->buffered.empty() || !c->handshakeDone)
-      dropLocked(c->id); // an idle connection simply ends
-    else
-      refuse(*c, 408, "Request timed out");
+    c.in.append(chunk, size_t(n));
+    taken += size_t(n);
   }
 }
 
-void ConnectionGate::takeBackReturned() {
-  auto returned = std::exchange(returned_, {});
-  for (uint64_t id : returned) {
-    auto it = connections_.find(id);
-    if (it == connections_.end())
+bool ConnectionGate::advance(GateConnection& c) {
+  using Progress = HttpRequestReader::Progress;
+  Progress progress;
+  if (c.state == State::head) {
+    progress = c.reader.readHead(c.in);
+    if (progress == Progress::head) {
+      headArrived(c);
+      return false;
+    }
+  } else if (c.state == State::body) {
+    progress = c.reader.readBody(c.in);
+    if (progress == Progress::complete) {
+      c.exchange->request.body = std::move(c.reader.body());
+      submit(c, Step::run);
+      return false;
+    }
+  } else {
+    return false;
+  }
+  if (progress == Progress::failed) {
+    refuse(c, c.reader.failure().status, c.reader.failure().text);
+    return false;
+  }
+  charge(c);
+  return !c.dead;
+}
+
+void ConnectionGate::headArrived(GateConnection& c) {
+  auto exchange = std::make_unique<HttpExchange>();
+  exchange->head = std::move(c.reader.head());
+  exchange->framing = BodyFraming::of(exchange->head);
+  const HttpRequestHead& head = exchange->head;
+  ++c.requests;
+  if (exchange->framing.kind == BodyFraming::Kind::invalid)
+    return refuse(c, 400, "Bad request");
+  if (const std::string* coding = head.header("Content-Encoding");
+      coding && strcasecmp(coding->c_str(), "identity") != 0)
+    return refuse(c, 415, "Unsupported content encoding");
+  c.headOnly = head.method == "HEAD";
+  c.closeAfterReply = head.minorVersion == 0 || head.hasToken("Connection", "close") ||
+                      c.requests >= limits_.maxRequestsPerConnection;
+  bool bodyFollows = exchange->framing.carriesBody();
+  c.exchange = std::move(exchange);
+  if (bodyFollows && methodHasNoBody(head.method)) {
+    c.closeAfterReply = true; // its body is never read, so nothing after it can be trusted
+    bodyFollows = false;
+  }
+  submit(c, bodyFollows ? Step::admit : Step::admitAndRun);
+}
+
+void ConnectionGate::submit(GateConnection& c, Step step) {
+  c.state = step == Step::admit ? State::admitting : State::running;
+  charge(c);
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back({c.id, &c, c.address, step, std::move(c.exchange)});
+  }
+  jobsChanged_.notify_one();
+}
+
+void ConnectionGate::takeDone() {
+  std::vector<Done> done;
+  {
+    std::lock_guard lock(mutex_);
+    done.swap(done_);
+  }
+  if (!done.empty())
+    lastAnswer_ = SteadyClock::now();
+  for (auto& d : done) {
+    trimWanted_ = trimWanted_ || d.largeReply;
+    auto it = connections_.find(d.id);
+    if (it == connections_.end() || it->second->dead)
       continue;
     GateConnection& c = *it->second;
-    epoll_event e{EPOLLIN | EPOLLRDHUP, {.u64 = c.id}};
-    if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, c.fd, &e) != 0) {
-      dropLocked(id);
+    if (d.sent != Sent::later || c.sending()) { // the worker sent the reply, or began to
+      if (d.sent == Sent::failed)
+        drop(c);
+      else
+        writeReply(c);
       continue;
     }
-    readFrom(c); // the next request may be in already
+    if (c.state == State::admitting && !d.reply) {
+      c.exchange = std::move(d.exchange);
+      if (c.exchange->head.minorVersion == 1 && c.exchange->head.hasToken("Expect", "100-continue"))
+        c.out += "HTTP/1.1 100 Continue\r\n\r\n";
+      c.reader.startBody(c.exchange->framing);
+      c.state = State::body;
+      service(c);
+      continue;
+    }
+    // A refusal before the body leaves the body unread: nothing after it can be trusted.
+    bool close = c.closeAfterReply || c.state == State::admitting;
+    reply(c, d.reply ? std::move(*d.reply) : ApiReply::error(500, "Internal server error"), close);
   }
 }
 
-void ConnectionGate::watch(GateConnection& c, uint32_t events) {
-  epoll_event e{events, {.u64 = c.id}};
-  if (::epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &e) != 0)
-    ::epoll_ctl(epoll_, EPOLL_CTL_ADD, c.fd, &e);
+void ConnectionGate::prepareReply(GateConnection& c, ApiReply reply, bool close) {
+  c.closeAfterReply = close || stopping_;
+  c.out += replyHead(reply.status, reply.body.size(), c.closeAfterReply);
+  if (!c.headOnly)
+    c.outBody = std::move(reply.body);
+  c.exchange.reset();
 }
 
-void ConnectionGate::refuse(GateConnection& c, int status, const char* message) {
-  if (c.handshakeDone)
-    sendNow(c.fd, c.tls, errorReply(status, message));
-  dropLocked(c.id);
+void ConnectionGate::reply(GateConnection& c, ApiReply reply, bool close) {
+  prepareReply(c, std::move(reply), close);
+  writeReply(c);
 }
 
-void ConnectionGate::dropLocked(uint64_t id) {
-  auto it = connections_.find(id);
-  if (it == connections_.end())
-    return;
-  GateConnection& c = *it->second;
-  if (c.state != GateConnection::State::serving)
-    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, c.fd, nullptr);
-  if (c.state == GateConnection::State::ready)
-    std::erase(ready_, &c);
+void ConnectionGate::writeReply(GateConnection& c) {
+  c.state = State::writing;
+  c.replyDeadline = SteadyClock::now() + limits_.replyDeadline;
+  charge(c);
+  service(c);
+}
+
+void ConnectionGate::refuse(GateConnection& c, int status, const char* text) {
+  if (c.state == State::handshake)
+    return drop(c);
+  c.headOnly = false;
+  reply(c, ApiReply::error(status, text), true);
+}
+
+ConnectionGate::Sent ConnectionGate::send(GateConnection& c, const std::string& bytes,
+                                          size_t& sent) {
+  while (sent < bytes.size()) {
+    const char* data = bytes.data() + sent;
+    size_t size = bytes.size() - sent;
+    ssize_t n;
+    if (c.tls) {
+      ERR_clear_error();
+      n = SSL_write(c.tls, data, int(std::min<size_t>(size, 1 << 20)));
+      if (n <= 0) {
+        int error = SSL_get_error(c.tls, int(n));
+        c.tlsWantsRead = error == SSL_ERROR_WANT_READ;
+        return error == SSL_ERROR_WANT_WRITE || error == SSL_ERROR_WANT_READ ? Sent::later
+                                                                             : Sent::failed;
+      }
+    } else {
+      n = ::send(c.fd, data, size, MSG_NOSIGNAL);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return Sent::later;
+      if (n <= 0)
+        return Sent::failed;
+    }
+    sent += size_t(n);
+  }
+  return Sent::all;
+}
+
+ConnectionGate::Sent ConnectionGate::sendAll(GateConnection& c) {
+  c.tlsWantsRead = false;
+  Sent head = send(c, c.out, c.outSent);
+  return head == Sent::all ? send(c, c.outBody, c.outBodySent) : head;
+}
+
+void ConnectionGate::flush(GateConnection& c) {
+  Sent sent = sendAll(c);
+  if (sent == Sent::failed)
+    return drop(c);
+  if (sent == Sent::later)
+    return charge(c);
+  c.out.clear();
+  c.outSent = 0;
+  if (c.out.capacity() > readSlice)
+    c.out.shrink_to_fit();
+  c.outBody = std::string();
+  c.outBodySent = 0;
+  charge(c);
+  if (c.state == State::writing)
+    replySent(c);
+}
+
+void ConnectionGate::replySent(GateConnection& c) {
+  if (c.closeAfterReply || stopping_)
+    return beginClosing(c);
+  c.state = State::head;
+  c.reader.reset();
+  c.since = SteadyClock::now();
+  c.headDeadline = c.since + limits_.headDeadline;
+  c.requestDeadline = c.since + limits_.requestDeadline;
+  // A next request already in is read by the caller's turn (service reads after flushing).
+}
+
+void ConnectionGate::beginClosing(GateConnection& c) {
+  c.state = State::closing;
+  c.closeDeadline = SteadyClock::now() + closeLinger;
+  c.in.clear();
+  c.in.shrink_to_fit();
+  c.reader.reset();
   if (c.tls) {
+    ERR_clear_error();
     SSL_shutdown(c.tls);
+  }
+  ::shutdown(c.fd, SHUT_WR);
+  charge(c);
+}
+
+void ConnectionGate::discardInput(GateConnection& c) {
+  char scratch[readSlice];
+  for (;;) {
+    ssize_t n = ::recv(c.fd, scratch, sizeof scratch, 0);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+      return;
+    c.discarded += n > 0 ? size_t(n) : 0;
+    if (n <= 0 || c.discarded > closeDiscardBytes)
+      return drop(c);
+  }
+}
+
+void ConnectionGate::expire() {
+  auto now = SteadyClock::now();
+  std::vector<GateConnection*> late;
+  for (auto& [id, c] : connections_) {
+    if (c->dead)
+      continue;
+    bool over = false;
+    switch (c->state) {
+    case State::handshake:
+    case State::head:
+      over = now >= c->headDeadline || now >= c->requestDeadline;
+      break;
+    case State::body:
+      over = now >= c->requestDeadline;
+      break;
+    case State::writing:
+      over = now >= c->replyDeadline;
+      break;
+    case State::closing:
+      over = now >= c->closeDeadline;
+      break;
+    default:
+      break;
+    }
+    if (over)
+      late.push_back(c.get());
+  }
+  for (GateConnection* c : late) {
+    bool answer = (c->state == State::head && c->reader.started()) || c->state == State::body;
+    if (answer)
+      refuse(*c, 408, "Request timed out");
+    else
+      drop(*c); // an idle connection simply ends, and so does an unread reply
+  }
+}
+
+void ConnectionGate::watch(GateConnection& c) {
+  uint32_t events = 0;
+  switch (c.state) {
+  case State::handshake:
+    events = c.tlsWantsWrite ? EPOLLOUT : EPOLLIN;
+    break;
+  case State::head:
+  case State::body:
+    events = EPOLLIN | (c.tlsWantsWrite || c.sending() ? uint32_t(EPOLLOUT) : 0u);
+    break;
+  case State::writing:
+    events = EPOLLOUT | (c.tlsWantsRead ? uint32_t(EPOLLIN) : 0u);
+    break;
+  case State::closing:
+    events = EPOLLIN;
+    break;
+  case State::admitting:
+  case State::running:
+    events = 0; // at a worker; even a hang-up waits for it
+    break;
+  }
+  if (events == c.watched)
+    return;
+  epoll_event e{events, {.u64 = c.id}};
+  if (events == 0)
+    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, c.fd, nullptr);
+  else if (c.watched == 0)
+    ::epoll_ctl(epoll_, EPOLL_CTL_ADD, c.fd, &e);
+  else
+    ::epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &e);
+  c.watched = events;
+}
+
+void ConnectionGate::charge(GateConnection& c) {
+  size_t now = c.dead ? 0
+                      : c.in.capacity() + c.reader.body().capacity() + c.out.capacity() +
+                            c.outBody.capacity();
+  buffered_ = buffered_ - c.charged + now;
+  c.charged = now;
+}
+
+void ConnectionGate::relieveMemory() {
+  while (buffered_ > limits_.maxBufferedBytes) {
+    GateConnection* victim = nullptr;
+    for (auto& [id, c] : connections_)
+      if (!c->dead && c->charged > 0 && c->state != State::admitting &&
+          c->state != State::running && (!victim || c->since < victim->since))
+        victim = c.get();
+    if (!victim)
+      return;
+    Log::line("Server", "dropping a connection from " + victim->address +
+                            ": requests and replies in memory are over their limit");
+    drop(*victim);
+  }
+}
+
+void ConnectionGate::drop(GateConnection& c) {
+  if (c.dead)
+    return;
+  trimWanted_ = trimWanted_ || c.charged >= largeBufferBytes;
+  c.dead = true;
+  charge(c);
+  if (c.watched)
+    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, c.fd, nullptr);
+  c.watched = 0;
+  if (c.tls) {
     SSL_free(c.tls);
+    c.tls = nullptr;
   }
   ::close(c.fd);
+  c.fd = -1;
   if (auto count = perAddress_.find(c.address); count != perAddress_.end() && --count->second == 0)
     perAddress_.erase(count);
-  connections_.erase(it);
+  --live_;
 }
 
-GateConnection* ConnectionGate::nextReady() {
-  for (auto it = ready_.begin(); it != ready_.end(); ++it) {
-    auto busy = busyPerAddress_.find((*it)->address);
+void ConnectionGate::reap() {
+  std::erase_if(connections_, [](const auto& entry) { return entry.second->dead; });
+}
+
+std::optional<ConnectionGate::Job> ConnectionGate::nextJob() {
+  for (auto it = jobs_.begin(); it != jobs_.end(); ++it) {
+    auto busy = busyPerAddress_.find(it->address);
     if (busy == busyPerAddress_.end() || busy->second < limits_.maxWorkersPerAddress) {
-      GateConnection* c = *it;
-      ready_.erase(it);
-      return c;
+      Job job = std::move(*it);
+      jobs_.erase(it);
+      ++busyPerAddress_[job.address];
+      return job;
     }
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 void ConnectionGate::workerLoop() {
   for (;;) {
-    GateConnection* c = nullptr;
+    std::optional<Job> job;
     {
       std::unique_lock lock(mutex_);
-      readyChanged_.wait(lock, [&] { return stopping_ || (c = nextReady()) != nullptr; });
-      if (!c)
+      jobsChanged_.wait(lock, [&] { return stopping_ || (job = nextJob()).has_value(); });
+      if (!job)
         return;
-      c->state = GateConnection::State::serving;
-      ++busyPerAddress_[c->address];
     }
-    bool keepOpen = false;
+    Done done{job->id, std::move(job->exchange), std::nullopt};
+    try {
+      if (job->step != Step::run)
+        done.reply = admit_(*done.exchange);
+      if (job->step != Step::admit && !done.reply)
+        done.reply = run_(*done.exchange);
+    } catch (const std::exception& e) {
+      Log::line("Server", std::string("request failed: ") + e.what());
+      done.reply = ApiReply::error(500, "Internal server error");
+    }
+    if (done.reply) {
+      // The connection is this worker's until it is handed back: the reply goes out from here
+      // as far as the socket takes it at once, and the event thread sends any rest. A refusal
+      // before the body leaves the body unread: nothing after it can be trusted.
+      GateConnection& c = *job->connection;
+      done.largeReply = done.reply->body.size() >= largeBufferBytes;
+      prepareReply(c, std::move(*done.reply), c.closeAfterReply || job->step == Step::admit);
+      done.reply.reset();
+      done.sent = sendAll(c);
+    }
+    bool heldBack = false, first = false;
     {
-      GatedStream stream(*c, limits_);
-      ++c->requests;
-      bool last = stopping_ || c->requests >= limits_.maxRequestsPerConnection;
-      keepOpen = serve_(stream, last) && !last;
+      std::lock_guard lock(mutex_);
+      if (auto busy = busyPerAddress_.find(job->address);
+          busy != busyPerAddress_.end() && --busy->second == 0)
+        busyPerAddress_.erase(busy);
+      first = done_.empty(); // later ones are taken with it, on the same wake
+      done_.push_back(std::move(done));
+      heldBack = !jobs_.empty();
     }
-    finished(*c, keepOpen);
-  }
-}
-
-void ConnectionGate::finished(GateConnection& c, bool keepOpen) {
-  {
-    std::lock_guard lock(mutex_);
-    if (auto busy = busyPerAddress_.find(c.address);
-        busy != busyPerAddress_.end() && --busy->second == 0)
-      busyPerAddress_.erase(busy);
-    if (keepOpen && !stopping_) {
-      c.state = GateConnection::State::reading;
-      c.since = SteadyClock::now();
-      c.deadline = c.since + limits_.headDeadline;
-      returned_.push_back(c.id);
+    if (heldBack)
+      jobsChanged_.notify_one(); // a job held back for its address may go now
+    if (first) {
       uint64_t one = 1;
       [[maybe_unused]] ssize_t r = ::write(wake_, &one, sizeof one);
-    } else {
-      c.state = GateConnection::State::reading; // no longer a worker's
-      dropLocked(c.id);
     }
   }
-  readyChanged_.notify_all();
 }
 
 } // namespace orv

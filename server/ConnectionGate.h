@@ -1,7 +1,8 @@
 #pragma once
 
+#include "server/ApiReply.h"
 #include "server/GateConnection.h"
-#include "server/GatedStream.h"
+#include "server/HttpExchange.h"
 #include "server/HttpLimits.h"
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,20 +21,27 @@ struct ssl_ctx_st;
 
 namespace orv {
 
-// The front of the HTTP server: accepts connections, reads each request's head on one event
-// thread (no worker waits for a slow or idle client), and hands a connection to a worker only
-// once its whole head is in. Heads over the size limits, or not complete by their deadline, are
-// answered and closed; one address, and all of them together, hold at most the configured
-// number of connections (the one waiting longest for its head makes room for a new one) and
-// one address at most its share of the workers.
+// The front of the HTTP server, one event thread for all sockets: it accepts connections,
+// agrees TLS, reads each whole request (head and body, within their deadlines and caps) and
+// writes each whole reply (within its deadline), so a slow or idle client costs a socket and
+// never a worker. Workers only judge complete heads and run complete requests, and send of
+// their reply what the socket takes at once.
+//
+// One address, and all of them together, hold at most the configured number of connections:
+// a newcomer displaces the connection that has waited longest without completing its request,
+// never one whose request is complete or being answered. Bytes held for requests and replies
+// stay under a total; past it the connection that has held them longest is dropped.
 class ConnectionGate {
 public:
-  // Serves one request from the stream; true when the connection may carry another one.
-  // `lastRequest`: the reply must close the connection.
-  using Serve = std::function<bool(GatedStream& stream, bool lastRequest)>;
+  // On a worker, once a head is in: the refusal, or nothing when the request may go on (its
+  // body is read next, or it runs at once when it has none).
+  using Admit = std::function<std::optional<ApiReply>(HttpExchange&)>;
+  // On a worker: the reply to a whole, admitted request.
+  using Run = std::function<ApiReply(HttpExchange&)>;
 
   // `tls` (kept by the caller) makes every connection a TLS server session.
-  ConnectionGate(HttpLimits limits, size_t workers, ssl_ctx_st* tls, Serve serve);
+  ConnectionGate(HttpLimits limits, size_t maxBodyBytes, size_t workers, ssl_ctx_st* tls,
+                 Admit admit, Run run);
   ~ConnectionGate();
   ConnectionGate(const ConnectionGate&) = delete;
   ConnectionGate& operator=(const ConnectionGate&) = delete;
@@ -43,50 +52,91 @@ public:
   bool run();
   void stop();
 
-  size_t openConnections() const;
-  size_t refusedConnections() const { return refused_; }
-
 private:
-  using Connection = std::unique_ptr<GateConnection>;
+  enum class Step { admit, admitAndRun, run };
+  enum class Sent { all, later, failed };
+  struct Job {
+    uint64_t id = 0;
+    // Left alone by the event thread, and never removed, while the job is out.
+    GateConnection* connection = nullptr;
+    std::string address;
+    Step step = Step::run;
+    std::unique_ptr<HttpExchange> exchange;
+  };
+  struct Done {
+    uint64_t id = 0;
+    std::unique_ptr<HttpExchange> exchange;
+    std::optional<ApiReply> reply; // for `admit`: nothing when admitted
+    // How far the worker sent the reply it made; `later` also when it made none.
+    Sent sent = Sent::later;
+    bool largeReply = false; // building it may have left the allocator holding memory
+  };
 
-  void acceptAll();
-  void admit(int fd, std::string address);
+  void acceptSome();
+  void admitConnection(int fd, std::string address);
   // Makes room for a connection from `address`; false when all the room is taken by
-  // connections already being served.
+  // connections whose requests are complete.
   bool makeRoomFor(const std::string& address);
-  void readFrom(GateConnection& c);
-  // Hands over a complete head, answers and drops an oversized one; nothing while incomplete.
-  void judgeHead(GateConnection& c);
-  void expireHeads();
-  void takeBackReturned();
-  void watch(GateConnection& c, uint32_t events);
-  void refuse(GateConnection& c, int status, const char* message);
-  void dropLocked(uint64_t id);
+  // Does whatever the socket allows in the connection's state.
+  void service(GateConnection& c);
+  bool handshake(GateConnection& c);
+  void receive(GateConnection& c);
+  // Takes what the reader can from the bytes in; false when the connection must stop reading.
+  bool advance(GateConnection& c);
+  void headArrived(GateConnection& c);
+  void submit(GateConnection& c, Step step);
+  void takeDone();
+  // Queues the reply; safe on the worker that holds the connection.
+  void prepareReply(GateConnection& c, ApiReply reply, bool close);
+  void reply(GateConnection& c, ApiReply reply, bool close);
+  void writeReply(GateConnection& c);
+  void refuse(GateConnection& c, int status, const char* text);
+  // Sends what the socket takes at once (from `sent` on); safe on the worker that holds the
+  // connection.
+  Sent send(GateConnection& c, const std::string& bytes, size_t& sent);
+  Sent sendAll(GateConnection& c);
+  void flush(GateConnection& c);
+  void replySent(GateConnection& c);
+  void beginClosing(GateConnection& c);
+  void discardInput(GateConnection& c);
+  void expire();
+  void watch(GateConnection& c);
+  void charge(GateConnection& c);
+  void relieveMemory();
+  void drop(GateConnection& c);
+  void reap();
   void workerLoop();
-  // The first ready connection whose address may use another worker.
-  GateConnection* nextReady();
-  void finished(GateConnection& c, bool keepOpen);
+  // The first job whose address may use another worker; the lock is held.
+  std::optional<Job> nextJob();
 
   HttpLimits limits_;
+  size_t maxBodyBytes_;
   size_t workers_;
   ssl_ctx_st* tls_;
-  Serve serve_;
+  Admit admit_;
+  Run run_;
   int listener_ = -1;
   int epoll_ = -1;
   int wake_ = -1;
   std::atomic<bool> stopping_{false};
-  std::atomic<size_t> refused_{0};
   bool acceptPaused_ = false;
   std::chrono::steady_clock::time_point acceptResumes_;
+  bool trimWanted_ = false;
+  std::chrono::steady_clock::time_point lastAnswer_;
 
-  mutable std::mutex mutex_;
-  std::condition_variable readyChanged_;
+  // The event thread's own.
   uint64_t nextId_ = 1;
-  std::map<uint64_t, Connection> connections_;
+  std::map<uint64_t, std::unique_ptr<GateConnection>> connections_;
   std::map<std::string, size_t> perAddress_;
+  size_t live_ = 0;
+  size_t buffered_ = 0;
+
+  // Shared with the workers.
+  std::mutex mutex_;
+  std::condition_variable jobsChanged_;
+  std::deque<Job> jobs_;
   std::map<std::string, size_t> busyPerAddress_;
-  std::deque<GateConnection*> ready_;
-  std::vector<uint64_t> returned_;
+  std::vector<Done> done_;
   std::vector<std::thread> threads_;
 };
 

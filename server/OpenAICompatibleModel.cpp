@@ -5,9 +5,12 @@
 #include "platform/http/HttpAddress.h"
 
 #include <charconv>
+#include <condition_variable>
 #include <httplib.h>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <thread>
 
 namespace orv {
 
@@ -72,12 +75,50 @@ std::optional<std::string> OpenAICompatibleModel::complete(const std::string& in
   client.set_connection_timeout(5);
   client.set_read_timeout(timeoutSeconds_);
   client.set_write_timeout(timeoutSeconds_);
-  auto res = client.Post(endpoint_.path, request.dump(), "application/json");
-  if (!res || res->status != 200) {
-    Log::line("Model", res ? "status " + std::to_string(res->status) : "unreachable");
+  httplib::Request call;
+  call.method = "POST";
+  call.path = endpoint_.path;
+  call.body = request.dump();
+  call.set_header("Content-Type", "application/json");
+  std::string answer;
+  bool tooLarge = false;
+  call.content_receiver = [&](const char* data, size_t size, uint64_t, uint64_t) {
+    if (size > maxAnswerBytes - answer.size()) {
+      tooLarge = true;
+      return false;
+    }
+    answer.append(data, size);
+    return true;
+  };
+  // The whole call has one deadline: a server that trickles its answer is cut off there.
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::thread watchdog([&] {
+    std::unique_lock lock(mutex);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds_);
+    if (finished.wait_until(lock, deadline, [&] { return done; }))
+      return;
+    // Until the call notices: a stop before its socket exists does nothing.
+    while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return done; }))
+      client.stop();
+  });
+  auto res = client.send(call);
+  {
+    std::lock_guard lock(mutex);
+    done = true;
+  }
+  finished.notify_all();
+  watchdog.join();
+  if (tooLarge) {
+    Log::line("Model", "answer over " + std::to_string(maxAnswerBytes / (1024 * 1024)) + " MB");
     return std::nullopt;
   }
-  auto content = ModelAnswers::chatContent(res->body);
+  if (!res || res->status != 200) {
+    Log::line("Model", res ? "status " + std::to_string(res->status) : "unreachable or too slow");
+    return std::nullopt;
+  }
+  auto content = ModelAnswers::chatContent(answer);
   if (!content)
     Log::line("Model", "reply without a message");
   return content;

@@ -20,7 +20,11 @@ public:
   // nothing for any other scheme or a host that is not loopback.
   static std::optional<Endpoint> endpointFor(const std::string& baseUrl);
 
-  // Throws std::invalid_argument when the URL is not acceptable.
+  // The largest answer read; a longer one counts as a failure.
+  static constexpr size_t maxAnswerBytes = 4 * 1024 * 1024;
+
+  // Throws std::invalid_argument when the URL is not acceptable. `timeoutSeconds` bounds one
+  // whole call, from connecting to the answer's last byte.
   OpenAICompatibleModel(const std::string& baseUrl, std::string model, int timeoutSeconds = 60);
 
   std::optional<std::string> complete(const std::string& instructions, const std::string& input,

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -48,9 +49,15 @@ IpcFrame::Read IpcFrame::read(int fd) {
                   size_t(header[3]);
   if (length > maxBytes)
     return {Status::tooLarge, {}};
-  std::string body(length, '\0');
-  if (!readExactly(fd, body.data(), length))
-    return {Status::closed, {}};
+  // The body grows as its bytes arrive: an announced length costs nothing until it is sent.
+  std::string body;
+  constexpr size_t step = 64 * 1024;
+  while (body.size() < length) {
+    size_t have = body.size();
+    body.resize(have + std::min(step, length - have));
+    if (!readExactly(fd, body.data() + have, body.size() - have))
+      return {Status::closed, {}};
+  }
   auto parsed = parseJsonOrDiscarded(body);
   if (parsed.is_discarded())
     return {Status::malformed, {}};

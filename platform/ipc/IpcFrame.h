@@ -8,7 +8,8 @@
 namespace orv {
 
 // One message on a service socket: a 4-byte big-endian length, then that many bytes of compact
-// JSON. The length is checked against the cap before any of the body is read.
+// JSON. The length is checked against the cap before any of the body is read, and the body's
+// buffer grows only as its bytes arrive.
 class IpcFrame {
 public:
   static constexpr size_t maxBytes = 16u * 1024 * 1024;

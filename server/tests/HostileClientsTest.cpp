@@ -32,7 +32,7 @@ class HostileClientsTest : public test::ServerFixture {
 protected:
   void configure(ServerConfig& config) override {
     config.limits.headDeadline = 2s;
-    config.limits.bodyDeadline = 2s;
+    config.limits.requestDeadline = 4s;
   }
   // Opens `count` connections from `from` that send `opening` and then nothing.
   std::vector<std::unique_ptr<test::RawConnection>> hold(size_t count, const std::string& opening,
@@ -135,6 +135,47 @@ TEST_F(HostileClientsTest, OverlongLinesAndHeadsAreRefusedBeforeTheyAreBuffered)
   huge.send("GET /");
   const size_t sent = sendMegabytes(huge, 'a', 200);
   EXPECT_LT(sent, 200u * 1024 * 1024);
+}
+
+TEST_F(HostileClientsTest, MalformedRequestsAreRefusedAndTheirConnectionClosed) {
+  std::string token = signup("ann@example.com");
+  const std::string chunked = "POST " + path("/api/notes") +
+                              " HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
+                              "\r\nTransfer-Encoding: chunked\r\n\r\n";
+  const std::string line = "GET " + unknownPath;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int status;
+  } cases[] = {
+      {"head ended by bare LFs", line + " HTTP/1.1\nHost: x\n\n", 400},
+      {"one header line ended by a bare LF", line + " HTTP/1.1\r\nHost: x\nX-A: b\r\n\r\n", 400},
+      {"space before a header's colon", line + " HTTP/1.1\r\nHost : x\r\n\r\n", 400},
+      {"folded header line", line + " HTTP/1.1\r\nHost: x\r\nX-A: b\r\n c\r\n\r\n", 400},
+      {"request line without a version", "GET\r\nHost: x\r\n\r\n", 400},
+      {"unknown version", line + " HTTP/3.7\r\nHost: x\r\n\r\n", 400},
+      {"no Host", line + " HTTP/1.1\r\n\r\n", 400},
+      {"two Hosts", line + " HTTP/1.1\r\nHost: x\r\nHost: y\r\n\r\n", 400},
+      {"control character in a value", line + " HTTP/1.1\r\nHost: x\r\nX-A: \x01\r\n\r\n", 400},
+      {"oversized chunk-size line", chunked + "1;" + std::string(4096, 'e'), 400},
+      {"chunk size beyond the body's limit", chunked + std::string(40, 'f') + "\r\n", 413},
+      {"chunk-size line ended by a bare LF", chunked + "3\nabc\r\n0\r\n\r\n", 400},
+      {"chunk data not followed by CRLF", chunked + "3\r\nabcXY0\r\n\r\n", 400},
+      {"chunk size that is not hex", chunked + "zz\r\n", 400},
+  };
+  for (const auto& c : cases) {
+    test::RawConnection connection(port);
+    // A well-formed request right behind must never be answered: nothing after a malformed
+    // request can be trusted.
+    connection.send(c.bytes + getRequest());
+    auto reply = connection.readReply(3s);
+    ASSERT_TRUE(reply) << c.what;
+    EXPECT_EQ(reply->status, c.status) << c.what;
+    EXPECT_TRUE(reply->hasHeader("Connection: close")) << c.what;
+    EXPECT_FALSE(connection.readReply(2s)) << c.what;
+    EXPECT_TRUE(connection.closedByServer(2s)) << c.what;
+  }
+  EXPECT_TRUE(parsed(get("/api/notes", token))["notes"].empty());
 }
 
 TEST_F(HostileClientsTest, ABodyWithoutLengthIsNotReadAsTheNextRequest) {

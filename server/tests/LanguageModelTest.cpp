@@ -2,6 +2,13 @@
 #include "server/OpenAICompatibleModel.h"
 #include "server/tests/ServerFixture.h"
 
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
 namespace orv {
 namespace {
 
@@ -34,6 +41,68 @@ TEST(OpenAICompatibleModelTest, AcceptsOnlyPlainHttpOnLoopback) {
     EXPECT_EQ(e->port, c.port) << c.url;
     EXPECT_EQ(e->path, c.path) << c.url;
   }
+}
+
+// A model server that answers one call with a 200 head and then `body`, `pause` between
+// pieces of `piece` bytes.
+class RawModelServer {
+public:
+  RawModelServer(std::string body, size_t piece, std::chrono::milliseconds pause)
+      : listener_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listener_, 4);
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this, body = std::move(body), piece, pause] {
+      int fd = ::accept(listener_, nullptr, nullptr);
+      if (fd < 0)
+        return;
+      char request[65536];
+      [[maybe_unused]] ssize_t got = ::recv(fd, request, sizeof request, 0);
+      std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                         std::to_string(body.size()) + "\r\n\r\n";
+      ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+      for (size_t at = 0; at < body.size() && !stopping_; at += piece) {
+        if (::send(fd, body.data() + at, std::min(piece, body.size() - at), MSG_NOSIGNAL) <= 0)
+          break;
+        std::this_thread::sleep_for(pause);
+      }
+      ::close(fd);
+    });
+  }
+  ~RawModelServer() {
+    stopping_ = true;
+    ::shutdown(listener_, SHUT_RDWR);
+    thread_.join();
+    ::close(listener_);
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+  int listener_;
+  int port_ = 0;
+  std::atomic<bool> stopping_ = false;
+  std::thread thread_;
+};
+
+TEST(OpenAICompatibleModelTest, AnAnswerTooLargeOrTooSlowIsNoAnswer) {
+  std::string huge =
+      json{{"choices", {{{"message", {{"content", std::string(10 << 20, 'a')}}}}}}}.dump();
+  RawModelServer large(huge, 1 << 20, std::chrono::milliseconds(0));
+  EXPECT_EQ(OpenAICompatibleModel(large.url(), "m", 20).complete("rules", "hi", false),
+            std::nullopt);
+
+  // A byte every 200 ms never trips a per-read time-out; the whole call's deadline ends it.
+  std::string small = json{{"choices", {{{"message", {{"content", "late"}}}}}}}.dump();
+  RawModelServer trickle(small, 1, std::chrono::milliseconds(200));
+  auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(OpenAICompatibleModel(trickle.url(), "m", 2).complete("rules", "hi", false),
+            std::nullopt);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(6));
 }
 
 // The model server: a recording server that answers chat completions with `contents` in turn

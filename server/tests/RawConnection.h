@@ -30,8 +30,11 @@ public:
   };
 
   // `from`: the loopback address the connection comes from (any of 127.0.0.0/8).
-  explicit RawConnection(int port, const char* from = nullptr) {
+  // `receiveBuffer`: a small one makes a client that reads nothing hold back the server's reply.
+  explicit RawConnection(int port, const char* from = nullptr, int receiveBuffer = 0) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    if (receiveBuffer > 0)
+      setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     if (from) {
       sockaddr_in source{};
       source.sin_family = AF_INET;
@@ -110,6 +113,13 @@ public:
     reply.body = buffered_.substr(0, length);
     buffered_.erase(0, length);
     return reply;
+  }
+
+  // True once the server has sent something, or ended the connection, within `limit`; nothing
+  // is read.
+  bool answered(std::chrono::milliseconds limit) {
+    pollfd p{fd_, POLLIN, 0};
+    return !buffered_.empty() || poll(&p, 1, static_cast<int>(limit.count())) > 0;
   }
 
   // True when the server ends the connection within `limit`; whatever else it sends first is

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -72,6 +74,32 @@ TEST(IpcFrame, LengthPrefixAndCap) {
   EXPECT_EQ(IpcFrame::read(b.get()).status, IpcFrame::Status::malformed);
   a.reset();
   EXPECT_EQ(IpcFrame::read(b.get()).status, IpcFrame::Status::closed);
+}
+
+// What the process has taken from the allocator, heap and mapped blocks together.
+size_t allocatedBytes() {
+  struct mallinfo2 info = ::mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+TEST(IpcFrame, ABodyThatDoesNotArriveCostsNoMemoryForItsAnnouncedLength) {
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  UniqueFd a(pair[0]), b(pair[1]);
+  const uint32_t announced = IpcFrame::maxBytes; // allowed, and never sent
+  char start[5] = {char(announced >> 24), char(announced >> 16), char(announced >> 8),
+                   char(announced), '{'};
+  ::send(a.get(), start, sizeof start, 0);
+  size_t before = allocatedBytes();
+  auto reading = std::async(std::launch::async, [&] { return IpcFrame::read(b.get()); });
+  // Once the reader has taken the bytes sent, it waits for the rest with what it holds.
+  int unread = 1;
+  while (unread > 0 && reading.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+    ::ioctl(b.get(), FIONREAD, &unread);
+  size_t held = allocatedBytes() - std::min(before, allocatedBytes());
+  a.reset();
+  EXPECT_EQ(reading.get().status, IpcFrame::Status::closed);
+  EXPECT_LT(held, size_t(1024 * 1024)) << "for " << announced << " bytes announced";
 }
 
 TEST(IpcPeerCheck, OurUserAndAnAdmittedExecutable) {
