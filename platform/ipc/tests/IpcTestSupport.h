@@ -13,8 +13,8 @@ namespace orv::test {
 class PrivateRuntimeDir {
 public:
   PrivateRuntimeDir() {
-    char pattern[] = "/tmp/orv-ipc.XXXXXX";
-    path = ::mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "orv-ipc.XXXXXX").string();
+    path = ::mkdtemp(pattern.data());
     const char* old = std::getenv("XDG_RUNTIME_DIR");
     if (old)
       saved = old;
