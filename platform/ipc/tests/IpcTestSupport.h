@@ -9,12 +9,14 @@
 
 namespace orv::test {
 
-// A private XDG_RUNTIME_DIR for one test, so its services and sockets meet nobody else's.
+// A private XDG_RUNTIME_DIR for one test, so its services and sockets meet nobody else's. Made
+// in /tmp itself rather than in the test program's private temporary folder (0700), so that the
+// tests of another user's access can reach its sockets; removed with the object.
 class PrivateRuntimeDir {
 public:
   PrivateRuntimeDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-ipc.XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
+    char pattern[] = "/tmp/orv-ipc.XXXXXX";
+    path = ::mkdtemp(pattern);
     const char* old = std::getenv("XDG_RUNTIME_DIR");
     if (old)
       saved = old;
