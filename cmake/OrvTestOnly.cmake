@@ -63,3 +63,23 @@ function(orv_check_test_only library)
     endif()
   endforeach()
 endfunction()
+
+# orv_link_test_temp_root(): links the private temporary folder (base/testing/TestTempRoot) into
+# every program that links GoogleTest, so that no test leaves files in the system's temporary
+# folder, whichever helper made them.
+function(orv_link_test_temp_root)
+  if(NOT TARGET orv_test_temp_root)
+    return()
+  endif()
+  orv_collect_targets(${PROJECT_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "EXECUTABLE")
+      continue()
+    endif()
+    get_target_property(links ${target} LINK_LIBRARIES)
+    if(links MATCHES "GTest::(gtest|gmock)")
+      target_link_libraries(${target} PRIVATE orv_test_temp_root)
+    endif()
+  endforeach()
+endfunction()

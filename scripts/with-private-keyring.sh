@@ -2,7 +2,7 @@
 # Runs a command inside a private D-Bus session that has its own GNOME Keyring, unlocked with a
 # throwaway password on standard input, under throwaway HOME and XDG folders. Needs no desktop
 # and works as root. The whole run is bounded by ORV_KEYRING_TIME_LIMIT seconds (default 120);
-# the folders are removed afterwards.
+# the folders, TMPDIR among them, are removed afterwards.
 set -euo pipefail
 
 if [ "${1:-}" != "--inside" ]; then
@@ -12,8 +12,10 @@ if [ "${1:-}" != "--inside" ]; then
   export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config"
   export XDG_CACHE_HOME="$HOME/.cache" XDG_STATE_HOME="$HOME/.local/state"
   export XDG_RUNTIME_DIR="$tmp/run"
+  # Temporary files of everything started inside go with the rest.
+  export TMPDIR="$tmp/tmp"
   mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME" \
-    "$XDG_RUNTIME_DIR"
+    "$XDG_RUNTIME_DIR" "$TMPDIR"
   chmod 700 "$tmp" "$XDG_RUNTIME_DIR"
   # Nothing of a desktop session may leak in: no display to prompt on, no other keyring.
   unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY GNOME_KEYRING_CONTROL SSH_AUTH_SOCK

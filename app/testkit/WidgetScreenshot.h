@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/tests/BuildFolder.h"
+#include "base/tests/PictureFolder.h"
 
 #include <QApplication>
 #include <QImage>
@@ -15,13 +15,12 @@
 
 namespace orv::testing {
 
-// Saves the widget as "screenshots/<name>.png" in the build folder and tells whether it shows
-// more than a blank fill.
+// Saves the widget as "screenshots/<name>.png" in the test pictures' folder and tells whether it
+// shows more than a blank fill.
 inline bool rendersSomething(QWidget& widget, const std::string& name) {
   QApplication::processEvents();
   QPixmap shot = widget.grab();
-  const auto folder = buildFolder() / "screenshots";
-  std::filesystem::create_directories(folder);
+  const auto folder = pictureFolder("screenshots");
   const auto file = folder / (name + ".png");
   EXPECT_TRUE(shot.save(QString::fromStdString(file.string()), "PNG")) << file;
   QImage image =

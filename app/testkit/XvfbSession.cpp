@@ -99,8 +99,8 @@ static std::function<void()>& beforeApplicationStep() {
 
 QApplication& XvfbSession::ensure() {
   static QApplication* app = [] {
-    char tmpl[] = "/tmp/orv-views-XXXXXX";
-    homeDir = ::mkdtemp(tmpl);
+    std::string tmpl = (std::filesystem::temp_directory_path() / "orv-views-XXXXXX").string();
+    homeDir = ::mkdtemp(tmpl.data());
     for (auto [name, sub] : {std::pair{"HOME", ""},
                              {"XDG_CONFIG_HOME", "config"},
                              {"XDG_DATA_HOME", "data"},

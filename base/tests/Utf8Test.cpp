@@ -26,7 +26,7 @@ TEST(Utf8, ValidityFollowsTheStandard) {
       {std::string("a\0b", 3), true}, // NUL is a code point
   };
   for (const auto& row : rows)
-    EXPECT_EQ(Utf8::isValid(row.text), row.valid) << testing::PrintToString(row.text);
+    EXPECT_EQ(Utf8::isValid(row.text), row.valid) << ::testing::PrintToString(row.text);
 }
 
 TEST(Utf8, IteratesCodePointsAndReplacesMalformedParts) {

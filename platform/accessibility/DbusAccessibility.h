@@ -10,7 +10,9 @@ typedef struct _GDBusConnection GDBusConnection;
 namespace orv {
 
 // Accessibility over AT-SPI's D-Bus interfaces, spoken directly through GDBus on the
-// accessibility bus (its address from org.a11y.Bus), for the detector service: every request
+// accessibility bus (its address from org.a11y.Bus), for the application and the detector
+// service. libatspi can deadlock for good when an application's cache signal arrives during one
+// of its own requests, and it cannot bound each reader on its own: here every request
 // has a time-out of its own (withRequestTimeout sets it for the calling thread), and reads may
 // run on several threads at once, where libatspi has one process-wide time-out and wants one
 // thread. Trust is decided as AtspiAccessibility decides it. An application is the registry's

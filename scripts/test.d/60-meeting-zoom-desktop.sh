@@ -8,8 +8,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
+out=""
+trap '[ -z "$out" ] || rm -rf "$out"' EXIT
 run() {
-  local out
   out="$(mktemp -d)"
   if bash "$root/scripts/meeting-zoom-desktop.sh" "$build" "$out" \
     "$build/test-models/random-tiny-20-v1.bin" 2>"$out/stderr.log"; then

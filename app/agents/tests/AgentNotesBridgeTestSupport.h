@@ -16,20 +16,20 @@
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace orv::test {
 
-// An empty folder for the running test under the system temp folder.
+// A new empty folder for the running test in the temporary folder. Its name is short: sockets
+// are made below it, and a socket's path holds at most 107 bytes.
 inline std::filesystem::path freshTestFolder(const std::string& prefix) {
-  auto folder = std::filesystem::temp_directory_path() /
-                (prefix + "-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  if (!::mkdtemp(pattern.data()))
+    throw std::runtime_error("cannot make a test folder in the temporary folder");
+  return pattern;
 }
 
 // A bridge whose main thread and timers are the test's manual clock.

@@ -23,8 +23,8 @@ protected:
   static constexpr const char* service = "com.orvindle.test.voice-profile";
 
   void SetUp() override {
-    char pattern[] = "/tmp/orv-voice.XXXXXX";
-    base = ::mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "orv-voice.XXXXXX").string();
+    base = ::mkdtemp(pattern.data());
     folder = base / "VoiceProfile";
     file = folder / "owner-voice.orvv";
   }

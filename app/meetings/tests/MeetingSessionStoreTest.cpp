@@ -22,8 +22,8 @@ namespace {
 class SessionStore : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/orv-sessions.XXXXXX";
-    base = ::mkdtemp(pattern);
+    std::string pattern = (fs::temp_directory_path() / "orv-sessions.XXXXXX").string();
+    base = ::mkdtemp(pattern.data());
     root = base / "nested" / "MeetingSessions";
   }
   void TearDown() override { fs::remove_all(base); }

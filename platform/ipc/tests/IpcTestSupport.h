@@ -9,7 +9,9 @@
 
 namespace orv::test {
 
-// A private XDG_RUNTIME_DIR for one test, so its services and sockets meet nobody else's.
+// A private XDG_RUNTIME_DIR for one test, so its services and sockets meet nobody else's. Made
+// in /tmp itself rather than in the test program's private temporary folder (0700), so that the
+// tests of another user's access can reach its sockets; removed with the object.
 class PrivateRuntimeDir {
 public:
   PrivateRuntimeDir() {

@@ -2,6 +2,7 @@
 #include "app/agents/tests/AgentNotesBridgeTestSupport.h"
 #include "app/agents/views/AgentClientTab.h"
 #include "app/agents/views/AgentModeChip.h"
+#include "base/tests/PictureFolder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -123,7 +124,7 @@ TEST_F(AgentConnectionViewTest, BadgeStatesAndAPicture) {
   QApplication::processEvents();
   auto shot = view->grab();
   EXPECT_FALSE(shot.isNull());
-  auto file = fs::current_path() / "agent-connection-page.png";
+  auto file = orv::testing::pictureFolder("agents") / "agent-connection-page.png";
   EXPECT_TRUE(shot.save(QString::fromStdString(file.string()), "PNG")) << file;
 
   view->accessButton()->click();

@@ -1,6 +1,7 @@
 // The agent handoff sheet on a private X server over the real client and launcher, with the fake
 // `claude` and a terminal that runs the handoff at once.
 #include "app/agents/views/AgentHandoffView.h"
+#include "base/tests/PictureFolder.h"
 
 #include "app/agents/AgentNotesConnection.h"
 #include "app/agents/tests/AgentHandoffTestSupport.h"
@@ -99,7 +100,7 @@ protected:
   }
   void shot(const std::string& name) {
     QApplication::processEvents();
-    auto file = fs::current_path() / (name + ".png");
+    auto file = orv::testing::pictureFolder("agents") / (name + ".png");
     EXPECT_TRUE(sheet->grab().save(QString::fromStdString(file.string()), "PNG")) << file;
   }
   ProjectPromptReviewView& project() { return *sheet->projectTab(); }

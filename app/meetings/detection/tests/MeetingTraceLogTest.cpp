@@ -32,8 +32,9 @@ WallTime traceWallTime(int hour, int minute, int second) {
 class MeetingTraceLogTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/orv-meeting-trace.XXXXXX";
-    root = ::mkdtemp(pattern);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "orv-meeting-trace.XXXXXX").string();
+    root = ::mkdtemp(pattern.data());
     if (const char* old = std::getenv("XDG_STATE_HOME"))
       saved = old;
     ::setenv("XDG_STATE_HOME", (root / "state").c_str(), 1);

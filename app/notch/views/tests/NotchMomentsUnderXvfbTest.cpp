@@ -13,6 +13,7 @@
 #include "app/styles/PersonalStyleStore.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
+#include "base/tests/PictureFolder.h"
 #include "platform/screens/X11Screens.h"
 
 #include <QPlainTextEdit>
@@ -80,7 +81,7 @@ protected:
 };
 
 TEST_F(NotchMomentsUnderXvfb, StillPicturesOfEveryCard) {
-  const auto folder = std::filesystem::current_path() / "notch-snapshots";
+  const auto folder = orv::testing::pictureFolder("notch-snapshots");
   std::filesystem::create_directories(folder);
   auto shoot = [&](const std::string& name) {
     window()->view()->refresh();

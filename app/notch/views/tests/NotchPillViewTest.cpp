@@ -1,6 +1,6 @@
 // The pill as drawn: the draft text measured in the pinned DejaVu fonts, and one still picture
 // per state (dark), whose opaque area must match the geometry within a pixel. The pictures are
-// kept in the test's folder under "notch-snapshots" for looking at.
+// kept in the test pictures' folder under "notch-snapshots" for looking at.
 #include <gtest/gtest.h>
 
 #include "app/dictation/take/views/Palette.h"
@@ -11,6 +11,7 @@
 #include "app/notch/views/NotchPillView.h"
 #include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
+#include "base/tests/PictureFolder.h"
 #include "platform/screens/ReduceMotion.h"
 
 #include <QAccessible>
@@ -109,7 +110,7 @@ void expectBounds(const QImage& image, const ScreenRect& r, const std::string& n
 }
 
 std::filesystem::path snapshotFolder() {
-  const auto folder = std::filesystem::current_path() / "notch-snapshots";
+  const auto folder = orv::testing::pictureFolder("notch-snapshots");
   std::filesystem::create_directories(folder);
   return folder;
 }

@@ -17,7 +17,7 @@
 #include "base/ManualClock.h"
 #include "base/StrictJson.h"
 #include "base/WorkerPool.h"
-#include "base/tests/BuildFolder.h"
+#include "base/tests/PictureFolder.h"
 #include "platform/http/testing/RecordingServer.h"
 #include "platform/keychain/ScriptedSecretStore.h"
 
@@ -394,16 +394,14 @@ TEST_F(MeetingDocumentPageTest, ALongMeetingBuildsOnlyTheRowsInView) {
   EXPECT_NE(page->cleanRow(1499), nullptr);
   EXPECT_EQ(page->cleanRow(0), nullptr);
   EXPECT_EQ(page->tabs()->y(), bar->value()) << "the tabs stay pinned at the top";
-  const auto folder = orv::testing::buildFolder() / "screenshots";
-  std::filesystem::create_directories(folder);
+  const auto folder = orv::testing::pictureFolder("screenshots");
   EXPECT_TRUE(page->grab().toImage().save(
       QString::fromStdString((folder / "meeting-document-long-end.png").string())));
 }
 
 TEST_F(MeetingDocumentPageTest, DrawsBothTabsToPictures) {
   open(meetingNote(80));
-  const auto folder = orv::testing::buildFolder() / "screenshots";
-  std::filesystem::create_directories(folder);
+  const auto folder = orv::testing::pictureFolder("screenshots");
   for (auto mode : allMeetingDocumentModes) {
     model->setMeetingMode(mode);
     QApplication::processEvents();

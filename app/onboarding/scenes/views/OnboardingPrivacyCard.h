@@ -9,6 +9,8 @@ namespace orv {
 // A still card for the meeting part of the onboarding: meetings are heard on this computer and
 // no audio leaves it. A lock on a tile beside a title and a body that wraps to its full height
 // in a narrow column; drawn in the light or dark look of its palette, and read as one element.
+// Its second sentence says the recording stays in the user's own folder, not that the notch
+// hides during a screen share: X11 cannot keep a window out of a capture. No page shows it yet.
 class OnboardingPrivacyCard : public QWidget {
   Q_OBJECT
 public:

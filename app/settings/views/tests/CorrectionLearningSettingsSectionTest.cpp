@@ -2,6 +2,7 @@
 // applications' rows and the "Add app" menu.
 #include "app/settings/views/CorrectionLearningSettingsSection.h"
 #include "app/dictation/testing/DictationTestSupport.h"
+#include "base/tests/PictureFolder.h"
 #include "platform/workspace/ScriptedWorkspace.h"
 
 #include <QApplication>
@@ -117,7 +118,7 @@ TEST_F(CorrectionLearningSectionTest, AnAppAddedFromTheMenuBecomesARowAndComesBa
 
   QImage image = section->grab().toImage();
   EXPECT_FALSE(image.isNull());
-  const auto file = std::filesystem::current_path() / "correction-learning-section.png";
+  const auto file = orv::testing::pictureFolder("settings") / "correction-learning-section.png";
   EXPECT_TRUE(image.save(QString::fromStdString(file.string()), "PNG")) << file;
 }
 

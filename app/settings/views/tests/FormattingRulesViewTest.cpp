@@ -15,6 +15,7 @@
 #include "app/settings/views/SettingsToggle.h"
 #include "app/settings/views/SoftButton.h"
 #include "base/ManualClock.h"
+#include "base/tests/PictureFolder.h"
 #include "platform/workspace/DesktopEntries.h"
 #include "platform/workspace/ScriptedWorkspace.h"
 
@@ -366,7 +367,7 @@ TEST_F(FormattingRulesViewTest, AFailedSaveShowsOneWarningLineUntilASaveSucceeds
 bool formattingPageRenders(QWidget& page, const std::string& name) {
   QApplication::processEvents();
   const QImage shot = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const auto folder = fs::current_path() / "screenshots";
+  const auto folder = orv::testing::pictureFolder("screenshots");
   fs::create_directories(folder);
   EXPECT_TRUE(shot.save(QString::fromStdString((folder / (name + ".png")).string()), "PNG"));
   std::set<QRgb> colours;

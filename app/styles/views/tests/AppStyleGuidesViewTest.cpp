@@ -1,6 +1,6 @@
 // The app writing styles page offscreen: its tiles and sections, the grid's frames, the panel
 // and its accounts, the tone control and the example's sweep; pictures of the page and of an
-// open panel are written to the test's folder.
+// open panel are written to the test pictures' folder.
 #include "app/styles/views/AppStyleGuidesView.h"
 #include "app/backend/KeychainManager.h"
 #include "app/dictation/destination/WebHosts.h"
@@ -15,6 +15,7 @@
 #include "app/styles/views/SettingsStylePages.h"
 #include "app/styles/views/ShimmerExample.h"
 #include "base/ManualClock.h"
+#include "base/tests/PictureFolder.h"
 #include "platform/keychain/ScriptedSecretStore.h"
 
 #include <QApplication>
@@ -76,7 +77,7 @@ void settle() {
 }
 
 std::filesystem::path shotFolder() {
-  auto folder = std::filesystem::current_path() / "styles-page";
+  auto folder = orv::testing::pictureFolder("styles-page");
   std::filesystem::create_directories(folder);
   return folder;
 }

@@ -8,6 +8,7 @@
 #include "app/styles/views/FirstUseCardHeader.h"
 #include "app/styles/views/FirstUseReadContent.h"
 #include "app/styles/views/FirstUseStyleWindow.h"
+#include "base/tests/PictureFolder.h"
 #include "platform/paste/ScriptedPasteboard.h"
 
 #include <QAbstractButton>
@@ -54,7 +55,7 @@ protected:
   QImage shoot(const std::string& name) {
     QApplication::processEvents();
     const QImage image = view->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    const auto folder = std::filesystem::current_path() / "first-use-snapshots";
+    const auto folder = orv::testing::pictureFolder("first-use-snapshots");
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(
         image.save(QString::fromStdString((folder / ("first-use-" + name + ".png")).string())));

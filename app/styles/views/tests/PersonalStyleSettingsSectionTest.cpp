@@ -1,11 +1,13 @@
 // The personal style section offscreen: its texts, the count and the buttons it enables, the
-// switch, the forget confirmation and the teach button; a picture goes to the test's folder.
+// switch, the forget confirmation and the teach button; a picture goes to the test pictures'
+// folder.
 #include "app/styles/views/PersonalStyleSettingsSection.h"
 #include "app/dictation/testing/DictationTestSupport.h"
 #include "app/settings/views/SettingsToggle.h"
 #include "app/styles/PersonalStyleStore.h"
 #include "app/styles/StyleEditObserver.h"
 #include "base/ManualClock.h"
+#include "base/tests/PictureFolder.h"
 #include "platform/accessibility/ScriptedAccessibility.h"
 #include "platform/workspace/ScriptedWorkspace.h"
 
@@ -98,7 +100,7 @@ TEST_F(PersonalStyleSectionTest, TextsCountAndButtons) {
   EXPECT_EQ(section->examplesLine()->text(), "2 examples saved");
 
   const QImage picture = section->grab().toImage();
-  auto folder = std::filesystem::current_path() / "styles-page";
+  auto folder = orv::testing::pictureFolder("styles-page");
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(picture.save(QString::fromStdString((folder / "personal-style.png").string())));
   std::set<QRgb> colours;

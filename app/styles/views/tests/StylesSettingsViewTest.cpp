@@ -5,6 +5,7 @@
 #include "app/settings/views/SettingsCard.h"
 #include "app/styles/views/SettingsStylePages.h"
 #include "app/styles/views/tests/StylesTabFixture.h"
+#include "base/tests/PictureFolder.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -74,9 +75,7 @@ void expectPicture(QWidget& widget, const std::string& name) {
     for (int x = 0; x < image.width(); x += 3)
       colours.insert(image.pixel(x, y));
   EXPECT_GT(colours.size(), 4u) << name << " looks blank";
-  image.save(QString::fromStdString((test::tempFolder("pictures") / name).string()));
-  image.save(QString::fromStdString(
-      (std::filesystem::temp_directory_path() / ("orv-styles-tab-" + name)).string()));
+  image.save(QString::fromStdString((orv::testing::pictureFolder("styles-tab") / name).string()));
 }
 
 class StylesSettingsViewTest : public StylesTabFixture {};

@@ -1,11 +1,12 @@
 // The first take's auto-paste alert as the desktop shows it: the delivery finds the desktop's
 // accessibility support off and puts up the modal message box; a picture of it is kept in
-// "take-alerts" beside the test.
+// "take-alerts" in the test pictures' folder.
 #include "app/dictation/panel/views/QtTakeAlerts.h"
 #include "app/dictation/panel/AutoPasteService.h"
 #include "app/dictation/panel/RecordingTakeNudges.h"
 #include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
+#include "base/tests/PictureFolder.h"
 #include "platform/accessibility/ScriptedAccessibility.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/paste/ScriptedPasteKeys.h"
@@ -50,7 +51,7 @@ TEST(QtTakeAlerts, TheAutoPasteAlertNamesThisDesktopsKeysAndSettings) {
     title = box->text();
     for (QLabel* label : box->findChildren<QLabel*>())
       texts << label->text();
-    const auto pictures = std::filesystem::current_path() / "take-alerts";
+    const auto pictures = orv::testing::pictureFolder("take-alerts");
     std::filesystem::create_directories(pictures);
     box->grab().save(QString::fromStdString((pictures / "auto-paste-alert.png").string()));
     for (QAbstractButton* button : box->buttons())

@@ -1,7 +1,7 @@
 // A take driven through its controller, shown in the real floating panel on a private X server:
 // the window is placed and mapped when the take starts, its controls reach the take, the
 // transcript waits for review in it, and it closes once the take is dismissed. The screen is
-// kept as "take-panel-snapshots/*.png" in the test's folder for looking at.
+// kept as "take-panel-snapshots/*.png" in the test pictures' folder for looking at.
 #include <gtest/gtest.h> // before Xlib, whose macros clash with it
 
 #include "app/dictation/panel/views/WindowTakePanel.h"
@@ -11,6 +11,7 @@
 #include "app/dictation/take/views/TransparentPanel.h"
 #include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
+#include "base/tests/PictureFolder.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/screens/X11Screens.h"
 
@@ -126,7 +127,7 @@ protected:
   }
 
   void snapshot(const std::string& name) {
-    const std::filesystem::path folder = std::filesystem::current_path() / "take-panel-snapshots";
+    const std::filesystem::path folder = orv::testing::pictureFolder("take-panel-snapshots");
     std::filesystem::create_directories(folder);
     QGuiApplication::primaryScreen()->grabWindow(0).save(
         QString::fromStdString((folder / (name + ".png")).string()));

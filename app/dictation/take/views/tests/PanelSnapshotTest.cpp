@@ -1,7 +1,7 @@
 // Still pictures of the floating panel: one per state, mode and card section, light and dark.
 // Each picture's opaque area must match the geometry (pill, cancel button, follow-up badge)
 // within a pixel, with the accent (or the error red) where the design puts it. The pictures are
-// kept in the test's folder under "panel-snapshots" for looking at.
+// kept in the test pictures' folder under "panel-snapshots" for looking at.
 #include <gtest/gtest.h>
 
 #include "app/dictation/take/PanelGeometry.h"
@@ -10,6 +10,7 @@
 #include "app/dictation/take/views/tests/SnapshotImage.h"
 #include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
+#include "base/tests/PictureFolder.h"
 
 #include <QDir>
 #include <QImage>
@@ -136,7 +137,7 @@ using testing::opaqueBounds;
 
 TEST(PanelSnapshots, OpaqueBoundsMatchTheGeometryWithTheAccentWhereItBelongs) {
   testing::XvfbSession::ensure();
-  const auto folder = std::filesystem::current_path() / "panel-snapshots";
+  const auto folder = orv::testing::pictureFolder("panel-snapshots");
   std::filesystem::create_directories(folder);
   for (bool dark : {false, true}) {
     for (const Shot& shot : shots()) {

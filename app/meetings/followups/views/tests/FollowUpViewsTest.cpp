@@ -1,9 +1,8 @@
 // The follow-up views beside a note, offscreen.
+#include "app/backend/KeychainManager.h"
 #include "app/dictation/take/views/AppIconBadge.h"
 #include "app/integrations/IntegrationError.h"
-#include "app/backend/KeychainManager.h"
 #include "app/integrations/IntegrationManager.h"
-#include "platform/keychain/ScriptedSecretStore.h"
 #include "app/meetings/followups/views/FollowUpTabBar.h"
 #include "app/meetings/followups/views/MeetingActionScreen.h"
 #include "app/meetings/followups/views/MeetingActionToolbarRow.h"
@@ -12,6 +11,8 @@
 #include "app/meetings/followups/views/NoteIntentPreview.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
+#include "base/tests/PictureFolder.h"
+#include "platform/keychain/ScriptedSecretStore.h"
 #include "server/tests/TempFolder.h"
 
 #include <QDateTimeEdit>
@@ -88,8 +89,8 @@ TEST_F(FollowUpTabBarTest, ChipsFollowTheModelAndTheirButtonsDriveIt) {
 
   QApplication::processEvents();
   const QImage picture = bar.grab().toImage();
-  std::filesystem::create_directories("followup-snapshots");
-  picture.save("followup-snapshots/tab-bar.png");
+  picture.save(QString::fromStdString(
+      (orv::testing::pictureFolder("followup-snapshots") / "tab-bar.png").string()));
   EXPECT_FALSE(picture.isNull());
 }
 
@@ -139,8 +140,8 @@ MeetingAction followUpViewAction(const std::string& title, MeetingAction::App ap
 void saveFollowUpSnapshot(QWidget& widget, const std::string& name) {
   QApplication::processEvents();
   const QImage picture = widget.grab().toImage();
-  std::filesystem::create_directories("followup-snapshots");
-  picture.save(QString::fromStdString("followup-snapshots/" + name + ".png"));
+  picture.save(QString::fromStdString(
+      (orv::testing::pictureFolder("followup-snapshots") / (name + ".png")).string()));
   bool varied = false;
   for (int y = 0; y < picture.height() && !varied; ++y)
     for (int x = 0; x < picture.width() && !varied; ++x)

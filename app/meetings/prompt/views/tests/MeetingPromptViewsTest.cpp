@@ -16,6 +16,7 @@
 #include "app/meetings/views/MeetingFinishCardView.h"
 #include "app/meetings/views/MeetingSaveAnimation.h"
 #include "base/ManualClock.h"
+#include "base/tests/PictureFolder.h"
 #include "platform/screens/ReduceMotion.h"
 #include "platform/screens/X11Screens.h"
 
@@ -363,7 +364,7 @@ TEST_F(MeetingPromptUnderXvfb, SitsAtTheTopCentreAndLeavesTheFocusAlone) {
   ASSERT_NE(start, nullptr);
   const QPoint centre = start->mapToGlobal(start->rect().center());
   // The whole screen as a user sees it: the card hanging from the top centre.
-  const auto folder = std::filesystem::current_path() / "meeting-prompt-snapshots";
+  const auto folder = orv::testing::pictureFolder("meeting-prompt-snapshots");
   std::filesystem::create_directories(folder);
   clock.advanceSeconds(1);
   promptWait([] { return false; }, 100);
@@ -383,7 +384,7 @@ TEST_F(MeetingPromptUnderXvfb, SitsAtTheTopCentreAndLeavesTheFocusAlone) {
 }
 
 TEST_F(MeetingPromptUnderXvfb, OnePicturePerMode) {
-  const auto folder = std::filesystem::current_path() / "meeting-prompt-snapshots";
+  const auto folder = orv::testing::pictureFolder("meeting-prompt-snapshots");
   std::filesystem::create_directories(folder);
   MeetingPulseDot::setUiSnapshot(true);
   pointTo(100, 900);

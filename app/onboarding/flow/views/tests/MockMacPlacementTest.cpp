@@ -21,6 +21,7 @@
 #include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
+#include "base/tests/PictureFolder.h"
 #include "platform/accessibility/ScriptedAccessibility.h"
 #include "platform/audio/ScriptedAudioSystem.h"
 #include "platform/screens/ReduceMotion.h"
@@ -60,8 +61,7 @@ protected:
   ~MockMacPlacement() override {
     ReduceMotion::setReader([] { return false; });
     std::error_code ec;
-    if (!std::getenv("ORV_KEEP_PICTURES"))
-      std::filesystem::remove_all(folder_, ec);
+    std::filesystem::remove_all(folder_, ec);
   }
 
   std::filesystem::path folder_;
@@ -457,8 +457,8 @@ TEST_F(MockMacPlacement, ContainerPlacementStepDrawsTheDemo) {
       at = shot;
       QApplication::processEvents();
       const QImage image = view.grab().toImage();
-      const auto name =
-          folder_ / (std::string(placement) + "-" + std::to_string(int(shot * 10)) + ".png");
+      const auto name = orv::testing::pictureFolder("mock-mac-placement") /
+                        (std::string(placement) + "-" + std::to_string(int(shot * 10)) + ".png");
       ASSERT_TRUE(image.save(QString::fromStdString(name.string())));
       const QImage stageImage = stage->grab().toImage();
       std::set<QRgb> colours;

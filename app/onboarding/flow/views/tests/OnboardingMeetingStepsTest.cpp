@@ -1,7 +1,7 @@
 // The two meeting steps' pages: the mode toggle and the cards in order with their texts, each
 // card one element that is neither selected nor a button, a long detail wrapping inside its
 // card; the real container on both steps, where the toggle changes only the stage, and its
-// pictures under a private X server (kept in the test's folder under "meeting-steps").
+// pictures under a private X server (kept in the test pictures' folder under "meeting-steps").
 #include <gtest/gtest.h>
 
 #include "app/onboarding/flow/views/OnboardingCard.h"
@@ -11,6 +11,7 @@
 #include "app/onboarding/flow/views/testing/RecordingPaintDevice.h"
 #include "app/onboarding/scenes/views/OnboardingMeetingModeToggle.h"
 #include "app/testkit/XvfbSession.h"
+#include "base/tests/PictureFolder.h"
 
 #include "app/onboarding/flow/views/OnboardingContainerView.h"
 #include "app/onboarding/scenes/views/OnbMtgStage.h"
@@ -106,7 +107,7 @@ protected:
   void shoot(OnboardingContainerView& view, const std::string& name, const QStringList& texts) {
     QApplication::processEvents();
     const QImage image = view.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    const auto folder = std::filesystem::current_path() / "meeting-steps";
+    const auto folder = orv::testing::pictureFolder("meeting-steps");
     std::filesystem::create_directories(folder);
     image.save(QString::fromStdString((folder / (name + ".png")).string()));
     QSet<QRgb> colours;

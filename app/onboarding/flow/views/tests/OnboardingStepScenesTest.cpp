@@ -18,6 +18,7 @@
 #include "base/Log.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
+#include "base/tests/PictureFolder.h"
 #include "platform/accessibility/ScriptedAccessibility.h"
 #include "platform/audio/ScriptedAudioSystem.h"
 #include "platform/screens/ReduceMotion.h"
@@ -587,7 +588,7 @@ TEST_F(OnboardingStepScenes, AccountSyncDrawsItsNotesCaptionsAndLabel) {
 }
 
 TEST_F(OnboardingStepScenes, ContainerStepsUnderXvfb) {
-  const auto folder = std::filesystem::current_path() / "onboarding-snapshots";
+  const auto folder = orv::testing::pictureFolder("onboarding-snapshots");
   std::filesystem::create_directories(folder);
   auto shoot = [&](OnboardingContainerView& view, const std::string& name,
                    const QStringList& texts) {

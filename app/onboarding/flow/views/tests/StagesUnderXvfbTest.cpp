@@ -1,7 +1,7 @@
 // Still pictures of the streak stage (midway and still), the speed stage, both card looks and
 // a pill bar at 3 s, shown on a private X server. Each picture must not be blank, and the
 // texts it should show are checked on a recording of the same frame. The pictures are kept in
-// the test's folder under "onboarding-snapshots" for looking at.
+// the test pictures' folder under "onboarding-snapshots" for looking at.
 #include <gtest/gtest.h>
 
 #include "app/onboarding/flow/views/FittedStage.h"
@@ -13,6 +13,7 @@
 #include "app/onboarding/flow/views/testing/RecordingPaintDevice.h"
 #include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
+#include "base/tests/PictureFolder.h"
 #include "platform/screens/ReduceMotion.h"
 
 #include <QPainter>
@@ -55,7 +56,7 @@ protected:
     backdrop.show();
     testing::XvfbSession::waitFor([&] { return backdrop.isVisible(); });
     const QImage image = backdrop.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    const auto folder = std::filesystem::current_path() / "onboarding-snapshots";
+    const auto folder = orv::testing::pictureFolder("onboarding-snapshots");
     std::filesystem::create_directories(folder);
     image.save(QString::fromStdString((folder / (name + ".png")).string()));
     QSet<QRgb> colours;

@@ -15,7 +15,7 @@ namespace orv {
 // in a frame, cut with an ellipsis at the end where asked.
 struct GmailText {
   static QFont font(double points, QFont::Weight weight = QFont::Normal, double tracking = 0);
-  // The body's face: "Arial" as fontconfig gives it.
+  // The body's face: "Arial" as fontconfig gives it (fonts-liberation2 answers for it).
   static QFont bodyFont();
   static double width(const QString& text, const QFont& font);
   // One line in `frame`; with `elide`, cut to the frame's width with a trailing ellipsis.

@@ -20,6 +20,7 @@
 #include "app/onboarding/mockups/views/tests/MockScreenTest.h"
 #include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
+#include "base/tests/PictureFolder.h"
 #include "platform/screens/ReduceMotion.h"
 
 #include <QFontMetricsF>
@@ -73,7 +74,7 @@ TEST_F(MockWindow, ChromeDrawsEachKindsTabAndAddress) {
       {AppScreenKind::meet, {"Meet - abc-defg-hij", "meet.google.com", "/abc-defg-hij"}},
       {AppScreenKind::claude, {"Claude", "claude.ai", "/new"}},
   };
-  const auto folder = std::filesystem::current_path() / "mockup-snapshots";
+  const auto folder = orv::testing::pictureFolder("mockup-snapshots");
   std::filesystem::create_directories(folder);
   for (const ChromeCase& c : cases) {
     const std::string name(rawValue(c.kind));
@@ -121,7 +122,7 @@ TEST_F(MockWindow, TabIconsAtLargeSize) {
     ChromeBrowserTop::paint(p, QRectF(0, 124, image.width(), ChromeBrowserTop::height),
                             AppScreenKind::whatsapp);
   }
-  const auto folder = std::filesystem::current_path() / "mockup-snapshots";
+  const auto folder = orv::testing::pictureFolder("mockup-snapshots");
   std::filesystem::create_directories(folder);
   image.save(QString::fromStdString((folder / "tab-icons.png").string()));
   for (int i = 0; i < 4; ++i) {

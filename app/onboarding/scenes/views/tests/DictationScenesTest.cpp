@@ -1,6 +1,6 @@
 // The dictation steps' previews: their pieces and scene pill as drawn, the two scenes on the
 // manual clock, the steps' pages, and the real container on both steps under a private X server
-// (pictures kept in the test's folder under "dictation-scenes").
+// (pictures kept in the test pictures' folder under "dictation-scenes").
 #include <gtest/gtest.h>
 
 #include "app/onboarding/flow/views/OnboardingContainerView.h"
@@ -21,6 +21,7 @@
 #include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
+#include "base/tests/PictureFolder.h"
 #include "platform/accessibility/ScriptedAccessibility.h"
 #include "platform/audio/ScriptedAudioSystem.h"
 #include "platform/screens/ReduceMotion.h"
@@ -88,9 +89,9 @@ protected:
     p.end();
     return device.visibleTexts();
   }
-  // Keeps a picture of `scene` for looking at, in "dictation-scenes" beside the test.
+  // Keeps a picture of `scene` for looking at, in "dictation-scenes" in the test pictures' folder.
   static void keep(QWidget& scene, const std::string& name) {
-    const auto folder = std::filesystem::current_path() / "dictation-scenes";
+    const auto folder = orv::testing::pictureFolder("dictation-scenes");
     std::filesystem::create_directories(folder);
     scene.grab().save(QString::fromStdString((folder / (name + ".png")).string()));
   }
@@ -432,7 +433,7 @@ TEST_F(DictationScenes, ContainerStepsDrawTheScenes) {
   SettingsStore settings(folder / "settings.json");
   ShownContainer shown(settings, clock_);
   OnboardingContainerView& view = shown.view;
-  const auto pictures = std::filesystem::current_path() / "dictation-scenes";
+  const auto pictures = orv::testing::pictureFolder("dictation-scenes");
   std::filesystem::create_directories(pictures);
 
   struct Shot {

@@ -1,6 +1,6 @@
 // The meeting steps' scene kit: the looping stage's clock on the manual clock, its layers, the
 // mode toggle, the scene pieces, the demo note and scaled windows, and the recording story drawn
-// on a stage, with pictures under a private X server (kept beside the test in
+// on a stage, with pictures under a private X server (kept in the test pictures' folder in
 // "meeting-scenes").
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@
 #include "app/onboarding/scenes/views/OnboardingMeetingModeToggle.h"
 #include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
+#include "base/tests/PictureFolder.h"
 #include "platform/screens/ReduceMotion.h"
 
 #include <QAbstractButton>
@@ -638,7 +639,7 @@ TEST_F(MeetingSceneKit, ReduceMotionFreezesBothStoriesAtSixSeconds) {
 }
 
 TEST_F(MeetingSceneKit, PicturesOfTheStoriesAndTheNote) {
-  const auto folder = std::filesystem::current_path() / "meeting-scenes";
+  const auto folder = orv::testing::pictureFolder("meeting-scenes");
   std::filesystem::create_directories(folder);
   const auto nonBlank = [](const QImage& image) {
     std::set<QRgb> colours;

@@ -11,6 +11,7 @@
 #include "app/onboarding/mockups/views/AppScreenView.h"
 #include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
+#include "base/tests/PictureFolder.h"
 #include "platform/screens/ReduceMotion.h"
 
 #include <QPainter>
@@ -210,7 +211,7 @@ TEST_F(ChatScreen, ShortThreadSitsOnTheBottomWithWallpaperAbove) {
 }
 
 TEST_F(ChatScreen, PicturesOfATake) {
-  const auto folder = std::filesystem::current_path() / "mockup-snapshots";
+  const auto folder = orv::testing::pictureFolder("mockup-snapshots");
   std::filesystem::create_directories(folder);
   struct Picture {
     const char* name;

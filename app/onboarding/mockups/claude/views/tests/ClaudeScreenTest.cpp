@@ -17,6 +17,7 @@
 #include "app/testkit/XvfbSession.h"
 #include "base/Graphemes.h"
 #include "base/ManualClock.h"
+#include "base/tests/PictureFolder.h"
 #include "platform/screens/ReduceMotion.h"
 
 #include <QPainter>
@@ -396,7 +397,7 @@ TEST_F(ClaudeOnScreen, ReduceMotionJumpsButKeepsTheTiming) {
 }
 
 TEST_F(ClaudeOnScreen, PicturesBeforeAndAfterSending) {
-  const auto folder = std::filesystem::current_path() / "mockup-snapshots";
+  const auto folder = orv::testing::pictureFolder("mockup-snapshots");
   std::filesystem::create_directories(folder);
   const std::string prompt = "Draft the tiling variation for Site 2";
   const auto picture = [&](const char* name) {

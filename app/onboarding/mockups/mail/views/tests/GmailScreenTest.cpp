@@ -20,6 +20,7 @@
 #include "app/onboarding/mockups/views/tests/MockScreenTest.h"
 #include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
+#include "base/tests/PictureFolder.h"
 #include "platform/screens/ReduceMotion.h"
 
 #include <QFontMetricsF>
@@ -275,7 +276,7 @@ int differingPixelsOutside(const QImage& a, const QImage& b, const std::vector<Q
 }
 
 TEST_F(GmailScreenTest, TakePicturesThroughTheAppScreenView) {
-  const auto folder = std::filesystem::current_path() / "mockup-snapshots";
+  const auto folder = orv::testing::pictureFolder("mockup-snapshots");
   std::filesystem::create_directories(folder);
   const std::string text = gmailTakeText;
   const std::string half = text.substr(0, text.find(" with"));

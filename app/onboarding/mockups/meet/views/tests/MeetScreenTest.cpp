@@ -20,6 +20,7 @@
 #include "app/onboarding/mockups/views/tests/MockScreenTest.h"
 #include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
+#include "base/tests/PictureFolder.h"
 #include "platform/screens/ReduceMotion.h"
 
 #include <QPainter>
@@ -384,7 +385,7 @@ TEST_F(MeetScreenTest, MovesBetweenStatesOnTheClockAndJumpUnderReducedMotion) {
 }
 
 TEST_F(MeetScreenTest, ScreenViewDrawsTheCallAndAnIdleCallCostsNoFrames) {
-  const auto folder = std::filesystem::current_path() / "mockup-snapshots";
+  const auto folder = orv::testing::pictureFolder("mockup-snapshots");
   std::filesystem::create_directories(folder);
   struct Picture {
     const char* name;
