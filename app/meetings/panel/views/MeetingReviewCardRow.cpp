@@ -3,6 +3,7 @@
 #include "app/meetings/MeetingLiveModel.h"
 #include "app/meetings/panel/MeetingReviewCardText.h"
 #include "app/meetings/panel/views/MeetingPanelStyle.h"
+#include "app/meetings/panel/views/MeetingRepoMenuButton.h"
 #include "app/meetings/panel/views/MeetingReviewEvidenceRow.h"
 #include "app/meetings/panel/views/MeetingReviewQuestionRow.h"
 #include "app/meetings/panel/views/MeetingSymbolView.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -21,7 +21,9 @@ namespace {
 using Style = MeetingPanelStyle;
 using Text = MeetingReviewCardText;
 
-// A candidate's two-line menu item: the name (with its check mark) over the path.
+// A candidate's two-line menu item: the name (with its check mark) over the path. It is
+// highlighted while it is the menu's current row, whether the pointer or the arrow keys made
+// it so; the pointer makes it current as it enters, as it would a plain item.
 class CandidateItem : public QWidget {
 public:
   CandidateItem(const QString& name, const QString& path, QWidgetAction* action) : action_(action) {
@@ -34,31 +36,23 @@ public:
   }
 
 protected:
+  void enterEvent(QEnterEvent* event) override {
+    if (QMenu* m = menu())
+      m->setActiveAction(action_);
+    QWidget::enterEvent(event);
+  }
   void mouseReleaseEvent(QMouseEvent*) override { action_->trigger(); }
   void paintEvent(QPaintEvent*) override {
-    if (!underMouse())
+    QMenu* m = menu();
+    if (!(m ? m->activeAction() == action_ : underMouse()))
       return;
     QPainter p(this);
     p.fillRect(rect(), Style::textPrimary(0.08));
   }
 
 private:
+  QMenu* menu() const { return qobject_cast<QMenu*>(parentWidget()); }
   QWidgetAction* action_;
-};
-
-// The menu's label box: radius 6, surface fill, hairline border.
-class MenuLabel : public QToolButton {
-public:
-  using QToolButton::QToolButton;
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Style::border(), 0.5));
-    p.setBrush(Style::surface());
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 6, 6);
-  }
 };
 
 } // namespace
@@ -90,8 +84,7 @@ MeetingReviewCardRow::MeetingReviewCardRow(const MeetingReviewCard& card,
   task_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   column->addWidget(task_);
 
-  menuButton_ = new MenuLabel;
-  menuButton_->setPopupMode(QToolButton::InstantPopup);
+  menuButton_ = new MeetingRepoMenuButton;
   menuButton_->setCursor(Qt::PointingHandCursor);
   menuButton_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   menuButton_->setToolTip("Repository for this task");
@@ -105,7 +98,7 @@ MeetingReviewCardRow::MeetingReviewCardRow(const MeetingReviewCard& card,
   label->addWidget(new MeetingSymbolView("chevron.down", 10, Style::textFaint(), 12));
   menuButton_->setMinimumHeight(menuTitle_->sizeHint().height() + 12);
   menu_ = new QMenu(menuButton_);
-  menuButton_->setMenu(menu_);
+  menuButton_->setRepoMenu(menu_);
   column->addWidget(menuButton_);
 
   evidence_ = new QWidget;
