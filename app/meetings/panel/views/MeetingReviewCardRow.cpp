@@ -21,18 +21,20 @@ namespace {
 using Style = MeetingPanelStyle;
 using Text = MeetingReviewCardText;
 
-// A candidate's two-line menu item: the name (with its check mark) over the path. It is
-// highlighted while it is the menu's current row, whether the pointer or the arrow keys made
-// it so; the pointer makes it current as it enters, as it would a plain item.
+// A candidate's two-line menu item: the name (with its check mark) over the path. While it is
+// the menu's current row, whether the pointer or the arrow keys made it so, it is highlighted as
+// the menu highlights its plain items; the pointer makes it current as it enters.
 class CandidateItem : public QWidget {
 public:
-  CandidateItem(const QString& name, const QString& path, QWidgetAction* action) : action_(action) {
+  CandidateItem(const QString& name, const QString& path, QWidgetAction* action)
+      : action_(action), name_(Style::label(name, 13, Style::textPrimary())),
+        path_(Style::label(path, 11, Style::textFaint())) {
     setAttribute(Qt::WA_Hover);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 4, 12, 4);
     column->setSpacing(1);
-    column->addWidget(Style::label(name, 13, Style::textPrimary()));
-    column->addWidget(Style::label(path, 11, Style::textFaint()));
+    column->addWidget(name_);
+    column->addWidget(path_);
   }
 
 protected:
@@ -44,15 +46,23 @@ protected:
   void mouseReleaseEvent(QMouseEvent*) override { action_->trigger(); }
   void paintEvent(QPaintEvent*) override {
     QMenu* m = menu();
-    if (!(m ? m->activeAction() == action_ : underMouse()))
-      return;
-    QPainter p(this);
-    p.fillRect(rect(), Style::textPrimary(0.08));
+    const bool current = m ? m->activeAction() == action_ : underMouse();
+    if (current != current_) {
+      current_ = current;
+      const QColor on = palette().color(QPalette::HighlightedText);
+      Style::setTextColor(name_, current ? on : Style::textPrimary());
+      Style::setTextColor(path_, current ? on : Style::textFaint());
+    }
+    if (current)
+      QPainter(this).fillRect(rect(), palette().color(QPalette::Highlight));
   }
 
 private:
   QMenu* menu() const { return qobject_cast<QMenu*>(parentWidget()); }
   QWidgetAction* action_;
+  QLabel* name_;
+  QLabel* path_;
+  bool current_ = false;
 };
 
 } // namespace

@@ -558,6 +558,7 @@ TEST_F(MeetingPanelWiringTest, TheReviewStoresAnswersAndSendsApprovedPromptsToTh
     EXPECT_EQ(menu->activeAction(), repo) << "the first row is the current one";
     EXPECT_NE(candidate->grab().toImage().pixelColor(inCandidate), plain)
         << "the keyboard's current row is highlighted";
+    testing::rendersSomething(*menu, "meeting-wiring-repo-menu-keyboard");
     QAccessibleInterface* row = accessibleNamed(menuButton, repo->text());
     ASSERT_NE(row, nullptr) << "the candidate is found by name while the menu is open";
     row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
