@@ -23,6 +23,25 @@
 namespace orv {
 namespace {
 
+// A modifier of the undo offer's chords as the user presses it: the dictation key never counts
+// as one, so where it is one side's Ctrl or Alt the chord takes the other side's.
+std::string chordModifier(const HotkeyNames& keys, const std::string& name,
+                          const std::string& keySym) {
+  const std::string fn = keys.fnKeySym();
+  if (fn == keySym + "_L")
+    return HotkeyNames::displayName(keySym + "_R");
+  if (fn == keySym + "_R")
+    return HotkeyNames::displayName(keySym + "_L");
+  return name;
+}
+
+// "Ctrl+Alt+Z" and the like, for the undo offer's key `key`.
+std::string undoChord(const std::string& key) {
+  const HotkeyNames keys = HotkeyNames::current();
+  return chordModifier(keys, keys.control(), "Control") + "+" +
+         chordModifier(keys, keys.option(), "Alt") + "+" + key;
+}
+
 QString notYouCaption() {
   return QString::fromStdString(HotkeyNames::current().commandFn() +
                                 " rewrote that. Show it how you write.");
@@ -225,15 +244,11 @@ NotchMomentView::NotYouLayout NotchMomentView::notYouLayout(const QRectF& r) {
 }
 
 QString NotchMomentView::undoHelp() {
-  const HotkeyNames keys = HotkeyNames::current();
-  return QString::fromStdString("Back to exactly what you said (" + keys.control() + "+" +
-                                keys.option() + "+Z)");
+  return QString::fromStdString("Back to exactly what you said (" + undoChord("Z") + ")");
 }
 
 QString NotchMomentView::teachItHelp() {
-  const HotkeyNames keys = HotkeyNames::current();
-  return QString::fromStdString("Paste or drop something you wrote (" + keys.control() + "+" +
-                                keys.option() + "+T)");
+  return QString::fromStdString("Paste or drop something you wrote (" + undoChord("T") + ")");
 }
 
 void NotchMomentView::layoutTargets() {

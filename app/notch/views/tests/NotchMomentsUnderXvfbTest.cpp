@@ -218,8 +218,9 @@ TEST_F(NotchMomentsUnderXvfb, TheNotYouCardsRowAndButtonsAreNamedWithTheirHelp) 
   struct Case {
     QString name, help;
   };
-  for (const Case& c : {Case{"Undo", "Back to exactly what you said (Ctrl+Alt+Z)"},
-                        Case{"Teach it", "Paste or drop something you wrote (Ctrl+Alt+T)"}}) {
+  // Right Alt is the dictation key: the chords take the left one.
+  for (const Case& c : {Case{"Undo", "Back to exactly what you said (Ctrl+Left Alt+Z)"},
+                        Case{"Teach it", "Paste or drop something you wrote (Ctrl+Left Alt+T)"}}) {
     QAccessibleInterface* button = control(c.name);
     ASSERT_NE(button, nullptr) << c.name.toStdString();
     EXPECT_EQ(button->role(), QAccessible::Button);
@@ -227,6 +228,20 @@ TEST_F(NotchMomentsUnderXvfb, TheNotYouCardsRowAndButtonsAreNamedWithTheirHelp) 
     EXPECT_TRUE(window()->panel()->geometry().contains(button->rect())) << c.name.toStdString();
     EXPECT_EQ(toolTipOf(button), c.help) << "pointing at " << c.name.toStdString();
   }
+  // The chords name the keys as they are pressed: the dictation key is never one of them.
+  struct Chords {
+    const char* dictationKey;
+    QString undo;
+  };
+  for (const Chords& c :
+       {Chords{"Control_R", "Left Ctrl+Alt+Z"}, Chords{"Control_L", "Right Ctrl+Alt+Z"},
+        Chords{"Alt_L", "Ctrl+Right Alt+Z"}, Chords{"XF86Fn", "Ctrl+Alt+Z"}}) {
+    SettingsStore::standard().set("hotkeyFnKey", std::string(c.dictationKey));
+    EXPECT_EQ(NotchMomentView::undoHelp().toStdString(),
+              ("Back to exactly what you said (" + c.undo + ")").toStdString());
+  }
+  EXPECT_EQ(NotchMomentView::teachItHelp(), "Paste or drop something you wrote (Ctrl+Alt+T)");
+
   // Undo runs the take's undo once and closes the card; its controls leave with it.
   press(control("Undo"));
   EXPECT_EQ(undos, 1);
