@@ -8,6 +8,7 @@
 #include "app/meetings/panel/views/MeetingReviewQuestionRow.h"
 #include "app/meetings/panel/views/MeetingSymbolView.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -47,14 +48,16 @@ protected:
   void paintEvent(QPaintEvent*) override {
     QMenu* m = menu();
     const bool current = m ? m->activeAction() == action_ : underMouse();
+    // The application's highlight, as the menu's plain rows take it.
+    const QPalette app = QApplication::palette();
     if (current != current_) {
       current_ = current;
-      const QColor on = palette().color(QPalette::HighlightedText);
+      const QColor on = app.color(QPalette::HighlightedText);
       Style::setTextColor(name_, current ? on : Style::textPrimary());
       Style::setTextColor(path_, current ? on : Style::textFaint());
     }
     if (current)
-      QPainter(this).fillRect(rect(), palette().color(QPalette::Highlight));
+      QPainter(this).fillRect(rect(), app.color(QPalette::Highlight));
   }
 
 private:
