@@ -1,5 +1,7 @@
 #include "app/notices/NudgeCenter.h"
 
+#include "app/notices/PillPromptController.h"
+
 #include "app/dictation/capture/AudioInputDeviceManager.h"
 #include "app/dictation/capture/AudioRecorderService.h"
 #include "app/dictation/hotkeys/DictationGate.h"
@@ -255,6 +257,10 @@ NudgeCenter::Environment NudgeCenter::standardEnvironment() {
   e.isGateNoticeVisible = [] {
     return DictationGateNoticeController::shared().presenter().isVisible();
   };
+  e.isVerificationPromptVisible = [] {
+    const auto& panel = PillPromptController::shared().panel();
+    return panel && panel->isVisible();
+  };
   e.isRecorderRecording = [] {
     auto& probe = busyProbes().isRecorderRecording;
     return probe && probe();
@@ -459,7 +465,7 @@ bool NudgeCenter::canShow(bool force) const {
   return !answers(env_.isRecorderRecording) && !(isPillBusy && isPillBusy()) &&
          !answers(env_.isMeetingBusy) && !answers(env_.isNudgePanelVisible) &&
          !answers(env_.isGateNoticeVisible) && !answers(env_.isCorrectionNoticeVisible) &&
-         !answers(env_.isFrontAppFullScreen);
+         !answers(env_.isVerificationPromptVisible) && !answers(env_.isFrontAppFullScreen);
 }
 
 int64_t NudgeCenter::daysSinceShown(PillNudgeKind kind) const {

@@ -41,6 +41,8 @@ public:
     std::function<bool()> isMeetingBusy;
     std::function<bool()> isGateNoticeVisible;
     std::function<bool()> isCorrectionNoticeVisible;
+    // The e-mail verification card is up: a nudge would sit over its code and buttons.
+    std::function<bool()> isVerificationPromptVisible;
     std::function<bool()> isFrontAppFullScreen;
     std::function<bool()> isLoginItemEnabled;
     std::function<bool()> isOnboardingComplete;

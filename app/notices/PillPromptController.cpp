@@ -72,6 +72,7 @@ void PillPromptController::configure(Environment environment) {
   env_ = std::move(environment);
   // A new environment makes its own window at the next show.
   panel_.reset();
+  placed_.reset();
   current_.reset();
   model_.prompt.reset();
   fadingOut_ = false;
@@ -144,26 +145,62 @@ void PillPromptController::promptVerifyEmailIfNeeded(bool force) {
 
 std::optional<PillPromptController::Placement>
 PillPromptController::placement(const Screens& screens, bool pillPreferred,
-                                std::optional<ScreenRect> mainWindow) {
+                                std::optional<ScreenRect> mainWindow,
+                                const std::vector<ScreenRect>& keepClear) {
   const auto screen = NoticePresenter::targetScreen(screens);
   if (!screen)
     return std::nullopt;
   const ScreenRect& v = screen->visibleFrame;
   const double h = panelHeight;
+  const double maxX = v.maxX() - panelWidth, maxY = v.maxY() - h + cardMargin;
   auto clamped = [&](double x, double y) {
-    x = std::min(v.maxX() - panelWidth, std::max(x, v.minX()));
-    y = std::min(v.maxY() - h + cardMargin, std::max(y, v.minY()));
+    x = std::min(maxX, std::max(x, v.minX()));
+    y = std::min(maxY, std::max(y, v.minY()));
     return ScreenRect{x, y, panelWidth, h};
   };
   const Placement atBottom{clamped(v.midX() - panelWidth / 2, v.minY() + 33 - cardMargin), false};
   const auto notch = NotchGeometry::notchRect(*screen);
-  if (pillPreferred || !notch)
-    return atBottom;
-  const Placement hanging{
-      clamped(notch->midX() - panelWidth / 2, notch->minY() - 8 - h + cardMargin), true};
-  if (mainWindow && cardRect(hanging.frame).intersects(topStrip(*mainWindow)))
-    return atBottom;
-  return hanging;
+  std::optional<ScreenRect> strip;
+  if (mainWindow)
+    strip = topStrip(*mainWindow);
+  Placement first = atBottom;
+  if (!pillPreferred && notch) {
+    const Placement hanging{
+        clamped(notch->midX() - panelWidth / 2, notch->minY() - 8 - h + cardMargin), true};
+    if (!strip || !cardRect(hanging.frame).intersects(*strip))
+      first = hanging;
+  }
+  auto covered = [&](const ScreenRect& panel) {
+    const ScreenRect card = cardRect(panel);
+    int n = strip && card.intersects(*strip) ? 1 : 0;
+    for (const auto& r : keepClear)
+      n += card.intersects(r) ? 1 : 0;
+    return n;
+  };
+  int fewest = covered(first.frame);
+  if (fewest == 0)
+    return first;
+  // Every place on the usable area, on a grid through the first one and along the far edges;
+  // the nearest to the first one wins.
+  ScreenRect best = first.frame;
+  double nearest = 0;
+  auto steps = [](double from, double to, double through) {
+    std::vector<double> at{from, std::max(from, to)};
+    for (double x = through; x >= from; x -= placementStep)
+      at.push_back(x);
+    for (double x = through + placementStep; x <= to; x += placementStep)
+      at.push_back(x);
+    return at;
+  };
+  for (double y : steps(v.minY(), maxY, first.frame.y))
+    for (double x : steps(v.minX(), maxX, first.frame.x)) {
+      const ScreenRect frame{x, y, panelWidth, h};
+      const int n = covered(frame);
+      const double distance = std::hypot(x - first.frame.x, y - first.frame.y);
+      if (n < fewest || (n == fewest && distance < nearest))
+        best = frame, fewest = n, nearest = distance;
+    }
+  return Placement{best, best == first.frame && first.hangsFromNotch};
 }
 
 ScreenRect PillPromptController::cardRect(const ScreenRect& panel) {
@@ -187,18 +224,50 @@ void PillPromptController::show(const PillPrompt& prompt) {
   current_ = prompt;
   if (!panel_)
     panel_ = env_.makePanel(*this);
-  if (env_.screens) {
-    const bool pill = PanelHandOver::isPillPreferred(env_.settings->string("dictationPlacement"));
-    const auto window = env_.mainWindowFrame ? env_.mainWindowFrame() : std::nullopt;
-    if (auto p = placement(*env_.screens, pill, window)) {
-      model_.hangsFromNotch = p->hangsFromNotch;
-      panel_->setFrame(p->frame);
-    }
-  }
+  place();
   model_.changed.notify();
   fadingOut_ = false;
   ++generation_;
   panel_->fadeInAsKey(fadeDuration());
+  keepClearWhileShown(generation_);
+}
+
+bool PillPromptController::place(bool onlyOffCovered) {
+  if (!env_.screens)
+    return false;
+  const bool pill = PanelHandOver::isPillPreferred(env_.settings->string("dictationPlacement"));
+  const auto window = env_.mainWindowFrame ? env_.mainWindowFrame() : std::nullopt;
+  const auto keepClear =
+      env_.controlsToKeepClear ? env_.controlsToKeepClear() : std::vector<ScreenRect>{};
+  if (onlyOffCovered && placed_) {
+    const ScreenRect card = cardRect(*placed_);
+    bool covers = window && card.intersects(topStrip(*window));
+    for (const auto& r : keepClear)
+      covers = covers || card.intersects(r);
+    if (!covers)
+      return false; // it stays where the user found it
+  }
+  const auto p = placement(*env_.screens, pill, window, keepClear);
+  if (!p || (placed_ && *placed_ == p->frame))
+    return false;
+  placed_ = p->frame;
+  model_.hangsFromNotch = p->hangsFromNotch;
+  panel_->setFrame(p->frame);
+  return true;
+}
+
+void PillPromptController::keepClearWhileShown(uint64_t generation) {
+  if (!env_.controlsToKeepClear)
+    return;
+  // The other windows change under the card (a page opens, a recording finishes): it moves
+  // off whatever it has come to cover.
+  env_.main->postAfter(seconds(keepClearInterval), onMain([generation](PillPromptController& c) {
+                         if (c.generation_ != generation || !c.isShowing())
+                           return;
+                         if (c.place(true))
+                           c.model_.changed.notify();
+                         c.keepClearWhileShown(generation);
+                       }));
 }
 
 void PillPromptController::hide() {

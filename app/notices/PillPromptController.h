@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -23,8 +24,10 @@ class SettingsStore;
 // the six-digit code it was mailed, verifies it, can ask for a new one, and closes itself once
 // the address is verified. It hangs below the notch, or sits at the bottom centre with the
 // pill placement, on a screen without a notch, or where hanging would cover the top of the
-// application's own window. Once the deadline has passed it cannot be dismissed. Main thread
-// only; replies are applied there.
+// application's own window. Where that place would cover a control of another of the
+// application's windows it moves to the nearest place that covers none, and it looks again
+// while it is up, as those windows change. Once the deadline has passed it cannot be
+// dismissed. Main thread only; replies are applied there.
 class PillPromptController {
 public:
   static constexpr double panelWidth = 500;
@@ -36,6 +39,10 @@ public:
   // about 40), the menu bar (about 25) and the page's top bar with its title (22 of margin and
   // 72 high) end about 160 below the frame's top.
   static constexpr double mainWindowTopStrip = 160;
+  // How often a card on screen checks that it still covers none of the controls to keep clear,
+  // and the step of the places it tries when it must move.
+  static constexpr double keepClearInterval = 1.0;
+  static constexpr double placementStep = 8;
 
   using PanelFactory = std::function<std::shared_ptr<PromptPanel>(PillPromptController&)>;
   template <class T> using Reply = std::function<void(Outcome<T>)>;
@@ -54,6 +61,10 @@ public:
     // The application's main window frame (global, bottom-up, with its decorations) while it
     // is shown, else none. None: no window to keep clear.
     std::function<std::optional<ScreenRect>()> mainWindowFrame;
+    // What the application's other windows show that the card must leave uncovered (global,
+    // bottom-up): the controls a user presses, the cards of the floating notices. None:
+    // nothing beyond the main window's top.
+    std::function<std::vector<ScreenRect>()> controlsToKeepClear;
   };
 
   struct Placement {
@@ -97,16 +108,24 @@ public:
   static std::string detailLine(const PillPrompt& prompt, double now);
   static bool showsCloseButton(const PillPrompt& prompt) { return !prompt.deadlinePassed; }
   // Where the panel goes; none without a screen. A card hanging from the notch over the top
-  // strip of `mainWindow` goes to the bottom instead.
+  // strip of `mainWindow` goes to the bottom instead. Where the card would cover one of
+  // `keepClear` (or that top strip), it goes to the nearest place on the screen's usable area
+  // that covers none, else to the nearest that covers fewest.
   static std::optional<Placement> placement(const Screens& screens, bool pillPreferred,
-                                            std::optional<ScreenRect> mainWindow = std::nullopt);
+                                            std::optional<ScreenRect> mainWindow = std::nullopt,
+                                            const std::vector<ScreenRect>& keepClear = {});
+  // The card's own rectangle in a panel frame (the panel less its transparent margin).
+  static ScreenRect cardRect(const ScreenRect& panel);
 
 private:
-  static ScreenRect cardRect(const ScreenRect& panel);
   static ScreenRect topStrip(const ScreenRect& window);
   template <class F> std::function<void()> onMain(F f);
   double fadeDuration() const;
   bool isShowing() const;
+  // Places the panel where it covers nothing it must leave clear; with `onlyOffCovered`, only
+  // when where it is now covers something. True when it moved.
+  bool place(bool onlyOffCovered = false);
+  void keepClearWhileShown(uint64_t generation);
 
   Environment env_;
   PillPromptModel model_;
@@ -116,6 +135,7 @@ private:
   bool hasPromptedThisLaunch_ = false;
   bool fadingOut_ = false;
   uint64_t generation_ = 0;
+  std::optional<ScreenRect> placed_;
   Cancellable verifiedHide_;
   std::shared_ptr<PillPromptController*> self_;
 };

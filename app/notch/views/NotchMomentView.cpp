@@ -1,6 +1,7 @@
 #include "app/notch/views/NotchMomentView.h"
 
 #include "app/dictation/take/views/Palette.h"
+#include "app/dictation/take/views/PanelAccessibility.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/notch/NotchMomentController.h"
 #include "app/notch/NotchMomentMotion.h"
@@ -11,17 +12,50 @@
 #include "app/onboarding/flow/views/StickerIcon.h"
 #include "platform/hotkeys/HotkeyNames.h"
 
+#include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QToolTip>
 #include <cmath>
 
 namespace orv {
+namespace {
+
+// A modifier of the undo offer's chords as the user presses it: the dictation key never counts
+// as one, so where it is one side's Ctrl or Alt the chord takes the other side's.
+std::string chordModifier(const HotkeyNames& keys, const std::string& name,
+                          const std::string& keySym) {
+  const std::string fn = keys.fnKeySym();
+  if (fn == keySym + "_L")
+    return HotkeyNames::displayName(keySym + "_R");
+  if (fn == keySym + "_R")
+    return HotkeyNames::displayName(keySym + "_L");
+  return name;
+}
+
+// "Ctrl+Alt+Z" and the like, for the undo offer's key `key`.
+std::string undoChord(const std::string& key) {
+  const HotkeyNames keys = HotkeyNames::current();
+  return chordModifier(keys, keys.control(), "Control") + "+" +
+         chordModifier(keys, keys.option(), "Alt") + "+" + key;
+}
+
+QString notYouCaption() {
+  return QString::fromStdString(HotkeyNames::current().commandFn() +
+                                " rewrote that. Show it how you write.");
+}
+
+} // namespace
+
 NotchMomentView::NotchMomentView(NotchMomentController& controller, Clock& clock, Executor& main,
                                  std::function<std::optional<std::string>()> pasteboard)
     : controller_(controller), model_(controller.model()), clock_(clock),
       teach_(new TeachVoiceContent(controller, clock, main, std::move(pasteboard), this)),
       timer_(new QTimer(this)) {
+  PanelAccessibility::install(); // before anything asks for this view's interface
+  setAccessibleName("Orvindle moment");
   setMouseTracking(true);
   setAttribute(Qt::WA_TranslucentBackground);
   teach_->hide();
@@ -72,6 +106,7 @@ void NotchMomentView::modelChanged() {
   teachWanted_ = teach;
   teach_->setGeometry(contentRect().toAlignedRect());
   teach_->modelChanged();
+  layoutTargets();
   if (model_.moment && !timer_->isActive())
     timer_->start();
   tick();
@@ -194,6 +229,42 @@ void NotchMomentView::paintStreak(QPainter& p, const QRectF& r, int days, double
   }
 }
 
+NotchMomentView::NotYouLayout NotchMomentView::notYouLayout(const QRectF& r) {
+  // The buttons first: the texts give way to them.
+  const double cy = r.center().y();
+  NotYouLayout l;
+  const double teachWidth =
+      QFontMetricsF(NotchPainting::font(14, QFont::DemiBold)).horizontalAdvance("Teach it") + 28;
+  l.teachIt = QRectF(r.right() - teachWidth, cy - 13, teachWidth, 26);
+  const double undoWidth =
+      QFontMetricsF(NotchPainting::font(11, QFont::Normal)).horizontalAdvance("Undo") + 8;
+  l.undo = QRectF(l.teachIt.left() - 12 - undoWidth, cy - 13, undoWidth, 26);
+  l.text = QRectF(r.left() + 32, cy - 17, l.undo.left() - 12 - (r.left() + 32), 33);
+  return l;
+}
+
+QString NotchMomentView::undoHelp() {
+  return QString::fromStdString("Back to exactly what you said (" + undoChord("Z") + ")");
+}
+
+QString NotchMomentView::teachItHelp() {
+  return QString::fromStdString("Paste or drop something you wrote (" + undoChord("T") + ")");
+}
+
+void NotchMomentView::layoutTargets() {
+  targets_.clear();
+  // Only an open not-you card has controls of this view's own; a closing one takes no presses.
+  if (!model_.moment || !model_.moment->is(NotchMoment::Kind::notYou) || !model_.isOpen)
+    return;
+  const QRectF r = contentRect();
+  const NotYouLayout l = notYouLayout(r);
+  targets_.push_back({l.undo, [this] { controller_.undoNotYou(); }, undoHelp(), "Undo"});
+  targets_.push_back({l.teachIt, [this] { controller_.showTeach(); }, teachItHelp(), "Teach it"});
+  // The row itself: what the card says, for a screen reader.
+  targets_.push_back({QRectF(r.left(), l.text.top(), l.text.right() - r.left(), l.text.height()),
+                      nullptr, notYouCaption(), "Not quite you?"});
+}
+
 void NotchMomentView::paintNotYou(QPainter& p, const QRectF& r, double t) {
   const auto m = NotchMomentMotion::notYou(t);
   const QColor accent = Palette::accent.resolved(true);
@@ -207,28 +278,21 @@ void NotchMomentView::paintNotYou(QPainter& p, const QRectF& r, double t) {
     p.drawLine(QPointF(bx, cy - bars[i] / 2), QPointF(bx, cy + bars[i] / 2));
   }
   p.restore();
-  // The buttons first: the texts give way to them.
+  const NotYouLayout l = notYouLayout(r);
   p.setFont(NotchPainting::font(14, QFont::DemiBold));
-  const double teachWidth = p.fontMetrics().horizontalAdvance("Teach it") + 28;
-  teachItRect_ = QRectF(r.right() - teachWidth, cy - 13, teachWidth, 26);
-  NotchPainting::accentPill(p, teachItRect_, "Teach it", m.teachOpacity);
+  NotchPainting::accentPill(p, l.teachIt, "Teach it", m.teachOpacity);
   p.setFont(NotchPainting::font(11, QFont::Normal));
-  const double undoWidth = p.fontMetrics().horizontalAdvance("Undo") + 8;
-  undoRect_ = QRectF(teachItRect_.left() - 12 - undoWidth, cy - 13, undoWidth, 26);
   p.setPen(NotchPainting::white(0.8));
-  p.drawText(undoRect_, Qt::AlignCenter, "Undo");
-  const double x = r.left() + 32;
-  const double textWidth = undoRect_.left() - 12 - x;
+  p.drawText(l.undo, Qt::AlignCenter, "Undo");
+  const double x = l.text.left();
+  const double textWidth = l.text.width();
   p.setFont(NotchPainting::font(14, QFont::DemiBold));
   p.setPen(Qt::white);
   p.drawText(QRectF(x, cy - 17, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter, "Not quite you?");
   p.setFont(NotchPainting::font(10, QFont::Normal));
   p.setPen(NotchPainting::white(0.62));
-  p.drawText(
-      QRectF(x, cy + 2, textWidth, 14), Qt::AlignLeft | Qt::AlignVCenter,
-      p.fontMetrics().elidedText(QString::fromStdString(HotkeyNames::current().commandFn() +
-                                                        " rewrote that. Show it how you write."),
-                                 Qt::ElideRight, int(textWidth)));
+  p.drawText(QRectF(x, cy + 2, textWidth, 14), Qt::AlignLeft | Qt::AlignVCenter,
+             p.fontMetrics().elidedText(notYouCaption(), Qt::ElideRight, int(textWidth)));
 }
 
 void NotchMomentView::setHover(bool inside) {
@@ -247,12 +311,27 @@ void NotchMomentView::leaveEvent(QEvent*) {
 }
 
 void NotchMomentView::mousePressEvent(QMouseEvent* event) {
-  if (!model_.moment || !model_.moment->is(NotchMoment::Kind::notYou))
-    return;
-  if (undoRect_.contains(event->position()))
-    controller_.undoNotYou();
-  else if (teachItRect_.contains(event->position()))
-    controller_.showTeach();
+  for (const auto& t : targets_)
+    if (t.enabled && t.action && t.rect.contains(event->position())) {
+      auto action = t.action; // the action may lay the targets out anew
+      action();
+      return;
+    }
+}
+
+bool NotchMomentView::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    for (const auto& t : targets_)
+      if (t.action && !t.help.isEmpty() && t.rect.contains(help->pos())) {
+        QToolTip::showText(help->globalPos(), t.help, this, t.rect.toAlignedRect());
+        return true;
+      }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 } // namespace orv

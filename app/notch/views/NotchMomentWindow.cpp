@@ -17,6 +17,8 @@ NotchMomentWindow::NotchMomentWindow(NotchMomentController& controller, Clock& c
       view_(new NotchMomentView(controller, clock, main, std::move(pasteboard))),
       hosting_(new NotchMomentHostingView(view_, container_)) {
   panel_->setWindowTitle("Orvindle moment");
+  // The not-you card never takes the focus, and its buttons' help texts must still show.
+  panel_->setAttribute(Qt::WA_AlwaysShowToolTips);
   panel_->setScreenFrame(
       {0, 0, NotchMomentController::panelWidth, NotchMomentController::panelExtraHeight});
   container_->setGeometry(panel_->rect());

@@ -2,6 +2,7 @@
 
 #include "app/dictation/styler/StylingEngineName.h"
 #include "app/dictation/take/views/Palette.h"
+#include "app/dictation/take/views/PanelAccessibility.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/notch/NotchMomentController.h"
 #include "app/notch/NotchMomentMotion.h"
@@ -10,6 +11,7 @@
 #include "platform/hotkeys/HotkeyNames.h"
 
 #include <QDragEnterEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -32,8 +34,11 @@ TeachVoiceContent::TeachVoiceContent(NotchMomentController& controller, Clock& c
                                      QWidget* parent)
     : QWidget(parent), controller_(controller), model_(controller.model()), clock_(clock),
       main_(main), pasteboard_(std::move(pasteboard)), editor_(new QPlainTextEdit(this)) {
+  PanelAccessibility::install(); // before anything asks for this view's interface
+  setAccessibleName("Teach it your voice");
   setAcceptDrops(true);
   setFocusPolicy(Qt::StrongFocus);
+  editor_->setAccessibleName("Writing sample");
   editor_->setAcceptDrops(false); // drops land on the sample area as a whole
   editor_->setFrameStyle(QFrame::NoFrame);
   editor_->setFont(NotchPainting::font(11, QFont::Normal));
@@ -64,6 +69,33 @@ void TeachVoiceContent::layoutEditor() {
 void TeachVoiceContent::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   layoutEditor();
+  layoutControls();
+}
+
+void TeachVoiceContent::layoutControls() {
+  using Kind = NotchMomentModel::TeachState::Kind;
+  targets_.clear();
+  closeRect_ = QRectF(width() - 22, 0, 22, 22);
+  targets_.push_back({closeRect_, [this] { controller_.dismiss(); }, {}, "Close"});
+  const double rowY = height() - teachBottomRow;
+  const QFontMetricsF title(NotchPainting::font(14, QFont::DemiBold));
+  learnRect_ = pasteRect_ = doneRect_ = {};
+  if (showsSample()) {
+    const double learnWidth = title.horizontalAdvance("Learn my voice") + 32;
+    learnRect_ = QRectF(width() - learnWidth, rowY, learnWidth, teachBottomRow - 4);
+    if (model_.teachText.empty()) {
+      const double w =
+          QFontMetricsF(NotchPainting::font(11, QFont::Normal)).horizontalAdvance("Paste") + 8;
+      pasteRect_ = QRectF(learnRect_.left() - 12 - w, rowY, w, teachBottomRow - 4);
+      targets_.push_back({pasteRect_, [this] { paste(); }, {}, "Paste"});
+    }
+    targets_.push_back(
+        {learnRect_, [this] { model_.submitTeach(); }, {}, "Learn my voice", model_.canSubmit()});
+  } else if (model_.teachState.kind == Kind::done) {
+    const double w = title.horizontalAdvance("Done") + 36;
+    doneRect_ = QRectF(width() - w, rowY, w, teachBottomRow - 4);
+    targets_.push_back({doneRect_, [this] { controller_.dismiss(); }, {}, "Done"});
+  }
 }
 
 void TeachVoiceContent::modelChanged() {
@@ -79,6 +111,7 @@ void TeachVoiceContent::modelChanged() {
   editor_->setVisible(showsSample());
   focusEditorIfWanted();
   layoutEditor();
+  layoutControls();
   update();
 }
 
@@ -149,16 +182,12 @@ void TeachVoiceContent::keyPressEvent(QKeyEvent* event) {
 }
 
 void TeachVoiceContent::mousePressEvent(QMouseEvent* event) {
-  const QPointF at = event->position();
-  if (closeRect_.contains(at))
-    controller_.dismiss();
-  else if (showsSample() && pasteRect_.contains(at) && model_.teachText.empty())
-    paste();
-  else if (showsSample() && learnRect_.contains(at) && model_.canSubmit())
-    model_.submitTeach();
-  else if (model_.teachState.kind == NotchMomentModel::TeachState::Kind::done &&
-           doneRect_.contains(at))
-    controller_.dismiss();
+  for (const auto& t : targets_)
+    if (t.enabled && t.rect.contains(event->position())) {
+      auto action = t.action; // the action may lay the targets out anew
+      action();
+      return;
+    }
 }
 
 void TeachVoiceContent::dragEnterEvent(QDragEnterEvent* event) {
@@ -205,7 +234,6 @@ void TeachVoiceContent::paintEvent(QPaintEvent*) {
                    "it on this computer."
                  : "Paste an email you wrote, or drop a PDF or text file. The built-in rules read "
                    "it on this computer.");
-  closeRect_ = QRectF(width() - 22, 0, 22, 22);
   p.setPen(Qt::NoPen);
   p.setBrush(NotchPainting::white(0.12));
   p.drawEllipse(closeRect_);
@@ -245,14 +273,9 @@ void TeachVoiceContent::paintSample(QPainter& p) {
   // The bottom row: status, Paste while empty, "Learn my voice".
   const double rowY = height() - teachBottomRow;
   p.setFont(NotchPainting::font(14, QFont::DemiBold));
-  const double learnWidth = p.fontMetrics().horizontalAdvance("Learn my voice") + 32;
-  learnRect_ = QRectF(width() - learnWidth, rowY, learnWidth, teachBottomRow - 4);
   NotchPainting::accentPill(p, learnRect_, "Learn my voice", model_.canSubmit() ? 1.0 : 0.35);
-  pasteRect_ = {};
-  if (model_.teachText.empty()) {
+  if (!pasteRect_.isNull()) {
     p.setFont(NotchPainting::font(11, QFont::Normal));
-    const double w = p.fontMetrics().horizontalAdvance("Paste") + 8;
-    pasteRect_ = QRectF(learnRect_.left() - 12 - w, rowY, w, teachBottomRow - 4);
     p.setPen(NotchPainting::white(0.8));
     p.drawText(pasteRect_, Qt::AlignCenter, "Paste");
   }
@@ -344,8 +367,6 @@ void TeachVoiceContent::paintDone(QPainter& p, double t) {
   p.drawText(QRectF(16, rowY, width() / 2, teachBottomRow - 4), Qt::AlignLeft | Qt::AlignVCenter,
              QString::fromStdString(NotchMomentModel::samplesSavedText(pieces)));
   p.setFont(NotchPainting::font(14, QFont::DemiBold));
-  const double w = p.fontMetrics().horizontalAdvance("Done") + 36;
-  doneRect_ = QRectF(width() - w, rowY, w, teachBottomRow - 4);
   NotchPainting::accentPill(p, doneRect_, "Done", 1);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dictation/take/views/PanelHitTargetSource.h"
 #include "app/notch/NotchMomentModel.h"
 
 #include <QRectF>
@@ -14,8 +15,9 @@ class NotchMomentController;
 
 // The teach card's content: a sample area (editor, placeholder, drop target), the status line,
 // Paste and "Learn my voice"; the reading and done views while the model says so. Escape
-// closes, Ctrl+Return learns, Return on the done view closes.
-class TeachVoiceContent : public QWidget {
+// closes, Ctrl+Return learns, Return on the done view closes. Its drawn buttons (Close, Paste,
+// "Learn my voice", Done) are hit targets with accessible names; the editor is a real widget.
+class TeachVoiceContent : public QWidget, public PanelHitTargetSource {
   Q_OBJECT
 public:
   TeachVoiceContent(NotchMomentController& controller, Clock& clock, Executor& main,
@@ -32,6 +34,7 @@ public:
   QRectF closeRect() const { return closeRect_; }
   QRectF doneRect() const { return doneRect_; }
   QRectF sampleRect() const;
+  const std::vector<PanelHitTarget>& hitTargets() const override { return targets_; }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -48,6 +51,8 @@ private:
   bool showsSample() const;
   void focusEditorIfWanted();
   void layoutEditor();
+  // Places the drawn buttons of the current state and makes them the hit targets.
+  void layoutControls();
   void paintSample(QPainter& p);
   void paintReading(QPainter& p, double t);
   void paintDone(QPainter& p, double t);
@@ -64,6 +69,7 @@ private:
   bool syncing_ = false;
   bool wantsEditorFocus_ = false;
   QRectF learnRect_, pasteRect_, closeRect_, doneRect_;
+  std::vector<PanelHitTarget> targets_;
 };
 
 } // namespace orv

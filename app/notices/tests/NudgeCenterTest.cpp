@@ -45,6 +45,7 @@ protected:
     e.isMeetingBusy = [this] { return meeting; };
     e.isGateNoticeVisible = [this] { return gateVisible; };
     e.isCorrectionNoticeVisible = [this] { return correctionVisible; };
+    e.isVerificationPromptVisible = [this] { return verificationVisible; };
     e.isFrontAppFullScreen = [this] { return fullScreen; };
     e.isLoginItemEnabled = [this] { return loginItem; };
     e.isOnboardingComplete = [this] { return onboarded; };
@@ -89,7 +90,7 @@ public:
   std::vector<PillNudge> shown;
   bool panelVisible = false, recording = false, meeting = false, gateVisible = false,
        correctionVisible = false, fullScreen = false, loginItem = false, onboarded = true,
-       pillBusy = false;
+       pillBusy = false, verificationVisible = false;
   std::vector<AudioInputDevice> devices{mic("builtin", "MacBook Microphone")};
   std::optional<std::string> selectedUID;
   std::function<void()> devicesChanged;
@@ -107,6 +108,7 @@ TEST_F(NudgeCenterTest, TheGateHoldsEveryNudgeBackForEachReason) {
       {"the nudge card", &NudgeCenterTest::panelVisible},
       {"the gate notice", &NudgeCenterTest::gateVisible},
       {"the correction notice", &NudgeCenterTest::correctionVisible},
+      {"the verification card", &NudgeCenterTest::verificationVisible},
       {"a full-screen front window", &NudgeCenterTest::fullScreen},
   };
   auto centre = makeCentre();

@@ -317,6 +317,92 @@ TEST(PillPromptController, HangsBelowTheNotchOrSitsAtTheBottom) {
   EXPECT_FALSE(PillPromptController::placement(screens, false, ScreenRect{0, 0, 1440, 876}));
 }
 
+TEST(PillPromptController, MovesToTheNearestPlaceThatCoversNoControl) {
+  ScriptedScreens screens;
+  screens.setScreens({ScriptedScreens::make(0, 0, 1440, 900, 32, 1)});
+  screens.setPointer({100, 100});
+  struct Row {
+    const char* name;
+    bool pill;
+    std::vector<ScreenRect> keepClear;
+    ScreenRect frame;
+    bool hangs;
+  };
+  // Hanging, the card spans x 490 to 950 and y 654 to 860; at the bottom, y 33 to 239. The
+  // places tried lie 8 points apart through the first choice.
+  const ScreenRect nudge{520, 33, 400, 84}; // the bottom notice's card
+  const std::vector<Row> rows = {
+      {"nothing in the way", false, {{1200, 800, 30, 30}}, {470, 634, 500, 246}, true},
+      {"the nudge under the bottom place: just above it",
+       true,
+       {nudge},
+       {470, 101, 500, 246},
+       false},
+      {"a control under the hanging card: just below it",
+       false,
+       {{600, 700, 80, 30}},
+       {470, 474, 500, 246},
+       false},
+      {"a full-screen window's top and bottom bars: between them",
+       true,
+       {{20, 820, 30, 30}, {560, 20, 150, 44}, {730, 20, 150, 44}},
+       {470, 45, 500, 246},
+       false},
+      {"no place is free: the one covering fewest, nearest",
+       true,
+       {{0, 0, 1440, 900}, nudge},
+       {470, 101, 500, 246},
+       false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto p = PillPromptController::placement(screens, row.pill, std::nullopt, row.keepClear);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->frame, row.frame);
+    EXPECT_EQ(p->hangsFromNotch, row.hangs);
+  }
+}
+
+TEST(PillPromptController, ACardOnScreenMovesOffWhatComesUnderItAndOtherwiseStays) {
+  PromptRig rig;
+  std::vector<ScreenRect> clear;
+  auto env = PillPromptController::Environment{};
+  env.main = &rig.clock;
+  env.clock = &rig.clock;
+  env.screens = &rig.screens;
+  env.settings = rig.app.settings.get();
+  env.reduceMotion = [] { return true; };
+  env.makePanel = [&rig](PillPromptController&) { return rig.panel; };
+  env.controlsToKeepClear = [&] { return clear; };
+  rig.prompt->configure(env);
+  rig.prompt->setAppState(*rig.app.state);
+  rig.signIn(false, std::nullopt);
+  rig.prompt->promptVerifyEmailIfNeeded(true);
+  ASSERT_EQ(rig.panel->frames.size(), 1u);
+  EXPECT_TRUE(rig.prompt->model().hangsFromNotch);
+
+  // A window opens a button under the card: it moves off within a second.
+  clear = {{600, 700, 80, 30}};
+  rig.clock.advanceSeconds(PillPromptController::keepClearInterval);
+  rig.clock.runPending();
+  ASSERT_EQ(rig.panel->frames.size(), 2u);
+  EXPECT_EQ(rig.panel->frames[1], (ScreenRect{470, 474, 500, 246}));
+  EXPECT_FALSE(rig.prompt->model().hangsFromNotch);
+  // The button goes: the card stays where the user found it.
+  clear.clear();
+  rig.clock.advanceSeconds(3 * PillPromptController::keepClearInterval);
+  rig.clock.runPending();
+  EXPECT_EQ(rig.panel->frames.size(), 2u);
+  // Hidden, it looks no more.
+  rig.prompt->hide();
+  rig.panel->finishFade();
+  rig.clock.runPending();
+  clear = {{0, 0, 1440, 900}};
+  rig.clock.advanceSeconds(3 * PillPromptController::keepClearInterval);
+  rig.clock.runPending();
+  EXPECT_EQ(rig.panel->frames.size(), 2u);
+}
+
 TEST(PillPromptController, EachShowAsksWhereTheMainWindowIs) {
   PromptRig rig;
   std::optional<ScreenRect> window;

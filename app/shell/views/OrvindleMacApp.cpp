@@ -10,12 +10,14 @@
 #include "app/meetings/panel/views/MeetingLivePanel.h"
 #include "app/meetings/prompt/views/MeetingPromptWindow.h"
 #include "app/meetings/views/OpenFinishedMeetingNote.h"
+#include "app/notch/views/NotchMomentPanel.h"
 #include "app/notices/DictationGateNoticeController.h"
 #include "app/notices/NoticeActions.h"
 #include "app/notices/PillNudgeController.h"
 #include "app/notices/PillPromptController.h"
 #include "app/notices/views/MilestonePanel.h"
 #include "app/notices/views/NoticeCardWindow.h"
+#include "app/notices/views/OwnControlAreas.h"
 #include "app/notices/views/PromptCardWindow.h"
 #include "app/onboarding/flow/DictationPlacement.h"
 #include "app/shell/AppMeetingCoordinator.h"
@@ -110,6 +112,11 @@ void showNoticesOnTheDesktop(const QWidget& mainWindow) {
   // The controller outlives the window: once the window is gone there is nothing to keep clear of.
   prompt.mainWindowFrame = [window = QPointer<const QWidget>(&mainWindow)] {
     return window ? shownFrame(*window) : std::nullopt;
+  };
+  // Nor may it cover what the user presses in our other windows, the nudge card included.
+  prompt.controlsToKeepClear = [] {
+    auto card = std::dynamic_pointer_cast<PromptCardWindow>(PillPromptController::shared().panel());
+    return OwnControlAreas::collect(card ? card->panel() : nullptr);
   };
   PillPromptController::shared().configure(std::move(prompt));
   MilestonePanel::attach(MilestoneCelebrationController::shared(), clock, reduceMotion);

@@ -90,10 +90,13 @@ public:
       QAccessible::deleteAccessibleInterface(id);
   }
 
-  int childCount() const override { return int(source_->hitTargets().size()); }
+  // The drawn controls first, then the view's real child widgets (an editor, a nested view).
+  int childCount() const override { return drawnCount() + QAccessibleWidget::childCount(); }
   QAccessibleInterface* child(int index) const override {
     if (index < 0 || index >= childCount())
       return nullptr;
+    if (index >= drawnCount())
+      return QAccessibleWidget::child(index - drawnCount());
     auto it = children_.find(index);
     if (it == children_.end()) {
       auto* iface = new PanelControlAccessible(view_, source_, index);
@@ -104,11 +107,14 @@ public:
   int indexOfChild(const QAccessibleInterface* child) const override {
     for (const auto& [index, id] : children_)
       if (QAccessible::accessibleInterface(id) == child)
-        return index;
-    return -1;
+        return index < drawnCount() ? index : -1;
+    const int widget = QAccessibleWidget::indexOfChild(child);
+    return widget < 0 ? -1 : drawnCount() + widget;
   }
 
 private:
+  int drawnCount() const { return int(source_->hitTargets().size()); }
+
   QWidget* view_;
   const PanelHitTargetSource* source_;
   mutable std::map<int, QAccessible::Id> children_;

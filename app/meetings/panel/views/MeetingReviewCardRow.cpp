@@ -3,15 +3,16 @@
 #include "app/meetings/MeetingLiveModel.h"
 #include "app/meetings/panel/MeetingReviewCardText.h"
 #include "app/meetings/panel/views/MeetingPanelStyle.h"
+#include "app/meetings/panel/views/MeetingRepoMenuButton.h"
 #include "app/meetings/panel/views/MeetingReviewEvidenceRow.h"
 #include "app/meetings/panel/views/MeetingReviewQuestionRow.h"
 #include "app/meetings/panel/views/MeetingSymbolView.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -21,44 +22,50 @@ namespace {
 using Style = MeetingPanelStyle;
 using Text = MeetingReviewCardText;
 
-// A candidate's two-line menu item: the name (with its check mark) over the path.
+// A candidate's two-line menu item: the name (with its check mark) over the path. While it is
+// the menu's current row, whether the pointer or the arrow keys made it so, it is highlighted as
+// the menu highlights its plain items; the pointer makes it current as it enters.
 class CandidateItem : public QWidget {
 public:
-  CandidateItem(const QString& name, const QString& path, QWidgetAction* action) : action_(action) {
+  CandidateItem(const QString& name, const QString& path, QWidgetAction* action)
+      : action_(action), name_(Style::label(name, 13, Style::textPrimary())),
+        path_(Style::label(path, 11, Style::textFaint())) {
     setAttribute(Qt::WA_Hover);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 4, 12, 4);
     column->setSpacing(1);
-    column->addWidget(Style::label(name, 13, Style::textPrimary()));
-    column->addWidget(Style::label(path, 11, Style::textFaint()));
+    column->addWidget(name_);
+    column->addWidget(path_);
   }
 
 protected:
+  void enterEvent(QEnterEvent* event) override {
+    if (QMenu* m = menu())
+      m->setActiveAction(action_);
+    QWidget::enterEvent(event);
+  }
   void mouseReleaseEvent(QMouseEvent*) override { action_->trigger(); }
   void paintEvent(QPaintEvent*) override {
-    if (!underMouse())
-      return;
-    QPainter p(this);
-    p.fillRect(rect(), Style::textPrimary(0.08));
+    QMenu* m = menu();
+    const bool current = m ? m->activeAction() == action_ : underMouse();
+    // The application's highlight, as the menu's plain rows take it.
+    const QPalette app = QApplication::palette();
+    if (current != current_) {
+      current_ = current;
+      const QColor on = app.color(QPalette::HighlightedText);
+      Style::setTextColor(name_, current ? on : Style::textPrimary());
+      Style::setTextColor(path_, current ? on : Style::textFaint());
+    }
+    if (current)
+      QPainter(this).fillRect(rect(), app.color(QPalette::Highlight));
   }
 
 private:
+  QMenu* menu() const { return qobject_cast<QMenu*>(parentWidget()); }
   QWidgetAction* action_;
-};
-
-// The menu's label box: radius 6, surface fill, hairline border.
-class MenuLabel : public QToolButton {
-public:
-  using QToolButton::QToolButton;
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Style::border(), 0.5));
-    p.setBrush(Style::surface());
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 6, 6);
-  }
+  QLabel* name_;
+  QLabel* path_;
+  bool current_ = false;
 };
 
 } // namespace
@@ -90,8 +97,7 @@ MeetingReviewCardRow::MeetingReviewCardRow(const MeetingReviewCard& card,
   task_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   column->addWidget(task_);
 
-  menuButton_ = new MenuLabel;
-  menuButton_->setPopupMode(QToolButton::InstantPopup);
+  menuButton_ = new MeetingRepoMenuButton;
   menuButton_->setCursor(Qt::PointingHandCursor);
   menuButton_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   menuButton_->setToolTip("Repository for this task");
@@ -105,7 +111,7 @@ MeetingReviewCardRow::MeetingReviewCardRow(const MeetingReviewCard& card,
   label->addWidget(new MeetingSymbolView("chevron.down", 10, Style::textFaint(), 12));
   menuButton_->setMinimumHeight(menuTitle_->sizeHint().height() + 12);
   menu_ = new QMenu(menuButton_);
-  menuButton_->setMenu(menu_);
+  menuButton_->setRepoMenu(menu_);
   column->addWidget(menuButton_);
 
   evidence_ = new QWidget;

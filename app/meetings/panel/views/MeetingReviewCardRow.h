@@ -8,12 +8,12 @@
 
 class QLabel;
 class QMenu;
-class QToolButton;
 class QVBoxLayout;
 
 namespace orv {
 
 class MeetingLiveModel;
+class MeetingRepoMenuButton;
 class MeetingReviewEvidenceRow;
 class MeetingReviewQuestionRow;
 
@@ -34,6 +34,7 @@ public:
   QString repoMenuTitle() const;
   QColor repoMenuTitleColor() const;
   QMenu* repoMenu() const { return menu_; }
+  MeetingRepoMenuButton* repoMenuButton() const { return menuButton_; }
   std::vector<MeetingReviewEvidenceRow*> evidenceRows() const;
   std::vector<MeetingReviewQuestionRow*> questionRows() const;
 
@@ -47,7 +48,7 @@ private:
   QLabel* dot_;
   QLabel* topic_;
   QLabel* task_;
-  QToolButton* menuButton_;
+  MeetingRepoMenuButton* menuButton_;
   QLabel* menuTitle_;
   QMenu* menu_;
   QWidget* evidence_;

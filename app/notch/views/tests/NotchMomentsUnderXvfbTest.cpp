@@ -1,6 +1,7 @@
 // The moment panel on a private X server: still pictures of every card, clicks through the
-// streak card and around the others, and the teach card's editor taking the keyboard and
-// handing it back when the card closes.
+// streak card and around the others, the teach card's editor taking the keyboard and handing
+// it back when the card closes, and the cards' controls found and pressed by name in the
+// accessibility tree.
 #include <gtest/gtest.h> // before Xlib, whose macros clash with it
 
 #include "app/dictation/testing/DictationTestSupport.h"
@@ -14,9 +15,13 @@
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
 #include "base/tests/PictureFolder.h"
+#include "platform/hotkeys/HotkeyNames.h"
 #include "platform/screens/X11Screens.h"
 
+#include <QAccessible>
+#include <QHelpEvent>
 #include <QPlainTextEdit>
+#include <QToolTip>
 
 // Xlib last: its macros clash with Qt.
 #include "app/testkit/XWindowBehind.h"
@@ -27,6 +32,18 @@ namespace {
 
 bool momentsWait(const std::function<bool()>& done, int ms = 3000) {
   return testing::XvfbSession::waitFor(done, ms);
+}
+
+// The element named `name` under `root`, depth first; none when there is none.
+QAccessibleInterface* accessibleNamed(QAccessibleInterface* root, const QString& name) {
+  if (!root)
+    return nullptr;
+  if (root->text(QAccessible::Name) == name)
+    return root;
+  for (int i = 0; i < root->childCount(); ++i)
+    if (auto* found = accessibleNamed(root->child(i), name))
+      return found;
+  return nullptr;
 }
 
 class NotchMomentsUnderXvfb : public ::testing::Test {
@@ -50,6 +67,23 @@ protected:
   }
 
   NotchMomentWindow* window() { return static_cast<NotchMomentWindow*>(moments_->panel().get()); }
+  // The named control of the panel's accessibility tree, as a screen reader finds it.
+  QAccessibleInterface* control(const QString& name) {
+    return accessibleNamed(QAccessible::queryAccessibleInterface(window()->panel()), name);
+  }
+  static void press(QAccessibleInterface* control) {
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(control->actionInterface(), nullptr);
+    control->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  }
+  // The help text that pointing at `control` shows.
+  QString toolTipOf(QAccessibleInterface* control) {
+    QWidget* view = window()->view();
+    const QPoint at = view->mapFromGlobal(control->rect().center());
+    QHelpEvent help(QEvent::ToolTip, at, control->rect().center());
+    QApplication::sendEvent(view, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  }
   Window panelWindow() { return Window(window()->panel()->winId()); }
   void open(const NotchMoment& moment) {
     moments_->show(moment, std::nullopt);
@@ -162,6 +196,105 @@ TEST_F(NotchMomentsUnderXvfb, TheTeachEditorTakesTheKeyboardAndGivesItBack) {
   EXPECT_TRUE(momentsWait([this] { return behind_.focus() == behind_.window(); }));
   typeKey(XK_a);
   EXPECT_TRUE(behind_.got(KeyPress));
+}
+
+TEST_F(NotchMomentsUnderXvfb, TheNotYouCardsRowAndButtonsAreNamedWithTheirHelp) {
+  // The dictation key the user chose names the chord in the row's text.
+  SettingsStore::standard().set("hotkeyFnKey", std::string("Alt_R"));
+  struct KeyBack {
+    ~KeyBack() { SettingsStore::standard().remove("hotkeyFnKey"); }
+  } keyBack;
+  int undos = 0;
+  moments_->armNotYou([&] { ++undos; }, 10);
+  clock_.advanceSeconds(0.4); // the watch offers the card once no pill shows
+  clock_.runPending();
+  clock_.advanceSeconds(1.5);
+  ASSERT_TRUE(momentsWait([this] { return behind_.isViewable(panelWindow()); }));
+  ASSERT_EQ(moments_->model().moment, NotchMoment::notYou());
+
+  QAccessibleInterface* row = control("Not quite you?");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->text(QAccessible::Description),
+            "Super+Right Alt rewrote that. Show it how you write.");
+  struct Case {
+    QString name, help;
+  };
+  // Right Alt is the dictation key: the chords take the left one.
+  for (const Case& c : {Case{"Undo", "Back to exactly what you said (Ctrl+Left Alt+Z)"},
+                        Case{"Teach it", "Paste or drop something you wrote (Ctrl+Left Alt+T)"}}) {
+    QAccessibleInterface* button = control(c.name);
+    ASSERT_NE(button, nullptr) << c.name.toStdString();
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Description), c.help);
+    EXPECT_TRUE(window()->panel()->geometry().contains(button->rect())) << c.name.toStdString();
+    EXPECT_EQ(toolTipOf(button), c.help) << "pointing at " << c.name.toStdString();
+  }
+  // The chords name the keys as they are pressed: the dictation key is never one of them.
+  struct Chords {
+    const char* dictationKey;
+    QString undo;
+  };
+  for (const Chords& c :
+       {Chords{"Control_R", "Left Ctrl+Alt+Z"}, Chords{"Control_L", "Right Ctrl+Alt+Z"},
+        Chords{"Alt_L", "Ctrl+Right Alt+Z"}, Chords{"XF86Fn", "Ctrl+Alt+Z"}}) {
+    SettingsStore::standard().set("hotkeyFnKey", std::string(c.dictationKey));
+    EXPECT_EQ(NotchMomentView::undoHelp().toStdString(),
+              ("Back to exactly what you said (" + c.undo + ")").toStdString());
+  }
+  EXPECT_EQ(NotchMomentView::teachItHelp(), "Paste or drop something you wrote (Ctrl+Alt+T)");
+
+  // Undo runs the take's undo once and closes the card; its controls leave with it.
+  press(control("Undo"));
+  EXPECT_EQ(undos, 1);
+  EXPECT_FALSE(moments_->model().isOpen);
+  EXPECT_EQ(control("Undo"), nullptr);
+  EXPECT_EQ(control("Teach it"), nullptr);
+
+  // Teach it opens the teach card, where the undo offer is gone.
+  moments_->armNotYou([&] { ++undos; }, 10);
+  clock_.advanceSeconds(0.4);
+  clock_.runPending();
+  clock_.advanceSeconds(1.5);
+  press(control("Teach it"));
+  EXPECT_EQ(moments_->model().moment, NotchMoment::teach());
+  EXPECT_EQ(undos, 1);
+}
+
+TEST_F(NotchMomentsUnderXvfb, TheTeachCardsButtonsArePressedByName) {
+  moments_->showTeach();
+  clock_.runPending();
+  clock_.advanceSeconds(1.5);
+  ASSERT_TRUE(momentsWait([this] { return behind_.isViewable(panelWindow()); }));
+  auto& model = moments_->model();
+  EXPECT_NE(control("Writing sample"), nullptr) << "the editor stays in the tree";
+
+  // Paste takes the clipboard's text and then leaves the row, as the drawn card does.
+  pasteboard_ = "Short.";
+  press(control("Paste"));
+  EXPECT_EQ(model.teachText, "Short.");
+  EXPECT_EQ(control("Paste"), nullptr);
+  QAccessibleInterface* learn = control("Learn my voice");
+  ASSERT_NE(learn, nullptr);
+  EXPECT_TRUE(learn->state().disabled) << "under 40 characters";
+  press(learn);
+  EXPECT_EQ(model.teachState.kind, NotchMomentModel::TeachState::Kind::idle);
+  model.teachText = std::string(40, 'a');
+  model.publish();
+  EXPECT_FALSE(control("Learn my voice")->state().disabled);
+
+  // Done closes the card, and so does Close in any state, also while reading.
+  model.teachState = {NotchMomentModel::TeachState::Kind::done, {1, "Warm.", false}};
+  model.publish();
+  EXPECT_EQ(control("Learn my voice"), nullptr);
+  press(control("Done"));
+  EXPECT_FALSE(model.isOpen);
+  moments_->showTeach();
+  clock_.runPending();
+  model.teachState = {NotchMomentModel::TeachState::Kind::reading};
+  model.publish();
+  ASSERT_TRUE(model.isOpen);
+  press(control("Close"));
+  EXPECT_FALSE(model.isOpen);
 }
 
 } // namespace

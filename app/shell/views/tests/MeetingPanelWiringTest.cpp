@@ -14,6 +14,7 @@
 #include "app/meetings/panel/views/MeetingActionCardView.h"
 #include "app/meetings/panel/views/MeetingActionsSection.h"
 #include "app/meetings/panel/views/MeetingLivePanel.h"
+#include "app/meetings/panel/views/MeetingRepoMenuButton.h"
 #include "app/meetings/panel/views/MeetingReviewCardRow.h"
 #include "app/meetings/panel/views/MeetingReviewEvidenceRow.h"
 #include "app/meetings/panel/views/MeetingReviewJobRow.h"
@@ -46,6 +47,7 @@
 #include "platform/screens/ScriptedScreens.h"
 #include "services/tarnwick/tests/FakeClaude.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -53,6 +55,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <QWidgetAction>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -72,6 +76,18 @@ using test::RecordingServer;
 using namespace std::chrono_literals;
 using testing::HearingTranscriber;
 using testing::SilentDiariser;
+
+// The element named `name` under `root`, depth first; none when there is none.
+QAccessibleInterface* accessibleNamed(QAccessibleInterface* root, const QString& name) {
+  if (!root)
+    return nullptr;
+  if (root->text(QAccessible::Name) == name)
+    return root;
+  for (int i = 0; i < root->childCount(); ++i)
+    if (auto* found = accessibleNamed(root->child(i), name))
+      return found;
+  return nullptr;
+}
 
 const char* const launcherServiceName = ORV_BUNDLE_ID ".Tarnwick";
 const fs::path launcherProgram = ORV_TARNWICK;
@@ -516,9 +532,44 @@ TEST_F(MeetingPanelWiringTest, TheReviewStoresAnswersAndSendsApprovedPromptsToTh
 
   QAction* repo = menuAction(QString::fromStdString(billing));
   ASSERT_NE(repo, nullptr) << "the catalogue lists " << billing;
-  repo->trigger();
+  // The menu as a screen reader and the keyboard reach it: the button, found by name, opens
+  // it; while it is open its rows are found by name under the button; the arrow keys make a
+  // candidate the current row, which is highlighted; pressing the candidate by name chooses it.
+  QAccessibleInterface* menuButton = accessibleNamed(
+      QAccessible::queryAccessibleInterface(view().window()), "Repository: Choose a repo");
+  ASSERT_NE(menuButton, nullptr) << "the closed menu's button is in the window's tree";
+  EXPECT_EQ(menuButton->childCount(), 0) << "a closed menu lists no rows";
+  QMenu* menu = review.cardRow(cardID)->repoMenu();
+  auto* candidate = static_cast<QWidgetAction*>(repo)->defaultWidget();
+  ASSERT_NE(candidate, nullptr);
+  bool pressedInMenu = false;
+  QTimer watch; // the menu runs its own event loop: the checks run from it
+  watch.setInterval(20);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!menu->isVisible() || pressedInMenu)
+      return;
+    pressedInMenu = true;
+    EXPECT_TRUE(menuButton->state().expanded);
+    EXPECT_NE(accessibleNamed(menuButton, "✓ Skip this one"), nullptr);
+    const QPoint inCandidate(4, candidate->height() / 2);
+    const QColor plain = candidate->grab().toImage().pixelColor(inCandidate);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(menu->activeAction(), repo) << "the first row is the current one";
+    EXPECT_NE(candidate->grab().toImage().pixelColor(inCandidate), plain)
+        << "the keyboard's current row is highlighted";
+    testing::rendersSomething(*menu, "meeting-wiring-repo-menu-keyboard");
+    QAccessibleInterface* row = accessibleNamed(menuButton, repo->text());
+    ASSERT_NE(row, nullptr) << "the candidate is found by name while the menu is open";
+    row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  });
+  watch.start();
+  menuButton->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  ASSERT_TRUE(settle([&] { return pressedInMenu && !menu->isVisible(); }));
+  watch.stop();
   settle([] { return true; });
   EXPECT_EQ(model().reviewCards.get().front().chosenRepoPath, std::optional(billing));
+  EXPECT_EQ(menuButton->childCount(), 0);
   ASSERT_TRUE(review.sendButton()->isEnabled());
   EXPECT_TRUE(shot("meeting-wiring-review-answered"));
 

@@ -10,7 +10,10 @@
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
 #include "app/notch/views/NotchMomentPanel.h"
+#include "app/notices/NudgeCenter.h"
+#include "app/notices/PillNudgeController.h"
 #include "app/notices/PillPromptController.h"
+#include "app/notices/views/NoticeCardWindow.h"
 #include "app/notices/views/PromptCardWindow.h"
 #include "app/settings/views/SettingsCloseButton.h"
 #include "app/settings/views/SettingsView.h"
@@ -601,4 +604,55 @@ TEST_F(ShellWindowTest, AtRestTheMainWindowSleeps) {
   QObject::disconnect(counting);
   // A blinking caret and a few timers of the page; a busy loop wakes thousands of times.
   EXPECT_LE(wakeups, 24);
+}
+
+TEST_F(ShellWindowTest, TheVerificationCardCoversNeitherTheNudgeNorAButtonOfTheMainWindow) {
+  ScriptedAccountBackend pending;
+  launch(pending, {"orvindle"});
+  auto& window = app->window();
+  ASSERT_TRUE(waitFor([&] { return window.wasSized(); }));
+  ASSERT_TRUE(waitFor([&] { return !root().isInitializing(); }));
+  User ann;
+  ann.id = 9, ann.email = "ann@example.com", ann.name = "Ann", ann.emailVerified = false;
+  app->appState().establishSession(ann);
+  ASSERT_TRUE(waitFor([&] { return screenName() == "Main window"; }));
+  auto& prompt = PillPromptController::shared();
+  if (prompt.panel() && prompt.panel()->isVisible()) { // the sign-in showed it already
+    prompt.handleClose();
+    ASSERT_TRUE(waitFor([&] { return !prompt.panel()->isVisible(); }));
+  }
+  // The first nudge is up at the bottom centre, where the card goes below the window's top.
+  auto& nudges = PillNudgeController::shared();
+  nudges.show(NudgeCenter::nudge(PillNudgeKind::holdFn));
+  ASSERT_TRUE(waitFor([&] { return nudges.isPanelVisible(); }));
+  auto* nudgeWindow = dynamic_cast<NoticeCardWindow*>(nudges.presenter().panel().get());
+  ASSERT_NE(nudgeWindow, nullptr);
+  const int nudgeMargin = int(NoticePresenter::cardMargin);
+  const QRect nudgeCard = nudgeWindow->panel()->geometry().adjusted(nudgeMargin, nudgeMargin,
+                                                                    -nudgeMargin, -nudgeMargin);
+
+  prompt.promptVerifyEmailIfNeeded(true);
+  auto* card = dynamic_cast<PromptCardWindow*>(prompt.panel().get());
+  ASSERT_NE(card, nullptr);
+  ASSERT_TRUE(waitFor([&] { return card->panel()->isVisible(); }));
+  const int margin = int(PillPromptController::cardMargin);
+  const QRect cardOnScreen = card->panel()->geometry().adjusted(margin, margin, -margin, -margin);
+  EXPECT_FALSE(cardOnScreen.intersects(nudgeCard)) << "the nudge and its Got it stay in view";
+  int buttons = 0;
+  for (auto* button : window.findChildren<QAbstractButton*>()) {
+    const QRect shown = button->visibleRegion().boundingRect();
+    if (!button->isVisible() || shown.isEmpty())
+      continue;
+    ++buttons;
+    const QRect global(button->mapToGlobal(shown.topLeft()), shown.size());
+    EXPECT_FALSE(cardOnScreen.intersects(global))
+        << button->objectName().toStdString() << " " << button->text().toStdString();
+  }
+  EXPECT_GT(buttons, 5) << "the main window's page is up";
+  // While the card is up no nudge comes over it.
+  nudges.dismiss();
+  ASSERT_TRUE(waitFor([&] { return !nudges.isPanelVisible(); }));
+  EXPECT_FALSE(NudgeCenter::shared().canShow(true));
+  prompt.handleClose();
+  ASSERT_TRUE(waitFor([&] { return !card->panel()->isVisible(); }));
 }

@@ -1,0 +1,100 @@
+#include "app/meetings/panel/views/MeetingRepoMenuButton.h"
+
+#include "app/meetings/panel/views/MeetingPanelStyle.h"
+
+#include <QAccessibleWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+
+namespace orv {
+namespace {
+
+// The button with its open menu as its one child.
+class RepoMenuButtonAccessible final : public QAccessibleWidget {
+public:
+  explicit RepoMenuButtonAccessible(MeetingRepoMenuButton* button)
+      : QAccessibleWidget(button, QAccessible::ButtonMenu) {}
+
+  int childCount() const override { return openMenu() ? 1 : 0; }
+  QAccessibleInterface* child(int index) const override {
+    QMenu* menu = openMenu();
+    return index == 0 && menu ? QAccessible::queryAccessibleInterface(menu) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    QMenu* menu = openMenu();
+    return menu && child == QAccessible::queryAccessibleInterface(menu) ? 0 : -1;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.hasPopup = true;
+    s.expanded = openMenu() != nullptr;
+    s.collapsed = !s.expanded;
+    return s;
+  }
+  QStringList actionNames() const override {
+    QStringList names{pressAction(), showMenuAction()};
+    names << QAccessibleWidget::actionNames();
+    return names;
+  }
+  void doAction(const QString& name) override {
+    if (name != pressAction() && name != showMenuAction())
+      return QAccessibleWidget::doAction(name);
+    if (!widget()->isEnabled())
+      return;
+    // The menu runs its own event loop until it closes: open it after this call has returned.
+    QPointer<MeetingRepoMenuButton> button = self();
+    QTimer::singleShot(0, button, [button] {
+      if (button && !button->isMenuOpen())
+        button->showMenu();
+    });
+  }
+
+private:
+  MeetingRepoMenuButton* self() const { return static_cast<MeetingRepoMenuButton*>(widget()); }
+  QMenu* openMenu() const { return self()->isMenuOpen() ? self()->menu() : nullptr; }
+};
+
+QAccessibleInterface* repoMenuButtonAccessible(const QString&, QObject* object) {
+  if (auto* button = qobject_cast<MeetingRepoMenuButton*>(object))
+    return new RepoMenuButtonAccessible(button);
+  return nullptr;
+}
+
+} // namespace
+
+MeetingRepoMenuButton::MeetingRepoMenuButton(QWidget* parent) : QToolButton(parent) {
+  static const bool installed = [] {
+    QAccessible::installFactory(repoMenuButtonAccessible);
+    return true;
+  }();
+  (void)installed;
+  setPopupMode(QToolButton::InstantPopup);
+}
+
+void MeetingRepoMenuButton::setRepoMenu(QMenu* menu) {
+  setMenu(menu);
+  connect(menu, &QMenu::aboutToShow, this, [this] { setMenuOpen(true); });
+  connect(menu, &QMenu::aboutToHide, this, [this] { setMenuOpen(false); });
+}
+
+void MeetingRepoMenuButton::setMenuOpen(bool open) {
+  if (open == menuOpen_)
+    return;
+  menuOpen_ = open;
+  QAccessible::State changed;
+  changed.expanded = changed.collapsed = true;
+  QAccessibleStateChangeEvent event(this, changed);
+  QAccessible::updateAccessibility(&event);
+}
+
+void MeetingRepoMenuButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(MeetingPanelStyle::border(), 0.5));
+  p.setBrush(MeetingPanelStyle::surface());
+  p.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 6, 6);
+}
+
+} // namespace orv
