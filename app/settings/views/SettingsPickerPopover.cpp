@@ -3,6 +3,7 @@
 #include "app/dictation/take/views/Palette.h"
 #include "app/settings/views/SettingsPickerEntry.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -99,6 +100,17 @@ void SettingsPickerPopover::showBelow(QWidget* anchor) {
   show();
   if (search_)
     search_->setFocus();
+}
+
+bool SettingsPickerPopover::event(QEvent* event) {
+  // Claimed before any shortcut sees it (the settings page's Escape leaves the page), so the
+  // key reaches the popover, which closes.
+  if (event->type() == QEvent::ShortcutOverride &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+    event->accept();
+    return true;
+  }
+  return QFrame::event(event);
 }
 
 void SettingsPickerPopover::hideEvent(QHideEvent* event) {

@@ -29,8 +29,6 @@
 #include "app/settings/views/SettingsView.h"
 #include "app/shell/DIContainer.h"
 #include "app/shell/views/ContainerServices.h"
-#include "app/state/LibraryDeletion.h"
-#include "app/design/ShellPalette.h"
 #include "app/shell/views/DesktopConnectedAppsView.h"
 #include "app/shell/views/DesktopDictationView.h"
 #include "app/shell/views/LibraryPageView.h"
@@ -1161,7 +1159,8 @@ QWidget* MainView::makeAbovePage(SidebarItem page) {
         [self](SettingsCategory category, std::optional<std::string> section) {
           if (self)
             self->openSettings(category, std::move(section));
-        });
+        },
+        [store = &state_.settings()] { return store->boolValue("calendarPluginEnabled"); });
     view->setObjectName("connectedAppsPage");
     return view;
   }
