@@ -10,6 +10,7 @@
 #include "app/design/views/ShellButtonBody.h"
 #include "app/dictation/corrections/PersonalCorrections.h"
 #include "app/dictation/destination/AppStyleGuide.h"
+#include "app/integrations/IntegrationManager.h"
 #include "app/integrations/views/CalendarEventSheet.h"
 #include "app/notch/NotchMomentController.h"
 #include "app/notes/detail/views/NoteDetailView.h"
@@ -266,6 +267,26 @@ TEST_F(ScreenRoutesTest, PluginsRowSwitchesTheCalendarPluginAndListsItsAccounts)
     return main.settingsView() &&
            main.settingsView()->page()->findChild<QWidget*>("integrationRow-google_calendar");
   }));
+
+  // This build has no Google client: its switch starts no sign-in, the row is back at once and
+  // the card says why.
+  auto* row = main.settingsView()->page()->findChild<QWidget*>("integrationRow-google_calendar");
+  auto* connect = row->findChild<QAbstractButton*>("connectionSwitch");
+  ASSERT_NE(connect, nullptr);
+  connect->click();
+  QLabel* failure = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    failure = main.settingsView()->page()->findChild<QLabel*>("connectionFailure");
+    return failure != nullptr;
+  }));
+  EXPECT_EQ(failure->text().toStdString(),
+            "Google Calendar can't be connected: this installation of Orvindle has no sign-in set "
+            "up for it.");
+  row = main.settingsView()->page()->findChild<QWidget*>("integrationRow-google_calendar");
+  EXPECT_EQ(row->findChild<QWidget*>("connectingSpinner"), nullptr);
+  EXPECT_EQ(row->findChild<QLabel*>("connectionStatus")->text(), "Not connected");
+  EXPECT_EQ(DIContainer::shared().integrationManager().plugin("google_calendar")->connectionState(),
+            IntegrationConnectionState::disconnected);
 }
 
 TEST_F(ScreenRoutesTest, ConnectedAppsFromTheSidebarAndTheNoteScreenLeadToPlugins) {
