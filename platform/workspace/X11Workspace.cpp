@@ -248,7 +248,7 @@ bool X11Workspace::openURL(const std::string& url) {
 bool X11Workspace::openURLReportingFailure(const std::string& url, std::function<void()> failed) {
   if (url.empty() || url[0] == '-' || url.rfind("x-apple.", 0) == 0)
     return openURL(url);
-  return spawnDetached({"xdg-open", url}, [url, failed = std::move(failed)](int status) {
+  return spawnDetached({"xdg-open", url}, [failed = std::move(failed)](int status) {
     if (status == 0)
       return;
     Log::line("Workspace",
