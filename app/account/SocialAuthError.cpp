@@ -11,6 +11,9 @@ const char* text(SocialAuthError::Kind kind) {
     return "No code returned from sign-in";
   case SocialAuthError::Kind::stateMismatch:
     return "Sign-in response could not be verified";
+  case SocialAuthError::Kind::notConfigured:
+    return "Google sign-in isn't set up for this installation of Orvindle. Please use your email "
+           "and password.";
   case SocialAuthError::Kind::cancelled:
     break;
   }

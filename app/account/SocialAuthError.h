@@ -13,6 +13,7 @@ struct SocialAuthError : std::exception {
     noCode,        // the redirect carries no usable code
     cancelled,     // the sign-in was cancelled: a silent stop, no text
     stateMismatch, // the redirect's state is missing or differs
+    notConfigured, // this installation has no Google client: no sign-in can start
   };
 
   Kind kind = Kind::cancelled;

@@ -109,6 +109,9 @@ void SocialAuthService::signInOnce(AuthService& authService, Executor& main, Com
 }
 
 void SocialAuthService::signInWithGoogle(Completion done) {
+  if (googleClientId.empty()) // the provider would refuse the page: nothing is started
+    return fail(std::make_exception_ptr(SocialAuthError(SocialAuthError::Kind::notConfigured)),
+                std::move(done));
   std::string verifier, challenge, state;
   try {
     verifier = randomURLSafeString();

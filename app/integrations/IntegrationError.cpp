@@ -45,4 +45,13 @@ IntegrationError IntegrationError::cancelled() {
   return {Kind::cancelled, "Operation was cancelled."};
 }
 
+IntegrationError IntegrationError::notConfigured(std::string integrationName) {
+  IntegrationError e(Kind::notConfigured,
+                     integrationName +
+                         " can't be connected: this installation of Orvindle has no sign-in set "
+                         "up for it.");
+  e.message = std::move(integrationName);
+  return e;
+}
+
 } // namespace orv

@@ -18,6 +18,7 @@ struct IntegrationError : std::exception {
     accessDenied,
     invalidCredentials,
     cancelled,
+    notConfigured, // message: the integration's name
   };
 
   Kind kind = Kind::cancelled;
@@ -33,6 +34,9 @@ struct IntegrationError : std::exception {
   static IntegrationError accessDenied();
   static IntegrationError invalidCredentials();
   static IntegrationError cancelled();
+  // This installation has no sign-in client for the integration's provider, so no sign-in can
+  // start.
+  static IntegrationError notConfigured(std::string integrationName);
 
   // The user-facing text.
   const std::string& errorDescription() const { return text_; }

@@ -55,6 +55,12 @@ void OAuthIntegrationPlugin::onMain(std::function<void()> task) const {
 }
 
 void OAuthIntegrationPlugin::connect(Completion done) {
+  // Without a client the provider refuses the sign-in page; nothing is started.
+  if (oauthConfig_.clientId.empty()) {
+    setConnectionState(IntegrationConnectionState::disconnected);
+    auto error = std::make_exception_ptr(IntegrationError::notConfigured(displayName()));
+    return onMain([done, error] { done(Outcome<std::monostate>::failure(error)); });
+  }
   setConnectionState(IntegrationConnectionState::connecting);
   oauthHandler_->startAuthorizationFlow(oauthConfig_, [this, done](Outcome<std::string> code) {
     if (!code.ok())

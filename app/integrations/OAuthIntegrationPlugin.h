@@ -26,7 +26,8 @@ public:
     return IntegrationConnectMode::oauthSignIn();
   }
   // An IntegrationError from the flow leaves `disconnected` and is passed on; any other error
-  // leaves `error` and becomes `networkError`.
+  // leaves `error` and becomes `networkError`. Without a client identifier nothing starts: it
+  // fails with `notConfigured` and stays `disconnected`.
   void connect(Completion done) override;
   // Never fails.
   void disconnect(Completion done) override;

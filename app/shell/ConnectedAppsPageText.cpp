@@ -4,9 +4,11 @@
 
 namespace orv {
 
-ConnectionStatusText connectionStatusText(IntegrationConnectionState state) {
+ConnectionStatusText connectionStatusText(IntegrationConnectionState state, bool inUse) {
   switch (state) {
   case IntegrationConnectionState::connected:
+    if (!inUse)
+      return {calendarSwitchedOffText, &AppColor::textSecondary};
     return {"Connected", &AppColor::accent};
   case IntegrationConnectionState::connecting:
     return {"Connecting...", &AppColor::textSecondary};

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/design/AppColor.h"
 #include "app/integrations/IntegrationCategory.h"
 #include "app/integrations/IntegrationConnectionState.h"
-#include "app/design/AppColor.h"
 
 #include <map>
 #include <optional>
@@ -19,8 +19,13 @@ struct ConnectionStatusText {
   const DynamicColor* color = nullptr;
 };
 
-// The status line of a plugin row: only "Connected" is in the accent colour.
-ConnectionStatusText connectionStatusText(IntegrationConnectionState state);
+// The status line of a plugin row: only "Connected" is in the accent colour. A connected
+// calendar while the Calendar switch of the Plugins page is off (`inUse` false) is not used,
+// and the line says so.
+ConnectionStatusText connectionStatusText(IntegrationConnectionState state, bool inUse = true);
+
+// The line of a connected calendar that is not used.
+inline constexpr const char* calendarSwitchedOffText = "Connected, but Calendar is off in Plugins";
 
 // The row's second line: the calendar and mail plugins' own sentence, else the plugin's
 // description.

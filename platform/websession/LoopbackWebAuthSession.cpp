@@ -263,7 +263,12 @@ bool LoopbackWebAuthSession::start(const std::string& url, const std::string& ca
     });
   }
   thread_ = std::thread([listener = listener_] { listener->run(); });
-  if (workspace_.openURL(url))
+  // A handler that starts but opens no browser ends the session at once, not at the limit.
+  if (workspace_.openURLReportingFailure(url, [weak] {
+        if (auto listener = weak.lock())
+          listener->finish(std::nullopt,
+                           WebAuthSessionError(WebAuthSessionError::Code::failedToStart));
+      }))
     return true;
   {
     std::lock_guard lock(listener_->mutex);

@@ -44,6 +44,26 @@ bool ScriptedWorkspace::openURL(const std::string& url) {
   return true;
 }
 
+bool ScriptedWorkspace::openURLReportingFailure(const std::string& url,
+                                                std::function<void()> failed) {
+  {
+    std::lock_guard lock(mutex_);
+    openFailed_ = std::move(failed);
+  }
+  return openURL(url);
+}
+
+void ScriptedWorkspace::failOpenedURL() {
+  std::function<void()> failed;
+  {
+    std::lock_guard lock(mutex_);
+    failed = std::move(openFailed_);
+    openFailed_ = nullptr;
+  }
+  if (failed)
+    failed();
+}
+
 void ScriptedWorkspace::setOpenURLHandler(std::function<void(const std::string&)> handler) {
   std::lock_guard lock(mutex_);
   openHandler_ = std::move(handler);

@@ -18,6 +18,8 @@ public:
   int observeActivation(ActivationObserver observer) override;
   void stopObserving(int token) override;
   bool openURL(const std::string& url) override;
+  // Records the URL as openURL does and keeps `failed` for failOpenedURL.
+  bool openURLReportingFailure(const std::string& url, std::function<void()> failed) override;
   std::vector<RunningApplication> runningApplications() const override;
   // Records the request; with `activationFollows` set (the default) the application comes to
   // the front at once and the observers are told.
@@ -32,6 +34,8 @@ public:
   // The running applications, reported as given.
   void setRunningApplications(std::vector<RunningApplication> apps);
   void setOpenURLResult(bool ok);
+  // Plays a handler that started and then ended without opening the last URL.
+  void failOpenedURL();
   // Called with each URL that is opened successfully, on the opening thread, after it is
   // recorded.
   void setOpenURLHandler(std::function<void(const std::string&)> handler);
@@ -50,6 +54,7 @@ private:
   std::vector<std::string> opened_;
   std::vector<RunningApplication> running_;
   std::function<void(const std::string&)> openHandler_;
+  std::function<void()> openFailed_;
   std::vector<Application> activations_;
   bool activationFollows_ = true;
   std::vector<int> terminated_;

@@ -48,6 +48,13 @@ public:
   // original platform's settings addresses ("x-apple.systempreferences:...") open the desktop's
   // matching settings page where there is one (`desktopSettingsCommand`), else nothing.
   virtual bool openURL(const std::string& url) = 0;
+  // As openURL; when the handler that was started ends without having opened the URL (no
+  // browser, say), `failed` runs on a thread of its own. The default learns nothing after the
+  // start.
+  virtual bool openURLReportingFailure(const std::string& url, std::function<void()> failed) {
+    (void)failed;
+    return openURL(url);
+  }
   // Asks the window manager to bring the application's window to the front and give it the
   // input focus; false when no window of it is known. The request may be carried out later.
   virtual bool activate(const Application& app) { return false; }

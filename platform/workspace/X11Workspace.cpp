@@ -245,6 +245,19 @@ bool X11Workspace::openURL(const std::string& url) {
   return spawnDetached({"xdg-open", url});
 }
 
+bool X11Workspace::openURLReportingFailure(const std::string& url, std::function<void()> failed) {
+  if (url.empty() || url[0] == '-' || url.rfind("x-apple.", 0) == 0)
+    return openURL(url);
+  return spawnDetached({"xdg-open", url}, [failed = std::move(failed)](int status) {
+    if (status == 0)
+      return;
+    Log::line("Workspace",
+              "xdg-open could not open the address (exit status " + std::to_string(status) + ")");
+    if (failed)
+      failed();
+  });
+}
+
 bool X11Workspace::activate(const Application& app) {
   std::lock_guard lock(queryMutex_);
   Display* d = queries_;

@@ -30,6 +30,8 @@ public:
   void stopObserving(int token) override;
   // Hands the URL to xdg-open (no shell involved).
   bool openURL(const std::string& url) override;
+  // xdg-open's failing exit status (no handler, no browser) is the failure.
+  bool openURLReportingFailure(const std::string& url, std::function<void()> failed) override;
   // Sends the window manager a _NET_ACTIVE_WINDOW request for the application's window.
   bool activate(const Application& app) override;
 

@@ -225,7 +225,8 @@ TEST_F(SocialAuthServiceTest, SignInsThatCannotStart) {
       {"no secure randomness", [this] { randomFails = true; }, clientId,
        "SocialAuthError:Could not build authorization URL"},
       {"no Google client in this build", [] {}, "",
-       "SocialAuthError:Could not build authorization URL"},
+       "SocialAuthError:Google sign-in isn't set up for this installation of Orvindle. Please use "
+       "your email and password."},
       {"redirect not claimed", [this] { script->refusePrepare = true; }, clientId,
        "WebAuthSessionError:The sign-in could not be started in the browser."},
       {"browser not opened", [this] { script->refuseStart = true; }, clientId,

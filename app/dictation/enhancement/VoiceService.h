@@ -134,8 +134,10 @@ public:
   static std::string accountFullName();
   // The prompt that asks the backend for calendar events, for today's weekday and date.
   static std::string calendarPrompt(const std::string& weekday, const std::string& date);
-  // The events of a calendar reply: fence stripped, decoded strictly.
-  static std::vector<ExtractedCalendarEvent> calendarEvents(const std::string& reply);
+  // The events of a calendar reply: fence stripped, decoded strictly; none when the reply does
+  // not decode (the search failed, it did not find nothing).
+  static std::optional<std::vector<ExtractedCalendarEvent>>
+  calendarEvents(const std::string& reply);
 
   const Environment& environment() const { return env_; }
 

@@ -3,6 +3,7 @@
 #include "app/backend/APIClient.h"
 #include "app/backend/CalendarExtractionResponse.h"
 #include "app/backend/EnhancementResponse.h"
+#include "app/dictation/enhancement/CalendarSearchError.h"
 #include "base/Log.h"
 #include "base/TimeZoneName.h"
 #include "base/UnicodeText.h"
@@ -86,15 +87,16 @@ std::string VoiceService::calendarPrompt(const std::string& weekday, const std::
   return promptHead + weekday + ", " + date + promptTail;
 }
 
-std::vector<ExtractedCalendarEvent> VoiceService::calendarEvents(const std::string& reply) {
+std::optional<std::vector<ExtractedCalendarEvent>>
+VoiceService::calendarEvents(const std::string& reply) {
   auto decoded = decodeJson<CalendarExtractionResponse>(withoutFence(reply));
   if (!decoded) {
     // The decoder's account names the coding path and never quotes the reply.
     Log::line("Calendar", "Calendar extraction JSON parse failed: " + decoded.error->description());
-    return {};
+    return std::nullopt;
   }
   if (!decoded.value->hasEvents)
-    return {};
+    return std::vector<ExtractedCalendarEvent>{};
   return std::move(decoded.value->events);
 }
 
@@ -109,7 +111,10 @@ void VoiceService::extractCalendarEvents(const std::string& text, Cancellable ca
   send(request, std::move(cancelled), [done](Outcome<EnhancementResponse> r) {
     if (!r.ok())
       return done(Outcome<Events>::failure(r.error()));
-    done(Outcome<Events>::success(calendarEvents(r.value().enhancedText)));
+    auto events = calendarEvents(r.value().enhancedText);
+    if (!events)
+      return done(Outcome<Events>::failure(CalendarSearchError::unreadableAnswer()));
+    done(Outcome<Events>::success(std::move(*events)));
   });
 }
 

@@ -21,10 +21,13 @@
 #include "platform/http/HttpSession.h"
 #include "platform/http/testing/RecordingServer.h"
 #include "platform/keychain/FileSecretStore.h"
+#include "platform/websession/LoopbackWebAuthSession.h"
 #include "platform/workspace/DesktopEntries.h"
+#include "platform/workspace/ScriptedWorkspace.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace orv {
@@ -285,6 +288,37 @@ TEST_F(IntegrationManagerTest, TheStandardPluginsInTheirOrder) {
   EXPECT_EQ(calendar.oauthConfig().scopes,
             std::vector<std::string>{"https://www.googleapis.com/auth/calendar.events"});
   EXPECT_EQ(calendar.keychainAccessTokenKey(), "google_calendar_access_token");
+}
+
+// A Google plugin whose build has no client starts nothing and says why; one whose browser
+// fails after starting is back to disconnected at once, with the failure kept for the page.
+TEST_F(IntegrationManagerTest, AnOAuthConnectThatCannotRunResetsItsRowAndSaysWhy) {
+  auto e = environment();
+  e.googleClientId = "";
+  ScriptedWorkspace workspace;
+  e.oauth.sessions = LoopbackWebAuthSession::factory(workspace, clock);
+  auto unset = std::make_shared<GoogleCalendarPlugin>(e);
+  e.googleClientId = "client-1.apps.example";
+  auto set = std::make_shared<GmailPlugin>(e);
+  auto m = managerOf({unset, set});
+  std::vector<PluginState> seen;
+  unset->connectionStateChanged.connect([&] { seen.push_back(unset->connectionState()); });
+  connect(*m, "google_calendar");
+  EXPECT_EQ(unset->connectionState(), PluginState::disconnected);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), PluginState::connecting), 0);
+  EXPECT_TRUE(workspace.openedURLs().empty()); // no browser page
+  EXPECT_EQ(m->lastError(), "Google Calendar can't be connected: this installation of Orvindle "
+                            "has no sign-in set up for it.");
+
+  bool done = false;
+  m->connect(set, [&] { done = true; });
+  ASSERT_TRUE(test::runUntil(clock, [&] { return !workspace.openedURLs().empty(); }));
+  EXPECT_EQ(set->connectionState(), PluginState::connecting);
+  workspace.failOpenedURL(); // xdg-open ended without a browser
+  ASSERT_TRUE(test::runUntil(clock, [&] { return done; }));
+  EXPECT_NE(set->connectionState(), PluginState::connecting);
+  EXPECT_EQ(m->lastError(), "Network error: The sign-in could not be started in the browser.");
+  EXPECT_TRUE(enabled().empty());
 }
 
 namespace {

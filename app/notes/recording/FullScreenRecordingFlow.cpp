@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
+#include <utility>
 
 namespace orv {
 namespace {
@@ -66,6 +68,10 @@ void FullScreenRecordingFlow::makeReformatter() {
   host.setEditableText = [this](const std::string& text) { setEditableText(text); };
   host.setEditableTitle = [this](const std::string& title) { setEditableTitle(title); };
   host.showCopied = [this] { showCopied(); };
+  host.showFailure = [this](const std::string& text) {
+    actionFailure_ = ActionFailure{"Couldn't rewrite the recording", text};
+    changed();
+  };
   reformatter_ = std::make_unique<RecordingReformatter>(
       RecordingReformatter::Environment{*env_.voice, env_.settings, env_.pasteboard, env_.main},
       std::move(host));
@@ -432,6 +438,8 @@ void FullScreenRecordingFlow::calendarAction() {
   if (isExtractingEvents_ || !recordingState_.is(RecordingState::Kind::done))
     return;
   extractCalendarEvents(recordingState_.transcript);
+  // Asked for by the user: a failure of this search is shown, not only logged.
+  eventsAskedFor_ = isExtractingEvents_;
 }
 
 void FullScreenRecordingFlow::extractCalendarEvents(const std::string& text) {
@@ -451,6 +459,10 @@ void FullScreenRecordingFlow::extractCalendarEvents(const std::string& text) {
         if (granted)
           return f.searchEvents(text);
         f.isExtractingEvents_ = false;
+        if (std::exchange(f.eventsAskedFor_, false))
+          f.actionFailure_ = ActionFailure{
+              "Calendar search failed",
+              "Orvindle cannot reach your desktop's calendars, so it cannot look for events."};
         f.changed();
       });
     });
@@ -467,10 +479,14 @@ void FullScreenRecordingFlow::searchEvents(const std::string& text) {
         return;
       FullScreenRecordingFlow& f = **self;
       f.isExtractingEvents_ = false;
-      if (!outcome.ok())
+      const bool asked = std::exchange(f.eventsAskedFor_, false);
+      if (!outcome.ok()) {
         f.log("Calendar extraction failed: " + errorText(outcome.error()));
-      else if (!outcome.value().empty())
+        if (asked)
+          f.actionFailure_ = ActionFailure{"Calendar search failed", errorText(outcome.error())};
+      } else if (!outcome.value().empty()) {
         f.detectedEvents_ = outcome.value();
+      }
       f.changed();
     });
   });
@@ -481,7 +497,19 @@ void FullScreenRecordingFlow::searchEvents(const std::string& text) {
 void FullScreenRecordingFlow::save() {
   if (!recordingState_.is(RecordingState::Kind::done))
     return;
-  saveNote(recordingState_.transcript, editableTitle_, editableText_);
+  const bool untitled = editableTitle_.find_first_not_of(" \t\r\n") == std::string::npos;
+  const std::string& words =
+      recordingState_.transcript.empty() ? editableText_ : recordingState_.transcript;
+  saveNote(recordingState_.transcript, untitled ? defaultTitle(words) : editableTitle_,
+           editableText_);
+}
+
+std::string FullScreenRecordingFlow::defaultTitle(const std::string& text) {
+  std::istringstream words(text);
+  std::string word, title;
+  for (int i = 0; i < 6 && words >> word; ++i)
+    title += (title.empty() ? "" : " ") + word;
+  return title;
 }
 
 void FullScreenRecordingFlow::saveNote(const std::string& transcript, const std::string& title,
@@ -535,6 +563,13 @@ void FullScreenRecordingFlow::finishSave(Note note, std::optional<NoteSourceCont
         (*self)->onSaveNote_(note);
     });
   });
+}
+
+void FullScreenRecordingFlow::dismissActionFailure() {
+  if (!actionFailure_)
+    return;
+  actionFailure_.reset();
+  changed();
 }
 
 void FullScreenRecordingFlow::dismissSaveFailure() {

@@ -112,6 +112,13 @@ public:
     VoiceService* voice = nullptr;
   };
 
+  // A failure of something the user asked for on the finished face, shown until dismissed.
+  struct ActionFailure {
+    std::string heading;
+    std::string text;
+    bool operator==(const ActionFailure&) const = default;
+  };
+
   static constexpr double pollingInterval = 1.0 / 30;
   static constexpr double copiedSeconds = 2;
 
@@ -154,10 +161,14 @@ public:
   void copyText();
   void calendarAction();
   void extractCalendarEvents(const std::string& text);
-  // Saves the done state's transcript with the title and text as they are now.
+  // Saves the done state's transcript with the title and text as they are now; a blank title
+  // becomes `defaultTitle` of the transcript.
   void save();
+  // The title of a recording saved without one: its first six words joined by single spaces.
+  static std::string defaultTitle(const std::string& text);
   void saveNote(const std::string& transcript, const std::string& title, const std::string& text);
   void dismissSaveFailure();
+  void dismissActionFailure();
 
   // The done face's "Customise": prepares the offered output types and shows the customise
   // sheet; nothing while a re-formatting runs.
@@ -193,6 +204,8 @@ public:
   std::string liveTranscript() const;
   // The failed save's text, shown in the screen's alert until dismissed.
   const std::optional<std::string>& saveFailure() const { return saveFailure_; }
+  // A calendar search the user started or a re-formatting that failed.
+  const std::optional<ActionFailure>& actionFailure() const { return actionFailure_; }
   // A failed transcription's recording is still there to transcribe again.
   bool canRetryTranscription() const;
   // Whether the calendar action is offered ("calendarPluginEnabled").
@@ -236,6 +249,8 @@ private:
   double displayedTime_ = 0;
   float displayedLevel_ = 0;
   std::optional<std::string> saveFailure_;
+  std::optional<ActionFailure> actionFailure_;
+  bool eventsAskedFor_ = false; // the running search was started by the calendar action
   std::optional<RecordingResult> keptRecording_;
 
   Cancellable pollingTimer_;

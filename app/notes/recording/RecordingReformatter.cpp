@@ -98,16 +98,30 @@ void RecordingReformatter::preProcessCustomisations() {
   for (OutputType type : picks) {
     const std::string raw(rawValue(type));
     send(request(transcript, pocketForOutputType(type)), transcript, preparation->cancel,
-         [this, preparation, raw](std::optional<Prepared> result, const std::string&) {
+         [this, preparation, raw, transcript](std::optional<Prepared> result, const std::string&) {
            --preparation->pending;
-           // A failed or empty answer leaves no entry; one for an earlier recording is dropped.
-           if (preparation->generation != generation_ || !result || result->text.empty())
+           // A failed, empty or unchanged answer leaves no entry; one for an earlier recording
+           // is dropped.
+           if (preparation->generation != generation_ || !result || result->text.empty() ||
+               isUnchanged(*result, transcript))
              return;
            preProcessedResults_[raw] = std::move(*result);
            changed.notify();
          });
   }
   changed.notify();
+}
+
+bool RecordingReformatter::isUnchanged(const Prepared& answer, const std::string& transcript) {
+  if (answer.title)
+    return false;
+  auto trimmed = [](const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+      return std::string();
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+  };
+  return trimmed(answer.text) == trimmed(transcript);
 }
 
 std::optional<RecordingReformatter::DoneState> RecordingReformatter::doneState() const {
@@ -175,9 +189,13 @@ void RecordingReformatter::finishInline(uint64_t generation, std::optional<Prepa
                                         const std::optional<std::string>& title) {
   if (generation != generation_)
     return;
-  if (!result) {
-    Log::line("Recording", failureLine + error);
+  const bool unchanged = result && isUnchanged(*result, transcript);
+  if (!result || unchanged) {
+    const std::string why = unchanged ? std::string(unchangedText) : error;
+    Log::line("Recording", failureLine + why);
     isEnhancingInline_ = false;
+    if (host_.showFailure)
+      host_.showFailure(why);
     changed.notify();
     return;
   }

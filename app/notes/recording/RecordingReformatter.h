@@ -59,6 +59,8 @@ public:
     std::function<void(const std::string&)> setEditableText;
     std::function<void(const std::string&)> setEditableTitle;
     std::function<void()> showCopied; // the screen's "Copied!" for 2 s
+    // A re-formatting the user chose failed: the text tells why.
+    std::function<void(const std::string&)> showFailure;
   };
   struct Environment {
     VoiceService& voice;
@@ -69,6 +71,14 @@ public:
 
   static constexpr const char* templatePromptPrefix =
       "Format the output using this template structure:\n";
+  // What the user reads when the backend sent the transcript back as it was (it rewrites
+  // nothing without a language model).
+  static constexpr const char* unchangedText =
+      "The server sent the text back unchanged, so nothing was rewritten. It may have no "
+      "language model set up.";
+
+  // Whether an answer is the transcript as it was sent, with no title: no re-formatting.
+  static bool isUnchanged(const Prepared& answer, const std::string& transcript);
 
   RecordingReformatter(Environment environment, Host host);
   ~RecordingReformatter(); // cancels every request still running

@@ -113,14 +113,18 @@ void NotificationSettingsView::rebuild() {
     auto* tc = new QVBoxLayout(texts);
     tc->setContentsMargins(0, 0, 0, 0);
     tc->setSpacing(2);
-    tc->addWidget(SettingsView::textLabel("Notifications are disabled", 11, QFont::Medium,
-                                          Palette::textPrimary, texts));
-    tc->addWidget(
-        SettingsView::textLabel("Enable them in Settings \u2192 Notifications \u2192 Orvindle.", 11,
-                                QFont::Normal, Palette::textSecondary, texts));
-    openFailed_ = SettingsView::textLabel(
-        "No settings program opened here. Open your desktop's Settings, then Notifications.", 11,
-        QFont::Normal, Palette::danger, texts);
+    // Refused here means the desktop, not this page: no notification service answered.
+    auto* heading =
+        SettingsView::textLabel(deniedHeading, 11, QFont::Medium, Palette::textPrimary, texts);
+    heading->setObjectName("deniedHeading");
+    tc->addWidget(heading);
+    auto* advice =
+        SettingsView::textLabel(deniedAdvice, 11, QFont::Normal, Palette::textSecondary, texts);
+    advice->setObjectName("deniedAdvice");
+    advice->setWordWrap(true);
+    tc->addWidget(advice);
+    openFailed_ =
+        SettingsView::textLabel(openFailedText, 11, QFont::Normal, Palette::danger, texts);
     openFailed_->setObjectName("openSettingsFailed");
     openFailed_->setWordWrap(true);
     openFailed_->setVisible(false);

@@ -35,6 +35,16 @@ public:
     bool uiSnapshot = false; // started with "--ui-snapshot": no permission check
   };
 
+  // The banner while the desktop shows no notifications, and its line when "Open Settings"
+  // found no settings program.
+  static constexpr const char* deniedHeading = "Your desktop is not showing notifications";
+  static constexpr const char* deniedAdvice =
+      "No notification service answered. Check GNOME Settings \u2192 Notifications \u2192 "
+      "Orvindle, and that your desktop runs a notification service.";
+  static constexpr const char* openFailedText =
+      "GNOME Settings is not installed here. Turn notifications on for Orvindle in your "
+      "desktop's own settings, and make sure a notification service is running.";
+
   NotificationSettingsView(Environment environment, QWidget* parent = nullptr);
   ~NotificationSettingsView() override;
 

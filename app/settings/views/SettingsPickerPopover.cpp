@@ -4,6 +4,7 @@
 #include "app/settings/views/SettingsPickerEntry.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -127,6 +128,17 @@ QPoint SettingsPickerPopover::placement(QWidget* anchor) const {
   at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
   at.setY(std::max(at.y(), room.top()));
   return at;
+}
+
+bool SettingsPickerPopover::event(QEvent* event) {
+  // Claimed before any shortcut sees it (the settings page's Escape leaves the page), so the
+  // key reaches the popover, which closes.
+  if (event->type() == QEvent::ShortcutOverride &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+    event->accept();
+    return true;
+  }
+  return QFrame::event(event);
 }
 
 void SettingsPickerPopover::hideEvent(QHideEvent* event) {

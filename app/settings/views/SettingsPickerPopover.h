@@ -15,8 +15,8 @@ namespace orv {
 class SettingsPickerEntry;
 
 // A picker's popover, attached below its button: a title, an optional search field, a scrolling
-// list of entries (or the empty text) and an optional footnote. A click outside closes it;
-// `onClosed` then runs.
+// list of entries (or the empty text) and an optional footnote. A click outside or Escape closes
+// it; `onClosed` then runs. Escape closes only the popover, never the page behind it.
 class SettingsPickerPopover : public QFrame {
   Q_OBJECT
 public:
@@ -40,6 +40,7 @@ public:
   bool showsEmptyText() const;
 
 protected:
+  bool event(QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
 private:

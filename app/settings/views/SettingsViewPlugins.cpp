@@ -205,6 +205,14 @@ QWidget* SettingsView::pluginCard(const std::string& section, QWidget* parent) {
     if (manager)
       for (const auto& plugin : manager->pluginsInCategory(kind))
         list->addWidget(integrationAccountRow(plugin, kind, card->content()));
+    // Why the last connection attempt failed; the next one from this page clears it.
+    if (manager && manager->lastError()) {
+      auto* failure =
+          textLabel(*manager->lastError(), 11, QFont::Normal, Palette::danger, card->content());
+      failure->setObjectName("connectionFailure");
+      failure->setWordWrap(true);
+      list->addWidget(failure);
+    }
     parts->addLayout(list);
   } else {
     ContactsService* contacts = env_.services.contacts ? env_.services.contacts() : nullptr;
@@ -384,9 +392,10 @@ QWidget* SettingsView::integrationAccountRow(const std::shared_ptr<IntegrationPl
       auto target = weak.lock();
       if (!manager || !target)
         return;
-      if (on)
+      if (on) {
+        manager->setLastError(std::nullopt); // the page shows this attempt's failure only
         manager->connect(target);
-      else
+      } else
         manager->disconnect(target);
     });
     line->addWidget(toggle);

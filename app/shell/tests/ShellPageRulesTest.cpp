@@ -52,6 +52,12 @@ TEST(ConnectedAppsPageText, StatusTextsAndOnlyConnectedInTheAccent) {
     EXPECT_EQ(status.text, c.text);
     EXPECT_EQ(status.color, c.color) << c.text;
   }
+  // Connected but not in use: no accent, and the line says where it is switched off; the
+  // other states read as they are.
+  const ConnectionStatusText unused = connectionStatusText(State::connected, false);
+  EXPECT_EQ(unused.text, "Connected, but Calendar is off in Plugins");
+  EXPECT_EQ(unused.color, &AppColor::textSecondary);
+  EXPECT_EQ(connectionStatusText(State::connecting, false).text, "Connecting...");
 }
 
 TEST(ConnectedAppsPageText, DescriptionsByExactIdAndSectionsByCategory) {

@@ -1,13 +1,13 @@
 #include "app/shell/views/DesktopConnectedAppsView.h"
 
-#include "app/dictation/take/views/SymbolGlyph.h"
-#include "app/integrations/IntegrationManager.h"
 #include "app/design/AppColor.h"
 #include "app/design/AppFont.h"
-#include "app/shell/ConnectedAppsPageText.h"
 #include "app/design/views/QtTokens.h"
-#include "app/shell/views/ServiceIcon.h"
 #include "app/design/views/ShellButtonBody.h"
+#include "app/dictation/take/views/SymbolGlyph.h"
+#include "app/integrations/IntegrationManager.h"
+#include "app/shell/ConnectedAppsPageText.h"
+#include "app/shell/views/ServiceIcon.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -46,9 +46,12 @@ private:
 } // namespace
 
 DesktopConnectedAppsView::DesktopConnectedAppsView(IntegrationManager& integrationManager,
-                                                   OpenSettings openSettings, QWidget* parent)
+                                                   OpenSettings openSettings,
+                                                   std::function<bool()> calendarOn,
+                                                   QWidget* parent)
     : QWidget(parent), integrationManager_(integrationManager),
-      openSettings_(std::move(openSettings)), scroll_(new QScrollArea(this)) {
+      openSettings_(std::move(openSettings)), calendarOn_(std::move(calendarOn)),
+      scroll_(new QScrollArea(this)) {
   setObjectName("connectedAppsPage");
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -156,7 +159,10 @@ QWidget* DesktopConnectedAppsView::buildPluginRow(size_t index) {
                               AppColor::textPrimary));
   texts->addWidget(wrappedTokenLabel(QString::fromStdString(integrationRowDescription(*plugin)),
                                      AppFont::caption, AppColor::textSecondary));
-  const ConnectionStatusText status = connectionStatusText(plugin->connectionState());
+  // A calendar whose switch on the Plugins page is off is connected but not used.
+  const bool inUse =
+      plugin->category() != IntegrationCategory::calendar || !calendarOn_ || calendarOn_();
+  const ConnectionStatusText status = connectionStatusText(plugin->connectionState(), inUse);
   QLabel* statusLabel =
       tokenLabel(QString::fromStdString(status.text), AppFont::captionMedium, *status.color);
   statusLabel->setObjectName("status");

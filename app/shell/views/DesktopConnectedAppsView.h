@@ -23,8 +23,9 @@ class DesktopConnectedAppsView : public QWidget {
 public:
   using OpenSettings = std::function<void(SettingsCategory, std::optional<std::string>)>;
 
+  // `calendarOn` reads the Calendar switch of the Plugins page; empty: on.
   DesktopConnectedAppsView(IntegrationManager& integrationManager, OpenSettings openSettings,
-                           QWidget* parent = nullptr);
+                           std::function<bool()> calendarOn = {}, QWidget* parent = nullptr);
   ~DesktopConnectedAppsView() override;
 
   // Redraws the plugin rows from the registry; runs on each of its change notices.
@@ -40,6 +41,7 @@ private:
 
   IntegrationManager& integrationManager_;
   OpenSettings openSettings_;
+  std::function<bool()> calendarOn_;
   uint64_t changedConnection_ = 0;
   QScrollArea* scroll_;
   QWidget* pluginsCard_;

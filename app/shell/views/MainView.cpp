@@ -1169,7 +1169,8 @@ QWidget* MainView::makeAbovePage(SidebarItem page) {
         [self](SettingsCategory category, std::optional<std::string> section) {
           if (self)
             self->openSettings(category, std::move(section));
-        });
+        },
+        [store = &state_.settings()] { return store->boolValue("calendarPluginEnabled"); });
     view->setObjectName("connectedAppsPage");
     return view;
   }

@@ -81,9 +81,21 @@ std::string PrivateEds::addContacts(const std::vector<std::string>& vcards) {
   return added ? "" : edsErrorText(error, "the contacts were not added");
 }
 
+PrivateEds& PrivateEds::processWide(std::string& failure) {
+  static PrivateEds eds;
+  static const std::string failed = eds.start();
+  failure = failed;
+  return eds;
+}
+
 PrivateEds::~PrivateEds() {
   if (bus_ <= 0)
     return;
+  // The process's connection to this bus must not end the process when the bus goes.
+  if (GDBusConnection* connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+    g_dbus_connection_set_exit_on_close(connection, FALSE);
+    g_object_unref(connection);
+  }
   // The services it started lose their bus and end with it.
   ::kill(bus_, SIGTERM);
   ::waitpid(bus_, nullptr, 0);

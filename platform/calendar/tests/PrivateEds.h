@@ -25,6 +25,12 @@ public:
   // Empty when the bus runs; else what went wrong.
   std::string start();
 
+  // One private EDS for the whole test process, started on first use (the start's failure, if
+  // any, in `failure`) and stopped at exit. GLib keeps one session-bus connection per process
+  // and never replaces it once its bus has gone, so tests whose code keeps EDS connections
+  // (the application's container does) share a bus that outlives them all.
+  static PrivateEds& processWide(std::string& failure);
+
   // Adds the contacts, each a whole vCard text, to the built-in address book in one call.
   // Empty when added; else what went wrong.
   static std::string addContacts(const std::vector<std::string>& vcards);

@@ -198,3 +198,21 @@ TEST_F(LoopbackWebAuthSessionTest, ASessionThatCannotStartReportsNothing) {
   EXPECT_EQ(ending.calls, 0);
   EXPECT_EQ(clock.pendingTimers(), 0u);
 }
+
+// A browser handler that starts and then fails (xdg-open with no browser) ends the session at
+// once as not started, instead of leaving it to the time limit.
+TEST_F(LoopbackWebAuthSessionTest, ABrowserThatFailsAfterStartingEndsTheSessionAtOnce) {
+  LoopbackWebAuthSession session(workspace, clock);
+  int port = portOf(*session.prepareRedirect("http://127.0.0.1/cb"));
+  ASSERT_TRUE(session.start("https://p.example/", "orvindle", record()));
+  clock.runPending();
+  EXPECT_EQ(ending.calls, 0);
+  std::thread([this] { workspace.failOpenedURL(); }).join(); // as the reaping thread reports it
+  ASSERT_TRUE(pumpUntil([&] { return ending.calls > 0; }));
+  ASSERT_TRUE(ending.error);
+  EXPECT_EQ(ending.error->code, WebAuthSessionError::Code::failedToStart);
+  EXPECT_TRUE(refused(port));
+  clock.advance(LoopbackWebAuthSession::defaultTimeLimit); // the time limit adds nothing
+  EXPECT_EQ(ending.calls, 1);
+  EXPECT_EQ(clock.pendingTimers(), 0u);
+}

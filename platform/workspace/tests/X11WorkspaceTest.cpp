@@ -9,6 +9,9 @@
 #include <X11/Xutil.h>
 
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
 
 using namespace orv;
 using Clock = std::chrono::steady_clock;
@@ -193,4 +196,39 @@ TEST_F(X11WorkspaceTest, AFrontWindowCoveringAScreenIsFullScreen) {
   EXPECT_TRUE(waitFor([&] { return isFrontWindowFullScreen(nullptr, 0, screen); }));
   EXPECT_TRUE(isFrontWindowFullScreen(nullptr, 0, {}));
   EXPECT_FALSE(isFrontWindowFullScreen(":999", 0, screen));
+}
+
+// xdg-open runs as a child of its own; a failing exit (no browser) is reported once it ends,
+// a successful one is not.
+TEST_F(X11WorkspaceTest, AnOpenerThatEndsInFailureIsReported) {
+  auto ws = X11Workspace::connect();
+  ASSERT_TRUE(ws);
+  char folderTemplate[] = "/tmp/orv-xdg-open-XXXXXX";
+  ASSERT_NE(::mkdtemp(folderTemplate), nullptr);
+  const std::filesystem::path bin = folderTemplate;
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  ::setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+  struct Case {
+    const char* script;
+    bool failed;
+  };
+  for (auto c : {Case{"#!/bin/sh\nexit 3\n", true}, Case{"#!/bin/sh\nexit 0\n", false}}) {
+    SCOPED_TRACE(c.script);
+    std::ofstream(bin / "xdg-open") << c.script;
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool failed = false;
+    ASSERT_TRUE(ws->openURLReportingFailure("https://p.example/auth", [&] {
+      std::lock_guard lock(mutex);
+      failed = true;
+      changed.notify_all();
+    }));
+    std::unique_lock lock(mutex);
+    EXPECT_EQ(
+        changed.wait_for(lock, std::chrono::seconds(c.failed ? 10 : 1), [&] { return failed; }),
+        c.failed);
+  }
+  ::setenv("PATH", oldPath.c_str(), 1);
+  std::filesystem::remove_all(bin);
 }

@@ -67,7 +67,7 @@ protected:
   std::unique_ptr<APIClient> backendClient;
 };
 
-TEST_F(EnhancementEndToEndTest, WithoutAModelTheBackendAnswersTheTextUnchanged) {
+TEST_F(EnhancementEndToEndTest, WithoutAModelTheTextComesBackUnchangedAndTheCalendarSearchFails) {
   startBackend(false);
   auto cleaned = run<Output>([&](auto done) {
     voice->cloudCleanup("deploy kuber netties today", std::nullopt, Cancellable(), done);
@@ -83,10 +83,11 @@ TEST_F(EnhancementEndToEndTest, WithoutAModelTheBackendAnswersTheTextUnchanged) 
       [&](auto done) { voice->tidy("hello there", std::nullopt, Cancellable(), done); });
   ASSERT_TRUE(tidied.ok());
   EXPECT_EQ(tidied.value().text, "hello there");
+  // The calendar search asks for JSON; the text sent back is no answer, so the search failed.
   auto events = run<std::vector<ExtractedCalendarEvent>>(
       [&](auto done) { voice->extractCalendarEvents("lunch tomorrow", Cancellable(), done); });
-  ASSERT_TRUE(events.ok());
-  EXPECT_TRUE(events.value().empty());
+  ASSERT_FALSE(events.ok());
+  EXPECT_NE(APIClient::describe(events.error()).find("could not run"), std::string::npos);
 }
 
 TEST_F(EnhancementEndToEndTest, AModelsReplyIsGuardedOnTheClient) {

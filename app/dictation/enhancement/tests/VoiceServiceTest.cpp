@@ -311,10 +311,13 @@ protected:
     icu::Locale::setDefault(savedLocale, status);
     VoiceServiceTest::TearDown();
   }
-  std::vector<ExtractedCalendarEvent> extract(const std::string& reply) {
+  Outcome<std::vector<ExtractedCalendarEvent>> search(const std::string& reply) {
     server.replyAlways(enhanced(reply));
-    auto r = run<std::vector<ExtractedCalendarEvent>>(
+    return run<std::vector<ExtractedCalendarEvent>>(
         [&](auto done) { voice->extractCalendarEvents("lunch with Sarah", Cancellable(), done); });
+  }
+  std::vector<ExtractedCalendarEvent> extract(const std::string& reply) {
+    auto r = search(reply);
     EXPECT_TRUE(r.ok());
     return r.ok() ? r.value() : std::vector<ExtractedCalendarEvent>{};
   }
@@ -340,11 +343,12 @@ TEST_F(CalendarTest, RepliesAndTheirShapes) {
   const std::string event =
       R"({"hasEvents": true, "events": [{"title": "Lunch", "date": "2026-03-08",
           "startTime": "12:00", "endTime": null, "attendees": ["Sarah"]}]})";
+  // An answer that does not decode is a search that could not run, never "no events".
   struct Case {
     const char* name;
     std::string reply;
     size_t events;
-    bool logged;
+    bool failed;
   };
   const std::vector<Case> cases = {
       {"plain", event, 1, false},
@@ -356,11 +360,18 @@ TEST_F(CalendarTest, RepliesAndTheirShapes) {
       {"an event without its start time",
        R"({"hasEvents": true, "events": [{"title": "Lunch", "date": "2026-03-08"}]})", 0, true},
       {"not JSON", "Sure! Lunch with \"Sarah\" tomorrow.", 0, true},
+      {"the text sent back unchanged (no model)", "lunch with Sarah", 0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     takeLog();
-    auto events = extract(c.reply);
+    auto found = search(c.reply);
+    ASSERT_EQ(found.ok(), !c.failed);
+    if (c.failed)
+      EXPECT_EQ(APIClient::describe(found.error()),
+                "The search for calendar events could not run: the server did not answer with a "
+                "list of events. It may have no language model set up.");
+    const auto events = found.ok() ? found.value() : std::vector<ExtractedCalendarEvent>{};
     ASSERT_EQ(events.size(), c.events);
     if (c.events) {
       EXPECT_EQ(events[0].title, "Lunch");
@@ -376,7 +387,7 @@ TEST_F(CalendarTest, RepliesAndTheirShapes) {
       logged = true;
       EXPECT_EQ(line.find("Sarah"), std::string::npos) << "the reply is never echoed";
     }
-    EXPECT_EQ(logged, c.logged);
+    EXPECT_EQ(logged, c.failed);
   }
 }
 

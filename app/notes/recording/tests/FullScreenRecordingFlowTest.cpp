@@ -364,5 +364,35 @@ TEST_F(RecordingFlowTest, CalendarSearchEndsQuietlyWithoutAccessEventsOrAnAnswer
   EXPECT_EQ(log.back().rfind("Calendar extraction failed: ", 0), 0u) << log.back();
 }
 
+// The search the finished face starts on its own fails quietly; one the user asked for with the
+// calendar action says why it could not run.
+TEST_F(RecordingFlowTest, ACalendarSearchTheUserAskedForShowsItsFailure) {
+  settings->set("calendarPluginEnabled", true);
+  recordToDone("dentist tuesday");
+  calendar->answer(
+      Outcome<std::vector<ExtractedCalendarEvent>>::failure(NetworkError::serverError(502)));
+  clock.runPending();
+  EXPECT_FALSE(flow->actionFailure()); // the automatic search
+
+  flow->calendarAction();
+  clock.runPending();
+  calendar->answer(Outcome<std::vector<ExtractedCalendarEvent>>::failure(
+      std::runtime_error("the answer was no list of events")));
+  clock.runPending();
+  ASSERT_TRUE(flow->actionFailure());
+  EXPECT_EQ(*flow->actionFailure(),
+            (Flow::ActionFailure{"Calendar search failed", "the answer was no list of events"}));
+  flow->dismissActionFailure();
+  EXPECT_FALSE(flow->actionFailure());
+
+  calendar->access = false;
+  calendar->grants = false;
+  flow->calendarAction();
+  clock.runPending();
+  ASSERT_TRUE(flow->actionFailure());
+  EXPECT_EQ(flow->actionFailure()->heading, "Calendar search failed");
+  EXPECT_FALSE(flow->isExtractingEvents());
+}
+
 } // namespace
 } // namespace orv::test

@@ -333,11 +333,46 @@ TEST_F(RecordingReformatterTest, AFailedReformattingChangesNothingAndReenablesCu
     const auto lines = takeLog();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(c.line), std::string::npos) << lines[0];
+    // The screen says why.
+    ASSERT_FALSE(screen.failures.empty());
+    EXPECT_NE(lines[0].find(screen.failures.back()), std::string::npos) << lines[0];
+    screen.failures.clear();
     reformatter->customise();
     EXPECT_TRUE(reformatter->showCustomiseSheet());
     reformatter->dismissCustomiseSheet();
     ASSERT_TRUE(pumpUntil([this] { return preparationDone(); }));
   }
+}
+
+// A backend without a language model sends the text back as it came: nothing was rewritten,
+// which the screen says, and no such answer is kept as prepared.
+TEST_F(RecordingReformatterTest, TheTranscriptSentBackUnchangedIsAFailure) {
+  server.script([](const RecordingServer::Recorded& r) {
+    return enhanced(bodyOf(r)["text"].get<std::string>() + "\n", std::nullopt);
+  });
+  finish(transcript, "Deck");
+  screen.editableText = "edited";
+  const auto before = screen;
+  prepareAll();
+  EXPECT_TRUE(reformatter->preProcessedResults().empty());
+  const NoteTemplate chosen{"8F2C1A4E-5B6D-4E7F-9A0B-000000000002", "T", "p", "c", 0};
+  for (auto choose :
+       std::vector<std::function<void()>>{[&] { reformatter->chooseOutputType(T::email); },
+                                          [&] { reformatter->chooseTemplate(chosen); }}) {
+    choose();
+    ASSERT_TRUE(pumpUntilIdle());
+    EXPECT_FALSE(reformatter->showCustomiseSheet());
+    EXPECT_EQ(screen.done, before.done);
+    EXPECT_EQ(screen.editableText, "edited");
+    EXPECT_EQ(screen.editableTitle, "Deck");
+    ASSERT_EQ(screen.failures.size(), 1u);
+    EXPECT_EQ(screen.failures.back(), RecordingReformatter::unchangedText);
+    screen.failures.clear();
+  }
+  // A rewrite that keeps the words but brings a title is a result.
+  EXPECT_FALSE(RecordingReformatter::isUnchanged({transcript, "Deck fix"}, transcript));
+  EXPECT_FALSE(RecordingReformatter::isUnchanged({"The deck needs fixing.", {}}, transcript));
+  EXPECT_TRUE(RecordingReformatter::isUnchanged({std::string(" ") + transcript, {}}, transcript));
 }
 
 TEST_F(RecordingReformatterTest, NothingIsPreparedOutsideAFinishedRecording) {

@@ -55,7 +55,7 @@ TEST_F(RecordingSaveTest, SavesTheEditedNoteThenItsSourceAndAudioThenHandsItBack
   EXPECT_EQ(keys, (std::set<std::string>{"transcript", "title", "platform", "timezone",
                                          "enhanced_text", "workflow_type", "duration_seconds"}));
   EXPECT_EQ(body["transcript"], "raw words"); // as transcribed, never the edits
-  EXPECT_EQ(body["title"], "");               // sent even when empty
+  EXPECT_EQ(body["title"], "raw words");      // a blank title: the transcript's first words
   EXPECT_EQ(body["enhanced_text"], "Edited text.");
   EXPECT_EQ(body["workflow_type"], "email");
   EXPECT_EQ(body["platform"], "macos");
@@ -72,6 +72,32 @@ TEST_F(RecordingSaveTest, SavesTheEditedNoteThenItsSourceAndAudioThenHandsItBack
   EXPECT_EQ(cache->applyingSources({bare})[0].sourceApp, "Orvindle");
   EXPECT_EQ(cachedAudio(77, 5), std::string("\x01\x02\x03\x04", 4));
   EXPECT_EQ(dismissed, 0); // closing is the creator's, through the saved note
+}
+
+// A recording saved without a title is named by its first words, never left blank: the card and
+// the note would show only the field's placeholder.
+TEST_F(RecordingSaveTest, ABlankTitleIsSavedAsTheTranscriptsFirstSixWords) {
+  struct Case {
+    const char* transcript;
+    const char* typed;
+    const char* sent;
+  };
+  for (auto c :
+       {Case{"lunch with Ann\ntomorrow  at noon sharp", " \n", "lunch with Ann tomorrow at noon"},
+        Case{"three short words", "", "three short words"},
+        Case{"three short words", "Kept as typed", "Kept as typed"}}) {
+    SCOPED_TRACE(c.transcript);
+    server.replyAlways({201, kSavedNote});
+    recorder = std::make_shared<ScriptedFlowRecorder>();
+    makeFlow(PocketType::note);
+    recordToDone(c.transcript);
+    flow->setEditableTitle(c.typed);
+    const size_t before = server.count();
+    flow->save();
+    ASSERT_TRUE(settle([&] { return server.count() > before; }));
+    EXPECT_EQ(json::parse(server.requests().back().body)["title"], c.sent);
+  }
+  EXPECT_EQ(FullScreenRecordingFlow::defaultTitle(" \t\n"), "");
 }
 
 TEST_F(RecordingSaveTest, TheDurationIsTheRecordersTimeWhenNoRecordingIsPending) {

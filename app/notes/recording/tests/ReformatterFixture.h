@@ -19,6 +19,7 @@ protected:
     std::string editableText;
     std::string editableTitle;
     int copiedShown = 0;
+    std::vector<std::string> failures; // what the screen showed, in order
   };
 
   void SetUp() override {
@@ -38,6 +39,7 @@ protected:
     host.setEditableText = [this](const std::string& t) { screen.editableText = t; };
     host.setEditableTitle = [this](const std::string& t) { screen.editableTitle = t; };
     host.showCopied = [this] { ++screen.copiedShown; };
+    host.showFailure = [this](const std::string& text) { screen.failures.push_back(text); };
     reformatter = std::make_unique<RecordingReformatter>(
         RecordingReformatter::Environment{*voice, *settings, pasteboard, clock}, std::move(host));
   }

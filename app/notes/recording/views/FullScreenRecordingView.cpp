@@ -331,15 +331,24 @@ void FullScreenRecordingView::makeSaveAlert() {
   auto* column = new QVBoxLayout(alert_);
   column->setContentsMargins(24, 20, 24, 20);
   column->setSpacing(12);
-  auto* heading = textLabel("Failed to save note", 18, QFont::DemiBold, alert_);
-  setInk(heading, RecordingPalette::textPrimary);
-  column->addWidget(heading);
+  alertHeading_ = textLabel("Failed to save note", 18, QFont::DemiBold, alert_);
+  alertHeading_->setObjectName("alertHeading");
+  alertHeading_->setWordWrap(true);
+  setInk(alertHeading_, RecordingPalette::textPrimary);
+  column->addWidget(alertHeading_);
   alertText_ = textLabel("", 14, QFont::Normal, alert_);
+  alertText_->setObjectName("alertText");
   alertText_->setWordWrap(true);
   setInk(alertText_, RecordingPalette::textSecondary);
   column->addWidget(alertText_);
   alertOk_ = new QPushButton("OK", alert_);
-  connect(alertOk_, &QPushButton::clicked, this, [this] { flow_.dismissSaveFailure(); });
+  // One alert at a time: a failed save first, then a failed action of the finished face.
+  connect(alertOk_, &QPushButton::clicked, this, [this] {
+    if (flow_.saveFailure())
+      flow_.dismissSaveFailure();
+    else
+      flow_.dismissActionFailure();
+  });
   column->addWidget(alertOk_, 0, Qt::AlignRight);
   alert_->setFixedWidth(360);
   alertDim_->hide();
@@ -398,9 +407,15 @@ void FullScreenRecordingView::refresh() {
   editor_->refresh();
   syncCalendarOverlay();
   syncCustomiseOverlay();
-  const bool alerting = flow_.saveFailure().has_value();
-  if (alerting)
+  const auto& action = flow_.actionFailure();
+  const bool alerting = flow_.saveFailure() || action;
+  if (flow_.saveFailure()) {
+    alertHeading_->setText("Failed to save note");
     alertText_->setText(QString::fromStdString(*flow_.saveFailure()));
+  } else if (action) {
+    alertHeading_->setText(QString::fromStdString(action->heading));
+    alertText_->setText(QString::fromStdString(action->text));
+  }
   alertDim_->setVisible(alerting);
   alert_->setVisible(alerting);
   placeOverlays();

@@ -79,6 +79,7 @@ public:
   CalendarEventSheet* calendarSheet() const { return calendarSheet_; }
   RecordingDimmingLayer* customiseDimming() const { return customiseDim_; }
   CustomiseSheet* customiseSheet() const { return customiseSheet_; }
+  // The alert of a failed save, and of a failed calendar search or re-formatting.
   QWidget* saveAlert() const { return alert_; }
   QPushButton* saveAlertButton() const { return alertOk_; }
 
@@ -138,6 +139,7 @@ private:
   CustomiseSheet* customiseSheet_ = nullptr;
   RecordingDimmingLayer* alertDim_ = nullptr;
   QWidget* alert_ = nullptr;
+  QLabel* alertHeading_ = nullptr;
   QLabel* alertText_ = nullptr;
   QPushButton* alertOk_ = nullptr;
 };

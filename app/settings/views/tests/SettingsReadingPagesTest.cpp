@@ -497,7 +497,7 @@ TEST_F(ReadingPagesTest, DeniedNotificationsShowTheBannerUnlessStartedForASnapsh
   workspace.setOpenURLResult(false);
   view->deniedBanner()->findChild<QPushButton*>("openNotificationSettings")->click();
   EXPECT_TRUE(view->openFailedLine()->isVisible());
-  EXPECT_TRUE(view->openFailedLine()->text().contains("Settings, then Notifications"));
+  EXPECT_EQ(view->openFailedLine()->text().toStdString(), NotificationSettingsView::openFailedText);
 
   uiSnapshot = true;
   const int reads = authorization.statusReads;

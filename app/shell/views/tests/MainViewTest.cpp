@@ -8,8 +8,16 @@
 #include "app/design/views/ShellButtonBody.h"
 #include "app/dictation/take/views/WidgetFade.h"
 #include "app/dictation/transcription/WhisperModelStore.h"
+#include "app/integrations/IntegrationManager.h"
+#include "app/integrations/tests/RecordingIntegrationPlugin.h"
 #include "app/notes/detail/views/AppPalette.h"
+#include "app/settings/views/LanguageRow.h"
+#include "app/settings/views/MicrophoneRow.h"
+#include "app/settings/views/NotificationSettingsView.h"
+#include "app/settings/views/SettingsPickerButton.h"
+#include "app/settings/views/SettingsPickerPopover.h"
 #include "app/settings/views/SettingsView.h"
+#include "app/shell/ConnectedAppsPageText.h"
 #include "app/shell/views/LibraryNoteRow.h"
 #include "app/shell/views/LibraryPageView.h"
 #include "app/shell/views/ShellMotion.h"
@@ -29,6 +37,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QVariantAnimation>
@@ -93,6 +102,7 @@ protected:
     };
     env.reduceMotion = [this] { return reduceMotion; };
     env.speechModel = speechModel;
+    env.integrations = integrations;
     auto view = std::make_unique<MainView>(*app.state, env);
     view->resize(width, height);
     view->show();
@@ -105,6 +115,7 @@ protected:
   }
   bool reduceMotion = true; // the window's own reading; the tests of motion turn it off
   WhisperModelStore* speechModel = nullptr;
+  IntegrationManager* integrations = nullptr; // none: the container's
   template <class T = ShellButtonBody> T* find(MainView& view, const char* name) {
     auto* w = view.findChild<T*>(name);
     EXPECT_NE(w, nullptr) << name;
@@ -216,6 +227,109 @@ TEST_F(MainViewTest, ShortcutsChoosePagesSettingsSearchAndTheSidebar) {
   EXPECT_TRUE(XvfbSession::waitFor([&] { return edit->hasFocus(); }, 1000));
   EXPECT_EQ(edit->text(), "kept");
   EXPECT_EQ(find<QLabel>(*view, "pageTitle")->text(), "Search");
+}
+
+// Escape in an open drop-down of the General page closes that list and nothing else; the next
+// Escape leaves Settings as before.
+TEST_F(MainViewTest, EscapeInASettingsDropDownClosesOnlyTheList) {
+  auto view = show();
+  view->openSettings(SettingsCategory::general);
+  settle();
+  ASSERT_NE(view->settingsView(), nullptr);
+  auto* microphone = view->settingsView()->findChild<MicrophoneRow*>();
+  auto* language = view->settingsView()->findChild<LanguageRow*>();
+  ASSERT_NE(microphone, nullptr);
+  ASSERT_NE(language, nullptr);
+  struct Case {
+    const char* name;
+    SettingsPickerButton* button;
+    SettingsPickerPopover* popover;
+  };
+  for (auto c : {Case{"Microphone", microphone->button(), microphone->popover()},
+                 Case{"Transcription language", language->button(), language->popover()}}) {
+    c.button->click();
+    settle();
+    ASSERT_TRUE(XvfbSession::waitFor([&] { return c.popover->isVisible(); }, 2000)) << c.name;
+    // The key goes where the keyboard is: the search field of the language list, else the list.
+    QWidget* focused = QApplication::focusWidget();
+    key(focused && c.popover->isAncestorOf(focused) ? focused : c.popover, Qt::Key_Escape);
+    EXPECT_FALSE(c.popover->isVisible()) << c.name;
+    EXPECT_EQ(app.state->selectedSidebarItem(), SidebarItem::settings) << c.name;
+    EXPECT_NE(view->settingsView(), nullptr) << c.name;
+  }
+  view->settingsView()->setFocus();
+  key(view->settingsView(), Qt::Key_Escape);
+  EXPECT_EQ(app.state->selectedSidebarItem(), SidebarItem::dictation);
+}
+
+// With no notification service on the desktop (the private bus has none) the page says that
+// the desktop shows nothing, names GNOME's panel, and "Open Settings" where no settings program
+// opens says what to do instead.
+TEST_F(MainViewTest, NotificationsBannerNamesTheDesktopAndAFailedOpenSaysWhatToDo) {
+  app.state->settings().set("notifMasterEnabled", true);
+  auto view = show();
+  view->openSettings(SettingsCategory::notifications);
+  settle();
+  ASSERT_NE(view->settingsView(), nullptr);
+  QPushButton* open = nullptr;
+  ASSERT_TRUE(XvfbSession::waitFor([&] {
+    settle();
+    open = view->settingsView()->findChild<QPushButton*>("openNotificationSettings");
+    return open != nullptr && open->isVisible();
+  }));
+  auto text = [&](const char* name) {
+    auto* label = view->settingsView()->findChild<QLabel*>(name);
+    return label ? label->text().toStdString() : std::string("(none)");
+  };
+  EXPECT_EQ(text("deniedHeading"), "Your desktop is not showing notifications");
+  EXPECT_NE(text("deniedAdvice").find("GNOME Settings \u2192 Notifications \u2192 Orvindle"),
+            std::string::npos);
+  auto* failed = view->settingsView()->findChild<QLabel*>("openSettingsFailed");
+  ASSERT_NE(failed, nullptr);
+  EXPECT_FALSE(failed->isVisible());
+  open->click(); // the workspace here opens nothing
+  settle();
+  EXPECT_TRUE(failed->isVisible());
+  EXPECT_EQ(failed->text().toStdString(), NotificationSettingsView::openFailedText);
+  EXPECT_EQ(app.state->selectedSidebarItem(), SidebarItem::settings);
+}
+
+// A connected calendar is not used while the Calendar switch of the Plugins page is off, and the
+// Connected apps page says so instead of a plain "Connected"; mail accounts have no such switch.
+TEST_F(MainViewTest, ConnectedAppsTellsAConnectedCalendarIsOffInPlugins) {
+  using testing::RecordingIntegrationPlugin;
+  IntegrationEnvironment environment;
+  environment.defaults = &app.state->settings();
+  environment.main = &clock;
+  environment.background = &clock;
+  app.state->settings().set(IntegrationManager::legacyGoogleCleanupKey, true);
+  IntegrationManager manager(environment, [](const IntegrationEnvironment&) {
+    return std::vector<std::shared_ptr<IntegrationPlugin>>{
+        std::make_shared<RecordingIntegrationPlugin>(
+            "apple_calendar", IntegrationCategory::calendar, IntegrationConnectionState::connected,
+            "Desktop Calendar"),
+        std::make_shared<RecordingIntegrationPlugin>(
+            "gmail", IntegrationCategory::email, IntegrationConnectionState::connected, "Gmail")};
+  });
+  integrations = &manager;
+  auto view = show();
+  auto statusOf = [&](const char* id) {
+    auto* row = view->pageAbove()
+                    ? view->pageAbove()->findChild<QWidget*>(QString("pluginRow_") + id)
+                    : nullptr;
+    auto* label = row ? row->findChild<QLabel*>("status") : nullptr;
+    return label ? label->text().toStdString() : std::string("(no row)");
+  };
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    app.state->settings().set("calendarPluginEnabled", on);
+    app.state->setSelectedSidebarItem(SidebarItem::notes);
+    settle();
+    app.state->setSelectedSidebarItem(SidebarItem::connectedApps);
+    settle();
+    EXPECT_EQ(statusOf("apple_calendar"), on ? "Connected" : calendarSwitchedOffText);
+    EXPECT_EQ(statusOf("gmail"), "Connected");
+  }
 }
 
 TEST_F(MainViewTest, RowsAnswerSpaceAndReturnAndCarryNamesAndSelection) {

@@ -5,15 +5,18 @@
 #include "ShellAppFixture.h"
 #include "app/testkit/XvfbSession.h"
 
+#include "app/backend/BackendBaseURL.h"
 #include "app/backend/KeychainManager.h"
 #include "app/design/views/ShellButtonBody.h"
 #include "app/dictation/corrections/PersonalCorrections.h"
 #include "app/dictation/destination/AppStyleGuide.h"
+#include "app/integrations/IntegrationManager.h"
 #include "app/integrations/views/CalendarEventSheet.h"
 #include "app/notch/NotchMomentController.h"
 #include "app/notes/detail/views/NoteDetailView.h"
 #include "app/notes/detail/views/NoteToolbarIconButton.h"
 #include "app/notes/recording/FullScreenRecordingFlow.h"
+#include "app/notes/recording/RecordingReformatter.h"
 #include "app/notes/recording/TemplateManager.h"
 #include "app/notes/recording/views/CustomiseSheet.h"
 #include "app/notes/recording/views/FinishedRecordingEditor.h"
@@ -51,6 +54,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -62,8 +66,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 using namespace orv;
@@ -77,12 +83,18 @@ std::string readFile(const fs::path& path) {
 }
 
 // The application signed in on its main window, with the process's standard settings: what a
-// page writes there is what a take reads.
+// page writes there is what a take reads. The process's shared secrets are the test's own: no
+// test reaches the desktop's keyring.
 class ScreenRoutesTest : public ShellAppFixture {
 protected:
   void SetUp() override {
     ShellAppFixture::SetUp();
     makeParts(standardSettings());
+    SecretStore::installShared(&sharedSecrets);
+  }
+  void TearDown() override {
+    ShellAppFixture::TearDown(); // the application first: it reads the shared secrets
+    SecretStore::installShared(nullptr);
   }
   static SettingsStore& standardSettings() { return SettingsStore::standard(); }
 
@@ -125,6 +137,7 @@ protected:
   }
 
   ScriptedAccountBackend backend;
+  ScriptedSecretStore sharedSecrets;
 };
 
 } // namespace
@@ -257,6 +270,26 @@ TEST_F(ScreenRoutesTest, PluginsRowSwitchesTheCalendarPluginAndListsItsAccounts)
     return main.settingsView() &&
            main.settingsView()->page()->findChild<QWidget*>("integrationRow-google_calendar");
   }));
+
+  // This build has no Google client: its switch starts no sign-in, the row is back at once and
+  // the card says why.
+  auto* row = main.settingsView()->page()->findChild<QWidget*>("integrationRow-google_calendar");
+  auto* connect = row->findChild<QAbstractButton*>("connectionSwitch");
+  ASSERT_NE(connect, nullptr);
+  connect->click();
+  QLabel* failure = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    failure = main.settingsView()->page()->findChild<QLabel*>("connectionFailure");
+    return failure != nullptr;
+  }));
+  EXPECT_EQ(failure->text().toStdString(),
+            "Google Calendar can't be connected: this installation of Orvindle has no sign-in set "
+            "up for it.");
+  row = main.settingsView()->page()->findChild<QWidget*>("integrationRow-google_calendar");
+  EXPECT_EQ(row->findChild<QWidget*>("connectingSpinner"), nullptr);
+  EXPECT_EQ(row->findChild<QLabel*>("connectionStatus")->text(), "Not connected");
+  EXPECT_EQ(DIContainer::shared().integrationManager().plugin("google_calendar")->connectionState(),
+            IntegrationConnectionState::disconnected);
 }
 
 TEST_F(ScreenRoutesTest, ConnectedAppsFromTheSidebarAndTheNoteScreenLeadToPlugins) {
@@ -302,7 +335,8 @@ TEST_F(ScreenRoutesTest, TheContainerHoldsTheNetworkMonitorTheSignInScreensRead)
 namespace {
 
 // The backend's enhance call as a language model would answer it: the calendar question with
-// one lunch, anything else with the text it was given.
+// one lunch, a rewrite with a new text and title. Without a model (`modelless`) it sends every
+// text back as it came, as the backend does.
 class EnhanceServer {
 public:
   EnhanceServer() {
@@ -318,11 +352,14 @@ public:
         res.status = 404;
         return;
       }
-      std::string reply = text;
-      if (prompt.find("extract calendar event") != std::string::npos)
-        reply = R"({"hasEvents": true, "events": [{"title": "Lunch with Ann",)"
-                R"( "date": "2026-12-19", "startTime": "12:00", "duration": 45}]})";
-      res.set_content(nlohmann::json{{"enhanced_text", reply}}.dump(), "application/json");
+      nlohmann::json reply{{"enhanced_text", text}};
+      if (!modelless && prompt.find("extract calendar event") != std::string::npos)
+        reply["enhanced_text"] =
+            R"({"hasEvents": true, "events": [{"title": "Lunch with Ann",)"
+            R"( "date": "2026-12-19", "startTime": "12:00", "duration": 45}]})";
+      else if (!modelless)
+        reply = {{"enhanced_text", "Rewritten: " + text}, {"title", "Rewritten"}};
+      res.set_content(reply.dump(), "application/json");
     });
     server_.Get(".*", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
     port_ = server_.bind_to_any_port("127.0.0.1");
@@ -335,6 +372,8 @@ public:
   std::string baseUrl() const {
     return "http://127.0.0.1:" + std::to_string(port_) + "/functions/v1/orvindle-api";
   }
+  std::atomic<bool> modelless{false};
+
   size_t enhanceCalls() {
     std::lock_guard lock(mutex_);
     return size_t(std::count_if(posts_.begin(), posts_.end(),
@@ -349,8 +388,33 @@ private:
   std::vector<std::string> posts_;
 };
 
+// The enhance server of the desktop routes, one per process: the backend address is chosen
+// once per process (BackendBaseURL), so it must be this server's before anything asks for it.
+EnhanceServer& processEnhanceServer() {
+  static EnhanceServer server;
+  return server;
+}
+
+// Before the first test of a process that runs any desktop route, whatever runs before them.
+class DesktopRoutesBackend : public ::testing::Environment {
+public:
+  void SetUp() override {
+    auto* unit = ::testing::UnitTest::GetInstance();
+    for (int i = 0; i < unit->total_test_suite_count(); ++i)
+      if (std::string(unit->GetTestSuite(i)->name()) == "ScreenRoutesDesktopTest" &&
+          unit->GetTestSuite(i)->should_run())
+        ::setenv("ORVINDLE_BACKEND_URL", processEnhanceServer().baseUrl().c_str(), 1);
+  }
+};
+[[maybe_unused]] ::testing::Environment* const desktopRoutesBackend =
+    ::testing::AddGlobalTestEnvironment(new DesktopRoutesBackend);
+
 // The desktop's calendars in a private Evolution Data Server and the backend's enhance call,
-// reached with a stored session token.
+// reached with a stored session token in secrets of the test's own.
+//
+// The EDS is the process's (PrivateEds::processWide): the container's calendar store, made once
+// per process, keeps its connection, so a bus per test would leave the next test a closed one.
+// The events a test finds are those added since it began, whatever ran before it.
 class ScreenRoutesDesktopTest : public ScreenRoutesTest {
 protected:
   void SetUp() override {
@@ -358,12 +422,14 @@ protected:
       GTEST_SKIP() << "Evolution Data Server is " << missing;
     ScreenRoutesTest::SetUp();
     const std::string display = std::getenv("DISPLAY"); // the private one: the window is there
-    eds = std::make_unique<PrivateEds>();
-    ASSERT_EQ(eds->start(), "");
+    std::string failed;
+    PrivateEds::processWide(failed);
+    ASSERT_EQ(failed, "");
     ::setenv("DISPLAY", display.c_str(), 1);
-    ::setenv("ORVINDLE_BACKEND_URL", backend.baseUrl().c_str(), 1);
-    SecretStore::installShared(&sharedSecrets);
+    ASSERT_EQ(BackendBaseURL::current(), backend.baseUrl());
+    backend.modelless = false;
     ASSERT_TRUE(KeychainManager::shared().save("token-1", KeychainManager::tokenKey));
+    titlesBefore = edsEventTitles();
     // The calendar plug-in is on, as its switch on the Plug-ins page turns it on, and one note
     // template is stored.
     standardSettings().set("calendarPluginEnabled", true);
@@ -373,26 +439,25 @@ protected:
     standardSettings().set(TemplateManager::storageKey, SettingsStore::Bytes{std::vector<uint8_t>(
                                                             templates.begin(), templates.end())});
   }
-  void TearDown() override {
-    eds.reset(); // before the application: ended after it, the bus takes the test process along
-    ScreenRoutesTest::TearDown();
-    SecretStore::installShared(nullptr);
-  }
-  // Waits until the desktop's calendars hold an event.
+  // Waits until the desktop's calendars hold an event this test added; those it added.
   std::vector<std::string> calendarTitles() {
-    std::vector<std::string> titles;
+    std::vector<std::string> added;
     waitFor(
         [&] {
-          titles = edsEventTitles();
-          return !titles.empty();
+          std::vector<std::string> now = edsEventTitles(), before = titlesBefore;
+          std::sort(now.begin(), now.end());
+          std::sort(before.begin(), before.end());
+          added.clear();
+          std::set_difference(now.begin(), now.end(), before.begin(), before.end(),
+                              std::back_inserter(added));
+          return !added.empty();
         },
         10000);
-    return titles;
+    return added;
   }
 
-  std::unique_ptr<PrivateEds> eds;
-  EnhanceServer backend;
-  ScriptedSecretStore sharedSecrets;
+  std::vector<std::string> titlesBefore;
+  EnhanceServer& backend = processEnhanceServer();
   TempFolder fifoFolder{"orv-fifo"};
   std::unique_ptr<PrivatePulseServer> pulse;
   std::unique_ptr<PacedFeeder> feeder;
@@ -457,6 +522,8 @@ TEST_F(ScreenRoutesDesktopTest, NewRecordingRecordsStopsAndItsEventLandsInTheDes
     cards.front()->click();
     EXPECT_TRUE(waitFor([&] { return backend.enhanceCalls() > before; }, 30000)) << card;
     EXPECT_TRUE(waitFor([&] { return !flow.isEnhancingInline(); }, 30000)) << card;
+    EXPECT_EQ(flow.editableText().rfind("Rewritten: ", 0), 0u) << card;
+    EXPECT_FALSE(flow.actionFailure()) << card;
     if (screen->customiseSheet())
       flow.dismissCustomiseSheet();
     QApplication::processEvents();
@@ -481,6 +548,53 @@ TEST_F(ScreenRoutesDesktopTest, NewRecordingRecordsStopsAndItsEventLandsInTheDes
   if (screen->calendarSheet())
     EXPECT_EQ(screen->calendarSheet()->errorMessage(), "");
   EXPECT_EQ(calendarTitles(), std::vector<std::string>{"Lunch with Ann"});
+
+  // Without a model behind the backend a Customise card changes nothing, and the screen's alert
+  // says so; its OK closes it. (A template card asks the backend each time; the output types
+  // were prepared above.)
+  if (screen->calendarSheet())
+    flow.setShowCalendarSheet(false);
+  backend.modelless = true;
+  const std::string kept = flow.editableText();
+  screen->finishedEditor()->customiseButton()->click();
+  ASSERT_TRUE(waitFor([&] { return screen->customiseSheet() != nullptr; }, 5000));
+  auto cards = screen->customiseSheet()->findChildren<QAbstractButton*>("templateCard");
+  ASSERT_FALSE(cards.empty());
+  cards.front()->click();
+  ASSERT_TRUE(waitFor([&] { return flow.actionFailure().has_value(); }, 30000));
+  EXPECT_EQ(flow.editableText(), kept);
+  ASSERT_TRUE(waitFor([&] { return screen->saveAlert()->isVisible(); }, 5000));
+  EXPECT_EQ(screen->saveAlert()->findChild<QLabel*>("alertHeading")->text(),
+            "Couldn't rewrite the recording");
+  EXPECT_EQ(screen->saveAlert()->findChild<QLabel*>("alertText")->text().toStdString(),
+            RecordingReformatter::unchangedText);
+  screen->saveAlertButton()->click();
+  ASSERT_TRUE(waitFor([&] { return !screen->saveAlert()->isVisible(); }, 5000));
+  EXPECT_FALSE(flow.actionFailure());
+}
+
+// Without a model behind the backend the note screen's event search cannot run, and its alert
+// says so and why, never that no event was found.
+TEST_F(ScreenRoutesDesktopTest, TheNoteScreensEventSearchThatCannotRunSaysWhy) {
+  backend.modelless = true;
+  MainView& main = signIn();
+  Note note;
+  note.id = 7, note.userId = 8, note.title = "Plans", note.createdAt = "2026-12-01T10:00:00Z";
+  note.transcript = "lunch with Ann tomorrow at noon";
+  app->appState().setNotes({note});
+  main.model().revealNote(7);
+  NoteDetailView* screen = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    screen = dynamic_cast<NoteDetailView*>(main.libraryPage()->findChild<QWidget*>("noteDetail"));
+    return screen != nullptr;
+  }));
+  ASSERT_TRUE(screen->calendarButton()->isVisible());
+  screen->calendarButton()->click();
+  ASSERT_TRUE(waitFor([&] { return screen->model().showErrorAlert(); }));
+  const std::string message = screen->model().errorMessage().value_or("");
+  EXPECT_EQ(message.rfind("The search for calendar events could not run", 0), 0u) << message;
+  EXPECT_EQ(message.find("No calendar events were found"), std::string::npos);
+  EXPECT_EQ(screen->calendarSheet(), nullptr);
 }
 
 // The note screen's calendar button finds the note's events and its sheet writes them.
