@@ -1,5 +1,7 @@
 #include "base/URLComponents.h"
 
+#include "base/HexDigit.h"
+
 #include <charconv>
 #include <cstring>
 
@@ -15,22 +17,13 @@ bool isDigit(char c) {
 bool isUnreserved(char c) {
   return isAlpha(c) || isDigit(c) || std::strchr("-._~", c) != nullptr;
 }
-int hexValue(char c) {
-  if (isDigit(c))
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return -1;
-}
 
 // Every character may appear somewhere in a URL, and every "%" starts an escape.
 bool onlyURLCharacters(std::string_view url) {
   for (size_t i = 0; i < url.size(); ++i) {
     char c = url[i];
     if (c == '%') {
-      if (i + 2 >= url.size() || hexValue(url[i + 1]) < 0 || hexValue(url[i + 2]) < 0)
+      if (i + 2 >= url.size() || hexDigitValue(url[i + 1]) < 0 || hexDigitValue(url[i + 2]) < 0)
         return false;
       i += 2;
     } else if (!isUnreserved(c) && std::strchr(":/?#[]@!$&'()*+,;=", c) == nullptr) {
@@ -218,7 +211,7 @@ std::optional<std::string> URLComponents::percentDecode(std::string_view text) {
     }
     if (i + 2 >= text.size())
       return std::nullopt;
-    int high = hexValue(text[i + 1]), low = hexValue(text[i + 2]);
+    int high = hexDigitValue(text[i + 1]), low = hexDigitValue(text[i + 2]);
     if (high < 0 || low < 0)
       return std::nullopt;
     out += static_cast<char>(high * 16 + low);

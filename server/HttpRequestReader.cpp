@@ -1,5 +1,7 @@
 #include "server/HttpRequestReader.h"
 
+#include "base/HexDigit.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -21,16 +23,6 @@ bool isCleanText(std::string_view s, bool tabAllowed) {
     auto c = static_cast<unsigned char>(ch);
     return (c < 0x20 && !(tabAllowed && c == '\t')) || c == 0x7f;
   });
-}
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
 }
 
 } // namespace
@@ -208,8 +200,8 @@ HttpRequestReader::Progress HttpRequestReader::readChunked(std::string& in) {
       continue;
     }
     size_t size = 0, digits = 0;
-    for (; digits < line.size() && hexDigit(line[digits]) >= 0; ++digits) {
-      size = size * 16 + size_t(hexDigit(line[digits]));
+    for (; digits < line.size() && hexDigitValue(line[digits]) >= 0; ++digits) {
+      size = size * 16 + size_t(hexDigitValue(line[digits]));
       if (size > maxBodyBytes_)
         return fail(413, "Request body is too large");
     }

@@ -12,6 +12,7 @@
 #include "app/notch/views/NotchMomentWindow.h"
 #include "app/notch/views/TeachVoiceContent.h"
 #include "app/styles/PersonalStyleStore.h"
+#include "app/testkit/AccessibleNamed.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
 #include "base/tests/PictureFolder.h"
@@ -30,20 +31,10 @@
 namespace orv {
 namespace {
 
+using testing::accessibleNamed;
+
 bool momentsWait(const std::function<bool()>& done, int ms = 3000) {
   return testing::XvfbSession::waitFor(done, ms);
-}
-
-// The element named `name` under `root`, depth first; none when there is none.
-QAccessibleInterface* accessibleNamed(QAccessibleInterface* root, const QString& name) {
-  if (!root)
-    return nullptr;
-  if (root->text(QAccessible::Name) == name)
-    return root;
-  for (int i = 0; i < root->childCount(); ++i)
-    if (auto* found = accessibleNamed(root->child(i), name))
-      return found;
-  return nullptr;
 }
 
 class NotchMomentsUnderXvfb : public ::testing::Test {

@@ -29,6 +29,7 @@
 #include "app/shell/AppMeetingSession.h"
 #include "app/shell/tests/MeetingTone.h"
 #include "app/shell/tests/MeetingTrackDoubles.h"
+#include "app/testkit/AccessibleNamed.h"
 #include "app/testkit/WidgetScreenshot.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"
@@ -71,23 +72,13 @@
 namespace orv {
 namespace {
 
+using testing::accessibleNamed;
+
 namespace fs = std::filesystem;
 using test::RecordingServer;
 using namespace std::chrono_literals;
 using testing::HearingTranscriber;
 using testing::SilentDiariser;
-
-// The element named `name` under `root`, depth first; none when there is none.
-QAccessibleInterface* accessibleNamed(QAccessibleInterface* root, const QString& name) {
-  if (!root)
-    return nullptr;
-  if (root->text(QAccessible::Name) == name)
-    return root;
-  for (int i = 0; i < root->childCount(); ++i)
-    if (auto* found = accessibleNamed(root->child(i), name))
-      return found;
-  return nullptr;
-}
 
 const char* const launcherServiceName = ORV_BUNDLE_ID ".Tarnwick";
 const fs::path launcherProgram = ORV_TARNWICK;
