@@ -59,6 +59,7 @@
 #include "platform/workspace/Workspace.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -211,7 +212,11 @@ void AppDelegate::fillDefaults() {
                             [detector, done](int status) { done(status); });
     };
   if (!env_.exit)
-    env_.exit = [](int status) { std::exit(status); };
+    env_.exit = [](int status) {
+      // As at the end of main: workers may still run, so no static destructors.
+      std::fflush(nullptr);
+      std::_Exit(status);
+    };
 }
 
 void AppDelegate::makeHotkeyObjects() {

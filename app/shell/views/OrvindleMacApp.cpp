@@ -177,8 +177,12 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
   settings.registerDefaults(
       {{"meetAutoRecordEnabled", false}, {"dictationPlacement", std::string("notch")}});
 
-  mainExecutor_ = std::make_unique<QtMainExecutor>(qApp);
-  MainExecutor::install(mainExecutor_.get());
+  // One executor per process, never destroyed: a reply that reaches a worker after this object
+  // is gone (quitting, a test's end) still posts to a live executor, and the task it posts finds
+  // its owner gone.
+  static QtMainExecutor* const processExecutor = new QtMainExecutor(qApp);
+  mainExecutor_ = processExecutor;
+  MainExecutor::install(mainExecutor_);
   // A diagnostic launch prints only its own report: nothing may reach the secret store, the
   // audio server or the speech layer before it, so it builds no services and no window. The
   // tab probe reads the front application and its window, quietly.

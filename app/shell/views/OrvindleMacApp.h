@@ -66,7 +66,7 @@ private:
   std::unique_ptr<AppDelegate> appDelegate_;
   std::unique_ptr<LocalUndoKeyFilter> undoKeyFilter_;
   bool uiSnapshot_ = false;
-  std::unique_ptr<QtMainExecutor> mainExecutor_;
+  QtMainExecutor* mainExecutor_ = nullptr; // the process's own, outlives this object
   std::unique_ptr<DesktopAppearance> appearance_;
   std::unique_ptr<AppState> appState_;
   std::unique_ptr<MainWindow> window_;

@@ -86,7 +86,11 @@ std::pair<std::string, bool> runChild(const std::string& filter,
     ::waitpid(pid, &status, 0);
     return {output + "\n(killed after the time limit)", false};
   }
-  return {output, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+  const bool exitedWithZero = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!exitedWithZero)
+    output += WIFSIGNALED(status) ? "\n(ended by signal " + std::to_string(WTERMSIG(status)) + ")"
+                                  : "\n(exit status " + std::to_string(WEXITSTATUS(status)) + ")";
+  return {output, exitedWithZero};
 }
 
 std::string returningUserJson() {
