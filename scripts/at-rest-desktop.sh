@@ -63,6 +63,6 @@ for p in "${watched[@]}"; do
   echo "$name ($p), ${seconds} s at rest:"
   echo "$report" | sed '$d'
   echo "  $(echo "$report" | tail -n1)"
-  echo "$report" | tail -n1 | awk '{ exit !($2 >= 1.0 || $4 >= 0.5) }' && status=1
+  echo "$report" | tail -n1 | awk '{ exit !($2 >= 1.0 || $5 >= 0.5) }' && status=1
 done
 exit "$status"
