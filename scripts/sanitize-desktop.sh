@@ -42,6 +42,9 @@ export UBSAN_OPTIONS="log_path=$out/reports/ubsan:print_stacktrace=1:halt_on_err
 symbolizer="$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)"
 [ -z "$symbolizer" ] || export ASAN_SYMBOLIZER_PATH="$symbolizer"
 
+# A sanitized application is several times slower: the private desktops get more time before
+# they are taken down (an X server gone under the application is a fault of its own).
+export ORV_KEYRING_TIME_LIMIT="${ORV_KEYRING_TIME_LIMIT:-1200}"
 status=0
 run() {
   local name="$1"

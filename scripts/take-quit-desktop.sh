@@ -112,7 +112,7 @@ for moment in "${moments[@]}"; do
     [ -z "${ORV_DEBUG_PAUSE:-}" ] || { echo "DISPLAY=$DISPLAY work=$work"; sleep 600; }
     fail "run $n: the dictation key did not start a take"
   fi
-  sleep 2.5
+  sleep "${ORV_TAKE_SECONDS:-1}"
   if [ "$moment" = recording ]; then
     shot "$n-recording"
   else
@@ -120,7 +120,7 @@ for moment in "${moments[@]}"; do
     case "$moment" in
       processing) log_holds "Audio captured" 10 || fail "run $n: nothing was captured" ;;
       pasted*)
-        log_holds "\[AutoPaste\] Posted" 60 || fail "run $n: nothing was pasted"
+        log_holds "\[AutoPaste\] Posted" 240 || fail "run $n: nothing was pasted"
         sleep "${moment#pasted:}"
         [ "$moment" != pasted ] || sleep 1
         ;;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/shell/AppDelegate.h"
-#include "app/state/AppState.h"
 #include "app/design/views/DesktopAppearance.h"
+#include "app/shell/AppDelegate.h"
 #include "app/shell/views/MainWindow.h"
 #include "app/shell/views/QtMainExecutor.h"
 #include "app/shell/views/QuitSignalWatcher.h"
+#include "app/state/AppState.h"
 
 #include "platform/workspace/Workspace.h"
 
@@ -40,7 +40,8 @@ public:
   OrvindleMacApp(std::vector<std::string> arguments, Services services);
   ~OrvindleMacApp() override;
 
-  // Shows the window and runs the event loop; the exit status.
+  // Shows the window and runs the event loop; the exit status. Main-queue work posted after the
+  // loop has ended never runs (the process ends after the application).
   int run();
   // Shows the window and schedules the launch hook, without running the loop (tests).
   void start();
