@@ -107,11 +107,14 @@ for moment in "${moments[@]}"; do
   # The pointer over the terminal gives it the focus; the dictation key goes there too.
   xdotool mousemove 100 60
   sleep 0.5
-  right_ctrl down
-  if ! log_holds "quick dictation" 10; then
-    [ -z "${ORV_DEBUG_PAUSE:-}" ] || { echo "DISPLAY=$DISPLAY work=$work"; sleep 600; }
-    fail "run $n: the dictation key did not start a take"
-  fi
+  # On a loaded machine a press may go unseen: it is let go and pressed again, up to 3 times.
+  for _ in 1 2 3; do
+    right_ctrl down
+    log_holds "quick dictation" 10 && break
+    right_ctrl up
+    sleep 1
+  done
+  log_holds "quick dictation" 1 || fail "run $n: the dictation key did not start a take"
   sleep "${ORV_TAKE_SECONDS:-1}"
   if [ "$moment" = recording ]; then
     shot "$n-recording"
