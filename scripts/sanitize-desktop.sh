@@ -60,9 +60,9 @@ run() {
 }
 
 if wants take; then
-  for moment in pasted panel-up pasted-late; do
-    run "take-$moment" bash "$here/take-quit-desktop.sh" "$build" "$out/take-$moment" "$moment"
-  done
+  # ORV_TAKE_MOMENTS picks the quits of the take run (see take-quit-desktop.sh).
+  read -r -a moments <<<"${ORV_TAKE_MOMENTS:-recording processing pasted:1 recording processing pasted:0.5}"
+  run take bash "$here/take-quit-desktop.sh" "$build" "$out/take" "${moments[@]}"
 fi
 if wants meeting; then
   model="${ORV_TEST_MODEL:-$root/build-test/test-models/random-tiny-20-v1.bin}"
