@@ -2,9 +2,9 @@
 # Builds the application, its backend and its two services with AddressSanitizer and
 # UndefinedBehaviorSanitizer (GCC, -O1, line tables) into their own build folder, then runs
 # the desktop scripts against that build and quits the application (SIGTERM, as the desktop
-# session's end does) at the moments that have gone wrong before: right after a take was pasted
-# into a terminal, while a take's panel is up, as a meeting finishes, and after a walk through
-# every screen. Every report of either sanitizer is written under OUT/reports; the run fails
+# session's end does) at the moments that have gone wrong before: while a take's panel is up,
+# while it is transcribed, after it was pasted into a terminal (ORV_TAKE_MOMENTS), as a meeting
+# finishes, and after a walk through every screen. Every report of either sanitizer is written under OUT/reports; the run fails
 # when there is one, or when the application did not end with status 0.
 #   sanitize-desktop.sh [BUILD_DIR [OUT [RUN...]]]
 # BUILD_DIR defaults to <repo>/build-asan, OUT to BUILD_DIR/sanitize-desktop. RUN picks some of
@@ -60,8 +60,10 @@ run() {
 }
 
 if wants take; then
-  # ORV_TAKE_MOMENTS picks the quits of the take run (see take-quit-desktop.sh).
-  read -r -a moments <<<"${ORV_TAKE_MOMENTS:-recording processing pasted:1 recording processing pasted:0.5}"
+  # ORV_TAKE_MOMENTS picks the quits of the take run (see take-quit-desktop.sh). The quits after
+  # a paste need a speech model that gives text (ORV_TEST_MODEL): the random test model's
+  # decoding takes minutes on a sanitized build, and its takes are rarely pasted.
+  read -r -a moments <<<"${ORV_TAKE_MOMENTS:-recording processing recording processing}"
   run take bash "$here/take-quit-desktop.sh" "$build" "$out/take" "${moments[@]}"
 fi
 if wants meeting; then
