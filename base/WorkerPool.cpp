@@ -66,8 +66,8 @@ void WorkerPool::run() {
       return;
     if (delayed_.empty())
       wake_.wait(lock);
-    else
-      wake_.wait_until(lock, delayed_.begin()->first);
+    else // a copy: another worker may take that entry, and free it, during the wait
+      wake_.wait_until(lock, TimePoint(delayed_.begin()->first));
   }
 }
 

@@ -21,7 +21,9 @@ icu::UnicodeString trimmedToAlphanumerics(std::string_view text) {
       break;
     end = prev;
   }
-  return s.tempSubStringBetween(start, end);
+  // A copy: a temporary substring would alias `s`'s own buffer, which goes with it.
+  s.retainBetween(start, end);
+  return s;
 }
 
 // Characters as the user sees them (grapheme clusters).

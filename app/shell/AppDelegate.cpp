@@ -91,9 +91,10 @@ struct TakeParts {
 
 namespace {
 
-// One take: its controller and the panel it is shown in. The panel outlives the controller by
-// one turn of the main executor, since a call of the controller may still be running when the
-// take is let go (the dismissal's own callback).
+// One take: its controller and the panel it is shown in. Both go one turn of the main executor
+// after the take is let go, since a call of the panel may still be running then (the
+// dismissal's own callback); the panel goes first, as it and its pill watch the controller's
+// view model until they go (a take let go while it is still on screen, as at quit).
 struct PanelTake {
   PanelTake(Executor& m, std::shared_ptr<FloatingPanelController::Panel> p)
       : main(m), panel(std::move(p)) {}
@@ -101,8 +102,10 @@ struct PanelTake {
   std::shared_ptr<FloatingPanelController::Panel> panel;
   std::shared_ptr<FloatingPanelController> controller;
   ~PanelTake() {
-    controller.reset();
-    main.post([panel = std::move(panel)] {});
+    main.post([panel = std::move(panel), controller = std::move(controller)]() mutable {
+      panel.reset();
+      controller.reset();
+    });
   }
 };
 

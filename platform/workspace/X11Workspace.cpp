@@ -115,6 +115,7 @@ X11Workspace::~X11Workspace() {
     if (fd >= 0)
       ::close(fd);
   XCloseDisplay(events_);
+  std::lock_guard lock(queryMutex_); // a query still running on another thread ends first
   XCloseDisplay(queries_);
 }
 

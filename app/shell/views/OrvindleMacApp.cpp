@@ -33,6 +33,7 @@
 #include "base/Log.h"
 #include "base/MainExecutor.h"
 #include "base/NotificationCenter.h"
+#include "base/ParkedExecutor.h"
 #include "base/SettingsStore.h"
 #include "platform/accessibility/DbusAccessibility.h"
 #include "platform/network/NetworkMonitor.h"
@@ -281,6 +282,9 @@ OrvindleMacApp::~OrvindleMacApp() {
   if (&Accessibility::shared() == delivery_->accessibility.get())
     Accessibility::setShared(nullptr);
   MainExecutor::install(nullptr);
+  // What was posted on the way here runs now, on this thread, while the application is still
+  // there to free the windows it may hold.
+  QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
 }
 
 void OrvindleMacApp::start() {
@@ -291,7 +295,13 @@ void OrvindleMacApp::start() {
 
 int OrvindleMacApp::run() {
   start();
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  // The loop does not run again. Main-queue work that workers post from here on (a reply or a
+  // read finishing during the teardown) is kept rather than run on another thread at the same
+  // time as the teardown, or after it on objects that are gone.
+  static ParkedExecutor afterTheLoop;
+  MainExecutor::setDefault(&afterTheLoop);
+  return status;
 }
 
 } // namespace orv

@@ -42,7 +42,8 @@ public:
   OrvindleMacApp(std::vector<std::string> arguments, Services services);
   ~OrvindleMacApp() override;
 
-  // Shows the window and runs the event loop; the exit status.
+  // Shows the window and runs the event loop; the exit status. Main-queue work posted after the
+  // loop has ended never runs (the process ends after the application).
   int run();
   // Shows the window and schedules the launch hook, without running the loop (tests).
   void start();

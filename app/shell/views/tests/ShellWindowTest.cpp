@@ -46,6 +46,7 @@
 #include <httplib.h>
 #include <xcb/xcb.h>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <mutex>
@@ -422,6 +423,31 @@ TEST_F(ShellWindowTest, FrontApplicationIsReadFromTheDisplayWhileTheAppRuns) {
   EXPECT_EQ(front->bundleIdentifier, "com.google.Chrome");
   app.reset();
   EXPECT_EQ(Workspace::shared().frontmostApplication(), std::nullopt);
+}
+
+// Quitting while workers still finish (a note's save, a field read after a paste): what they
+// post once the loop has ended runs neither on another thread during the teardown nor after it.
+TEST_F(ShellWindowTest, WorkPostedAfterTheLoopEndedNeverRunsOnAnotherThread) {
+  ScriptedAccountBackend pending;
+  make(pending);
+  std::atomic<int> ranElsewhere{0};
+  const auto gui = std::this_thread::get_id();
+  auto postFromAWorker = [&] {
+    std::thread([&] {
+      MainExecutor::shared().post([&, gui] {
+        if (std::this_thread::get_id() != gui)
+          ++ranElsewhere;
+      });
+    }).join();
+  };
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  EXPECT_EQ(app->run(), 0);
+  postFromAWorker(); // between the loop's end and the teardown
+  app.reset();
+  postFromAWorker(); // after it
+  waitFor([] { return false; }, 300);
+  EXPECT_EQ(ranElsewhere, 0);
+  MainExecutor::setDefault(nullptr); // the next test's main queue runs again
 }
 
 TEST_F(ShellWindowTest, RecordingMenuHasEveryEntryBoundToItsSettings) {

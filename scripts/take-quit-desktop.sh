@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Takes through the real application on a private desktop, each quit (SIGTERM, as the desktop
+# session's end does) at one moment of it; every quit must end the application with status 0.
+#   take-quit-desktop.sh BUILD_DIR OUT [MOMENT...]
+# MOMENT is one of
+#   recording      while the dictation key is held and the panel records;
+#   processing     just after the key's release, while the take is transcribed;
+#   pasted[:S]     S seconds (default 1) after the take was pasted into the terminal.
+# Default: recording processing pasted:0.2 pasted:0.6 pasted:1 pasted:1 pasted:1.5.
+# The account is signed in with its e-mail confirmed, the dictation key is Right Ctrl (pressed by
+# key code through XTest), the speech model is the random tiny model of the test build
+# (ORV_TEST_MODEL, else BUILD_DIR/test-models or <repo>/build-test/test-models) and the
+# microphone plays espeak-ng speech. The take goes into an xterm under the pointer (no window
+# manager: the focus follows the pointer), which pastes the CLIPBOARD on Ctrl+Shift+V.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+if [ "${1:-}" != "--inside" ]; then
+  build_dir="$(realpath "$1")"
+  model="${ORV_TEST_MODEL:-$build_dir/test-models/random-tiny-20-v1.bin}"
+  [ -f "$model" ] || model="$here/../build-test/test-models/random-tiny-20-v1.bin"
+  [ -f "$model" ] || { echo "no model file (run the whisper tests of build-test once)" >&2; exit 1; }
+  export ORV_TEST_MODEL="$(realpath "$model")"
+  export ORV_KEYRING_TIME_LIMIT="${ORV_KEYRING_TIME_LIMIT:-600}"
+  exec bash "$here/with-private-keyring.sh" bash "$0" --inside "$build_dir" "$(realpath -m "$2")" \
+    "${@:3}"
+fi
+build="$2"
+out="$3"
+shift 3
+moments=("$@")
+[ ${#moments[@]} -gt 0 ] ||
+  moments=(recording processing pasted:0.2 pasted:0.6 pasted:1 pasted:1 pasted:1.5)
+source "$here/desktop-session.sh"
+
+start_pulse \
+  -L "module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=$work/pulse/speech.fifo" \
+  -L "module-null-sink sink_name=speakers"
+pactl set-default-source speech
+espeak-ng -w "$work/speech.wav" "Please send the report to the whole team before Friday."
+ffmpeg -loglevel error -re -stream_loop -1 -i "$work/speech.wav" -f s16le -ar 22050 -ac 1 - \
+  >"$pulse/speech.fifo" &
+pids+=($!)
+
+# The accessibility bus is on, as a desktop's setting would have it: auto-paste needs it.
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+  org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+  variant:boolean:true >/dev/null
+
+sign_up_ann
+sqlite3 "$work/db.sqlite3" "UPDATE users SET email_verified = 1"
+keep_session_token
+mkdir -p "$XDG_CONFIG_HOME/Orvindle"
+echo '{"globalHotkeyEnabled": true, "whisperModelDownloadAddress": "http://127.0.0.1:9"}' \
+  >"$XDG_CONFIG_HOME/Orvindle/settings.json"
+models="$XDG_DATA_HOME/OrvindleMac/WhisperModels"
+mkdir -p "$models/models/ggerganov/whisper.cpp/base"
+cp "$ORV_TEST_MODEL" "$models/models/ggerganov/whisper.cpp/base/ggml-base.bin"
+touch "$models/.base.complete"
+
+typed="$work/typed.txt"
+xterm -geometry 80x10+0+0 -xrm \
+  "XTerm*VT100.translations: #override Ctrl Shift <Key>V: insert-selection(CLIPBOARD)" \
+  -e sh -c "stty -icanon -echo; cat >> '$typed'" &
+pids+=($!)
+sleep 1.5
+
+# Waits up to $2 seconds for the application's log to hold $1.
+log_holds() {
+  for _ in $(seq 1 $(($2 * 10))); do
+    grep -q -- "$1" "$work/app.log" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+fail() {
+  echo "FAIL: $*" >&2
+  cp "$work/app.log" "$out/app-failed.log" 2>/dev/null || true
+  tail -n 40 "$work/app.log" >&2 || true
+  exit 1
+}
+
+# Right Ctrl alone, pressed or released by its key code through XTest (xdotool would press the
+# first Ctrl key of the modifier map, Left Ctrl).
+right_ctrl() {
+  python3 - "$1" <<'PY'
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XStringToKeysym.restype = ctypes.c_ulong
+d = ctypes.c_void_p(x.XOpenDisplay(None))
+code = x.XKeysymToKeycode(d, ctypes.c_ulong(x.XStringToKeysym(b"Control_R")))
+xtst.XTestFakeKeyEvent(d, code, sys.argv[1] == "down", ctypes.c_ulong(0))
+x.XSync(d, 0)
+x.XCloseDisplay(d)
+PY
+}
+
+n=0
+for moment in "${moments[@]}"; do
+  n=$((n + 1))
+  start_app
+  app="${pids[-1]}"
+  log_holds "Global hot keys on" 20 || fail "run $n: no hot keys"
+  # The speech model loads after the launch (its load leaves no line when it goes well).
+  sleep "${ORV_MODEL_LOAD_WAIT:-8}"
+  # The pointer over the terminal gives it the focus; the dictation key goes there too.
+  xdotool mousemove 100 60
+  sleep 0.5
+  # On a loaded machine a press may go unseen: it is let go and pressed again, up to 3 times.
+  for _ in 1 2 3; do
+    right_ctrl down
+    log_holds "quick dictation" 10 && break
+    right_ctrl up
+    sleep 1
+  done
+  log_holds "quick dictation" 1 || fail "run $n: the dictation key did not start a take"
+  sleep "${ORV_TAKE_SECONDS:-1}"
+  if [ "$moment" = recording ]; then
+    shot "$n-recording"
+  else
+    right_ctrl up
+    case "$moment" in
+      processing) log_holds "Audio captured" 10 || fail "run $n: nothing was captured" ;;
+      pasted*)
+        log_holds "\[AutoPaste\] Posted" 240 || fail "run $n: nothing was pasted"
+        sleep "${moment#pasted:}"
+        [ "$moment" != pasted ] || sleep 1
+        ;;
+    esac
+  fi
+  kill -TERM "$app"
+  status=0
+  for _ in $(seq 1 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  wait "$app" || status=$?
+  [ "$moment" != recording ] || right_ctrl up
+  cp "$work/app.log" "$out/app-$n-$moment.log"
+  [ "$status" -eq 0 ] || fail "run $n ($moment): the application ended with status $status"
+  echo "run $n ($moment): clean exit"
+  unset 'pids[-1]'
+done
+echo "typed into the terminal: $(wc -c <"$typed" 2>/dev/null || echo 0) bytes"
