@@ -288,6 +288,10 @@ void X11KeyMonitor::run() {
       Log::line("Hotkey", "The X connection broke; global hot keys are off");
       break;
     }
+    // stop() clears the flag before it writes its byte: a byte the drain above has already
+    // taken must not leave this thread asleep.
+    if (!running_)
+      break;
     if (poll(fds, 3, -1) < 0 && errno != EINTR)
       break;
   }
