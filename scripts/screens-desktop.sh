@@ -46,7 +46,7 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "window: ${WIDTH}x${HEIGHT} at $X,$Y"
 # Where the shell puts things in its first window on this screen (1316 x 900, in window
 # coordinates): the sidebar's rows, 48 apart from Insights down, and the settings selector's
-# pills, whose track scrolls sideways past Appearance.
+# pills, all eleven in view.
 at() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; }
 sidebar_row() { at 156 $((184 + $1 * 48)); }
 selector_y=218
@@ -57,8 +57,8 @@ screen_shot 00-start 2
 xdotool key --window "$window" ctrl+comma
 screen_shot 01-settings-general
 n=2
-for pill in keyboard:477 styles:588 apps:684 your-words:795 formatting:928 plugins:1047 \
-  appearance:1171; do
+for pill in keyboard:428 styles:506 apps:567 your-words:648 formatting:750 plugins:837 \
+  appearance:928 account:1022 notifications:1117 help:1201; do
   at "${pill#*:}" "$selector_y"
   screen_shot "$(printf '%02d' $n)-settings-${pill%%:*}" 1.2
   if [ "${pill%%:*}" = plugins ]; then
@@ -66,12 +66,6 @@ for pill in keyboard:477 styles:588 apps:684 your-words:795 formatting:928 plugi
     at 1232 479
     screen_shot "$(printf '%02d' $n)-settings-plugins-calendar-on" 1.2
   fi
-  n=$((n + 1))
-done
-# Past Appearance the track scrolls: the next pill shows at its right end each time.
-for page in account notifications help; do
-  at 1255 "$selector_y"
-  screen_shot "$(printf '%02d' $n)-settings-$page" 1.2
   n=$((n + 1))
 done
 
