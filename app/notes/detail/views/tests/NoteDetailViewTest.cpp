@@ -98,6 +98,14 @@ RecordingServer::Reply meetingSaved(const Json& body) {
   return {200, Json{{"message", "ok"}, {"note", note}}.dump()};
 }
 
+// The application's dark appearance, set as the running application sets it, for one test;
+// light again afterwards for the other tests.
+struct DarkUntilTheEnd {
+  DarkUntilTheEnd() { appearance.apply(ThemePreference::dark); }
+  ~DarkUntilTheEnd() { appearance.apply(ThemePreference::light); }
+  DesktopAppearance appearance;
+};
+
 class NoteDetailViewTest : public test::BackendTest {
 protected:
   void SetUp() override {
@@ -230,12 +238,8 @@ TEST_F(NoteDetailViewTest, TheEditorPageShowsTheNoteAndItsFacts) {
 }
 
 TEST_F(NoteDetailViewTest, AnOpenNoteTakesTheColoursOfALiveThemeSwitch) {
-  DesktopAppearance appearance;
-  appearance.apply(ThemePreference::dark);
-  struct Light {
-    DesktopAppearance& appearance;
-    ~Light() { appearance.apply(ThemePreference::light); }
-  } light{appearance};
+  DarkUntilTheEnd dark;
+  DesktopAppearance& appearance = dark.appearance;
   open(plainNote());
   for (const auto& [theme, dark] :
        {std::pair{ThemePreference::light, false}, std::pair{ThemePreference::dark, true}}) {
@@ -413,14 +417,7 @@ TEST_F(NoteDetailViewTest, TheWordingPanelListsAtMostTwelveAndLearnsAWord) {
 }
 
 TEST_F(NoteDetailViewTest, AMeetingNoteOpensOnTheMeetingPageWithTheDetailsRows) {
-  // The screen in the application's dark appearance, set as the running application sets it;
-  // light again afterwards for the other tests.
-  DesktopAppearance appearance;
-  appearance.apply(ThemePreference::dark);
-  struct Light {
-    DesktopAppearance& appearance;
-    ~Light() { appearance.apply(ThemePreference::light); }
-  } light{appearance};
+  DarkUntilTheEnd dark;
   open(meetingNote());
   MeetingDocumentPage* page = view->meetingPage();
   ASSERT_EQ(view->currentPage(), page);
