@@ -37,6 +37,8 @@ constexpr size_t turnBytes = 256 * 1024; // one connection's reading per turn
 // reply is not lost to a reset.
 constexpr auto closeLinger = std::chrono::seconds(2);
 constexpr size_t closeDiscardBytes = 1024 * 1024;
+// Connections refused at the door that linger at once; past it the oldest is closed.
+constexpr size_t maxRefusedLingering = 256;
 constexpr size_t largeBufferBytes = 1024 * 1024;
 // Once no request has been answered for this long, what the allocator holds free goes back.
 constexpr auto idleTrim = std::chrono::seconds(1);
@@ -141,6 +143,8 @@ ConnectionGate::~ConnectionGate() {
       t.join();
   for (auto& [id, c] : connections_)
     drop(*c);
+  while (!refused_.empty())
+    closeRefused(refused_.begin());
   for (int fd : {listener_, epoll_, wake_})
     if (fd >= 0)
       ::close(fd);
@@ -206,6 +210,8 @@ bool ConnectionGate::run() {
         [[maybe_unused]] ssize_t r = ::read(wake_, &count, sizeof count);
       } else if (auto it = connections_.find(tag); it != connections_.end()) {
         service(*it->second);
+      } else if (auto door = refused_.find(tag); door != refused_.end()) {
+        drainRefused(door);
       }
     }
     takeDone();
@@ -216,6 +222,7 @@ bool ConnectionGate::run() {
     if (now - lastExpiry >= tick) {
       lastExpiry = now;
       expire();
+      expireRefused(now);
     }
     relieveMemory();
     reap();
@@ -237,6 +244,8 @@ bool ConnectionGate::run() {
   for (auto& [id, c] : connections_)
     drop(*c);
   reap();
+  while (!refused_.empty())
+    closeRefused(refused_.begin());
   return true;
 }
 
@@ -273,16 +282,8 @@ void ConnectionGate::acceptSome() {
 }
 
 void ConnectionGate::admitConnection(int fd, std::string address) {
-  if (!makeRoomFor(address)) {
-    static const std::string busy = [] {
-      std::string body = R"({"error":"Server is busy"})";
-      return replyHead(503, body.size(), true) + body;
-    }();
-    if (!tls_) [[maybe_unused]]
-      ssize_t n = ::send(fd, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    ::close(fd);
-    return;
-  }
+  if (!makeRoomFor(address))
+    return refuseAtDoor(fd);
   int on = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   auto c = std::make_unique<GateConnection>(limits_, maxBodyBytes_);
@@ -307,6 +308,54 @@ void ConnectionGate::admitConnection(int fd, std::string address) {
   GateConnection& added = *c;
   connections_.emplace(c->id, std::move(c));
   service(added); // a client that wrote at once is read now
+}
+
+void ConnectionGate::refuseAtDoor(int fd) {
+  static const std::string busy = [] {
+    std::string body = R"({"error":"Server is busy"})";
+    return replyHead(503, body.size(), true) + body;
+  }();
+  if (tls_) { // no session to say it in
+    ::close(fd);
+    return;
+  }
+  [[maybe_unused]] ssize_t n = ::send(fd, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  ::shutdown(fd, SHUT_WR);
+  if (refused_.size() >= maxRefusedLingering)
+    closeRefused(refused_.begin());
+  uint64_t id = ++nextId_ + wakeTag;
+  epoll_event e{EPOLLIN | EPOLLRDHUP, {.u64 = id}};
+  if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e) != 0) {
+    ::close(fd);
+    return;
+  }
+  auto it = refused_.emplace(id, Refused{fd, SteadyClock::now() + closeLinger, 0}).first;
+  drainRefused(it); // what is in already
+}
+
+void ConnectionGate::drainRefused(std::map<uint64_t, Refused>::iterator it) {
+  char scratch[readSlice];
+  for (;;) {
+    ssize_t n = ::recv(it->second.fd, scratch, sizeof scratch, 0);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+      return;
+    it->second.discarded += n > 0 ? size_t(n) : 0;
+    if (n <= 0 || it->second.discarded > closeDiscardBytes)
+      return closeRefused(it);
+  }
+}
+
+void ConnectionGate::closeRefused(std::map<uint64_t, Refused>::iterator it) {
+  ::epoll_ctl(epoll_, EPOLL_CTL_DEL, it->second.fd, nullptr);
+  ::close(it->second.fd);
+  refused_.erase(it);
+}
+
+void ConnectionGate::expireRefused(SteadyClock::time_point now) {
+  while (!refused_.empty() && refused_.begin()->second.until <= now)
+    closeRefused(refused_.begin());
 }
 
 bool ConnectionGate::makeRoomFor(const std::string& address) {

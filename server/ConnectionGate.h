@@ -72,8 +72,21 @@ private:
     bool largeReply = false; // building it may have left the allocator holding memory
   };
 
+  // A connection turned away at the door: its refusal went out and its sending side is shut;
+  // what the client still sends is read and dropped until it closes, so the refusal is not
+  // lost to a reset.
+  struct Refused {
+    int fd = -1;
+    std::chrono::steady_clock::time_point until;
+    size_t discarded = 0;
+  };
+
   void acceptSome();
   void admitConnection(int fd, std::string address);
+  void refuseAtDoor(int fd);
+  void drainRefused(std::map<uint64_t, Refused>::iterator it);
+  void closeRefused(std::map<uint64_t, Refused>::iterator it);
+  void expireRefused(std::chrono::steady_clock::time_point now);
   // Makes room for a connection from `address`; false when all the room is taken by
   // connections whose requests are complete.
   bool makeRoomFor(const std::string& address);
@@ -128,6 +141,7 @@ private:
   uint64_t nextId_ = 1;
   std::map<uint64_t, std::unique_ptr<GateConnection>> connections_;
   std::map<std::string, size_t> perAddress_;
+  std::map<uint64_t, Refused> refused_; // by id: the oldest first
   size_t live_ = 0;
   size_t buffered_ = 0;
 
