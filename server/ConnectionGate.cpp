@@ -13,6 +13,7 @@
 #include <strings.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -39,6 +40,17 @@ constexpr auto closeLinger = std::chrono::seconds(2);
 constexpr size_t closeDiscardBytes = 1024 * 1024;
 // Connections refused at the door that linger at once; past it the oldest is closed.
 constexpr size_t maxRefusedLingering = 256;
+// Descriptors kept for the server's own files and outgoing connections (the database and its
+// journal, logs, the listener, a language model's connections).
+constexpr size_t reservedDescriptors = 64;
+
+// How many descriptors this process may hold.
+size_t descriptorLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    return SIZE_MAX / 2;
+  return size_t(limit.rlim_cur);
+}
 constexpr size_t largeBufferBytes = 1024 * 1024;
 // Once no request has been answered for this long, what the allocator holds free goes back.
 constexpr auto idleTrim = std::chrono::seconds(1);
@@ -127,6 +139,13 @@ ConnectionGate::ConnectionGate(HttpLimits limits, size_t maxBodyBytes, size_t wo
       tls_(tls), admit_(std::move(admit)), run_(std::move(run)) {
   limits_.maxWorkersPerAddress =
       std::clamp<size_t>(limits_.maxWorkersPerAddress, 1, std::max<size_t>(1, workers_ / 2));
+  // Connections, and those refused at the door, fit in the descriptors the process may hold,
+  // so it never runs out of them with everyone waiting: a newcomer displaces someone instead.
+  size_t descriptors = descriptorLimit();
+  size_t usable =
+      descriptors > 2 * reservedDescriptors ? descriptors - reservedDescriptors : descriptors / 2;
+  limits_.maxConnections = std::clamp<size_t>(limits_.maxConnections, 1, usable - usable / 8);
+  maxRefused_ = std::clamp<size_t>(usable / 8, 1, maxRefusedLingering);
   limits_.maxConnectionsPerAddress =
       std::clamp<size_t>(limits_.maxConnectionsPerAddress, 1, limits_.maxConnections);
   // Large request and reply buffers get pages of their own that go back to the system when
@@ -270,6 +289,8 @@ void ConnectionGate::acceptSome() {
     }
     if (errno == EINTR || errno == ECONNABORTED)
       continue;
+    if ((errno == EMFILE || errno == ENFILE) && freeDescriptor())
+      continue;
     if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
       // Callers stay queued until connections close and free descriptors.
       acceptPaused_ = true;
@@ -321,7 +342,7 @@ void ConnectionGate::refuseAtDoor(int fd) {
   }
   [[maybe_unused]] ssize_t n = ::send(fd, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
   ::shutdown(fd, SHUT_WR);
-  if (refused_.size() >= maxRefusedLingering)
+  if (refused_.size() >= maxRefused_)
     closeRefused(refused_.begin());
   uint64_t id = ++nextId_ + wakeTag;
   epoll_event e{EPOLLIN | EPOLLRDHUP, {.u64 = id}};
@@ -358,34 +379,48 @@ void ConnectionGate::expireRefused(SteadyClock::time_point now) {
     closeRefused(refused_.begin());
 }
 
+GateConnection* ConnectionGate::displaceable(const std::string* address) {
+  GateConnection* victim = nullptr;
+  auto rank = [](const GateConnection& c) { return c.state == State::closing ? 0 : 1; };
+  for (auto& [id, c] : connections_) {
+    if (c->dead || !(c->waiting() || c->state == State::closing) ||
+        (address && c->address != *address))
+      continue;
+    if (!victim || rank(*c) < rank(*victim) ||
+        (rank(*c) == rank(*victim) && c->since < victim->since))
+      victim = c.get();
+  }
+  return victim;
+}
+
 bool ConnectionGate::makeRoomFor(const std::string& address) {
-  // A connection whose last reply went out goes first, then the one waiting longest.
-  auto displaceable = [&](bool sameAddress) -> GateConnection* {
-    GateConnection* victim = nullptr;
-    auto rank = [](const GateConnection& c) { return c.state == State::closing ? 0 : 1; };
-    for (auto& [id, c] : connections_) {
-      if (c->dead || !(c->waiting() || c->state == State::closing) ||
-          (sameAddress && c->address != address))
-        continue;
-      if (!victim || rank(*c) < rank(*victim) ||
-          (rank(*c) == rank(*victim) && c->since < victim->since))
-        victim = c.get();
-    }
-    return victim;
-  };
   auto it = perAddress_.find(address);
   if (it != perAddress_.end() && it->second >= limits_.maxConnectionsPerAddress) {
-    GateConnection* victim = displaceable(true);
+    GateConnection* victim = displaceable(&address);
     if (!victim)
       return false;
     drop(*victim);
   }
   if (live_ >= limits_.maxConnections) {
-    GateConnection* victim = displaceable(false);
+    GateConnection* victim = displaceable(nullptr);
     if (!victim)
       return false;
     drop(*victim);
   }
+  return true;
+}
+
+bool ConnectionGate::freeDescriptor() {
+  if (!refused_.empty()) {
+    closeRefused(refused_.begin());
+    return true;
+  }
+  GateConnection* victim = displaceable(nullptr);
+  if (!victim)
+    return false;
+  Log::line("Server",
+            "out of descriptors: closing the longest-waiting connection from " + victim->address);
+  drop(*victim);
   return true;
 }
 

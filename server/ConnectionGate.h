@@ -90,6 +90,11 @@ private:
   // Makes room for a connection from `address`; false when all the room is taken by
   // connections whose requests are complete.
   bool makeRoomFor(const std::string& address);
+  // The connection to displace first (one whose last reply went out, else the one waiting
+  // longest for its request), from `address` alone when given; null when none may go.
+  GateConnection* displaceable(const std::string* address);
+  // Frees a descriptor when the process has run out: false when none can be freed.
+  bool freeDescriptor();
   // Does whatever the socket allows in the connection's state.
   void service(GateConnection& c);
   bool handshake(GateConnection& c);
@@ -142,6 +147,7 @@ private:
   std::map<uint64_t, std::unique_ptr<GateConnection>> connections_;
   std::map<std::string, size_t> perAddress_;
   std::map<uint64_t, Refused> refused_; // by id: the oldest first
+  size_t maxRefused_ = 0;
   size_t live_ = 0;
   size_t buffered_ = 0;
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <sys/resource.h>
 
 namespace orv {
 namespace {
@@ -141,6 +142,35 @@ TEST(ServerProcessTest, HundredMegabyteChunkedPostsLeaveTheServersMemoryAlone) {
   auto notes = http.Get(api("/api/notes"), httplib::Headers{{"Authorization", "Bearer " + token}});
   ASSERT_TRUE(notes && notes->status == 200);
   EXPECT_TRUE(json::parse(notes->body)["notes"].empty());
+}
+
+TEST(ServerProcessTest, AServerOutOfDescriptorsStillAnswersANewcomer) {
+  // This test holds many connections itself.
+  rlimit own{};
+  getrlimit(RLIMIT_NOFILE, &own);
+  if (own.rlim_max != RLIM_INFINITY && own.rlim_max < 1200)
+    GTEST_SKIP() << "needs 1,200 descriptors";
+  rlimit raised = own;
+  raised.rlim_cur = own.rlim_max == RLIM_INFINITY ? 4096 : std::min<rlim_t>(own.rlim_max, 4096);
+  setrlimit(RLIMIT_NOFILE, &raised);
+
+  test::TempFolder folder;
+  test::ServerProcess server(fastArgs(folder / "db.sqlite3"), folder.path(), 300);
+  auto port = server.waitForPort();
+  ASSERT_TRUE(port) << server.output();
+  std::vector<std::unique_ptr<test::RawConnection>> idle;
+  for (int i = 0; i < 900; ++i) // from nine addresses, each within its share
+    idle.push_back(std::make_unique<test::RawConnection>(
+        *port, ("127.0.0." + std::to_string(2 + i % 9)).c_str()));
+  for (int round = 0; round < 3; ++round) {
+    test::RawConnection mine(*port);
+    ASSERT_TRUE(mine.send("GET " + api("/api/nothing-here") + " HTTP/1.1\r\nHost: x\r\n\r\n"));
+    auto reply = mine.readReply(std::chrono::seconds(3));
+    ASSERT_TRUE(reply) << "round " << round << ": no answer from a server out of descriptors";
+    EXPECT_EQ(reply->status, 404);
+  }
+  idle.clear();
+  setrlimit(RLIMIT_NOFILE, &own);
 }
 
 } // namespace
