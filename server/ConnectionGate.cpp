@@ -425,10 +425,10 @@ bool ConnectionGate::freeDescriptor() {
 }
 
 void ConnectionGate::service(GateConnection& c) {
-  if (c.dead)
+  if (c.dead || c.state == State::agreeing)
     return;
-  if (c.state == State::handshake && !handshake(c))
-    return;
+  if (c.state == State::handshake)
+    return handshake(c);
   if (c.sending() || c.state == State::writing)
     flush(c);
   if (c.dead)
@@ -441,22 +441,45 @@ void ConnectionGate::service(GateConnection& c) {
     watch(c);
 }
 
-bool ConnectionGate::handshake(GateConnection& c) {
+void ConnectionGate::handshake(GateConnection& c) {
+  c.state = State::agreeing;
+  watch(c);
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back({c.id, &c, c.address, Step::handshake, nullptr});
+  }
+  jobsChanged_.notify_one();
+}
+
+ConnectionGate::Agreement ConnectionGate::stepHandshake(ssl_st* tls) {
   ERR_clear_error();
-  int r = SSL_do_handshake(c.tls);
-  if (r == 1) {
+  int r = SSL_do_handshake(tls);
+  if (r == 1)
+    return ConnectionGate::Agreement::agreed;
+  switch (SSL_get_error(tls, r)) {
+  case SSL_ERROR_WANT_READ:
+    return ConnectionGate::Agreement::wantsRead;
+  case SSL_ERROR_WANT_WRITE:
+    return ConnectionGate::Agreement::wantsWrite;
+  default:
+    return ConnectionGate::Agreement::failed;
+  }
+}
+
+void ConnectionGate::handshakeStepped(GateConnection& c, Agreement agreement) {
+  c.tlsWantsRead = false;
+  c.tlsWantsWrite = agreement == Agreement::wantsWrite;
+  switch (agreement) {
+  case Agreement::agreed:
     c.state = State::head;
-    c.tlsWantsRead = c.tlsWantsWrite = false;
-    return true;
+    return service(c); // a request sent right behind the handshake is in already
+  case Agreement::wantsRead:
+  case Agreement::wantsWrite:
+    c.state = State::handshake;
+    return watch(c);
+  case Agreement::failed:
+    return drop(c);
   }
-  int error = SSL_get_error(c.tls, r);
-  if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
-    c.tlsWantsWrite = error == SSL_ERROR_WANT_WRITE;
-    watch(c);
-  } else {
-    drop(c);
-  }
-  return false;
 }
 
 void ConnectionGate::receive(GateConnection& c) {
@@ -567,6 +590,10 @@ void ConnectionGate::takeDone() {
     if (it == connections_.end() || it->second->dead)
       continue;
     GateConnection& c = *it->second;
+    if (d.agreement) {
+      handshakeStepped(c, *d.agreement);
+      continue;
+    }
     if (d.sent != Sent::later || c.sending()) { // the worker sent the reply, or began to
       if (d.sent == Sent::failed)
         drop(c);
@@ -759,6 +786,7 @@ void ConnectionGate::watch(GateConnection& c) {
   case State::closing:
     events = EPOLLIN;
     break;
+  case State::agreeing:
   case State::admitting:
   case State::running:
     events = 0; // at a worker; even a hang-up waits for it
@@ -788,8 +816,9 @@ void ConnectionGate::relieveMemory() {
   while (buffered_ > limits_.maxBufferedBytes) {
     GateConnection* victim = nullptr;
     for (auto& [id, c] : connections_)
-      if (!c->dead && c->charged > 0 && c->state != State::admitting &&
-          c->state != State::running && (!victim || c->since < victim->since))
+      if (!c->dead && c->charged > 0 && c->state != State::agreeing &&
+          c->state != State::admitting && c->state != State::running &&
+          (!victim || c->since < victim->since))
         victim = c.get();
     if (!victim)
       return;
@@ -846,6 +875,11 @@ void ConnectionGate::workerLoop() {
         return;
     }
     Done done{job->id, std::move(job->exchange), std::nullopt};
+    if (job->step == Step::handshake) {
+      done.agreement = stepHandshake(job->connection->tls);
+      finish(*job, std::move(done));
+      continue;
+    }
     try {
       if (job->step != Step::run)
         done.reply = admit_(*done.exchange);
@@ -865,22 +899,26 @@ void ConnectionGate::workerLoop() {
       done.reply.reset();
       done.sent = sendAll(c);
     }
-    bool heldBack = false, first = false;
-    {
-      std::lock_guard lock(mutex_);
-      if (auto busy = busyPerAddress_.find(job->address);
-          busy != busyPerAddress_.end() && --busy->second == 0)
-        busyPerAddress_.erase(busy);
-      first = done_.empty(); // later ones are taken with it, on the same wake
-      done_.push_back(std::move(done));
-      heldBack = !jobs_.empty();
-    }
-    if (heldBack)
-      jobsChanged_.notify_one(); // a job held back for its address may go now
-    if (first) {
-      uint64_t one = 1;
-      [[maybe_unused]] ssize_t r = ::write(wake_, &one, sizeof one);
-    }
+    finish(*job, std::move(done));
+  }
+}
+
+void ConnectionGate::finish(const Job& job, Done done) {
+  bool heldBack = false, first = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto busy = busyPerAddress_.find(job.address);
+        busy != busyPerAddress_.end() && --busy->second == 0)
+      busyPerAddress_.erase(busy);
+    first = done_.empty(); // later ones are taken with it, on the same wake
+    done_.push_back(std::move(done));
+    heldBack = !jobs_.empty();
+  }
+  if (heldBack)
+    jobsChanged_.notify_one(); // a job held back for its address may go now
+  if (first) {
+    uint64_t one = 1;
+    [[maybe_unused]] ssize_t r = ::write(wake_, &one, sizeof one);
   }
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 struct ssl_ctx_st;
+struct ssl_st;
 
 namespace orv {
 
@@ -53,7 +54,10 @@ public:
   void stop();
 
 private:
-  enum class Step { admit, admitAndRun, run };
+  // `handshake`: the next step of a TLS handshake, off the event thread (a full handshake
+  // costs milliseconds of processor time that every other connection would wait for).
+  enum class Step { handshake, admit, admitAndRun, run };
+  enum class Agreement { agreed, wantsRead, wantsWrite, failed };
   enum class Sent { all, later, failed };
   struct Job {
     uint64_t id = 0;
@@ -69,7 +73,8 @@ private:
     std::optional<ApiReply> reply; // for `admit`: nothing when admitted
     // How far the worker sent the reply it made; `later` also when it made none.
     Sent sent = Sent::later;
-    bool largeReply = false; // building it may have left the allocator holding memory
+    bool largeReply = false;            // building it may have left the allocator holding memory
+    std::optional<Agreement> agreement; // for `handshake`
   };
 
   // A connection turned away at the door: its refusal went out and its sending side is shut;
@@ -97,7 +102,8 @@ private:
   bool freeDescriptor();
   // Does whatever the socket allows in the connection's state.
   void service(GateConnection& c);
-  bool handshake(GateConnection& c);
+  void handshake(GateConnection& c);
+  void handshakeStepped(GateConnection& c, Agreement agreement);
   void receive(GateConnection& c);
   // Takes what the reader can from the bytes in; false when the connection must stop reading.
   bool advance(GateConnection& c);
@@ -126,6 +132,9 @@ private:
   void workerLoop();
   // The first job whose address may use another worker; the lock is held.
   std::optional<Job> nextJob();
+  // On a worker: hands a job's outcome back to the event thread.
+  void finish(const Job& job, Done done);
+  static Agreement stepHandshake(ssl_st* tls);
 
   HttpLimits limits_;
   size_t maxBodyBytes_;
