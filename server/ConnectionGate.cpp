@@ -54,7 +54,10 @@ size_t descriptorLimit() {
 constexpr size_t largeBufferBytes = 1024 * 1024;
 // Once no request has been answered for this long, what the allocator holds free goes back.
 constexpr auto idleTrim = std::chrono::seconds(1);
+// ... and under steady load, at most this often.
+constexpr auto busyTrim = std::chrono::seconds(2);
 constexpr size_t heapTrimBytes = 32 * 1024 * 1024;
+constexpr size_t maxArenas = 4;
 
 std::string addressText(const sockaddr_storage& address) {
   char text[INET6_ADDRSTRLEN] = {};
@@ -153,6 +156,9 @@ ConnectionGate::ConnectionGate(HttpLimits limits, size_t maxBodyBytes, size_t wo
   // The heaps themselves are trimmed only past a high mark, as trimming them often is costly.
   ::mallopt(M_MMAP_THRESHOLD, int(largeBufferBytes));
   ::mallopt(M_TRIM_THRESHOLD, int(heapTrimBytes));
+  // Each worker would otherwise get an allocator arena of its own, and every arena keeps what
+  // its thread once used: after a burst of large replies, tens of megabytes held for good.
+  ::mallopt(M_ARENA_MAX, int(maxArenas));
 }
 
 ConnectionGate::~ConnectionGate() {
@@ -245,8 +251,9 @@ bool ConnectionGate::run() {
     }
     relieveMemory();
     reap();
-    if (trimWanted_ && now - lastAnswer_ >= idleTrim) {
+    if (trimWanted_ && (now - lastAnswer_ >= idleTrim || now - lastTrim_ >= busyTrim)) {
       trimWanted_ = false;
+      lastTrim_ = now;
       ::malloc_trim(0);
     }
     if (acceptPaused_ && now >= acceptResumes_) {
@@ -571,7 +578,9 @@ void ConnectionGate::submit(GateConnection& c, Step step) {
   charge(c);
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back({c.id, &c, c.address, step, std::move(c.exchange)});
+    const std::string* credential = c.exchange ? c.exchange->head.header("Authorization") : nullptr;
+    jobs_.push_back({c.id, &c, c.address, step, std::move(c.exchange),
+                     credential ? std::hash<std::string>{}(*credential) | 1 : 0});
   }
   jobsChanged_.notify_one();
 }
@@ -853,14 +862,21 @@ void ConnectionGate::reap() {
 }
 
 std::optional<ConnectionGate::Job> ConnectionGate::nextJob() {
+  const size_t perCredential = std::max<size_t>(1, limits_.maxWorkersPerAddress / 4);
   for (auto it = jobs_.begin(); it != jobs_.end(); ++it) {
     auto busy = busyPerAddress_.find(it->address);
-    if (busy == busyPerAddress_.end() || busy->second < limits_.maxWorkersPerAddress) {
-      Job job = std::move(*it);
-      jobs_.erase(it);
-      ++busyPerAddress_[job.address];
-      return job;
+    if (busy != busyPerAddress_.end() && busy->second >= limits_.maxWorkersPerAddress)
+      continue;
+    if (it->credential) {
+      auto held = busyPerCredential_.find(it->credential);
+      if (held != busyPerCredential_.end() && held->second >= perCredential)
+        continue;
+      ++busyPerCredential_[it->credential];
     }
+    Job job = std::move(*it);
+    jobs_.erase(it);
+    ++busyPerAddress_[job.address];
+    return job;
   }
   return std::nullopt;
 }
@@ -910,6 +926,9 @@ void ConnectionGate::finish(const Job& job, Done done) {
     if (auto busy = busyPerAddress_.find(job.address);
         busy != busyPerAddress_.end() && --busy->second == 0)
       busyPerAddress_.erase(busy);
+    if (auto held = busyPerCredential_.find(job.credential);
+        job.credential && held != busyPerCredential_.end() && --held->second == 0)
+      busyPerCredential_.erase(held);
     first = done_.empty(); // later ones are taken with it, on the same wake
     done_.push_back(std::move(done));
     heldBack = !jobs_.empty();

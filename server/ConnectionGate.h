@@ -66,6 +66,9 @@ private:
     std::string address;
     Step step = Step::run;
     std::unique_ptr<HttpExchange> exchange;
+    // A hash of the request's credentials, 0 for none: one account's many requests share
+    // their address's workers with its other clients.
+    size_t credential = 0;
   };
   struct Done {
     uint64_t id = 0;
@@ -149,7 +152,7 @@ private:
   bool acceptPaused_ = false;
   std::chrono::steady_clock::time_point acceptResumes_;
   bool trimWanted_ = false;
-  std::chrono::steady_clock::time_point lastAnswer_;
+  std::chrono::steady_clock::time_point lastAnswer_, lastTrim_;
 
   // The event thread's own.
   uint64_t nextId_ = 1;
@@ -165,6 +168,7 @@ private:
   std::condition_variable jobsChanged_;
   std::deque<Job> jobs_;
   std::map<std::string, size_t> busyPerAddress_;
+  std::map<size_t, size_t> busyPerCredential_;
   std::vector<Done> done_;
   std::vector<std::thread> threads_;
 };
