@@ -862,7 +862,9 @@ void ConnectionGate::reap() {
 }
 
 std::optional<ConnectionGate::Job> ConnectionGate::nextJob() {
-  const size_t perCredential = std::max<size_t>(1, limits_.maxWorkersPerAddress / 4);
+  // Room for a slow request beside quick ones, whatever the number of workers.
+  const size_t perCredential =
+      std::clamp<size_t>(limits_.maxWorkersPerAddress / 4, 2, limits_.maxWorkersPerAddress);
   for (auto it = jobs_.begin(); it != jobs_.end(); ++it) {
     auto busy = busyPerAddress_.find(it->address);
     if (busy != busyPerAddress_.end() && busy->second >= limits_.maxWorkersPerAddress)
