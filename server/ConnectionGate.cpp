@@ -864,7 +864,7 @@ void ConnectionGate::reap() {
 std::optional<ConnectionGate::Job> ConnectionGate::nextJob() {
   // Room for a slow request beside quick ones, whatever the number of workers.
   const size_t perCredential =
-      std::clamp<size_t>(limits_.maxWorkersPerAddress / 4, 2, limits_.maxWorkersPerAddress);
+      std::min(limits_.maxWorkersPerAddress, std::max<size_t>(2, limits_.maxWorkersPerAddress / 4));
   for (auto it = jobs_.begin(); it != jobs_.end(); ++it) {
     auto busy = busyPerAddress_.find(it->address);
     if (busy != busyPerAddress_.end() && busy->second >= limits_.maxWorkersPerAddress)
