@@ -13,6 +13,7 @@
 #include <strings.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -37,10 +38,26 @@ constexpr size_t turnBytes = 256 * 1024; // one connection's reading per turn
 // reply is not lost to a reset.
 constexpr auto closeLinger = std::chrono::seconds(2);
 constexpr size_t closeDiscardBytes = 1024 * 1024;
+// Connections refused at the door that linger at once; past it the oldest is closed.
+constexpr size_t maxRefusedLingering = 256;
+// Descriptors kept for the server's own files and outgoing connections (the database and its
+// journal, logs, the listener, a language model's connections).
+constexpr size_t reservedDescriptors = 64;
+
+// How many descriptors this process may hold.
+size_t descriptorLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    return SIZE_MAX / 2;
+  return size_t(limit.rlim_cur);
+}
 constexpr size_t largeBufferBytes = 1024 * 1024;
 // Once no request has been answered for this long, what the allocator holds free goes back.
 constexpr auto idleTrim = std::chrono::seconds(1);
+// ... and under steady load, at most this often.
+constexpr auto busyTrim = std::chrono::seconds(2);
 constexpr size_t heapTrimBytes = 32 * 1024 * 1024;
+constexpr size_t maxArenas = 4;
 
 std::string addressText(const sockaddr_storage& address) {
   char text[INET6_ADDRSTRLEN] = {};
@@ -125,6 +142,13 @@ ConnectionGate::ConnectionGate(HttpLimits limits, size_t maxBodyBytes, size_t wo
       tls_(tls), admit_(std::move(admit)), run_(std::move(run)) {
   limits_.maxWorkersPerAddress =
       std::clamp<size_t>(limits_.maxWorkersPerAddress, 1, std::max<size_t>(1, workers_ / 2));
+  // Connections, and those refused at the door, fit in the descriptors the process may hold,
+  // so it never runs out of them with everyone waiting: a newcomer displaces someone instead.
+  size_t descriptors = descriptorLimit();
+  size_t usable =
+      descriptors > 2 * reservedDescriptors ? descriptors - reservedDescriptors : descriptors / 2;
+  limits_.maxConnections = std::clamp<size_t>(limits_.maxConnections, 1, usable - usable / 8);
+  maxRefused_ = std::clamp<size_t>(usable / 8, 1, maxRefusedLingering);
   limits_.maxConnectionsPerAddress =
       std::clamp<size_t>(limits_.maxConnectionsPerAddress, 1, limits_.maxConnections);
   // Large request and reply buffers get pages of their own that go back to the system when
@@ -132,6 +156,9 @@ ConnectionGate::ConnectionGate(HttpLimits limits, size_t maxBodyBytes, size_t wo
   // The heaps themselves are trimmed only past a high mark, as trimming them often is costly.
   ::mallopt(M_MMAP_THRESHOLD, int(largeBufferBytes));
   ::mallopt(M_TRIM_THRESHOLD, int(heapTrimBytes));
+  // Each worker would otherwise get an allocator arena of its own, and every arena keeps what
+  // its thread once used: after a burst of large replies, tens of megabytes held for good.
+  ::mallopt(M_ARENA_MAX, int(maxArenas));
 }
 
 ConnectionGate::~ConnectionGate() {
@@ -141,6 +168,8 @@ ConnectionGate::~ConnectionGate() {
       t.join();
   for (auto& [id, c] : connections_)
     drop(*c);
+  while (!refused_.empty())
+    closeRefused(refused_.begin());
   for (int fd : {listener_, epoll_, wake_})
     if (fd >= 0)
       ::close(fd);
@@ -206,6 +235,8 @@ bool ConnectionGate::run() {
         [[maybe_unused]] ssize_t r = ::read(wake_, &count, sizeof count);
       } else if (auto it = connections_.find(tag); it != connections_.end()) {
         service(*it->second);
+      } else if (auto door = refused_.find(tag); door != refused_.end()) {
+        drainRefused(door);
       }
     }
     takeDone();
@@ -216,11 +247,13 @@ bool ConnectionGate::run() {
     if (now - lastExpiry >= tick) {
       lastExpiry = now;
       expire();
+      expireRefused(now);
     }
     relieveMemory();
     reap();
-    if (trimWanted_ && now - lastAnswer_ >= idleTrim) {
+    if (trimWanted_ && (now - lastAnswer_ >= idleTrim || now - lastTrim_ >= busyTrim)) {
       trimWanted_ = false;
+      lastTrim_ = now;
       ::malloc_trim(0);
     }
     if (acceptPaused_ && now >= acceptResumes_) {
@@ -237,6 +270,8 @@ bool ConnectionGate::run() {
   for (auto& [id, c] : connections_)
     drop(*c);
   reap();
+  while (!refused_.empty())
+    closeRefused(refused_.begin());
   return true;
 }
 
@@ -261,6 +296,8 @@ void ConnectionGate::acceptSome() {
     }
     if (errno == EINTR || errno == ECONNABORTED)
       continue;
+    if ((errno == EMFILE || errno == ENFILE) && freeDescriptor())
+      continue;
     if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
       // Callers stay queued until connections close and free descriptors.
       acceptPaused_ = true;
@@ -273,16 +310,8 @@ void ConnectionGate::acceptSome() {
 }
 
 void ConnectionGate::admitConnection(int fd, std::string address) {
-  if (!makeRoomFor(address)) {
-    static const std::string busy = [] {
-      std::string body = R"({"error":"Server is busy"})";
-      return replyHead(503, body.size(), true) + body;
-    }();
-    if (!tls_) [[maybe_unused]]
-      ssize_t n = ::send(fd, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    ::close(fd);
-    return;
-  }
+  if (!makeRoomFor(address))
+    return refuseAtDoor(fd);
   int on = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   auto c = std::make_unique<GateConnection>(limits_, maxBodyBytes_);
@@ -309,30 +338,78 @@ void ConnectionGate::admitConnection(int fd, std::string address) {
   service(added); // a client that wrote at once is read now
 }
 
+void ConnectionGate::refuseAtDoor(int fd) {
+  static const std::string busy = [] {
+    std::string body = R"({"error":"Server is busy"})";
+    return replyHead(503, body.size(), true) + body;
+  }();
+  if (tls_) { // no session to say it in
+    ::close(fd);
+    return;
+  }
+  [[maybe_unused]] ssize_t n = ::send(fd, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  ::shutdown(fd, SHUT_WR);
+  if (refused_.size() >= maxRefused_)
+    closeRefused(refused_.begin());
+  uint64_t id = ++nextId_ + wakeTag;
+  epoll_event e{EPOLLIN | EPOLLRDHUP, {.u64 = id}};
+  if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e) != 0) {
+    ::close(fd);
+    return;
+  }
+  auto it = refused_.emplace(id, Refused{fd, SteadyClock::now() + closeLinger, 0}).first;
+  drainRefused(it); // what is in already
+}
+
+void ConnectionGate::drainRefused(std::map<uint64_t, Refused>::iterator it) {
+  char scratch[readSlice];
+  for (;;) {
+    ssize_t n = ::recv(it->second.fd, scratch, sizeof scratch, 0);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+      return;
+    it->second.discarded += n > 0 ? size_t(n) : 0;
+    if (n <= 0 || it->second.discarded > closeDiscardBytes)
+      return closeRefused(it);
+  }
+}
+
+void ConnectionGate::closeRefused(std::map<uint64_t, Refused>::iterator it) {
+  ::epoll_ctl(epoll_, EPOLL_CTL_DEL, it->second.fd, nullptr);
+  ::close(it->second.fd);
+  refused_.erase(it);
+}
+
+void ConnectionGate::expireRefused(SteadyClock::time_point now) {
+  while (!refused_.empty() && refused_.begin()->second.until <= now)
+    closeRefused(refused_.begin());
+}
+
+GateConnection* ConnectionGate::displaceable(const std::string* address) {
+  GateConnection* victim = nullptr;
+  auto rank = [](const GateConnection& c) { return c.state == State::closing ? 0 : 1; };
+  for (auto& [id, c] : connections_) {
+    if (c->dead || !(c->waiting() || c->state == State::closing) ||
+        (address && c->address != *address))
+      continue;
+    if (!victim || rank(*c) < rank(*victim) ||
+        (rank(*c) == rank(*victim) && c->since < victim->since))
+      victim = c.get();
+  }
+  return victim;
+}
+
 bool ConnectionGate::makeRoomFor(const std::string& address) {
-  // A connection whose last reply went out goes first, then the one waiting longest.
-  auto displaceable = [&](bool sameAddress) -> GateConnection* {
-    GateConnection* victim = nullptr;
-    auto rank = [](const GateConnection& c) { return c.state == State::closing ? 0 : 1; };
-    for (auto& [id, c] : connections_) {
-      if (c->dead || !(c->waiting() || c->state == State::closing) ||
-          (sameAddress && c->address != address))
-        continue;
-      if (!victim || rank(*c) < rank(*victim) ||
-          (rank(*c) == rank(*victim) && c->since < victim->since))
-        victim = c.get();
-    }
-    return victim;
-  };
   auto it = perAddress_.find(address);
   if (it != perAddress_.end() && it->second >= limits_.maxConnectionsPerAddress) {
-    GateConnection* victim = displaceable(true);
+    GateConnection* victim = displaceable(&address);
     if (!victim)
       return false;
     drop(*victim);
   }
   if (live_ >= limits_.maxConnections) {
-    GateConnection* victim = displaceable(false);
+    GateConnection* victim = displaceable(nullptr);
     if (!victim)
       return false;
     drop(*victim);
@@ -340,11 +417,25 @@ bool ConnectionGate::makeRoomFor(const std::string& address) {
   return true;
 }
 
+bool ConnectionGate::freeDescriptor() {
+  if (!refused_.empty()) {
+    closeRefused(refused_.begin());
+    return true;
+  }
+  GateConnection* victim = displaceable(nullptr);
+  if (!victim)
+    return false;
+  Log::line("Server",
+            "out of descriptors: closing the longest-waiting connection from " + victim->address);
+  drop(*victim);
+  return true;
+}
+
 void ConnectionGate::service(GateConnection& c) {
-  if (c.dead)
+  if (c.dead || c.state == State::agreeing)
     return;
-  if (c.state == State::handshake && !handshake(c))
-    return;
+  if (c.state == State::handshake)
+    return handshake(c);
   if (c.sending() || c.state == State::writing)
     flush(c);
   if (c.dead)
@@ -357,22 +448,45 @@ void ConnectionGate::service(GateConnection& c) {
     watch(c);
 }
 
-bool ConnectionGate::handshake(GateConnection& c) {
+void ConnectionGate::handshake(GateConnection& c) {
+  c.state = State::agreeing;
+  watch(c);
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back({c.id, &c, c.address, Step::handshake, nullptr});
+  }
+  jobsChanged_.notify_one();
+}
+
+ConnectionGate::Agreement ConnectionGate::stepHandshake(ssl_st* tls) {
   ERR_clear_error();
-  int r = SSL_do_handshake(c.tls);
-  if (r == 1) {
+  int r = SSL_do_handshake(tls);
+  if (r == 1)
+    return ConnectionGate::Agreement::agreed;
+  switch (SSL_get_error(tls, r)) {
+  case SSL_ERROR_WANT_READ:
+    return ConnectionGate::Agreement::wantsRead;
+  case SSL_ERROR_WANT_WRITE:
+    return ConnectionGate::Agreement::wantsWrite;
+  default:
+    return ConnectionGate::Agreement::failed;
+  }
+}
+
+void ConnectionGate::handshakeStepped(GateConnection& c, Agreement agreement) {
+  c.tlsWantsRead = false;
+  c.tlsWantsWrite = agreement == Agreement::wantsWrite;
+  switch (agreement) {
+  case Agreement::agreed:
     c.state = State::head;
-    c.tlsWantsRead = c.tlsWantsWrite = false;
-    return true;
+    return service(c); // a request sent right behind the handshake is in already
+  case Agreement::wantsRead:
+  case Agreement::wantsWrite:
+    c.state = State::handshake;
+    return watch(c);
+  case Agreement::failed:
+    return drop(c);
   }
-  int error = SSL_get_error(c.tls, r);
-  if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
-    c.tlsWantsWrite = error == SSL_ERROR_WANT_WRITE;
-    watch(c);
-  } else {
-    drop(c);
-  }
-  return false;
 }
 
 void ConnectionGate::receive(GateConnection& c) {
@@ -464,7 +578,9 @@ void ConnectionGate::submit(GateConnection& c, Step step) {
   charge(c);
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back({c.id, &c, c.address, step, std::move(c.exchange)});
+    const std::string* credential = c.exchange ? c.exchange->head.header("Authorization") : nullptr;
+    jobs_.push_back({c.id, &c, c.address, step, std::move(c.exchange),
+                     credential ? std::hash<std::string>{}(*credential) | 1 : 0});
   }
   jobsChanged_.notify_one();
 }
@@ -483,6 +599,10 @@ void ConnectionGate::takeDone() {
     if (it == connections_.end() || it->second->dead)
       continue;
     GateConnection& c = *it->second;
+    if (d.agreement) {
+      handshakeStepped(c, *d.agreement);
+      continue;
+    }
     if (d.sent != Sent::later || c.sending()) { // the worker sent the reply, or began to
       if (d.sent == Sent::failed)
         drop(c);
@@ -675,6 +795,7 @@ void ConnectionGate::watch(GateConnection& c) {
   case State::closing:
     events = EPOLLIN;
     break;
+  case State::agreeing:
   case State::admitting:
   case State::running:
     events = 0; // at a worker; even a hang-up waits for it
@@ -704,8 +825,9 @@ void ConnectionGate::relieveMemory() {
   while (buffered_ > limits_.maxBufferedBytes) {
     GateConnection* victim = nullptr;
     for (auto& [id, c] : connections_)
-      if (!c->dead && c->charged > 0 && c->state != State::admitting &&
-          c->state != State::running && (!victim || c->since < victim->since))
+      if (!c->dead && c->charged > 0 && c->state != State::agreeing &&
+          c->state != State::admitting && c->state != State::running &&
+          (!victim || c->since < victim->since))
         victim = c.get();
     if (!victim)
       return;
@@ -740,14 +862,23 @@ void ConnectionGate::reap() {
 }
 
 std::optional<ConnectionGate::Job> ConnectionGate::nextJob() {
+  // Room for a slow request beside quick ones, whatever the number of workers.
+  const size_t perCredential =
+      std::min(limits_.maxWorkersPerAddress, std::max<size_t>(2, limits_.maxWorkersPerAddress / 4));
   for (auto it = jobs_.begin(); it != jobs_.end(); ++it) {
     auto busy = busyPerAddress_.find(it->address);
-    if (busy == busyPerAddress_.end() || busy->second < limits_.maxWorkersPerAddress) {
-      Job job = std::move(*it);
-      jobs_.erase(it);
-      ++busyPerAddress_[job.address];
-      return job;
+    if (busy != busyPerAddress_.end() && busy->second >= limits_.maxWorkersPerAddress)
+      continue;
+    if (it->credential) {
+      auto held = busyPerCredential_.find(it->credential);
+      if (held != busyPerCredential_.end() && held->second >= perCredential)
+        continue;
+      ++busyPerCredential_[it->credential];
     }
+    Job job = std::move(*it);
+    jobs_.erase(it);
+    ++busyPerAddress_[job.address];
+    return job;
   }
   return std::nullopt;
 }
@@ -762,6 +893,11 @@ void ConnectionGate::workerLoop() {
         return;
     }
     Done done{job->id, std::move(job->exchange), std::nullopt};
+    if (job->step == Step::handshake) {
+      done.agreement = stepHandshake(job->connection->tls);
+      finish(*job, std::move(done));
+      continue;
+    }
     try {
       if (job->step != Step::run)
         done.reply = admit_(*done.exchange);
@@ -781,22 +917,29 @@ void ConnectionGate::workerLoop() {
       done.reply.reset();
       done.sent = sendAll(c);
     }
-    bool heldBack = false, first = false;
-    {
-      std::lock_guard lock(mutex_);
-      if (auto busy = busyPerAddress_.find(job->address);
-          busy != busyPerAddress_.end() && --busy->second == 0)
-        busyPerAddress_.erase(busy);
-      first = done_.empty(); // later ones are taken with it, on the same wake
-      done_.push_back(std::move(done));
-      heldBack = !jobs_.empty();
-    }
-    if (heldBack)
-      jobsChanged_.notify_one(); // a job held back for its address may go now
-    if (first) {
-      uint64_t one = 1;
-      [[maybe_unused]] ssize_t r = ::write(wake_, &one, sizeof one);
-    }
+    finish(*job, std::move(done));
+  }
+}
+
+void ConnectionGate::finish(const Job& job, Done done) {
+  bool heldBack = false, first = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto busy = busyPerAddress_.find(job.address);
+        busy != busyPerAddress_.end() && --busy->second == 0)
+      busyPerAddress_.erase(busy);
+    if (auto held = busyPerCredential_.find(job.credential);
+        job.credential && held != busyPerCredential_.end() && --held->second == 0)
+      busyPerCredential_.erase(held);
+    first = done_.empty(); // later ones are taken with it, on the same wake
+    done_.push_back(std::move(done));
+    heldBack = !jobs_.empty();
+  }
+  if (heldBack)
+    jobsChanged_.notify_one(); // a job held back for its address may go now
+  if (first) {
+    uint64_t one = 1;
+    [[maybe_unused]] ssize_t r = ::write(wake_, &one, sizeof one);
   }
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 struct ssl_ctx_st;
+struct ssl_st;
 
 namespace orv {
 
@@ -53,7 +54,10 @@ public:
   void stop();
 
 private:
-  enum class Step { admit, admitAndRun, run };
+  // `handshake`: the next step of a TLS handshake, off the event thread (a full handshake
+  // costs milliseconds of processor time that every other connection would wait for).
+  enum class Step { handshake, admit, admitAndRun, run };
+  enum class Agreement { agreed, wantsRead, wantsWrite, failed };
   enum class Sent { all, later, failed };
   struct Job {
     uint64_t id = 0;
@@ -62,6 +66,9 @@ private:
     std::string address;
     Step step = Step::run;
     std::unique_ptr<HttpExchange> exchange;
+    // A hash of the request's credentials, 0 for none: one account's many requests share
+    // their address's workers with its other clients.
+    size_t credential = 0;
   };
   struct Done {
     uint64_t id = 0;
@@ -69,17 +76,37 @@ private:
     std::optional<ApiReply> reply; // for `admit`: nothing when admitted
     // How far the worker sent the reply it made; `later` also when it made none.
     Sent sent = Sent::later;
-    bool largeReply = false; // building it may have left the allocator holding memory
+    bool largeReply = false;            // building it may have left the allocator holding memory
+    std::optional<Agreement> agreement; // for `handshake`
+  };
+
+  // A connection turned away at the door: its refusal went out and its sending side is shut;
+  // what the client still sends is read and dropped until it closes, so the refusal is not
+  // lost to a reset.
+  struct Refused {
+    int fd = -1;
+    std::chrono::steady_clock::time_point until;
+    size_t discarded = 0;
   };
 
   void acceptSome();
   void admitConnection(int fd, std::string address);
+  void refuseAtDoor(int fd);
+  void drainRefused(std::map<uint64_t, Refused>::iterator it);
+  void closeRefused(std::map<uint64_t, Refused>::iterator it);
+  void expireRefused(std::chrono::steady_clock::time_point now);
   // Makes room for a connection from `address`; false when all the room is taken by
   // connections whose requests are complete.
   bool makeRoomFor(const std::string& address);
+  // The connection to displace first (one whose last reply went out, else the one waiting
+  // longest for its request), from `address` alone when given; null when none may go.
+  GateConnection* displaceable(const std::string* address);
+  // Frees a descriptor when the process has run out: false when none can be freed.
+  bool freeDescriptor();
   // Does whatever the socket allows in the connection's state.
   void service(GateConnection& c);
-  bool handshake(GateConnection& c);
+  void handshake(GateConnection& c);
+  void handshakeStepped(GateConnection& c, Agreement agreement);
   void receive(GateConnection& c);
   // Takes what the reader can from the bytes in; false when the connection must stop reading.
   bool advance(GateConnection& c);
@@ -108,6 +135,9 @@ private:
   void workerLoop();
   // The first job whose address may use another worker; the lock is held.
   std::optional<Job> nextJob();
+  // On a worker: hands a job's outcome back to the event thread.
+  void finish(const Job& job, Done done);
+  static Agreement stepHandshake(ssl_st* tls);
 
   HttpLimits limits_;
   size_t maxBodyBytes_;
@@ -122,12 +152,14 @@ private:
   bool acceptPaused_ = false;
   std::chrono::steady_clock::time_point acceptResumes_;
   bool trimWanted_ = false;
-  std::chrono::steady_clock::time_point lastAnswer_;
+  std::chrono::steady_clock::time_point lastAnswer_, lastTrim_;
 
   // The event thread's own.
   uint64_t nextId_ = 1;
   std::map<uint64_t, std::unique_ptr<GateConnection>> connections_;
   std::map<std::string, size_t> perAddress_;
+  std::map<uint64_t, Refused> refused_; // by id: the oldest first
+  size_t maxRefused_ = 0;
   size_t live_ = 0;
   size_t buffered_ = 0;
 
@@ -136,6 +168,7 @@ private:
   std::condition_variable jobsChanged_;
   std::deque<Job> jobs_;
   std::map<std::string, size_t> busyPerAddress_;
+  std::map<size_t, size_t> busyPerCredential_;
   std::vector<Done> done_;
   std::vector<std::thread> threads_;
 };

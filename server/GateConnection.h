@@ -17,6 +17,7 @@ namespace orv {
 struct GateConnection {
   enum class State {
     handshake, // TLS not yet agreed
+    agreeing,  // a worker takes the TLS handshake's next step
     head,      // waiting for a request's head (idle between requests too)
     admitting, // a worker judges the head
     body,      // reading an admitted request's body

@@ -10,7 +10,8 @@ namespace orv {
 namespace {
 
 bool isTokenChar(unsigned char c) {
-  return std::isalnum(c) || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
+  // strchr also finds the terminating NUL, so NUL is ruled out first.
+  return std::isalnum(c) || (c != 0 && std::strchr("!#$%&'*+-.^_`|~", c) != nullptr);
 }
 
 bool isToken(std::string_view s) {

@@ -12,6 +12,7 @@
 #include "server/WireMapping.h"
 
 #include <charconv>
+#include <semaphore>
 
 namespace orv {
 namespace {
@@ -26,6 +27,11 @@ size_t characterBoundary(const std::string& s, size_t at) {
     --at;
   return at;
 }
+
+// Lists built at once. A long list costs megabytes and tens of milliseconds to build; many
+// clients asking for it together would hold workers, processor and memory that nothing counts
+// until the replies exist.
+std::counting_semaphore<> listBuilds(4);
 
 } // namespace
 
@@ -58,6 +64,10 @@ std::string NotesEndpoints::titleFor(const std::string& text) {
 void NotesEndpoints::install(BackendApi& api, BackendStore& store, const Clock& clock) {
   auto& r = api.router();
   r.add("GET", "/api/notes", RouteAccess::signedIn, [&store](const RouteCall& call) {
+    listBuilds.acquire();
+    struct Release {
+      ~Release() { listBuilds.release(); }
+    } release;
     NoteListText list;
     store.forEachNote(call.user->id, [&](StoredNote& row) { list.add(row); });
     return ApiReply{200, list.finish()};

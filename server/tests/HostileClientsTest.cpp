@@ -11,6 +11,7 @@ namespace orv {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace std::string_literals;
 
 const std::string unknownPath = std::string(ServerConfig::basePath) + "/api/nothing-here";
 
@@ -157,6 +158,19 @@ TEST_F(HostileClientsTest, MalformedRequestsAreRefusedAndTheirConnectionClosed) 
       {"no Host", line + " HTTP/1.1\r\n\r\n", 400},
       {"two Hosts", line + " HTTP/1.1\r\nHost: x\r\nHost: y\r\n\r\n", 400},
       {"control character in a value", line + " HTTP/1.1\r\nHost: x\r\nX-A: \x01\r\n\r\n", 400},
+      // A name cut at a NUL must never count as the name before it.
+      {"NUL in Host's name", line + " HTTP/1.1\r\nHost\0: x\r\n\r\n"s, 400},
+      {"NUL in a header name", line + " HTTP/1.1\r\nHost: x\r\nX\0A: b\r\n\r\n"s, 400},
+      {"NUL in Content-Length's name",
+       "POST " + path("/api/notes") + " HTTP/1.1\r\nHost: x\r\nContent-Length\0X: 3\r\n\r\nabc"s,
+       400},
+      {"NUL in Transfer-Encoding's name",
+       "POST " + path("/api/notes") +
+           " HTTP/1.1\r\nHost: x\r\nTransfer-Encoding\0X: chunked\r\n\r\n0\r\n\r\n"s,
+       400},
+      {"control character in a header name", line + " HTTP/1.1\r\nHost: x\r\nX\x01A: b\r\n\r\n",
+       400},
+      {"DEL in a header name", line + " HTTP/1.1\r\nHost: x\r\nX\x7f: b\r\n\r\n", 400},
       {"oversized chunk-size line", chunked + "1;" + std::string(4096, 'e'), 400},
       {"chunk size beyond the body's limit", chunked + std::string(40, 'f') + "\r\n", 413},
       {"chunk-size line ended by a bare LF", chunked + "3\nabc\r\n0\r\n\r\n", 400},

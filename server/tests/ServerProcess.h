@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -22,7 +23,9 @@ namespace orv::test {
 // comes from its "listening on" line, and verification codes from its log.
 class ServerProcess {
 public:
-  ServerProcess(const std::vector<std::string>& args, const std::filesystem::path& dataHome) {
+  // `descriptors`: the child's limit of open descriptors, when given.
+  ServerProcess(const std::vector<std::string>& args, const std::filesystem::path& dataHome,
+                std::optional<rlim_t> descriptors = std::nullopt) {
     int out[2];
     if (pipe(out) != 0)
       throw std::runtime_error("pipe failed");
@@ -48,6 +51,10 @@ public:
       dup2(out[1], STDERR_FILENO);
       close(out[0]);
       close(out[1]);
+      if (descriptors) {
+        rlimit limit{*descriptors, *descriptors};
+        setrlimit(RLIMIT_NOFILE, &limit);
+      }
       execve(exe.c_str(), argv.data(), envp.data());
       _exit(127);
     }

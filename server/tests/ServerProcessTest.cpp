@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <sys/resource.h>
 
 namespace orv {
 namespace {
@@ -141,6 +142,107 @@ TEST(ServerProcessTest, HundredMegabyteChunkedPostsLeaveTheServersMemoryAlone) {
   auto notes = http.Get(api("/api/notes"), httplib::Headers{{"Authorization", "Bearer " + token}});
   ASSERT_TRUE(notes && notes->status == 200);
   EXPECT_TRUE(json::parse(notes->body)["notes"].empty());
+}
+
+std::string signupToken(httplib::Client& http, const std::string& email) {
+  auto r =
+      http.Post(api("/api/auth/signup"),
+                json{{"email", email}, {"password", "Passw0rd"}, {"accepted_terms", true}}.dump(),
+                "application/json");
+  return r && r->status == 201 ? json::parse(r->body)["token"].get<std::string>() : "";
+}
+
+// Clients that ask for a long note list and read it slowly or never, beside a normal client
+// of another account on the same address.
+TEST(ServerProcessTest, ReadersOfLongListsThatNeverReadCostBoundedMemoryAndDelayNoOne) {
+  test::TempFolder folder;
+  test::ServerProcess server(fastArgs(folder / "db.sqlite3"), folder.path());
+  auto port = server.waitForPort();
+  ASSERT_TRUE(port) << server.output();
+  httplib::Client http("127.0.0.1", *port);
+  const std::string token = signupToken(http, "ann@example.com");
+  const std::string other = signupToken(http, "bob@example.com");
+  ASSERT_FALSE(token.empty());
+  const httplib::Headers auth{{"Authorization", "Bearer " + token}};
+  const std::string transcript(60 * 1024, 'n');
+  for (int i = 0; i < 75; ++i) // a list of about 4.5 MB
+    ASSERT_TRUE(http.Post(api("/api/notes"), auth, json{{"transcript", transcript}}.dump(),
+                          "application/json"));
+  // Lists read whole by many clients at once first, so the database's caches count as idle.
+  std::vector<std::thread> warmers;
+  for (int i = 0; i < 16; ++i)
+    warmers.emplace_back([&] {
+      httplib::Client reader("127.0.0.1", *port);
+      reader.Get(api("/api/notes"), auth);
+    });
+  for (auto& t : warmers)
+    t.join();
+  const long idleKb = memoryKb(server.pid(), "VmRSS");
+  std::ofstream("/proc/" + std::to_string(server.pid()) + "/clear_refs") << "5";
+
+  const std::string list = "GET " + api("/api/notes") +
+                           " HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token + "\r\n\r\n";
+  std::vector<std::unique_ptr<test::RawConnection>> attackers;
+  for (int i = 0; i < 90; ++i) { // one list each
+    attackers.push_back(std::make_unique<test::RawConnection>(*port));
+    attackers.back()->send(list);
+  }
+  std::string pipelined;
+  for (int i = 0; i < 50; ++i)
+    pipelined += list;
+  for (int i = 0; i < 20; ++i) { // fifty lists each, one behind the other
+    attackers.push_back(std::make_unique<test::RawConnection>(*port));
+    attackers.back()->send(pipelined);
+  }
+  for (int round = 0; round < 8; ++round) {
+    auto started = std::chrono::steady_clock::now();
+    test::RawConnection mine(*port);
+    ASSERT_TRUE(mine.send("GET " + api("/api/notes") +
+                          " HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + other + "\r\n\r\n"));
+    auto reply = mine.readReply(std::chrono::seconds(5));
+    ASSERT_TRUE(reply) << "round " << round;
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1))
+        << "round " << round;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  const long peakKb = memoryKb(server.pid(), "VmHWM");
+  EXPECT_LT(peakKb, idleKb + 150 * 1024) << "idle " << idleKb << " kB";
+
+  attackers.clear();
+  long afterKb = 0;
+  for (int i = 0; i < 50 && (afterKb = memoryKb(server.pid(), "VmRSS")) > idleKb + 32 * 1024; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_LT(afterKb, idleKb + 32 * 1024) << "idle " << idleKb << " kB, 5 s after the readers went";
+}
+
+TEST(ServerProcessTest, AServerOutOfDescriptorsStillAnswersANewcomer) {
+  // This test holds many connections itself.
+  rlimit own{};
+  getrlimit(RLIMIT_NOFILE, &own);
+  if (own.rlim_max != RLIM_INFINITY && own.rlim_max < 1200)
+    GTEST_SKIP() << "needs 1,200 descriptors";
+  rlimit raised = own;
+  raised.rlim_cur = own.rlim_max == RLIM_INFINITY ? 4096 : std::min<rlim_t>(own.rlim_max, 4096);
+  setrlimit(RLIMIT_NOFILE, &raised);
+
+  test::TempFolder folder;
+  test::ServerProcess server(fastArgs(folder / "db.sqlite3"), folder.path(), 300);
+  auto port = server.waitForPort();
+  ASSERT_TRUE(port) << server.output();
+  std::vector<std::unique_ptr<test::RawConnection>> idle;
+  for (int i = 0; i < 900; ++i) // from nine addresses, each within its share
+    idle.push_back(std::make_unique<test::RawConnection>(
+        *port, ("127.0.0." + std::to_string(2 + i % 9)).c_str()));
+  for (int round = 0; round < 3; ++round) {
+    test::RawConnection mine(*port);
+    ASSERT_TRUE(mine.send("GET " + api("/api/nothing-here") + " HTTP/1.1\r\nHost: x\r\n\r\n"));
+    auto reply = mine.readReply(std::chrono::seconds(3));
+    ASSERT_TRUE(reply) << "round " << round << ": no answer from a server out of descriptors";
+    EXPECT_EQ(reply->status, 404);
+  }
+  idle.clear();
+  setrlimit(RLIMIT_NOFILE, &own);
 }
 
 } // namespace

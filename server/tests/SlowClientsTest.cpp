@@ -171,6 +171,47 @@ TEST_F(CrowdedServerTest, ANewcomerDisplacesTheLongestWaitingIncompleteRequestOn
   EXPECT_EQ(answered->status, 200) << answered->body;
 }
 
+class FullAddressTest : public SlowClientsTest {
+protected:
+  void configure(ServerConfig& config) override {
+    SlowClientsTest::configure(config);
+    config.limits.maxConnectionsPerAddress = 1;
+  }
+};
+
+TEST_F(FullAddressTest, ClientsRefusedForTheirAddressReadTheRefusalNotAReset) {
+  std::string token = signup("ann@example.com");
+  client->stop();
+  std::string text = R"({"text":"um hello","pocket_type":"note","industry":"everyday"})";
+  test::RawConnection complete(port); // the address's one room, held by a whole request
+  ASSERT_TRUE(complete.send(
+      "POST " + path("/api/enhance") + " HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
+      "\r\nContent-Length: " + std::to_string(text.size()) + "\r\n\r\n" + text));
+  ASSERT_TRUE(model->waitUntilAsked());
+  // Writers whose requests are still on their way when the refusal goes out: closing under
+  // them would reset the connection and take the refusal with it.
+  const std::string body(256 * 1024, 'w');
+  const std::string post = "POST " + path("/api/notes") +
+                           " HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                           "Content-Length: " +
+                           std::to_string(body.size()) + "\r\n\r\n";
+  for (int i = 0; i < 8; ++i) {
+    test::RawConnection writer(port);
+    ASSERT_TRUE(writer.send(post));
+    std::this_thread::sleep_for(20ms); // refused before the body
+    // A client finishes sending its request before it reads; a reset on the way fails it.
+    EXPECT_TRUE(writer.send(body)) << "writer " << i << " was reset while sending";
+    auto reply = writer.readReply(3s);
+    ASSERT_TRUE(reply) << "writer " << i << " saw a reset";
+    EXPECT_EQ(reply->status, 503);
+    EXPECT_TRUE(writer.closedByServer(3s));
+  }
+  model->release();
+  auto answered = complete.readReply(5s);
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(answered->status, 200);
+}
+
 class UnreadRepliesTest : public SlowClientsTest {
 protected:
   void configure(ServerConfig& config) override {
