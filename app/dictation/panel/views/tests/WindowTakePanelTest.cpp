@@ -8,6 +8,7 @@
 #include "app/dictation/take/views/FloatingPanelWindow.h"
 #include "app/dictation/take/views/FloatingRecordingPanelView.h"
 #include "app/dictation/take/views/PanelContentContainerView.h"
+#include "app/dictation/take/views/SourceAppIcon.h"
 #include "app/dictation/take/views/TransparentPanel.h"
 #include "app/testkit/AccessibleNamed.h"
 #include "app/testkit/XvfbSession.h"
@@ -15,6 +16,7 @@
 #include "base/tests/PictureFolder.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/screens/X11Screens.h"
+#include "platform/workspace/DesktopEntries.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -29,6 +31,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
 namespace orv {
 namespace {
@@ -371,6 +374,16 @@ protected:
 };
 
 TEST_F(WindowTakePanelAccessibilityTest, AMatchedTakeShowsItsStyleAndWhereItIsDictatedInto) {
+  // Notes is installed here with an icon of its own, for the pictures.
+  const std::filesystem::path apps = folder_.path() / "applications";
+  std::filesystem::create_directories(apps);
+  QImage icon(64, 64, QImage::Format_ARGB32);
+  icon.fill(QColor(47, 125, 225));
+  icon.save(QString::fromStdString((folder_.path() / "notes.png").string()));
+  std::ofstream(apps / "org.gnome.Notes.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Notes\nExec=notes\nIcon="
+      << (folder_.path() / "notes.png").string() << "\n";
+  SourceAppIcon::setDesktopEntries(std::make_shared<DesktopEntries>(std::vector{apps}));
   take_->showPanel(FloatingPanelMode::standard, true);
   run(0.3);
   ASSERT_NE(panel_->window(), nullptr);
@@ -381,10 +394,18 @@ TEST_F(WindowTakePanelAccessibilityTest, AMatchedTakeShowsItsStyleAndWhereItIsDi
   ASSERT_TRUE(press("Stop and review dictation"));
   ASSERT_TRUE(waitFor([&] { return take_->state() == FloatingPanelState::reviewing; }));
   run(0.3);
-  snapshot("matched-reviewing");
-  QAccessibleInterface* icon = named("Dictating into Notes");
-  ASSERT_NE(icon, nullptr);
-  EXPECT_EQ(icon->text(QAccessible::Description), "Dictating into Notes");
+  snapshot("matched-reviewing-light");
+  QAccessibleInterface* into = named("Dictating into Notes");
+  ASSERT_NE(into, nullptr);
+  EXPECT_EQ(into->text(QAccessible::Description), "Dictating into Notes");
+  QWidget* view = panel_->window()->view;
+  QPalette dark = view->palette();
+  dark.setColor(QPalette::Window, QColor(30, 30, 30));
+  view->setPalette(dark);
+  run(0.3);
+  snapshot("matched-reviewing-dark");
+  view->setPalette(QPalette());
+  SourceAppIcon::setDesktopEntries(nullptr);
   // A plain take into the same application shows neither.
   take_->dismissPanel();
   run(0.3);
