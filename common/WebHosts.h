@@ -9,6 +9,7 @@ namespace orv::WebHosts {
 // Mail
 inline constexpr const char* gmail = "mail.google.com";
 inline constexpr const char* outlookLive = "outlook.live.com";
+inline constexpr const char* outlookOffice = "outlook.office.com";
 inline constexpr const char* fastmail = "app.fastmail.com";
 inline constexpr const char* protonMail = "mail.proton.me";
 inline constexpr const char* superhumanMail = "mail.superhuman.com";

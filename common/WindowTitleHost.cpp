@@ -30,7 +30,7 @@ constexpr std::array<std::string_view, 10> browserTitleNames = {
 using KeywordHost = std::pair<std::string_view, std::string_view>;
 constexpr std::array<KeywordHost, 30> titleKeywordHosts = {{
     {"gmail", WebHosts::gmail},
-    {"outlook", WebHosts::outlookLive},
+    {"outlook", WebHosts::outlookOffice},
     {"proton mail", WebHosts::protonMail},
     {"fastmail", WebHosts::fastmail},
     {"superhuman", WebHosts::superhumanMail},

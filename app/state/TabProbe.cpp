@@ -69,7 +69,7 @@ struct TabProbeRun : std::enable_shared_from_this<TabProbeRun> {
       return finish();
     const int pid = front->processIdentifier;
     env.out << "read from inside the app: "
-            << orNil(focusedBrowserHost(pid, env.accessibility, env.clock)) << std::endl;
+            << orNil(focusedBrowserURL(pid, env.accessibility, env.clock)) << std::endl;
     const TimePoint asked = env.clock.now();
     env.detector.browserHost(
         pid, [self = shared_from_this(), asked](auto host) { self->reportHost(host, asked); });

@@ -23,6 +23,10 @@ TEST(WindowTitleHostTest, TheLastKnownServiceAmongTheLastFourPartsGivesTheHost) 
       {"Notifications - X - Firefox", "x.com"},
       {"  Google Docs  \n", "docs.google.com"},
       {"GMAIL", "mail.google.com"},
+      // Outlook's title names the work and school web mail, not the consumer one.
+      {"Mail - Sam Lee - Outlook", "outlook.office.com"},
+      {"Inbox – Outlook — Microsoft Edge", "outlook.office.com"},
+      {"Calendar | Outlook - Firefox", "outlook.office.com"},
       // Only the last four parts count.
       {"Gmail - a - b - c - d", std::nullopt},
       {"a - Gmail - b - c - d", "mail.google.com"},

@@ -8,7 +8,6 @@
 namespace orv::WebHosts {
 
 // Mail
-inline constexpr const char* outlookOffice = "outlook.office.com";
 inline constexpr const char* outlookOffice365 = "outlook.office365.com";
 inline constexpr const char* yahooMail = "mail.yahoo.com";
 inline constexpr const char* zohoMail = "mail.zoho.com";

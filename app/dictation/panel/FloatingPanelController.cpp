@@ -4,12 +4,14 @@
 #include "app/dictation/coding/CodingPrompt.h"
 #include "app/dictation/coding/CodingWindowWords.h"
 #include "app/dictation/destination/DestinationKey.h"
+#include "app/dictation/destination/SourceContextStyle.h"
 #include "app/dictation/destination/WebHosts.h"
 #include "app/dictation/panel/FocusedField.h"
 #include "app/dictation/transcription/TraceLog.h"
 #include "app/styles/PersonalStyleStore.h"
 #include "base/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -90,8 +92,9 @@ void FloatingPanelController::showPanel(FloatingPanelMode mode, bool matchApp) {
   viewModel.target = recordingSource_;
   if (env_.prepareVocabulary)
     env_.prepareVocabulary(recordingSource_);
-  // The style label of a matched take comes with the destination styling.
-  viewModel.matchAppLabel = std::nullopt;
+  // A matched take shows the style it is written in from the start.
+  viewModel.matchAppLabel =
+      matchApp_ ? std::optional(styleLabel(recordingSource_, env_.settings)) : std::nullopt;
   viewModel.draft = std::nullopt;
   viewModel.draftCountdownStartedAt = std::nullopt;
   viewModel.styleQuestion = std::nullopt;
@@ -373,6 +376,8 @@ void FloatingPanelController::finished(const RecordingResult& recording, bool pa
     pendingTranscript_ = text;
     viewModel.finalTranscript = text;
     viewModel.state = FloatingPanelState::reviewing;
+    if (env_.moments)
+      env_.moments->checkStreak();
     celebrateDeferredMilestone();
   }
   if (matchApp_ && delivered && env_.styleDraft) {
@@ -444,8 +449,8 @@ void FloatingPanelController::deliver(const std::string& text,
   // Without a rewrite a matched take closes like a plain take, or once its undo offer ends.
   if (matchApp_ && undoOffered)
     closeWhenUndoEnds_ = true;
-  else
-    dismissAfter(undoOffered ? 2.5 : 0.8);
+  else // the pill needs a little longer for its pasted state
+    dismissAfter(std::max(undoOffered ? 2.5 : 0.8, env_.panel.usesNotch() ? 0.9 : 0.0));
 }
 
 void FloatingPanelController::dismissAfter(double delay) {

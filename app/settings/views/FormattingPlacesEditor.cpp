@@ -2,6 +2,7 @@
 
 #include "app/dictation/corrections/CorrectionLearningService.h"
 #include "app/dictation/take/views/Palette.h"
+#include "app/dictation/take/views/SourceAppIcon.h"
 #include "app/settings/views/FormattingChipFlow.h"
 #include "app/settings/views/FormattingPalette.h"
 #include "app/settings/views/SoftButton.h"
@@ -11,9 +12,11 @@
 #include "platform/workspace/Workspace.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,7 +41,7 @@ FormattingPlacesEditor::runningAppChoices(const Workspace& workspace) {
         !seen.insert(*app.bundleIdentifier).second)
       continue;
     std::string name = app.localizedName.value_or("");
-    out.push_back({name, *app.bundleIdentifier});
+    out.push_back({name, *app.bundleIdentifier, app.localizedName});
   }
   // Missing names sort as empty text, and are shown by identifier.
   std::stable_sort(out.begin(), out.end(), [](const AppChoice& a, const AppChoice& b) {
@@ -129,6 +132,10 @@ void FormattingPlacesEditor::rebuildMenu() {
   menu_->clear();
   for (const auto& choice : runningAppChoices(workspace_)) {
     auto* action = menu_->addAction(QString::fromStdString(choice.name));
+    // The application's own icon beside its name, where its desktop entry has one.
+    const QImage icon = SourceAppIcon::lookUpIcon(choice.bundleIdentifier, choice.localizedName);
+    if (!icon.isNull())
+      action->setIcon(QIcon(QPixmap::fromImage(icon)));
     action->setData(QString::fromStdString(choice.bundleIdentifier));
     const std::string id = choice.bundleIdentifier;
     connect(action, &QAction::triggered, this, [this, id] { addApp(id); });

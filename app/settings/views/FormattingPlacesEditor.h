@@ -32,6 +32,7 @@ public:
   struct AppChoice {
     std::string name; // the application's name, else its identifier, else "App"
     std::string bundleIdentifier;
+    std::optional<std::string> localizedName; // as the workspace reports it, for its icon
   };
 
   FormattingPlacesEditor(const Rule& rule, FormattingRulesStore& store, const Workspace& workspace,

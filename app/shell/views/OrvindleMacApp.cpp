@@ -238,7 +238,11 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
                                  : MeetingProjectReviewActionKey::meetingProjectReviewAction();
   };
   menu.teachMyVoice = [this] { delivery_->moments.openTeach(); };
+  // Nothing while a meeting starts, records or is being processed: the setup's alert would
+  // stand in front of it.
   menu.googleMeetSetup = [] {
+    if (GoogleMeetRecordingCoordinator::shared().isPillBusy())
+      return;
     MainExecutor::shared().post([] { GoogleMeetRecordingCoordinator::shared().showSetupStatus(); });
   };
   menu.previewMeetingPrompt = [] { GoogleMeetRecordingCoordinator::shared().preview(); };

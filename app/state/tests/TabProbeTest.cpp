@@ -106,7 +106,7 @@ TEST(TabProbe, ABrowserInFrontIsReadInsideTheAppAndThroughTheHelper) {
   EXPECT_EQ(head[0], "app sees AXIsProcessTrusted: true  (meaningless in a sandboxed app)");
   EXPECT_EQ(head[2], "frontmost: Google Chrome [com.google.Chrome]");
   EXPECT_EQ(head[3], "recognised as a browser: true");
-  EXPECT_EQ(head[4], "read from inside the app: WWW.GitHub.com");
+  EXPECT_EQ(head[4], "read from inside the app: https://WWW.GitHub.com/org/repo");
   // No detector service can be reached here: nothing, once the call has timed out.
   EXPECT_EQ(head[5].rfind("read through the helper: nil  (", 0), 0u) << head[5];
   EXPECT_EQ(head[6], "normalised host: nil");
@@ -114,6 +114,45 @@ TEST(TabProbe, ABrowserInFrontIsReadInsideTheAppAndThroughTheHelper) {
   EXPECT_EQ(rig.iconHosts, (std::vector<std::optional<std::string>>{std::nullopt}));
   EXPECT_EQ(head[9], "style key: com.google.Chrome");
   EXPECT_EQ(head[10], "writing_style sent:");
+}
+
+// The line read inside the app prints the whole address the focused window shows, never only
+// its host; a window whose title alone names a site has no address to print.
+TEST(TabProbe, ReadFromInsideTheAppPrintsTheFocusedAddressOrNil) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> title;  // the focused window's title; none: no focused window
+    std::optional<std::string> docURL; // the web area's address; none: no web area
+    std::string expected;
+  } cases[] = {
+      {"address of the page", "Inbox - Gmail", "https://mail.google.com/mail/u/0/#inbox",
+       "read from inside the app: https://mail.google.com/mail/u/0/#inbox"},
+      {"address with query", "Search", "https://www.youtube.com/results?search_query=qt",
+       "read from inside the app: https://www.youtube.com/results?search_query=qt"},
+      {"title names a host only", "github.com - Google Chrome", std::nullopt,
+       "read from inside the app: nil"},
+      {"address without a host", "Blank", "about:blank", "read from inside the app: nil"},
+      {"no focused window", std::nullopt, std::nullopt, "read from inside the app: nil"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TabProbeRig rig;
+    rig.workspace.setFrontmost(Workspace::Application{"Google Chrome", "com.google.Chrome", 42});
+    if (c.title) {
+      int window = rig.accessibility.addNode({AccessibilityRole::frame, *c.title});
+      if (c.docURL)
+        rig.accessibility.addNode({AccessibilityRole::documentWeb, "Page", {{"DocURL", *c.docURL}}},
+                                  window);
+      rig.accessibility.setFocusedWindow(42, window);
+    }
+    rig.start();
+    rig.clock.advanceSeconds(3);
+    rig.finish();
+    ASSERT_EQ(rig.statuses, std::vector<int>{0});
+    const auto head = rig.head();
+    ASSERT_GE(head.size(), 5u);
+    EXPECT_EQ(head[4], c.expected);
+  }
 }
 
 TEST(TabProbe, AFrontApplicationWithoutIdentifierIsNoBrowser) {

@@ -145,6 +145,9 @@ TEST_F(DesktopTreeTest, ABrowsersHostComesFromItsPageNeverItsToolbar) {
       {"a page without a host: the title's host",
        treeFrame("Inbox (3) - Gmail - Google Chrome", {toolbar, treePage("about:blank")}),
        "mail.google.com"},
+      {"Outlook's title: the work web mail",
+       treeFrame("Mail - Sam Lee - Outlook - Google Chrome", json::array({toolbar})),
+       "outlook.office.com"},
   };
   GoogleAmbrelle detector(accessibility);
   for (const auto& c : cases) {

@@ -1228,7 +1228,8 @@ TEST_F(StyleLearningTakeTest, TheTakeStartReadsTheFieldAndThePasteIsWatched) {
 // window, which is cleared when the offer ends; Control-Option-T opens the teach card.
 TEST_F(TakeDeliveryTest, TheMomentsFollowTheTakeAndItsUndoOffer) {
   const int field = styledDelivery("raw words", "Styled words.");
-  EXPECT_EQ(moments.calls, (Strings{"streak", "arm 10"}));
+  // The review counts towards the streak, and so does the delivery after it.
+  EXPECT_EQ(moments.calls, (Strings{"streak", "streak", "arm 10"}));
   undoKeys.global({ModifierFlag::control | ModifierFlag::option, KeyCode::t});
   clock.runPending();
   EXPECT_EQ(moments.calls.back(), "teach");
@@ -1243,7 +1244,88 @@ TEST_F(TakeDeliveryTest, TheMomentsFollowTheTakeAndItsUndoOffer) {
   moments.calls.clear();
   styledDelivery("raw words", "Styled words.");
   after(10);
-  EXPECT_EQ(moments.calls, (Strings{"streak", "arm 10", "clear"})) << "the offer ran out";
+  EXPECT_EQ(moments.calls, (Strings{"streak", "streak", "arm 10", "clear"})) << "the offer ran out";
+}
+
+// Every take whose text is handed over, pasted or shown for review, checks the day's streak
+// once, before a deferred milestone is celebrated; a cancelled or dismissed one does not.
+TEST_F(TakeDeliveryTest, EveryHandedOverTakeChecksTheStreak) {
+  enum class Before { nothing, cancel, dismiss };
+  struct Case {
+    const char* name;
+    bool matched, paste;
+    Before before;
+    int streaks;
+  } cases[] = {
+      {"plain, pasted", false, true, Before::nothing, 1},
+      {"plain, review", false, false, Before::nothing, 1},
+      {"matched, review", true, false, Before::nothing, 1},
+      {"matched, held for its rewrite", true, true, Before::nothing, 0},
+      {"cancelled while transcribing", false, true, Before::cancel, 0},
+      {"dismissed while transcribing", false, false, Before::dismiss, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    moments.calls.clear();
+    take(c.matched, c.paste);
+    if (c.before == Before::cancel)
+      controller->cancelTake();
+    if (c.before == Before::dismiss)
+      controller->dismissPanel();
+    text("hello there");
+    EXPECT_EQ(std::count(moments.calls.begin(), moments.calls.end(), "streak"), c.streaks);
+    controller->dismissPanel();
+    clock.runPending();
+  }
+}
+
+// A reviewed take celebrates the milestone it reached after its streak check, as a pasted one.
+TEST_F(TakeDeliveryTest, AReviewedTakeChecksTheStreakThenCelebratesItsMilestone) {
+  Controller::Environment env = deliveryEnvironment();
+  env.celebrateMilestone = [this](int seconds, const PanelAnchor&) {
+    moments.calls.push_back("milestone " + std::to_string(seconds));
+  };
+  controller = std::make_shared<Controller>(env);
+  controller->showPanel(FloatingPanelMode::standard, false);
+  clock.runPending();
+  began();
+  recorder.time(61);
+  controller->stopRecording(false);
+  captured(-20);
+  text("a minute of words");
+  EXPECT_EQ(controller->state(), FloatingPanelState::reviewing);
+  EXPECT_EQ(moments.calls, (Strings{"streak", "milestone 60"}));
+}
+
+// A plain take stays up 0.8 s after its delivery, 2.5 s with an undo offer; in the notch pill
+// at least 0.9 s, so that the pill's pasted state is seen.
+TEST_F(TakeDeliveryTest, APlainTakeClosesLaterInTheNotchPill) {
+  struct Case {
+    bool notch, undo;
+    double closesAfter;
+  } cases[] = {
+      {false, false, 0.8},
+      {true, false, 0.9},
+      {false, true, 2.5},
+      {true, true, 2.5},
+  };
+  const int field = fieldWith("");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.notch ? "notch" : "panel") + (c.undo ? ", undo" : ""));
+    panel.notch = c.notch;
+    trace.clear();
+    take(false, !c.undo);
+    text("raw words");
+    if (c.undo) {
+      controller->deliver("Styled words.", "raw words", "onDevice", std::nullopt);
+      pasted(field, "Styled words.");
+    }
+    after(c.closesAfter - 0.01);
+    EXPECT_FALSE(dismissed());
+    after(0.01);
+    EXPECT_TRUE(dismissed());
+    after(10); // any undo offer ends
+  }
 }
 
 TEST_F(TakeDeliveryTest, OnlyTheUndoKeysOfThisApplicationAreConsumed) {
@@ -1626,6 +1708,36 @@ TEST_F(StyledTakeTest, TheBadgeLabelOfADestination) {
     c.setup(settings);
     EXPECT_EQ(Controller::destinationStyleLabel(c.source, settings, [&] { return c.person; }),
               c.label);
+  }
+}
+
+// A matched take shows the style it is written in while it records, from its source at the
+// start; a plain take shows none.
+TEST_F(TakeDeliveryTest, AMatchedTakeShowsItsStyleLabelFromTheStart) {
+  struct Case {
+    const char* name;
+    bool matched;
+    std::optional<NoteSourceContext> source;
+    std::optional<std::string> label;
+  } cases[] = {
+      {"plain", false, NoteSourceContext{"Notes", "org.gnome.Notes", {}}, std::nullopt},
+      {"matched, an application", true, NoteSourceContext{"Notes", "org.gnome.Notes", {}},
+       "Notes \u00B7 general"},
+      {"matched, a mail client", true, NoteSourceContext{"Mail", "com.apple.mail", {}},
+       "Mail \u00B7 email"},
+      {"matched, a browser tab", true,
+       NoteSourceContext{"Google Chrome", "com.google.Chrome", "WWW.GitHub.com"},
+       "github.com \u00B7 note"},
+      {"matched, nothing in front", true, std::nullopt, "Matching the app you are in"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    source = c.source;
+    controller->showPanel(FloatingPanelMode::standard, c.matched);
+    EXPECT_EQ(controller->viewModel.matchAppLabel.get(), c.label);
+    EXPECT_EQ(controller->viewModel.state.get(), FloatingPanelState::recording);
+    controller->dismissPanel();
+    clock.runPending();
   }
 }
 

@@ -462,7 +462,7 @@ void FloatingRecordingPanelView::paintOverlays(const PanelDrawing& d, const QRec
         QPen(withAlpha(Palette::accent.resolved(d.dark), model_.actionIsProvisional ? 0.25 : 0.45),
              0.5));
     d.p.drawPath(rounded(badge.adjusted(0.25, 0.25, -0.25, -0.25), 12));
-    d.addTarget(badge, nullptr, {}, QString::fromStdString(PanelTexts::followUpBadgeLabel(model_)));
+    d.beginGroup(badge, QString::fromStdString(PanelTexts::followUpBadgeLabel(model_)), true);
     if (model_.actionOutcome) {
       SymbolGlyph::draw(
           d.p, model_.actionSucceeded ? "checkmark.circle.fill" : "exclamationmark.triangle.fill",
@@ -484,10 +484,12 @@ void FloatingRecordingPanelView::paintOverlays(const PanelDrawing& d, const QRec
             QString::fromStdString(PanelTexts::followUpIconLabel(action)));
       }
     } else {
+      const QRectF spinner(badge.center().x() - 6, badge.center().y() - 6, 12, 12);
       d.p.setPen(QPen(Palette::textSecondary.resolved(d.dark), 1.5));
-      d.p.drawArc(QRectF(badge.center().x() - 6, badge.center().y() - 6, 12, 12),
-                  int(toSeconds(now - shownAt_) * 360 * 16) % (360 * 16), 270 * 16);
+      d.p.drawArc(spinner, int(toSeconds(now - shownAt_) * 360 * 16) % (360 * 16), 270 * 16);
+      d.addTarget(spinner, nullptr, {}, "Checking the dictation for a follow-up");
     }
+    d.endGroup();
     d.p.restore();
   }
   const QRectF cancel = cancelButtonRect();

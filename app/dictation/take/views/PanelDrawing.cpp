@@ -58,7 +58,17 @@ double PanelDrawing::text(const QRectF& rect, const QString& text, const QFont& 
 
 void PanelDrawing::addTarget(const QRectF& rect, std::function<void()> action, const QString& help,
                              const QString& name, bool enabled) const {
-  targets.push_back({rect, std::move(action), help, name, enabled});
+  targets.push_back({rect, std::move(action), help, name, enabled, openGroup});
+}
+
+void PanelDrawing::beginGroup(const QRectF& rect, const QString& name, bool keepChildren) const {
+  targets.push_back({rect, nullptr, {}, name, true, openGroup, keepChildren});
+  openGroup = int(targets.size()) - 1;
+}
+
+void PanelDrawing::endGroup() const {
+  if (openGroup >= 0)
+    openGroup = targets[size_t(openGroup)].parent;
 }
 
 QRectF PanelDrawing::accentPill(double right, double centreY, std::string_view symbol,

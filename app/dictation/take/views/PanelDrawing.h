@@ -49,6 +49,12 @@ struct PanelDrawing {
                        const MiniWaveformMetrics& m, const QColor& tint, double appearedSeconds);
   void addTarget(const QRectF& rect, std::function<void()> action, const QString& help,
                  const QString& name, bool enabled = true) const;
+  // Starts a named part of the drawing over `rect` for accessibility: the targets added until
+  // `endGroup` belong to it, shown as its children when `keepChildren`, else hidden behind it.
+  void beginGroup(const QRectF& rect, const QString& name, bool keepChildren) const;
+  void endGroup() const;
+
+  mutable int openGroup = -1; // the index of the group being drawn
 };
 
 } // namespace orv

@@ -119,14 +119,23 @@ void PanelTakeSections::paintCard(const PanelDrawing& d, const QRectF& card,
   }
   const double foot = followUpHeight(m);
   const QRectF top(card.left(), card.top(), card.width(), card.height() - foot);
-  if (m.styleQuestion)
+  // The style question and the draft read as containers of their controls, the drafting card
+  // as one element.
+  if (m.styleQuestion) {
+    d.beginGroup(top, q("Which style? " + *m.styleQuestion), true);
     styleQuestionSection(d, top.adjusted(12, 12, -12, -12));
-  else if (m.isDrafting)
+    d.endGroup();
+  } else if (m.isDrafting) {
+    d.beginGroup(top, "Writing the draft", false);
     draftingSection(d, top.adjusted(12, 12, -12, -12), shimmerPhase);
-  else if (m.draft)
+    d.endGroup();
+  } else if (m.draft) {
+    d.beginGroup(top, q("Draft ready: " + *m.draft), true);
     draftPreviewSection(d, top.adjusted(12, 12, -12, -12));
-  else
+    d.endGroup();
+  } else {
     statusSection(d, top.adjusted(16, 12, -16, -12), recordingSeconds, meterSeconds);
+  }
   if (foot > 0)
     followUpSection(d, QRectF(card.left() + 16, top.bottom() + 6, card.width() - 32, foot - 18));
 }

@@ -2,6 +2,7 @@
 // delayed commits and a scripted workspace for the running applications.
 #include "app/settings/views/FormattingRulesView.h"
 #include "app/dictation/corrections/CorrectionLearningService.h"
+#include "app/dictation/take/views/SourceAppIcon.h"
 #include "app/dictation/testing/DictationTestSupport.h"
 #include "app/settings/views/FormattingChipFlow.h"
 #include "app/settings/views/FormattingCustomRuleEditor.h"
@@ -346,6 +347,54 @@ TEST_F(FormattingRulesViewTest, AddAppMenuListsRunningRegularAppsByName) {
   // The built-in e-mail rule's application, not installed here, as this desktop's mail client.
   EXPECT_EQ(FormattingChipFlow::chipLabel({Scope::Kind::app, "com.apple.mail"}, *entries_),
             "Evolution");
+}
+
+// Each item of the "Add app" menu shows the application's icon where its desktop entry has
+// one, and its name alone otherwise.
+TEST_F(FormattingRulesViewTest, AddAppMenuItemsShowTheApplicationsIcon) {
+  using App = Workspace::Application;
+  using Running = Workspace::RunningApplication;
+  const fs::path apps = folder_ / "applications";
+  QImage red(32, 32, QImage::Format_ARGB32);
+  red.fill(QColor(220, 30, 30));
+  ASSERT_TRUE(red.save(QString::fromStdString((folder_ / "alpha.png").string()), "PNG"));
+  std::ofstream(apps / "org.example.Alpha.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Alpha\nExec=alpha\nIcon="
+      << (folder_ / "alpha.png").string() << "\n";
+  std::ofstream(apps / "org.example.Broken.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Broken\nExec=broken\nIcon="
+      << (folder_ / "missing.png").string() << "\n";
+  SourceAppIcon::setDesktopEntries(std::make_shared<DesktopEntries>(std::vector<fs::path>{apps}));
+  workspace_.setRunningApplications({
+      Running{App{"Alpha", "org.example.Alpha", 1}, {}},
+      Running{App{"Broken", "org.example.Broken", 2}, {}},
+      Running{App{"Notes", "org.example.Notes", 3}, {}}, // its entry names no icon
+      Running{App{"zed", "dev.zed.Zed", 4}, {}},         // no entry at all
+  });
+  auto page = showPage();
+  auto* menu = page->emailPlaces()->addAppMenu();
+  emit menu->aboutToShow();
+  struct Item {
+    std::string name;
+    bool icon;
+  } expected[] = {{"Alpha", true}, {"Broken", false}, {"Notes", false}, {"zed", false}};
+  const auto actions = menu->actions();
+  ASSERT_EQ(actions.size(), 4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(actions[i]->text().toStdString(), expected[i].name);
+    EXPECT_EQ(!actions[i]->icon().isNull(), expected[i].icon);
+  }
+  const QImage shown = actions[0]->icon().pixmap(16, 16).toImage();
+  EXPECT_EQ(shown.pixelColor(8, 8), QColor(220, 30, 30));
+  // Built afresh each time: an icon installed since is found.
+  std::ofstream(apps / "org.example.Notes.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Notes\nExec=notes\nIcon="
+      << (folder_ / "alpha.png").string() << "\n";
+  SourceAppIcon::setDesktopEntries(std::make_shared<DesktopEntries>(std::vector<fs::path>{apps}));
+  emit menu->aboutToShow();
+  EXPECT_FALSE(menu->actions()[2]->icon().isNull());
+  SourceAppIcon::setDesktopEntries(nullptr);
 }
 
 TEST_F(FormattingRulesViewTest, AFailedSaveShowsOneWarningLineUntilASaveSucceeds) {

@@ -9,6 +9,7 @@
 #include "app/agents/MeetingProjectReviewActionKey.h"
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
+#include "app/meetings/detection/GoogleMeetRecordingCoordinator.h"
 #include "app/notch/views/NotchMomentPanel.h"
 #include "app/notices/NudgeCenter.h"
 #include "app/notices/PillNudgeController.h"
@@ -39,6 +40,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -509,6 +511,60 @@ TEST_F(ShellWindowTest, RecordingMenuHasEveryEntryBoundToItsSettings) {
   orvindle.reviewMeetingProjects = [] {};
   menu->rebuild();
   EXPECT_TRUE(menu->actions()[0]->isEnabled());
+}
+
+// "Google Meet Setup" shows the setup alert, unless a meeting is starting, recording or being
+// processed: then it does nothing.
+TEST_F(ShellWindowTest, GoogleMeetSetupDoesNothingWhileAMeetingIsUnderWay) {
+  ScriptedAccountBackend pending;
+  auto& orvindle = launch(pending);
+  auto* menu = orvindle.window().recordingMenu();
+  ASSERT_TRUE(menu);
+  menu->rebuild();
+  QAction* setup = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text() == "Google Meet Setup")
+      setup = a;
+  ASSERT_TRUE(setup);
+  // Every setup alert that opens is noted and closed.
+  std::vector<QString> alerts;
+  QTimer closer;
+  closer.setInterval(20);
+  QObject::connect(&closer, &QTimer::timeout, [&alerts] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      alerts.push_back(box->text());
+      box->reject();
+    }
+  });
+  closer.start();
+  MeetingPillState& pill = GoogleMeetRecordingCoordinator::shared().pill;
+  struct Case {
+    const char* name;
+    MeetingPillState state;
+    size_t alerts;
+  } cases[] = {
+      {"idle", {}, 1},
+      {"starting", {true, false, false}, 0},
+      {"recording", {false, true, false}, 0},
+      {"processing", {false, false, true}, 0},
+      {"recording and processing", {false, true, true}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    alerts.clear();
+    pill = c.state;
+    setup->trigger();
+    // The same entry once nothing is under way: its alert follows any the first one opened.
+    pill = {};
+    setup->trigger();
+    ASSERT_TRUE(waitFor([&] { return alerts.size() >= c.alerts + 1; }));
+    waitFor([] { return false; }, 500);
+    EXPECT_EQ(alerts.size(), c.alerts + 1);
+    EXPECT_TRUE(alerts.back() == "Google Meet needs setup" ||
+                alerts.back() == "Google Meet detection is ready")
+        << alerts.back().toStdString();
+  }
+  pill = {};
 }
 
 TEST_F(ShellWindowTest, TheOrvindleMenuEndsWithQuit) {

@@ -8,13 +8,17 @@
 #include "app/dictation/take/views/FloatingPanelWindow.h"
 #include "app/dictation/take/views/FloatingRecordingPanelView.h"
 #include "app/dictation/take/views/PanelContentContainerView.h"
+#include "app/dictation/take/views/SourceAppIcon.h"
 #include "app/dictation/take/views/TransparentPanel.h"
+#include "app/testkit/AccessibleNamed.h"
 #include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "base/tests/PictureFolder.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/screens/X11Screens.h"
+#include "platform/workspace/DesktopEntries.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -23,8 +27,11 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
 namespace orv {
 namespace {
@@ -320,6 +327,164 @@ TEST_F(WindowTakePanelPillTest, ThePillPlacementKeepsTheTakeInTheFloatingPanel) 
   run(0.3);
   EXPECT_EQ(pill->shows, 0);
   EXPECT_TRUE(waitFor([&] { return panel_->window()->panel->alpha() == 1; }));
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// Takes into the Notes application, shown in the floating panel and read through its
+// accessibility tree as a screen reader finds it.
+class WindowTakePanelAccessibilityTest : public WindowTakePanelTest {
+protected:
+  void SetUp() override {
+    WindowTakePanelTest::SetUp();
+    take_ = std::make_shared<Controller>(Controller::Environment{
+        clock_, settings_, sounds_, recorder_, transcriber_, *panel_, delivery_,
+        [] {
+          return std::optional(NoteSourceContext{"Notes", "org.gnome.Notes", {}});
+        },
+        nullptr});
+    panel_->bind(take_);
+  }
+  // The panel repainted as it is now, then its element named `name`.
+  QAccessibleInterface* named(const QString& name) {
+    FloatingPanelWindow* w = panel_->window();
+    if (!w)
+      return nullptr;
+    w->view->grab();
+    return testing::accessibleNamed(QAccessible::queryAccessibleInterface(w->view), name);
+  }
+  static QStringList childNames(QAccessibleInterface* element) {
+    QStringList names;
+    for (int i = 0; element && i < element->childCount(); ++i)
+      names << element->child(i)->text(QAccessible::Name);
+    return names;
+  }
+  void expand() {
+    run(2); // the entrance animations end
+    const QPoint pill =
+        panel_->window()->view->mapToGlobal(panel_->window()->view->pillRect().center().toPoint());
+    XTestFakeMotionEvent(x_, -1, pill.x(), pill.y(), 0);
+    XFlush(x_);
+    ASSERT_TRUE(waitFor([&] { return take_->viewModel.isExpanded.get(); }));
+  }
+};
+
+TEST_F(WindowTakePanelAccessibilityTest, AMatchedTakeShowsItsStyleAndWhereItIsDictatedInto) {
+  // Notes is installed here with an icon of its own, for the pictures.
+  const std::filesystem::path apps = folder_.path() / "applications";
+  std::filesystem::create_directories(apps);
+  QImage icon(64, 64, QImage::Format_ARGB32);
+  icon.fill(QColor(47, 125, 225));
+  icon.save(QString::fromStdString((folder_.path() / "notes.png").string()));
+  std::ofstream(apps / "org.gnome.Notes.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Notes\nExec=notes\nIcon="
+      << (folder_.path() / "notes.png").string() << "\n";
+  SourceAppIcon::setDesktopEntries(std::make_shared<DesktopEntries>(std::vector{apps}));
+  take_->showPanel(FloatingPanelMode::standard, true);
+  run(0.3);
+  ASSERT_NE(panel_->window(), nullptr);
+  // While it records, the style label is there; the destination badge stands for the icon.
+  EXPECT_EQ(take_->viewModel.matchAppLabel.get(), "Notes \u00B7 general");
+  expand();
+  EXPECT_EQ(named("Dictating into Notes"), nullptr);
+  ASSERT_TRUE(press("Stop and review dictation"));
+  ASSERT_TRUE(waitFor([&] { return take_->state() == FloatingPanelState::reviewing; }));
+  run(0.3);
+  snapshot("matched-reviewing-light");
+  QAccessibleInterface* into = named("Dictating into Notes");
+  ASSERT_NE(into, nullptr);
+  EXPECT_EQ(into->text(QAccessible::Description), "Dictating into Notes");
+  QWidget* view = panel_->window()->view;
+  QPalette dark = view->palette();
+  dark.setColor(QPalette::Window, QColor(30, 30, 30));
+  view->setPalette(dark);
+  run(0.3);
+  snapshot("matched-reviewing-dark");
+  view->setPalette(QPalette());
+  SourceAppIcon::setDesktopEntries(nullptr);
+  // A plain take into the same application shows neither.
+  take_->dismissPanel();
+  run(0.3);
+  run(0);
+  take_->showPanel(FloatingPanelMode::standard, false);
+  run(0.3);
+  expand();
+  ASSERT_TRUE(press("Stop and review dictation"));
+  ASSERT_TRUE(waitFor([&] { return take_->state() == FloatingPanelState::reviewing; }));
+  EXPECT_EQ(take_->viewModel.matchAppLabel.get(), std::nullopt);
+  EXPECT_EQ(named("Dictating into Notes"), nullptr);
+}
+
+TEST_F(WindowTakePanelAccessibilityTest, TheCardsAndTheFollowUpSearchAreNamed) {
+  take_->showPanel(FloatingPanelMode::standard, true);
+  run(0.3);
+  ASSERT_NE(panel_->window(), nullptr);
+  FloatingPanelViewModel& m = take_->viewModel;
+  struct Case {
+    const char* name;
+    std::function<void()> set;
+    QString element;
+    QAccessible::Role role;
+    QStringList children; // for a container, the names it holds in order; else none
+  };
+  const Case cases[] = {
+      {"style question",
+       [&] {
+         m.styleChoices = std::vector<PocketType>{PocketType::email, PocketType::note};
+         m.styleQuestion = std::string("Dictated into Notes.");
+       },
+       "Which style? Dictated into Notes.", QAccessible::Grouping,
+       QStringList{"Leave it", "Email", "Note"}},
+      {"drafting: one element", [&] { m.isDrafting = true; }, "Writing the draft",
+       QAccessible::StaticText, QStringList{}},
+      {"draft", [&] { m.draft = std::string("Dear Sam, the room is booked."); },
+       "Draft ready: Dear Sam, the room is booked.", QAccessible::Grouping,
+       QStringList{"Use this draft", "Keep raw"}},
+      {"checking card", [&] { m.isFindingActions = true; },
+       "Checking the dictation for a follow-up", QAccessible::StaticText, QStringList{}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m.styleQuestion = std::nullopt;
+    m.isDrafting = false;
+    m.draft = std::nullopt;
+    m.isFindingActions = false;
+    c.set();
+    m.isExpanded = true;
+    run(0.5);
+    QAccessibleInterface* element = named(c.element);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->role(), c.role);
+    EXPECT_EQ(childNames(element), c.children);
+    EXPECT_EQ(element->parent(), QAccessible::queryAccessibleInterface(panel_->window()->view));
+    std::string shot = std::string("card-") + c.name;
+    std::replace_if(
+        shot.begin(), shot.end(), [](char ch) { return !std::isalnum(ch); }, '-');
+    snapshot(shot);
+  }
+  // While the draft is written its "Keep raw" is behind the one element.
+  m.isFindingActions = false;
+  m.isDrafting = true;
+  run(0.5);
+  EXPECT_EQ(named("Keep raw"), nullptr);
+
+  // Collapsed, the follow-up badge holds the search's spinner.
+  m.isDrafting = false;
+  m.isFindingActions = true;
+  m.isExpanded = false;
+  run(1);
+  QAccessibleInterface* badge = named("Follow-up");
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->role(), QAccessible::Grouping);
+  EXPECT_EQ(childNames(badge), QStringList{"Checking the dictation for a follow-up"});
+  QAccessibleInterface* spinner = badge->child(0);
+  EXPECT_EQ(spinner->parent(), badge);
+  EXPECT_EQ(badge->indexOfChild(spinner), 0);
+  EXPECT_TRUE(badge->rect().contains(spinner->rect()));
 }
 
 } // namespace
