@@ -79,12 +79,12 @@ private:
   int index_;
 };
 
-// The view: one container, named as the view is, whose children are its controls.
+// The view: one container, named as the view is at each reading (its name follows its state),
+// whose children are its controls.
 class PanelViewAccessible final : public QAccessibleWidget {
 public:
   PanelViewAccessible(QWidget* view, const PanelHitTargetSource* source)
-      : QAccessibleWidget(view, QAccessible::Grouping, view->accessibleName()), view_(view),
-        source_(source) {}
+      : QAccessibleWidget(view, QAccessible::Grouping), view_(view), source_(source) {}
   ~PanelViewAccessible() override {
     for (const auto& [index, id] : children_)
       QAccessible::deleteAccessibleInterface(id);
