@@ -185,11 +185,11 @@ bool drawSettingsOutline(QPainter& painter, std::string_view name, const Frame& 
   } else if (name == "textformat.abc") {
     // Lowercase "abc" on one baseline: a bowl with its stem, a tall stem with its bowl, an
     // open curve.
-    painter.drawEllipse(f.rect(0.02, 0.44, 0.26, 0.34));
-    painter.drawLine(f.p(0.28, 0.44), f.p(0.28, 0.78));
-    painter.drawLine(f.p(0.38, 0.2), f.p(0.38, 0.78));
-    painter.drawEllipse(f.rect(0.38, 0.44, 0.26, 0.34));
-    painter.drawArc(f.rect(0.72, 0.44, 0.26, 0.34), 45 * 16, 270 * 16);
+    painter.drawEllipse(f.rect(0.0, 0.4, 0.28, 0.44));
+    painter.drawLine(f.p(0.28, 0.4), f.p(0.28, 0.84));
+    painter.drawLine(f.p(0.37, 0.1), f.p(0.37, 0.84));
+    painter.drawEllipse(f.rect(0.37, 0.4, 0.28, 0.44));
+    painter.drawArc(f.rect(0.72, 0.4, 0.28, 0.44), 45 * 16, 270 * 16);
   } else if (name == "wave.3.right") {
     for (double r : {0.2, 0.42, 0.64})
       painter.drawArc(
