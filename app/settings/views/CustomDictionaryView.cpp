@@ -402,16 +402,17 @@ void CustomDictionaryView::refresh() {
   const auto& words = env_.dictionaryService.words();
   // The user's own change comes and goes with motion; a change from the backend just shows.
   const bool animate = std::exchange(animateNext_, false);
+  using Gone = std::vector<std::pair<size_t, std::string>>; // position and word
   const auto missing = [](const std::vector<std::string>& from,
                           const std::vector<std::string>& in) {
-    std::vector<std::pair<size_t, std::string>> gone;
+    Gone gone;
     for (size_t i = 0; i < from.size(); ++i)
       if (std::find(in.begin(), in.end(), from[i]) == in.end())
         gone.emplace_back(i, from[i]);
     return gone;
   };
-  const auto removed = animate ? missing(shownWords_, words) : decltype(missing({}, {})){};
-  const auto added = animate ? missing(words, shownWords_) : decltype(missing({}, {})){};
+  const Gone removed = animate ? missing(shownWords_, words) : Gone{};
+  const Gone added = animate ? missing(words, shownWords_) : Gone{};
   const bool listAppears = animate && shownWords_.empty() && !words.empty();
   shownWords_ = words;
   if (words.empty() && !showAddField_)
@@ -448,7 +449,7 @@ void CustomDictionaryView::refresh() {
       parts->setSpacing(0);
       parts->addWidget(rowDivider(*this, leaving));
       parts->addWidget(wordRow(word, -1));
-      c->insertWidget(int(std::min(index, rows.size())), leaving);
+      c->insertWidget(std::min(int(index), c->count()), leaving);
       ease(leaving, false);
     }
     hintsColumn_->addWidget(box);
