@@ -270,15 +270,14 @@ bool MainViewModel::isNavigationRowSelected(SidebarItem item) const {
 }
 
 bool MainViewModel::isSettingsRowSelected() const {
-  // Search results cover Settings: the row is not the page shown then.
-  return !isSearchActive() && currentPage() == SidebarItem::settings &&
+  // The footer rows follow the page only: a search leaves their selection as it was.
+  return currentPage() == SidebarItem::settings &&
          settingsCategory != SettingsCategory::privacyPolicy &&
          settingsCategory != SettingsCategory::termsOfUse;
 }
 
 bool MainViewModel::isLegalRowSelected(SettingsCategory category) const {
-  return !isSearchActive() && currentPage() == SidebarItem::settings &&
-         settingsCategory == category;
+  return currentPage() == SidebarItem::settings && settingsCategory == category;
 }
 
 std::string MainViewModel::settingsPageIdentity() const {

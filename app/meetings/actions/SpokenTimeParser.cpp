@@ -9,6 +9,7 @@
 #include <unicode/timezone.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 namespace orv {
@@ -31,9 +32,58 @@ const IcuRegex& spokenClockPattern() {
   return regex;
 }
 
+// Counts said as words, as far as people say them for a time or a length.
+constexpr const char* spokenCount = "an?|one|two|three|four|five|six|seven|eight|nine|ten|eleven|"
+                                    "twelve|fifteen|twenty|thirty|forty[- ]five|forty|fifty|sixty|"
+                                    "ninety";
+constexpr const char* spokenMonth =
+    "(january|february|march|april|may|june|july|august|september|"
+    "october|november|december|jan|feb|mar|apr|jun|jul|aug|sept|sep|"
+    "oct|nov|dec)";
+
 const IcuRegex& spokenLengthPattern() {
+  static const IcuRegex regex =
+      IcuRegex::compile(std::string("\\b(?:for\\s+(?:(") + spokenCount +
+                            ")|(\\d{1,3}))\\s+(minutes?|mins?|hours?|hrs?)(\\s+and\\s+a\\s+half)?|("
+                            "?<!\\bin\\s)(half an hour))\\b",
+                        IcuRegex::caseInsensitive);
+  return regex;
+}
+
+// "in two hours", "in 3 days", "in a week", "in half an hour", "the day after tomorrow",
+// "next week".
+const IcuRegex& spokenOffsetPattern() {
   static const IcuRegex regex = IcuRegex::compile(
-      "\\b(?:for\\s+(?:(an?|one)|(\\d{1,3}))\\s+(minutes?|mins?|hours?|hrs?)|(half an hour))\\b",
+      std::string("\\b(?:in\\s+(?:(") + spokenCount +
+          ")|(\\d{1,3}))\\s+(minutes?|mins?|hours?|hrs?|days?|weeks?)|in\\s+(half an hour)|"
+          "(?:the\\s+)?(day\\s+after\\s+tomorrow)|next\\s+(week))\\b",
+      IcuRegex::caseInsensitive);
+  return regex;
+}
+
+// "March 3", "Mar. 3rd, 2027", "14 March", "the 3rd of March 2027".
+const IcuRegex& spokenMonthDayPattern() {
+  static const IcuRegex regex =
+      IcuRegex::compile(std::string("\\b(?:") + spokenMonth +
+                            "\\.?\\s+(\\d{1,2})(?:st|nd|rd|th)?\\b(?:,?\\s+(\\d{4})\\b)?|" +
+                            "(?:the\\s+)?(\\d{1,2})(?:st|nd|rd|th)?\\s+(?:of\\s+)?" + spokenMonth +
+                            "\\b\\.?(?:,?\\s+(\\d{4})\\b)?)",
+                        IcuRegex::caseInsensitive);
+  return regex;
+}
+
+// "3/14" (month first, as written in English; day first when the first number cannot be a
+// month), with an optional year: "3/14/27", "14/3/2027".
+const IcuRegex& spokenNumericDatePattern() {
+  static const IcuRegex regex =
+      IcuRegex::compile("\\b(\\d{1,2})/(\\d{1,2})(?:/(\\d{4}|\\d{2}))?\\b");
+  return regex;
+}
+
+// "on the 14th": a day of the month after a word that asks for one.
+const IcuRegex& spokenOrdinalDayPattern() {
+  static const IcuRegex regex = IcuRegex::compile(
+      "\\b(?:on|by|before|until|till|from|after)\\s+the\\s+(\\d{1,2})(?:st|nd|rd|th)\\b",
       IcuRegex::caseInsensitive);
   return regex;
 }
@@ -90,6 +140,145 @@ int daysAhead(const std::string& word, bool next, int today) {
   return 0; // today, tonight
 }
 
+// A count said in digits or words ("3", "three", "an", "forty-five").
+int countOf(std::string_view said) {
+  if (!said.empty() && std::isdigit(static_cast<unsigned char>(said[0])))
+    return numberOf(said);
+  static const std::pair<const char*, int> words[] = {
+      {"a", 1},       {"an", 1},          {"one", 1},        {"two", 2},     {"three", 3},
+      {"four", 4},    {"five", 5},        {"six", 6},        {"seven", 7},   {"eight", 8},
+      {"nine", 9},    {"ten", 10},        {"eleven", 11},    {"twelve", 12}, {"fifteen", 15},
+      {"twenty", 20}, {"thirty", 30},     {"forty", 40},     {"fifty", 50},  {"sixty", 60},
+      {"ninety", 90}, {"forty-five", 45}, {"forty five", 45}};
+  const std::string word = TextFolding::lowercased(std::string(said));
+  for (const auto& [name, value] : words)
+    if (word == name)
+      return value;
+  return 0;
+}
+
+bool isHoursUnit(std::string_view unit) {
+  return std::tolower(static_cast<unsigned char>(unit[0])) == 'h';
+}
+
+// A day of the calendar; `month` counts from 0 as the calendar does.
+struct SpokenDate {
+  TextRange range;
+  std::optional<int> year;
+  std::optional<int> month; // none: the next month that has `day`
+  int day = 0;
+};
+
+int monthOf(std::string_view name) {
+  static const char* const months[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                       "jul", "aug", "sep", "oct", "nov", "dec"};
+  const std::string prefix = TextFolding::lowercased(std::string(name.substr(0, 3)));
+  for (int m = 0; m < 12; ++m)
+    if (prefix == months[m])
+      return m;
+  return -1;
+}
+
+std::optional<int> yearOf(std::string_view digits) {
+  if (digits.empty())
+    return std::nullopt;
+  const int year = numberOf(digits);
+  return digits.size() == 2 ? 2000 + year : year;
+}
+
+// The first calendar date said in `text`: a month with a day, a numeric date, or a day of the
+// month after "on the".
+std::optional<SpokenDate> spokenDateIn(std::string_view text) {
+  if (const auto m = spokenMonthDayPattern().firstMatch(text)) {
+    const bool monthFirst = !m->group(text, 1).empty();
+    return SpokenDate{m->range, yearOf(m->group(text, monthFirst ? 3 : 6)),
+                      monthOf(m->group(text, monthFirst ? 1 : 5)),
+                      numberOf(m->group(text, monthFirst ? 2 : 4))};
+  }
+  if (const auto m = spokenNumericDatePattern().firstMatch(text)) {
+    int month = numberOf(m->group(text, 1)), day = numberOf(m->group(text, 2));
+    if (month > 12 && day <= 12)
+      std::swap(month, day);
+    return SpokenDate{m->range, yearOf(m->group(text, 3)), month - 1, day};
+  }
+  if (const auto m = spokenOrdinalDayPattern().firstMatch(text))
+    return SpokenDate{m->range, std::nullopt, std::nullopt, numberOf(m->group(text, 1))};
+  return std::nullopt;
+}
+
+// Moves `calendar` (at the reference moment) to the said date: in the year said, else the
+// next time that date comes, the reference day included. False for a date no calendar has.
+bool moveToDate(icu::Calendar& calendar, const SpokenDate& date) {
+  UErrorCode status = U_ZERO_ERROR;
+  const int thisYear = calendar.get(UCAL_YEAR, status);
+  const int thisMonth = calendar.get(UCAL_MONTH, status);
+  const int today = calendar.get(UCAL_DATE, status);
+  if (U_FAILURE(status) || date.day < 1 || date.day > 31 ||
+      (date.month && (*date.month < 0 || *date.month > 11)))
+    return false;
+  const auto fits = [&](int year, int month) {
+    calendar.set(year, month, 1);
+    if (date.day > calendar.getActualMaximum(UCAL_DATE, status) || U_FAILURE(status))
+      return false;
+    const bool past = !date.year && (year < thisYear || (year == thisYear && month < thisMonth) ||
+                                     (year == thisYear && month == thisMonth && date.day < today));
+    if (past)
+      return false;
+    calendar.set(UCAL_DATE, date.day);
+    return true;
+  };
+  if (date.month && date.year)
+    return fits(*date.year, *date.month);
+  // Eight years ahead at most, so that 29 February finds its leap year.
+  if (date.month) {
+    for (int year = thisYear; year <= thisYear + 8; ++year)
+      if (fits(year, *date.month))
+        return true;
+    return false;
+  }
+  for (int month = thisMonth; month < thisMonth + 12; ++month)
+    if (fits(thisYear + month / 12, month % 12))
+      return true;
+  return false;
+}
+
+// A time from the reference moment ("in two hours") or a number of days ("in 3 days", "next
+// week", "the day after tomorrow").
+struct SpokenOffset {
+  TextRange range;
+  double seconds = 0; // from the reference moment, when a time of day
+  int days = 0;
+};
+
+std::optional<SpokenOffset> spokenOffsetIn(std::string_view text) {
+  const auto m = spokenOffsetPattern().firstMatch(text);
+  if (!m)
+    return std::nullopt;
+  if (!m->group(text, 4).empty())
+    return SpokenOffset{m->range, 1800, 0};
+  if (!m->group(text, 5).empty())
+    return SpokenOffset{m->range, 0, 2};
+  if (!m->group(text, 6).empty())
+    return SpokenOffset{m->range, 0, 7};
+  const int count = countOf(m->group(text, m->group(text, 1).empty() ? 2 : 1));
+  const auto unit = TextFolding::lowercased(std::string(m->group(text, 3)));
+  if (unit[0] == 'd' || unit[0] == 'w')
+    return SpokenOffset{m->range, 0, count * (unit[0] == 'w' ? 7 : 1)};
+  return SpokenOffset{m->range, count * (isHoursUnit(unit) ? 3600.0 : 60.0), 0};
+}
+
+// The spoken length of the event in seconds, and where it was said.
+std::optional<std::pair<double, TextRange>> spokenLengthIn(std::string_view text) {
+  const auto m = spokenLengthPattern().firstMatch(text);
+  if (!m)
+    return std::nullopt;
+  if (!m->group(text, 5).empty())
+    return std::pair{1800.0, m->range};
+  const double count = countOf(m->group(text, m->group(text, 1).empty() ? 2 : 1)) +
+                       (m->group(text, 4).empty() ? 0 : 0.5);
+  return std::pair{count * (isHoursUnit(m->group(text, 3)) ? 3600.0 : 60.0), m->range};
+}
+
 struct Phrase {
   size_t begin = std::string::npos, end = 0;
   void cover(const TextRange& r) {
@@ -99,21 +288,35 @@ struct Phrase {
 };
 
 std::optional<SpokenTimeParser::Detection> detectIn(const std::string& text, WallTime reference) {
+  auto date = spokenDateIn(text);
+  const auto offset = spokenOffsetIn(text);
   const auto day = spokenDayPattern().firstMatch(text);
   auto clockMatch = spokenClockPattern().firstMatch(text);
   std::optional<SpokenClock> clock = clockMatch ? clockOf(*clockMatch, text) : std::nullopt;
   if (!clock)
     clockMatch.reset();
-  if (!day && !clock)
-    return std::nullopt;
 
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::Calendar> calendar = localCalendarAt(reference);
   if (!calendar)
     return std::nullopt;
+  if (date && !moveToDate(*calendar, *date)) {
+    date.reset();
+    calendar = localCalendarAt(reference);
+  }
+  if (!date && !offset && !day && !clock)
+    return std::nullopt;
 
   Phrase phrase;
-  if (day) {
+  // A time from now ("in two hours") is a moment of its own unless a clock time is said.
+  const bool fromNow = offset && offset->seconds > 0 && !clock && !date;
+  if (date) {
+    // The date said wins over a weekday or a relative day in the same words.
+    phrase.cover(date->range);
+  } else if (offset) {
+    phrase.cover(offset->range);
+    calendar->add(UCAL_DATE, offset->days, status);
+  } else if (day) {
     phrase.cover(day->range);
     const std::string word = TextFolding::lowercased(std::string(day->group(text, 2)));
     const bool next = !day->group(text, 1).empty() &&
@@ -125,21 +328,19 @@ std::optional<SpokenTimeParser::Detection> detectIn(const std::string& text, Wal
   }
   if (clockMatch)
     phrase.cover(clockMatch->range);
-  // A day alone starts at midnight; callers put their own default time in its place.
-  calendar->set(UCAL_HOUR_OF_DAY, clock ? clock->hour : 0);
-  calendar->set(UCAL_MINUTE, clock ? clock->minute : 0);
-  calendar->set(UCAL_SECOND, 0);
-  calendar->set(UCAL_MILLISECOND, 0);
+  if (fromNow) {
+    calendar->add(UCAL_SECOND, static_cast<int32_t>(offset->seconds), status);
+  } else {
+    // A day alone starts at midnight; callers put their own default time in its place.
+    calendar->set(UCAL_HOUR_OF_DAY, clock ? clock->hour : 0);
+    calendar->set(UCAL_MINUTE, clock ? clock->minute : 0);
+    calendar->set(UCAL_SECOND, 0);
+    calendar->set(UCAL_MILLISECOND, 0);
+  }
   double duration = 0;
-  if (const auto length = spokenLengthPattern().firstMatch(text)) {
-    phrase.cover(length->range);
-    if (!length->group(text, 4).empty()) {
-      duration = 1800;
-    } else {
-      const int count = length->group(text, 2).empty() ? 1 : numberOf(length->group(text, 2));
-      const bool hours = std::tolower(static_cast<unsigned char>(length->group(text, 3)[0])) == 'h';
-      duration = count * (hours ? 3600.0 : 60.0);
-    }
+  if (const auto length = spokenLengthIn(text)) {
+    phrase.cover(length->second);
+    duration = length->first;
   }
   const UDate at = calendar->getTime(status);
   if (U_FAILURE(status))
@@ -147,7 +348,8 @@ std::optional<SpokenTimeParser::Detection> detectIn(const std::string& text, Wal
   SpokenTimeParser::Detection found;
   found.date = wallTimeFromMillis(at);
   found.matchedText = text.substr(phrase.begin, phrase.end - phrase.begin);
-  found.hasExplicitTime = explicitTimePattern().matchesIn(found.matchedText);
+  // A time counted from now names the moment as surely as a clock time does.
+  found.hasExplicitTime = fromNow || explicitTimePattern().matchesIn(found.matchedText);
   found.duration = duration;
   return found;
 }

@@ -1,14 +1,15 @@
 #include "app/meetings/views/MeetingFinishCardView.h"
 
+#include "app/design/DesignColor.h"
+#include "app/design/DesignFont.h"
+#include "app/design/views/QtTokens.h"
+#include "app/dictation/take/views/PanelAccessibility.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/meetings/MeetingSpeakerColor.h"
 #include "app/meetings/MeetingTranscriptCleanup.h"
 #include "app/meetings/SpeakerInitials.h"
 #include "app/meetings/views/MeetingSaveAnimation.h"
 #include "app/meetings/views/MeetingWordFlow.h"
-#include "app/design/DesignColor.h"
-#include "app/design/DesignFont.h"
-#include "app/design/views/QtTokens.h"
 #include "base/Graphemes.h"
 #include "platform/screens/ReduceMotion.h"
 
@@ -83,6 +84,7 @@ MeetingFinishCardView::MeetingFinishCardView(MeetingFinishCard card, MeetingFini
     : QWidget(parent), card_(std::move(card)), phase_(phase), bandWidth_(bandWidth),
       notchHeight_(notchHeight), onOpenNote_(std::move(onOpenNote)), startsOpen_(startsOpen),
       clock_(clock) {
+  PanelAccessibility::install(); // before anything asks for this view's interface
   setFixedSize(static_cast<int>(cardWidth), static_cast<int>(cardHeight));
   setAttribute(Qt::WA_TranslucentBackground);
   saveAnimation_ = new MeetingSaveAnimation(false, 12, clock_, this);
@@ -167,6 +169,24 @@ void MeetingFinishCardView::updateAccessibility() {
   setAccessibleName(phase_ == MeetingFinishPhase::saving
                         ? QString("Saving meeting")
                         : "Meeting saved to Meeting notes. " + QString::fromStdString(card_.title));
+  // While saving nothing of the note shows, so there is nothing to read or press.
+  targets_.clear();
+  if (!isRevealed())
+    return;
+  const auto shown = layout();
+  for (std::size_t i = 0; i < shown.chips.size(); ++i) {
+    PanelHitTarget chip;
+    chip.rect = shown.chips[i];
+    chip.accessibleName = QString::fromStdString(card_.people[i].name);
+    targets_.push_back(chip);
+  }
+  if (hasOpenNoteButton()) {
+    PanelHitTarget button;
+    button.rect = shown.button;
+    button.action = [this] { onOpenNote_(); };
+    button.accessibleName = "Open the meeting note";
+    targets_.push_back(button);
+  }
 }
 
 void MeetingFinishCardView::ensureTicking() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dictation/take/AnimatedValue.h"
+#include "app/dictation/take/views/PanelHitTargetSource.h"
 #include "app/meetings/MeetingFinishCard.h"
 #include "app/meetings/MeetingFinishPhase.h"
 #include "base/Clock.h"
@@ -21,8 +22,9 @@ class MeetingSaveAnimation;
 // with its indicator, then "Saved to Meeting notes" with the title word by word, the people's
 // chips, up to two key points and "Open note"; it folds back into the notch when the host
 // says so. Every animated value is read from the clock; a frame timer only repaints while
-// something moves.
-class MeetingFinishCardView : public QWidget {
+// something moves. The chips and "Open note" are drawn, and reach the accessibility tree as the
+// card's children.
+class MeetingFinishCardView : public QWidget, public PanelHitTargetSource {
 public:
   static constexpr double cardWidth = 420;
   static constexpr double cardHeight = 186;
@@ -54,6 +56,8 @@ public:
   QSizeF closedScale() const;
   bool hasOpenNoteButton() const;
   const MeetingSaveAnimation& saveAnimation() const { return *saveAnimation_; }
+  // The drawn chips (named by the person) and the button, once revealed.
+  const std::vector<PanelHitTarget>& hitTargets() const override { return targets_; }
 
 protected:
   void paintEvent(QPaintEvent*) override;
@@ -91,6 +95,7 @@ private:
   AnimatedValue button_;
   MeetingSaveAnimation* saveAnimation_;
   QTimer frames_;
+  std::vector<PanelHitTarget> targets_;
 };
 
 } // namespace orv

@@ -360,9 +360,13 @@ std::string NoteDetailModel::createdText(const Note& note, WallTime now,
   return formatDateTime(wallTimeFromSeconds(*instant), now, timeZone);
 }
 
+bool NoteDetailModel::showsSource(const Note& note) {
+  return note.sourceApp && !UnicodeText::trimmedWhitespaceAndNewlines(*note.sourceApp).empty();
+}
+
 std::vector<std::string> NoteDetailModel::metadataItems() const {
   std::vector<std::string> items;
-  if (note_.hasSourceApp())
+  if (showsSource(note_))
     items.push_back(note_.sourceDisplayName());
   items.push_back(createdText(note_));
   if (note_.durationSeconds)

@@ -141,8 +141,11 @@ public:
   // The date of the metadata row: en_NZ pattern in the current zone, else the raw text.
   static std::string createdText(const Note& note);
   static std::string createdText(const Note& note, WallTime now, const std::string& timeZone);
-  // The metadata row's items in order (source name when known, date, duration, word count).
+  // The metadata row's items in order (source name when shown, date, duration, word count).
   std::vector<std::string> metadataItems() const;
+  // Whether the row starts with the source: a source name that is not blank once white space
+  // and line breaks are trimmed (a source known only by its bundle id is not shown).
+  static bool showsSource(const Note& note);
 
   // --- Meeting document --------------------------------------------------------------------
   bool isMeetingNote() const { return note_.isMeetingTranscript(); }

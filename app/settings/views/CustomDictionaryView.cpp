@@ -2,17 +2,22 @@
 #include "app/settings/views/SoftButton.h"
 
 #include "app/dictation/take/views/Palette.h"
+#include "app/dictation/take/views/WidgetFade.h"
 #include "app/dictation/transcription/CustomDictionaryService.h"
 #include "app/settings/views/SettingsGlyph.h"
 #include "app/settings/views/SettingsView.h"
 #include "base/Crypto.h"
 #include "base/UnicodeText.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace orv {
 namespace {
@@ -55,6 +60,66 @@ QPushButton* glyphButton(const std::string& symbol, double points, const Palette
   return b;
 }
 
+// Brings `widget` in (growing from no height while it fades up to `opacity`) or takes it out
+// (shrinking and fading, then deleted), eased in and out over the page's motion time.
+void ease(QWidget* widget, bool in, double opacity = 1) {
+  const int natural = std::max(1, widget->sizeHint().height());
+  auto* effect = new QGraphicsOpacityEffect(widget);
+  widget->setGraphicsEffect(effect);
+  auto* motion = new QVariantAnimation(widget);
+  motion->setObjectName("yourWordsMotion");
+  motion->setDuration(CustomDictionaryView::motionMilliseconds);
+  motion->setEasingCurve(WidgetFade::easeInOut());
+  motion->setStartValue(in ? 0.0 : 1.0);
+  motion->setEndValue(in ? 1.0 : 0.0);
+  auto apply = [widget, effect, natural, opacity](const QVariant& value) {
+    const double v = value.toDouble();
+    effect->setOpacity(v * opacity);
+    widget->setMaximumHeight(int(std::round(v * natural)));
+  };
+  QObject::connect(motion, &QVariantAnimation::valueChanged, widget, apply);
+  apply(motion->startValue());
+  QObject::connect(motion, &QAbstractAnimation::finished, widget, [widget, in, opacity] {
+    if (!in) {
+      widget->deleteLater();
+      return;
+    }
+    widget->setMaximumHeight(QWIDGETSIZE_MAX);
+    if (opacity >= 1)
+      widget->setGraphicsEffect(nullptr);
+    else if (auto* held = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect()))
+      held->setOpacity(opacity);
+  });
+  if (!in) {
+    widget->setEnabled(false);
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  motion->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+// A card of the page: the card fill, a half-point hairline and 10-point corners, holding a
+// column without spacing.
+std::pair<QWidget*, QVBoxLayout*> roundedCard(const QWidget& owner, QWidget* parent,
+                                              const char* name) {
+  auto* box = new QWidget(parent);
+  box->setObjectName(name);
+  box->setAttribute(Qt::WA_StyledBackground);
+  box->setStyleSheet(QString("#%1 {").arg(name) + boxStyle(owner, 10) + "}");
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  return {box, column};
+}
+
+// The hairline between two rows of a card, 16 points in from the leading edge.
+QFrame* rowDivider(const QWidget& owner, QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFixedHeight(1);
+  line->setStyleSheet(
+      QString("background: %1; margin-left: 16px;").arg(colour(owner, Palette::hairline)));
+  return line;
+}
+
 bool blank(const std::string& text) {
   return UnicodeText::trimmedWhitespaceAndNewlines(text).empty();
 }
@@ -88,9 +153,17 @@ CustomDictionaryView::CustomDictionaryView(Environment environment, std::optiona
   auto* headerColumn = new QVBoxLayout(header);
   headerColumn->setContentsMargins(0, 0, 0, 0);
   headerColumn->setSpacing(8);
-  auto* title =
-      SettingsView::textLabel("Your Words", 20, QFont::Bold, Palette::textPrimary, header);
-  headerColumn->addWidget(title);
+  auto* titleRow = new QHBoxLayout;
+  titleRow->setContentsMargins(0, 0, 0, 0);
+  titleRow->setSpacing(8);
+  auto* symbol = new SettingsGlyph("textformat.abc", 20, Palette::accent, header);
+  symbol->setObjectName("yourWordsSymbol");
+  titleRow->addWidget(symbol, 0, Qt::AlignVCenter);
+  titleRow->addWidget(
+      SettingsView::textLabel("Your Words", 20, QFont::Bold, Palette::textPrimary, header), 0,
+      Qt::AlignVCenter);
+  titleRow->addStretch(1);
+  headerColumn->addLayout(titleRow);
   auto* subtitle = SettingsView::textLabel(
       "Add names and terms as transcription hints, or save an exact spelling correction.", 14,
       QFont::Normal, Palette::textSecondary, header);
@@ -274,6 +347,38 @@ QWidget* CustomDictionaryView::wordRow(const std::string& word, int index) {
   return row;
 }
 
+QWidget* CustomDictionaryView::exampleCard() {
+  auto [box, c] = roundedCard(*this, hints_, "exampleCard");
+  auto halved = [](QColor c) {
+    c.setAlphaF(c.alphaF() * 0.5);
+    return c;
+  };
+  const PaletteColor dash{halved(Palette::textTertiary.light), halved(Palette::textTertiary.dark)};
+  for (size_t i = 0; i < exampleHints().size(); ++i) {
+    if (i > 0)
+      c->addWidget(rowDivider(*this, box));
+    auto* row = new QWidget(box);
+    auto* r = new QHBoxLayout(row);
+    r->setContentsMargins(16, 12, 16, 12);
+    r->addWidget(SettingsView::textLabel(exampleHints()[i].first, 14, QFont::DemiBold,
+                                         Palette::textTertiary, row));
+    r->addWidget(SettingsView::textLabel("-", 11, QFont::Normal, dash, row));
+    auto* note = SettingsView::textLabel(exampleHints()[i].second, 11, QFont::Normal,
+                                         Palette::textTertiary, row);
+    QFont italic = note->font();
+    italic.setItalic(true);
+    note->setFont(italic);
+    r->addWidget(note);
+    r->addStretch(1);
+    c->addWidget(row);
+  }
+  // The examples are a hint of what goes here, not words of the list: drawn faint as a whole.
+  auto* faint = new QGraphicsOpacityEffect(box);
+  faint->setOpacity(0.6);
+  box->setGraphicsEffect(faint);
+  return box;
+}
+
 void CustomDictionaryView::refresh() {
   // Corrections.
   while (QLayoutItem* item = correctionList_->takeAt(0)) {
@@ -295,41 +400,23 @@ void CustomDictionaryView::refresh() {
     delete item;
   }
   const auto& words = env_.dictionaryService.words();
-  auto card = [this](const char* name) {
-    auto* box = new QWidget(hints_);
-    box->setObjectName(name);
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QString("#%1 {").arg(name) + boxStyle(*this, 10) + "}");
-    auto* c = new QVBoxLayout(box);
-    c->setContentsMargins(0, 0, 0, 0);
-    c->setSpacing(0);
-    return std::pair{box, c};
+  // The user's own change comes and goes with motion; a change from the backend just shows.
+  const bool animate = std::exchange(animateNext_, false);
+  using Gone = std::vector<std::pair<size_t, std::string>>; // position and word
+  const auto missing = [](const std::vector<std::string>& from,
+                          const std::vector<std::string>& in) {
+    Gone gone;
+    for (size_t i = 0; i < from.size(); ++i)
+      if (std::find(in.begin(), in.end(), from[i]) == in.end())
+        gone.emplace_back(i, from[i]);
+    return gone;
   };
-  auto divider = [this](QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(
-        QString("background: %1; margin-left: 16px;").arg(colour(*this, Palette::hairline)));
-    return line;
-  };
-  if (words.empty() && !showAddField_) {
-    auto [box, c] = card("exampleCard");
-    for (size_t i = 0; i < exampleHints().size(); ++i) {
-      if (i > 0)
-        c->addWidget(divider(box));
-      auto* row = new QWidget(box);
-      auto* r = new QHBoxLayout(row);
-      r->setContentsMargins(16, 12, 16, 12);
-      r->addWidget(SettingsView::textLabel(exampleHints()[i].first, 14, QFont::DemiBold,
-                                           Palette::textTertiary, row));
-      r->addWidget(SettingsView::textLabel("-", 11, QFont::Normal, Palette::textTertiary, row));
-      r->addWidget(SettingsView::textLabel(exampleHints()[i].second, 11, QFont::Normal,
-                                           Palette::textTertiary, row));
-      r->addStretch(1);
-      c->addWidget(row);
-    }
-    hintsColumn_->addWidget(box);
-  }
+  const Gone removed = animate ? missing(shownWords_, words) : Gone{};
+  const Gone added = animate ? missing(words, shownWords_) : Gone{};
+  const bool listAppears = animate && shownWords_.empty() && !words.empty();
+  shownWords_ = words;
+  if (words.empty() && !showAddField_)
+    hintsColumn_->addWidget(exampleCard());
   if (!words.empty()) {
     auto* counter = SettingsView::textLabel(std::to_string(words.size()) + "/" +
                                                 std::to_string(maxWords) + " words",
@@ -337,16 +424,42 @@ void CustomDictionaryView::refresh() {
     counter->setObjectName("hintCounter");
     counter->setAlignment(Qt::AlignRight);
     hintsColumn_->addWidget(counter);
-    auto [box, c] = card("hintList");
+    auto [box, c] = roundedCard(*this, hints_, "hintList");
+    std::vector<QWidget*> rows;
     for (size_t i = 0; i < words.size(); ++i) {
+      // A row with its divider, so that both come and go together.
+      auto* slot = new QWidget(box);
+      auto* parts = new QVBoxLayout(slot);
+      parts->setContentsMargins(0, 0, 0, 0);
+      parts->setSpacing(0);
       if (i > 0)
-        c->addWidget(divider(box));
-      c->addWidget(wordRow(words[i], int(i)));
+        parts->addWidget(rowDivider(*this, slot));
+      parts->addWidget(wordRow(words[i], int(i)));
+      c->addWidget(slot);
+      rows.push_back(slot);
+    }
+    for (const auto& [index, word] : added)
+      if (!listAppears)
+        ease(rows[index], true);
+    // A removed word stays in its place while it goes.
+    for (const auto& [index, word] : removed) {
+      auto* leaving = new QWidget(box);
+      auto* parts = new QVBoxLayout(leaving);
+      parts->setContentsMargins(0, 0, 0, 0);
+      parts->setSpacing(0);
+      parts->addWidget(rowDivider(*this, leaving));
+      parts->addWidget(wordRow(word, -1));
+      c->insertWidget(std::min(int(index), c->count()), leaving);
+      ease(leaving, false);
     }
     hintsColumn_->addWidget(box);
+    if (listAppears)
+      ease(box, true);
   }
   if (showAddField_) {
     hintsColumn_->addWidget(addRow_);
+    if (addRow_->isHidden() && animate)
+      ease(addRow_, true);
     addRow_->show();
   }
   if (int(words.size()) < maxWords) {
@@ -402,16 +515,21 @@ void CustomDictionaryView::submitNewWord() {
   std::string word = newWord_->text().trimmed().toStdString();
   if (word.empty())
     return;
+  animateNext_ = true;
   env_.dictionaryService.addWord(word);
+  animateNext_ = false; // a word the list already holds changes nothing
   newWord_->clear();
 }
 
 void CustomDictionaryView::removeWord(int index) {
+  animateNext_ = true;
   env_.dictionaryService.removeWord(index);
+  animateNext_ = false;
 }
 
 void CustomDictionaryView::revealAddField() {
   showAddField_ = true;
+  animateNext_ = true;
   refresh();
   QMetaObject::invokeMethod(
       this, [this] { newWord_->setFocus(); }, Qt::QueuedConnection);

@@ -65,6 +65,9 @@ public:
   QLineEdit* correctionTargetField() const { return target_; }
   QPushButton* saveButton() const { return save_; }
   QPushButton* cancelButton() const { return cancel_; }
+  // Words added, removed and the add-word row revealed here come and go over this long, eased
+  // in and out: each such widget runs a child animation named "yourWordsMotion".
+  static constexpr int motionMilliseconds = 200;
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -75,6 +78,7 @@ private:
   bool persistCorrections(const std::vector<PersonalCorrections::Rule>& list);
   QWidget* correctionCard(const PersonalCorrections::Rule& rule);
   QWidget* wordRow(const std::string& word, int index);
+  QWidget* exampleCard();
 
   Environment env_;
   std::optional<BackLink> back_;
@@ -95,6 +99,8 @@ private:
   QLineEdit* newWord_ = nullptr;
   QPushButton* plus_ = nullptr;
   uint64_t watch_ = 0;
+  std::vector<std::string> shownWords_; // the hint list as last drawn
+  bool animateNext_ = false;            // the next drawing follows the user's own change
 };
 
 } // namespace orv

@@ -162,12 +162,13 @@ QAccessibleInterface* DrawnControls::interfaceFor(int index,
   return QAccessible::accessibleInterface(it->second);
 }
 
-// The view: one container, named as the view is, whose children are its drawn controls and
-// parts (those not held by another part), then its real child widgets.
+// The view: one container, named as the view is at each reading (its name follows its state),
+// whose children are its drawn controls and parts (those not held by another part), then its
+// real child widgets.
 class PanelViewAccessible final : public QAccessibleWidget {
 public:
   PanelViewAccessible(QWidget* view, const PanelHitTargetSource* source)
-      : QAccessibleWidget(view, QAccessible::Grouping, view->accessibleName()),
+      : QAccessibleWidget(view, QAccessible::Grouping),
         controls_(std::make_shared<DrawnControls>(view, source)) {}
 
   // The drawn controls first, then the view's real child widgets (an editor, a nested view).

@@ -64,6 +64,7 @@ constexpr std::array known{"xmark",
                            "questionmark.circle",
                            "exclamationmark.triangle",
                            "wave.3.right",
+                           "textformat.abc",
                            "doc.text",
                            "bolt",
                            "calendar",
@@ -181,6 +182,14 @@ bool drawSettingsOutline(QPainter& painter, std::string_view name, const Frame& 
     painter.drawPolygon(QPolygonF{f.p(0.5, 0.08), f.p(0.94, 0.88), f.p(0.06, 0.88)});
     painter.drawLine(f.p(0.5, 0.36), f.p(0.5, 0.6));
     painter.drawPoint(f.p(0.5, 0.74));
+  } else if (name == "textformat.abc") {
+    // Lowercase "abc" on one baseline: a bowl with its stem, a tall stem with its bowl, an
+    // open curve.
+    painter.drawEllipse(f.rect(0.0, 0.4, 0.28, 0.44));
+    painter.drawLine(f.p(0.28, 0.4), f.p(0.28, 0.84));
+    painter.drawLine(f.p(0.37, 0.1), f.p(0.37, 0.84));
+    painter.drawEllipse(f.rect(0.37, 0.4, 0.28, 0.44));
+    painter.drawArc(f.rect(0.72, 0.4, 0.28, 0.44), 45 * 16, 270 * 16);
   } else if (name == "wave.3.right") {
     for (double r : {0.2, 0.42, 0.64})
       painter.drawArc(

@@ -1,5 +1,6 @@
 // Spoken days, clock times and lengths against a fixed reference, in the zone of each row.
 #include "app/meetings/actions/SpokenTimeParser.h"
+#include "app/meetings/actions/MeetingActionRunner.h"
 #include "app/meetings/actions/tests/LocalClockText.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,16 @@ private:
 
 // Thursday 17 December 2026, 10:00 UTC.
 const WallTime spokenReference = std::chrono::system_clock::from_time_t(1797501600);
+
+// "Wed 03 Mar 2027 09:00": a local moment with its month and year.
+std::string localDateText(WallTime t) {
+  const std::time_t s = std::chrono::system_clock::to_time_t(t);
+  std::tm local{};
+  localtime_r(&s, &local);
+  char text[40];
+  std::strftime(text, sizeof text, "%a %d %b %Y %H:%M", &local);
+  return text;
+}
 
 } // namespace
 
@@ -106,4 +117,59 @@ TEST(SpokenTimeParser, RelativeDaysFollowTheReferenceAcrossAChangeOfClock) {
   found = SpokenTimeParser::detect({"tomorrow at 9:00"}, saturday - std::chrono::hours(24));
   ASSERT_TRUE(found);
   EXPECT_EQ(test::localClockText(found->date), "Sat 28 09:00");
+}
+
+// Calendar dates, days counted from today and times counted from now, as an event's time slot
+// gets them: the start, the length in minutes, and whether the start is only a day (09:00 then).
+TEST(SpokenTimeParser, CalendarDatesRelativeDaysAndLengthsPlaceTheEvent) {
+  ZoneForSpokenTimes zone("UTC");
+  struct Row {
+    const char* said;
+    const char* start;
+    int minutes;
+    bool dayOnly;
+    const char* matched; // "" when nothing is found
+  } rows[] = {
+      {"by March 3", "Wed 03 Mar 2027 09:00", 60, true, "March 3"},
+      {"on the 14th", "Thu 14 Jan 2027 09:00", 60, true, "on the 14th"},
+      {"on the 31st", "Thu 31 Dec 2026 09:00", 60, true, "on the 31st"},
+      {"14 March", "Sun 14 Mar 2027 09:00", 60, true, "14 March"},
+      {"the 3rd of March at 10am", "Wed 03 Mar 2027 10:00", 60, false, "the 3rd of March at 10am"},
+      {"Mar. 3rd, 2027", "Wed 03 Mar 2027 09:00", 60, true, "Mar. 3rd, 2027"},
+      {"May 5th", "Wed 05 May 2027 09:00", 60, true, "May 5th"},
+      {"December 17", "Thu 17 Dec 2026 09:00", 60, true, "December 17"}, // today counts
+      {"December 16", "Thu 16 Dec 2027 09:00", 60, true, "December 16"}, // passed: next year
+      {"Feb 29", "Tue 29 Feb 2028 09:00", 60, true, "Feb 29"},           // the next leap year
+      {"3/14", "Sun 14 Mar 2027 09:00", 60, true, "3/14"},
+      {"14/3/2027", "Sun 14 Mar 2027 09:00", 60, true, "14/3/2027"},
+      {"March 3, 2027 at 2:30 pm for 45 minutes", "Wed 03 Mar 2027 14:30", 45, false,
+       "March 3, 2027 at 2:30 pm for 45 minutes"},
+      {"in two hours", "Thu 17 Dec 2026 12:00", 60, false, "in two hours"},
+      {"in 45 minutes", "Thu 17 Dec 2026 10:45", 60, false, "in 45 minutes"},
+      {"in half an hour for two hours", "Thu 17 Dec 2026 10:30", 120, false,
+       "in half an hour for two hours"},
+      {"next week", "Thu 24 Dec 2026 09:00", 60, true, "next week"},
+      {"in a week", "Thu 24 Dec 2026 09:00", 60, true, "in a week"},
+      {"in 3 days at 4 pm", "Sun 20 Dec 2026 16:00", 60, false, "in 3 days at 4 pm"},
+      {"the day after tomorrow", "Sat 19 Dec 2026 09:00", 60, true, "the day after tomorrow"},
+      {"tomorrow at 9:00 for an hour and a half", "Fri 18 Dec 2026 09:00", 90, false,
+       "tomorrow at 9:00 for an hour and a half"},
+      {"next Thursday at 3pm for two hours", "Thu 24 Dec 2026 15:00", 120, false,
+       "next Thursday at 3pm for two hours"},
+      // No such day, and no date at all: the placeholder slot of tomorrow.
+      {"April 31", "Fri 18 Dec 2026 09:00", 60, true, ""},
+      {"you may want to", "Fri 18 Dec 2026 09:00", 60, true, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.said);
+    const auto found = SpokenTimeParser::detect({row.said}, spokenReference);
+    EXPECT_EQ(found ? found->matchedText : "", row.matched);
+    MeetingAction action{"Planning", MeetingAction::App::calendar};
+    action.whenHint = row.said;
+    const auto slot = MeetingActionRunner::schedule(action, spokenReference);
+    EXPECT_EQ(localDateText(slot.start), row.start);
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::minutes>(slot.end - slot.start).count(),
+              row.minutes);
+    EXPECT_EQ(slot.isPlaceholder, row.dayOnly);
+  }
 }

@@ -93,7 +93,7 @@ void NoteIntentPreview::rebuild() {
   auto* header = new QHBoxLayout;
   header->setSpacing(8);
   header->addWidget(new AppIconBadgeView(shown, 22, this));
-  title_ = Style::label(QString::fromStdString(MeetingAction::displayName(shown) + " preview"), 15,
+  title_ = Style::label(QString::fromStdString(MeetingAction::displayName(shown) + " previews"), 15,
                         Style::textPrimary(), QFont::DemiBold);
   title_->setObjectName("previewTitle");
   header->addWidget(title_);

@@ -1,6 +1,7 @@
 #include "app/meetings/prompt/views/MeetingNotchView.h"
 
 #include "app/dictation/take/views/Palette.h"
+#include "app/dictation/take/views/PanelAccessibility.h"
 #include "app/meetings/MeetingLiveModel.h"
 #include "app/meetings/panel/views/MeetingAnalysisStepsView.h"
 #include "app/meetings/prompt/MeetingMessageButton.h"
@@ -133,6 +134,7 @@ MeetingNotchView::MeetingNotchView(MeetingPromptModel& model,
                                    MeetingPromptPanel::RootCallbacks callbacks, Clock& clock,
                                    QWidget* parent)
     : QWidget(parent), model_(model), callbacks_(std::move(callbacks)), clock_(clock) {
+  PanelAccessibility::install(); // before anything asks for this view's interface
   setAttribute(Qt::WA_TranslucentBackground);
   setFocusPolicy(Qt::ClickFocus);
   // Always drawn dark: the palette's dark values are the ones that show on the black notch.
@@ -190,8 +192,46 @@ void MeetingNotchView::refresh() {
   syncFinishCard();
   syncWings();
   syncCard();
+  syncTexts();
   update();
   ensureTicking();
+}
+
+void MeetingNotchView::syncTexts() {
+  texts_.clear();
+  if (!cardShown_)
+    return;
+  const QRectF card = cardRect();
+  const double left = card.left() + notchInset, w = card.width() - 2 * notchInset;
+  const double top = model_.notchHeight + 8;
+  const auto body = MeetingNotchContent::body(model_);
+  auto add = [this](const QRectF& rect, const std::string& name) {
+    PanelHitTarget text;
+    text.rect = rect;
+    text.accessibleName = QString::fromStdString(name);
+    texts_.push_back(text);
+  };
+  if (model_.mode.is(NotchKind::recording)) {
+    add(QRectF(left, top, w, notchButtonHeight), body.title);
+    // Each column reads as one: its label, then what was heard.
+    const double y = top + notchButtonHeight + 8;
+    const std::pair<const char*, const std::string*> columns[] = {{"You", &model_.you},
+                                                                  {"Them", &model_.them}};
+    double x = left;
+    for (const auto& [label, text] : columns) {
+      const double lines = double(heardLines(*text).size());
+      add(QRectF(x, y, columnWidth(), notchLine + 4 + lines * notchLine),
+          std::string(label) + ", " + MeetingNotchContent::heard(*text));
+      x += columnWidth() + notchColumnSpacing;
+    }
+    return;
+  }
+  add(QRectF(left, top, w, notchTitleHeight), body.title);
+  if (body.detail) {
+    const auto lines = notchLines(QString::fromStdString(*body.detail), notchDetailFont(), w,
+                                  body.detailLines, false);
+    add(QRectF(left, top + notchTitleHeight + 8, w, lines.size() * notchLine), *body.detail);
+  }
 }
 
 void MeetingNotchView::syncFinishCard() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dictation/take/AnimatedValue.h"
+#include "app/dictation/take/views/PanelHitTargetSource.h"
 #include "app/meetings/prompt/MeetingNotchContent.h"
 #include "app/meetings/prompt/MeetingPromptModel.h"
 #include "app/meetings/prompt/MeetingPromptPanel.h"
@@ -28,8 +29,9 @@ class MeetingSaveAnimation;
 // the black band that widens the notch by a 72-point wing on each side, the 480-point card
 // that drops out of it while the model is expanded, or the finish card once the model holds
 // one. It keeps no meeting logic: it draws the model and reports presses through the
-// callbacks. Return and Escape answer the card's default and cancel buttons.
-class MeetingNotchView : public QWidget {
+// callbacks. Return and Escape answer the card's default and cancel buttons. The card's drawn
+// texts reach the accessibility tree as the view's children.
+class MeetingNotchView : public QWidget, public PanelHitTargetSource {
 public:
   MeetingNotchView(MeetingPromptModel& model, MeetingPromptPanel::RootCallbacks callbacks,
                    Clock& clock, QWidget* parent = nullptr);
@@ -63,6 +65,9 @@ public:
   // What a heard-text column shows, line by line, at the column's width.
   QStringList heardLines(const std::string& text) const;
   std::string bandText() const;
+  // The expanded card's drawn texts while it is out: its title and detail, or while recording
+  // its header and one element for each heard-text column.
+  const std::vector<PanelHitTarget>& hitTargets() const override { return texts_; }
 
 protected:
   void paintEvent(QPaintEvent*) override;
@@ -79,6 +84,7 @@ private:
   void paintBody(QPainter& p) const;
   double columnWidth() const;
   void ensureTicking();
+  void syncTexts();
 
   MeetingPromptModel& model_;
   MeetingPromptPanel::RootCallbacks callbacks_;
@@ -99,6 +105,7 @@ private:
   MeetingFinishCardView* finishCard_ = nullptr;
   std::vector<QPushButton*> buttons_;
   QTimer frames_;
+  std::vector<PanelHitTarget> texts_;
 };
 
 } // namespace orv

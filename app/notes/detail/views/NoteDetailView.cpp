@@ -18,6 +18,7 @@
 #include "app/notes/detail/views/AppPalette.h"
 #include "app/notes/detail/views/NotePDF.h"
 #include "app/notes/detail/views/NoteSharePicker.h"
+#include "app/notes/detail/views/NoteSourceMark.h"
 #include "app/notes/detail/views/NoteSymbol.h"
 #include "app/notes/detail/views/NoteToolbarIconButton.h"
 #include "app/notes/detail/views/NoteWordingPanel.h"
@@ -377,13 +378,7 @@ QWidget* NoteDetailView::makeEditorPage() {
           [this](const QString& text) { model_->setEditTitle(text.toStdString()); });
   lines->addWidget(title_);
   lines->addSpacing(8);
-  metadata_ = new QLabel(column);
-  metadata_->setFont(AppPalette::font(11));
-  followingSheet(metadata_, this, [](bool dark) {
-    return "color:" + AppPalette::css(AppPalette::textTertiary.resolved(dark)) +
-           ";background:transparent;";
-  });
-  lines->addWidget(metadata_);
+  lines->addWidget(metadataRowOf(column, metadata_, sourceMark_));
   lines->addSpacing(20);
   auto* hairline = new QFrame(column);
   hairline->setFixedHeight(1);
@@ -434,13 +429,7 @@ QWidget* NoteDetailView::makeMeetingPage() {
       this);
   meetingPage_->setAccessibleName("Meeting note");
 
-  meetingMetadata_ = new QLabel;
-  meetingMetadata_->setFont(AppPalette::font(11));
-  followingSheet(meetingMetadata_, this, [](bool dark) {
-    return "color:" + AppPalette::css(AppPalette::textTertiary.resolved(dark)) +
-           ";background:transparent;";
-  });
-  meetingPage_->setMetadataRow(meetingMetadata_);
+  meetingPage_->setMetadataRow(metadataRowOf(nullptr, meetingMetadata_, meetingSourceMark_));
 
   // The follow-ups row: the wording check's toggle and the follow-up chips.
   auto* strip = new QWidget;
@@ -519,6 +508,25 @@ void NoteDetailView::refreshHeader() {
   saveButton_->setVisible(!saving && !saved && m.hasChanges());
 }
 
+QWidget* NoteDetailView::metadataRowOf(QWidget* parent, QLabel*& text, NoteSourceMark*& mark) {
+  // The source icon, then the facts with their separators, 8 pt apart.
+  auto* row = new QWidget(parent);
+  auto* items = new QHBoxLayout(row);
+  items->setContentsMargins(0, 0, 0, 0);
+  items->setSpacing(8);
+  mark = new NoteSourceMark(row);
+  items->addWidget(mark, 0, Qt::AlignVCenter);
+  text = new QLabel(row);
+  text->setFont(AppPalette::font(11));
+  followingSheet(text, this, [](bool dark) {
+    return "color:" + AppPalette::css(AppPalette::textTertiary.resolved(dark)) +
+           ";background:transparent;";
+  });
+  items->addWidget(text, 0, Qt::AlignVCenter);
+  items->addStretch(1);
+  return row;
+}
+
 void NoteDetailView::refreshPages() {
   const auto& m = *model_;
   auto index = tabs_.selectedIndex();
@@ -544,6 +552,11 @@ void NoteDetailView::refreshPages() {
     meta += (meta.empty() ? "" : "   \u00B7   ") + item;
   metadata_->setText(q(meta));
   meetingMetadata_->setText(q(meta));
+  const bool source = NoteDetailModel::showsSource(m.note());
+  for (NoteSourceMark* mark : {sourceMark_, meetingSourceMark_}) {
+    mark->setNote(m.note());
+    mark->setVisible(source);
+  }
   body_->setVisible(!m.showingOriginal());
   body_->setReadOnly(m.showingOriginal());
   if (body_->toPlainText().toStdString() != m.editText())

@@ -34,6 +34,7 @@ class MeetingActionScreen;
 class MeetingActionToolbarRow;
 class MeetingDocumentPage;
 class NoteExportFolder;
+class NoteSourceMark;
 class NoteToolbarIconButton;
 class NoteWordingPanel;
 
@@ -100,6 +101,8 @@ public:
   QPlainTextEdit* bodyEditor() const { return body_; }
   QLabel* originalText() const { return originalText_; }
   QLabel* metadataRow() const { return metadata_; }
+  NoteSourceMark* sourceMark() const { return sourceMark_; }
+  NoteSourceMark* meetingSourceMark() const { return meetingSourceMark_; }
   NoteWordingPanel* wordingPanel() const;
   NoteToolbarIconButton* wordingToggle() const { return wordingToggle_; }
   MeetingActionToolbarRow* followUpsRow() const { return actionsRow_; }
@@ -128,6 +131,8 @@ private:
   void refresh();
   void refreshHeader();
   void refreshPages();
+  // A metadata row (source icon and facts) whose parts it hands back.
+  QWidget* metadataRowOf(QWidget* parent, QLabel*& text, NoteSourceMark*& mark);
   void refreshAlerts();
   void refreshSheets();
   void showFollowUpScreen(std::size_t index);
@@ -169,6 +174,8 @@ private:
   NoteToolbarIconButton* wordingToggle_ = nullptr;
   MeetingActionToolbarRow* actionsRow_ = nullptr;
   QLabel* meetingMetadata_ = nullptr;
+  NoteSourceMark* sourceMark_ = nullptr;
+  NoteSourceMark* meetingSourceMark_ = nullptr;
   MeetingActionScreen* followUpScreen_ = nullptr;
   std::optional<std::size_t> shownFollowUp_;
   QShortcut* escape_ = nullptr;

@@ -3,10 +3,14 @@
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
 #include "app/dictation/capture/AudioInputDeviceManager.h"
+#include "app/dictation/take/views/Palette.h"
+#include "app/dictation/take/views/SymbolGlyph.h"
+#include "app/dictation/take/views/WidgetFade.h"
 #include "app/dictation/transcription/CustomDictionaryService.h"
 #include "app/settings/SettingsLegalContent.h"
 #include "app/settings/views/CustomDictionaryView.h"
 #include "app/settings/views/NotificationSettingsView.h"
+#include "app/settings/views/SettingsGlyph.h"
 #include "app/settings/views/SettingsToggle.h"
 #include "app/settings/views/SettingsView.h"
 #include "app/testkit/TestAppState.h"
@@ -23,9 +27,12 @@
 #include "platform/workspace/ScriptedWorkspace.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -364,6 +371,92 @@ TEST_F(ReadingPagesTest, CorrectionsShowTheFourTextsAndEditInPlace) {
   EXPECT_EQ(view->findChild<QLabel*>("correctionCounter")->text(), "100/100");
   EXPECT_EQ(save("another", "Another"),
             "You can save up to 100 corrections. Remove one before adding another.");
+}
+
+TEST_F(ReadingPagesTest, YourWordsHeaderSymbolAndTheMotionOfAddingRemovingAndRevealing) {
+  makeDictionary();
+  uiSnapshot = true;
+  auto pane = makePane(SettingsCategory::general);
+  pane->show();
+  pane->showCategory(SettingsCategory::customDictionary);
+  settle();
+  auto* view = pageAs<CustomDictionaryView>(*pane);
+  ASSERT_TRUE(view);
+  // The header's symbol: 20 points, the accent colour, drawn as an outline of its own.
+  auto* symbol = view->findChild<SettingsGlyph*>("yourWordsSymbol");
+  ASSERT_NE(symbol, nullptr);
+  EXPECT_EQ(symbol->name(), "textformat.abc");
+  EXPECT_TRUE(SymbolGlyph::isKnown(symbol->name()));
+  EXPECT_EQ(symbol->size(), QSize(20, 20));
+  const QImage drawn = symbol->grab().toImage();
+  const QColor accent = Palette::accent.resolved(Palette::isDark(*view));
+  int inked = 0;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x)
+      if (QColor(drawn.pixel(x, y)).rgb() == accent.rgb())
+        ++inked;
+  EXPECT_GT(inked, 8);
+
+  auto slotOf = [&](const char* word) -> QWidget* {
+    for (auto* row : view->findChildren<QWidget*>("wordRow"))
+      for (auto* label : row->findChildren<QLabel*>())
+        if (label->text() == word && row->isEnabled())
+          return row->parentWidget();
+    return nullptr;
+  };
+  auto leavingSlot = [&]() -> QWidget* {
+    for (auto* row : view->findChildren<QWidget*>("wordRow"))
+      if (!row->isEnabled())
+        return row->parentWidget();
+    return nullptr;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    std::function<QWidget*()> moving;
+    bool goes; // the widget leaves once the motion ends
+  } cases[] = {
+      {"reveal", [&] { view->findChild<QPushButton*>("addWord")->click(); },
+       [&] { return view->newWordField()->parentWidget(); }, false},
+      {"add",
+       [&] {
+         view->newWordField()->setText("Aroha");
+         view->submitNewWord();
+       },
+       [&] { return slotOf("Aroha"); }, false},
+      {"remove", [&] { slotOf("Aroha")->findChild<QPushButton*>("removeWord")->click(); },
+       leavingSlot, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act();
+    QPointer<QWidget> widget = c.moving();
+    ASSERT_NE(widget, nullptr);
+    auto* motion = widget->findChild<QVariantAnimation*>("yourWordsMotion");
+    ASSERT_NE(motion, nullptr);
+    EXPECT_EQ(motion->duration(), 200);
+    EXPECT_EQ(motion->easingCurve(), WidgetFade::easeInOut());
+    const int natural = widget->sizeHint().height();
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    // Halfway the widget is half there, in height and in opacity; at the end it is whole, or
+    // gone.
+    motion->setCurrentTime(100);
+    EXPECT_NEAR(effect->opacity(), 0.5, 0.02);
+    EXPECT_NEAR(widget->maximumHeight(), natural / 2.0, 1.5);
+    motion->setCurrentTime(50);
+    EXPECT_NEAR(effect->opacity(), c.goes ? 1 - 0.129 : 0.129, 0.02); // slow at the start
+    motion->setCurrentTime(200);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (c.goes) {
+      EXPECT_EQ(widget, nullptr);
+      continue;
+    }
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->graphicsEffect(), nullptr);
+    EXPECT_EQ(widget->maximumHeight(), QWIDGETSIZE_MAX);
+  }
+  EXPECT_EQ(dictionary->words(), std::vector<std::string>{"Orvindle"});
 }
 
 TEST_F(ReadingPagesTest, HintWordsAddPasteRemoveAndSyncWithRetry) {

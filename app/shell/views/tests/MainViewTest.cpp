@@ -386,6 +386,43 @@ TEST_F(MainViewTest, RowsAnswerSpaceAndReturnAndCarryNamesAndSelection) {
   EXPECT_EQ(find(*view, "searchButton")->accessibleName(), "Search all notes");
 }
 
+TEST_F(MainViewTest, ASearchLeavesTheFooterRowsSelectionAlone) {
+  auto view = show();
+  auto* edit = find<QLineEdit>(*view, "searchText");
+  const char* const navigation[] = {"row-insights", "row-dictation", "row-notes",
+                                    "row-meetingNotes"};
+  const char* const footer[] = {"row-settings", "row-privacyPolicy", "row-termsOfUse"};
+  auto selected = [&](const char* row) {
+    return QAccessible::queryAccessibleInterface(find(*view, row))->state().selected;
+  };
+  for (const char* chosen : footer) {
+    SCOPED_TRACE(chosen);
+    auto* row = find(*view, chosen);
+    row->setFocus();
+    key(row, Qt::Key_Space);
+    ASSERT_TRUE(selected(chosen));
+    // One typed letter: results cover the page, no navigation row is selected, the footer row
+    // that was stays selected and the others stay unselected.
+    edit->setFocus();
+    QTest::keyClicks(edit, "q");
+    settle();
+    ASSERT_TRUE(view->model().isSearchActive());
+    for (const char* other : navigation)
+      EXPECT_FALSE(selected(other)) << other;
+    for (const char* other : footer)
+      EXPECT_EQ(selected(other), std::string(other) == chosen) << other;
+    key(edit, Qt::Key_Escape);
+  }
+  // Blank text without focus is no search: the current navigation row stays selected.
+  auto* notes = find(*view, "row-notes");
+  notes->setFocus();
+  key(notes, Qt::Key_Return);
+  view->model().setSearchText("  ");
+  settle();
+  EXPECT_TRUE(selected("row-notes"));
+  EXPECT_FALSE(selected("row-settings"));
+}
+
 TEST_F(MainViewTest, SearchFieldClearsWithEscapeAndTheClearButton) {
   auto view = show();
   app.state->setSelectedSidebarItem(SidebarItem::insights);
@@ -811,7 +848,7 @@ TEST_F(MainViewTest, SearchingWhileSettingsIsOpenShowsTheResultsNotTheOpenNote) 
   ASSERT_EQ(view->pageAbove()->objectName(), "settingsPage");
   EXPECT_TRUE(find(*view, "row-settings")->style().selected);
 
-  // A query that matches nothing: no note, the empty results, and Settings no longer selected.
+  // A query that matches nothing: no note, the empty results; the Settings row stays selected.
   view->model().setSearchText("zebra");
   settle();
   EXPECT_EQ(view->pageAbove(), nullptr);
@@ -820,7 +857,7 @@ TEST_F(MainViewTest, SearchingWhileSettingsIsOpenShowsTheResultsNotTheOpenNote) 
   EXPECT_TRUE(!detail || !detail->isVisible()) << "the last opened note does not show";
   EXPECT_TRUE(view->libraryPageView()->emptyState()->isVisible());
   EXPECT_EQ(view->libraryPageView()->emptyTitle()->text(), "No matching notes");
-  EXPECT_FALSE(find(*view, "row-settings")->style().selected);
+  EXPECT_TRUE(find(*view, "row-settings")->style().selected);
   EXPECT_FALSE(find(*view, "row-notes")->style().selected);
 
   // A query that matches shows just that note's card.
@@ -831,7 +868,7 @@ TEST_F(MainViewTest, SearchingWhileSettingsIsOpenShowsTheResultsNotTheOpenNote) 
   EXPECT_TRUE(view->libraryPageView()->row(1)->isVisible());
   EXPECT_TRUE(!view->libraryPageView()->row(2) || !view->libraryPageView()->row(2)->isVisible());
 
-  // Clearing the search brings Settings back, highlighted.
+  // Clearing the search brings the settings page back.
   view->model().setSearchText("");
   settle();
   EXPECT_EQ(view->pageAbove()->objectName(), "settingsPage");

@@ -273,6 +273,16 @@ TEST_F(FollowUpViewsFixture, IntentIconsHoverPinAndClose) {
   EXPECT_EQ(row.apps(), (std::vector<App>{App::gmail, App::whatsapp, App::calendar}));
   EXPECT_EQ(row.width(), 88);
   EXPECT_EQ(row.iconButton(App::gmail)->accessibleName(), "Preview Gmail actions");
+  // Each preview is headed by its app's name and "previews".
+  const std::pair<App, const char*> headers[] = {{App::gmail, "Gmail previews"},
+                                                 {App::whatsapp, "WhatsApp previews"},
+                                                 {App::calendar, "Calendar previews"}};
+  for (const auto& [app, header] : headers) {
+    row.hoverIcon(app);
+    ASSERT_TRUE(row.preview());
+    EXPECT_EQ(row.preview()->title(), header);
+  }
+  row.closePreview();
 
   // Hover in and out: closed 0.35 s after leaving, kept when the pointer comes back in time.
   row.hoverIcon(App::gmail);
@@ -303,10 +313,10 @@ TEST_F(FollowUpViewsFixture, IntentIconsHoverPinAndClose) {
   EXPECT_EQ(row.selectedApp(), App::calendar);
   EXPECT_TRUE(row.isPinned());
   ASSERT_TRUE(row.preview());
-  EXPECT_EQ(row.preview()->title(), "Calendar preview");
+  EXPECT_EQ(row.preview()->title(), "Calendar previews");
   // The menu changes only the preview's content.
   row.preview()->selectApp(App::sms);
-  EXPECT_EQ(row.preview()->title(), "Messages preview");
+  EXPECT_EQ(row.preview()->title(), "Messages previews");
   EXPECT_EQ(row.selectedApp(), App::calendar);
   EXPECT_DOUBLE_EQ(row.iconOpacity(App::gmail), 0.45);
   row.clickIcon(App::calendar);

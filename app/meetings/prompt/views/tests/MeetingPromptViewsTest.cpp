@@ -15,11 +15,13 @@
 #include "app/meetings/prompt/views/MeetingPulseDot.h"
 #include "app/meetings/views/MeetingFinishCardView.h"
 #include "app/meetings/views/MeetingSaveAnimation.h"
+#include "app/testkit/AccessibleNamed.h"
 #include "base/ManualClock.h"
 #include "base/tests/PictureFolder.h"
 #include "platform/screens/ReduceMotion.h"
 #include "platform/screens/X11Screens.h"
 
+#include <QAccessible>
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -321,6 +323,11 @@ protected:
   }
   MeetingPromptWindow* window() { return static_cast<MeetingPromptWindow*>(panel_->window()); }
   Window xWindow() { return Window(window()->winId()); }
+  // The named element of the prompt window's accessibility tree, as a screen reader finds it.
+  QAccessibleInterface* control(const std::string& name) {
+    return testing::accessibleNamed(QAccessible::queryAccessibleInterface(window()),
+                                    QString::fromStdString(name));
+  }
   void showAndWait() {
     ASSERT_TRUE(promptWait([this] { return behind_.isViewable(xWindow()); }));
   }
@@ -381,6 +388,86 @@ TEST_F(MeetingPromptUnderXvfb, SitsAtTheTopCentreAndLeavesTheFocusAlone) {
   EXPECT_TRUE(promptWait([this] { return events.size() == 2; }));
   panel_->hide();
   EXPECT_TRUE(promptWait([this] { return behind_.focus() == behind_.window(); }));
+}
+
+TEST_F(MeetingPromptUnderXvfb, TheFinishCardsChipsAndOpenNoteAreFoundAndPressedByName) {
+  std::vector<int64_t> opened;
+  panel_->onOpenNote = [&](int64_t id) { opened.push_back(id); };
+  MeetingFinishCard card{"Weekly launch sync", "32 min", {}, {"Ship on Friday"}, std::nullopt};
+  card.people = {{0, "You", true, 0}, {1, "Sam Lee", false, 1}, {2, "Them", false, 2}};
+  panel_->showFinishCard(card);
+  showAndWait();
+  // While saving only the card's own name is there: no chip, no button.
+  EXPECT_NE(control("Saving meeting"), nullptr);
+  EXPECT_EQ(control("Sam Lee"), nullptr);
+  EXPECT_EQ(control("Open the meeting note"), nullptr);
+
+  card.noteID = 12;
+  panel_->showSavedCard(card);
+  clock.advanceSeconds(1.3);
+  promptWait([] { return false; }, 50);
+  ASSERT_EQ(panel_->model().finishPhase, MeetingFinishPhase::saved);
+  EXPECT_NE(control("Meeting saved to Meeting notes. Weekly launch sync"), nullptr);
+  for (const char* name : {"You", "Sam Lee", "Them"}) {
+    QAccessibleInterface* chip = control(name);
+    ASSERT_NE(chip, nullptr) << name;
+    EXPECT_EQ(chip->role(), QAccessible::StaticText) << name;
+    EXPECT_FALSE(chip->rect().isEmpty()) << name;
+  }
+  QAccessibleInterface* open = control("Open the meeting note");
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->role(), QAccessible::Button);
+  ASSERT_NE(open->actionInterface(), nullptr);
+  open->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(opened, (std::vector<int64_t>{12}));
+}
+
+TEST_F(MeetingPromptUnderXvfb, TheExpandedCardsTextsAreFoundByName) {
+  struct Case {
+    std::function<void()> show;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {[this] { panel_->showPrompt("Weekly sync in Chrome"); },
+       {"Record this meeting?", "Weekly sync in Chrome"}},
+      {[this] { panel_->showStarting(); },
+       {"Starting meeting recording", "Getting your microphone and the call audio ready."}},
+      {[this] {
+         panel_->model().you = "Ship the beta on Friday.";
+         panel_->model().them = "";
+         panel_->showRecording(clock.wallNow());
+       },
+       {"Recording meeting", "You, Ship the beta on Friday.", "Them, Listening\u2026"}},
+      {[this] { panel_->showProcessing(); },
+       {"Analysing your meeting", "Your recording is being turned into notes."}},
+      {[this] {
+         panel_->showMessage("Meeting recording is not available",
+                             "Meeting transcripts are made on this computer.", std::nullopt);
+       },
+       {"Meeting recording is not available", "Meeting transcripts are made on this computer."}},
+  };
+  pointTo(100, 900);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.names.front());
+    c.show();
+    panel_->model().isExpanded = false;
+    panel_->model().publish();
+    showAndWait();
+    // Folded into the band, the card's texts are not there to read.
+    for (const auto& name : c.names)
+      EXPECT_EQ(control(name), nullptr) << name;
+    pointTo(960, 40);
+    panel_->model().isExpanded = true;
+    panel_->model().publish();
+    clock.advanceSeconds(1);
+    for (const auto& name : c.names) {
+      QAccessibleInterface* text = control(name);
+      ASSERT_NE(text, nullptr) << name;
+      EXPECT_EQ(text->role(), QAccessible::StaticText) << name;
+      EXPECT_EQ(text->childCount(), 0) << name; // one element, label and text together
+    }
+    pointTo(100, 900);
+  }
 }
 
 TEST_F(MeetingPromptUnderXvfb, OnePicturePerMode) {

@@ -7,6 +7,7 @@
 #include "app/backend/tests/APIClientSupport.h"
 #include "app/design/views/DesktopAppearance.h"
 #include "app/dictation/corrections/HunspellSpellChecker.h"
+#include "app/dictation/take/views/NoteSourceAppIcon.h"
 #include "app/meetings/actions/ActionsService.h"
 #include "app/meetings/followups/FollowUpTabsModel.h"
 #include "app/meetings/followups/views/MeetingActionScreen.h"
@@ -17,6 +18,7 @@
 #include "app/notes/detail/NoteLeaveSaves.h"
 #include "app/notes/detail/views/AppPalette.h"
 #include "app/notes/detail/views/NoteSharePicker.h"
+#include "app/notes/detail/views/NoteSourceMark.h"
 #include "app/notes/detail/views/NoteToolbarIconButton.h"
 #include "app/notes/detail/views/NoteWordingPanel.h"
 #include "app/notes/detail/views/tests/DetailTestApp.h"
@@ -235,6 +237,47 @@ TEST_F(NoteDetailViewTest, TheEditorPageShowsTheNoteAndItsFacts) {
   EXPECT_EQ(view->originalText()->text(), "buy milk and eggs");
   view->enhancedSegment()->click();
   EXPECT_EQ(view->bodyEditor()->toPlainText(), "Buy oat milk.");
+}
+
+TEST_F(NoteDetailViewTest, TheMetadataRowStartsWithTheSourceOnlyWhenItHasAName) {
+  struct Case {
+    std::optional<std::string> sourceApp, bundleId;
+    const char* startsWith; // nullptr: no source shown
+  } cases[] = {
+      {"Notes", std::nullopt, "Notes   \u00B7   "},
+      {" Firefox \n", "org.mozilla.firefox", "Firefox   \u00B7   "},
+      {std::nullopt, "org.gnome.Terminal", nullptr}, // a bundle id alone
+      {"  \n\t", std::nullopt, nullptr},             // a name of white space
+      {std::nullopt, std::nullopt, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sourceApp.value_or("(none)") + " / " + c.bundleId.value_or("(none)"));
+    Note note = plainNote();
+    note.sourceApp = c.sourceApp;
+    note.sourceBundleId = c.bundleId;
+    open(note);
+    const QString meta = view->metadataRow()->text();
+    EXPECT_FALSE(meta.contains("Source unavailable")) << meta.toStdString();
+    EXPECT_EQ(view->sourceMark()->isVisible(), c.startsWith != nullptr);
+    if (!c.startsWith) {
+      EXPECT_TRUE(meta.startsWith("Thu 5 Mar")) << meta.toStdString();
+      continue;
+    }
+    EXPECT_TRUE(meta.startsWith(QString::fromUtf8(c.startsWith))) << meta.toStdString();
+    // The icon sits before the name, 14 pt, and shows something: the app's icon or "mic".
+    auto* mark = view->sourceMark();
+    EXPECT_EQ(mark->size(), QSize(14, 14));
+    EXPECT_LT(mark->geometry().right(), view->metadataRow()->geometry().left());
+    const NoteSourceAppIcon icon{mark->note(), 14, std::string("mic")};
+    if (!c.bundleId) // no kind of source known: the microphone stands in for an icon
+      EXPECT_EQ(icon.icon().fallbackSymbol, "mic");
+    const QImage drawn = mark->grab().toImage();
+    bool painted = false;
+    for (int y = 0; y < drawn.height() && !painted; ++y)
+      for (int x = 0; x < drawn.width() && !painted; ++x)
+        painted = qAlpha(drawn.pixel(x, y)) > 0;
+    EXPECT_TRUE(painted);
+  }
 }
 
 TEST_F(NoteDetailViewTest, AnOpenNoteTakesTheColoursOfALiveThemeSwitch) {
