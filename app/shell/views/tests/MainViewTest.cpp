@@ -11,6 +11,7 @@
 #include "app/integrations/IntegrationManager.h"
 #include "app/integrations/tests/RecordingIntegrationPlugin.h"
 #include "app/notes/detail/views/AppPalette.h"
+#include "app/settings/views/DictationKeyChooser.h"
 #include "app/settings/views/LanguageRow.h"
 #include "app/settings/views/MicrophoneRow.h"
 #include "app/settings/views/NotificationSettingsView.h"
@@ -30,12 +31,15 @@
 #include "platform/keychain/ScriptedSecretStore.h"
 #include "platform/screens/ReduceMotion.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -229,37 +233,51 @@ TEST_F(MainViewTest, ShortcutsChoosePagesSettingsSearchAndTheSidebar) {
   EXPECT_EQ(find<QLabel>(*view, "pageTitle")->text(), "Search");
 }
 
-// Escape in an open drop-down of the General page closes that list and nothing else; the next
+// Escape in an open list or pop-up of Settings closes that list and nothing else; the next
 // Escape leaves Settings as before.
 TEST_F(MainViewTest, EscapeInASettingsDropDownClosesOnlyTheList) {
   auto view = show();
-  view->openSettings(SettingsCategory::general);
-  settle();
-  ASSERT_NE(view->settingsView(), nullptr);
-  auto* microphone = view->settingsView()->findChild<MicrophoneRow*>();
-  auto* language = view->settingsView()->findChild<LanguageRow*>();
-  ASSERT_NE(microphone, nullptr);
-  ASSERT_NE(language, nullptr);
   struct Case {
     const char* name;
-    SettingsPickerButton* button;
-    SettingsPickerPopover* popover;
+    SettingsCategory page;
+    // Opens the list; the window that shows it.
+    std::function<QWidget*(SettingsView&)> open;
   };
-  for (auto c : {Case{"Microphone", microphone->button(), microphone->popover()},
-                 Case{"Transcription language", language->button(), language->popover()}}) {
-    c.button->click();
+  auto picker = [](auto* row) -> QWidget* {
+    row->button()->click();
+    return row->popover();
+  };
+  const Case cases[] = {
+      {"Microphone", SettingsCategory::general,
+       [&](SettingsView& s) { return picker(s.findChild<MicrophoneRow*>()); }},
+      {"Transcription language", SettingsCategory::general,
+       [&](SettingsView& s) { return picker(s.findChild<LanguageRow*>()); }},
+      {"Dictation key", SettingsCategory::hotkey,
+       [](SettingsView& s) -> QWidget* {
+         auto* chooser = s.findChild<DictationKeyChooser*>();
+         chooser->list()->setFocus();
+         chooser->list()->showPopup();
+         return chooser->list()->view()->window();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->openSettings(c.page);
     settle();
-    ASSERT_TRUE(XvfbSession::waitFor([&] { return c.popover->isVisible(); }, 2000)) << c.name;
+    ASSERT_NE(view->settingsView(), nullptr);
+    QPointer<QWidget> list = c.open(*view->settingsView());
+    settle();
+    ASSERT_TRUE(XvfbSession::waitFor([&] { return list && list->isVisible(); }, 2000));
     // The key goes where the keyboard is: the search field of the language list, else the list.
     QWidget* focused = QApplication::focusWidget();
-    key(focused && c.popover->isAncestorOf(focused) ? focused : c.popover, Qt::Key_Escape);
-    EXPECT_FALSE(c.popover->isVisible()) << c.name;
-    EXPECT_EQ(app.state->selectedSidebarItem(), SidebarItem::settings) << c.name;
-    EXPECT_NE(view->settingsView(), nullptr) << c.name;
+    key(focused && list->isAncestorOf(focused) ? focused : list.data(), Qt::Key_Escape);
+    EXPECT_TRUE(XvfbSession::waitFor([&] { return list && !list->isVisible(); }, 2000));
+    EXPECT_EQ(app.state->selectedSidebarItem(), SidebarItem::settings);
+    ASSERT_NE(view->settingsView(), nullptr);
+    view->settingsView()->setFocus();
+    key(view->settingsView(), Qt::Key_Escape);
+    EXPECT_EQ(app.state->selectedSidebarItem(), SidebarItem::dictation);
   }
-  view->settingsView()->setFocus();
-  key(view->settingsView(), Qt::Key_Escape);
-  EXPECT_EQ(app.state->selectedSidebarItem(), SidebarItem::dictation);
 }
 
 // With no notification service on the desktop (the private bus has none) the page says that
