@@ -7,6 +7,7 @@
 #include "app/design/views/QtTokens.h"
 #include "app/design/views/ShellButtonBody.h"
 #include "app/dictation/take/views/WidgetFade.h"
+#include "app/dictation/transcription/WhisperModelDownload.h"
 #include "app/dictation/transcription/WhisperModelStore.h"
 #include "app/integrations/IntegrationManager.h"
 #include "app/integrations/tests/RecordingIntegrationPlugin.h"
@@ -25,8 +26,10 @@
 #include "app/shell/views/SpeechModelCard.h"
 #include "app/testkit/TestAppState.h"
 #include "app/testkit/XvfbSession.h"
+#include "base/Crypto.h"
 #include "base/MainExecutor.h"
 #include "base/WorkerPool.h"
+#include "platform/http/HttpSession.h"
 #include "platform/http/testing/RecordingServer.h"
 #include "platform/keychain/ScriptedSecretStore.h"
 #include "platform/screens/ReduceMotion.h"
@@ -49,6 +52,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 namespace orv {
@@ -708,6 +712,76 @@ TEST_F(MainViewTest, TheDictationPageShowsTheSpeechModelsStateProgressAndRetry) 
   EXPECT_EQ(downloads, 2);
   EXPECT_TRUE(failedAt.match(card->attemptText()).hasMatch()) << card->attemptText().toStdString();
   view.reset();
+}
+
+// A model file put in the model folder by hand and refused by its check, and a download that
+// fails: the card says that the file was checked and refused and why the download failed. The
+// store, its real download over HTTP on 127.0.0.1 and the card of the Dictation page.
+TEST_F(MainViewTest, TheSpeechModelCardSaysAFileInPlaceWasRefusedAndWhyTheDownloadFailed) {
+  const std::string pinned = "bd577a113a864445d4c299885e0cb97d4ba92b5f"; // ggml-tiny.bin
+  const std::string placed = "not the model"; // its SHA-1 is computed below
+  Crypto::Digest digest(Crypto::Digest::Algorithm::sha1);
+  digest.update(placed);
+  const std::string placedSha1 = Crypto::hex(digest.finish());
+  const std::string refused = "The model file ggml-tiny.bin in the model folder was checked and "
+                              "refused: its SHA-1 is " +
+                              placedSha1 + ", not " + pinned + ".";
+  struct Case {
+    const char* name;
+    bool fileInPlace;
+    int status; // the mirror's answer; 0: nothing listens
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a wrong file, nothing listening", true, 0, "could not connect to the server"},
+      {"a wrong file, the mirror answers 404", true, 404,
+       "the server answered with HTTP status 404"},
+      {"no file, the mirror answers 503", false, 503, "the server answered with HTTP status 503"},
+  };
+  HttpSession http{HttpSession::Configuration{5, 0, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::RecordingServer mirror;
+    mirror.replyAlways({c.status, "no", "text/plain"});
+    const auto disk = WhisperModelDisk::make(
+        app.dir / ("WhisperModels-" + std::to_string(c.status)), "owner/repo", "tiny");
+    if (c.fileInPlace) {
+      std::filesystem::create_directories(disk.modelFolder);
+      std::ofstream(disk.modelFile(), std::ios::binary) << placed;
+    }
+    WhisperModelDownload::Options options;
+    options.http = &http;
+    options.address = [&] {
+      return c.status ? mirror.base() + "/mirror" : std::string("http://127.0.0.1:1");
+    };
+    WhisperModelStore::Environment e;
+    e.main = &clock;
+    e.worker = &clock;
+    e.clock = &clock;
+    e.settings = app.settings.get();
+    e.locale = [] { return SpeechLocale{"en_US"}; };
+    e.loader = [](const std::filesystem::path&) -> std::shared_ptr<WhisperRecognizer> {
+      return nullptr;
+    };
+    e.disk = [disk] { return disk; };
+    e.download = WhisperModelDownload::with(options);
+    WhisperModelStore store(std::move(e));
+    speechModel = &store;
+    auto view = show();
+    app.state->setSelectedSidebarItem(SidebarItem::dictation);
+    settle();
+    auto* card = view->findChild<SpeechModelCard*>("speechModelCard");
+    ASSERT_NE(card, nullptr);
+    QTest::mouseClick(card->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return !store.preparation().isRunning(); }, 20));
+    EXPECT_EQ(card->titleText(), "The speech model could not be downloaded");
+    const std::string detail = card->detailText().toStdString();
+    EXPECT_EQ(detail.find(refused) != std::string::npos, c.fileInPlace) << detail;
+    EXPECT_NE(detail.find("The download failed: " + c.reason + "."), std::string::npos) << detail;
+    EXPECT_FALSE(disk.isComplete());
+    view.reset();
+    speechModel = nullptr;
+  }
 }
 
 TEST_F(MainViewTest, AThemeChangeRedrawsTheOpenSettingsPageAndTheSidebarInTheNewColours) {
