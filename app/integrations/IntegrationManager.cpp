@@ -120,7 +120,9 @@ void IntegrationManager::announce() {
   changed.notify();
 }
 
-void IntegrationManager::setLastError(std::optional<std::string> text) {
+void IntegrationManager::setLastError(std::optional<std::string> text,
+                                      std::optional<IntegrationCategory> category) {
+  lastErrorCategory_ = text ? category : std::nullopt;
   lastError_ = std::move(text);
   announce();
 }
@@ -160,7 +162,7 @@ void IntegrationManager::connect(const std::shared_ptr<IntegrationPlugin>& plugi
         setDefaultEmailPluginId(plugin->id());
       announce();
     } else if (!isCancelledSignIn(outcome.error())) {
-      setLastError(managerFailureText(outcome.error()));
+      setLastError(managerFailureText(outcome.error()), plugin->category());
     }
     if (done)
       done();
@@ -184,7 +186,7 @@ void IntegrationManager::disconnect(const std::shared_ptr<IntegrationPlugin>& pl
         setDefaultEmailPluginId("");
       announce();
     } else {
-      setLastError(managerFailureText(outcome.error()));
+      setLastError(managerFailureText(outcome.error()), plugin->category());
     }
     if (done)
       done();

@@ -57,7 +57,10 @@ public:
                   std::function<void()> done = {});
 
   const std::optional<std::string>& lastError() const { return lastError_; }
-  void setLastError(std::optional<std::string> text);
+  // The category of the plugin whose failure lastError holds; none for a failure of no plugin.
+  const std::optional<IntegrationCategory>& lastErrorCategory() const { return lastErrorCategory_; }
+  void setLastError(std::optional<std::string> text,
+                    std::optional<IntegrationCategory> category = std::nullopt);
 
   // Empty text: none. Read from and written to the user defaults at once.
   std::string defaultCalendarPluginId() const;
@@ -90,6 +93,7 @@ private:
   std::vector<std::shared_ptr<IntegrationPlugin>> plugins_;
   std::vector<Subscription> pluginSubscriptions_;
   std::optional<std::string> lastError_;
+  std::optional<IntegrationCategory> lastErrorCategory_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0); // watched by posted work
 };
 

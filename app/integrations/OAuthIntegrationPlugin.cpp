@@ -3,6 +3,7 @@
 #include "app/backend/KeychainManager.h"
 #include "app/integrations/IntegrationCredentials.h"
 #include "app/integrations/IntegrationError.h"
+#include "app/integrations/OAuthProviders.h"
 #include "base/StrictJson.h"
 #include "base/Utf8.h"
 #include "platform/http/HttpSession.h"
@@ -55,8 +56,9 @@ void OAuthIntegrationPlugin::onMain(std::function<void()> task) const {
 }
 
 void OAuthIntegrationPlugin::connect(Completion done) {
-  // Without a client the provider refuses the sign-in page; nothing is started.
-  if (oauthConfig_.clientId.empty()) {
+  // Without a client (none, or the build's placeholder) the provider refuses the sign-in page;
+  // nothing is started.
+  if (!OAuthProviders::isClientId(oauthConfig_.clientId)) {
     setConnectionState(IntegrationConnectionState::disconnected);
     auto error = std::make_exception_ptr(IntegrationError::notConfigured(displayName()));
     return onMain([done, error] { done(Outcome<std::monostate>::failure(error)); });

@@ -17,6 +17,10 @@ const std::string& OAuthProviders::microsoftCalendarClientId() {
   return value;
 }
 
+bool OAuthProviders::isClientId(const std::string& clientId) {
+  return !clientId.empty() && !clientId.starts_with("YOUR_");
+}
+
 const std::string& OAuthProviders::googleAuthorizationURL() {
   static const std::string value = ORV_GOOGLE_AUTHORIZATION_URL;
   return value;

@@ -12,6 +12,9 @@ public:
   static const std::string& googleClientId();
   static const std::string& microsoftMailClientId();
   static const std::string& microsoftCalendarClientId();
+  // Whether a client identifier names a client: not empty and not a build's placeholder such as
+  // "YOUR_MICROSOFT_CLIENT_ID", which no provider knows.
+  static bool isClientId(const std::string& clientId);
   static const std::string& googleAuthorizationURL();
   static const std::string& microsoftAuthorizationURL();
   // The provider APIs the integrations call from the application.

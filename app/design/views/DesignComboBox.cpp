@@ -4,6 +4,7 @@
 #include "app/design/views/QtTokens.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyledItemDelegate>
@@ -51,8 +52,20 @@ void DesignComboBox::showPopup() {
             .arg(css(AppColor::surface), css(AppColor::textPrimary), css(AppColor::borderStrong),
                  css(AppColor::accent), toQColor(AppColor::textPrimary.light).name()));
     list->setFont(font());
+    list->installEventFilter(this);
   }
   QComboBox::showPopup();
+}
+
+bool DesignComboBox::eventFilter(QObject* watched, QEvent* event) {
+  // The list's window is a pop-up, so a page's Escape shortcut would see the key first and
+  // leave the page; claimed here, the key reaches the list, which closes.
+  if (watched == view() && event->type() == QEvent::ShortcutOverride &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+    event->accept();
+    return true;
+  }
+  return QComboBox::eventFilter(watched, event);
 }
 
 void DesignComboBox::paintEvent(QPaintEvent*) {

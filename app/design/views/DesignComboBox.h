@@ -5,7 +5,8 @@
 namespace orv {
 
 // A drop-down list in the application's own look: the choice on a softly filled rounded field
-// with a chevron, and a list of the same colours. Keyboard and mouse work as in any combo box.
+// with a chevron, and a list of the same colours. Keyboard and mouse work as in any combo box;
+// Escape in the open list closes only the list, before any shortcut of the page sees it.
 class DesignComboBox : public QComboBox {
   Q_OBJECT
 public:
@@ -16,6 +17,7 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace orv

@@ -66,9 +66,11 @@ void HotkeyGestures::handleFlagsChanged(const KeyEvent& event) {
     }
     cancelHold();
     lastFnPressTime_ = 0;
-    chordConsumedFnRelease_ = true;
+    // Super+Fn while a take runs is a Fn tap: its release finishes the take, as the onboarding
+    // teaches ("Do the same again").
     if (floatingPanelController_ || panelIsRecording_)
       return;
+    chordConsumedFnRelease_ = true;
     later([](HotkeyGestures& g) { g.startMatchedDictation(); });
     return;
   }

@@ -42,6 +42,16 @@ std::string failureAdvice(WhisperModelFailure failure) {
   return {};
 }
 
+// What the check of a file in place found, why the download failed, then what to do.
+std::string failureStory(const WhisperModelStore::Phase& phase) {
+  std::string story;
+  if (!phase.refused.empty())
+    story += phase.refused + " ";
+  if (!phase.reason.empty() && phase.failure != WhisperModelFailure::load)
+    story += "The download failed: " + phase.reason + ". ";
+  return story + failureAdvice(phase.failure);
+}
+
 } // namespace
 
 std::optional<SpeechModelStatus> SpeechModelStatus::of(const WhisperModelStore::Phase& phase) {
@@ -60,7 +70,7 @@ std::optional<SpeechModelStatus> SpeechModelStatus::of(const WhisperModelStore::
                              meanwhile, progress, false};
   }
   case Kind::failed:
-    return SpeechModelStatus{failureTitle(phase.failure), failureAdvice(phase.failure) + meanwhile,
+    return SpeechModelStatus{failureTitle(phase.failure), failureStory(phase) + meanwhile,
                              std::nullopt, true};
   }
   return std::nullopt;

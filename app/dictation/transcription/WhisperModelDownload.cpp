@@ -8,6 +8,7 @@
 #include "platform/http/HttpAddress.h"
 #include "platform/http/HttpSession.h"
 
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/statvfs.h>
@@ -17,6 +18,20 @@ namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string serverAnswered(int status) {
+  return "the server answered with HTTP status " + std::to_string(status);
+}
+
+// A whole sentence ("Could not connect to the server.") as the part after a colon.
+std::string sentencePart(std::string text) {
+  while (!text.empty() && (text.back() == '.' || text.back() == ' '))
+    text.pop_back();
+  if (text.size() > 1 && std::isupper((unsigned char)text[0]) &&
+      !std::isupper((unsigned char)text[1]))
+    text[0] = char(std::tolower((unsigned char)text[0]));
+  return text;
+}
 
 // One download of a variant's files, one after the other. Runs on the session's thread.
 class Run : public std::enable_shared_from_this<Run> {
@@ -33,7 +48,8 @@ public:
     while (!address_.empty() && address_.back() == '/')
       address_.pop_back();
     if (!makeFolders())
-      return fail(WhisperModelFailure::download, "cannot make " + disk_.modelFolder.string());
+      return fail(WhisperModelFailure::download,
+                  "the model folder " + disk_.modelFolder.string() + " cannot be made");
     removeStaleTemporaries();
     next();
   }
@@ -80,7 +96,8 @@ private:
         disk_.modelFolder / ("." + file.name + ".download-" + Crypto::hex(Crypto::randomBytes(6)));
     fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd_ < 0)
-      return fail(WhisperModelFailure::download, "cannot create " + temporary_.string());
+      return fail(WhisperModelFailure::download,
+                  "nothing can be written in the model folder " + disk_.modelFolder.string());
     digest_.emplace(Crypto::Digest::Algorithm::sha1);
     received_ = 0;
     announced_.reset();
@@ -109,11 +126,18 @@ private:
     const auto sha1 = fileSha1(placed);
     if (!sha1) {
       Log::line("Whisper", "Cannot read " + placed.string() + "; it is downloaded again");
+      refused_ = "The model file " + file.name +
+                 " in the model folder could not be read, so it "
+                 "is downloaded again.";
       return false;
     }
     if (*sha1 != file.sha1) {
       Log::line("Whisper", placed.string() + " does not match its SHA-1 (" + file.sha1 +
                                "); it is downloaded again");
+      refused_ = "The model file " + file.name +
+                 " in the model folder was checked and "
+                 "refused: its SHA-1 is " +
+                 *sha1 + ", not " + file.sha1 + ".";
       return false;
     }
     Log::line("Whisper", "Using " + placed.string() + ", already in place: its SHA-1 matches");
@@ -144,15 +168,17 @@ private:
 
   bool take(const HttpResponseHead& head, std::string_view piece) {
     if (head.status != 200)
-      return stopWith(WhisperModelFailure::download, "HTTP status " + std::to_string(head.status));
+      return stopWith(WhisperModelFailure::download, serverAnswered(head.status));
     if (!announced_) {
       if (!head.contentLength)
-        return stopWith(WhisperModelFailure::download, "the server announced no length");
+        return stopWith(WhisperModelFailure::download,
+                        "the server did not announce the file's length");
       announced_ = head.contentLength;
       auto free = options_.freeSpace(disk_.modelFolder);
       if (free && *free < *announced_ + options_.headroom)
         return stopWith(WhisperModelFailure::diskFull,
-                        "too little room for " + std::to_string(*announced_) + " bytes");
+                        "the disk has too little room for the " +
+                            std::to_string((*announced_ + (1 << 20) - 1) >> 20) + " MB file");
     }
     if (received_ + piece.size() > *announced_)
       return stopWith(WhisperModelFailure::download, "the server sent more than it announced");
@@ -163,7 +189,7 @@ private:
       if (wrote <= 0)
         return stopWith(errno == ENOSPC || errno == EDQUOT ? WhisperModelFailure::diskFull
                                                            : WhisperModelFailure::download,
-                        "cannot write " + temporary_.string());
+                        "the download cannot be written in the model folder");
       digest_->update(piece.substr(0, size_t(wrote)));
       received_ += uint64_t(wrote);
       piece.remove_prefix(size_t(wrote));
@@ -181,25 +207,31 @@ private:
   void ended(HttpSession::Outcome outcome) {
     if (stop_)
       return fail(stop_->first, stop_->second);
-    if (auto* error = std::get_if<TransportError>(&outcome))
-      return fail(WhisperModelFailure::download, error->description() + " " + error->detail);
+    if (auto* error = std::get_if<TransportError>(&outcome)) {
+      if (!error->detail.empty())
+        Log::line("Whisper", "Model download: " + error->detail);
+      return fail(WhisperModelFailure::download, sentencePart(error->description()));
+    }
     const auto& response = std::get<HttpResponse>(outcome);
     if (response.status != 200)
-      return fail(WhisperModelFailure::download, "HTTP status " + std::to_string(response.status));
+      return fail(WhisperModelFailure::download, serverAnswered(response.status));
     const auto& file = files_[index_];
     if (!announced_ || received_ != *announced_)
       return fail(WhisperModelFailure::download, file.name + " arrived incomplete");
     if (Crypto::hex(digest_->finish()) != file.sha1)
-      return fail(WhisperModelFailure::download, file.name + " does not match its SHA-1");
+      return fail(WhisperModelFailure::download,
+                  "the downloaded " + file.name + " does not match its SHA-1");
     if (::fsync(fd_) != 0 || ::close(fd_) != 0) {
       fd_ = -1;
-      return fail(WhisperModelFailure::download, "cannot save " + file.name);
+      return fail(WhisperModelFailure::download,
+                  file.name + " cannot be saved in the model folder");
     }
     fd_ = -1;
     std::error_code error;
     fs::rename(temporary_, disk_.modelFolder / file.name, error);
     if (error)
-      return fail(WhisperModelFailure::download, "cannot save " + file.name);
+      return fail(WhisperModelFailure::download,
+                  file.name + " cannot be saved in the model folder");
     temporary_.clear();
     fetched_ = true;
     ++index_;
@@ -209,7 +241,7 @@ private:
   void complete() {
     std::error_code error;
     if (!writeFileAtomically(disk_.completionMarker(), "", &error))
-      return fail(WhisperModelFailure::download, "cannot mark the model complete");
+      return fail(WhisperModelFailure::download, "the model cannot be marked complete");
     if (progress_)
       progress_(1.0);
     Log::line("Whisper", "Model " + disk_.variant +
@@ -220,10 +252,10 @@ private:
   void fail(WhisperModelFailure failure, const std::string& why) {
     Log::line("Whisper", "Model download failed: " + why);
     discardTemporary();
-    finish(failure);
+    finish(WhisperModelDownloadFailure{failure, why, refused_});
   }
 
-  void finish(std::optional<WhisperModelFailure> failure) {
+  void finish(std::optional<WhisperModelDownloadFailure> failure) {
     auto done = std::move(done_);
     done_ = nullptr;
     if (done)
@@ -249,6 +281,7 @@ private:
   std::string address_;
   size_t index_ = 0;
   bool fetched_ = false; // a file came over the network (not all were in place)
+  std::string refused_;  // what the check of a file found in place said
   int fd_ = -1;
   fs::path temporary_;
   std::optional<Crypto::Digest> digest_;
@@ -270,9 +303,10 @@ WhisperModelDownload::Downloader WhisperModelDownload::with(Options options) {
   return [options](const WhisperModelDisk& disk, Progress progress, Done done) {
     auto files = options.files(disk.variant);
     if (!files || files->empty()) {
-      Log::line("Whisper",
-                "No pinned hash for the model variant " + disk.variant + "; it is not downloaded");
-      return done(WhisperModelFailure::download);
+      const std::string why =
+          "no SHA-1 is pinned for the model variant " + disk.variant + ", so it is not downloaded";
+      Log::line("Whisper", "Model download failed: " + why);
+      return done(WhisperModelDownloadFailure{WhisperModelFailure::download, why});
     }
     auto run = std::make_shared<Run>(options, disk, std::move(*files), std::move(progress),
                                      std::move(done));

@@ -2,7 +2,7 @@
 
 #include "app/dictation/transcription/WhisperModelCatalog.h"
 #include "app/dictation/transcription/WhisperModelDisk.h"
-#include "app/dictation/transcription/WhisperModelFailure.h"
+#include "app/dictation/transcription/WhisperModelDownloadFailure.h"
 
 #include "base/Executor.h"
 
@@ -24,10 +24,11 @@ class SettingsStore;
 // marker is written last, after every file is verified. Plain http goes only to a loopback host.
 class WhisperModelDownload {
 public:
-  // `progress` (0 to 1) and `done` (nothing, or the failure) run on the HTTP session's thread
-  // or the `checks` executor; `done` exactly once.
+  // `progress` (0 to 1) and `done` (nothing, or the failure with why, and what the check of a
+  // file found in place said) run on the HTTP session's thread or the `checks` executor; `done`
+  // exactly once.
   using Progress = std::function<void(double fraction)>;
-  using Done = std::function<void(std::optional<WhisperModelFailure> failure)>;
+  using Done = std::function<void(std::optional<WhisperModelDownloadFailure> failure)>;
   using Downloader =
       std::function<void(const WhisperModelDisk& disk, Progress progress, Done done)>;
 

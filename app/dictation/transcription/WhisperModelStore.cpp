@@ -37,7 +37,7 @@ bool WhisperModelStore::Phase::operator==(const Phase& other) const {
   if (kind == Kind::downloading)
     return progress == other.progress; // NaN != NaN
   if (kind == Kind::failed)
-    return failure == other.failure;
+    return failure == other.failure && reason == other.reason && refused == other.refused;
   return true;
 }
 
@@ -147,7 +147,7 @@ void WhisperModelStore::prepare() {
             (*self)->setPhase(Phase::downloading(std::min(fraction, 1.0)));
         });
       },
-      [weak, main, g, disk](std::optional<WhisperModelFailure> failure) {
+      [weak, main, g, disk](std::optional<WhisperModelDownloadFailure> failure) {
         main->post([weak, g, disk, failure] {
           auto self = weak.lock();
           if (!self)
@@ -200,14 +200,14 @@ void WhisperModelStore::load(int generation, const WhisperModelDisk& disk) {
 }
 
 void WhisperModelStore::finishPreparation(int generation,
-                                          std::optional<WhisperModelFailure> failure) {
+                                          std::optional<WhisperModelDownloadFailure> failure) {
   if (generation != preparation_.generation())
     return;
   setPhase(failure ? Phase::failed(*failure) : Phase::ready());
   preparation_.finish();
   // A download may fail for a while (offline, a full disk); a model that does not load will
   // not load later either.
-  if (failure && *failure != WhisperModelFailure::load) {
+  if (failure && failure->kind != WhisperModelFailure::load) {
     std::weak_ptr<WhisperModelStore*> weak = self_;
     retry_ = environment_.main->postAfter(seconds(environment_.retryAfter), [weak] {
       if (auto self = weak.lock(); self && (*self)->phase_.kind == Phase::Kind::failed)

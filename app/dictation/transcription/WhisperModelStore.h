@@ -38,13 +38,18 @@ public:
     Kind kind = Kind::idle;
     double progress = 0;                                     // downloading only
     WhisperModelFailure failure = WhisperModelFailure::load; // failed only
+    std::string reason;  // failed: why, for the user; may be empty
+    std::string refused; // failed: what the check of a model file found in place said, or ""
 
     static Phase idle() { return {}; }
     static Phase downloading(double progress) { return {Kind::downloading, progress}; }
     static Phase failed(WhisperModelFailure failure) { return {Kind::failed, 0, failure}; }
+    static Phase failed(const WhisperModelDownloadFailure& failure) {
+      return {Kind::failed, 0, failure.kind, failure.reason, failure.refused};
+    }
     static Phase loading() { return {Kind::loading}; }
     static Phase ready() { return {Kind::ready}; }
-    // Same case, and the same progress (a NaN never equals) or the same failure.
+    // Same case, and the same progress (a NaN never equals) or the same failure and texts.
     bool operator==(const Phase& other) const;
   };
 
@@ -127,7 +132,7 @@ public:
 private:
   void setPhase(Phase phase);
   void load(int generation, const WhisperModelDisk& disk);
-  void finishPreparation(int generation, std::optional<WhisperModelFailure> failure);
+  void finishPreparation(int generation, std::optional<WhisperModelDownloadFailure> failure);
   template <class T> void deliver(Completion<T> done, Outcome<T> outcome);
   void runRecognizer(std::shared_ptr<WhisperRecognizer> kit, std::vector<float> samples,
                      WhisperDecodingOptions options, std::optional<std::string> glossary,

@@ -23,6 +23,7 @@ LanguageRow::LanguageRow(SettingsViewState& state, SettingsStore& settings, QWid
   popover_ = new SettingsPickerPopover(
       {"Transcription Language", "Search languages", "No languages found", ""}, 320, 360,
       [this] { state_.showLanguagePicker = false; }, this);
+  popover_->attach(button_);
   popover_->searchField()->setText(QString::fromStdString(state_.languageSearch));
   connect(popover_->searchField(), &QLineEdit::textChanged, this, [this](const QString& text) {
     state_.languageSearch = text.toStdString();

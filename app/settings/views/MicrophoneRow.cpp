@@ -39,6 +39,7 @@ MicrophoneRow::MicrophoneRow(SettingsViewState& state, AudioInputDeviceManager& 
        "Changing this affects the next recording. It never changes your computer's own input or "
        "output device."},
       320, 300, [this] { state_.showMicrophonePicker = false; }, this);
+  popover_->attach(button_);
   QPointer<MicrophoneRow> self(this);
   observer_ = devices_.observe([self] {
     if (self)

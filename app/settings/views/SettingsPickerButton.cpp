@@ -5,16 +5,71 @@
 #include "app/settings/views/SettingsRow.h"
 #include "app/settings/views/SettingsSymbol.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
 namespace orv {
+namespace {
+
+// A push button whose popover, a window of its own, is its last child in the tree.
+class PickerButtonAccessible final : public QAccessibleWidget {
+public:
+  explicit PickerButtonAccessible(SettingsPickerButton* button)
+      : QAccessibleWidget(button, QAccessible::Button) {}
+  int childCount() const override { return QAccessibleWidget::childCount() + (popover() ? 1 : 0); }
+  QAccessibleInterface* child(int index) const override {
+    if (popover() && index == QAccessibleWidget::childCount())
+      return QAccessible::queryAccessibleInterface(popover());
+    return QAccessibleWidget::child(index);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (child && popover() && child->object() == popover())
+      return QAccessibleWidget::childCount();
+    return QAccessibleWidget::indexOfChild(child);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.expandable = popover() != nullptr;
+    s.expanded = popover() && popover()->isVisible();
+    s.pressed = button()->isDown();
+    return s;
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && !button()->accessibleName().isEmpty())
+      return button()->accessibleName();
+    return QAccessibleWidget::text(t);
+  }
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& name) override {
+    if (name == pressAction())
+      button()->click();
+  }
+
+private:
+  SettingsPickerButton* button() const { return static_cast<SettingsPickerButton*>(widget()); }
+  QWidget* popover() const { return button()->popover(); }
+};
+
+QAccessibleInterface* pickerButtonAccessible(const QString& className, QObject* object) {
+  if (className == QLatin1String("orv::SettingsPickerButton") && object && object->isWidgetType())
+    return new PickerButtonAccessible(static_cast<SettingsPickerButton*>(object));
+  return nullptr;
+}
+
+} // namespace
 
 SettingsPickerButton::SettingsPickerButton(const QString& accessibleName, bool singleLine,
                                            QWidget* parent)
     : QAbstractButton(parent) {
+  static const bool installed = [] {
+    QAccessible::installFactory(pickerButtonAccessible);
+    return true;
+  }();
+  (void)installed;
   setAccessibleName(accessibleName);
   setCursor(Qt::PointingHandCursor);
   auto* row = new QHBoxLayout(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QPointer>
 
 #include <string>
 
@@ -10,7 +11,8 @@ class QLabel;
 namespace orv {
 
 // The button of a picker row: the current choice and a chevron on a rounded control-fill
-// shape; the popover it opens is its owner's.
+// shape; the popover it opens is its owner's. For assistive technologies the popover is the
+// button's last child, and the button says whether it is open.
 class SettingsPickerButton : public QAbstractButton {
   Q_OBJECT
 public:
@@ -18,6 +20,8 @@ public:
   // Shows the choice and makes it the accessibility value.
   void setChoice(const QString& text, const QString& accessibleValue);
   QString choice() const;
+  void setPopover(QWidget* popover) { popover_ = popover; }
+  QWidget* popover() const { return popover_; }
   QSize sizeHint() const override;
   // A picker row: the symbol tile, the row's texts, flexible space of at least 8 points and the
   // button, 16 points apart; the button's parent is `owner`.
@@ -30,6 +34,7 @@ protected:
 
 private:
   QLabel* text_;
+  QPointer<QWidget> popover_;
 };
 
 } // namespace orv

@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QResizeEvent>
 
 namespace orv {
@@ -54,6 +55,7 @@ SettingsPickerEntry::SettingsPickerEntry(const Look& look, QWidget* parent)
   setCursor(Qt::PointingHandCursor);
   setAccessibleName(QString::fromStdString(look.text));
   setCheckable(false);
+  setFocusPolicy(Qt::StrongFocus);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(8, 8, 8, 8);
@@ -74,6 +76,18 @@ SettingsPickerEntry::SettingsPickerEntry(const Look& look, QWidget* parent)
     check->setObjectName("checkmark");
     row->addWidget(check, 0, Qt::AlignVCenter);
   }
+}
+
+void SettingsPickerEntry::paintEvent(QPaintEvent*) {
+  if (!hasFocus())
+    return;
+  QColor fill = Palette::accent.resolved(Palette::isDark(*this));
+  fill.setAlphaF(0.18f);
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(fill);
+  painter.drawRoundedRect(QRectF(rect()), 6, 6);
 }
 
 QSize SettingsPickerEntry::sizeHint() const {

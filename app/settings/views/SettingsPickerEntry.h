@@ -11,6 +11,7 @@ namespace orv {
 
 // One entry of a picker's popover, clickable over its whole padded area: its text, an optional
 // secondary text and Bluetooth symbol, and the accent checkmark when it is the current choice.
+// It takes the keyboard focus, shown as a soft accent fill behind it.
 class SettingsPickerEntry : public QAbstractButton {
   Q_OBJECT
 public:
@@ -25,7 +26,7 @@ public:
   QSize sizeHint() const override;
 
 protected:
-  void paintEvent(QPaintEvent*) override {}
+  void paintEvent(QPaintEvent* event) override;
 
 private:
   Look look_;

@@ -1,8 +1,12 @@
 #include "app/settings/views/SettingsPickerPopover.h"
 
 #include "app/dictation/take/views/Palette.h"
+#include "app/settings/views/SettingsPickerButton.h"
 #include "app/settings/views/SettingsPickerEntry.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,11 +24,42 @@ QString popoverTextStyle(const QWidget& widget, const PaletteColor& colour) {
   return QString("color: %1").arg(colour.resolved(Palette::isDark(widget)).name(QColor::HexArgb));
 }
 
+// The popover as assistive technologies see it: a dialog named by its title whose parent is the
+// button it belongs to. A pop-up window is no child of the application in the tree, so without
+// this its field and entries could not be reached.
+class PickerPopoverAccessible final : public QAccessibleWidget {
+public:
+  explicit PickerPopoverAccessible(SettingsPickerPopover* popover)
+      : QAccessibleWidget(popover, QAccessible::Dialog) {}
+  QAccessibleInterface* parent() const override {
+    auto* popover = static_cast<SettingsPickerPopover*>(widget());
+    if (QWidget* anchor = popover->anchor())
+      return QAccessible::queryAccessibleInterface(anchor);
+    return QAccessibleWidget::parent();
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name)
+      return QString::fromStdString(static_cast<SettingsPickerPopover*>(widget())->title());
+    return QAccessibleWidget::text(t);
+  }
+};
+
+QAccessibleInterface* pickerPopoverAccessible(const QString& className, QObject* object) {
+  if (className == QLatin1String("orv::SettingsPickerPopover") && object && object->isWidgetType())
+    return new PickerPopoverAccessible(static_cast<SettingsPickerPopover*>(object));
+  return nullptr;
+}
+
 } // namespace
 
 SettingsPickerPopover::SettingsPickerPopover(Texts texts, int width, int height,
                                              std::function<void()> onClosed, QWidget* parent)
     : QFrame(parent, Qt::Popup), texts_(std::move(texts)), onClosed_(std::move(onClosed)) {
+  static const bool installed = [] {
+    QAccessible::installFactory(pickerPopoverAccessible);
+    return true;
+  }();
+  (void)installed;
   setFixedSize(width, height);
   setAutoFillBackground(true);
   QPalette palette = this->palette();
@@ -40,12 +75,15 @@ SettingsPickerPopover::SettingsPickerPopover(Texts texts, int width, int height,
   if (!texts_.searchPlaceholder.empty()) {
     search_ = new QLineEdit(this);
     search_->setPlaceholderText(QString::fromStdString(texts_.searchPlaceholder));
+    search_->setAccessibleName(search_->placeholderText());
+    search_->installEventFilter(this);
     column->addWidget(search_);
   }
-  auto* scroller = new QScrollArea(this);
+  auto* scroller = scroller_ = new QScrollArea(this);
   scroller->setFrameShape(QFrame::NoFrame);
   scroller->setWidgetResizable(true);
   scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroller->setFocusPolicy(Qt::NoFocus);
   list_ = new QWidget;
   listColumn_ = new QVBoxLayout(list_);
   listColumn_->setContentsMargins(0, 0, 0, 0);
@@ -62,8 +100,15 @@ SettingsPickerPopover::SettingsPickerPopover(Texts texts, int width, int height,
   }
 }
 
+void SettingsPickerPopover::attach(SettingsPickerButton* button) {
+  anchor_ = button;
+  button->setPopover(this);
+}
+
 void SettingsPickerPopover::setEntries(const std::vector<SettingsPickerEntry*>& entries,
                                        bool showEmpty) {
+  // A list replaced under the keyboard (a microphone came or went) keeps the keyboard's place.
+  const int focused = indexOf(QApplication::focusWidget());
   while (QLayoutItem* item = listColumn_->takeAt(0)) {
     if (item->widget())
       item->widget()->deleteLater();
@@ -71,8 +116,12 @@ void SettingsPickerPopover::setEntries(const std::vector<SettingsPickerEntry*>& 
   }
   for (auto* entry : entries) {
     entry->setParent(list_);
+    entry->installEventFilter(this);
     listColumn_->addWidget(entry);
+    entry->show(); // at once, not on a later turn: the next key may move the focus to it
   }
+  if (focused >= 0 && !entries.empty())
+    focusEntry(std::min(focused, int(entries.size()) - 1));
   if (showEmpty) {
     auto* empty = new QLabel(QString::fromStdString(texts_.emptyText), list_);
     empty->setObjectName("emptyText");
@@ -102,8 +151,83 @@ bool SettingsPickerPopover::showsEmptyText() const {
 void SettingsPickerPopover::showBelow(QWidget* anchor) {
   move(placement(anchor));
   show();
-  if (search_)
+  if (search_) {
     search_->setFocus();
+    return;
+  }
+  // Without a search field the keyboard starts on the current choice.
+  const auto shown = entries();
+  auto current = std::find_if(shown.begin(), shown.end(),
+                              [](SettingsPickerEntry* e) { return e->look().checked; });
+  if (!shown.empty())
+    focusEntry(current == shown.end() ? 0 : int(current - shown.begin()));
+}
+
+int SettingsPickerPopover::indexOf(const QObject* entry) const {
+  const auto shown = entries();
+  auto at = std::find(shown.begin(), shown.end(), entry);
+  return at == shown.end() || !entry ? -1 : int(at - shown.begin());
+}
+
+void SettingsPickerPopover::focusEntry(int index) {
+  const auto shown = entries();
+  if (index < 0 || index >= int(shown.size()))
+    return;
+  shown[index]->setFocus(Qt::OtherFocusReason);
+  scroller_->ensureWidgetVisible(shown[index], 0, 4);
+}
+
+bool SettingsPickerPopover::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier &&
+      handleKey(watched, static_cast<QKeyEvent*>(event)->key()))
+    return true;
+  return QFrame::eventFilter(watched, event);
+}
+
+// The keys of the list; false hands the key on (typing, Escape, Tab).
+bool SettingsPickerPopover::handleKey(QObject* watched, int key) {
+  const auto shown = entries();
+  const int count = int(shown.size());
+  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  if (watched == search_) {
+    if (key == Qt::Key_Down) {
+      focusEntry(0);
+      return true;
+    }
+    if (enter) {
+      if (count > 0)
+        shown.front()->click();
+      return true;
+    }
+    return false;
+  }
+  const int index = indexOf(watched);
+  if (index < 0)
+    return false;
+  switch (key) {
+  case Qt::Key_Down:
+    focusEntry(std::min(index + 1, count - 1));
+    return true;
+  case Qt::Key_Up:
+    if (index == 0 && search_)
+      search_->setFocus(Qt::OtherFocusReason);
+    else
+      focusEntry(std::max(index - 1, 0));
+    return true;
+  case Qt::Key_Home:
+    focusEntry(0);
+    return true;
+  case Qt::Key_End:
+    focusEntry(count - 1);
+    return true;
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    shown[index]->click();
+    return true;
+  default:
+    return false;
+  }
 }
 
 QPoint SettingsPickerPopover::placement(QWidget* anchor) const {

@@ -205,8 +205,9 @@ QWidget* SettingsView::pluginCard(const std::string& section, QWidget* parent) {
     if (manager)
       for (const auto& plugin : manager->pluginsInCategory(kind))
         list->addWidget(integrationAccountRow(plugin, kind, card->content()));
-    // Why the last connection attempt failed; the next one from this page clears it.
-    if (manager && manager->lastError()) {
+    // Why the last connection attempt of this card's kind failed; the next one from this page
+    // clears it.
+    if (manager && manager->lastError() && manager->lastErrorCategory() == kind) {
       auto* failure =
           textLabel(*manager->lastError(), 11, QFont::Normal, Palette::danger, card->content());
       failure->setObjectName("connectionFailure");

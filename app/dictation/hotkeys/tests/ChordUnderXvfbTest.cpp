@@ -315,6 +315,25 @@ TEST_F(ChordUnderXvfb, HoldingTheFnKeyStartsAQuickTake) {
   ASSERT_TRUE(pumpUntil([&] { return count("stop(paste)") == 1; }));
 }
 
+// The onboarding's lesson with real keys: Super + the Fn key starts a matched take, the same
+// again finishes it.
+TEST_F(ChordUnderXvfb, SuperAndTheFnKeyAgainFinishesAMatchedTake) {
+  auto superFn = [&] {
+    key(XK_Super_L, true);
+    key(XK_Control_R, true);
+    EXPECT_TRUE(pumpUntil([&] { return gestures_->fnIsDown(); }));
+    key(XK_Control_R, false);
+    key(XK_Super_L, false);
+    EXPECT_TRUE(pumpUntil([&] { return !gestures_->fnIsDown(); }));
+    clock_.runPending();
+  };
+  superFn();
+  ASSERT_EQ(trace_, (std::vector<std::string>{"matched"}));
+  clock_.advanceSeconds(2);
+  superFn();
+  EXPECT_EQ(trace_, (std::vector<std::string>{"matched", "stop(paste)"}));
+}
+
 // At rest the monitor's thread sleeps in poll(): a wake byte left unread, or a connection whose
 // events Xlib has already queued, would wake it without end. Enabling and disabling the chord
 // grab writes wake bytes.

@@ -74,7 +74,7 @@ struct Mirror {
   }
 
   struct Run {
-    std::optional<WhisperModelFailure> failure;
+    std::optional<WhisperModelDownloadFailure> failure;
     std::vector<double> progress;
   };
   Run download(WhisperModelDownload::Options o, const WhisperModelDisk& target) {
@@ -88,7 +88,7 @@ struct Mirror {
           std::lock_guard lock(mutex);
           run.progress.push_back(p);
         },
-        [&](std::optional<WhisperModelFailure> f) {
+        [&](std::optional<WhisperModelDownloadFailure> f) {
           std::lock_guard lock(mutex);
           run.failure = f;
           done = true;
@@ -142,48 +142,57 @@ TEST(WhisperModelDownload, FailuresLeaveNoMarkerAndNoTemporaries) {
     std::optional<uint64_t> freeSpace;
     std::string address; // empty: the mirror's own
     WhisperModelFailure expected;
+    std::string reason;
   } cases[] = {
       {"a truncated transfer",
        {200, content.substr(0, content.size() / 2), "application/octet-stream", false,
         content.size()},
        std::nullopt,
        "",
-       WhisperModelFailure::download},
+       WhisperModelFailure::download,
+       "the network connection was lost"},
       {"a wrong hash",
        {200, "x" + content.substr(1), "application/octet-stream"},
        std::nullopt,
        "",
-       WhisperModelFailure::download},
+       WhisperModelFailure::download,
+       "the downloaded ggml-tiny.bin does not match its SHA-1"},
       {"a shorter file served honestly",
        {200, content.substr(0, 1000), "application/octet-stream"},
        std::nullopt,
        "",
-       WhisperModelFailure::download},
+       WhisperModelFailure::download,
+       "the downloaded ggml-tiny.bin does not match its SHA-1"},
       {"a server that announces less than the file",
        {200, content, "application/octet-stream", false, content.size() - 10},
        std::nullopt,
        "",
-       WhisperModelFailure::download},
+       WhisperModelFailure::download,
+       "the downloaded ggml-tiny.bin does not match its SHA-1"},
       {"an HTTP error",
        {404, "missing", "text/plain"},
        std::nullopt,
        "",
-       WhisperModelFailure::download},
+       WhisperModelFailure::download,
+       "the server answered with HTTP status 404"},
       {"too little room",
        {200, content, "application/octet-stream"},
        content.size() + 1000,
        "",
-       WhisperModelFailure::diskFull},
+       WhisperModelFailure::diskFull,
+       "the disk has too little room for the 1 MB file"},
       {"plain http to another host",
        {200, content, "application/octet-stream"},
        std::nullopt,
        "http://example.com/mirror",
-       WhisperModelFailure::download},
+       WhisperModelFailure::download,
+       "the download address must be https, or http to this machine: http://example.com/mirror"},
       {"a stalled server",
        {200, content, "application/octet-stream", true},
        std::nullopt,
        "",
-       WhisperModelFailure::download},
+       WhisperModelFailure::download,
+       "the request timed out"},
   };
   for (const auto& c : cases) {
     Mirror mirror(content);
@@ -195,6 +204,8 @@ TEST(WhisperModelDownload, FailuresLeaveNoMarkerAndNoTemporaries) {
     options.idleTimeout = 1; // the stalled server
     auto run = mirror.download(options, mirror.disk);
     EXPECT_EQ(run.failure, c.expected) << c.name;
+    // Why, as the Dictation page's card tells it.
+    EXPECT_EQ(run.failure ? run.failure->reason : "", c.reason) << c.name;
     EXPECT_FALSE(std::filesystem::exists(mirror.disk.completionMarker())) << c.name;
     EXPECT_FALSE(std::filesystem::exists(mirror.disk.modelFile())) << c.name;
     EXPECT_TRUE(leftovers(mirror.disk.modelFolder).empty()) << c.name;
@@ -324,7 +335,8 @@ TEST(WhisperModelStoreOnTheTinyModel, AModelPutInPlaceByHandIsTakenOnTheNextPrep
   bench.store->prepare();
   ASSERT_TRUE(pumpUntil(
       bench.clock, [&] { return !bench.store->preparation().isRunning(); }, 60));
-  EXPECT_EQ(bench.store->phase(), Phase::failed(WhisperModelFailure::download));
+  EXPECT_EQ(bench.store->phase(), Phase::failed({WhisperModelFailure::download,
+                                                 "the server answered with HTTP status 503"}));
   EXPECT_EQ(mirror.server.count(), 1u);
 
   std::filesystem::copy_file(RandomWhisperModel::tiny(), mirror.disk.modelFile());

@@ -4,6 +4,7 @@
 // screenshot) run beside the others.
 #include "app/dictation/capture/AudioInputDeviceManager.h"
 #include "app/dictation/take/views/FlowLayout.h"
+#include "app/settings/TranscriptionLanguage.h"
 #include "app/settings/views/CenteredPillTrack.h"
 #include "app/settings/views/FormattingRulesView.h"
 #include "app/settings/views/HotkeySettingsView.h"
@@ -29,6 +30,7 @@
 #include "platform/workspace/ScriptedWorkspace.h"
 #include "platform/workspace/X11Workspace.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGraphicsEffect>
 #include <QLabel>
@@ -43,6 +45,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <sstream>
 
 namespace orv {
 namespace {
@@ -503,6 +507,177 @@ TEST_F(SettingsPaneTest, LanguagePickerSearchesAndStoresTheChoice) {
   store.set("transcriptionLanguage", std::string("pt"));
   auto unknown = makePane({Category::general, std::nullopt, false, {}});
   EXPECT_EQ(unknown->page()->findChild<LanguageRow*>()->button()->choice(), "pt");
+}
+
+// The General page's two pickers by keyboard alone: the button opens its list, Up and Down move
+// (Down from the search field reaches the first entry, Up from the first goes back), Enter or
+// Space chooses, Enter in the field takes the first match, Escape closes without a choice.
+TEST_F(SettingsPaneTest, PickersWorkByKeyboard) {
+  REQUIRE_PRIVATE_DISPLAY();
+  AudioSource desk, usb;
+  desk.name = "desk_mic", desk.description = "Desk Microphone", desk.format = {48000, 1};
+  usb.name = "usb_mic", usb.description = "USB Headset", usb.format = {48000, 1};
+  audio.setSources({desk, usb});
+  devices->refresh();
+  auto pane = makePane({Category::general, std::nullopt, false, {}});
+  pane->resize(defaultPaneWidth, 800);
+  pane->show();
+  ASSERT_TRUE(testing::XvfbSession::waitFor([&] { return pane->isVisible(); }));
+  auto* language = pane->page()->findChild<LanguageRow*>();
+  auto* microphone = pane->page()->findChild<MicrophoneRow*>();
+  ASSERT_NE(language, nullptr);
+  ASSERT_NE(microphone, nullptr);
+  struct Case {
+    const char* name;
+    bool languages;     // else the microphones
+    const char* keys;   // typed text, or one of "down", "up", "end", "enter", "space", "esc"
+    const char* stored; // "" for the key removed, "-" for unchanged
+  };
+  const Case cases[] = {
+      {"typed search, Enter takes the match", true, "Spa enter", "es"},
+      {"typed search, Down and Enter", true, "Spa down enter", "es"},
+      {"Down twice from an empty search", true, "down down enter", "-second"},
+      {"Up from the first entry goes back to the field", true, "down up enter", "-first"},
+      {"Space chooses too", true, "Jap down space", "ja"},
+      {"Escape closes without a choice", true, "Ger down esc", "-"},
+      {"the list starts on the current choice", false, "down enter", "desk_mic"},
+      {"Down twice from System default", false, "down down enter", "usb_mic"},
+      {"Up from the chosen one", false, "up enter", "desk_mic"},
+      {"End then Space", false, "end space", "usb_mic"},
+      {"Escape keeps the choice", false, "up esc", "-"},
+      {"Up at the top stays on System default", false, "up up up enter", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    store.set("transcriptionLanguage", std::string("en"));
+    SettingsPickerButton* button = c.languages ? language->button() : microphone->button();
+    SettingsPickerPopover* popover = c.languages ? language->popover() : microphone->popover();
+    const std::string key = c.languages ? "transcriptionLanguage" : "preferredInputDeviceUID";
+    const std::optional<std::string> before = store.string(key);
+    // The button opens the list from the keyboard.
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    ASSERT_TRUE(testing::XvfbSession::waitFor([&] { return popover->isVisible(); }, 2000));
+    if (popover->searchField()) {
+      popover->searchField()->selectAll();
+      QTest::keyClick(popover->searchField(), Qt::Key_Backspace);
+    }
+    const auto entries = popover->entries();
+    ASSERT_GE(entries.size(), 2u);
+    const std::string first = entries[0]->look().text, second = entries[1]->look().text;
+    std::istringstream script(c.keys);
+    for (std::string step; script >> step;) {
+      QWidget* target = QApplication::focusWidget();
+      ASSERT_TRUE(target && (target == popover || popover->isAncestorOf(target))) << step;
+      const std::map<std::string, Qt::Key> named = {
+          {"down", Qt::Key_Down},    {"up", Qt::Key_Up},       {"end", Qt::Key_End},
+          {"enter", Qt::Key_Return}, {"space", Qt::Key_Space}, {"esc", Qt::Key_Escape}};
+      if (auto k = named.find(step); k != named.end())
+        QTest::keyClick(target, k->second);
+      else
+        QTest::keyClicks(target, QString::fromStdString(step));
+      QApplication::processEvents();
+    }
+    EXPECT_FALSE(popover->isVisible());
+    const std::string stored = c.stored;
+    if (stored == "-") {
+      EXPECT_EQ(store.string(key), before);
+    } else if (stored == "-first" || stored == "-second") {
+      const std::string name = stored == "-first" ? first : second;
+      EXPECT_EQ(TranscriptionLanguage::displayName(store.string(key).value_or("")), name);
+    } else if (stored.empty()) {
+      EXPECT_FALSE(store.contains(key));
+    } else {
+      EXPECT_EQ(store.string(key), stored);
+    }
+  }
+  EXPECT_EQ(language->button()->choice(), "Japanese"); // the last choice made
+}
+
+// The pickers' lists as assistive technologies read them: from the application down through the
+// window and the picker's button to the popover, its search field and every entry by name, and
+// back up again; an entry's press action chooses it.
+TEST_F(SettingsPaneTest, PickerEntriesAreInTheAccessibilityTree) {
+  REQUIRE_PRIVATE_DISPLAY();
+  AudioSource desk;
+  desk.name = "desk_mic", desk.description = "Desk Microphone", desk.format = {48000, 1};
+  audio.setSources({desk});
+  devices->refresh();
+  auto pane = makePane({Category::general, std::nullopt, false, {}});
+  pane->resize(defaultPaneWidth, 800);
+  pane->show();
+  ASSERT_TRUE(testing::XvfbSession::waitFor([&] { return pane->isVisible(); }));
+  // Depth first from the application, as a screen reader walks the tree.
+  std::function<QAccessibleInterface*(QAccessibleInterface*, const QString&, QAccessible::Role,
+                                      int)>
+      find = [&](QAccessibleInterface* at, const QString& name, QAccessible::Role role,
+                 int depth) -> QAccessibleInterface* {
+    if (!at || depth > 40)
+      return nullptr;
+    if (at->role() == role && at->text(QAccessible::Name) == name)
+      return at;
+    for (int i = 0; i < at->childCount(); ++i)
+      if (auto* found = find(at->child(i), name, role, depth + 1))
+        return found;
+    return nullptr;
+  };
+  QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+  auto reachesTheApplication = [&](QAccessibleInterface* at) {
+    for (int i = 0; at && i < 60; ++i, at = at->parent()) {
+      if (at->object() == qApp)
+        return true;
+      QAccessibleInterface* up = at->parent();
+      if (up && up->indexOfChild(at) < 0)
+        return false; // a parent that does not list its child breaks the tree
+    }
+    return false;
+  };
+  struct Case {
+    const char* button;
+    const char* popover;
+    const char* search; // "" for none
+    std::vector<QString> entries;
+    const char* key;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"Transcription language",
+       "Transcription Language",
+       "Search languages",
+       {"English", "Spanish", "Japanese"},
+       "transcriptionLanguage",
+       "es"},
+      {"Microphone", "Microphone", "", {"Desk Microphone"}, "preferredInputDeviceUID", "desk_mic"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    auto* button = find(app, c.button, QAccessible::Button, 0);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->state().expanded);
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
+    EXPECT_TRUE(button->state().expanded);
+    auto* popover = find(button, c.popover, QAccessible::Dialog, 0);
+    ASSERT_NE(popover, nullptr);
+    EXPECT_TRUE(reachesTheApplication(popover));
+    if (*c.search) {
+      auto* field = find(popover, c.search, QAccessible::EditableText, 0);
+      ASSERT_NE(field, nullptr);
+      EXPECT_TRUE(field->state().focused);
+      EXPECT_TRUE(reachesTheApplication(field));
+    }
+    for (const QString& name : c.entries) {
+      auto* entry = find(popover, name, QAccessible::Button, 0);
+      ASSERT_NE(entry, nullptr) << name.toStdString();
+      EXPECT_TRUE(reachesTheApplication(entry)) << name.toStdString();
+    }
+    find(popover, c.entries[c.entries.size() > 1 ? 1 : 0], QAccessible::Button, 0)
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(testing::XvfbSession::waitFor(
+        [&] { return store.string(c.key) == std::optional<std::string>(c.stored); }, 2000));
+    EXPECT_FALSE(button->state().expanded);
+  }
 }
 
 // --- On the desktop: a real sound server, a settings program on PATH, AT-SPI's switch. ---

@@ -7,10 +7,12 @@
 #include "app/design/views/QtTokens.h"
 #include "app/design/views/ShellButtonBody.h"
 #include "app/dictation/take/views/WidgetFade.h"
+#include "app/dictation/transcription/WhisperModelDownload.h"
 #include "app/dictation/transcription/WhisperModelStore.h"
 #include "app/integrations/IntegrationManager.h"
 #include "app/integrations/tests/RecordingIntegrationPlugin.h"
 #include "app/notes/detail/views/AppPalette.h"
+#include "app/settings/views/DictationKeyChooser.h"
 #include "app/settings/views/LanguageRow.h"
 #include "app/settings/views/MicrophoneRow.h"
 #include "app/settings/views/NotificationSettingsView.h"
@@ -24,18 +26,23 @@
 #include "app/shell/views/SpeechModelCard.h"
 #include "app/testkit/TestAppState.h"
 #include "app/testkit/XvfbSession.h"
+#include "base/Crypto.h"
 #include "base/MainExecutor.h"
 #include "base/WorkerPool.h"
+#include "platform/http/HttpSession.h"
 #include "platform/http/testing/RecordingServer.h"
 #include "platform/keychain/ScriptedSecretStore.h"
 #include "platform/screens/ReduceMotion.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -45,6 +52,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 namespace orv {
@@ -229,37 +237,51 @@ TEST_F(MainViewTest, ShortcutsChoosePagesSettingsSearchAndTheSidebar) {
   EXPECT_EQ(find<QLabel>(*view, "pageTitle")->text(), "Search");
 }
 
-// Escape in an open drop-down of the General page closes that list and nothing else; the next
+// Escape in an open list or pop-up of Settings closes that list and nothing else; the next
 // Escape leaves Settings as before.
 TEST_F(MainViewTest, EscapeInASettingsDropDownClosesOnlyTheList) {
   auto view = show();
-  view->openSettings(SettingsCategory::general);
-  settle();
-  ASSERT_NE(view->settingsView(), nullptr);
-  auto* microphone = view->settingsView()->findChild<MicrophoneRow*>();
-  auto* language = view->settingsView()->findChild<LanguageRow*>();
-  ASSERT_NE(microphone, nullptr);
-  ASSERT_NE(language, nullptr);
   struct Case {
     const char* name;
-    SettingsPickerButton* button;
-    SettingsPickerPopover* popover;
+    SettingsCategory page;
+    // Opens the list; the window that shows it.
+    std::function<QWidget*(SettingsView&)> open;
   };
-  for (auto c : {Case{"Microphone", microphone->button(), microphone->popover()},
-                 Case{"Transcription language", language->button(), language->popover()}}) {
-    c.button->click();
+  auto picker = [](auto* row) -> QWidget* {
+    row->button()->click();
+    return row->popover();
+  };
+  const Case cases[] = {
+      {"Microphone", SettingsCategory::general,
+       [&](SettingsView& s) { return picker(s.findChild<MicrophoneRow*>()); }},
+      {"Transcription language", SettingsCategory::general,
+       [&](SettingsView& s) { return picker(s.findChild<LanguageRow*>()); }},
+      {"Dictation key", SettingsCategory::hotkey,
+       [](SettingsView& s) -> QWidget* {
+         auto* chooser = s.findChild<DictationKeyChooser*>();
+         chooser->list()->setFocus();
+         chooser->list()->showPopup();
+         return chooser->list()->view()->window();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->openSettings(c.page);
     settle();
-    ASSERT_TRUE(XvfbSession::waitFor([&] { return c.popover->isVisible(); }, 2000)) << c.name;
+    ASSERT_NE(view->settingsView(), nullptr);
+    QPointer<QWidget> list = c.open(*view->settingsView());
+    settle();
+    ASSERT_TRUE(XvfbSession::waitFor([&] { return list && list->isVisible(); }, 2000));
     // The key goes where the keyboard is: the search field of the language list, else the list.
     QWidget* focused = QApplication::focusWidget();
-    key(focused && c.popover->isAncestorOf(focused) ? focused : c.popover, Qt::Key_Escape);
-    EXPECT_FALSE(c.popover->isVisible()) << c.name;
-    EXPECT_EQ(app.state->selectedSidebarItem(), SidebarItem::settings) << c.name;
-    EXPECT_NE(view->settingsView(), nullptr) << c.name;
+    key(focused && list->isAncestorOf(focused) ? focused : list.data(), Qt::Key_Escape);
+    EXPECT_TRUE(XvfbSession::waitFor([&] { return list && !list->isVisible(); }, 2000));
+    EXPECT_EQ(app.state->selectedSidebarItem(), SidebarItem::settings);
+    ASSERT_NE(view->settingsView(), nullptr);
+    view->settingsView()->setFocus();
+    key(view->settingsView(), Qt::Key_Escape);
+    EXPECT_EQ(app.state->selectedSidebarItem(), SidebarItem::dictation);
   }
-  view->settingsView()->setFocus();
-  key(view->settingsView(), Qt::Key_Escape);
-  EXPECT_EQ(app.state->selectedSidebarItem(), SidebarItem::dictation);
 }
 
 // With no notification service on the desktop (the private bus has none) the page says that
@@ -727,6 +749,76 @@ TEST_F(MainViewTest, TheDictationPageShowsTheSpeechModelsStateProgressAndRetry) 
   EXPECT_EQ(downloads, 2);
   EXPECT_TRUE(failedAt.match(card->attemptText()).hasMatch()) << card->attemptText().toStdString();
   view.reset();
+}
+
+// A model file put in the model folder by hand and refused by its check, and a download that
+// fails: the card says that the file was checked and refused and why the download failed. The
+// store, its real download over HTTP on 127.0.0.1 and the card of the Dictation page.
+TEST_F(MainViewTest, TheSpeechModelCardSaysAFileInPlaceWasRefusedAndWhyTheDownloadFailed) {
+  const std::string pinned = "bd577a113a864445d4c299885e0cb97d4ba92b5f"; // ggml-tiny.bin
+  const std::string placed = "not the model"; // its SHA-1 is computed below
+  Crypto::Digest digest(Crypto::Digest::Algorithm::sha1);
+  digest.update(placed);
+  const std::string placedSha1 = Crypto::hex(digest.finish());
+  const std::string refused = "The model file ggml-tiny.bin in the model folder was checked and "
+                              "refused: its SHA-1 is " +
+                              placedSha1 + ", not " + pinned + ".";
+  struct Case {
+    const char* name;
+    bool fileInPlace;
+    int status; // the mirror's answer; 0: nothing listens
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a wrong file, nothing listening", true, 0, "could not connect to the server"},
+      {"a wrong file, the mirror answers 404", true, 404,
+       "the server answered with HTTP status 404"},
+      {"no file, the mirror answers 503", false, 503, "the server answered with HTTP status 503"},
+  };
+  HttpSession http{HttpSession::Configuration{5, 0, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::RecordingServer mirror;
+    mirror.replyAlways({c.status, "no", "text/plain"});
+    const auto disk = WhisperModelDisk::make(
+        app.dir / ("WhisperModels-" + std::to_string(c.status)), "owner/repo", "tiny");
+    if (c.fileInPlace) {
+      std::filesystem::create_directories(disk.modelFolder);
+      std::ofstream(disk.modelFile(), std::ios::binary) << placed;
+    }
+    WhisperModelDownload::Options options;
+    options.http = &http;
+    options.address = [&] {
+      return c.status ? mirror.base() + "/mirror" : std::string("http://127.0.0.1:1");
+    };
+    WhisperModelStore::Environment e;
+    e.main = &clock;
+    e.worker = &clock;
+    e.clock = &clock;
+    e.settings = app.settings.get();
+    e.locale = [] { return SpeechLocale{"en_US"}; };
+    e.loader = [](const std::filesystem::path&) -> std::shared_ptr<WhisperRecognizer> {
+      return nullptr;
+    };
+    e.disk = [disk] { return disk; };
+    e.download = WhisperModelDownload::with(options);
+    WhisperModelStore store(std::move(e));
+    speechModel = &store;
+    auto view = show();
+    app.state->setSelectedSidebarItem(SidebarItem::dictation);
+    settle();
+    auto* card = view->findChild<SpeechModelCard*>("speechModelCard");
+    ASSERT_NE(card, nullptr);
+    QTest::mouseClick(card->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return !store.preparation().isRunning(); }, 20));
+    EXPECT_EQ(card->titleText(), "The speech model could not be downloaded");
+    const std::string detail = card->detailText().toStdString();
+    EXPECT_EQ(detail.find(refused) != std::string::npos, c.fileInPlace) << detail;
+    EXPECT_NE(detail.find("The download failed: " + c.reason + "."), std::string::npos) << detail;
+    EXPECT_FALSE(disk.isComplete());
+    view.reset();
+    speechModel = nullptr;
+  }
 }
 
 TEST_F(MainViewTest, AThemeChangeRedrawsTheOpenSettingsPageAndTheSidebarInTheNewColours) {

@@ -11,6 +11,7 @@
 #include "app/dictation/corrections/PersonalCorrections.h"
 #include "app/dictation/destination/AppStyleGuide.h"
 #include "app/integrations/IntegrationManager.h"
+#include "app/integrations/OAuthProviders.h"
 #include "app/integrations/views/CalendarEventSheet.h"
 #include "app/notch/NotchMomentController.h"
 #include "app/notes/detail/views/NoteDetailView.h"
@@ -290,6 +291,65 @@ TEST_F(ScreenRoutesTest, PluginsRowSwitchesTheCalendarPluginAndListsItsAccounts)
   EXPECT_EQ(row->findChild<QLabel*>("connectionStatus")->text(), "Not connected");
   EXPECT_EQ(DIContainer::shared().integrationManager().plugin("google_calendar")->connectionState(),
             IntegrationConnectionState::disconnected);
+}
+
+// The build's Microsoft mail client is empty and its calendar client is its placeholder: neither
+// is a client, so neither switch starts a sign-in and each card says it is not set up. A
+// connection's failure shows on its own kind's card only.
+TEST_F(ScreenRoutesTest, PluginsWithoutAClientAreNotSetUpAndEachFailureStaysOnItsOwnCard) {
+  ASSERT_EQ(OAuthProviders::microsoftCalendarClientId(), "YOUR_MICROSOFT_CLIENT_ID");
+  ASSERT_EQ(OAuthProviders::microsoftMailClientId(), "");
+  MainView& main = signIn();
+  openSection(main, "plugins");
+  auto page = [&] { return main.settingsView()->page(); };
+  auto failureText = [&]() -> std::string {
+    auto* failure = page()->findChild<QLabel*>("connectionFailure");
+    return failure ? failure->text().toStdString() : "(none)";
+  };
+  auto showSection = [&](int index, const char* card, const char* pluginSwitch) {
+    auto* sections = page()->findChild<PillSegmentedControl*>("pluginSections");
+    ASSERT_NE(sections, nullptr);
+    sections->segment(index)->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(waitFor([&] { return page()->findChild<QWidget*>(card) != nullptr; }));
+    auto* on = page()->findChild<QWidget*>(card)->findChild<QAbstractButton*>("pluginSwitch");
+    ASSERT_NE(on, nullptr);
+    if (!on->isChecked())
+      on->click();
+    ASSERT_TRUE(waitFor([&] { return page()->findChild<QWidget*>(pluginSwitch) != nullptr; }));
+  };
+  struct Case {
+    int section;
+    const char* card;
+    const char* row;
+    const char* id;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {1, "pluginCard-Email", "integrationRow-outlook_email", "outlook_email",
+       "Outlook Email can't be connected: this installation of Orvindle has no sign-in set up "
+       "for it."},
+      {0, "pluginCard-Calendar", "integrationRow-microsoft_calendar", "microsoft_calendar",
+       "Microsoft Calendar can't be connected: this installation of Orvindle has no sign-in set "
+       "up for it."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    showSection(c.section, c.card, c.row);
+    auto* connect =
+        page()->findChild<QWidget*>(c.row)->findChild<QAbstractButton*>("connectionSwitch");
+    ASSERT_NE(connect, nullptr);
+    connect->click();
+    ASSERT_TRUE(waitFor([&] { return failureText() == c.failure; })) << failureText();
+    EXPECT_EQ(DIContainer::shared().integrationManager().plugin(c.id)->connectionState(),
+              IntegrationConnectionState::disconnected);
+    // The other kind's card does not show it.
+    const Case& other = cases[1 - (&c - cases)];
+    showSection(other.section, other.card, other.row);
+    EXPECT_EQ(failureText(), "(none)");
+    showSection(c.section, c.card, c.row);
+    EXPECT_EQ(failureText(), c.failure);
+  }
 }
 
 TEST_F(ScreenRoutesTest, ConnectedAppsFromTheSidebarAndTheNoteScreenLeadToPlugins) {
