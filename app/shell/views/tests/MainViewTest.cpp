@@ -898,6 +898,8 @@ TEST_F(MainViewTest, TheFocusRingShowsOnlyWhereTheKeyboardMovedTheFocus) {
   auto view = show();
   auto* dictation = find(*view, "row-dictation");
   auto* notes = find(*view, "row-notes");
+  // Focus lands only in the active window, and a loaded X server activates it late.
+  XvfbSession::waitFor([&] { return view->isActiveWindow(); });
   dictation->setFocus(Qt::ActiveWindowFocusReason);
   settle();
   EXPECT_TRUE(dictation->hasFocus());
