@@ -115,7 +115,8 @@ protected:
     view->resize(width, height);
     view->show();
     view->activateWindow();
-    XvfbSession::waitFor([&] { return view->isVisible(); });
+    // Keys and focus reach only the active window, and a loaded X server activates it late.
+    XvfbSession::waitFor([&] { return view->isVisible() && view->isActiveWindow(); });
     QApplication::processEvents();
     clock.runPending();
     QApplication::processEvents();
@@ -898,8 +899,6 @@ TEST_F(MainViewTest, TheFocusRingShowsOnlyWhereTheKeyboardMovedTheFocus) {
   auto view = show();
   auto* dictation = find(*view, "row-dictation");
   auto* notes = find(*view, "row-notes");
-  // Focus lands only in the active window, and a loaded X server activates it late.
-  XvfbSession::waitFor([&] { return view->isActiveWindow(); });
   dictation->setFocus(Qt::ActiveWindowFocusReason);
   settle();
   EXPECT_TRUE(dictation->hasFocus());
