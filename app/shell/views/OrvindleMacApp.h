@@ -18,7 +18,9 @@
 
 namespace orv {
 
+class AppTrayIcon;
 class CaretBlinkTimeout;
+class OrderlyQuit;
 
 struct DesktopDelivery;
 class LocalUndoKeyFilter;
@@ -53,6 +55,12 @@ public:
   AppState& appState() { return *appState_; }
   MainWindow& window() { return *window_; }
   bool isUiSnapshot() const { return uiSnapshot_; }
+  // Brings the window back (a later start, the tray, a notice's action).
+  void showWindow();
+  // The menu's Quit, Ctrl+Q, the tray's Quit and SIGTERM: a meeting or a full-screen recording
+  // still held is stopped and saved first, for at most `quitSaveSeconds`.
+  void requestQuit();
+  static constexpr double quitSaveSeconds = 25;
 
   // The focused window's project review action (published by a note's detail view).
   std::function<void()> reviewMeetingProjects;
@@ -71,7 +79,9 @@ private:
   std::unique_ptr<DesktopAppearance> appearance_;
   std::unique_ptr<AppState> appState_;
   std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<OrderlyQuit> orderlyQuit_;
   std::unique_ptr<QuitSignalWatcher> quitSignals_;
+  std::unique_ptr<AppTrayIcon> tray_;
   std::unique_ptr<CaretBlinkTimeout> caretBlink_;
 };
 
