@@ -17,7 +17,9 @@
 #      ("onDeviceModelAddress") and the backend's model (--llm-url), finds one coding task; the
 #      panel opens on it with its repository in ~/Code chosen; Yes and "Send to Claude Code"
 #      (clicked at fixed places in the panel) hand the prompt to the agent launcher, which runs
-#      a stand-in `claude` on a branch of that repository; the job's row shows its result.
+#      a stand-in `claude` on a branch of that repository; the job's row shows its result;
+#   4. SIGTERM while a second meeting records: the application stops and saves it as its own
+#      stop does, then exits 0; the backend holds its note.
 # ORV_DISPLAY and ORV_BACKEND_PORT choose the display number and the backend's port (default: the
 # first free ones).
 set -euo pipefail
@@ -381,9 +383,90 @@ branch=$(git -C "$repo" branch --list | tr -d ' *+' | grep -v '^main$' | head -n
 echo "review: the approved prompt ran on branch $branch"
 echo "meeting road: prompt, refusal without a model, both tracks recorded, stopped at the call's end, reviewed and sent to the agent"
 # Quitting as the desktop session's end does (SIGTERM) after the meeting and its review: a clean
-# exit, not a crash.
+# exit, not a crash. The meeting's note is made first (the whole finishing, which takes a while
+# on a busy machine).
+for _ in $(seq 1 600); do
+  grep -q "recording finished" "$trace" && break
+  sleep 0.2
+done
+grep -q "recording finished" "$trace" || fail "the meeting was not finished"
 kill -TERM "$app"
 status=0
 wait "$app" || status=$?
 [ "$status" -eq 0 ] || fail "quitting after the meeting ended with status $status"
 echo "quit after the meeting: clean exit"
+
+# 4. Quitting during a meeting. The second meeting's own stop made its note (or told why not);
+# a quit while the third one records stops it and saves it the same way for a few seconds, then
+# ends; what was not saved by then is kept and offered at the next start, which makes the note.
+meeting_notes() { sqlite3 "$work/db.sqlite3" "SELECT count(*) FROM notes WHERE category = 'meeting'"; }
+trace_count() { grep -c -- "$1" "$trace" 2>/dev/null || true; }
+# Waits up to $3 seconds for the trace to hold the line $1 more than $2 times.
+trace_grows() {
+  for _ in $(seq 1 $(($3 * 5))); do
+    [ "$(trace_count "$1")" -gt "$2" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+first_notes=$(meeting_notes)
+prompts=$(trace_count "prompt platform=zoom app=us.zoom.xos")
+started=$(trace_count "recording started")
+PATH="$work/bin:$PATH" start_app 3
+start_call
+trace_grows "prompt platform=zoom app=us.zoom.xos" "$prompts" 30 || fail "no prompt in the third run"
+sleep 1
+open_prompt
+click_start
+trace_grows "recording started" "$started" 15 || fail "the third recording did not start"
+# As long as the second meeting, whose own stop made a note.
+paplay --device=speakers "$work/them.wav"
+paplay --device=voice "$work/me.wav"
+paplay --device=speakers "$work/them.wav"
+sleep 9
+shot 10-recording-before-quit
+finished=$(trace_count "recording finished")
+asked=$(date +%s)
+kill -TERM "$app"
+status=0
+wait "$app" || status=$?
+took=$(($(date +%s) - asked))
+end_call
+[ "$status" -eq 0 ] || fail "quitting during a meeting ended with status $status"
+grep -q "stop reason=quit" "$trace" || fail "the quit did not stop the meeting"
+[ "$took" -le 20 ] || fail "the quit took $took s"
+marks=$(ls "$meetings"/*/unfinished.json 2>/dev/null | wc -l)
+if grep -q "Quit: saved: quitting" "$work/app-3.log"; then
+  echo "quit during a meeting: saved, exit after $took s"
+  [ "$marks" -eq 0 ] || fail "a saved meeting is still marked unsaved"
+else
+  echo "quit during a meeting: exit after $took s, the meeting kept for the next start"
+  [ "$marks" -eq 1 ] || fail "the meeting the quit could not save is not kept ($marks marks)"
+fi
+start_app 4
+if [ "$marks" -eq 1 ]; then
+  offer=""
+  for _ in $(seq 1 50); do
+    offer=$(xdotool search --onlyvisible --name "^A meeting was not saved$" 2>/dev/null | head -n1 || true)
+    [ -n "$offer" ] && break
+    sleep 0.2
+  done
+  [ -n "$offer" ] || fail "the next start did not offer the kept meeting"
+  sleep 1
+  shot 11-offered-after-restart
+  # "Make the note", the default button.
+  xdotool windowfocus --sync "$offer" key Return
+  trace_grows "recording finished" "$finished" 180 || fail "the kept meeting was not finished"
+  [ -z "$(ls "$meetings"/*/unfinished.json 2>/dev/null)" ] || fail "the finished meeting is still marked"
+  sleep 2
+  shot 12-kept-meeting-finished
+fi
+sqlite3 "$work/db.sqlite3" "SELECT id, category, title FROM notes" >"$out/notes.txt"
+notes=$(meeting_notes)
+echo "meeting notes: $first_notes before the quit, $notes after it"
+[ "$notes" -gt "$first_notes" ] || [ "$first_notes" -eq 0 ] || fail "the quit lost the meeting's note"
+# The sidebar's "Meeting notes", at its place in the window.
+xdotool mousemove 189 329 click 1
+sleep 2
+shot 13-meeting-notes
+stop_app

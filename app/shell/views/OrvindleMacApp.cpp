@@ -33,7 +33,9 @@
 #include "app/shell/views/NotchFirstUseQuestion.h"
 #include "app/shell/views/NotchTakeMoments.h"
 #include "app/shell/views/NotchTakePill.h"
+#include "app/shell/views/RootView.h"
 #include "app/shell/views/SingleInstanceGate.h"
+#include "app/shell/views/UnfinishedMeetingOffer.h"
 #include "app/state/FollowUpServices.h"
 #include "base/Clock.h"
 #include "base/Log.h"
@@ -284,7 +286,8 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
                               meetings.meetingOperationInProgress;
                      },
                      [this] {
-                       appendMeetingTrace("stop reason=quit");
+                       if (appDelegate_->isMeetingCapturing())
+                         appendMeetingTrace("stop reason=quit");
                        appDelegate_->meetings().stopMeetingRecording();
                      }});
   orderlyQuit_->add({"full-screen recording", [this] { return !heldRecordings(*window_).empty(); },
@@ -293,6 +296,16 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
                          flow->saveBeforeQuit();
                      }});
   if (!uiSnapshot_) {
+    // Meetings the last run quit before their notes were made, once the session is known.
+    unfinishedMeetings_ = std::make_unique<UnfinishedMeetingOffer>(
+        *window_, [this](const UnfinishedMeetingStore::Recording& r, std::function<void()> done) {
+          appDelegate_->meetings().finishUnfinishedRecording(r, std::move(done));
+        });
+    connect(window_->rootView(), &RootView::launchFinished, this, [this] {
+      if (appState_->isAuthenticated())
+        unfinishedMeetings_->offer(
+            UnfinishedMeetingStore::list(UnfinishedMeetingStore::meetingsFolder()));
+    });
     tray_ = std::make_unique<AppTrayIcon>(
         AppTrayIcon::Actions{[this] { showWindow(); }, [this] { requestQuit(); }});
     if (!tray_->showWhereAvailable())
@@ -309,6 +322,7 @@ OrvindleMacApp::~OrvindleMacApp() {
   if (auto* gate = SingleInstanceGate::processGate())
     gate->onShowRequested = nullptr;
   tray_.reset();
+  unfinishedMeetings_.reset();
   // The delegate's takes go first, in the reverse of their making: their panels are windows,
   // they watch the workspace and post to the main executor, so they end while all of these
   // are still there, and what they post on the way out runs here on the main thread.

@@ -2,6 +2,7 @@
 // running, starting it again brings the window back and ends the second start, and a probe
 // still runs beside it.
 #include "AppProcess.h"
+#include "TopLevelWindows.h"
 #include "app/testkit/XvfbSession.h"
 
 #include <gtest/gtest.h>
@@ -14,103 +15,16 @@
 #include <thread>
 #include <unistd.h>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 namespace {
 
 namespace fs = std::filesystem;
 using orv::testing::AppProcess;
+using orv::testing::TopLevelWindows;
+using Window = TopLevelWindows::Window;
+using orv::testing::stillRuns;
+using orv::testing::waitFor;
 using orv::testing::XvfbSession;
 using namespace std::chrono_literals;
-
-// The top-level windows of the private X server, as a window manager sees them.
-class XWindows {
-public:
-  XWindows() : display_(XOpenDisplay(nullptr)) {}
-  ~XWindows() {
-    if (display_)
-      XCloseDisplay(display_);
-  }
-  bool connected() const { return display_ != nullptr; }
-
-  // The top-level window named `name` that process `pid` made, or 0.
-  Window find(pid_t pid, const std::string& name) {
-    Window root = DefaultRootWindow(display_), parent = 0, *children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (!XQueryTree(display_, root, &root, &parent, &children, &count))
-      return 0;
-    for (unsigned i = 0; i < count && !found; ++i)
-      if (pidOf(children[i]) == pid && nameOf(children[i]) == name)
-        found = children[i];
-    if (children)
-      XFree(children);
-    return found;
-  }
-
-  bool isViewable(Window w) {
-    XWindowAttributes attributes{};
-    return XGetWindowAttributes(display_, w, &attributes) && attributes.map_state == IsViewable;
-  }
-
-  // What a window manager sends when the user clicks the window's close button.
-  void askToClose(Window w) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = w;
-    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = long(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, w, False, NoEventMask, &event);
-    XFlush(display_);
-  }
-
-private:
-  long pidOf(Window w) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    long pid = -1;
-    if (XGetWindowProperty(display_, w, XInternAtom(display_, "_NET_WM_PID", False), 0, 1, False,
-                           XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
-        data && items == 1)
-      pid = long(*reinterpret_cast<unsigned long*>(data));
-    if (data)
-      XFree(data);
-    return pid;
-  }
-  std::string nameOf(Window w) {
-    char* name = nullptr;
-    std::string text;
-    if (XFetchName(display_, w, &name) && name)
-      text = name;
-    if (name)
-      XFree(name);
-    return text;
-  }
-
-  Display* display_;
-};
-
-// Keeps reading the application's output (so that it never blocks on a full pipe) until `done`
-// holds or `limit` passes.
-bool waitFor(AppProcess& app, const std::function<bool()>& done, std::chrono::seconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end)
-      return false;
-    app.readUntil("\x01", 100ms);
-  }
-  return true;
-}
-
-bool stillRuns(pid_t pid) {
-  return ::waitpid(pid, nullptr, WNOHANG) == 0;
-}
 
 class AppInstanceTest : public ::testing::Test {
 protected:
@@ -132,7 +46,7 @@ protected:
 };
 
 TEST_F(AppInstanceTest, ClosingTheWindowKeepsItRunningAndASecondStartShowsItAgain) {
-  XWindows x;
+  TopLevelWindows x;
   ASSERT_TRUE(x.connected());
   AppProcess app(home, {}, onTheDisplay());
   ASSERT_GT(app.pid, 0);
