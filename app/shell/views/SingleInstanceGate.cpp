@@ -8,6 +8,8 @@
 #include <QLockFile>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -43,7 +45,16 @@ SingleInstanceGate::~SingleInstanceGate() {
 }
 
 std::filesystem::path SingleInstanceGate::defaultSocketPath() {
-  return Paths::runtimeDir() / "orvindle-instance";
+  // One per display: private desktops that share a runtime folder each run their own.
+  std::string name = "orvindle-instance";
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* x = std::getenv("DISPLAY");
+  if (const char* display = wayland && *wayland ? wayland : x) {
+    name += "-";
+    for (const char* c = display; *c; ++c)
+      name += std::isalnum(static_cast<unsigned char>(*c)) || *c == '.' || *c == '-' ? *c : '_';
+  }
+  return Paths::runtimeDir() / name;
 }
 
 SingleInstanceGate::Claim SingleInstanceGate::claim() {

@@ -13,8 +13,8 @@ class QLocalSocket;
 
 namespace orv {
 
-// One application per login session. The first process listens on a socket in the session's
-// runtime folder; a later start finds it there, asks it to show its window and ends. Only
+// One application per login session and display. The first process listens on a socket in the
+// session's runtime folder; a later start finds it there, asks it to show its window and ends. Only
 // processes of the same user are listened to.
 class SingleInstanceGate final : public QObject {
   Q_OBJECT
@@ -32,7 +32,7 @@ public:
   // Runs on the main thread when a later start asks for the window.
   std::function<void()> onShowRequested;
 
-  // `$XDG_RUNTIME_DIR/orvindle-instance`.
+  // `$XDG_RUNTIME_DIR/orvindle-instance-<display>`.
   static std::filesystem::path defaultSocketPath();
   // For the program entry: true when a running instance was asked to show its window and this
   // process should end. Diagnostic launches ("--trace-log", "--tab-probe", "--ui-snapshot") run
