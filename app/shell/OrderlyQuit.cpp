@@ -57,7 +57,7 @@ void OrderlyQuit::check() {
   if (ended_)
     return;
   if (!anyInProgress())
-    return end("saved: quitting");
+    return end("nothing left to save: quitting");
   nextCheck_ = main_.postAfter(secondsOf(checkInterval), [this] { check(); });
 }
 
