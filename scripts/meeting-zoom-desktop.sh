@@ -17,7 +17,11 @@
 #      ("onDeviceModelAddress") and the backend's model (--llm-url), finds one coding task; the
 #      panel opens on it with its repository in ~/Code chosen; Yes and "Send to Claude Code"
 #      (clicked at fixed places in the panel) hand the prompt to the agent launcher, which runs
-#      a stand-in `claude` on a branch of that repository; the job's row shows its result.
+#      a stand-in `claude` on a branch of that repository; the job's row shows its result;
+#   4. SIGTERM while a third meeting records: the application stops and saves it as its own
+#      stop does for a few seconds, then exits 0; what it could not save is offered at the next
+#      start, which makes the note;
+#   5. SIGTERM during a full-screen recording: it is transcribed and saved as a note first.
 # ORV_DISPLAY and ORV_BACKEND_PORT choose the display number and the backend's port (default: the
 # first free ones).
 set -euo pipefail
@@ -381,9 +385,127 @@ branch=$(git -C "$repo" branch --list | tr -d ' *+' | grep -v '^main$' | head -n
 echo "review: the approved prompt ran on branch $branch"
 echo "meeting road: prompt, refusal without a model, both tracks recorded, stopped at the call's end, reviewed and sent to the agent"
 # Quitting as the desktop session's end does (SIGTERM) after the meeting and its review: a clean
-# exit, not a crash.
+# exit, not a crash. The meeting's note is made first (the whole finishing, which takes a while
+# on a busy machine).
+for _ in $(seq 1 600); do
+  grep -q "recording finished" "$trace" && break
+  sleep 0.2
+done
+grep -q "recording finished" "$trace" || fail "the meeting was not finished"
 kill -TERM "$app"
 status=0
 wait "$app" || status=$?
 [ "$status" -eq 0 ] || fail "quitting after the meeting ended with status $status"
 echo "quit after the meeting: clean exit"
+
+# 4. Quitting during a meeting. The second meeting's own stop made its note (or told why not);
+# a quit while the third one records stops it and saves it the same way for a few seconds, then
+# ends; what was not saved by then is kept and offered at the next start, which makes the note.
+# The account's notes as the application reads them.
+all_notes() { curl -fsS "$url/api/notes" -H "Authorization: Bearer $token"; }
+meeting_notes() { all_notes | grep -o '"workflow_type":"meeting"' | wc -l; }
+trace_count() { grep -c -- "$1" "$trace" 2>/dev/null || true; }
+# Waits up to $3 seconds for the trace to hold the line $1 more than $2 times.
+trace_grows() {
+  for _ in $(seq 1 $(($3 * 5))); do
+    [ "$(trace_count "$1")" -gt "$2" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+first_notes=$(meeting_notes)
+prompts=$(trace_count "prompt platform=zoom app=us.zoom.xos")
+started=$(trace_count "recording started")
+PATH="$work/bin:$PATH" start_app 3
+start_call
+trace_grows "prompt platform=zoom app=us.zoom.xos" "$prompts" 30 || fail "no prompt in the third run"
+sleep 1
+open_prompt
+click_start
+trace_grows "recording started" "$started" 15 || fail "the third recording did not start"
+# As long as the second meeting, whose own stop made a note.
+paplay --device=speakers "$work/them.wav"
+paplay --device=voice "$work/me.wav"
+paplay --device=speakers "$work/them.wav"
+sleep 9
+shot 10-recording-before-quit
+finished=$(trace_count "recording finished")
+unheard=$(trace_count "message kind=nothing-was-heard")
+asked=$(date +%s)
+kill -TERM "$app"
+status=0
+wait "$app" || status=$?
+took=$(($(date +%s) - asked))
+end_call
+[ "$status" -eq 0 ] || fail "quitting during a meeting ended with status $status"
+grep -q "stop reason=quit" "$trace" || fail "the quit did not stop the meeting"
+[ "$took" -le 20 ] || fail "the quit took $took s"
+marks=$(find "$meetings" -name unfinished.json | wc -l)
+if grep -q "Quit: nothing left to save: quitting" "$work/app-3.log"; then
+  echo "quit during a meeting: saved, exit after $took s"
+  [ "$marks" -eq 0 ] || fail "a saved meeting is still marked unsaved"
+else
+  echo "quit during a meeting: exit after $took s, the meeting kept for the next start"
+  [ "$marks" -eq 1 ] || fail "the meeting the quit could not save is not kept ($marks marks)"
+fi
+start_app 4
+if [ "$marks" -eq 1 ]; then
+  offer=""
+  for _ in $(seq 1 50); do
+    offer=$(xdotool search --onlyvisible --name "^A meeting was not saved$" 2>/dev/null | head -n1 || true)
+    [ -n "$offer" ] && break
+    sleep 0.2
+  done
+  [ -n "$offer" ] || fail "the next start did not offer the kept meeting"
+  sleep 1
+  shot 11-offered-after-restart
+  # "Make the note", the default button.
+  xdotool windowfocus --sync "$offer" key Return
+  trace_grows "recording finished" "$finished" 180 || fail "the kept meeting was not finished"
+  [ -z "$(find "$meetings" -name unfinished.json)" ] || fail "the finished meeting is still marked"
+  sleep 2
+  shot 12-kept-meeting-finished
+fi
+all_notes >"$out/notes.json"
+notes=$(meeting_notes)
+echo "meeting notes: $first_notes before the quit, $notes after it"
+# The meeting's own finishing decides: a note, or "Nothing was heard" (the test model hears
+# little) with the audio kept.
+[ "$notes" -gt "$first_notes" ] || [ "$(trace_count "message kind=nothing-was-heard")" -gt "$unheard" ] ||
+  fail "the quit lost the meeting's note"
+# The sidebar's "Meeting notes", at its place in the window.
+xdotool mousemove 189 329 click 1
+sleep 2
+shot 13-meeting-notes
+
+# 5. Quitting during a full-screen recording (Recording > New Recording, Ctrl+R): it is stopped,
+# transcribed and saved as a note, as its own Stop and Save do, before the application ends.
+other_notes() { echo $(($(all_notes | grep -o '"id":' | wc -l) - $(meeting_notes))); }
+before=$(other_notes)
+main_window=$(xdotool search --onlyvisible --name "^Orvindle$" | head -n1)
+[ -n "$main_window" ] || fail "no main window"
+xdotool windowfocus --sync "$main_window" key ctrl+r
+for _ in $(seq 1 50); do
+  grep -q "Recording started successfully" "$work/app-4.log" && break
+  sleep 0.2
+done
+grep -q "Recording started successfully" "$work/app-4.log" || fail "the full-screen recording did not start"
+paplay --device=voice "$work/me.wav"
+paplay --device=voice "$work/me.wav"
+shot 14-full-screen-recording
+asked=$(date +%s)
+kill -TERM "$app"
+status=0
+wait "$app" || status=$?
+took=$(($(date +%s) - asked))
+[ "$status" -eq 0 ] || fail "quitting during a full-screen recording ended with status $status"
+grep -q "Quitting: saving the full-screen recording first" "$work/app-4.log" ||
+  fail "the quit did not see the full-screen recording"
+grep -q "Quit: nothing left to save: quitting" "$work/app-4.log" || fail "the full-screen recording was not saved in time"
+after=$(other_notes)
+all_notes >"$out/notes.json"
+echo "quit during a full-screen recording: exit after $took s, notes $before -> $after"
+# Its own finishing decides: a note, or the failed transcription the error face tells of (the
+# test model's decoder often fails).
+[ "$after" -gt "$before" ] || grep -q "\[Transcription\] ❌ FAILED" "$work/app-4.log" ||
+  fail "the full-screen recording's note is not on the backend"

@@ -1,4 +1,5 @@
 #include "app/shell/views/OrvindleMacApp.h"
+#include "app/shell/views/SingleInstanceGate.h"
 #include "base/Log.h"
 
 #include <QApplication>
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Orvindle");
     QApplication::setDesktopFileName("orvindle");
     std::vector<std::string> arguments(argv, argv + argc);
+    // Started again in the same session: the running instance shows its window.
+    if (orv::SingleInstanceGate::handOffToRunningInstance(arguments))
+      return 0;
     orv::OrvindleMacApp orvindle(arguments);
     // Registered once the application's statics exist, so it runs before their destructors.
     std::atexit(endWhileRunning);

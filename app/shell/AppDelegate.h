@@ -103,6 +103,8 @@ public:
   void removeHotkeyMonitors();
   // A dictation panel is showing.
   bool isPanelShowing() const;
+  // The meeting capture records.
+  bool isMeetingCapturing() const { return env_.isMeetingCapturing && env_.isMeetingCapturing(); }
 
   const std::vector<std::string>& arguments() const { return arguments_; }
   // The launch runs a probe ("--trace-log", "--tab-probe") that prints its report and ends.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The meeting road on a private desktop (scripts/meeting-zoom-desktop.sh): a Zoom call prompts,
 # is refused without a speech model, and with one records both tracks until the call ends; its
-# review sends one prompt to a stand-in agent, and the application then quits cleanly. The
+# review sends one prompt to a stand-in agent, and the application then quits cleanly; a quit
+# while a second meeting records saves that meeting before the application ends. The
 # speech model is the random tiny one the whisper tests wrote into the build folder. Like the
 # tests that race real processes, a failed run gets one more try; the first one's logs are kept
 # in the output.

@@ -2,6 +2,7 @@
 
 #include "app/dictation/text/ErrorCaseName.h"
 #include "app/meetings/MeetingLiveModel.h"
+#include "app/meetings/hotkeys/UnfinishedMeetingStore.h"
 #include "base/DomainError.h"
 #include "base/ErrorText.h"
 #include "base/Log.h"
@@ -178,6 +179,8 @@ void MeetingHandoff::stopMeetingRecording(std::function<void()> shown) {
   if (!recording.ok())
     return failed(stop, recording.error());
   stop->recording = recording.value();
+  // Until its note is made: a quit before that leaves the meeting to be offered at the next start.
+  UnfinishedMeetingStore::keep(*stop->recording);
   stop->titleAtStop = meetingSession ? meetingSession->title() : std::nullopt;
   stop->sessionTask = endLiveMeetingSession();
   services.detachWindowConsumer();
@@ -271,8 +274,27 @@ void MeetingHandoff::failed(const std::shared_ptr<Stop>& stop, const std::except
   });
 }
 
+void MeetingHandoff::finishUnfinishedRecording(Recording recording, std::function<void()> shown) {
+  if (env_.isMeetingCapturing() || meetingOperationInProgress) {
+    if (shown)
+      shown();
+    return;
+  }
+  meetingOperationInProgress = true;
+  trace("finishing a meeting kept from the last run");
+  auto stop = std::make_shared<Stop>();
+  stop->shown = std::move(shown);
+  stop->recording = std::move(recording);
+  stop->rosterRead = true; // the call is over: the roster is what it is
+  env_.services->showProcessing();
+  // No windows: the whole tracks are transcribed.
+  build(stop, WindowOutcome{});
+}
+
 void MeetingHandoff::done(const std::shared_ptr<Stop>& stop) {
   meetingOperationInProgress = false;
+  if (stop->recording)
+    UnfinishedMeetingStore::release(*stop->recording);
   if (auto shown = std::exchange(stop->shown, nullptr))
     shown();
 }

@@ -2,11 +2,11 @@
 
 #include "app/backend/NoteSourceContext.h"
 #include "app/meetings/actions/MeetParticipantsReader.h"
-#include "app/meetings/panel/MeetingPanelController.h"
-#include "app/meetings/transcription/MeetingTranscriptBuilder.h"
 #include "app/meetings/hotkeys/MeetingLiveSession.h"
 #include "app/meetings/hotkeys/MeetingNoteInput.h"
 #include "app/meetings/hotkeys/MeetingSessionTask.h"
+#include "app/meetings/panel/MeetingPanelController.h"
+#include "app/meetings/transcription/MeetingTranscriptBuilder.h"
 #include "base/Executor.h"
 #include "base/Outcome.h"
 
@@ -105,6 +105,10 @@ public:
   // Stops and finishes the meeting; `shown` runs once its outcome has been shown (at once when
   // the stop is ignored).
   void stopMeetingRecording(std::function<void()> shown = {});
+  // Makes the note of a meeting stopped in an earlier run that quit while saving it, from its
+  // kept tracks, as a stop does; `shown` runs once its outcome has been shown (at once when a
+  // meeting records or is being finished now).
+  void finishUnfinishedRecording(Recording recording, std::function<void()> shown = {});
   // Ends the live parts of the meeting; the finishing of a live session, or none.
   std::shared_ptr<MeetingSessionTask> endLiveMeetingSession();
   // For the start of a live session: the live panel over the session's model becomes

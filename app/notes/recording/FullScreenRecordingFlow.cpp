@@ -174,6 +174,7 @@ void FullScreenRecordingFlow::startRecording() {
     f.pendingAudioData_.reset();
     f.pendingAudioDuration_.reset();
     f.detectedEvents_.clear();
+    f.saved_ = false;
     f.changed();
     f.env_.recorder->startRecording([weak = std::weak_ptr(f.self_)](auto failure) {
       if (auto self = weak.lock(); self && *self)
@@ -190,6 +191,8 @@ void FullScreenRecordingFlow::afterStart(std::optional<std::string> failure) {
   log("🎤 [Recording] ✅ Recording started successfully");
   setState(RecordingState::recording());
   env_.transcriber->startLivePreview();
+  if (savingBeforeQuit_)
+    stopRecording();
 }
 
 void FullScreenRecordingFlow::restartRecording() {
@@ -257,6 +260,34 @@ void FullScreenRecordingFlow::afterTranscription(const RecordingResult& recordin
   transcriptionComplete_ = true;
   applyTranscription(outcome.value());
   env_.recorder->deleteRecordingFile(recording.fileURL);
+  if (savingBeforeQuit_)
+    save();
+}
+
+void FullScreenRecordingFlow::saveBeforeQuit() {
+  savingBeforeQuit_ = true;
+  // A start or a transcription under way goes on to the next step by itself.
+  if (recordingState_.is(RecordingState::Kind::recording))
+    stopRecording();
+  else if (recordingState_.is(RecordingState::Kind::done))
+    save();
+}
+
+bool FullScreenRecordingFlow::holdsUnsavedRecording() const {
+  if (saved_ || saveFailure_)
+    return false;
+  switch (recordingState_.kind) {
+  case RecordingState::Kind::recording:
+  case RecordingState::Kind::processing:
+    return true;
+  case RecordingState::Kind::starting: // the recorder is starting: it records in a moment
+    return savingBeforeQuit_;
+  case RecordingState::Kind::done: // nothing was heard: nothing to keep
+    return !recordingState_.transcript.empty() || !editableText_.empty();
+  case RecordingState::Kind::error:
+    return false;
+  }
+  return false;
 }
 
 void FullScreenRecordingFlow::retryTranscription() {
@@ -545,6 +576,7 @@ void FullScreenRecordingFlow::saveNote(const std::string& transcript, const std:
 }
 
 void FullScreenRecordingFlow::finishSave(Note note, std::optional<NoteSourceContext> source) {
+  saved_ = true;
   if (source)
     env_.cache.saveNoteSource(*source, note.id, note.userId);
   note = note.applyingSourceContext(source);

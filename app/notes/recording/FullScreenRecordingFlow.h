@@ -170,6 +170,12 @@ public:
   void dismissSaveFailure();
   void dismissActionFailure();
 
+  // The application quits: the recording is stopped, transcribed and saved as a note the way
+  // its own stop and Save do, whatever face it is on now.
+  void saveBeforeQuit();
+  // A recording is held that is not saved yet (and no save has failed): what the quit waits for.
+  bool holdsUnsavedRecording() const;
+
   // The done face's "Customise": prepares the offered output types and shows the customise
   // sheet; nothing while a re-formatting runs.
   void customise();
@@ -252,6 +258,8 @@ private:
   std::optional<ActionFailure> actionFailure_;
   bool eventsAskedFor_ = false; // the running search was started by the calendar action
   std::optional<RecordingResult> keptRecording_;
+  bool savingBeforeQuit_ = false;
+  bool saved_ = false;
 
   Cancellable pollingTimer_;
   int maxDurationToken_ = 0;

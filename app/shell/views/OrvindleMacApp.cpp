@@ -7,10 +7,13 @@
 #include "app/dictation/panel/views/LocalUndoKeyFilter.h"
 #include "app/dictation/panel/views/QtTakeAlerts.h"
 #include "app/dictation/panel/views/WindowTakePanel.h"
+#include "app/meetings/detection/MeetingTraceLog.h"
 #include "app/meetings/panel/views/MeetingLivePanel.h"
 #include "app/meetings/prompt/views/MeetingPromptWindow.h"
 #include "app/meetings/views/OpenFinishedMeetingNote.h"
 #include "app/notch/views/NotchMomentPanel.h"
+#include "app/notes/recording/FullScreenRecordingFlow.h"
+#include "app/notes/recording/views/FullScreenRecordingView.h"
 #include "app/notices/DictationGateNoticeController.h"
 #include "app/notices/NoticeActions.h"
 #include "app/notices/PillNudgeController.h"
@@ -22,12 +25,17 @@
 #include "app/onboarding/flow/DictationPlacement.h"
 #include "app/shell/AppMeetingCoordinator.h"
 #include "app/shell/DIContainer.h"
+#include "app/shell/OrderlyQuit.h"
+#include "app/shell/views/AppTrayIcon.h"
 #include "app/shell/views/ContainerPanelSources.h"
 #include "app/shell/views/ContainerServices.h"
 #include "app/shell/views/MeetingSetupAlertBox.h"
 #include "app/shell/views/NotchFirstUseQuestion.h"
 #include "app/shell/views/NotchTakeMoments.h"
 #include "app/shell/views/NotchTakePill.h"
+#include "app/shell/views/RootView.h"
+#include "app/shell/views/SingleInstanceGate.h"
+#include "app/shell/views/UnfinishedMeetingOffer.h"
 #include "app/state/FollowUpServices.h"
 #include "base/Clock.h"
 #include "base/Log.h"
@@ -167,6 +175,17 @@ AppDelegate::Environment takeWindows(DesktopDelivery& delivery) {
   return env;
 }
 
+// The full-screen recordings in the window that hold a recording not saved yet.
+std::vector<FullScreenRecordingFlow*> heldRecordings(QWidget& window) {
+  std::vector<FullScreenRecordingFlow*> held;
+  // The screen is the main view's child of that name (its class has no meta-object of its own).
+  for (auto* child : window.findChildren<QWidget*>("fullScreenRecording"))
+    if (auto* view = dynamic_cast<FullScreenRecordingView*>(child);
+        view && view->flow().holdsUnsavedRecording())
+      held.push_back(&view->flow());
+  return held;
+}
+
 } // namespace
 
 OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services services)
@@ -254,19 +273,60 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
   // The notch's cards are there from launch: the settings' "Teach my voice…" opens the teach
   // card before the first take has made them.
   delivery_->moments.controller();
-  NoticeActions::setActivateApplication([window = window_.get()] {
-    window->showNormal();
-    window->raise();
-    window->activateWindow();
-  });
+  NoticeActions::setActivateApplication([this] { showWindow(); });
 
-  quitSignals_ = std::make_unique<QuitSignalWatcher>();
+  // Closing the window hides it: Orvindle runs on with its keys, its meetings and its
+  // recordings until it is quit.
+  QApplication::setQuitOnLastWindowClosed(false);
+  window_->quit = [this] { requestQuit(); };
+  if (auto* gate = SingleInstanceGate::processGate())
+    gate->onShowRequested = [this] { showWindow(); };
+  orderlyQuit_ = std::make_unique<OrderlyQuit>(
+      *mainExecutor_, [](int status) { QCoreApplication::exit(status); }, quitSaveSeconds);
+  orderlyQuit_->add({"meeting",
+                     [this] {
+                       auto& meetings = appDelegate_->meetings();
+                       return appDelegate_->isMeetingCapturing() ||
+                              meetings.meetingOperationInProgress;
+                     },
+                     [this] {
+                       if (appDelegate_->isMeetingCapturing())
+                         appendMeetingTrace("stop reason=quit");
+                       appDelegate_->meetings().stopMeetingRecording();
+                     }});
+  orderlyQuit_->add({"full-screen recording", [this] { return !heldRecordings(*window_).empty(); },
+                     [this] {
+                       for (auto* flow : heldRecordings(*window_))
+                         flow->saveBeforeQuit();
+                     }});
+  if (!uiSnapshot_) {
+    // Meetings the last run quit before their notes were made, once the session is known.
+    unfinishedMeetings_ = std::make_unique<UnfinishedMeetingOffer>(
+        *window_, [this](const UnfinishedMeetingStore::Recording& r, std::function<void()> done) {
+          appDelegate_->meetings().finishUnfinishedRecording(r, std::move(done));
+        });
+    connect(window_->rootView(), &RootView::launchFinished, this, [this] {
+      if (appState_->isAuthenticated())
+        unfinishedMeetings_->offer(
+            UnfinishedMeetingStore::list(UnfinishedMeetingStore::meetingsFolder()));
+    });
+    tray_ = std::make_unique<AppTrayIcon>(
+        AppTrayIcon::Actions{[this] { showWindow(); }, [this] { requestQuit(); }});
+    if (!tray_->showWhereAvailable())
+      Log::line("App", "No tray on this desktop: start Orvindle again to show its window");
+  }
+
+  quitSignals_ = std::make_unique<QuitSignalWatcher>([this] { requestQuit(); });
   caretBlink_ = std::make_unique<CaretBlinkTimeout>();
   connect(qApp, &QCoreApplication::aboutToQuit, this,
           [this] { appDelegate_->applicationWillTerminate(); });
 }
 
 OrvindleMacApp::~OrvindleMacApp() {
+  if (auto* gate = SingleInstanceGate::processGate())
+    gate->onShowRequested = nullptr;
+  tray_.reset();
+  unfinishedMeetings_.reset();
   // The delegate's takes go first, in the reverse of their making: their panels are windows,
   // they watch the workspace and post to the main executor, so they end while all of these
   // are still there, and what they post on the way out runs here on the main thread.
@@ -289,6 +349,21 @@ OrvindleMacApp::~OrvindleMacApp() {
   // What was posted on the way here runs now, on this thread, while the application is still
   // there to free the windows it may hold.
   QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
+}
+
+void OrvindleMacApp::showWindow() {
+  if (!window_)
+    return;
+  window_->showNormal();
+  window_->raise();
+  window_->activateWindow();
+}
+
+void OrvindleMacApp::requestQuit() {
+  if (orderlyQuit_)
+    orderlyQuit_->request();
+  else
+    QCoreApplication::exit(0);
 }
 
 void OrvindleMacApp::start() {

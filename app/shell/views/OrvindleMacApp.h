@@ -18,7 +18,10 @@
 
 namespace orv {
 
+class AppTrayIcon;
 class CaretBlinkTimeout;
+class OrderlyQuit;
+class UnfinishedMeetingOffer;
 
 struct DesktopDelivery;
 class LocalUndoKeyFilter;
@@ -53,6 +56,13 @@ public:
   AppState& appState() { return *appState_; }
   MainWindow& window() { return *window_; }
   bool isUiSnapshot() const { return uiSnapshot_; }
+  // Brings the window back (a later start, the tray, a notice's action).
+  void showWindow();
+  // The menu's Quit, Ctrl+Q, the tray's Quit and SIGTERM: a meeting or a full-screen recording
+  // still held is stopped and saved first, for at most `quitSaveSeconds`; a meeting whose note
+  // is not made by then is offered again at the next start.
+  void requestQuit();
+  static constexpr double quitSaveSeconds = 10;
 
   // The focused window's project review action (published by a note's detail view).
   std::function<void()> reviewMeetingProjects;
@@ -71,7 +81,10 @@ private:
   std::unique_ptr<DesktopAppearance> appearance_;
   std::unique_ptr<AppState> appState_;
   std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<OrderlyQuit> orderlyQuit_;
   std::unique_ptr<QuitSignalWatcher> quitSignals_;
+  std::unique_ptr<AppTrayIcon> tray_;
+  std::unique_ptr<UnfinishedMeetingOffer> unfinishedMeetings_;
   std::unique_ptr<CaretBlinkTimeout> caretBlink_;
 };
 

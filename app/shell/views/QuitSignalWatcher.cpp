@@ -21,7 +21,8 @@ void onSignal(int) {
 
 } // namespace
 
-QuitSignalWatcher::QuitSignalWatcher(QObject* parent) : QObject(parent) {
+QuitSignalWatcher::QuitSignalWatcher(std::function<void()> quit, QObject* parent)
+    : QObject(parent), quit_(std::move(quit)) {
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
     return;
   notifier_ = std::make_unique<QSocketNotifier>(signalPipe[1], QSocketNotifier::Read);
@@ -49,6 +50,8 @@ void QuitSignalWatcher::drain() {
   char buffer[16];
   while (::read(signalPipe[1], buffer, sizeof buffer) > 0) {
   }
+  if (quit_)
+    return quit_();
   // Every event loop ends, a modal alert's too: quit() asks the windows first and is dropped
   // while one of them stays open, and the session's end does not wait.
   QCoreApplication::exit(0);

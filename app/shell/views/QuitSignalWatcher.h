@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class QSocketNotifier;
@@ -14,12 +15,14 @@ namespace orv {
 class QuitSignalWatcher final : public QObject {
   Q_OBJECT
 public:
-  explicit QuitSignalWatcher(QObject* parent = nullptr);
+  // `quit` runs on the main thread for each signal; by default every event loop ends at once.
+  explicit QuitSignalWatcher(std::function<void()> quit = {}, QObject* parent = nullptr);
   ~QuitSignalWatcher() override;
 
 private:
   void drain();
 
+  std::function<void()> quit_;
   std::unique_ptr<QSocketNotifier> notifier_;
 };
 

@@ -1,5 +1,6 @@
 #include "app/meetings/hotkeys/MeetingHandoff.h"
 #include "app/meetings/MeetingLiveModel.h"
+#include "app/meetings/hotkeys/UnfinishedMeetingStore.h"
 #include "app/meetings/hotkeys/tests/CountingLivePanel.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -541,6 +544,55 @@ TEST(MeetingHandoff, RosterMergingKeepsKeptNamesFirstAndAddsNewOnesOnce) {
     SCOPED_TRACE(r.name);
     EXPECT_EQ(MeetingHandoff::mergedRoster(r.kept, r.fresh), r.merged);
   }
+}
+
+// A stop marks the meeting's folder until its note is made; a quit before that leaves the mark,
+// and the next start makes the note from the kept tracks, without windows.
+TEST(MeetingHandoff, AMeetingIsMarkedUntilItsNoteIsMadeAndAMarkedOneIsFinishedLater) {
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "orv-unfinished-XXXXXX").string();
+  ASSERT_TRUE(::mkdtemp(pattern.data()));
+  const fs::path meetings = pattern;
+  const fs::path folder = meetings / "2026-12-19_08-00-00";
+  fs::create_directories(folder);
+  std::ofstream(folder / "mic.m4a") << "mic";
+  std::ofstream(folder / "system.m4a") << "system";
+  MeetingHandoff::Recording recording{folder / "mic.m4a", folder / "system.m4a", 42, false};
+  {
+    Handoff h;
+    h.capturing = true;
+    h.services.recording = Outcome<MeetingHandoff::Recording>::success(recording);
+    h.stop();
+    ASSERT_TRUE(h.noteDone); // the note step runs: the application quits now
+  }
+  auto kept = UnfinishedMeetingStore::list(meetings);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].micURL, recording.micURL);
+  EXPECT_EQ(kept[0].systemURL, recording.systemURL);
+  EXPECT_EQ(kept[0].duration, 42);
+
+  Handoff next;
+  bool shown = false;
+  next.handoff.finishUnfinishedRecording(kept[0], [&] { shown = true; });
+  EXPECT_EQ(next.events,
+            (std::vector<std::string>{"trace finishing a meeting kept from the last run",
+                                      "processing", "build", "note step"}));
+  ASSERT_EQ(next.notes.size(), 1u);
+  EXPECT_EQ(next.notes[0].recording.micURL, recording.micURL);
+  EXPECT_TRUE(UnfinishedMeetingStore::list(meetings).size() == 1u); // until the note is made
+  next.noteDone(Outcome<std::monostate>::success({}));
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(UnfinishedMeetingStore::list(meetings).empty());
+  EXPECT_TRUE(fs::exists(recording.micURL)); // the audio stays where it was
+
+  // A meeting that records or is being finished now is left for later.
+  Handoff busy;
+  busy.capturing = true;
+  bool busyShown = false;
+  busy.handoff.finishUnfinishedRecording(kept[0], [&] { busyShown = true; });
+  EXPECT_TRUE(busyShown);
+  EXPECT_TRUE(busy.notes.empty());
+  fs::remove_all(meetings);
 }
 
 } // namespace

@@ -154,5 +154,63 @@ TEST_F(RecordingSaveTest, WithoutASessionTokenNothingIsSentAndTheAlertIsShown) {
   EXPECT_EQ(log.back().rfind("Failed to save note: ", 0), 0u);
 }
 
+// Quitting while a recording is held: wherever the screen is, the recording goes on through its
+// own stop, transcription and save, and the quit waits for it until the note is saved.
+TEST_F(RecordingSaveTest, QuittingStopsTranscribesAndSavesTheRecordingFromEveryFace) {
+  enum class At { starting, recording, processing, done };
+  for (At at : {At::starting, At::recording, At::processing, At::done}) {
+    SCOPED_TRACE(static_cast<int>(at));
+    server.replyAlways({201, kSavedNote});
+    saved.clear();
+    makeFlow(PocketType::note);
+    flow->appear();
+    clock.runPending();
+    recorder->time = 30;
+    if (at != At::starting) {
+      recorder->answerStart();
+      if (at != At::recording) {
+        flow->stopRecording();
+        clock.runPending();
+        recorder->answerStop(Flow::RecordingResult{{5, 6}, "take-2.m4a", -10});
+        if (at == At::done) {
+          transcriber->answer("plans for the week");
+          clock.runPending();
+        }
+      }
+    }
+    flow->saveBeforeQuit();
+    clock.runPending();
+    EXPECT_TRUE(flow->holdsUnsavedRecording());
+    if (at == At::starting)
+      recorder->answerStart();
+    clock.runPending();
+    if (at == At::starting || at == At::recording)
+      recorder->answerStop(Flow::RecordingResult{{5, 6}, "take-2.m4a", -10});
+    if (at != At::done)
+      transcriber->answer("plans for the week");
+    clock.runPending();
+    ASSERT_TRUE(settle([&] { return !saved.empty(); }));
+    EXPECT_FALSE(flow->holdsUnsavedRecording());
+    const json body = json::parse(server.requests().back().body);
+    EXPECT_EQ(body["transcript"], "plans for the week");
+    EXPECT_EQ(body["title"], "plans for the week");
+  }
+}
+
+TEST_F(RecordingSaveTest, NothingHeldAtQuitWhenTheScreenFailedOrItsSaveDid) {
+  makeFlow();
+  flow->appear();
+  clock.runPending();
+  recorder->answerStart("Microphone access is required");
+  EXPECT_FALSE(flow->holdsUnsavedRecording()); // the error face: nothing was recorded
+
+  server.replyAlways({500, R"({"error":"db down"})"});
+  makeFlow();
+  recordToDone("raw words");
+  flow->saveBeforeQuit();
+  ASSERT_TRUE(settle([&] { return flow->saveFailure().has_value(); }));
+  EXPECT_FALSE(flow->holdsUnsavedRecording()); // the quit does not wait on a backend that refuses
+}
+
 } // namespace
 } // namespace orv::test

@@ -1,0 +1,88 @@
+// The quit's wait for what is still recording, on a manual clock: it ends as soon as the
+// recordings are saved, never later than the time it allows, and at once when asked again.
+#include "app/shell/OrderlyQuit.h"
+
+#include "base/ManualClock.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace orv {
+namespace {
+
+struct Held {
+  bool recording = false;
+  int finishes = 0;
+  OrderlyQuit::Work work(const std::string& name) {
+    return {name, [this] { return recording; }, [this] { ++finishes; }};
+  }
+};
+
+class OrderlyQuitTest : public ::testing::Test {
+protected:
+  ManualClock clock;
+  std::optional<int> exited;
+  int exits = 0;
+  OrderlyQuit quit{clock,
+                   [this](int status) {
+                     exited = status;
+                     ++exits;
+                   },
+                   25};
+  Held meeting, screen;
+  void SetUp() override {
+    quit.add(meeting.work("meeting"));
+    quit.add(screen.work("full-screen recording"));
+  }
+};
+
+TEST_F(OrderlyQuitTest, NothingRecordingQuitsAtOnce) {
+  quit.request();
+  EXPECT_EQ(exited, 0);
+  EXPECT_EQ(meeting.finishes + screen.finishes, 0);
+}
+
+TEST_F(OrderlyQuitTest, ARecordingIsFinishedOnceAndTheQuitWaitsUntilItIsSaved) {
+  meeting.recording = true;
+  quit.request();
+  EXPECT_FALSE(exited);
+  EXPECT_TRUE(quit.isWaiting());
+  EXPECT_EQ(meeting.finishes, 1);
+  EXPECT_EQ(screen.finishes, 0); // nothing held there
+  clock.advanceSeconds(10);
+  EXPECT_FALSE(exited);
+  EXPECT_EQ(meeting.finishes, 1);
+  meeting.recording = false; // saved
+  clock.advanceSeconds(OrderlyQuit::checkInterval);
+  EXPECT_EQ(exited, 0);
+  clock.advanceSeconds(30);
+  EXPECT_EQ(exits, 1);
+}
+
+TEST_F(OrderlyQuitTest, ASaveThatTakesTooLongEndsAtTheBound) {
+  meeting.recording = screen.recording = true;
+  quit.request();
+  EXPECT_EQ(meeting.finishes, 1);
+  EXPECT_EQ(screen.finishes, 1);
+  screen.recording = false;
+  clock.advanceSeconds(24.9);
+  EXPECT_FALSE(exited);
+  clock.advanceSeconds(0.2);
+  EXPECT_EQ(exited, 0);
+  EXPECT_EQ(exits, 1);
+}
+
+TEST_F(OrderlyQuitTest, AskingAgainWhileItWaitsQuitsAtOnce) {
+  screen.recording = true;
+  quit.request();
+  EXPECT_FALSE(exited);
+  quit.request(); // a second Ctrl+Q or SIGTERM
+  EXPECT_EQ(exited, 0);
+  EXPECT_EQ(screen.finishes, 1);
+  clock.advanceSeconds(30);
+  EXPECT_EQ(exits, 1);
+}
+
+} // namespace
+} // namespace orv
