@@ -60,7 +60,11 @@ protected:
         clock,
         clock,
         [this](std::function<void(Outcome<NotesResponse>)> done) {
-          return client->get<NotesResponse>("/api/notes", std::move(done));
+          // As the window's wiring: the client's worker hands the reply to the main executor.
+          return client->get<NotesResponse>(
+              "/api/notes", [this, done = std::move(done)](Outcome<NotesResponse> reply) {
+                clock.post([done, reply = std::move(reply)] { done(reply); });
+              });
         },
         [this](std::vector<Note> notes) { return app.cache->applyingSources(std::move(notes)); },
         [this](std::vector<int64_t> ids) { bulkDeletes.push_back(ids); },
