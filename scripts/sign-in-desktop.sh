@@ -23,7 +23,7 @@ xdotool getwindowgeometry "$window"
 shot 00-start
 click() { xdotool mousemove "$1" "$2" click 1; sleep 1; }
 # The onboarding's first step, then its "Sign in" link.
-click 905 587
+click 905 598
 shot 01-sign-in
 type_into() { xdotool mousemove "$1" "$2" click --repeat 3 1 key ctrl+a BackSpace type --delay 20 "$3"; }
 type_into 990 476 "ann@example.com"

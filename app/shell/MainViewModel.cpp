@@ -50,6 +50,7 @@ void MainViewModel::stopObserving(int token) {
 }
 
 void MainViewModel::changed() {
+  thread_.check("MainViewModel: a change");
   auto observers = observers_;
   for (auto& [token, observer] : observers)
     if (observers_.count(token))
@@ -65,8 +66,9 @@ void MainViewModel::appear() {
           name, [this](const Notification& notice) { handleNotice(notice); }));
   }
   std::weak_ptr<MainViewModel*> weak = alive_;
+  // Without an account record the launch has only just asked for the session: no second ask.
   deps_.main.post([weak] {
-    if (auto self = weak.lock())
+    if (auto self = weak.lock(); self && (*self)->deps_.appState.user())
       (*self)->refreshNotes();
   });
 }
@@ -435,8 +437,13 @@ void MainViewModel::refreshNotes(std::function<void()> done) {
     if (done)
       done();
   };
-  if (cancel_.isCancelled() || !deps_.appState.user())
+  if (cancel_.isCancelled())
     return finish();
+  if (!deps_.appState.user()) {
+    if (deps_.appState.isAuthenticated())
+      return recheckSession(std::move(done));
+    return finish();
+  }
   if (library.isRefreshing) {
     if (!refreshRequested) {
       refreshRequested = true;
@@ -448,6 +455,43 @@ void MainViewModel::refreshNotes(std::function<void()> done) {
   refreshRequested = false;
   changed();
   fetch(deps_.appState.user()->id, std::move(done));
+}
+
+// Signed in without an account record (the server was not reached at launch): the session is
+// checked again first, and once the account is there its notes are fetched.
+void MainViewModel::recheckSession(std::function<void()> done) {
+  if (library.isRefreshing) {
+    if (done)
+      done();
+    return;
+  }
+  library.isRefreshing = true;
+  refreshRequested = false;
+  changed();
+  std::weak_ptr<MainViewModel*> weak = alive_;
+  deps_.appState.recheckSession([weak, done = std::move(done)]() mutable {
+    auto self = weak.lock();
+    if (!self) {
+      if (done)
+        done();
+      return;
+    }
+    MainViewModel& model = **self;
+    const auto& user = model.deps_.appState.user();
+    if (user && !model.cancel_.isCancelled())
+      return model.fetch(user->id, std::move(done));
+    model.library.isRefreshing = false;
+    model.changed();
+    if (done)
+      done();
+  });
+}
+
+void MainViewModel::networkChanged(bool connected) {
+  const bool cameBack = connected && lastConnected_ == false;
+  lastConnected_ = connected;
+  if (cameBack && !deps_.appState.user() && deps_.appState.isAuthenticated())
+    refreshNotes();
 }
 
 void MainViewModel::fetch(int64_t userId, std::function<void()> done) {

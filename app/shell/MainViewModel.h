@@ -13,6 +13,7 @@
 #include "base/Executor.h"
 #include "base/NotificationCenter.h"
 #include "base/Outcome.h"
+#include "base/OwnerThread.h"
 
 #include <cstdint>
 #include <functional>
@@ -151,8 +152,12 @@ public:
   void setShowRecording(bool show);
 
   // Merges overlapping calls into one further fetch; `done` runs when this call's part has
-  // ended (at once when it only marked a further refresh).
+  // ended (at once when it only marked a further refresh). Signed in without an account record,
+  // it checks the session again first and then fetches the account's notes.
   void refreshNotes(std::function<void()> done = {});
+  // The network monitor's value: when it comes back while the account could not be loaded,
+  // the notes are refreshed (and so the session checked again).
+  void networkChanged(bool connected);
   void deleteSelectedNotes();
   void setShowDeleteConfirmation(bool show);
   void setSelectMode(bool on);
@@ -164,6 +169,7 @@ public:
 
 private:
   void fetch(int64_t userId, std::function<void()> done);
+  void recheckSession(std::function<void()> done);
   void appStateChanged();
   void handleNotice(const Notification& notice);
 
@@ -171,11 +177,13 @@ private:
   CancellationToken cancel_;
   std::shared_ptr<MainViewModel*> alive_;
   std::optional<bool> lastNarrow_;
+  std::optional<bool> lastConnected_;
   int appStateToken_ = 0;
   std::vector<NotificationCenter::Token> noticeTokens_;
   bool followingAppState_ = false;
   std::map<int, std::function<void()>> observers_;
   int nextObserver_ = 1;
+  OwnerThread thread_; // the main thread: the window draws the model
 };
 
 } // namespace orv

@@ -2,6 +2,7 @@
 
 #include "app/backend/APIClient.h"
 #include "app/backend/NotesResponse.h"
+#include "platform/http/TransportError.h"
 
 namespace orv {
 namespace {
@@ -12,6 +13,11 @@ BackendFailure failureOf(const std::exception_ptr& error) {
   } catch (const NetworkError& e) {
     if (e.kind == NetworkError::Kind::unauthorized)
       return {BackendFailure::Kind::unauthorized, e.description()};
+    if (e.kind == NetworkError::Kind::noInternet)
+      return {BackendFailure::Kind::unreachable, e.description()};
+  } catch (const TransportError& e) {
+    if (e.code != TransportError::Code::cancelled)
+      return {BackendFailure::Kind::unreachable, e.description()};
   } catch (...) {
   }
   return {BackendFailure::Kind::other, APIClient::describe(error)};

@@ -120,6 +120,7 @@ void AppState::stopObserving(int token) {
 }
 
 void AppState::changed() {
+  thread_.check("AppState: a change");
   auto observers = observers_; // an observer may stop observing
   for (auto& [token, observer] : observers)
     observer();
@@ -129,6 +130,7 @@ void AppState::setUser(std::optional<User> user) {
   user_ = std::move(user);
   auto& settings = deps_.settings;
   if (user_) {
+    accountLoadFailure_.reset();
     settings.set("currentUserId", user_->id);
     settings.set("currentUserOnboardingComplete", user_->onboardingComplete.value_or(true));
     std::optional<double> deadline;
@@ -211,6 +213,7 @@ void AppState::updateUser(std::optional<User> user) {
 }
 
 void AppState::signOut() {
+  accountLoadFailure_.reset();
   if (user_) {
     deps_.notesCache.clearCache(user_->id);
     deps_.notesCache.clearAudio(user_->id); // waits for the cache's queue
@@ -340,33 +343,74 @@ void AppState::establishSession(const User& user) {
 }
 
 void AppState::restoreSession(std::function<void()> done) {
+  checkSession(false, std::move(done));
+}
+
+void AppState::recheckSession(std::function<void()> done) {
+  if (!isAuthenticated_ || user_) {
+    if (done)
+      done();
+    return;
+  }
+  const bool running = isCheckingSession();
+  sessionCheckWaiters_.push_back(std::move(done));
+  if (running)
+    return;
+  changed(); // the check is running
+  std::weak_ptr<AppState*> weak = alive_;
+  checkSession(true, [weak] {
+    auto self = weak.lock();
+    if (!self)
+      return;
+    AppState& state = **self;
+    auto waiters = std::move(state.sessionCheckWaiters_);
+    state.sessionCheckWaiters_.clear();
+    state.changed();
+    for (auto& waiter : waiters)
+      if (waiter)
+        waiter();
+  });
+}
+
+void AppState::checkSession(bool recheck, std::function<void()> ended) {
   auto token = deps_.tokens.read();
   if (!token)
     token = deps_.tokens.migrateFromDataProtectionKeychain();
   if (!token) {
-    done();
+    if (recheck)
+      signOut(); // the session's token is gone: nothing can be loaded with it
+    ended();
     return;
   }
   std::weak_ptr<AppState*> weak = alive_;
   Executor& main = deps_.main;
-  deps_.backend.fetchMe([weak, &main, done = std::move(done)](auto result) {
-    main.post([weak, result = std::move(result), done] {
-      if (auto self = weak.lock()) {
-        AppState& state = **self;
-        if (auto* failure = std::get_if<BackendFailure>(&result)) {
-          if (failure->kind == BackendFailure::Kind::unauthorized) {
+  deps_.backend.fetchMe([weak, &main, recheck, ended = std::move(ended)](auto result) {
+    main.post([weak, recheck, result = std::move(result), ended] {
+      auto self = weak.lock();
+      if (!self)
+        return ended();
+      AppState& state = **self;
+      if (auto* failure = std::get_if<BackendFailure>(&result)) {
+        if (failure->kind != BackendFailure::Kind::unauthorized)
+          Log::line("Session", "The session could not be checked: " + failure->description);
+        if (failure->kind == BackendFailure::Kind::unauthorized) {
+          if (recheck)
+            state.signOut();
+          else
             state.deps_.tokens.remove();
-          } else {
+        } else {
+          state.accountLoadFailure_ = AccountLoadFailure::of(*failure);
+          if (!recheck) {
             state.setIsAuthenticated(true); // signed in without an account record
             state.loadCachedNotes();
           }
-        } else {
-          const auto& reply = std::get<UserResponse>(result);
-          if (reply.authenticated && reply.user)
-            state.establishSession(*reply.user);
         }
+      } else {
+        const auto& reply = std::get<UserResponse>(result);
+        if (reply.authenticated && reply.user)
+          state.establishSession(*reply.user);
       }
-      done();
+      ended();
     });
   });
 }

@@ -6,14 +6,16 @@
 #include "app/backend/ProfileImageResponse.h"
 #include "app/backend/User.h"
 #include "app/backend/UserResponse.h"
+#include "app/design/AppearanceController.h"
+#include "app/design/ThemePreference.h"
 #include "app/notes/NotesCacheManager.h"
 #include "app/state/AccountBackend.h"
-#include "app/design/AppearanceController.h"
+#include "app/state/AccountLoadFailure.h"
 #include "app/state/ProfileImage.h"
 #include "app/state/SessionTokenStore.h"
 #include "app/state/SidebarItem.h"
-#include "app/design/ThemePreference.h"
 #include "base/Executor.h"
+#include "base/OwnerThread.h"
 #include "base/SettingsStore.h"
 
 #include <functional>
@@ -99,6 +101,17 @@ public:
   // Restores the stored session at launch; `done` runs on the main thread once every change of
   // the restore has been applied.
   void restoreSession(std::function<void()> done);
+  // Why the session is signed in without an account record (the restore's failure); none once
+  // a user is set and when signed out.
+  const std::optional<AccountLoadFailure>& accountLoadFailure() const {
+    return accountLoadFailure_;
+  }
+  // Signed in without an account record: asks the backend for the session once more, as the
+  // restore does, so that the account and its notes load once the server answers again. A
+  // refused token ends the session (signs out). `done` runs on the main thread once the changes
+  // are applied, at once when there is nothing to check; a check already running takes `done`.
+  void recheckSession(std::function<void()> done);
+  bool isCheckingSession() const { return !sessionCheckWaiters_.empty(); }
   // Locks to a live state while the state exists: for work that holds the state weakly.
   std::weak_ptr<AppState*> lifetime() const { return alive_; }
   // The provider of the notes bridge, bound to one account.
@@ -106,6 +119,8 @@ public:
 
 private:
   void changed();
+  // Reads the token and asks the backend for the session; `ended` runs on the main thread.
+  void checkSession(bool recheck, std::function<void()> ended);
   void applyTheme();
   void unbindAgentNotes();
 
@@ -119,12 +134,15 @@ private:
   std::vector<Note> notes_;
   bool isLoadingNotes_ = false;
   std::optional<ProfileImage> profileImage_;
+  std::optional<AccountLoadFailure> accountLoadFailure_;
+  std::vector<std::function<void()>> sessionCheckWaiters_;
   SidebarItem selectedSidebarItem_ = SidebarItem::dictation;
   bool showSettings_ = false;
   ThemePreference themePreference_ = ThemePreference::dark;
 
   std::map<int, std::function<void()>> observers_;
   int nextObserver_ = 1;
+  OwnerThread thread_; // the main thread: views observe the state
 };
 
 } // namespace orv

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/state/LibraryRules.h"
+#include "base/Executor.h"
+#include "base/Outcome.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,7 +20,7 @@ class NotesService;
 // Deleting notes from the library. Optimistic: the notes leave the list, the player and the
 // open note first; the backend is asked afterwards. A confirmed deletion drops the sealed
 // recordings; a failure writes one line and reloads the notes, which brings back what the
-// backend kept. Main thread only; replies arrive on the client's main executor.
+// backend kept. Main thread only; the client's replies are brought back to `main`.
 class LibraryDeletion {
 public:
   struct Dependencies {
@@ -26,6 +28,7 @@ public:
     LibraryState& state;
     NotesService& notesService;
     NotesCacheManager& cache;
+    Executor& main;
     NoteAudioPlaybackController* player = nullptr;
     // The window's notes refresh; `done` runs when it has ended.
     std::function<void(std::function<void()> done)> refreshNotes;
@@ -45,6 +48,8 @@ public:
 
 private:
   void failed(const std::string& line);
+  // The client answers on a worker: the reply runs on the main executor.
+  template <class T> std::function<void(Outcome<T>)> onMain(std::function<void(Outcome<T>)> reply);
 
   Dependencies deps_;
   std::shared_ptr<LibraryDeletion*> self_; // replies hold it weakly

@@ -9,6 +9,10 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
+# Any warning of the GUI toolkit ends the application here (a timer started or a widget touched
+# from a worker thread among them), and so fails the road; the test command's ORV_TEST_MODE=1
+# makes the state's own main-thread check end it too.
+export QT_FATAL_WARNINGS=1
 out=""
 trap '[ -z "$out" ] || rm -rf "$out"' EXIT
 run() {

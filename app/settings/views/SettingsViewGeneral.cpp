@@ -146,6 +146,12 @@ QWidget* SettingsView::accountCard(QWidget* parent) {
     auto* email = textLabel(user->email, 14, QFont::Normal, Palette::textSecondary, header);
     email->setObjectName("accountEmail");
     texts->addWidget(email);
+  } else if (auto failure = app ? app->accountLoadFailure() : std::nullopt; failure) {
+    auto* why =
+        textLabel(failure->accountLine(), 14, QFont::Normal, Palette::textSecondary, header);
+    why->setObjectName("accountLoadFailure");
+    why->setWordWrap(true);
+    texts->addWidget(why);
   }
   row->addLayout(texts);
   row->addStretch(1);

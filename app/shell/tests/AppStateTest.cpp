@@ -4,6 +4,7 @@
 #include "app/backend/NetworkError.h"
 #include "app/notices/PillPromptController.h"
 #include "app/shell/DIContainer.h"
+#include "app/state/AccountLoadFailure.h"
 #include "app/state/EmailVerificationState.h"
 #include "app/state/ProfileImageCodec.h"
 
@@ -264,6 +265,106 @@ TEST_F(AppStateTest, RestoreOutcomes) {
       EXPECT_TRUE(s.notes().empty()) << c.what;
     }
   }
+}
+
+TEST_F(AppStateTest, ARestoreWithoutAnAnswerKeepsWhyAndACheckAgainLoadsTheAccount) {
+  using Kind = BackendFailure::Kind;
+  struct Case {
+    const char* what;
+    BackendFailure atLaunch;
+    AccountLoadFailure::Kind said;
+    BackendResult<UserResponse> again;
+    bool signedIn, hasUser, tokenKept;
+    std::optional<AccountLoadFailure::Kind> still;
+  } cases[] = {
+      {"server back",
+       {Kind::unreachable, "Could not connect to the server."},
+       AccountLoadFailure::Kind::unreachable,
+       UserResponse{user(8, true), true, {}},
+       true,
+       true,
+       true,
+       std::nullopt},
+      {"still down",
+       {Kind::unreachable, "The request timed out."},
+       AccountLoadFailure::Kind::unreachable,
+       BackendFailure{Kind::unreachable, "Could not connect to the server."},
+       true,
+       false,
+       true,
+       AccountLoadFailure::Kind::unreachable},
+      {"an error answer, then none",
+       {Kind::other, "Server error (Error 500)."},
+       AccountLoadFailure::Kind::refused,
+       BackendFailure{Kind::unreachable, "timed out"},
+       true,
+       false,
+       true,
+       AccountLoadFailure::Kind::unreachable},
+      {"token refused",
+       {Kind::unreachable, "Could not connect to the server."},
+       AccountLoadFailure::Kind::unreachable,
+       BackendFailure{Kind::unauthorized, "401"},
+       false,
+       false,
+       false,
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    tokens.token = "t";
+    backend = {};
+    auto& s = make();
+    s.restoreSession([] {});
+    backend.me.front()(c.atLaunch);
+    clock.runPending();
+    ASSERT_TRUE(s.isAuthenticated()) << c.what;
+    ASSERT_TRUE(s.accountLoadFailure()) << c.what;
+    EXPECT_EQ(s.accountLoadFailure()->kind, c.said) << c.what;
+
+    // Two asks while the check runs share one request.
+    int done = 0;
+    s.recheckSession([&] { ++done; });
+    s.recheckSession([&] { ++done; });
+    EXPECT_TRUE(s.isCheckingSession()) << c.what;
+    ASSERT_EQ(backend.me.size(), 2u) << c.what;
+    backend.me.back()(c.again);
+    clock.runPending();
+    EXPECT_EQ(done, 2) << c.what;
+    EXPECT_FALSE(s.isCheckingSession()) << c.what;
+    EXPECT_EQ(s.isAuthenticated(), c.signedIn) << c.what;
+    EXPECT_EQ(s.user().has_value(), c.hasUser) << c.what;
+    EXPECT_EQ(tokens.token.has_value(), c.tokenKept) << c.what;
+    EXPECT_EQ(s.accountLoadFailure().has_value(), c.still.has_value()) << c.what;
+    if (c.still && s.accountLoadFailure())
+      EXPECT_EQ(s.accountLoadFailure()->kind, *c.still) << c.what;
+  }
+
+  // Signed in with an account, or signed out: nothing to check, nothing sent.
+  backend = {};
+  auto& s = make();
+  bool done = false;
+  s.recheckSession([&] { done = true; });
+  EXPECT_TRUE(done);
+  s.establishSession(user(3));
+  backend = {};
+  done = false;
+  s.recheckSession([&] { done = true; });
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(backend.me.empty());
+}
+
+TEST(AccountLoadFailureTexts, NoAnswerSaysTheServerCannotBeReachedAnErrorAnswerSaysWhat) {
+  auto unreachable =
+      AccountLoadFailure::of({BackendFailure::Kind::unreachable, "Could not connect."});
+  EXPECT_EQ(unreachable.title(), "Can't reach the server");
+  EXPECT_NE(unreachable.message().find("can't reach its server"), std::string::npos);
+  EXPECT_NE(unreachable.accountLine().find("Can't reach the server"), std::string::npos);
+  auto refused =
+      AccountLoadFailure::of({BackendFailure::Kind::other, "Invalid response from server"});
+  EXPECT_EQ(refused.kind, AccountLoadFailure::Kind::refused);
+  EXPECT_EQ(refused.accountLine(),
+            "The server couldn't load your account: Invalid response from server.");
+  EXPECT_NE(refused.message().find("Invalid response from server."), std::string::npos);
 }
 
 TEST_F(AppStateTest, UpdateUserNeverUndoesFinishedOnboarding) {

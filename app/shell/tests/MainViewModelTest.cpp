@@ -60,7 +60,11 @@ protected:
         clock,
         clock,
         [this](std::function<void(Outcome<NotesResponse>)> done) {
-          return client->get<NotesResponse>("/api/notes", std::move(done));
+          // As the window's wiring: the client's worker hands the reply to the main executor.
+          return client->get<NotesResponse>(
+              "/api/notes", [this, done = std::move(done)](Outcome<NotesResponse> reply) {
+                clock.post([done, reply = std::move(reply)] { done(reply); });
+              });
         },
         [this](std::vector<Note> notes) { return app.cache->applyingSources(std::move(notes)); },
         [this](std::vector<int64_t> ids) { bulkDeletes.push_back(ids); },
@@ -369,6 +373,47 @@ TEST_F(MainViewModelTest, AFailureKeepsNotesAndLeavesAPendingRequestUnserved) {
   EXPECT_FALSE(model->refreshRequested);
   EXPECT_GT(*model->library.lastRefreshedAt, *firstSuccess);
   EXPECT_EQ(app.state->notes().size(), 3u);
+}
+
+TEST_F(MainViewModelTest, WithoutAnAccountRecordRefreshAndTheNetworkComingBackAskForTheSession) {
+  // The launch's restore got no answer: signed in, no user, why kept.
+  auto& backend = app.backend;
+  app.tokens.token = "t";
+  app.state->restoreSession([] {});
+  backend.me.front()(BackendFailure{BackendFailure::Kind::unreachable, "Could not connect."});
+  clock.runPending();
+  ASSERT_TRUE(app.state->isAuthenticated());
+  ASSERT_FALSE(app.state->user());
+
+  // The window appearing does not ask again; the network staying up does not either.
+  model->appear();
+  model->networkChanged(true);
+  clock.runPending();
+  EXPECT_EQ(backend.me.size(), 1u);
+
+  // Refresh asks; still no answer: the refresh ends and nothing is fetched.
+  model->refreshNotes();
+  EXPECT_TRUE(model->library.isRefreshing);
+  ASSERT_EQ(backend.me.size(), 2u);
+  backend.me.back()(BackendFailure{BackendFailure::Kind::unreachable, "Could not connect."});
+  clock.runPending();
+  EXPECT_FALSE(model->library.isRefreshing);
+  EXPECT_TRUE(app.state->accountLoadFailure());
+  EXPECT_EQ(gets(), 0u);
+
+  // The network goes and comes back: the session is asked for and then its notes fetched.
+  server.replyAlways({200, notesBody({1, 2})});
+  model->networkChanged(false);
+  EXPECT_EQ(backend.me.size(), 2u);
+  model->networkChanged(true);
+  ASSERT_EQ(backend.me.size(), 3u);
+  backend.me.back()(UserResponse{user(7), true, {}});
+  ASSERT_TRUE(pumpUntil([&] { return !model->library.isRefreshing; }));
+  ASSERT_TRUE(app.state->user());
+  EXPECT_FALSE(app.state->accountLoadFailure());
+  EXPECT_EQ(app.state->notes().size(), 2u);
+  EXPECT_EQ(gets(), 1u);
+  EXPECT_TRUE(model->library.lastRefreshedAt);
 }
 
 TEST_F(MainViewModelTest, AReplyAfterSignOutOrCancellationIsDropped) {

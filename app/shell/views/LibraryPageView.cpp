@@ -752,7 +752,12 @@ void LibraryPageView::updateDetail() {
 
 void LibraryPageView::updateEmptyState(bool hasQuery) {
   const SidebarItem page = env_.appState.selectedSidebarItem();
-  if (hasQuery) {
+  const auto& failure = env_.appState.accountLoadFailure();
+  if (failure && !hasQuery) {
+    // The account could not be loaded: saying "No notes yet" would be untrue.
+    emptyTitle_->setText(QString::fromStdString(failure->title()));
+    emptyMessage_->setText(QString::fromStdString(failure->message()));
+  } else if (hasQuery) {
     emptyTitle_->setText("No matching notes");
     emptyMessage_->setText("Try a different search or clear the search field.");
   } else if (page == SidebarItem::meetingNotes) {

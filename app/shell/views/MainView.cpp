@@ -43,6 +43,7 @@
 #include "base/MainExecutor.h"
 #include "base/WorkerPool.h"
 #include "platform/accessibility/Accessibility.h"
+#include "platform/network/NetworkMonitor.h"
 #include "platform/paste/QtPasteboard.h"
 #include "platform/screens/ReduceMotion.h"
 #include "platform/screens/X11Screens.h"
@@ -611,6 +612,7 @@ MainView::Environment applicationEnvironment() {
   MainView::Environment env;
   env.integrations = &DIContainer::shared().integrationManager();
   env.speechModel = &WhisperModelStore::shared();
+  env.network = &NetworkMonitor::shared();
   return env;
 }
 
@@ -634,9 +636,12 @@ MainView::MainView(AppState& state, Environment environment, QWidget* parent)
   if (!env_.notifications)
     env_.notifications = &NotificationCenter::defaultCenter();
   if (!env_.fetchNotes)
-    env_.fetchNotes = [](std::function<void(Outcome<NotesResponse>)> done) {
-      return DIContainer::shared().notesService().apiClient.get<NotesResponse>("/api/notes",
-                                                                               std::move(done));
+    env_.fetchNotes = [main = env_.main](std::function<void(Outcome<NotesResponse>)> done) {
+      // The client answers on a worker; the model and the pages that draw it live here.
+      return DIContainer::shared().notesService().apiClient.get<NotesResponse>(
+          "/api/notes", [main, done = std::move(done)](Outcome<NotesResponse> reply) {
+            main->post([done, reply = std::move(reply)] { done(reply); });
+          });
     };
   if (!env_.applyingSources)
     env_.applyingSources = [](std::vector<Note> notes) {
@@ -680,6 +685,7 @@ MainView::MainView(AppState& state, Environment environment, QWidget* parent)
                                     model_->library,
                                     *env_.notesService,
                                     *env_.notesCache,
+                                    *env_.main,
                                     env_.noteAudioPlayer,
                                     [self](std::function<void()> done) {
                                       if (self)
@@ -691,6 +697,11 @@ MainView::MainView(AppState& state, Environment environment, QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
   build();
   modelToken_ = model_->observe([this] { sync(); });
+  if (NetworkMonitor* network = env_.network) {
+    model_->networkChanged(network->isConnected());
+    networkToken_ =
+        network->observe([this, network] { model_->networkChanged(network->isConnected()); });
+  }
   observeRecordingCommands();
   sync();
 }
@@ -721,6 +732,8 @@ MainView::~MainView() {
     env_.notifications->removeObserver(token);
   for (auto [signal, token] : playerTokens_)
     signal->disconnect(token);
+  if (env_.network)
+    env_.network->removeObserver(networkToken_);
   model_->stopObserving(modelToken_);
   model_->disappear();
   if (alert_)

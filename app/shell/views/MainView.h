@@ -35,6 +35,7 @@ class NotesCacheManager;
 class NotesService;
 class Pasteboard;
 class NoteLeaveSaves;
+class NetworkMonitor;
 class SettingsView;
 class ShellButtonBody;
 
@@ -71,6 +72,8 @@ public:
     NoteAudioPlaybackController* noteAudioPlayer = nullptr;
     // The speech model the dictation page reports on; none: no report.
     WhisperModelStore* speechModel = nullptr;
+    // The network coming back retries an account that could not be loaded; none: not followed.
+    NetworkMonitor* network = nullptr;
   };
 
   // The application's window: every service is the application's own.
@@ -140,6 +143,7 @@ private:
   std::unique_ptr<MainViewModel> model_;
   std::unique_ptr<NoteLeaveSaves> leaveSaves_;
   int modelToken_ = 0;
+  int networkToken_ = 0;
   bool syncing_ = false;
   bool appeared_ = false;
 

@@ -50,18 +50,20 @@ protected:
     keychain.save(auth.value().token, KeychainManager::tokenKey);
     app.state->setUser(auth.value().user);
     deletion = std::make_unique<LibraryDeletion>(LibraryDeletion::Dependencies{
-        *app.state, library, *notesService, *app.cache, nullptr,
+        *app.state, library, *notesService, *app.cache, clock, nullptr,
         [this](std::function<void()> done) {
           ++refreshes;
           if (restartPort) // the backend comes back before the reload
             start(*restartPort);
           // As the window's refresh: the reply lands later on the main executor.
           api->get<NotesResponse>("/api/notes", [this, done](Outcome<NotesResponse> listed) {
-            if (listed.ok())
-              app.state->setNotes(listed.value().notes);
-            else
-              refreshFailure = APIClient::describe(listed.error());
-            done();
+            clock.post([this, done, listed] {
+              if (listed.ok())
+                app.state->setNotes(listed.value().notes);
+              else
+                refreshFailure = APIClient::describe(listed.error());
+              done();
+            });
           });
         },
         [this](const std::string& line) { logged.push_back(line); }});

@@ -77,6 +77,7 @@ protected:
                                       library,
                                       *notesService,
                                       *app.cache,
+                                      clock,
                                       &player,
                                       {},
                                       [this](const std::string& line) { logged.push_back(line); }});
