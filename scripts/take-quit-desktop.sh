@@ -150,5 +150,12 @@ for moment in "${moments[@]}"; do
   echo "run $n ($moment): clean exit"
   unset 'pids[-1]'
 done
-echo "typed into the terminal: $(wc -c <"$typed" 2>/dev/null || echo 0) bytes"
+typed_bytes=$(wc -c <"$typed" 2>/dev/null || echo 0)
+echo "typed into the terminal: $typed_bytes bytes"
 cp "$typed" "$out/typed.txt" 2>/dev/null || true
+# Pasted takes put their text into the terminal (the quits right after a paste may come before
+# the terminal has read the clipboard, not all of them).
+if printf '%s\n' "${moments[@]}" | grep -q '^pasted' && [ "$typed_bytes" -eq 0 ]; then
+  echo "FAIL: no take's text reached the terminal" >&2
+  exit 1
+fi
