@@ -14,13 +14,12 @@ TEST(QuitWithFadingPill, TheProcessEndsWithStatusZero) {
   for (int run = 0; run < 3; ++run) {
     SCOPED_TRACE(run);
     QProcess probe;
-    probe.setProcessChannelMode(QProcess::MergedChannels);
     probe.start(ORV_PILL_QUIT_PROBE, {});
     ASSERT_TRUE(probe.waitForFinished(60000));
-    const std::string output = probe.readAll().toStdString();
-    EXPECT_NE(output.find("fading\nquit\n"), std::string::npos) << output;
-    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << output;
-    EXPECT_EQ(probe.exitCode(), 0) << output;
+    const std::string errors = probe.readAllStandardError().toStdString();
+    EXPECT_EQ(probe.readAllStandardOutput().toStdString(), "fading\nquit\n") << errors;
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << errors;
+    EXPECT_EQ(probe.exitCode(), 0) << errors;
   }
 }
 
