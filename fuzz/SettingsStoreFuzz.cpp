@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 using namespace orv;
 namespace fs = std::filesystem;
@@ -15,8 +16,9 @@ namespace fs = std::filesystem;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const fs::path folder = [] {
     Log::setSink([](const std::string&) {}); // a line per moved file is noise here
-    char pattern[] = "/tmp/orv-fuzz-settings.XXXXXX";
-    return fs::path(::mkdtemp(pattern));
+    // In the system's temporary folder (TMPDIR), which the fuzz run removes when it ends.
+    std::string pattern = (fs::temp_directory_path() / "orv-fuzz-settings.XXXXXX").string();
+    return fs::path(::mkdtemp(pattern.data()));
   }();
   std::error_code ignored;
   for (const auto& entry : fs::directory_iterator(folder, ignored))

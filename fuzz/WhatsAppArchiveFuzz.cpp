@@ -14,8 +14,10 @@ namespace {
 
 std::filesystem::path scratch(const char* name) {
   static const std::filesystem::path folder = [] {
-    char pattern[] = "/tmp/orv-fuzz-whatsapp.XXXXXX";
-    return std::filesystem::path(::mkdtemp(pattern));
+    // In the system's temporary folder (TMPDIR), which the fuzz run removes when it ends.
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "orv-fuzz-whatsapp.XXXXXX").string();
+    return std::filesystem::path(::mkdtemp(pattern.data()));
   }();
   return folder / name;
 }

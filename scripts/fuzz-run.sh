@@ -9,9 +9,10 @@ shift 3
 dir="$(bash "$root/scripts/fuzz-build.sh" "$build" "$target")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/corpus" "$work/artifacts"
+mkdir -p "$work/corpus" "$work/artifacts" "$work/tmp"
 cp "$root/fuzz/corpus/$corpus"/* "$work/corpus/"
-"$dir/$target" -max_total_time="${ORV_FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=2048 \
+# The target's own scratch files go into the run's folder, removed with it.
+TMPDIR="$work/tmp" "$dir/$target" -max_total_time="${ORV_FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=2048 \
   -print_final_stats=1 -artifact_prefix="$work/artifacts/" "$@" "$work/corpus" \
   2> "$work/log" || {
   tail -n 60 "$work/log"

@@ -3,9 +3,10 @@
 # UndefinedBehaviorSanitizer (GCC, -O1, line tables) into their own build folder, then runs
 # the desktop scripts against that build and quits the application (SIGTERM, as the desktop
 # session's end does) at the moments that have gone wrong before: while a take's panel is up,
-# while it is transcribed, after it was pasted into a terminal (ORV_TAKE_MOMENTS), as a meeting
-# finishes, and after a walk through every screen. Every report of either sanitizer is written under OUT/reports; the run fails
-# when there is one, or when the application did not end with status 0.
+# while it is transcribed, at several moments after it was pasted into a terminal (the basic
+# recogniser's text; ORV_TAKE_MOMENTS), as a meeting finishes, and after a walk through every
+# screen. Every report of either sanitizer is written under OUT/reports; the run fails when
+# there is one, or when the application did not end with status 0.
 #   sanitize-desktop.sh [BUILD_DIR [OUT [RUN...]]]
 # BUILD_DIR defaults to <repo>/build-asan, OUT to BUILD_DIR/sanitize-desktop. RUN picks some of
 # the runs: build (only the build), take, meeting, screens (default: all). ORV_JOBS sets the
@@ -60,11 +61,12 @@ run() {
 }
 
 if wants take; then
-  # ORV_TAKE_MOMENTS picks the quits of the take run (see take-quit-desktop.sh). The quits after
-  # a paste need a speech model that gives text (ORV_TEST_MODEL): the random test model's
-  # decoding takes minutes on a sanitized build, and its takes are rarely pasted.
-  read -r -a moments <<<"${ORV_TAKE_MOMENTS:-recording processing recording processing}"
-  run take bash "$here/take-quit-desktop.sh" "$build" "$out/take" "${moments[@]}"
+  # ORV_TAKE_MOMENTS picks the quits of the take run (see take-quit-desktop.sh; default: all of
+  # its moments). Its takes go to the basic recogniser, with no Whisper model, so every one is
+  # pasted; the meeting's model is not given to it.
+  read -r -a moments <<<"${ORV_TAKE_MOMENTS:-}"
+  run take env -u ORV_TEST_MODEL bash "$here/take-quit-desktop.sh" "$build" "$out/take" \
+    ${moments[@]+"${moments[@]}"}
 fi
 if wants meeting; then
   model="${ORV_TEST_MODEL:-$root/build-test/test-models/random-tiny-20-v1.bin}"

@@ -6,20 +6,24 @@
 #   recording      while the dictation key is held and the panel records;
 #   processing     just after the key's release, while the take is transcribed;
 #   pasted[:S]     S seconds (default 1) after the take was pasted into the terminal.
-# Default: recording processing pasted:0.2 pasted:0.6 pasted:1 pasted:1 pasted:1.5.
+# Default: recording processing pasted:0.1 pasted:0.3 pasted:0.6 pasted:0.9 pasted:1 pasted:1.2
+# pasted:2.
 # The account is signed in with its e-mail confirmed, the dictation key is Right Ctrl (pressed by
-# key code through XTest), the speech model is the random tiny model of the test build
-# (ORV_TEST_MODEL, else BUILD_DIR/test-models or <repo>/build-test/test-models) and the
-# microphone plays espeak-ng speech. The take goes into an xterm under the pointer (no window
-# manager: the focus follows the pointer), which pastes the CLIPBOARD on Ctrl+Shift+V.
+# key code through XTest) and the microphone plays espeak-ng speech. No Whisper model is
+# installed, so the takes go to the basic recogniser, which writes the spoken sentence and so
+# pastes text every time; ORV_TEST_MODEL names a Whisper model file to install instead (the
+# random tiny model of a test build yields no text, so its takes are rarely pasted). The take
+# goes into an xterm under the pointer (no window manager: the focus follows the pointer, and no
+# front application is known, so the paste is Ctrl+V), which pastes the CLIPBOARD on Ctrl+V and
+# Ctrl+Shift+V alike.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 if [ "${1:-}" != "--inside" ]; then
   build_dir="$(realpath "$1")"
-  model="${ORV_TEST_MODEL:-$build_dir/test-models/random-tiny-20-v1.bin}"
-  [ -f "$model" ] || model="$here/../build-test/test-models/random-tiny-20-v1.bin"
-  [ -f "$model" ] || { echo "no model file (run the whisper tests of build-test once)" >&2; exit 1; }
-  export ORV_TEST_MODEL="$(realpath "$model")"
+  if [ -n "${ORV_TEST_MODEL:-}" ]; then
+    [ -f "$ORV_TEST_MODEL" ] || { echo "no model file at $ORV_TEST_MODEL" >&2; exit 1; }
+    export ORV_TEST_MODEL="$(realpath "$ORV_TEST_MODEL")"
+  fi
   export ORV_KEYRING_TIME_LIMIT="${ORV_KEYRING_TIME_LIMIT:-600}"
   exec bash "$here/with-private-keyring.sh" bash "$0" --inside "$build_dir" "$(realpath -m "$2")" \
     "${@:3}"
@@ -29,7 +33,8 @@ out="$3"
 shift 3
 moments=("$@")
 [ ${#moments[@]} -gt 0 ] ||
-  moments=(recording processing pasted:0.2 pasted:0.6 pasted:1 pasted:1 pasted:1.5)
+  moments=(recording processing pasted:0.1 pasted:0.3 pasted:0.6 pasted:0.9 pasted:1 pasted:1.2
+    pasted:2)
 source "$here/desktop-session.sh"
 
 start_pulse \
@@ -52,17 +57,21 @@ keep_session_token
 mkdir -p "$XDG_CONFIG_HOME/Orvindle"
 echo '{"globalHotkeyEnabled": true, "whisperModelDownloadAddress": "http://127.0.0.1:9"}' \
   >"$XDG_CONFIG_HOME/Orvindle/settings.json"
-models="$XDG_DATA_HOME/OrvindleMac/WhisperModels"
-mkdir -p "$models/models/ggerganov/whisper.cpp/base"
-cp "$ORV_TEST_MODEL" "$models/models/ggerganov/whisper.cpp/base/ggml-base.bin"
-touch "$models/.base.complete"
+if [ -n "${ORV_TEST_MODEL:-}" ]; then
+  models="$XDG_DATA_HOME/OrvindleMac/WhisperModels"
+  mkdir -p "$models/models/ggerganov/whisper.cpp/base"
+  cp "$ORV_TEST_MODEL" "$models/models/ggerganov/whisper.cpp/base/ggml-base.bin"
+  touch "$models/.base.complete"
+fi
 
 typed="$work/typed.txt"
 xterm -geometry 80x10+0+0 -xrm \
-  "XTerm*VT100.translations: #override Ctrl Shift <Key>V: insert-selection(CLIPBOARD)" \
+  "XTerm*VT100.translations: #override Ctrl <Key>V: insert-selection(CLIPBOARD)" \
   -e sh -c "stty -icanon -echo; cat >> '$typed'" &
 pids+=($!)
 sleep 1.5
+terminal=$(xdotool search --class XTerm | head -n1)
+[ -n "$terminal" ] || { echo "no terminal window" >&2; exit 1; }
 
 # Waits up to $2 seconds for the application's log to hold $1.
 log_holds() {
@@ -102,9 +111,11 @@ for moment in "${moments[@]}"; do
   start_app
   app="${pids[-1]}"
   log_holds "Global hot keys on" 20 || fail "run $n: no hot keys"
-  # The speech model loads after the launch (its load leaves no line when it goes well).
-  sleep "${ORV_MODEL_LOAD_WAIT:-8}"
-  # The pointer over the terminal gives it the focus; the dictation key goes there too.
+  # A Whisper model loads after the launch (its load leaves no line when it goes well).
+  [ -z "${ORV_TEST_MODEL:-}" ] || sleep "${ORV_MODEL_LOAD_WAIT:-8}"
+  # The application's window opened over the terminal: the terminal goes back on top. The
+  # pointer over it gives it the focus; the dictation key goes there too.
+  xdotool windowraise "$terminal"
   xdotool mousemove 100 60
   sleep 0.5
   # On a loaded machine a press may go unseen: it is let go and pressed again, up to 3 times.
@@ -139,4 +150,12 @@ for moment in "${moments[@]}"; do
   echo "run $n ($moment): clean exit"
   unset 'pids[-1]'
 done
-echo "typed into the terminal: $(wc -c <"$typed" 2>/dev/null || echo 0) bytes"
+typed_bytes=$(wc -c <"$typed" 2>/dev/null || echo 0)
+echo "typed into the terminal: $typed_bytes bytes"
+cp "$typed" "$out/typed.txt" 2>/dev/null || true
+# Pasted takes put their text into the terminal (the quits right after a paste may come before
+# the terminal has read the clipboard, not all of them).
+if printf '%s\n' "${moments[@]}" | grep -q '^pasted' && [ "$typed_bytes" -eq 0 ]; then
+  echo "FAIL: no take's text reached the terminal" >&2
+  exit 1
+fi

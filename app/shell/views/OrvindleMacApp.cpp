@@ -349,6 +349,9 @@ OrvindleMacApp::~OrvindleMacApp() {
   // What was posted on the way here runs now, on this thread, while the application is still
   // there to free the windows it may hold.
   QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
+  // What still waits for its turn (a fading panel's close, which holds the panel) never runs
+  // now: it is freed here too rather than with the timers of the QApplication's teardown.
+  mainExecutor_->dropPending();
 }
 
 void OrvindleMacApp::showWindow() {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <thread>
 
 namespace orv {
 namespace {
@@ -15,6 +17,58 @@ TEST(QtMainExecutorTest, ADelayAlreadyPastRunsAtOnce) {
   main.postAfter(std::chrono::milliseconds(-5), [&] { ran.push_back(1); });
   main.postAfter(std::chrono::milliseconds(0), [&] { ran.push_back(2); });
   EXPECT_TRUE(testing::XvfbSession::waitFor([&] { return ran.size() == 2; }, 1000));
+  EXPECT_EQ(main.pendingCount(), 0u);
+}
+
+// The application's end: what waits for its turn (posted, delayed, delayed and cancelled, posted
+// from a worker) is freed at the drop and never runs, even once the loop turns again; what
+// freeing it posts goes too; later work runs as before.
+TEST(QtMainExecutorTest, DroppedWorkNeverRunsAndWhatItHeldIsFreedAtTheDrop) {
+  testing::XvfbSession::ensure();
+  QtMainExecutor main(qApp);
+  int ran = 0;
+  auto held = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = held;
+  main.post([&ran, held] { ++ran; });
+  main.postAfter(std::chrono::milliseconds(20), [&ran, held] { ++ran; });
+  main.postAfter(std::chrono::milliseconds(20), [&ran, held] { ++ran; }).cancel();
+  std::thread([&] { main.post([&ran, held] { ++ran; }); }).join();
+  // Freed while dropped, this one posts again as it goes.
+  std::shared_ptr<int> freed(new int(0), [&main, &ran, held](int* p) {
+    delete p;
+    main.postAfter(std::chrono::milliseconds(0), [&ran, held] { ++ran; });
+  });
+  main.postAfter(std::chrono::milliseconds(20), [&ran, freed] { ++ran; });
+  freed.reset();
+  held.reset();
+  EXPECT_EQ(main.pendingCount(), 5u);
+
+  main.dropPending();
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(main.pendingCount(), 0u);
+  testing::XvfbSession::waitFor([] { return false; }, 100);
+  EXPECT_EQ(ran, 0);
+
+  main.post([&ran] { ran += 10; });
+  main.postAfter(std::chrono::milliseconds(5), [&ran] { ran += 100; });
+  EXPECT_TRUE(testing::XvfbSession::waitFor([&] { return ran == 110; }, 1000)) << ran;
+}
+
+// An executor that goes frees what it still holds then; its events and timers find nothing.
+TEST(QtMainExecutorTest, AnExecutorThatGoesFreesItsPendingWork) {
+  testing::XvfbSession::ensure();
+  int ran = 0;
+  auto held = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = held;
+  {
+    QtMainExecutor main(qApp);
+    main.post([&ran, held] { ++ran; });
+    main.postAfter(std::chrono::milliseconds(5), [&ran, held] { ++ran; });
+    held.reset();
+  }
+  EXPECT_TRUE(watch.expired());
+  testing::XvfbSession::waitFor([] { return false; }, 100);
+  EXPECT_EQ(ran, 0);
 }
 
 } // namespace

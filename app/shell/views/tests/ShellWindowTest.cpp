@@ -42,6 +42,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -449,6 +450,28 @@ TEST_F(ShellWindowTest, WorkPostedAfterTheLoopEndedNeverRunsOnAnotherThread) {
   postFromAWorker(); // after it
   waitFor([] { return false; }, 300);
   EXPECT_EQ(ranElsewhere, 0);
+  MainExecutor::setDefault(nullptr); // the next test's main queue runs again
+}
+
+// Quitting while delayed work still waits (a fading panel's close, which holds its window): the
+// application's end frees what it holds while the Qt application is whole, and it never runs.
+TEST_F(ShellWindowTest, TheApplicationsEndFreesTheWindowsThatPendingWorkHolds) {
+  ScriptedAccountBackend pending;
+  make(pending);
+  auto panel = std::make_shared<QWidget>();
+  panel->setWindowFlag(Qt::Tool);
+  panel->show();
+  QPointer<QWidget> watch = panel.get();
+  std::atomic<int> ran{0};
+  MainExecutor::shared().postAfter(std::chrono::milliseconds(200), [panel, &ran] { ++ran; });
+  MainExecutor::shared().post([] { QCoreApplication::exit(0); });
+  panel.reset();
+  EXPECT_EQ(app->run(), 0);
+  EXPECT_TRUE(watch);
+  app.reset();
+  EXPECT_FALSE(watch);
+  waitFor([] { return false; }, 400);
+  EXPECT_EQ(ran, 0);
   MainExecutor::setDefault(nullptr); // the next test's main queue runs again
 }
 
