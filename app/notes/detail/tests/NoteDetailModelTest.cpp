@@ -378,6 +378,38 @@ TEST_F(NoteDetailModelTest, CopyAndShareTextFollowTheVersionAndTheMeetingDocumen
   EXPECT_FALSE(model->showsVersionToggle());
 }
 
+// The metadata row counts a meeting note's spoken words and summary, as the page shows them,
+// before and after the parse; never its times, marks, speaker names or "With:" header.
+TEST_F(NoteDetailModelTest, AMeetingNoteCountsTheWordsItsPageShows) {
+  struct Row {
+    std::string transcript;
+    std::optional<std::string> enhanced;
+    std::string words;
+  };
+  const std::string gap = "[00:30] (About 30 seconds here could not be transcribed.)";
+  for (const auto& row : std::vector<Row>{
+           {"[00:01] \U0001F64B You: Ship it on Friday.", std::nullopt, "4 words"},
+           {"With: Sam\n\n[00:01] \U0001F64B You: Ship it.\n\n[00:05] \U0001F465 Sam: "
+            "Fine - Friday.",
+            std::nullopt, "4 words"},
+           {"[00:01] \U0001F64B You: Ship it.",
+            "Overview\n- Ship date agreed" + std::string(MeetingNoteDocument::separator) +
+                "[00:01] \U0001F64B You: Ship it.",
+            "6 words"},
+           {"[00:01] \U0001F64B You: Ship it.\n\n" + gap, std::nullopt, "2 words"}}) {
+    Note note = meetingNote();
+    note.transcript = row.transcript;
+    note.enhancedText = row.enhanced;
+    open(note);
+    EXPECT_EQ(model->metadataItems().back(), row.words) << row.transcript << " (before the parse)";
+    ASSERT_TRUE(pumpUntil([&] { return model->meetingParts().has_value(); }));
+    EXPECT_EQ(model->metadataItems().back(), row.words) << row.transcript;
+  }
+  // An ordinary note keeps the stored text's count.
+  open(plainNote());
+  EXPECT_EQ(model->metadataItems().back(), "4 words");
+}
+
 TEST_F(NoteDetailModelTest, TheNoteHandedAgainIsParsedAgainKeepingTheModeOnlyForTheSameNote) {
   using Mode = NoteDetailModel::MeetingDocumentMode;
   open(meetingNote());
