@@ -231,6 +231,11 @@ TEST_F(ScreenRoutesTest, KeyboardRowHoldsTheLearnedSpellingsWithTheirExcludedApp
   EXPECT_NE(pane.page()->findChild<HotkeySettingsView*>(), nullptr);
   auto* learning = pane.page()->findChild<CorrectionLearningSettingsSection*>();
   ASSERT_NE(learning, nullptr);
+  // No learner reads fields back in this version: the switch says so, on screen and by name.
+  ASSERT_NE(learning->availabilityLabel(), nullptr);
+  EXPECT_TRUE(learning->availabilityLabel()->isVisible());
+  EXPECT_EQ(learning->availabilityLabel()->text(), "Not available yet");
+  EXPECT_TRUE(learning->enabledSwitch()->accessibleDescription().startsWith("Not available yet"));
   if (!learning->enabledSwitch()->isChecked())
     learning->enabledSwitch()->click();
   EXPECT_EQ(standardSettings().boolean("correctionLearningEnabled"), true);
