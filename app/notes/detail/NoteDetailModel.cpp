@@ -470,6 +470,11 @@ void NoteDetailModel::runExtraction(bool automatic, const std::string& text) {
         isExtractingActions_ = false;
         if (found.ok()) {
           meetingActions_ = found.value();
+          // A search asked for ends with something said, even when it found nothing.
+          if (!automatic && meetingActions_.empty()) {
+            errorMessage_ = noFollowUpsText;
+            showErrorAlert_ = true;
+          }
         } else {
           const std::string why = APIClient::describe(found.error());
           Log::line("NoteDetail", std::string(automatic ? "automatic action extraction failed: "

@@ -185,6 +185,7 @@ public:
   void findCalendarEvents();
   bool isExtractingEvents() const { return isExtractingEvents_; }
   static constexpr const char* noEventsText = "No calendar events were found in this note.";
+  static constexpr const char* noFollowUpsText = "No follow-ups were found in this note.";
   bool showCalendarSheet() const { return showCalendarSheet_; }
   void setShowCalendarSheet(bool show);
   const std::vector<ExtractedCalendarEvent>& detectedCalendarEvents() const {

@@ -543,6 +543,41 @@ TEST_F(NoteDetailModelTest, FollowUpsAreFoundOnceAndAManualFailureKeepsThem) {
   EXPECT_EQ(model->meetingActions().size(), 2u);
 }
 
+// A search the user asks for always ends with something to see: the actions, the backend's
+// reason (a backend without a language model says it has none), or that none were found.
+TEST_F(NoteDetailModelTest, AManualSearchThatFindsNothingSaysSoOrSaysWhy) {
+  const std::string why =
+      "Follow-ups cannot be found: the Orvindle server has no language model set up.";
+  struct Row {
+    std::string transcript;
+    std::optional<RecordingServer::Reply> extractReply; // none: never asked
+    std::string message;
+  };
+  const std::string longText = "[00:01] \U0001F64B You: " + std::string(220, 'a');
+  for (const auto& row : std::vector<Row>{
+           {"[00:01] \U0001F64B You: Ship it on Friday.", std::nullopt,
+            NoteDetailModel::noFollowUpsText},
+           {longText, RecordingServer::Reply{200, R"({"actions":[]})"},
+            NoteDetailModel::noFollowUpsText},
+           {longText, RecordingServer::Reply{422, Json{{"error", why}}.dump()}, why}}) {
+    server.script([&row](const RecordingServer::Recorded& r) -> RecordingServer::Reply {
+      if (r.target.find("/actions/extract") != std::string::npos)
+        return row.extractReply.value_or(RecordingServer::Reply{500, "{}"});
+      return {200, R"({"actions":[]})"};
+    });
+    Note note = meetingNote(40);
+    note.transcript = row.transcript;
+    open(note);
+    ASSERT_TRUE(pumpUntil([&] { return !model->isExtractingActions(); }));
+    EXPECT_FALSE(model->showErrorAlert()) << "the automatic search says nothing";
+    model->findFollowUps();
+    ASSERT_TRUE(pumpUntil([&] { return !model->isExtractingActions(); }));
+    EXPECT_TRUE(model->showErrorAlert()) << row.transcript;
+    EXPECT_EQ(model->errorAlertMessage(), row.message);
+    EXPECT_TRUE(model->meetingActions().empty());
+  }
+}
+
 TEST_F(NoteDetailModelTest, TheWordingCheckReadsTheStoredNoteAndLearnsWords) {
   Note note = plainNote();
   std::string text = "this note is with words Blorft blorft";
