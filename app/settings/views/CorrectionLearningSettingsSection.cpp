@@ -1,5 +1,7 @@
 #include "app/settings/views/CorrectionLearningSettingsSection.h"
 
+#include "app/design/AppColor.h"
+#include "app/design/views/QtTokens.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/settings/views/SettingsRow.h"
@@ -97,8 +99,8 @@ CorrectionLearningSettingsSection::CorrectionLearningSettingsSection(Environment
   auto* lower = new QVBoxLayout();
   lower->setSpacing(0);
   const bool dark = Palette::isDark(*this);
-  switch_ =
-      new SectionSwitch(Palette::accent.resolved(dark), Palette::textTertiary.resolved(dark), this);
+  switch_ = new SectionSwitch(Palette::accent.resolved(dark),
+                              toQColor(AppColor::controlTrack.resolved(dark)), this);
   switch_->setAccessibleName("Learn from my corrections");
   // Nothing reads fields back after a paste in this version: the switch says so, and only keeps
   // the choice for later.
