@@ -1,5 +1,6 @@
 #include "app/settings/views/SettingsView.h"
 
+#include "app/design/views/DesignAlert.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/settings/views/CorrectionLearningSettingsSection.h"
 #include "app/settings/views/CustomDictionaryView.h"
@@ -336,14 +337,13 @@ void SettingsView::setShowLogoutConfirmation(bool show) {
   state_.showLogoutConfirmation = show;
   if (!show)
     return;
-  auto* alert = new QMessageBox(QMessageBox::NoIcon, "Sign out",
-                                "Are you sure you want to sign out?", QMessageBox::NoButton, this);
+  auto* alert = new DesignAlert("Sign out", "Are you sure you want to sign out?", this);
   alert->setObjectName("signOutAlert");
   alert->setAttribute(Qt::WA_DeleteOnClose);
-  alert->addButton(QMessageBox::Cancel);
-  QPushButton* signOut = alert->addButton("Sign out", QMessageBox::DestructiveRole);
+  alert->addButton("Cancel", DesignAlert::Role::cancel);
+  QAbstractButton* signOut = alert->addButton("Sign out", DesignAlert::Role::destructive);
   QPointer<SettingsView> self(this);
-  connect(alert, &QMessageBox::finished, this, [self, alert, signOut] {
+  connect(alert, &QDialog::finished, this, [self, alert, signOut] {
     if (!self)
       return;
     self->state_.showLogoutConfirmation = false;

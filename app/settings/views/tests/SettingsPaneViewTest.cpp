@@ -2,6 +2,7 @@
 // the Keyboard page and the pickers. Every test runs on the private X server with a private
 // session bus, so the desktop tests (a settings program on PATH, AT-SPI's switch, a
 // screenshot) run beside the others.
+#include "app/design/views/DesignAlert.h"
 #include "app/dictation/capture/AudioInputDeviceManager.h"
 #include "app/dictation/take/views/FlowLayout.h"
 #include "app/settings/views/CenteredPillTrack.h"
@@ -201,10 +202,12 @@ TEST_F(SettingsPaneTest, SignOutAlertRunsTheSignOutOnlyFromItsDestructiveButton)
   pane->show();
   for (const char* choice : {"Cancel", "Sign out"}) {
     pane->setShowLogoutConfirmation(true);
-    auto* alert = pane->findChild<QMessageBox*>("signOutAlert");
+    // The design kit's alert, as every other question of the application.
+    auto* alert = pane->findChild<DesignAlert*>("signOutAlert");
     ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(pane->findChild<QMessageBox*>(), nullptr);
     EXPECT_EQ(alert->windowTitle(), "Sign out");
-    EXPECT_EQ(alert->text(), "Are you sure you want to sign out?");
+    EXPECT_EQ(alert->message(), "Are you sure you want to sign out?");
     ASSERT_EQ(alert->buttons().size(), 2);
     for (auto* button : alert->buttons())
       if (button->text() == choice)
