@@ -80,6 +80,7 @@ SettingsView::SettingsView(Environment environment, Options options, QWidget* pa
     column->addWidget(makeSelector());
   }
   pageArea_ = new QScrollArea(this);
+  pageArea_->setObjectName("settingsPageArea");
   pageArea_->setFrameShape(QFrame::NoFrame);
   pageArea_->setWidgetResizable(true);
   pageArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -168,6 +169,7 @@ void SettingsView::showCategory(SettingsCategory category) {
   else if (state_.selectedCategory != category)
     wordsOpenedFrom_ = state_.selectedCategory;
   state_.selectedCategory = category;
+  pendingScroll_.reset(); // another page opens at its top
   showPage(true);
 }
 

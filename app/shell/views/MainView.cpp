@@ -1383,10 +1383,15 @@ void MainView::changeEvent(QEvent* event) {
   if (themeRebuildQueued_)
     return;
   themeRebuildQueued_ = true;
+  // The theme is often picked far down Appearance: the new pane opens where the old one was
+  // scrolled now, before the change lays the old one out again.
+  std::optional<int> scrolled;
+  if (SettingsView* pane = settingsView())
+    scrolled = pane->scrollPosition();
   QPointer<MainView> self(this);
   QMetaObject::invokeMethod(
       this,
-      [self] {
+      [self, scrolled] {
         if (!self)
           return;
         self->themeRebuildQueued_ = false;
@@ -1394,6 +1399,8 @@ void MainView::changeEvent(QEvent* event) {
           return;
         self->abovePage_.reset();
         self->syncRouting();
+        if (SettingsView* pane = self->settingsView(); pane && scrolled)
+          pane->restoreScrollPosition(*scrolled);
       },
       Qt::QueuedConnection);
 }
