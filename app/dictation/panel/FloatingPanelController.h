@@ -250,7 +250,7 @@ public:
   void dismissAfterPastedHold(std::function<void()> then);
   // The panel's answers.
   // What the pill says when a chosen style came back as said, with no language model here.
-  static constexpr const char* noRewriteLabel = "Kept as said";
+  static constexpr const char* noRewriteLabel = "No rewrite"; // fits the notch's wing
   static constexpr const char* noRewriteText =
       "No rewrite: no language model answers on this computer, and the Orvindle server sent "
       "your words back unchanged.";
