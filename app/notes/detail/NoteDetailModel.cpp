@@ -10,6 +10,7 @@
 #include "app/notes/detail/NoteSaveRequest.h"
 #include "app/state/Formatters.h"
 #include "base/DurationText.h"
+#include "base/Graphemes.h"
 #include "base/InternetDateTime.h"
 #include "base/Log.h"
 #include "base/SettingsStore.h"
@@ -466,13 +467,17 @@ void NoteDetailModel::runExtraction(bool automatic, const std::string& text) {
   announce();
   MeetingActionExtractor::extract(
       note_.id, text, deps_.actionsService, deps_.main, deps_.defaults,
-      guarded(alive_, [this, automatic](Outcome<std::vector<MeetingAction>> found) {
+      guarded(alive_, [this, automatic, text](Outcome<std::vector<MeetingAction>> found) {
         isExtractingActions_ = false;
         if (found.ok()) {
           meetingActions_ = found.value();
           // A search asked for ends with something said, even when it found nothing.
           if (!automatic && meetingActions_.empty()) {
-            errorMessage_ = noFollowUpsText;
+            // A short note is not read for follow-ups at all: say that rather than "none".
+            const bool tooShort =
+                Graphemes::count(UnicodeText::trimmedWhitespaceAndNewlines(text)) <
+                MeetingActionExtractor::minimumExtractLength;
+            errorMessage_ = tooShort ? tooShortForFollowUpsText : noFollowUpsText;
             showErrorAlert_ = true;
           }
         } else {

@@ -186,6 +186,8 @@ public:
   bool isExtractingEvents() const { return isExtractingEvents_; }
   static constexpr const char* noEventsText = "No calendar events were found in this note.";
   static constexpr const char* noFollowUpsText = "No follow-ups were found in this note.";
+  static constexpr const char* tooShortForFollowUpsText =
+      "This note is too short to look for follow-ups in.";
   bool showCalendarSheet() const { return showCalendarSheet_; }
   void setShowCalendarSheet(bool show);
   const std::vector<ExtractedCalendarEvent>& detectedCalendarEvents() const {

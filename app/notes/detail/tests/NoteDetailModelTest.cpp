@@ -556,7 +556,7 @@ TEST_F(NoteDetailModelTest, AManualSearchThatFindsNothingSaysSoOrSaysWhy) {
   const std::string longText = "[00:01] \U0001F64B You: " + std::string(220, 'a');
   for (const auto& row : std::vector<Row>{
            {"[00:01] \U0001F64B You: Ship it on Friday.", std::nullopt,
-            NoteDetailModel::noFollowUpsText},
+            NoteDetailModel::tooShortForFollowUpsText},
            {longText, RecordingServer::Reply{200, R"({"actions":[]})"},
             NoteDetailModel::noFollowUpsText},
            {longText, RecordingServer::Reply{422, Json{{"error", why}}.dump()}, why}}) {
