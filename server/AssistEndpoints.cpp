@@ -127,12 +127,13 @@ void AssistEndpoints::install(BackendApi& api, BackendStore& store, const Clock&
           auto body = decodeBody<ExtractActionsRequest>(call.request);
           if (auto* error = std::get_if<ApiReply>(&body))
             return *error;
-          if (model) {
-            auto found =
-                extractedActions(*model, *note, std::get<ExtractActionsRequest>(body).timezone);
-            if (!found.empty())
-              store.addActions(call.user->id, note->id, found, IsoTime::format(clock.wallNow()));
-          }
+          // Without a model nothing can be found: say so, rather than answer "none".
+          if (!model)
+            return ApiReply::error(422, noModelForActionsText);
+          auto found =
+              extractedActions(*model, *note, std::get<ExtractActionsRequest>(body).timezone);
+          if (!found.empty())
+            store.addActions(call.user->id, note->id, found, IsoTime::format(clock.wallNow()));
           return replyWith(200, actionsReply(store.actions(call.user->id, "open", note->id)));
         });
 }

@@ -33,6 +33,7 @@ const DynamicColor AppColor::textSecondary{grey(0.4), grey(0.533)};
 const DynamicColor AppColor::textBody{grey(0.071, 0.8), white(0.8)};
 const DynamicColor AppColor::textTertiary{grey(0.6), grey(0.4)};
 const DynamicColor AppColor::textMuted{black(0.4), white(0.5)};
+const DynamicColor AppColor::controlTrack{grey(0.56), grey(0.4)};
 const DynamicColor AppColor::danger = fixed("#EF4444");
 const DynamicColor AppColor::warning = fixed("#F59E0B");
 const DynamicColor AppColor::success = fixed("#22C55E");

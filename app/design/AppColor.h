@@ -24,6 +24,9 @@ struct AppColor {
   static const DynamicColor textBody;
   static const DynamicColor textTertiary;
   static const DynamicColor textMuted;
+  // Controls drawn on a light surface that must be seen: an off switch's track, a resting
+  // scroll thumb (3:1 at least against white).
+  static const DynamicColor controlTrack;
   static const DynamicColor danger;  // fixed "#EF4444"
   static const DynamicColor warning; // fixed "#F59E0B"
   static const DynamicColor success; // fixed "#22C55E"

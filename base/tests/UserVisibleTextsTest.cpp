@@ -257,5 +257,58 @@ TEST(UserVisibleTexts, NoTextNamesAnotherPlatformsKeysPlacesOrServices) {
   EXPECT_TRUE(found.empty()) << report;
 }
 
+// A text names the notch, which a Linux screen does not have: a phrase with the word in it, or
+// the word alone as a title. A stored value or a name in code ("notch") is lower case alone.
+bool namesTheNotch(const std::string& text) {
+  if (text == "Notch")
+    return true;
+  if (text.find(' ') == std::string::npos)
+    return false;
+  std::string lower;
+  for (char c : text)
+    lower += char(std::tolower(static_cast<unsigned char>(c)));
+  for (size_t at = lower.find("notch"); at != std::string::npos; at = lower.find("notch", at + 1)) {
+    const bool startsWord = at == 0 || !std::isalpha(static_cast<unsigned char>(lower[at - 1]));
+    const size_t end = at + 5;
+    const bool endsWord =
+        end == lower.size() ||
+        !(std::isalpha(static_cast<unsigned char>(lower[end])) || lower[end] == '_');
+    if (startsWord && endsWord)
+      return true;
+  }
+  return false;
+}
+
+TEST(UserVisibleTexts, NoTextSpeaksOfANotch) {
+  EXPECT_TRUE(namesTheNotch("Hover the notch to choose"));
+  EXPECT_TRUE(namesTheNotch("Notch"));
+  EXPECT_FALSE(namesTheNotch("notch"));
+  EXPECT_FALSE(namesTheNotch("[Notches] none"));
+  EXPECT_FALSE(namesTheNotch("notchHeight is 32"));
+  const fs::path root = sourceRoot();
+  std::vector<std::string> found;
+  for (const char* top : {"app", "platform", "common", "base", "services", "server"}) {
+    if (!fs::exists(root / top))
+      continue;
+    for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
+      const fs::path path = entry.path();
+      const std::string ext = path.extension().string();
+      if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h"))
+        continue;
+      const fs::path relative = fs::relative(path, root);
+      if (isOutsideTheProduct(relative.parent_path()) || isData(relative.generic_string()))
+        continue;
+      for (const Literal& literal : literalsOf(readFile(path)))
+        if (namesTheNotch(literal.text))
+          found.push_back(relative.generic_string() + ":" + std::to_string(literal.line) + ": \"" +
+                          literal.text + "\"");
+    }
+  }
+  std::string report;
+  for (const std::string& line : found)
+    report += line + "\n";
+  EXPECT_TRUE(found.empty()) << report;
+}
+
 } // namespace
 } // namespace orv

@@ -1,3 +1,4 @@
+#include "server/AssistEndpoints.h"
 #include "server/tests/RawConnection.h"
 #include "server/tests/ServerFixture.h"
 
@@ -427,13 +428,13 @@ namespace {
 
 class AssistWithoutModelTest : public test::ServerFixture {};
 
-TEST_F(AssistWithoutModelTest, ActionsAreListedAndExtractionAddsNothing) {
+TEST_F(AssistWithoutModelTest, ActionsAreListedAndExtractionSaysWhyItCannotRun) {
   std::string token = signup("ann@example.com");
   int64_t id = createNote(token, "Call Sam tomorrow about the invoice.");
   auto extracted = post("/api/notes/" + std::to_string(id) + "/actions/extract",
                         R"({"timezone":"Europe/Berlin"})", token);
-  ASSERT_EQ(extracted->status, 200) << extracted->body;
-  EXPECT_EQ(parsed(extracted), nlohmann::json({{"actions", nlohmann::json::array()}}));
+  ASSERT_EQ(extracted->status, 422) << extracted->body;
+  EXPECT_EQ(parsed(extracted), nlohmann::json({{"error", AssistEndpoints::noModelForActionsText}}));
   auto listed = get("/api/actions?status=open&noteId=" + std::to_string(id), token);
   ASSERT_EQ(listed->status, 200);
   EXPECT_EQ(parsed(listed), nlohmann::json({{"actions", nlohmann::json::array()}}));

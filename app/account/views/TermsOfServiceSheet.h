@@ -4,7 +4,7 @@
 
 namespace orv {
 
-// The built-in terms of use in its sheet.
+// The built-in terms of service in its sheet.
 class TermsOfServiceSheet : public LegalDocumentSheet {
   Q_OBJECT
 public:

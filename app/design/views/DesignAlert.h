@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QList>
 #include <QPointer>
 
-class QAbstractButton;
 class QHBoxLayout;
 class QLabel;
 

@@ -12,7 +12,7 @@ namespace orv {
 DesignStyle::DesignStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
 
 QColor DesignStyle::scrollThumbColour(bool active) {
-  return toQColor(active ? AppColor::textSecondary : AppColor::textTertiary);
+  return toQColor(active ? AppColor::textSecondary : AppColor::controlTrack);
 }
 
 void DesignStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,

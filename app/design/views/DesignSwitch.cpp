@@ -14,7 +14,7 @@ DesignSwitch::DesignSwitch(QWidget* parent) : QAbstractButton(parent) {
 }
 
 QColor DesignSwitch::trackColour(bool on) {
-  return toQColor(on ? AppColor::accent : AppColor::textTertiary);
+  return toQColor(on ? AppColor::accent : AppColor::controlTrack);
 }
 
 void DesignSwitch::paintEvent(QPaintEvent*) {

@@ -10,6 +10,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QPalette>
+#include <QToolTip>
 #include <QWidget>
 
 #include <atomic>
@@ -126,6 +127,8 @@ void DesktopAppearance::setDark(bool dark) {
   if (!qApp)
     return;
   QApplication::setPalette(paletteFor(dark));
+  // Tool tips keep the palette they were first given unless told: theme them too.
+  QToolTip::setPalette(paletteFor(dark));
   AppearanceFollower::appearanceChanged();
   for (QWidget* w : QApplication::topLevelWidgets())
     w->update();

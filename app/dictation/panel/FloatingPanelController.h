@@ -249,6 +249,11 @@ public:
   void finishAfterDraft();
   void dismissAfterPastedHold(std::function<void()> then);
   // The panel's answers.
+  // What the pill says when a chosen style came back as said, with no language model here.
+  static constexpr const char* noRewriteLabel = "No rewrite"; // fits the notch's wing
+  static constexpr const char* noRewriteText =
+      "No rewrite: no language model answers on this computer, and the Orvindle server sent "
+      "your words back unchanged.";
   void chooseStyle(PocketType pocket);
   void applyDraft();
   void keepRaw();
@@ -350,6 +355,8 @@ private:
   void runDraft(const DraftRun& run, const Outcome<OnDeviceStyler::Draft>& outcome);
   void draftFailed(const DraftRun& run, std::exception_ptr error);
   void lateDraft(const std::string& styled);
+  // A chosen style that could not be written: the pill says why for a moment, then finishes.
+  void sayNoRewrite();
   void askStyle(const std::string& transcript,
                 const std::optional<DictationFocusTracker::StyleDecision>& confident);
   void traceDraft(const DraftRun& run, const DraftTrace& trace) const;
@@ -406,6 +413,7 @@ private:
   std::unique_ptr<DictationFocusTracker> focusTracker_;
   std::vector<StyleExample> takeExamples_;
   std::optional<std::string> pendingDraftSource_;
+  bool nextDraftChosen_ = false; // the next draft is of a style the user picked
   std::optional<std::pair<std::string, bool>> draftInFlight_; // pocket, guide attached
   std::shared_ptr<int> draftTask_; // the running draft; reset to cancel it
   Cancellable draftWaitTask_;      // a late draft's countdown or the copy's finish

@@ -20,6 +20,7 @@ namespace {
 
 constexpr double kDraftCountdownSeconds = 1.6;
 constexpr double kCopiedFinishSeconds = 1.2;
+constexpr double kNoRewriteSeconds = 4; // long enough to read why
 constexpr double kKeyboardBackSeconds = 0.25;
 constexpr double kNotchFoldDelaySeconds = 0.48;
 constexpr double kPastedHoldSeconds = 0.9;
@@ -55,6 +56,7 @@ struct FloatingPanelController::DraftRun {
   std::optional<NoteSourceContext> destination;
   bool guide;
   TimePoint start;
+  bool chosen = false; // the style the user picked from the question
 };
 
 TimePoint FloatingPanelController::now() const {
@@ -208,7 +210,9 @@ void FloatingPanelController::startDraft(const std::string& text, PocketType poc
   Executor& main = env_.main;
   // The rewrite may answer on any thread; the answer is handled on the main thread.
   env_.styleDraft(text, pocket, destination, takeExamples_,
-                  [weak, running, &main, run = DraftRun{text, pocket, destination, guide, start}](
+                  [weak, running, &main,
+                   run = DraftRun{text, pocket, destination, guide, start,
+                                  std::exchange(nextDraftChosen_, false)}](
                       Outcome<OnDeviceStyler::Draft> outcome) {
                     main.post([weak, running, run, outcome] {
                       auto self = weak.lock();
@@ -341,10 +345,23 @@ void FloatingPanelController::runDraft(const DraftRun& run,
   const char* word = holdTimedOut_ ? "late-draft" : "styled";
   if (deliveredText_ == styled) {
     trace(word, draftCharCount(styled), false, "swap");
+    // A style the user picked that came back as said from the server, with no model here:
+    // there is no rewrite to be had, and the pill says so rather than nothing.
+    if (run.chosen && draft.engine == OnDeviceStyler::Engine::cloud &&
+        draft.reason.value_or("").starts_with("unavailable"))
+      return sayNoRewrite();
     return finishAfterDraft();
   }
   trace(word, draftCharCount(styled), true, "swap");
   lateDraft(styled);
+}
+
+void FloatingPanelController::sayNoRewrite() {
+  viewModel.pastedLabel = std::string(noRewriteLabel);
+  viewModel.finalTranscript = noRewriteText;
+  viewModel.isExpanded = true;
+  draftWaitTask_ = env_.main.postAfter(
+      seconds(kNoRewriteSeconds), weakly([](FloatingPanelController& c) { c.finishAfterDraft(); }));
 }
 
 void FloatingPanelController::lateDraft(const std::string& styled) {
@@ -453,6 +470,7 @@ void FloatingPanelController::chooseStyle(PocketType pocket) {
     const std::string text = std::exchange(pendingDraftSource_, std::nullopt).value();
     viewModel.styleQuestion = std::nullopt;
     viewModel.matchAppLabel = displayName(pocket, env_.settings) + " style";
+    nextDraftChosen_ = true;
     startDraft(text, pocket, recordingSource_);
   }
   resumeOfferKeyboard();

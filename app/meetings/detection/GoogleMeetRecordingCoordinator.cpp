@@ -461,7 +461,8 @@ GoogleMeetRecordingCoordinator::setupAlert(bool trusted, const SetupChecks& chec
   if (missing.empty()) {
     alert.messageText = "Google Meet detection is ready";
     alert.informativeText =
-        "Join a call and the notch asks whether to record it. Zoom, Teams and FaceTime are "
+        "Join a call and the top centre of the screen asks whether to record it. Zoom, Teams and "
+        "FaceTime are "
         "recognised by the microphone alone; a call in a browser also needs the meeting URL, "
         "which is what Accessibility is for.";
   } else {

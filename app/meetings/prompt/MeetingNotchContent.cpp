@@ -54,11 +54,11 @@ MeetingNotchContent::Body MeetingNotchContent::body(const MeetingPromptModel& mo
 
 std::string MeetingNotchContent::accessibilityLabel(const MeetingPromptModel& model) {
   if (model.mode.is(Kind::prompt))
-    return "Meeting found. Hover the notch to choose whether to record it.";
+    return "Meeting found. Hover over the top centre of the screen to choose whether to record it.";
   if (model.mode.is(Kind::message) && model.mode.refused)
     return "Meeting not started: " + model.mode.title;
   return model.isPreview ? "Meeting recording preview, no audio recorded"
-                         : "Orvindle meeting, in the notch";
+                         : "Orvindle meeting, at the top centre of the screen";
 }
 
 std::string MeetingNotchContent::stepCounter(const MeetingPromptModel& model) {

@@ -326,6 +326,18 @@ void TeachVoiceContent::paintReading(QPainter& p, double t) {
                  : "Built-in rules, on this computer");
 }
 
+std::string TeachVoiceContent::doneTitle(const VoiceSampleImporter::Outcome& outcome) {
+  return outcome.byModel ? "Got it. Your voice is ready." : "Got it. Your samples are saved.";
+}
+
+std::string TeachVoiceContent::doneDetail(const VoiceSampleImporter::Outcome& outcome,
+                                          const HotkeyNames& keys) {
+  // Without a model that read the sample there is no rewrite in that voice to promise.
+  return outcome.byModel ? "Your next " + keys.commandFn() + " is written like this."
+                         : "No language model answers on this computer: the built-in rules "
+                           "described it.";
+}
+
 void TeachVoiceContent::paintDone(QPainter& p, double t) {
   const auto m = NotchMomentMotion::done(t);
   const QColor accent = Palette::accent.resolved(true);
@@ -342,12 +354,13 @@ void TeachVoiceContent::paintDone(QPainter& p, double t) {
   }
   p.setPen(Qt::white);
   p.setFont(NotchPainting::font(14, QFont::DemiBold));
-  p.drawText(QRectF(50, top + 2, width() - 50, 18), Qt::AlignLeft, "Got it. Your voice is ready.");
+  const auto& outcome = model_.teachState.outcome;
+  p.drawText(QRectF(50, top + 2, width() - 50, 18), Qt::AlignLeft,
+             QString::fromStdString(doneTitle(outcome)));
   p.setPen(NotchPainting::white(0.62));
   p.setFont(NotchPainting::font(11, QFont::Normal));
   p.drawText(QRectF(50, top + 22, width() - 50, 16), Qt::AlignLeft,
-             QString::fromStdString("Your next " + HotkeyNames::current().commandFn() +
-                                    " is written like this."));
+             QString::fromStdString(doneDetail(outcome, HotkeyNames::current())));
   const QRectF box(0, top + 50, width(), height() - top - 50 - teachBottomRow - 12);
   p.save();
   p.setOpacity(p.opacity() * m.reveal);

@@ -11,6 +11,7 @@ class QPlainTextEdit;
 
 namespace orv {
 
+class HotkeyNames;
 class NotchMomentController;
 
 // The teach card's content: a sample area (editor, placeholder, drop target), the status line,
@@ -23,6 +24,10 @@ public:
   TeachVoiceContent(NotchMomentController& controller, Clock& clock, Executor& main,
                     std::function<std::optional<std::string>()> pasteboard, QWidget* parent);
   void modelChanged();
+  // The done view's two lines: a voice is promised only when a language model read the sample.
+  static std::string doneTitle(const VoiceSampleImporter::Outcome& outcome);
+  static std::string doneDetail(const VoiceSampleImporter::Outcome& outcome,
+                                const HotkeyNames& keys);
   void paste();
   // Runs what a key does in the card; false when it does nothing here.
   bool handleKey(int key, Qt::KeyboardModifiers modifiers);

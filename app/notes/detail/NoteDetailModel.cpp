@@ -10,6 +10,7 @@
 #include "app/notes/detail/NoteSaveRequest.h"
 #include "app/state/Formatters.h"
 #include "base/DurationText.h"
+#include "base/Graphemes.h"
 #include "base/InternetDateTime.h"
 #include "base/Log.h"
 #include "base/SettingsStore.h"
@@ -17,6 +18,7 @@
 #include "platform/paste/Pasteboard.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace orv {
 
@@ -348,6 +350,39 @@ long long NoteDetailModel::wordCount(const Note& note) {
   return count;
 }
 
+namespace {
+
+// Whitespace-separated pieces holding more than ASCII punctuation: a list's "-" is no word.
+long long shownWords(const std::string& text) {
+  long long count = 0;
+  bool inPiece = false, counted = false;
+  for (unsigned char c : text) {
+    if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+      inPiece = false;
+      continue;
+    }
+    if (!inPiece)
+      counted = false;
+    inPiece = true;
+    if (!counted && (c >= 0x80 || std::isalnum(c))) {
+      counted = true;
+      ++count;
+    }
+  }
+  return count;
+}
+
+} // namespace
+
+long long NoteDetailModel::meetingWordCount(const MeetingNoteDocument::Parts& parts,
+                                            MeetingDocumentMode mode) {
+  // The page shows the summary and the spoken words; times, marks and names are no words.
+  long long count = parts.summary ? shownWords(*parts.summary) : 0;
+  for (const auto& paragraph : mode == MeetingDocumentMode::full ? parts.full : parts.clean)
+    count += shownWords(paragraph.text);
+  return count;
+}
+
 std::string NoteDetailModel::createdText(const Note& note) {
   return createdText(note, std::chrono::system_clock::now(), "");
 }
@@ -372,7 +407,16 @@ std::vector<std::string> NoteDetailModel::metadataItems() const {
   if (note_.durationSeconds)
     items.push_back(formatDuration(*note_.durationSeconds));
   char words[48];
-  std::snprintf(words, sizeof words, "%lld words", wordCount(note_));
+  long long count = 0;
+  if (isMeetingNote()) {
+    const auto& parsed = meetingParts();
+    count = meetingWordCount(
+        parsed ? *parsed : MeetingNoteDocument::parts(note_.transcript, note_.enhancedText),
+        meetingMode());
+  } else {
+    count = wordCount(note_);
+  }
+  std::snprintf(words, sizeof words, "%lld words", count);
   items.push_back(words);
   return items;
 }
@@ -427,10 +471,19 @@ void NoteDetailModel::runExtraction(bool automatic, const std::string& text) {
   announce();
   MeetingActionExtractor::extract(
       note_.id, text, deps_.actionsService, deps_.main, deps_.defaults,
-      guarded(alive_, [this, automatic](Outcome<std::vector<MeetingAction>> found) {
+      guarded(alive_, [this, automatic, text](Outcome<std::vector<MeetingAction>> found) {
         isExtractingActions_ = false;
         if (found.ok()) {
           meetingActions_ = found.value();
+          // A search asked for ends with something said, even when it found nothing.
+          if (!automatic && meetingActions_.empty()) {
+            // A short note is not read for follow-ups at all: say that rather than "none".
+            const bool tooShort =
+                Graphemes::count(UnicodeText::trimmedWhitespaceAndNewlines(text)) <
+                MeetingActionExtractor::minimumExtractLength;
+            errorMessage_ = tooShort ? tooShortForFollowUpsText : noFollowUpsText;
+            showErrorAlert_ = true;
+          }
         } else {
           const std::string why = APIClient::describe(found.error());
           Log::line("NoteDetail", std::string(automatic ? "automatic action extraction failed: "

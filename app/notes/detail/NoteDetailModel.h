@@ -138,6 +138,10 @@ public:
   // --- Editor page -------------------------------------------------------------------------
   // "%lld words" of the stored note, split at U+0020 only.
   static long long wordCount(const Note& note);
+  // A meeting note's words as its page shows them: the summary and the transcript of the
+  // mode shown, without times, speaker names or marks.
+  static long long meetingWordCount(const MeetingNoteDocument::Parts& parts,
+                                    MeetingDocumentMode mode);
   // The date of the metadata row: en_NZ pattern in the current zone, else the raw text.
   static std::string createdText(const Note& note);
   static std::string createdText(const Note& note, WallTime now, const std::string& timeZone);
@@ -184,6 +188,9 @@ public:
   void findCalendarEvents();
   bool isExtractingEvents() const { return isExtractingEvents_; }
   static constexpr const char* noEventsText = "No calendar events were found in this note.";
+  static constexpr const char* noFollowUpsText = "No follow-ups were found in this note.";
+  static constexpr const char* tooShortForFollowUpsText =
+      "This note is too short to look for follow-ups in.";
   bool showCalendarSheet() const { return showCalendarSheet_; }
   void setShowCalendarSheet(bool show);
   const std::vector<ExtractedCalendarEvent>& detectedCalendarEvents() const {

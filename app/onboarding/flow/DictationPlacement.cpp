@@ -24,7 +24,7 @@ std::optional<DictationPlacement> fromRaw(const std::string& raw) {
 }
 
 std::string title(DictationPlacement placement) {
-  return placement == DictationPlacement::pill ? "Centre pill" : "Notch";
+  return placement == DictationPlacement::pill ? "Centre pill" : "Top centre";
 }
 
 std::string subtitle(DictationPlacement placement) {

@@ -1,5 +1,7 @@
 #include "app/settings/views/CorrectionLearningSettingsSection.h"
 
+#include "app/design/AppColor.h"
+#include "app/design/views/QtTokens.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/settings/views/SettingsRow.h"
@@ -97,16 +99,30 @@ CorrectionLearningSettingsSection::CorrectionLearningSettingsSection(Environment
   auto* lower = new QVBoxLayout();
   lower->setSpacing(0);
   const bool dark = Palette::isDark(*this);
-  switch_ =
-      new SectionSwitch(Palette::accent.resolved(dark), Palette::textTertiary.resolved(dark), this);
+  switch_ = new SectionSwitch(Palette::accent.resolved(dark),
+                              toQColor(AppColor::controlTrack.resolved(dark)), this);
   switch_->setAccessibleName("Learn from my corrections");
+  // Nothing reads fields back after a paste in this version: the switch says so, and only keeps
+  // the choice for later.
+  switch_->setAccessibleDescription(notAvailableDetail);
+  switch_->setToolTip(notAvailableDetail);
   switch_->setChecked(isEnabled_);
+  auto* control = new QWidget(this);
+  auto* controlLine = new QHBoxLayout(control);
+  controlLine->setContentsMargins(0, 0, 0, 0);
+  controlLine->setSpacing(8);
+  availability_ = sectionLabel(notAvailableText, 11, QFont::Medium, control);
+  availability_->setObjectName("availability");
+  availability_->setStyleSheet("color: " + colour(Palette::textSecondary));
+  availability_->setToolTip(notAvailableDetail);
+  controlLine->addWidget(availability_);
+  controlLine->addWidget(switch_);
   lower->addWidget(new SettingsRow(
       "Learn from my corrections",
       "After a dictation is pasted, Orvindle checks the same words a few seconds later. A word "
       "of four letters or more that you fix twice is added to Your Words, and you get a notice "
       "with an Undo before anything changes. Password fields are never read.",
-      switch_, this));
+      control, this));
 
   exclusionBlock_ = new QWidget(this);
   auto* block = new QVBoxLayout(exclusionBlock_);

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QCheckBox;
+class QLabel;
 class QMenu;
 class QToolButton;
 class QVBoxLayout;
@@ -32,6 +33,12 @@ public:
     CorrectionLearningService* service = nullptr;
   };
 
+  // Beside the switch: the learner is not part of this version yet.
+  static constexpr const char* notAvailableText = "Not available yet";
+  static constexpr const char* notAvailableDetail =
+      "Not available yet: this version does not read your fixes back after a paste. The switch "
+      "keeps your choice for when it does.";
+
   explicit CorrectionLearningSettingsSection(Environment environment, QWidget* parent = nullptr);
 
   bool isLearningEnabled() const { return isEnabled_; }
@@ -40,6 +47,7 @@ public:
 
   QCheckBox* enabledSwitch() const { return switch_; }
   QWidget* exclusionBlock() const { return exclusionBlock_; }
+  QLabel* availabilityLabel() const { return availability_; }
   QMenu* addMenu() const { return addMenu_; }
   // The excluded applications' rows, in list order (named by their identifier).
   std::vector<QWidget*> rows() const;
@@ -63,6 +71,7 @@ private:
   std::vector<std::string> excluded_;
   std::vector<CorrectionLearningService::PickableApp> pickable_;
   QCheckBox* switch_ = nullptr;
+  QLabel* availability_ = nullptr;
   QWidget* exclusionBlock_ = nullptr;
   QToolButton* addButton_ = nullptr;
   QMenu* addMenu_ = nullptr;

@@ -25,8 +25,11 @@ std::string placementCardDescription(DictationPlacement option) {
              : "A small pill at the bottom centre of your screen.";
 }
 
+// The note of a top-centre card no screen can show.
+constexpr const char* noTopCentreText = "This screen has no room at the top centre";
+
 std::string placementCardTitle(DictationPlacement option) {
-  return option == DictationPlacement::notch ? "Notch" : "Centre pill";
+  return option == DictationPlacement::notch ? "Top centre" : "Centre pill";
 }
 
 } // namespace
@@ -43,9 +46,11 @@ PlacementChoiceCard::PlacementChoiceCard(DictationPlacement option, bool isSelec
   std::string lower = title;
   for (char& c : lower)
     c = char(std::tolower(static_cast<unsigned char>(c)));
-  setAccessibleName(QString::fromStdString("Show dictation in the " + lower));
+  setAccessibleName(QString::fromStdString(
+      (option == DictationPlacement::notch ? "Show dictation at the " : "Show dictation in the ") +
+      lower));
   setAccessibleDescription(isEnabled ? QString::fromStdString(placementCardDescription(option))
-                                     : QString("This screen has no notch"));
+                                     : QString(noTopCentreText));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(16);
@@ -68,7 +73,7 @@ PlacementChoiceCard::PlacementChoiceCard(DictationPlacement option, bool isSelec
   description->setWordWrap(true);
   texts->addWidget(description);
   if (!isEnabled) {
-    auto* note = SettingsView::textLabel(std::string("\u24D8  This screen has no notch"), 11,
+    auto* note = SettingsView::textLabel(std::string("\u24D8  ") + noTopCentreText, 11,
                                          QFont::Normal, Palette::mutedText, this);
     note->setObjectName("noNotchNote");
     note->setContentsMargins(0, 4, 0, 0);

@@ -101,7 +101,8 @@ QWidget* FormattingChipFlow::makeChip(const Scope& scope) {
   row->addWidget(label, 0, Qt::AlignVCenter);
   auto* remove = new FormattingSymbolButton("xmark", 8, QFont::Bold, Palette::textTertiary,
                                             std::nullopt, 12, chip);
-  remove->setAccessibleName(QString::fromStdString("Remove " + scope.value));
+  // Named as the chip reads: an application by its name, not its identifier.
+  remove->setAccessibleName(QString::fromStdString("Remove " + chipLabel(scope, entries_)));
   connect(remove, &QAbstractButton::clicked, this, [this, scope] {
     if (onRemove_)
       onRemove_(scope);

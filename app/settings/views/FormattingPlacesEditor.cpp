@@ -130,7 +130,13 @@ void FormattingPlacesEditor::rebuildChips() {
 
 void FormattingPlacesEditor::rebuildMenu() {
   menu_->clear();
-  for (const auto& choice : runningAppChoices(workspace_)) {
+  const auto choices = runningAppChoices(workspace_);
+  if (choices.empty()) {
+    // An empty menu would not open at all: say why there is nothing to pick.
+    menu_->addAction(QString(noAppsText))->setEnabled(false);
+    return;
+  }
+  for (const auto& choice : choices) {
     auto* action = menu_->addAction(QString::fromStdString(choice.name));
     // The application's own icon beside its name, where its desktop entry has one.
     const QImage icon = SourceAppIcon::lookUpIcon(choice.bundleIdentifier, choice.localizedName);

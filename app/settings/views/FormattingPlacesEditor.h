@@ -39,6 +39,8 @@ public:
                          const DesktopEntries& entries, QWidget* parent = nullptr);
   void setRule(const Rule& rule);
 
+  // The menu's only item, not choosable, while no other application runs.
+  static constexpr const char* noAppsText = "No other apps are open";
   // The example host of the site field's prompt and of its error.
   static const char* exampleHost();
   // The regular running applications with an identifier, ours left out, sorted by name

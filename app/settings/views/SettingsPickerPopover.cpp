@@ -20,6 +20,9 @@
 namespace orv {
 namespace {
 
+// The popover's side margins, the list's scroll bar and the frame, around an entry.
+constexpr int widthAroundEntries = 2 * 16 + 14 + 2;
+
 QString popoverTextStyle(const QWidget& widget, const PaletteColor& colour) {
   return QString("color: %1").arg(colour.resolved(Palette::isDark(widget)).name(QColor::HexArgb));
 }
@@ -54,7 +57,8 @@ QAccessibleInterface* pickerPopoverAccessible(const QString& className, QObject*
 
 SettingsPickerPopover::SettingsPickerPopover(Texts texts, int width, int height,
                                              std::function<void()> onClosed, QWidget* parent)
-    : QFrame(parent, Qt::Popup), texts_(std::move(texts)), onClosed_(std::move(onClosed)) {
+    : QFrame(parent, Qt::Popup), texts_(std::move(texts)), onClosed_(std::move(onClosed)),
+      baseWidth_(width) {
   static const bool installed = [] {
     QAccessible::installFactory(pickerPopoverAccessible);
     return true;
@@ -62,9 +66,14 @@ SettingsPickerPopover::SettingsPickerPopover(Texts texts, int width, int height,
   (void)installed;
   setFixedSize(width, height);
   setAutoFillBackground(true);
+  const bool dark = Palette::isDark(*this);
   QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, Palette::surface.resolved(Palette::isDark(*this)));
+  palette.setColor(QPalette::Window, Palette::surface.resolved(dark));
+  // A thin edge of its own: on a light page the white popover would otherwise have none.
+  palette.setColor(QPalette::WindowText, dark ? QColor(255, 255, 255, 38) : QColor(51, 61, 38, 64));
   setPalette(palette);
+  setFrameStyle(QFrame::Box | QFrame::Plain);
+  setLineWidth(1);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(12);
@@ -114,12 +123,18 @@ void SettingsPickerPopover::setEntries(const std::vector<SettingsPickerEntry*>& 
       item->widget()->deleteLater();
     delete item;
   }
+  // As wide as the longest entry needs, within the window it opens from, never narrower than
+  // asked: a long device name is not cut while there is room for it.
+  int wanted = baseWidth_;
   for (auto* entry : entries) {
     entry->setParent(list_);
     entry->installEventFilter(this);
     listColumn_->addWidget(entry);
     entry->show(); // at once, not on a later turn: the next key may move the focus to it
+    wanted = std::max(wanted, entry->sizeHint().width() + widthAroundEntries);
   }
+  const int room = parentWidget() ? parentWidget()->window()->width() - 48 : wanted;
+  setFixedWidth(std::max(baseWidth_, std::min(wanted, room)));
   if (focused >= 0 && !entries.empty())
     focusEntry(std::min(focused, int(entries.size()) - 1));
   if (showEmpty) {

@@ -66,6 +66,7 @@ private:
   QLineEdit* search_ = nullptr;
   QWidget* list_;
   QVBoxLayout* listColumn_;
+  int baseWidth_; // the width asked for: the popover grows from it for long entries
 };
 
 } // namespace orv

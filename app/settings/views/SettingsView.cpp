@@ -1,5 +1,6 @@
 #include "app/settings/views/SettingsView.h"
 
+#include "app/design/views/DesignAlert.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/settings/views/CorrectionLearningSettingsSection.h"
 #include "app/settings/views/CustomDictionaryView.h"
@@ -79,6 +80,7 @@ SettingsView::SettingsView(Environment environment, Options options, QWidget* pa
     column->addWidget(makeSelector());
   }
   pageArea_ = new QScrollArea(this);
+  pageArea_->setObjectName("settingsPageArea");
   pageArea_->setFrameShape(QFrame::NoFrame);
   pageArea_->setWidgetResizable(true);
   pageArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -167,6 +169,7 @@ void SettingsView::showCategory(SettingsCategory category) {
   else if (state_.selectedCategory != category)
     wordsOpenedFrom_ = state_.selectedCategory;
   state_.selectedCategory = category;
+  pendingScroll_.reset(); // another page opens at its top
   showPage(true);
 }
 
@@ -336,14 +339,13 @@ void SettingsView::setShowLogoutConfirmation(bool show) {
   state_.showLogoutConfirmation = show;
   if (!show)
     return;
-  auto* alert = new QMessageBox(QMessageBox::NoIcon, "Sign out",
-                                "Are you sure you want to sign out?", QMessageBox::NoButton, this);
+  auto* alert = new DesignAlert("Sign out", "Are you sure you want to sign out?", this);
   alert->setObjectName("signOutAlert");
   alert->setAttribute(Qt::WA_DeleteOnClose);
-  alert->addButton(QMessageBox::Cancel);
-  QPushButton* signOut = alert->addButton("Sign out", QMessageBox::DestructiveRole);
+  alert->addButton("Cancel", DesignAlert::Role::cancel);
+  QAbstractButton* signOut = alert->addButton("Sign out", DesignAlert::Role::destructive);
   QPointer<SettingsView> self(this);
-  connect(alert, &QMessageBox::finished, this, [self, alert, signOut] {
+  connect(alert, &QDialog::finished, this, [self, alert, signOut] {
     if (!self)
       return;
     self->state_.showLogoutConfirmation = false;

@@ -107,6 +107,9 @@ public:
   const Environment& environment() const { return env_; }
   bool documentOnly() const { return documentOnly_; }
   SettingsCategory selectedCategory() const { return state_.selectedCategory; }
+  // How far the page is scrolled; a pane made again (a theme change) is put back there.
+  int scrollPosition() const;
+  void restoreScrollPosition(int position);
   std::string selectedSectionId() const { return state_.selectedSectionId(); }
   // Opens the first category of a section; an unknown id changes nothing.
   void selectSection(const std::string& id);
@@ -223,6 +226,9 @@ private:
   QLabel* version_ = nullptr;
   SettingsCloseButton* close_ = nullptr;
   PillSegmentedControl* selector_ = nullptr;
+  std::optional<int> pendingScroll_; // a place to scroll to once the page is that tall
+  QMetaObject::Connection pendingScrollWatch_;
+  void applyPendingScroll();
   QScrollArea* pageArea_ = nullptr;
   QVBoxLayout* pageColumn_ = nullptr;
   QWidget* page_ = nullptr;

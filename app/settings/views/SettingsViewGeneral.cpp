@@ -13,12 +13,18 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -243,7 +249,36 @@ void SettingsView::removeProfilePhoto() {
 }
 
 void SettingsView::refreshPage() {
+  // The same page drawn again stays where the user had scrolled it.
+  const int kept = scrollPosition();
   showPage(false);
+  restoreScrollPosition(kept);
+}
+
+int SettingsView::scrollPosition() const {
+  return pendingScroll_.value_or(pageArea_->verticalScrollBar()->value());
+}
+
+void SettingsView::restoreScrollPosition(int position) {
+  // The new page has its height only once it is laid out: the place is held, and taken again
+  // on each change of the range, until the user scrolls or opens another page.
+  QScrollBar* bar = pageArea_->verticalScrollBar();
+  pendingScroll_ = position;
+  if (!pendingScrollWatch_) {
+    pendingScrollWatch_ = connect(bar, &QScrollBar::rangeChanged, this, [this](int, int) {
+      if (pendingScroll_)
+        applyPendingScroll();
+    });
+    // The user's own scrolling wins over a place still waiting.
+    connect(bar, &QScrollBar::actionTriggered, this, [this](int) { pendingScroll_.reset(); });
+  }
+  applyPendingScroll();
+}
+
+void SettingsView::applyPendingScroll() {
+  QScrollBar* bar = pageArea_->verticalScrollBar();
+  // Kept after it is reached: a theme change lays the page out again, shorter for a moment.
+  bar->setValue(std::min(*pendingScroll_, bar->maximum()));
 }
 
 } // namespace orv

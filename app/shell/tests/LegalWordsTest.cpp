@@ -3,6 +3,8 @@
 // their dates one way, and name a contact address only where the build has one.
 #include "app/account/LegalDocument.h"
 #include "app/account/LegalOperator.h"
+#include "app/account/OnboardingAccountModel.h"
+#include "app/settings/SettingsCategory.h"
 #include "app/settings/SettingsLegalContent.h"
 
 #include <gtest/gtest.h>
@@ -89,4 +91,19 @@ TEST(LegalWordsTest, AContactAddressIsNamedOnlyWhereTheBuildHasOne) {
   }
   if (!contact.empty())
     EXPECT_TRUE(named);
+}
+
+// The terms go by one name wherever they are offered: the sidebar, the settings page, the
+// sign-up sheet and its messages.
+TEST(LegalWordsTest, TheTermsHaveOneName) {
+  const std::string name = SettingsLegalContent::termsOfService().title;
+  EXPECT_EQ(name, "Terms of Service");
+  EXPECT_EQ(LegalDocument::terms().title, name);
+  EXPECT_EQ(std::string(title(SettingsCategory::termsOfUse)), name);
+  for (const std::string& text : std::vector<std::string>{
+           OnboardingAccountModel::legalRequiredText, OnboardingAccountModel::googleLegalText,
+           LegalDocument::terms().footer.value_or("")}) {
+    EXPECT_NE(text.find(name), std::string::npos) << text;
+    EXPECT_EQ(text.find("Terms of Use"), std::string::npos) << text;
+  }
 }

@@ -1331,25 +1331,22 @@ void MainView::syncRecording() {
 void MainView::syncAlert() {
   auto& m = *model_;
   if (m.library.showDeleteConfirmation && !alert_) {
-    alert_ = new QMessageBox(QMessageBox::Warning, "Delete Notes", "", QMessageBox::NoButton, this);
+    alert_ = new DesignAlert("Delete Notes", "", this);
     alert_->setObjectName("deleteConfirmation");
-    auto* cancel = alert_->addButton("Cancel", QMessageBox::RejectRole);
+    auto* cancel = alert_->addButton("Cancel", DesignAlert::Role::cancel);
     cancel->setObjectName("cancel");
-    auto* destroy = alert_->addButton("Delete", QMessageBox::DestructiveRole);
+    auto* destroy = alert_->addButton("Delete", DesignAlert::Role::destructive);
     destroy->setObjectName("delete");
-    alert_->setDefaultButton(cancel);
     QPointer<MainView> self(this);
-    connect(alert_, &QMessageBox::buttonClicked, this, [self, destroy](QAbstractButton* b) {
+    QPointer<DesignAlert> box(alert_);
+    // Every way out (a button, Escape) ends the question; only Delete deletes.
+    connect(alert_, &QDialog::finished, this, [self, box, destroy] {
       if (!self)
         return;
-      bool confirmed = b == destroy;
+      const bool confirmed = box && box->clickedButton() == destroy;
       self->model().setShowDeleteConfirmation(false);
       if (confirmed)
         self->model().deleteSelectedNotes();
-    });
-    connect(alert_, &QMessageBox::rejected, this, [self] {
-      if (self)
-        self->model().setShowDeleteConfirmation(false);
     });
     alert_->open();
   } else if (!m.library.showDeleteConfirmation && alert_) {
@@ -1360,7 +1357,7 @@ void MainView::syncAlert() {
   if (alert_) {
     // n is read afresh whenever the alert is drawn.
     std::size_t n = m.library.selectedNoteIds.size();
-    alert_->setText(QString::fromStdString(MainViewModel::deleteAlertMessage(n)));
+    alert_->setMessage(QString::fromStdString(MainViewModel::deleteAlertMessage(n)));
     if (auto* destroy = alert_->findChild<QAbstractButton*>("delete"))
       destroy->setText(QString::fromStdString(MainViewModel::deleteButtonLabel(n)));
   }
@@ -1399,10 +1396,15 @@ void MainView::changeEvent(QEvent* event) {
   if (themeRebuildQueued_)
     return;
   themeRebuildQueued_ = true;
+  // The theme is often picked far down Appearance: the new pane opens where the old one was
+  // scrolled now, before the change lays the old one out again.
+  std::optional<int> scrolled;
+  if (SettingsView* pane = settingsView())
+    scrolled = pane->scrollPosition();
   QPointer<MainView> self(this);
   QMetaObject::invokeMethod(
       this,
-      [self] {
+      [self, scrolled] {
         if (!self)
           return;
         self->themeRebuildQueued_ = false;
@@ -1410,6 +1412,8 @@ void MainView::changeEvent(QEvent* event) {
           return;
         self->abovePage_.reset();
         self->syncRouting();
+        if (SettingsView* pane = self->settingsView(); pane && scrolled)
+          pane->restoreScrollPosition(*scrolled);
       },
       Qt::QueuedConnection);
 }

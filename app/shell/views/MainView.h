@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/design/views/DesignAlert.h"
 #include "app/settings/SettingsCategory.h"
 #include "app/shell/MainViewModel.h"
 #include "base/NotificationCenter.h"
 #include "base/Signal.h"
 
-#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -96,7 +96,7 @@ public:
   LibraryDeletion& deletion() { return *deletion_; }
   QWidget* pageAbove() const { return above_; }
   QWidget* recordingView() const { return recording_; }
-  QMessageBox* deleteConfirmation() const { return alert_; }
+  DesignAlert* deleteConfirmation() const { return alert_; }
   bool reduceMotion() const;
   // Transitions run once the view is on screen, and never under reduce motion.
   bool animates() const;
@@ -180,7 +180,7 @@ private:
   QPointer<QWidget> recording_;
   std::optional<bool> shownCollapsed_;
   std::optional<std::pair<SidebarItem, bool>> shownPage_;
-  QPointer<QMessageBox> alert_;
+  QPointer<DesignAlert> alert_;
   std::vector<NotificationCenter::Token> recordingObservers_;
 };
 

@@ -46,12 +46,14 @@ QWidget* SettingsStylePages::appStylesPage(const Environment& environment) {
 
 std::string SettingsStylePages::stylesPageSubtitle(const SettingsStore& settings) {
   const HotkeyNames keys(settings);
+  // Where a rewrite runs as things are: without a local model a take goes to the server.
   return "Choose how each app writes when you hold " + keys.command() + " with " + keys.fn() +
-         ", or let it learn each app's style from messages you paste in. It all runs on this "
-         "computer, " +
+         ", or let it learn each app's style from messages you paste in. " +
          (StylingEngineName::hasLocalModel(settings)
-              ? std::string("with your local model.")
-              : std::string("with the built-in rules until a local model is set up."));
+              ? std::string("It all runs on this computer, with your local model.")
+              : std::string("With no local model on this computer, rewrites go to your Orvindle "
+                            "server, which sends the words back unchanged when it has no "
+                            "language model either."));
 }
 
 QWidget* SettingsStylePages::stylesPage(const StylesSettingsView::Environment& environment) {

@@ -1639,6 +1639,43 @@ TEST_F(StyledTakeTest, TheStyleQuestionPastesRawThenSwapsTheChosenDraft) {
   EXPECT_EQ(accessibility.edit(field).text, "Hi Sam!");
 }
 
+// A chosen style that comes back as said, from the server, with no model on this computer:
+// the pill says there is no rewrite and why, then closes. Any other unchanged draft says
+// nothing, as before.
+TEST_F(StyledTakeTest, AChosenStyleWithNoRewriteBehindItSaysSo) {
+  using Engine = OnDeviceStyler::Engine;
+  struct Case {
+    Engine engine;
+    std::optional<std::string> reason;
+    bool says;
+  };
+  for (const auto& c : std::vector<Case>{{Engine::cloud, "unavailable:none", true},
+                                         {Engine::cloud, "unavailable:not-answering", true},
+                                         {Engine::cloud, "too-long", false},
+                                         {Engine::onDevice, std::nullopt, false}}) {
+    makeController();
+    settings.set("alwaysAskDictationStyle", true);
+    const int field = said("hi sam");
+    pasted(field, "hi sam");
+    ASSERT_TRUE(controller->viewModel.styleQuestion.get());
+    ASSERT_TRUE(panel.keys);
+    EXPECT_TRUE(panel.keys(36)); // Return picks the highlighted style
+    answer(Outcome<Draft>::success(Draft{"hi sam", c.engine, c.reason, false, {}, {}}));
+    const std::string reason = c.reason.value_or("-");
+    if (c.says) {
+      EXPECT_EQ(controller->viewModel.pastedLabel.get(), std::string(Controller::noRewriteLabel))
+          << reason;
+      EXPECT_EQ(controller->viewModel.finalTranscript.get(), Controller::noRewriteText) << reason;
+      EXPECT_TRUE(controller->viewModel.isExpanded.get()) << reason;
+    } else {
+      EXPECT_NE(controller->viewModel.finalTranscript.get(), Controller::noRewriteText) << reason;
+    }
+    EXPECT_EQ(accessibility.edit(field).text, "hi sam") << "the words stay as said";
+    controller->keepRaw();
+    controller.reset();
+  }
+}
+
 TEST_F(StyledTakeTest, KeepRawDuringALateDraftLeavesThePastedText) {
   const int field = said("hi sam");
   after(2);

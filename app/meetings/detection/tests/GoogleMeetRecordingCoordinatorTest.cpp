@@ -444,9 +444,10 @@ TEST(GoogleMeetRecordingCoordinator, CallbacksAfterTheCoordinatorIsGoneDoNothing
 
 TEST(GoogleMeetRecordingCoordinator, TheSetupAlertNamesWhatIsMissing) {
   using Checks = GoogleMeetRecordingCoordinator::SetupChecks;
-  const std::string ready = "Join a call and the notch asks whether to record it. Zoom, Teams and "
-                            "FaceTime are recognised by the microphone alone; a call in a browser "
-                            "also needs the meeting URL, which is what Accessibility is for.";
+  const std::string ready =
+      "Join a call and the top centre of the screen asks whether to record "
+      "it. Zoom, Teams and FaceTime are recognised by the microphone alone; a call in a browser "
+      "also needs the meeting URL, which is what Accessibility is for.";
   const std::string tail = ". The Ambrelle reads meeting pages, call controls and the field you "
                            "dictate into.";
   struct Case {

@@ -211,21 +211,24 @@ TEST_F(MeetingNotchWords, PreviewWordingAndAccessibilityLabels) {
   model.mode = Mode::prompt("Weekly sync in Chrome");
   EXPECT_EQ(MeetingNotchContent::body(model).detail,
             std::optional<std::string>("Weekly sync in Chrome"));
-  EXPECT_EQ(MeetingNotchContent::accessibilityLabel(model),
-            "Meeting found. Hover the notch to choose whether to record it.");
+  EXPECT_EQ(
+      MeetingNotchContent::accessibilityLabel(model),
+      "Meeting found. Hover over the top centre of the screen to choose whether to record it.");
   model.isPreview = true;
   EXPECT_EQ(MeetingNotchContent::body(model).detail,
             std::optional<std::string>("Preview only. No audio will be recorded."));
   EXPECT_EQ(MeetingNotchContent::body(model).detailLines, 2);
-  EXPECT_EQ(MeetingNotchContent::accessibilityLabel(model),
-            "Meeting found. Hover the notch to choose whether to record it.");
+  EXPECT_EQ(
+      MeetingNotchContent::accessibilityLabel(model),
+      "Meeting found. Hover over the top centre of the screen to choose whether to record it.");
   model.mode = Mode::recording(WallTime{});
   EXPECT_EQ(MeetingNotchContent::recordingHeader(model), "Recording preview");
   EXPECT_EQ(MeetingNotchContent::accessibilityLabel(model),
             "Meeting recording preview, no audio recorded");
   model.isPreview = false;
   EXPECT_EQ(MeetingNotchContent::recordingHeader(model), "Recording meeting");
-  EXPECT_EQ(MeetingNotchContent::accessibilityLabel(model), "Orvindle meeting, in the notch");
+  EXPECT_EQ(MeetingNotchContent::accessibilityLabel(model),
+            "Orvindle meeting, at the top centre of the screen");
 }
 
 TEST_F(MeetingNotchWords, BodiesAndColumns) {

@@ -153,6 +153,26 @@ TEST_F(NotchMomentsUnderXvfb, StillPicturesOfEveryCard) {
   shoot("teach-done");
 }
 
+// The done view promises a voice only when a language model read the sample; otherwise it
+// says the samples are kept and who described them.
+TEST(TeachDoneTexts, AVoiceIsPromisedOnlyWhenAModelReadTheSample) {
+  SettingsStore settings(test::tempFolder("teach-done") / "settings.json");
+  const HotkeyNames keys(settings);
+  struct Case {
+    bool byModel;
+    std::string title, detail;
+  };
+  for (const auto& c : std::vector<Case>{
+           {true, "Got it. Your voice is ready.",
+            "Your next " + keys.commandFn() + " is written like this."},
+           {false, "Got it. Your samples are saved.",
+            "No language model answers on this computer: the built-in rules described it."}}) {
+    const VoiceSampleImporter::Outcome outcome{2, "Warm.", c.byModel};
+    EXPECT_EQ(TeachVoiceContent::doneTitle(outcome), c.title);
+    EXPECT_EQ(TeachVoiceContent::doneDetail(outcome, keys), c.detail);
+  }
+}
+
 TEST_F(NotchMomentsUnderXvfb, ClicksPassThroughTheStreakCardAndAroundTheOthers) {
   open(NotchMoment::streak(3));
   behind_.click(960, 40); // on the card

@@ -378,6 +378,38 @@ TEST_F(NoteDetailModelTest, CopyAndShareTextFollowTheVersionAndTheMeetingDocumen
   EXPECT_FALSE(model->showsVersionToggle());
 }
 
+// The metadata row counts a meeting note's spoken words and summary, as the page shows them,
+// before and after the parse; never its times, marks, speaker names or "With:" header.
+TEST_F(NoteDetailModelTest, AMeetingNoteCountsTheWordsItsPageShows) {
+  struct Row {
+    std::string transcript;
+    std::optional<std::string> enhanced;
+    std::string words;
+  };
+  const std::string gap = "[00:30] (About 30 seconds here could not be transcribed.)";
+  for (const auto& row : std::vector<Row>{
+           {"[00:01] \U0001F64B You: Ship it on Friday.", std::nullopt, "4 words"},
+           {"With: Sam\n\n[00:01] \U0001F64B You: Ship it.\n\n[00:05] \U0001F465 Sam: "
+            "Fine - Friday.",
+            std::nullopt, "4 words"},
+           {"[00:01] \U0001F64B You: Ship it.",
+            "Overview\n- Ship date agreed" + std::string(MeetingNoteDocument::separator) +
+                "[00:01] \U0001F64B You: Ship it.",
+            "6 words"},
+           {"[00:01] \U0001F64B You: Ship it.\n\n" + gap, std::nullopt, "2 words"}}) {
+    Note note = meetingNote();
+    note.transcript = row.transcript;
+    note.enhancedText = row.enhanced;
+    open(note);
+    EXPECT_EQ(model->metadataItems().back(), row.words) << row.transcript << " (before the parse)";
+    ASSERT_TRUE(pumpUntil([&] { return model->meetingParts().has_value(); }));
+    EXPECT_EQ(model->metadataItems().back(), row.words) << row.transcript;
+  }
+  // An ordinary note keeps the stored text's count.
+  open(plainNote());
+  EXPECT_EQ(model->metadataItems().back(), "4 words");
+}
+
 TEST_F(NoteDetailModelTest, TheNoteHandedAgainIsParsedAgainKeepingTheModeOnlyForTheSameNote) {
   using Mode = NoteDetailModel::MeetingDocumentMode;
   open(meetingNote());
@@ -509,6 +541,41 @@ TEST_F(NoteDetailModelTest, FollowUpsAreFoundOnceAndAManualFailureKeepsThem) {
   EXPECT_TRUE(model->showErrorAlert());
   EXPECT_FALSE(model->errorAlertMessage().empty());
   EXPECT_EQ(model->meetingActions().size(), 2u);
+}
+
+// A search the user asks for always ends with something to see: the actions, the backend's
+// reason (a backend without a language model says it has none), or that none were found.
+TEST_F(NoteDetailModelTest, AManualSearchThatFindsNothingSaysSoOrSaysWhy) {
+  const std::string why =
+      "Follow-ups cannot be found: the Orvindle server has no language model set up.";
+  struct Row {
+    std::string transcript;
+    std::optional<RecordingServer::Reply> extractReply; // none: never asked
+    std::string message;
+  };
+  const std::string longText = "[00:01] \U0001F64B You: " + std::string(220, 'a');
+  for (const auto& row : std::vector<Row>{
+           {"[00:01] \U0001F64B You: Ship it on Friday.", std::nullopt,
+            NoteDetailModel::tooShortForFollowUpsText},
+           {longText, RecordingServer::Reply{200, R"({"actions":[]})"},
+            NoteDetailModel::noFollowUpsText},
+           {longText, RecordingServer::Reply{422, Json{{"error", why}}.dump()}, why}}) {
+    server.script([&row](const RecordingServer::Recorded& r) -> RecordingServer::Reply {
+      if (r.target.find("/actions/extract") != std::string::npos)
+        return row.extractReply.value_or(RecordingServer::Reply{500, "{}"});
+      return {200, R"({"actions":[]})"};
+    });
+    Note note = meetingNote(40);
+    note.transcript = row.transcript;
+    open(note);
+    ASSERT_TRUE(pumpUntil([&] { return !model->isExtractingActions(); }));
+    EXPECT_FALSE(model->showErrorAlert()) << "the automatic search says nothing";
+    model->findFollowUps();
+    ASSERT_TRUE(pumpUntil([&] { return !model->isExtractingActions(); }));
+    EXPECT_TRUE(model->showErrorAlert()) << row.transcript;
+    EXPECT_EQ(model->errorAlertMessage(), row.message);
+    EXPECT_TRUE(model->meetingActions().empty());
+  }
 }
 
 TEST_F(NoteDetailModelTest, TheWordingCheckReadsTheStoredNoteAndLearnsWords) {

@@ -24,7 +24,9 @@ DictationPlacementChoiceCards::Card::Card(DictationPlacement placement, QWidget*
     : QAbstractButton(parent), placement_(placement) {
   setObjectName(QString::fromStdString(DictationPlacements::rawValue(placement)));
   setCursor(Qt::PointingHandCursor);
-  setAccessibleName("Show dictation in the " + placementTitle(placement).toLower());
+  setAccessibleName((placement == DictationPlacement::notch ? "Show dictation at the "
+                                                            : "Show dictation in the ") +
+                    placementTitle(placement).toLower());
 }
 
 void DictationPlacementChoiceCards::Card::setChosen(bool chosen) {

@@ -103,7 +103,7 @@ DictationPlacementScene::~DictationPlacementScene() {
 QString DictationPlacementScene::accessibilityLabel(DictationPlacement placement) {
   return placement == DictationPlacement::pill
              ? tr("Preview: dictation shows in a pill at the bottom centre")
-             : tr("Preview: dictation shows in the notch");
+             : tr("Preview: dictation shows at the top centre of the screen");
 }
 
 DictationPlacement DictationPlacementScene::placement() const {

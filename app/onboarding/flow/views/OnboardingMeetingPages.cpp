@@ -51,7 +51,8 @@ QWidget* OnboardingMeetingPages::meetingPage(Binding<OnboardingMeetingMode> mode
 QWidget* OnboardingMeetingPages::afterPage() {
   using Kit = OnboardingPageKit;
   return Kit::column({
-      named(Kit::infoCard("eye.fill", "While it records", "Hover over the notch to read along."),
+      named(Kit::infoCard("eye.fill", "While it records",
+                          "Hover over the top centre of the screen to read along."),
             "infoCard.recording"),
       named(Kit::infoCard("list.bullet.rectangle.fill", "When you stop",
                           "A summary, the to-dos, and prompts ready for Claude."),

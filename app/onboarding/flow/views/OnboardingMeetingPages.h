@@ -18,7 +18,8 @@ struct OnboardingMeetingPages {
   // The object name of the page's mode toggle.
   static constexpr const char* modeToggleName = "modeToggle";
   static constexpr const char* pageNote =
-      "While it records, the notch shows only a red dot, a sound level and the time.";
+      "While it records, the top centre of the screen shows only a red dot, a sound level and "
+      "the time.";
 
   // The mode toggle bound to `mode`, then the two ways a recording starts (both shown whichever
   // mode the stage plays) and the note.

@@ -107,7 +107,7 @@ OnboardingStreakPage::OnboardingStreakPage(OnboardingContainerModel& model, QWid
                         {[&model] { return model.remindEachMorning(); },
                          [&model](bool on) { model.setRemindEachMorning(on); }});
   reminder_->setObjectName("streak.remindEachMorning");
-  menuBar_ = streakRow("flame.fill", "Show my streak at the notch",
+  menuBar_ = streakRow("flame.fill", "Show my streak at the top of the screen",
                        "A small flame and a count after your first take of the day.",
                        {[&model] { return model.showStreakInMenuBar(); },
                         [&model](bool on) { model.setShowStreakInMenuBar(on); }});

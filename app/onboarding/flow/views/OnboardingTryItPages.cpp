@@ -25,7 +25,7 @@ QWidget* OnboardingTryItPages::appPage(const HotkeyNames& keys) {
   return Kit::column({
       Kit::shortcutRow({command, fn}, true, "Start", "Hold " + command + ", tap " + fn),
       Kit::shortcutRow({command, fn}, true, "Finish", "Do the same again"),
-      Kit::appChipsSection("Works in", {"WhatsApp", "Gmail", "Slack", "Outlook", "Messages"}),
+      Kit::appChipsSection("Works in", {"WhatsApp", "Gmail", "Slack", "Outlook", "Signal"}),
       Kit::pageNote("Next, choose a style for each app."),
   });
 }

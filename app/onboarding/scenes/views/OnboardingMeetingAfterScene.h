@@ -17,7 +17,8 @@ public:
   static constexpr double loop = 19;
   static constexpr double staticT = 15;
   static constexpr const char* accessibilityLabel =
-      "Preview: read the live transcript from the notch, then get a note with a summary, tasks "
+      "Preview: read the live transcript at the top centre of the screen, then get a note with "
+      "a summary, tasks "
       "and prompts for Claude";
 
   explicit OnboardingMeetingAfterScene(Clock& clock, QWidget* parent = nullptr);

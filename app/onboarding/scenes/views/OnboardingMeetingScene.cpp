@@ -28,10 +28,11 @@ void OnboardingMeetingScene::setKeySettings(const SettingsStore& settings) {
 QString OnboardingMeetingScene::accessibilityLabel(OnboardingMeetingMode mode,
                                                    const HotkeyNames& keys) {
   return mode == OnboardingMeetingMode::inRoom
-             ? tr("Preview: press %1 and M in a room and the notch starts recording straight away")
+             ? tr("Preview: press %1 and M in a room and recording starts at the top centre of the "
+                  "screen straight away")
                    .arg(QString::fromStdString(keys.fn()))
-             : tr("Preview: the notch asks to record a video call, then shows a red dot, your "
-                  "level and the time");
+             : tr("Preview: the top centre of the screen asks to record a video call, then shows a "
+                  "red dot, your level and the time");
 }
 
 void OnboardingMeetingScene::setMode(OnboardingMeetingMode mode) {

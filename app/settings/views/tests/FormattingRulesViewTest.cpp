@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 #include <set>
@@ -337,6 +338,32 @@ TEST_F(FormattingRulesViewTest, AddAppMenuListsRunningRegularAppsByName) {
   const auto scopes = email().scopes;
   EXPECT_EQ(std::count(scopes.begin(), scopes.end(), Scope{Scope::Kind::app, "org.example.Notes"}),
             1);
+  // Each chip's remove button is named after what the chip reads, the application's name.
+  std::set<QString> removeNames;
+  QApplication::processEvents();
+  for (auto* button : places->chipFlow()->findChildren<QAbstractButton*>())
+    removeNames.insert(button->accessibleName());
+  EXPECT_TRUE(removeNames.count("Remove Notes")) << removeNames.size();
+  EXPECT_TRUE(removeNames.count("Remove Evolution")) << "the built-in rule's mail client";
+  EXPECT_FALSE(removeNames.count("Remove com.apple.mail"));
+  // With nothing else running the menu still opens, and says why it offers nothing.
+  workspace_.setRunningApplications(
+      {Running{App{"Orvindle", CorrectionLearningService::ownBundleIdentifier(), 3}, {}},
+       Running{App{"Tray", "org.example.Tray", 4}, background}});
+  std::vector<std::pair<std::string, bool>> shown;
+  bool opened = false;
+  // The button's menu runs its own event loop: look at it from inside, then close it.
+  QTimer::singleShot(50, places, [&] {
+    QMenu* menu = places->addAppMenu();
+    opened = menu->isVisible();
+    for (auto* action : menu->actions())
+      shown.emplace_back(action->text().toStdString(), action->isEnabled());
+    menu->close();
+  });
+  places->addAppButton()->click();
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{
+                       {FormattingPlacesEditor::noAppsText, false}}));
   // The chip names the application from its desktop entry; an unknown one by its identifier.
   EXPECT_EQ(FormattingChipFlow::chipLabel({Scope::Kind::app, "org.example.Notes"}, *entries_),
             "Notes");

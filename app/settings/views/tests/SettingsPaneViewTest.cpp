@@ -2,6 +2,7 @@
 // the Keyboard page and the pickers. Every test runs on the private X server with a private
 // session bus, so the desktop tests (a settings program on PATH, AT-SPI's switch, a
 // screenshot) run beside the others.
+#include "app/design/views/DesignAlert.h"
 #include "app/dictation/capture/AudioInputDeviceManager.h"
 #include "app/dictation/take/views/FlowLayout.h"
 #include "app/settings/TranscriptionLanguage.h"
@@ -205,10 +206,12 @@ TEST_F(SettingsPaneTest, SignOutAlertRunsTheSignOutOnlyFromItsDestructiveButton)
   pane->show();
   for (const char* choice : {"Cancel", "Sign out"}) {
     pane->setShowLogoutConfirmation(true);
-    auto* alert = pane->findChild<QMessageBox*>("signOutAlert");
+    // The design kit's alert, as every other question of the application.
+    auto* alert = pane->findChild<DesignAlert*>("signOutAlert");
     ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(pane->findChild<QMessageBox*>(), nullptr);
     EXPECT_EQ(alert->windowTitle(), "Sign out");
-    EXPECT_EQ(alert->text(), "Are you sure you want to sign out?");
+    EXPECT_EQ(alert->message(), "Are you sure you want to sign out?");
     ASSERT_EQ(alert->buttons().size(), 2);
     for (auto* button : alert->buttons())
       if (button->text() == choice)
@@ -682,6 +685,40 @@ TEST_F(SettingsPaneTest, PickerEntriesAreInTheAccessibilityTree) {
 
 // --- On the desktop: a real sound server, a settings program on PATH, AT-SPI's switch. ---
 
+// A long device name is shown whole while the window has room for it; beyond that it is cut
+// with an ellipsis and the whole name is the tool tip.
+TEST_F(SettingsPaneTest, PickerPopoverGrowsForALongEntryWithinTheWindow) {
+  auto pane = makePane({Category::general, std::nullopt, false, {}});
+  pane->resize(defaultPaneWidth, 700);
+  pane->show();
+  auto* row = pane->page()->findChild<MicrophoneRow*>();
+  ASSERT_NE(row, nullptr);
+  SettingsPickerPopover* popover = row->popover();
+  const int asked = popover->width();
+  struct Case {
+    std::string secondary;
+    bool whole;
+  };
+  for (const auto& c : std::vector<Case>{{"Harness_Microphone_Array", true},
+                                         {std::string(30, 'x'), true},
+                                         {std::string(400, 'y'), false}}) {
+    SettingsPickerEntry::Look look;
+    look.text = "System default";
+    look.secondary = c.secondary;
+    look.checked = true;
+    popover->setEntries({new SettingsPickerEntry(look)}, false);
+    popover->showBelow(row->button());
+    QApplication::processEvents();
+    EXPECT_GE(popover->width(), asked);
+    EXPECT_LE(popover->width(), pane->window()->width());
+    bool cut = false;
+    for (auto* text : popover->entries()[0]->findChildren<QLabel*>())
+      cut = cut || text->text().contains(QChar(0x2026));
+    EXPECT_EQ(cut, !c.whole) << c.secondary.size();
+    popover->hide();
+  }
+}
+
 TEST_F(SettingsPaneTest, MicrophonePickerOnARealSoundServer) {
   REQUIRE_PRIVATE_DISPLAY();
   server = std::make_unique<testing::PrivatePulseServer>(std::vector<std::string>{
@@ -699,6 +736,8 @@ TEST_F(SettingsPaneTest, MicrophonePickerOnARealSoundServer) {
   EXPECT_EQ(entries[0]->look().text.rfind("System default", 0), 0u);
   EXPECT_TRUE(entries[0]->look().checked);
   EXPECT_FALSE(row->popover()->showsEmptyText());
+  EXPECT_EQ(row->popover()->frameShape(), QFrame::Box) << "an edge of its own";
+  EXPECT_EQ(row->popover()->lineWidth(), 1);
   entries[2]->click(); // the second null source
   EXPECT_FALSE(pane->state().showMicrophonePicker);
   ASSERT_TRUE(store.string("preferredInputDeviceUID").has_value());

@@ -3,6 +3,7 @@
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
 #include "app/backend/NotesService.h"
+#include "app/design/views/DesignAlert.h"
 #include "app/design/views/DesktopAppearance.h"
 #include "app/design/views/QtTokens.h"
 #include "app/design/views/ShellButtonBody.h"
@@ -530,12 +531,13 @@ TEST_F(MainViewTest, DeleteConfirmationReadsTheCountAtEachDrawAndDeletes) {
   auto* alert = view->deleteConfirmation();
   ASSERT_NE(alert, nullptr);
   EXPECT_EQ(alert->windowTitle(), "Delete Notes");
-  EXPECT_EQ(alert->text(), "Are you sure you want to delete 1 note? This cannot be undone.");
+  EXPECT_EQ(view->findChild<QMessageBox*>(), nullptr) << "the design kit's alert, not a plain box";
+  EXPECT_EQ(alert->message(), "Are you sure you want to delete 1 note? This cannot be undone.");
   auto* destroy = alert->findChild<QAbstractButton*>("delete");
   EXPECT_EQ(destroy->text(), "Delete 1 Note");
   view->model().setSelectedNoteIds({3, 4});
   settle();
-  EXPECT_EQ(alert->text(), "Are you sure you want to delete 2 notes? This cannot be undone.");
+  EXPECT_EQ(alert->message(), "Are you sure you want to delete 2 notes? This cannot be undone.");
   EXPECT_EQ(destroy->text(), "Delete 2 Notes");
 
   // Cancel keeps the selection and select mode.

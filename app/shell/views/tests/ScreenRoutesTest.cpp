@@ -59,6 +59,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -225,6 +227,33 @@ TEST_F(ScreenRoutesTest, YourWordsRowSavesACorrectionTheNextTakeApplies) {
   EXPECT_EQ(PersonalCorrections::apply("lunch with shivon"), "lunch with Siobhan");
 }
 
+// Picking a theme redraws Appearance in the new colours where the user had scrolled it.
+TEST_F(ScreenRoutesTest, PickingAThemeKeepsAppearanceWhereItWasScrolled) {
+  MainView& main = signIn();
+  app->window().resize(960, 520);
+  QApplication::processEvents();
+  SettingsView& pane = openSection(main, "appearance");
+  auto bar = [&] {
+    SettingsView* shown = main.settingsView();
+    auto* area = shown ? shown->findChild<QScrollArea*>("settingsPageArea") : nullptr;
+    return area ? area->verticalScrollBar() : nullptr;
+  };
+  ASSERT_NE(bar(), nullptr);
+  ASSERT_GT(bar()->maximum(), 0) << "the page must scroll for this test";
+  for (const char* theme : {"themeOption-light", "themeOption-dark", "themeOption-light"}) {
+    bar()->triggerAction(QAbstractSlider::SliderToMaximum); // as the user scrolls to the end
+    const int scrolled = bar()->value();
+    auto* option = main.settingsView()->page()->findChild<QAbstractButton*>(theme);
+    ASSERT_NE(option, nullptr) << theme;
+    option->click();
+    for (int i = 0; i < 5; ++i)
+      QApplication::processEvents();
+    ASSERT_NE(bar(), nullptr);
+    EXPECT_EQ(pageName(*main.settingsView()), "settingsPage-appearance");
+    EXPECT_EQ(bar()->value(), scrolled) << theme;
+  }
+}
+
 TEST_F(ScreenRoutesTest, KeyboardRowHoldsTheLearnedSpellingsWithTheirExcludedApps) {
   MainView& main = signIn();
   SettingsView& pane = openSection(main, "keyboard");
@@ -232,6 +261,11 @@ TEST_F(ScreenRoutesTest, KeyboardRowHoldsTheLearnedSpellingsWithTheirExcludedApp
   EXPECT_NE(pane.page()->findChild<HotkeySettingsView*>(), nullptr);
   auto* learning = pane.page()->findChild<CorrectionLearningSettingsSection*>();
   ASSERT_NE(learning, nullptr);
+  // No learner reads fields back in this version: the switch says so, on screen and by name.
+  ASSERT_NE(learning->availabilityLabel(), nullptr);
+  EXPECT_TRUE(learning->availabilityLabel()->isVisible());
+  EXPECT_EQ(learning->availabilityLabel()->text(), "Not available yet");
+  EXPECT_TRUE(learning->enabledSwitch()->accessibleDescription().startsWith("Not available yet"));
   if (!learning->enabledSwitch()->isChecked())
     learning->enabledSwitch()->click();
   EXPECT_EQ(standardSettings().boolean("correctionLearningEnabled"), true);

@@ -96,8 +96,9 @@ TEST_F(StylesSettingsViewTest, TheLeadNamesTheKeysAndWhoWrites) {
   defaults.set("hotkeyFnKey", std::string("XF86Fn"));
   EXPECT_EQ(SettingsStylePages::stylesPageSubtitle(defaults),
             "Choose how each app writes when you hold Super with Fn, or let it learn each app's "
-            "style from messages you paste in. It all runs on this computer, with the built-in "
-            "rules until a local model is set up.");
+            "style from messages you paste in. With no local model on this computer, rewrites go "
+            "to your Orvindle server, which sends the words back unchanged when it has no "
+            "language model either.");
   defaults.set("hotkeyFnKey", std::string("Control_R"));
   defaults.set("onDeviceModelAddress", std::string("http://127.0.0.1:8080"));
   EXPECT_EQ(SettingsStylePages::stylesPageSubtitle(defaults),

@@ -129,7 +129,7 @@ TEST_F(MeetingNotchViewTest, PreviewWordsBarsAndLabel) {
   model.publish();
   ASSERT_NE(v.levelBars(), nullptr);
   EXPECT_FALSE(v.levelBars()->simulated());
-  EXPECT_EQ(v.accessibleName(), "Orvindle meeting, in the notch");
+  EXPECT_EQ(v.accessibleName(), "Orvindle meeting, at the top centre of the screen");
   EXPECT_EQ(v.levelBars()->accessibleName(), "Recording a meeting");
 }
 

@@ -295,7 +295,7 @@ TEST_F(MockMacPlacement, SceneFollowsTheSettingAndHoldsItsCamera) {
   DictationPlacementScene scene(0.5, false, false, "", false, std::nullopt, false, *settings_,
                                 clock_, clock_);
   scene.resize(600, 1000); // tall: the pill is moved down
-  EXPECT_EQ(scene.accessibleName(), "Preview: dictation shows in the notch");
+  EXPECT_EQ(scene.accessibleName(), "Preview: dictation shows at the top centre of the screen");
   settings_->set("dictationPlacement", std::string("pill"));
   EXPECT_EQ(scene.placement(), DictationPlacement::pill);
   EXPECT_EQ(scene.accessibleName(), "Preview: dictation shows in a pill at the bottom centre");
@@ -475,7 +475,7 @@ TEST_F(MockMacPlacement, ContainerPlacementStepDrawsTheDemo) {
         EXPECT_TRUE(all.contains(QString::fromStdString(sentence))) << all.toStdString();
       }
     }
-    for (const char* text : {"WhatsApp", "File", "Wed 1 Oct  9:41 am", "Notch", "Centre pill"})
+    for (const char* text : {"WhatsApp", "File", "Wed 1 Oct  9:41 am", "Top centre", "Centre pill"})
       EXPECT_TRUE(drawn.contains(text)) << text;
   }
 }

@@ -298,7 +298,7 @@ TEST_F(OnboardingContainerViewTest, PlacementCardsStoreTheTappedOption) {
   ASSERT_TRUE(cards);
   auto* notch = cards->card(DictationPlacement::notch);
   auto* pill = cards->card(DictationPlacement::pill);
-  EXPECT_EQ(notch->accessibleName(), "Show dictation in the notch");
+  EXPECT_EQ(notch->accessibleName(), "Show dictation at the top centre");
   EXPECT_EQ(pill->accessibleName(), "Show dictation in the centre pill");
   EXPECT_TRUE(notch->isChosen()); // nothing stored
   pill->click();

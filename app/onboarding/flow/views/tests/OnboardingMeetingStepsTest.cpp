@@ -159,7 +159,7 @@ TEST_F(OnboardingMeetingSteps, PagesHoldTheirCardsInOrder) {
        {{"Video calls", "When a Zoom or Meet call starts, click Record."},
         {"In the room", "Press Fn and M to start. Press them again to stop."}}},
       {[] { return OnboardingMeetingPages::afterPage(); },
-       {{"While it records", "Hover over the notch to read along."},
+       {{"While it records", "Hover over the top centre of the screen to read along."},
         {"When you stop", "A summary, the to-dos, and prompts ready for Claude."}}},
   };
   for (const auto& [make, expected] : pages) {
@@ -303,7 +303,8 @@ TEST_F(OnboardingMeetingSteps, ContainerPicturesUnderXvfb) {
   auto* after = qobject_cast<OnboardingMeetingAfterScene*>(view.stage());
   ASSERT_TRUE(after);
   const TimePoint start = *after->stage()->start();
-  const QStringList cards = {"While it records", "Hover over the notch to read along.",
+  const QStringList cards = {"While it records",
+                             "Hover over the top centre of the screen to read along.",
                              "When you stop"};
   const std::vector<std::pair<double, QStringList>> moments = {
       {1.5, {"Recording meeting", "Stop meeting", "12:05"}},

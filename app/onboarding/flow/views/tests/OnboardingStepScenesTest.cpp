@@ -623,7 +623,7 @@ TEST_F(OnboardingStepScenes, ContainerStepsUnderXvfb) {
   shoot(container(OnboardingStep::speed), "container-speed",
         {"162", "words a minute talking", OnboardingSpeedPage::note});
   shoot(container(OnboardingStep::streak), "container-streak",
-        {"Remind me each morning", "Show my streak at the notch"});
+        {"Remind me each morning", "Show my streak at the top of the screen"});
 }
 
 } // namespace

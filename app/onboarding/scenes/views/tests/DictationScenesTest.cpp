@@ -410,15 +410,16 @@ TEST_F(DictationScenes, Pages) {
   EXPECT_EQ(column->itemAt(1)->widget()->accessibleName(), "Super + Fn, Finish, Do the same again");
   EXPECT_EQ(qobject_cast<QLabel*>(column->itemAt(3)->widget())->text(),
             "Next, choose a style for each app.");
-  for (const char* chip : {"WhatsApp", "Gmail", "Slack", "Outlook", "Messages"})
+  for (const char* chip : {"WhatsApp", "Gmail", "Slack", "Outlook", "Signal"})
     EXPECT_TRUE(app->findChild<QLabel*>(chip)) << chip;
+  EXPECT_FALSE(app->findChild<QLabel*>("Messages")) << "a Mac application: Signal stands for it";
 
   // A narrow page wraps the chips onto more lines.
   app->resize(220, 600);
   app->show();
   QApplication::processEvents();
   std::set<int> rows;
-  for (const char* chip : {"WhatsApp", "Gmail", "Slack", "Outlook", "Messages"})
+  for (const char* chip : {"WhatsApp", "Gmail", "Slack", "Outlook", "Signal"})
     rows.insert(app->findChild<QLabel*>(chip)->geometry().top());
   EXPECT_GE(rows.size(), 2u);
 }

@@ -294,13 +294,15 @@ TEST_F(MeetingStepScenes, EachSceneIsOneElementWithItsLabel) {
   OnboardingMeetingAfterScene after(clock_);
   scene.show();
   after.show();
-  EXPECT_EQ(spokenName(&scene), "Preview: the notch asks to record a video call, then shows a "
-                                "red dot, your level and the time");
+  EXPECT_EQ(spokenName(&scene), "Preview: the top centre of the screen asks to record a video "
+                                "call, then shows a red dot, your level and the time");
   scene.setMode(OnboardingMeetingMode::inRoom);
   EXPECT_EQ(spokenName(&scene),
-            "Preview: press Fn and M in a room and the notch starts recording straight away");
-  EXPECT_EQ(spokenName(&after), "Preview: read the live transcript from the notch, then get a "
-                                "note with a summary, tasks and prompts for Claude");
+            "Preview: press Fn and M in a room and recording starts at the top centre of the "
+            "screen straight away");
+  EXPECT_EQ(spokenName(&after), "Preview: read the live transcript at the top centre of the "
+                                "screen, then get a note with a summary, tasks and prompts for "
+                                "Claude");
   for (QWidget* widget : std::initializer_list<QWidget*>{&scene, &after})
     EXPECT_EQ(spokenInside(QAccessible::queryAccessibleInterface(widget)), QStringList());
 }
