@@ -58,10 +58,18 @@ IpcFrame::Read IpcFrame::read(int fd) {
     if (!readExactly(fd, body.data() + have, body.size() - have))
       return {Status::closed, {}};
   }
+  auto lease = budget().reserve(jsonTreeCost(body), budgetWait);
+  if (auto* refusal = std::get_if<JsonParseBudget::Refusal>(&lease))
+    return {*refusal == JsonParseBudget::Refusal::tooCostly ? Status::tooLarge : Status::busy, {}};
   auto parsed = parseJsonOrDiscarded(body);
   if (parsed.is_discarded())
     return {Status::malformed, {}};
-  return {Status::frame, std::move(parsed)};
+  return {Status::frame, std::move(parsed), std::move(std::get<JsonParseBudget::Lease>(lease))};
+}
+
+JsonParseBudget& IpcFrame::budget() {
+  static JsonParseBudget shared(maxTreeBytes, totalTreeBytes);
+  return shared;
 }
 
 bool IpcFrame::write(int fd, const nlohmann::json& body) {

@@ -305,6 +305,70 @@ TEST_F(IpcRoundTrip, AFrameNestedTooDeeplyEndsOnlyItsConnection) {
   EXPECT_EQ(reply.body["reply"]["method"], "ok");
 }
 
+// A raw frame around `body`, sent whole.
+bool sendRawFrame(int fd, const std::string& body) {
+  std::string frame{char(body.size() >> 24), char(body.size() >> 16), char(body.size() >> 8),
+                    char(body.size())};
+  frame += body;
+  return ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL) == ssize_t(frame.size());
+}
+
+std::string callWithArgs(const std::string& args) {
+  return R"({"call":1,"method":"big","args":)" + args + "}";
+}
+
+TEST_F(IpcRoundTrip, AFrameThatWouldGrowOnceParsedEndsOnlyItsConnection) {
+  std::atomic<int> calls{0};
+  IpcListener listener("com.orvindle.test.Grow", IpcPeerCheck({}), echo(calls));
+  struct Case {
+    const char* name;
+    std::string args;
+    bool answered;
+  };
+  std::string objects = "[", records = "[";
+  for (int i = 0; i < 2000000; ++i)
+    objects += i ? ",{}" : "{}";
+  for (int i = 0; i < 20000; ++i)
+    records += i ? R"(,{"a":1})" : R"({"a":1})";
+  const Case cases[] = {
+      {"2,000,000 empty objects (6 MB of text)", objects + "]", false},
+      {"a 15 MB string", "\"" + std::string(15 << 20, 'b') + "\"", true},
+      {"20,000 small records", records + "]", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UniqueFd caller(rawConnect(listener.socketPath()));
+    ASSERT_TRUE(caller);
+    ASSERT_TRUE(sendRawFrame(caller.get(), callWithArgs(c.args)));
+    ASSERT_TRUE(readableWithin(caller.get(), 20s));
+    auto read = IpcFrame::read(caller.get());
+    EXPECT_EQ(read.status, c.answered ? IpcFrame::Status::frame : IpcFrame::Status::closed);
+  }
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(IpcFrame::budget().inUse(), 0u);
+}
+
+TEST_F(IpcRoundTrip, FramesWaitForTheirShareOfTheParseBudgetAndAreNotLost) {
+  std::atomic<int> calls{0};
+  IpcListener listener("com.orvindle.test.Budget", IpcPeerCheck({}), echo(calls));
+  UniqueFd caller(rawConnect(listener.socketPath()));
+  ASSERT_TRUE(caller);
+  std::vector<JsonParseBudget::Lease> held;
+  for (;;) {
+    auto reserved = IpcFrame::budget().reserve(1024 * 1024);
+    if (!std::holds_alternative<JsonParseBudget::Lease>(reserved))
+      break;
+    held.push_back(std::move(std::get<JsonParseBudget::Lease>(reserved)));
+  }
+  ASSERT_TRUE(IpcFrame::write(caller.get(), {{"call", 1}, {"method", "queued"}, {"args", 1}}));
+  EXPECT_FALSE(readableWithin(caller.get(), 300ms)) << "parsed beyond the budget";
+  held.clear();
+  ASSERT_TRUE(readableWithin(caller.get(), 10s));
+  auto reply = IpcFrame::read(caller.get());
+  ASSERT_EQ(reply.status, IpcFrame::Status::frame);
+  EXPECT_EQ(reply.body["reply"]["method"], "queued");
+}
+
 TEST_F(IpcRoundTrip, KeepsAcceptingAfterRunningOutOfDescriptors) {
   std::atomic<int> calls{0};
   IpcListener listener("com.orvindle.test.Descriptors", IpcPeerCheck({}), echo(calls));
