@@ -1,6 +1,6 @@
 #include "base/JsonParseBudget.h"
 
-#include <malloc.h>
+#include "base/MemoryHandBack.h"
 
 #include <utility>
 
@@ -41,21 +41,13 @@ size_t JsonParseBudget::inUse() const {
 }
 
 void JsonParseBudget::release(size_t cost) {
-  bool trim = false;
   {
     std::lock_guard lock(mutex_);
     inUse_ -= cost;
-    trimOwed_ = trimOwed_ || cost >= trimAfterCost;
-    // The allocator keeps freed memory for reuse; once no parse runs, the pages of the big
-    // trees go back to the system, so a burst of big bodies leaves no lasting growth.
-    if (inUse_ == 0 && trimOwed_) {
-      trimOwed_ = false;
-      trim = true;
-    }
   }
   freed_.notify_all();
-  if (trim)
-    ::malloc_trim(0);
+  if (cost >= trimAfterCost)
+    MemoryHandBack::soon();
 }
 
 } // namespace orv

@@ -12,7 +12,7 @@ namespace orv {
 // text ("{}" is two bytes of text and about 90 bytes of tree), so a reader estimates the cost
 // first (jsonTreeCost) and parses only under a lease for it: no single parse over `perParse`,
 // and no more than `total` across the threads that parse at the same time. The memory of a big
-// parse is handed back to the system once no parse is running.
+// parse is handed back to the system soon after it ends (MemoryHandBack).
 class JsonParseBudget {
 public:
   enum class Refusal {
@@ -60,7 +60,6 @@ private:
   mutable std::mutex mutex_;
   std::condition_variable freed_;
   size_t inUse_ = 0;
-  bool trimOwed_ = false; // a big parse ended since the last hand-back
 };
 
 } // namespace orv
