@@ -209,6 +209,12 @@ TEST(StrictJson, TreeCostEstimateCoversWhatTheParsedTreeTakes) {
       {"one long string", "{\"content\":\"" + std::string(1 << 20, 'x') + "\"}"},
       {"a small record", R"({"id":1,"name":"n","items":[{"value":"a"}]})"},
   };
+  {
+    size_t before = allocatedBytes();
+    std::vector<char> probe(1 << 20, 'p');
+    if (allocatedBytes() - before < probe.size())
+      GTEST_SKIP() << "this allocator reports no figures (a sanitizer build)";
+  }
   for (const auto& c : cases) {
     size_t before = allocatedBytes();
     auto tree = parseJson(c.text);
