@@ -34,7 +34,6 @@ protected:
   void configure(ServerConfig& config) override {
     config.limits.headDeadline = 2s;
     config.limits.requestDeadline = 4s;
-    config.maxBodyBytes = 2 * 1024 * 1024; // the shipped size
   }
   // Opens `count` connections from `from` that send `opening` and then nothing.
   std::vector<std::unique_ptr<test::RawConnection>> hold(size_t count, const std::string& opening,
@@ -223,7 +222,15 @@ std::string noteWithExtra(const std::string& transcript, const std::string& valu
   return nlohmann::json{{"transcript", transcript}}.dump().insert(1, "\"extra\":" + extra + ",");
 }
 
-TEST_F(HostileClientsTest, BodiesThatWouldGrowOnceParsedAreRefused) {
+class HostileBodiesTest : public HostileClientsTest {
+protected:
+  void configure(ServerConfig& config) override {
+    HostileClientsTest::configure(config);
+    config.maxBodyBytes = 2 * 1024 * 1024; // the shipped size
+  }
+};
+
+TEST_F(HostileBodiesTest, BodiesThatWouldGrowOnceParsedAreRefused) {
   auto token = signup("ann@example.com");
   struct Case {
     const char* name;
