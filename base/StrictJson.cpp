@@ -28,6 +28,29 @@ bool withinDepth(std::string_view text, size_t limit) {
 
 } // namespace
 
+size_t jsonTreeCost(std::string_view text) {
+  constexpr size_t nodeBytes = 48;
+  constexpr size_t stringBytes = 48;
+  size_t nodes = 1;
+  size_t strings = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+      ++strings;
+    } else if (c == '{' || c == '[' || c == ',' || c == ':') {
+      ++nodes;
+    }
+  }
+  return nodes * nodeBytes + strings * stringBytes + text.size();
+}
+
 std::optional<nlohmann::json> parseJson(std::string_view text, DecodeError* error) {
   auto fail = [&](std::string explanation) -> std::optional<nlohmann::json> {
     if (error)

@@ -44,6 +44,12 @@ struct Encoded {
 // Deepest nesting of arrays and objects a body may have; deeper bodies are data corrupted.
 inline constexpr size_t maxJsonDepth = 512;
 
+// The memory a parse of `text` would take, estimated from the text alone in one pass: every
+// value and member costs a node of the tree (about 48 bytes with its container's share), every
+// string its allocation besides, and the text's own bytes are copied into the strings. Invalid
+// text gets an estimate too; parsing it then fails.
+size_t jsonTreeCost(std::string_view text);
+
 // Parses well-formed JSON text (UTF-8, no comments, at most maxJsonDepth deep). A failure is a
 // dataCorrupted error at the empty path; it names the byte offset, never the text.
 std::optional<nlohmann::json> parseJson(std::string_view text, DecodeError* error = nullptr);

@@ -8,6 +8,7 @@ orv_fuzz_library(NAME orv_fuzz_files
 
 orv_fuzz_target(NAME fuzz_ipc_frame
   SOURCES fuzz/IpcFrameFuzz.cpp platform/ipc/IpcFrame.cpp services/tarnwick/TarnwickProtocol.cpp
+    base/JsonParseBudget.cpp base/MemoryHandBack.cpp
   DEPS orv_fuzz_files)
 
 orv_fuzz_target(NAME fuzz_settings_store

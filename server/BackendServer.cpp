@@ -1,5 +1,8 @@
 #include "server/BackendServer.h"
 
+#include "base/JsonParseBudget.h"
+#include "base/MemoryHandBack.h"
+
 #include "base/HexDigit.h"
 
 #include "server/ApiRouter.h"
@@ -108,7 +111,14 @@ std::optional<ApiReply> BackendServer::admit(HttpExchange& exchange) const {
 }
 
 ApiReply BackendServer::serve(HttpExchange& exchange) const {
-  return api_.run(std::move(*exchange.admission), exchange.request);
+  ApiReply reply = api_.run(std::move(*exchange.admission), exchange.request);
+  // A big body is done with once answered; its memory goes back to the system, not only to
+  // the allocator, so that bursts of big bodies leave no lasting growth.
+  if (exchange.request.body.size() >= JsonParseBudget::trimAfterCost) {
+    std::string().swap(exchange.request.body);
+    MemoryHandBack::soon();
+  }
+  return reply;
 }
 
 BackendServer::~BackendServer() {

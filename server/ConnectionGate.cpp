@@ -1,6 +1,7 @@
 #include "server/ConnectionGate.h"
 
 #include "base/Log.h"
+#include "base/MemoryHandBack.h"
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -56,8 +57,7 @@ constexpr size_t largeBufferBytes = 1024 * 1024;
 constexpr auto idleTrim = std::chrono::seconds(1);
 // ... and under steady load, at most this often.
 constexpr auto busyTrim = std::chrono::seconds(2);
-constexpr size_t heapTrimBytes = 32 * 1024 * 1024;
-constexpr size_t maxArenas = 4;
+constexpr int allocatorHeaps = 2;
 
 std::string addressText(const sockaddr_storage& address) {
   char text[INET6_ADDRSTRLEN] = {};
@@ -152,13 +152,10 @@ ConnectionGate::ConnectionGate(HttpLimits limits, size_t maxBodyBytes, size_t wo
   limits_.maxConnectionsPerAddress =
       std::clamp<size_t>(limits_.maxConnectionsPerAddress, 1, limits_.maxConnections);
   // Large request and reply buffers get pages of their own that go back to the system when
-  // they are freed; left to itself the allocator keeps them in its heaps after the clients go.
-  // The heaps themselves are trimmed only past a high mark, as trimming them often is costly.
-  ::mallopt(M_MMAP_THRESHOLD, int(largeBufferBytes));
-  ::mallopt(M_TRIM_THRESHOLD, int(heapTrimBytes));
-  // Each worker would otherwise get an allocator arena of its own, and every arena keeps what
-  // its thread once used: after a burst of large replies, tens of megabytes held for good.
-  ::mallopt(M_ARENA_MAX, int(maxArenas));
+  // they are freed, and the workers share a few heaps: each with an arena of its own would keep
+  // what it once used, tens of megabytes after a burst of large replies. (The server's main
+  // sets the same before any thread starts; a gate run in another process needs it too.)
+  MemoryHandBack::setUpAllocator(allocatorHeaps);
 }
 
 ConnectionGate::~ConnectionGate() {

@@ -2,6 +2,17 @@
 
 namespace orv {
 
+JsonParseBudget& requestBodyBudget() {
+  static JsonParseBudget budget(16 * 1024 * 1024, 64 * 1024 * 1024);
+  return budget;
+}
+
+ApiReply refusedBodyReply(JsonParseBudget::Refusal refusal) {
+  if (refusal == JsonParseBudget::Refusal::tooCostly)
+    return ApiReply::error(413, "Request body is too complex");
+  return ApiReply::error(503, "Server is busy");
+}
+
 std::string invalidBodyText(const DecodeError& e) {
   std::string where = e.path.empty() ? "the body" : "\"" + e.path + "\"";
   switch (e.kind) {

@@ -1,5 +1,6 @@
 // orvindle-server: the backend the application talks to.
 #include "base/Log.h"
+#include "base/MemoryHandBack.h"
 #include "server/ServerRuntime.h"
 
 #include <atomic>
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
     return help ? 0 : 2;
   }
   const auto& config = std::get<ServerConfig>(parsed);
+
+  // The workers share two heaps: what one frees after a big body is reused by the others and
+  // can be handed back, instead of staying behind in a heap of its own for each of 64 threads.
+  MemoryHandBack::setUpAllocator(2);
 
   // SIGINT and SIGTERM end the server cleanly; they are taken by one waiting thread.
   sigset_t stopSignals;

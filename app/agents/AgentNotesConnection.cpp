@@ -200,6 +200,7 @@ void AgentNotesConnection::disconnect() {
   for (const auto& [id, uuid] : connections_)
     queue_->cancel(id);
   connections_.clear();
+  waiting_.clear();
   std::error_code ignored;
   fs::remove(connectionFileURL(), ignored);
   status_.set("Not connected");
@@ -241,9 +242,11 @@ bool AgentNotesConnection::tokenMatches(std::string_view candidate) const {
 
 void AgentNotesConnection::acceptConnection(const std::string& generation,
                                             LoopbackTcpQueue::ConnectionId id) {
-  if (generation != generation_ || connections_.size() >= maxConnections)
+  if (generation != generation_ ||
+      (connections_.size() >= maxConnections && !displaceLongestIdle()))
     return queue_->cancel(id);
   connections_[id] = Crypto::randomUUID();
+  waiting_[id] = ++turn_;
   receive(generation, id, std::make_shared<std::string>());
   // Whatever happens to the exchange, the connection ends by then; cancelling a closed one is
   // harmless, so the timer is never withdrawn.
@@ -252,6 +255,23 @@ void AgentNotesConnection::acceptConnection(const std::string& generation,
     if (auto live = queue.lock())
       live->cancel(id);
   });
+  std::weak_ptr<AgentNotesConnection*> weak = alive_;
+  Executor* main = &main_;
+  timers_.postAfter(seconds(firstMessageSeconds), [main, weak, id] {
+    postToMain(*main, weak, [id](AgentNotesConnection& self) {
+      if (self.waiting_.count(id))
+        self.close(id);
+    });
+  });
+}
+
+bool AgentNotesConnection::displaceLongestIdle() {
+  auto idlest = std::min_element(waiting_.begin(), waiting_.end(),
+                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+  if (idlest == waiting_.end())
+    return false;
+  close(idlest->first);
+  return true;
 }
 
 void AgentNotesConnection::receive(const std::string& generation, LoopbackTcpQueue::ConnectionId id,
@@ -276,6 +296,8 @@ void AgentNotesConnection::received(const std::string& generation,
   if (generation != generation_ || !connections_.count(id))
     return queue_->cancel(id);
   buffer->append(bytes);
+  if (!bytes.empty() && waiting_.count(id))
+    waiting_[id] = ++turn_;
   if (buffer->size() > maxReceived)
     return close(id);
   auto lineFeed = buffer->find('\n');
@@ -290,6 +312,7 @@ void AgentNotesConnection::received(const std::string& generation,
       !tokenMatches(token->get_ref<const std::string&>()) || request == frame->end() ||
       !request->is_object() || !fetchNotes_)
     return close(id);
+  waiting_.erase(id); // busy with its request from here on
   std::weak_ptr<AgentNotesConnection*> weak = alive_;
   Executor* main = &main_;
   workers_.post([main, weak, generation, id, request = *request, source = fetchNotes_] {
@@ -326,6 +349,7 @@ void AgentNotesConnection::send(const std::string& generation, LoopbackTcpQueue:
 void AgentNotesConnection::close(LoopbackTcpQueue::ConnectionId id) {
   queue_->cancel(id);
   connections_.erase(id);
+  waiting_.erase(id);
 }
 
 // ---- The MCP handler ----

@@ -42,6 +42,9 @@ public:
   static constexpr size_t maxReplyFrame = 2000000;
   static constexpr size_t maxConnections = 16;
   static constexpr double connectionLifetimeSeconds = 35;
+  // A connection whose request frame has not all come by then is closed: the relay sends it
+  // at once, so only a silent or trickling client waits that long.
+  static constexpr double firstMessageSeconds = 5;
 
   // Where the executors come from; absent ones are the process's main executor, the shared
   // worker pool (handler and the 35-second timers).
@@ -104,6 +107,9 @@ private:
   void send(const std::string& generation, LoopbackTcpQueue::ConnectionId id,
             std::optional<Json> response);
   void close(LoopbackTcpQueue::ConnectionId id);
+  // With every slot taken, closes the connection idle longest among those still waiting for
+  // their request, so that idle clients never lock out a real one; false when all are busy.
+  bool displaceLongestIdle();
   bool saveConnectionFile(uint16_t port);
   // Runs `work` on the main executor while this object lives.
   void onMain(std::function<void(AgentNotesConnection&)> work);
@@ -123,6 +129,10 @@ private:
   NotesProvider fetchNotes_;
   std::optional<uint64_t> listener_;
   std::map<LoopbackTcpQueue::ConnectionId, std::string> connections_; // id -> its UUID
+  // The connections still waiting for their request frame, each with the turn of its last
+  // activity (accepted, or bytes received): the lowest turn has been idle longest.
+  std::map<LoopbackTcpQueue::ConnectionId, uint64_t> waiting_;
+  uint64_t turn_ = 0;
   std::string generation_;
   std::string token_;
   std::shared_ptr<AgentNotesConnection*> alive_; // callbacks hold it weakly

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <limits>
 
@@ -173,6 +175,57 @@ TEST(StrictJson, DeepNestingIsRefusedBeforeParsing) {
   EXPECT_TRUE(parseJson(fine));
   // Brackets inside strings do not count.
   EXPECT_TRUE(parseJson("\"" + std::string(1000, '[') + "\\\"\""));
+}
+
+// Bytes the allocator hands out now.
+size_t allocatedBytes() {
+  auto info = ::mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+std::string repeated(const std::string& open, const std::string& item, size_t count,
+                     const std::string& close) {
+  std::string text = open;
+  for (size_t i = 0; i < count; ++i)
+    text += (i ? "," : "") + item;
+  return text + close;
+}
+
+TEST(StrictJson, TreeCostEstimateCoversWhatTheParsedTreeTakes) {
+  struct Case {
+    const char* shape;
+    std::string text;
+  };
+  std::string keyed = "{";
+  for (int i = 0; i < 50000; ++i)
+    keyed += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":{}";
+  const Case cases[] = {
+      {"empty objects", repeated("[", "{}", 100000, "]")},
+      {"empty arrays", repeated("[", "[]", 100000, "]")},
+      {"numbers", repeated("[", "1", 100000, "]")},
+      {"empty strings", repeated("[", "\"\"", 100000, "]")},
+      {"short strings", repeated("[", "\"abcdefghijklmnopqrstuvwxyz\"", 50000, "]")},
+      {"members", keyed + "}"},
+      {"one long string", "{\"content\":\"" + std::string(1 << 20, 'x') + "\"}"},
+      {"a small record", R"({"id":1,"name":"n","items":[{"value":"a"}]})"},
+  };
+  {
+    size_t before = allocatedBytes();
+    std::vector<char> probe(1 << 20, 'p');
+    if (allocatedBytes() - before < probe.size())
+      GTEST_SKIP() << "this allocator reports no figures (a sanitizer build)";
+  }
+  for (const auto& c : cases) {
+    size_t before = allocatedBytes();
+    auto tree = parseJson(c.text);
+    size_t taken = allocatedBytes() - before;
+    ASSERT_TRUE(tree) << c.shape;
+    size_t estimate = jsonTreeCost(c.text);
+    EXPECT_GE(estimate, taken) << c.shape;
+    EXPECT_LE(estimate, 3 * taken + 1024) << c.shape << ": far above the real cost";
+  }
+  // Quotes, brackets and commas inside strings are text, not values.
+  EXPECT_EQ(jsonTreeCost(R"(["{[,:\"]"])"), jsonTreeCost(R"(["abcdefg"])"));
 }
 
 TEST(StrictJson, EncodeLeavesOutAbsentOptionalsAndRoundTrips) {

@@ -109,7 +109,7 @@ IpcClient::Connected IpcClient::connect(const Service& service, const std::funct
   auto client = std::shared_ptr<IpcClient>(
       new IpcClient(IpcConnection::adopt(std::move(fd), std::move(*peer))));
   std::weak_ptr<IpcClient> weak = client;
-  client->connection_->start(
+  bool started = client->connection_->start(
       [weak](const nlohmann::json& frame) {
         if (auto self = weak.lock())
           self->received(frame);
@@ -122,6 +122,8 @@ IpcClient::Connected IpcClient::connect(const Service& service, const std::funct
         if (onInvalidated)
           onInvalidated();
       });
+  if (!started)
+    return {nullptr, Failure::socketFailed};
   return {client, std::nullopt};
 }
 

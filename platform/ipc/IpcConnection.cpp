@@ -4,6 +4,7 @@
 
 #include <sys/socket.h>
 
+#include <system_error>
 #include <thread>
 
 namespace orv {
@@ -14,14 +15,24 @@ std::shared_ptr<IpcConnection> IpcConnection::adopt(UniqueFd fd, IpcPeer peer) {
 
 IpcConnection::~IpcConnection() = default;
 
-void IpcConnection::start(FrameHandler onFrame, CloseHandler onClose) {
+bool IpcConnection::start(FrameHandler onFrame, CloseHandler onClose) {
   {
     std::lock_guard lock(mutex_);
     onFrame_ = std::move(onFrame);
     onClose_ = std::move(onClose);
   }
-  // The reader keeps the connection alive until the socket ends.
-  std::thread([self = shared_from_this()] { self->readLoop(); }).detach();
+  // The reader keeps the connection alive until the socket ends. At the process's task limit
+  // there is no thread for it: the connection is refused, the process goes on.
+  try {
+    std::thread([self = shared_from_this()] { self->readLoop(); }).detach();
+  } catch (const std::system_error&) {
+    std::lock_guard lock(mutex_);
+    closed_ = true; // the socket closes with the last holder
+    onFrame_ = nullptr;
+    onClose_ = nullptr;
+    return false;
+  }
+  return true;
 }
 
 void IpcConnection::readLoop() {
@@ -36,7 +47,11 @@ void IpcConnection::readLoop() {
     }
     if (!handler)
       break;
-    handler(read.body);
+    try {
+      handler(read.body);
+    } catch (const std::system_error&) {
+      break; // a call that cannot get its thread ends its connection, not the process
+    }
   }
   CloseHandler onClose;
   {

@@ -1,4 +1,5 @@
 #include "platform/ipc/IpcFrame.h"
+#include "base/MemoryHandBack.h"
 #include "base/StrictJson.h"
 
 #include <sys/socket.h>
@@ -58,10 +59,22 @@ IpcFrame::Read IpcFrame::read(int fd) {
     if (!readExactly(fd, body.data() + have, body.size() - have))
       return {Status::closed, {}};
   }
+  // A big text goes back to the system soon after, parsed or not (its tree's lease does the
+  // same for the tree).
+  if (body.size() >= JsonParseBudget::trimAfterCost)
+    MemoryHandBack::soon();
+  auto lease = budget().reserve(jsonTreeCost(body), budgetWait);
+  if (auto* refusal = std::get_if<JsonParseBudget::Refusal>(&lease))
+    return {*refusal == JsonParseBudget::Refusal::tooCostly ? Status::tooLarge : Status::busy, {}};
   auto parsed = parseJsonOrDiscarded(body);
   if (parsed.is_discarded())
     return {Status::malformed, {}};
-  return {Status::frame, std::move(parsed)};
+  return {Status::frame, std::move(parsed), std::move(std::get<JsonParseBudget::Lease>(lease))};
+}
+
+JsonParseBudget& IpcFrame::budget() {
+  static JsonParseBudget shared(maxTreeBytes, totalTreeBytes);
+  return shared;
 }
 
 bool IpcFrame::write(int fd, const nlohmann::json& body) {

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 namespace orv {
 
@@ -161,7 +162,15 @@ void IpcListener::serve(UniqueFd fd) {
     ++refused_;
     return; // closing is the refusal
   }
-  auto session = accept_(*peer);
+  // A session may start threads of its own; at the task limit it cannot, and only this
+  // connection is refused.
+  std::optional<Session> session;
+  try {
+    session = accept_(*peer);
+  } catch (const std::system_error&) {
+    ++refusedForThreads_;
+    return;
+  }
   if (!session) {
     ++refused_;
     return;
@@ -173,12 +182,14 @@ void IpcListener::serve(UniqueFd fd) {
     std::erase_if(connections_, [](const auto& w) { return w.expired(); });
     connections_.push_back(weak);
   }
-  connection->start(
+  bool started = connection->start(
       [this, weak, handler = std::move(session->handler)](const nlohmann::json& frame) {
         if (auto self = weak.lock())
           dispatch(self, handler, frame);
       },
       std::move(session->onClose));
+  if (!started)
+    ++refusedForThreads_;
 }
 
 void IpcListener::dispatch(const std::shared_ptr<IpcConnection>& connection, const Handler& handler,

@@ -54,6 +54,8 @@ public:
   void stop();
   const std::filesystem::path& socketPath() const { return path_; }
   size_t refusedPeers() const { return refused_; }
+  // Connections closed unserved because no thread could be made for them.
+  size_t refusedForThreads() const { return refusedForThreads_; }
   // Times accepting had to wait for free descriptors or memory.
   size_t acceptBackoffs() const { return acceptBackoffs_; }
   // Connections currently open.
@@ -78,6 +80,7 @@ private:
   std::thread acceptor_;
   std::atomic<bool> stopping_{false};
   std::atomic<size_t> refused_{0};
+  std::atomic<size_t> refusedForThreads_{0};
   std::atomic<size_t> acceptBackoffs_{0};
   std::shared_ptr<std::atomic<size_t>> pending_ = std::make_shared<std::atomic<size_t>>(0);
   std::mutex mutex_;

@@ -1,5 +1,6 @@
 #include "RawConnection.h"
 #include "ServerFixture.h"
+#include "server/RecordBodies.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +225,70 @@ TEST_F(HostileClientsTest, KeptAliveConnectionsCarryRequestsOneAfterAnother) {
   auto third = connection.readReply(3s);
   ASSERT_TRUE(third);
   EXPECT_EQ(third->status, 404);
+}
+
+// A note body carrying `count` copies of `value` under a key the record does not know.
+std::string noteWithExtra(const std::string& transcript, const std::string& value, size_t count) {
+  std::string extra = "[";
+  for (size_t i = 0; i < count; ++i)
+    extra += (i ? "," : "") + value;
+  extra += "]";
+  return nlohmann::json{{"transcript", transcript}}.dump().insert(1, "\"extra\":" + extra + ",");
+}
+
+class HostileBodiesTest : public HostileClientsTest {
+protected:
+  void configure(ServerConfig& config) override {
+    HostileClientsTest::configure(config);
+    config.maxBodyBytes = 2 * 1024 * 1024; // the shipped size
+  }
+};
+
+TEST_F(HostileBodiesTest, BodiesThatWouldGrowOnceParsedAreRefused) {
+  auto token = signup("ann@example.com");
+  struct Case {
+    const char* name;
+    std::string body;
+    int status;
+    std::string error; // empty: the note is made
+  };
+  const Case cases[] = {
+      {"690,000 empty objects", noteWithExtra("objects", "{}", 690000), 413,
+       "Request body is too complex"},
+      {"500,000 empty arrays", noteWithExtra("arrays", "[]", 500000), 413,
+       "Request body is too complex"},
+      {"a 1.9 MB transcript", noteWithExtra(std::string(1900000, 'w'), "1", 1), 201, ""},
+      {"10,000 small values beside it", noteWithExtra("values", "{\"a\":1}", 10000), 201, ""},
+  };
+  size_t made = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_LE(c.body.size(), 2u * 1024 * 1024);
+    auto reply = post("/api/notes", c.body, token);
+    EXPECT_EQ(reply.status, c.status);
+    if (c.error.empty())
+      ++made;
+    else
+      EXPECT_EQ(parsed(reply)["error"], c.error);
+  }
+  // While other bodies hold all the parse budget there is none for this one, until they end.
+  {
+    auto& budget = requestBodyBudget();
+    std::vector<JsonParseBudget::Lease> held;
+    for (;;) {
+      auto reserved = budget.reserve(1024 * 1024);
+      if (!std::holds_alternative<JsonParseBudget::Lease>(reserved))
+        break;
+      held.push_back(std::move(std::get<JsonParseBudget::Lease>(reserved)));
+    }
+    auto reply = post("/api/notes", noteWithExtra("while busy", "1", 1), token);
+    EXPECT_EQ(reply.status, 503);
+    EXPECT_EQ(parsed(reply)["error"], "Server is busy");
+  }
+  EXPECT_EQ(post("/api/notes", noteWithExtra("after", "1", 1), token).status, 201);
+  ++made;
+  EXPECT_EQ(parsed(get("/api/notes", token))["notes"].size(), made) << "refused means not made";
+  EXPECT_EQ(requestBodyBudget().inUse(), 0u);
 }
 
 } // namespace

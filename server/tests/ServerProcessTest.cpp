@@ -3,11 +3,14 @@
 #include "server/tests/RawConnection.h"
 #include "server/tests/TempFolder.h"
 
+#include <atomic>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <sys/resource.h>
+#include <thread>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -140,6 +143,56 @@ TEST(ServerProcessTest, HundredMegabyteChunkedPostsLeaveTheServersMemoryAlone) {
   EXPECT_LT(peakKb, 2 * idleKb) << "idle " << idleKb << " kB";
 
   auto notes = http.Get(api("/api/notes"), httplib::Headers{{"Authorization", "Bearer " + token}});
+  ASSERT_TRUE(notes && notes->status == 200);
+  EXPECT_TRUE(json::parse(notes->body)["notes"].empty());
+}
+
+TEST(ServerProcessTest, BodiesThatWouldGrowOnceParsedLeaveTheServersMemoryAlone) {
+  test::TempFolder folder;
+  test::ServerProcess server(fastArgs(folder / "db.sqlite3"), folder.path());
+  auto port = server.waitForPort();
+  ASSERT_TRUE(port) << server.output();
+  httplib::Client http("127.0.0.1", *port);
+  auto signup =
+      http.Post(api("/api/auth/signup"),
+                R"({"email":"ann@example.com","password":"Passw0rd","accepted_terms":true})",
+                "application/json");
+  ASSERT_TRUE(signup && signup->status == 201);
+  const httplib::Headers auth{
+      {"Authorization", "Bearer " + json::parse(signup->body)["token"].get<std::string>()}};
+
+  // 2 MB of text, some 60 MB once parsed; posted by 16 clients at once, three times each.
+  std::string body = R"({"transcript":"t","extra":[{})";
+  for (int i = 1; i < 690000; ++i)
+    body += ",{}";
+  body += "]}";
+  std::ofstream(std::to_string(server.pid()).insert(0, "/proc/") + "/clear_refs") << "5";
+  const long idleKb = memoryKb(server.pid(), "VmRSS");
+  ASSERT_GT(idleKb, 0);
+  std::atomic<int> refused{0};
+  std::vector<std::thread> clients;
+  for (int c = 0; c < 16; ++c)
+    clients.emplace_back([&] {
+      httplib::Client client("127.0.0.1", *port);
+      client.set_read_timeout(60);
+      for (int i = 0; i < 3; ++i) {
+        auto reply = client.Post(api("/api/notes"), auth, body, "application/json");
+        if (reply && reply->status == 413 &&
+            json::parse(reply->body)["error"] == "Request body is too complex")
+          ++refused;
+      }
+    });
+  for (auto& client : clients)
+    client.join();
+  EXPECT_EQ(refused, 48);
+  // Generous bounds: unbounded, these bodies took the server past 2.5 GB and kept it there.
+  EXPECT_LT(memoryKb(server.pid(), "VmHWM"), idleKb + 300 * 1024) << "idle " << idleKb << " kB";
+  long nowKb = 0;
+  for (int i = 0; i < 100 && (nowKb = memoryKb(server.pid(), "VmRSS")) > idleKb + 40 * 1024; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_LT(nowKb, idleKb + 40 * 1024) << "still held 10 s later; idle " << idleKb << " kB";
+
+  auto notes = http.Get(api("/api/notes"), auth);
   ASSERT_TRUE(notes && notes->status == 200);
   EXPECT_TRUE(json::parse(notes->body)["notes"].empty());
 }

@@ -1,5 +1,6 @@
 // The detector service: started by the application on demand, it reads other applications'
 // windows for it and ends once it has been idle for a while.
+#include "base/MemoryHandBack.h"
 #include "base/SerialQueue.h"
 #include "common/AmbrelleProtocol.h"
 #include "platform/accessibility/DbusAccessibility.h"
@@ -43,6 +44,7 @@ std::chrono::milliseconds idleTime() {
 } // namespace
 
 int main() {
+  MemoryHandBack::setUpAllocator(); // big frames leave no lasting growth
   // Without a display there are no windows to read: an empty workspace answers.
   std::shared_ptr<Workspace> workspace = X11Workspace::connect();
   Workspace& desktop = workspace ? *workspace : Workspace::shared();

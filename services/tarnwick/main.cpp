@@ -1,6 +1,7 @@
 // The agent launcher: started by the application on demand, it serves the application's
 // socket until it has been idle for a while.
 #include "base/Log.h"
+#include "base/MemoryHandBack.h"
 #include "platform/ipc/IpcError.h"
 #include "platform/ipc/IpcListener.h"
 #include "services/tarnwick/AgentNotesStdio.h"
@@ -40,6 +41,7 @@ int serve() {
 } // namespace
 
 int main(int argc, char** argv) {
+  MemoryHandBack::setUpAllocator(); // big frames leave no lasting growth
   // Started by a coding agent as its notes server: exactly the flag and the connection file.
   if (argc == 3 && std::string(argv[1]) == "--notes-mcp") {
     AgentNotesStdio::run(argv[2]);

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace orv {
@@ -178,12 +180,93 @@ TEST_F(AgentNotesConnectionTest, EnablingAgainRefusesTheOldToken) {
   }
 }
 
-TEST_F(AgentNotesConnectionTest, SixteenConnectionsAndTheirLifetime) {
+TEST_F(AgentNotesConnectionTest, IdleConnectionsDoNotLockOutARealClient) {
+  auto c = enableFor(7);
+  struct Case {
+    const char* name;
+    std::string opening; // what each idle client sends, then nothing more
+    size_t flood;        // connections opened and dropped meanwhile
+  };
+  const Case cases[] = {
+      {"16 silent clients", "", 0},
+      {"16 clients with half a frame", frame(c.token, ping(9)).substr(0, 30), 0},
+      {"16 silent clients and a flood of 1,307", "", 1307},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::vector<UniqueFd> idle;
+    for (size_t i = 0; i < AgentNotesConnection::maxConnections; ++i) {
+      idle.push_back(test::connectLoopback(c.port));
+      ::send(idle.back().get(), k.opening.data(), k.opening.size(), MSG_NOSIGNAL);
+      ASSERT_TRUE(runUntil(clock, [&] { return bridge->openConnections() == i + 1; }));
+    }
+    // The flood is held open (within the descriptors this process may have).
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    const size_t room = files.rlim_cur > 200 ? size_t(files.rlim_cur) - 200 : 0;
+    std::vector<UniqueFd> flood;
+    for (size_t i = 0; i < std::min(k.flood, room); ++i) {
+      flood.push_back(test::connectLoopback(c.port));
+      if (i % 64 == 0)
+        clock.runPending();
+    }
+    runUntil(
+        clock, [] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_FALSE(pingReply(c).empty()) << "a real client is answered";
+    if (k.flood == 0) {
+      // The one idle longest made room; the others are still open.
+      EXPECT_TRUE(test::closedByPeer(idle[0].get()));
+      for (size_t i = 1; i < idle.size(); ++i)
+        EXPECT_FALSE(test::closedByPeer(idle[i].get(), std::chrono::milliseconds(0))) << i;
+    }
+    clock.advanceSeconds(AgentNotesConnection::firstMessageSeconds);
+    EXPECT_TRUE(runUntil(clock, [&] { return bridge->openConnections() == 0; }));
+  }
+}
+
+TEST_F(AgentNotesConnectionTest, SilentClientsAreCutOffOnceTheFirstMessageIsDue) {
   auto c = enableFor(7);
   std::vector<UniqueFd> open;
-  for (int i = 0; i < 16; ++i)
+  for (int i = 0; i < 3; ++i)
     open.push_back(test::connectLoopback(c.port));
-  ASSERT_TRUE(runUntil(clock, [&] { return bridge->openConnections() == 16; }));
+  ASSERT_TRUE(runUntil(clock, [&] { return bridge->openConnections() == 3; }));
+  clock.advanceSeconds(AgentNotesConnection::firstMessageSeconds - 0.1);
+  clock.runPending();
+  EXPECT_FALSE(test::closedByPeer(open[0].get(), std::chrono::milliseconds(200)));
+  clock.advanceSeconds(0.1);
+  clock.runPending();
+  for (auto& fd : open)
+    EXPECT_TRUE(test::closedByPeer(fd.get()));
+  // Their slots are free again, though the clients never closed their side.
+  EXPECT_TRUE(runUntil(clock, [&] { return bridge->openConnections() == 0; }));
+  EXPECT_FALSE(pingReply(c).empty());
+}
+
+TEST_F(AgentNotesConnectionTest, SixteenBusyConnectionsAndTheirLifetime) {
+  // A source that answers only when the test says so: each request holds its connection.
+  std::mutex mutex;
+  std::vector<std::function<void(AgentNotesConnection::ProviderResult)>> held;
+  bridge->setOwner(7, [&](std::function<void(AgentNotesConnection::ProviderResult)> reply) {
+    std::lock_guard lock(mutex);
+    held.push_back(std::move(reply));
+  });
+  bridge->enable();
+  ASSERT_TRUE(runUntil(clock, [&] { return bridge->isEnabled(); }));
+  auto c = connection();
+  const auto search = frame(c.token, {{"jsonrpc", "2.0"},
+                                      {"id", 1},
+                                      {"method", "tools/call"},
+                                      {"params", {{"name", "search_notes"}}}});
+  std::vector<UniqueFd> busy;
+  for (size_t i = 0; i < AgentNotesConnection::maxConnections; ++i) {
+    busy.push_back(test::connectLoopback(c.port));
+    ::send(busy.back().get(), search.data(), search.size(), MSG_NOSIGNAL);
+  }
+  ASSERT_TRUE(runUntil(clock, [&] {
+    std::lock_guard lock(mutex);
+    return held.size() == AgentNotesConnection::maxConnections;
+  }));
+  // No slot is idle, so a seventeenth connection is refused and nobody is displaced.
   auto seventeenth = test::connectLoopback(c.port);
   bool closed = false;
   runUntil(
@@ -192,25 +275,28 @@ TEST_F(AgentNotesConnectionTest, SixteenConnectionsAndTheirLifetime) {
       std::chrono::seconds(5));
   EXPECT_TRUE(closed);
   EXPECT_EQ(bridge->openConnections(), 16u);
-  for (auto& fd : open)
-    EXPECT_FALSE(test::closedByPeer(fd.get(), std::chrono::milliseconds(0)));
-
-  // Silent clients are cut off 35 seconds after they were accepted, not before.
+  // Past the first-message wait they stay; 35 seconds after they were accepted they end.
   clock.advanceSeconds(34.9);
   clock.runPending();
-  EXPECT_FALSE(test::closedByPeer(open[0].get(), std::chrono::milliseconds(200)));
+  for (auto& fd : busy)
+    EXPECT_FALSE(test::closedByPeer(fd.get(), std::chrono::milliseconds(0)));
   clock.advanceSeconds(0.1);
-  for (auto& fd : open)
+  for (auto& fd : busy)
     EXPECT_TRUE(test::closedByPeer(fd.get()));
-  // Their slots are free again, though the clients never closed their side.
+  {
+    std::lock_guard lock(mutex);
+    for (auto& reply : held)
+      reply(std::vector<AgentReadableNote>{}); // answers too late: their connections are gone
+  }
   EXPECT_TRUE(runUntil(clock, [&] { return bridge->openConnections() == 0; }));
-  EXPECT_FALSE(pingReply(c).empty());
 }
 
 TEST_F(AgentNotesConnectionTest, ATimerOutlivesItsExchange) {
   auto c = enableFor(7);
   EXPECT_FALSE(pingReply(c).empty());
-  EXPECT_EQ(clock.pendingTimers(), 1u); // never withdrawn; cancelling a closed one does nothing
+  // Never withdrawn (the lifetime and the first-message wait): acting on a closed one does
+  // nothing.
+  EXPECT_EQ(clock.pendingTimers(), 2u);
   clock.advanceSeconds(35);
   EXPECT_FALSE(pingReply(c).empty());
 }

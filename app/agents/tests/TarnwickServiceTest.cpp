@@ -9,17 +9,23 @@
 #include "common/AgentCLIError.h"
 #include "common/MeetingLiveError.h"
 #include "platform/ipc/IpcClient.h"
+#include "platform/ipc/IpcFrame.h"
 #include "platform/ipc/IpcPeerCheck.h"
+#include "platform/ipc/IpcSocketFolder.h"
 #include "platform/ipc/tests/IpcTestSupport.h"
 #include "services/tarnwick/tests/FakeClaude.h"
 #include "services/tarnwick/tests/TarnwickTestSupport.h"
 
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 using namespace orv;
@@ -412,4 +418,77 @@ TEST_F(TarnwickServiceTest, PreparationRunsClaudeAndEndsWithTheConnection) {
   while (!workingFolders().empty() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(20ms);
   EXPECT_TRUE(workingFolders().empty()) << "the launcher stopped the run and removed its folder";
+}
+
+namespace {
+
+// A "VmRSS" or "VmHWM" figure of /proc/<pid>/status, in kB.
+long launcherMemoryKb(pid_t pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(field + ":", 0) == 0)
+      return std::stol(line.substr(field.size() + 1));
+  return -1;
+}
+
+} // namespace
+
+TEST_F(TarnwickServiceTest, FramesThatWouldGrowOnceParsedLeaveTheServicesMemoryAlone) {
+  ASSERT_EQ(locate("claude", claude()), (tools / "bin/claude").string()); // started on demand
+  const fs::path socket = IpcSocketFolder::socketPath(launcherServiceName);
+  auto connect = [&] {
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+    if (::connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+      fd.reset();
+    return fd;
+  };
+  UniqueFd probe = connect();
+  ASSERT_TRUE(probe);
+  const pid_t service = IpcPeer::of(probe.get())->pid;
+  probe.reset();
+  std::ofstream("/proc/" + std::to_string(service) + "/clear_refs") << "5";
+  const long idleKb = launcherMemoryKb(service, "VmRSS");
+  ASSERT_GT(idleKb, 0);
+
+  // Four connections at once, each with 16 MB of empty objects (some 500 MB of tree each).
+  std::string body = R"({"call":1,"method":"locate","args":{"junk":[{})";
+  while (body.size() < IpcFrame::maxBytes - 16)
+    body += ",{}";
+  body += "]}}";
+  std::string frame{char(body.size() >> 24), char(body.size() >> 16), char(body.size() >> 8),
+                    char(body.size())};
+  frame += body;
+  std::atomic<int> closed{0};
+  std::vector<std::thread> hostile;
+  for (int i = 0; i < 4; ++i)
+    hostile.emplace_back([&] {
+      UniqueFd fd = connect();
+      for (size_t sent = 0; fd && sent < frame.size();) {
+        ssize_t n = ::send(fd.get(), frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+          break;
+        sent += size_t(n);
+      }
+      if (!fd)
+        return;
+      if (IpcFrame::read(fd.get()).status == IpcFrame::Status::closed)
+        ++closed;
+    });
+  for (auto& t : hostile)
+    t.join();
+  EXPECT_EQ(closed, 4);
+  // Generous bounds: unbounded, four such frames took the service past 2 GB.
+  EXPECT_LT(launcherMemoryKb(service, "VmHWM"), idleKb + 200 * 1024) << "idle " << idleKb;
+  long nowKb = 0;
+  for (int i = 0; i < 100 && (nowKb = launcherMemoryKb(service, "VmRSS")) > idleKb + 40 * 1024; ++i)
+    std::this_thread::sleep_for(100ms);
+  EXPECT_LT(nowKb, idleKb + 40 * 1024) << "still held 10 s later; idle " << idleKb << " kB";
+  // The same service answers on.
+  EXPECT_EQ(locate("claude", claude()), (tools / "bin/claude").string());
+  UniqueFd again = connect();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(IpcPeer::of(again.get())->pid, service);
 }

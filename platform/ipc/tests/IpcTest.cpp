@@ -1,6 +1,7 @@
 #include "IpcTestSupport.h"
 
 #include "base/Crypto.h"
+#include "base/SerialQueue.h"
 #include "platform/ipc/IpcClient.h"
 #include "platform/ipc/IpcError.h"
 #include "platform/ipc/IpcFrame.h"
@@ -304,6 +305,70 @@ TEST_F(IpcRoundTrip, AFrameNestedTooDeeplyEndsOnlyItsConnection) {
   EXPECT_EQ(reply.body["reply"]["method"], "ok");
 }
 
+// A raw frame around `body`, sent whole.
+bool sendRawFrame(int fd, const std::string& body) {
+  std::string frame{char(body.size() >> 24), char(body.size() >> 16), char(body.size() >> 8),
+                    char(body.size())};
+  frame += body;
+  return ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL) == ssize_t(frame.size());
+}
+
+std::string callWithArgs(const std::string& args) {
+  return R"({"call":1,"method":"big","args":)" + args + "}";
+}
+
+TEST_F(IpcRoundTrip, AFrameThatWouldGrowOnceParsedEndsOnlyItsConnection) {
+  std::atomic<int> calls{0};
+  IpcListener listener("com.orvindle.test.Grow", IpcPeerCheck({}), echo(calls));
+  struct Case {
+    const char* name;
+    std::string args;
+    bool answered;
+  };
+  std::string objects = "[", records = "[";
+  for (int i = 0; i < 2000000; ++i)
+    objects += i ? ",{}" : "{}";
+  for (int i = 0; i < 20000; ++i)
+    records += i ? R"(,{"a":1})" : R"({"a":1})";
+  const Case cases[] = {
+      {"2,000,000 empty objects (6 MB of text)", objects + "]", false},
+      {"a 15 MB string", "\"" + std::string(15 << 20, 'b') + "\"", true},
+      {"20,000 small records", records + "]", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UniqueFd caller(rawConnect(listener.socketPath()));
+    ASSERT_TRUE(caller);
+    ASSERT_TRUE(sendRawFrame(caller.get(), callWithArgs(c.args)));
+    ASSERT_TRUE(readableWithin(caller.get(), 20s));
+    auto read = IpcFrame::read(caller.get());
+    EXPECT_EQ(read.status, c.answered ? IpcFrame::Status::frame : IpcFrame::Status::closed);
+  }
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(IpcFrame::budget().inUse(), 0u);
+}
+
+TEST_F(IpcRoundTrip, FramesWaitForTheirShareOfTheParseBudgetAndAreNotLost) {
+  std::atomic<int> calls{0};
+  IpcListener listener("com.orvindle.test.Budget", IpcPeerCheck({}), echo(calls));
+  UniqueFd caller(rawConnect(listener.socketPath()));
+  ASSERT_TRUE(caller);
+  std::vector<JsonParseBudget::Lease> held;
+  for (;;) {
+    auto reserved = IpcFrame::budget().reserve(1024 * 1024);
+    if (!std::holds_alternative<JsonParseBudget::Lease>(reserved))
+      break;
+    held.push_back(std::move(std::get<JsonParseBudget::Lease>(reserved)));
+  }
+  ASSERT_TRUE(IpcFrame::write(caller.get(), {{"call", 1}, {"method", "queued"}, {"args", 1}}));
+  EXPECT_FALSE(readableWithin(caller.get(), 300ms)) << "parsed beyond the budget";
+  held.clear();
+  ASSERT_TRUE(readableWithin(caller.get(), 10s));
+  auto reply = IpcFrame::read(caller.get());
+  ASSERT_EQ(reply.status, IpcFrame::Status::frame);
+  EXPECT_EQ(reply.body["reply"]["method"], "queued");
+}
+
 TEST_F(IpcRoundTrip, KeepsAcceptingAfterRunningOutOfDescriptors) {
   std::atomic<int> calls{0};
   IpcListener listener("com.orvindle.test.Descriptors", IpcPeerCheck({}), echo(calls));
@@ -328,6 +393,88 @@ TEST_F(IpcRoundTrip, KeepsAcceptingAfterRunningOutOfDescriptors) {
   auto reply = IpcFrame::read(caller.get());
   ASSERT_EQ(reply.status, IpcFrame::Status::frame);
   EXPECT_EQ(reply.body["reply"]["method"], "late");
+}
+
+// One call on a new raw connection: the reply, or nothing when the service closed it instead.
+std::optional<nlohmann::json> callOnce(int fd, const std::string& method) {
+  if (!IpcFrame::write(fd, {{"call", 1}, {"method", method}, {"args", nullptr}}) ||
+      !readableWithin(fd, 10s))
+    return std::nullopt;
+  auto read = IpcFrame::read(fd);
+  if (read.status != IpcFrame::Status::frame)
+    return std::nullopt;
+  return read.body;
+}
+
+// The side of the thread-limit test that runs as a child process under its own user: at a task
+// limit of 0 no thread can be made, so what needs one for a connection fails there.
+TEST(IpcThreadLimit, ChildUnderATaskLimit) {
+  if (!std::getenv("ORV_IPC_THREAD_LIMIT_CHILD"))
+    GTEST_SKIP() << "run as a child process by "
+                    "IpcRoundTrip.AConnectionWithoutAThreadIsRefusedAndTheServiceLivesOn";
+  char pattern[] = "/tmp/orv-ipc-nproc.XXXXXX";
+  fs::path folder = ::mkdtemp(pattern);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NPROC, &saved), 0);
+  struct Case {
+    const char* name;
+    bool sessionStartsAQueue; // as the detector service's sessions do
+    bool callStartsAThread;   // as the launcher service's long calls do
+  };
+  for (Case c : {Case{"reader thread", false, false}, Case{"session queue", true, false},
+                 Case{"call thread", false, true}}) {
+    SCOPED_TRACE(c.name);
+    IpcListener listener(
+        IpcListener::SocketPath{folder / c.name}, IpcPeerCheck({}),
+        [c](const IpcPeer&) -> std::optional<IpcListener::Session> {
+          auto queue = c.sessionStartsAQueue ? std::make_shared<SerialQueue>("session") : nullptr;
+          return IpcListener::Session{
+              [queue, c](const std::string& method, const nlohmann::json&,
+                         IpcListener::Respond respond) {
+                if (c.callStartsAThread && method == "threaded")
+                  return std::thread([respond] { respond({{"answered", "later"}}); }).detach();
+                respond({{"answered", method}});
+              },
+              {}};
+        });
+    // A connection made before the limit keeps its reader.
+    UniqueFd early(rawConnect(listener.socketPath()));
+    ASSERT_TRUE(early);
+    ASSERT_TRUE(callOnce(early.get(), "before"));
+
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_NPROC, &none), 0);
+    if (c.callStartsAThread) {
+      EXPECT_FALSE(callOnce(early.get(), "threaded")) << "the call's connection is closed";
+    } else {
+      UniqueFd refused(rawConnect(listener.socketPath()));
+      ASSERT_TRUE(refused);
+      EXPECT_FALSE(callOnce(refused.get(), "during")) << "refused and closed";
+      EXPECT_EQ(listener.refusedForThreads(), 1u);
+      EXPECT_EQ(callOnce(early.get(), "beside").value_or(nullptr)["reply"]["answered"], "beside");
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_NPROC, &saved), 0);
+
+    // The service lives on and serves the next caller.
+    UniqueFd after(rawConnect(listener.socketPath()));
+    ASSERT_TRUE(after);
+    EXPECT_EQ(callOnce(after.get(), "after").value_or(nullptr)["reply"]["answered"], "after");
+  }
+  fs::remove_all(folder);
+}
+
+TEST_F(IpcRoundTrip, AConnectionWithoutAThreadIsRefusedAndTheServiceLivesOn) {
+  // The task limit binds a user other than root, so as root the child runs as nobody.
+  std::vector<std::string> command = {selfExecutable(),
+                                      "--gtest_filter=IpcThreadLimit.ChildUnderATaskLimit"};
+  if (::geteuid() == 0)
+    command.insert(command.begin(),
+                   {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  ::setenv("ORV_IPC_THREAD_LIMIT_CHILD", "1", 1);
+  int status = runAndWait(command);
+  ::unsetenv("ORV_IPC_THREAD_LIMIT_CHILD");
+  EXPECT_EQ(status, 0) << "-1: the service process died (\"terminate called\")";
 }
 
 TEST(IpcListenerPeers, AnotherUserIsRefused) {
