@@ -429,8 +429,9 @@ TEST_F(ScreenRoutesTest, TheContainerHoldsTheNetworkMonitorTheSignInScreensRead)
 namespace {
 
 // The backend's enhance call as a language model would answer it: the calendar question with
-// one lunch, a rewrite with a new text and title. Without a model (`modelless`) it sends every
-// text back as it came, as the backend does.
+// one lunch, a rewrite with a new text and title. The rewrite names what it was asked for (the
+// kind of document, or a template), so a screen shows which answer it applied. Without a model
+// (`modelless`) it sends every text back as it came, as the backend does.
 class EnhanceServer {
 public:
   EnhanceServer() {
@@ -438,6 +439,7 @@ public:
       auto body = nlohmann::json::parse(req.body, nullptr, false);
       std::string text = body.is_object() ? body.value("text", "") : "";
       std::string prompt = body.is_object() ? body.value("custom_prompt", "") : "";
+      std::string pocket = body.is_object() ? body.value("pocket_type", "") : "";
       {
         std::lock_guard lock(mutex_);
         posts_.push_back(req.path);
@@ -452,7 +454,7 @@ public:
             R"({"hasEvents": true, "events": [{"title": "Lunch with Ann",)"
             R"( "date": "2026-12-19", "startTime": "12:00", "duration": 45}]})";
       else if (!modelless)
-        reply = {{"enhanced_text", "Rewritten: " + text}, {"title", "Rewritten"}};
+        reply = {{"enhanced_text", rewritten(text, pocket, prompt)}, {"title", "Rewritten"}};
       res.set_content(reply.dump(), "application/json");
     });
     server_.Get(".*", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
@@ -462,6 +464,13 @@ public:
   ~EnhanceServer() {
     server_.stop();
     thread_.join();
+  }
+  // The rewrite of a text asked for as `pocket`, or with a template's prompt.
+  static std::string rewritten(const std::string& text, const std::string& pocket,
+                               const std::string& prompt) {
+    if (prompt.starts_with(RecordingReformatter::templatePromptPrefix))
+      return "Rewritten with a template: " + text;
+    return "Rewritten as " + pocket + ": " + text;
   }
   std::string baseUrl() const {
     return "http://127.0.0.1:" + std::to_string(port_) + "/functions/v1/orvindle-api";
@@ -604,19 +613,34 @@ TEST_F(ScreenRoutesDesktopTest, NewRecordingRecordsStopsAndItsEventLandsInTheDes
   ASSERT_TRUE(flow.recordingState().is(Kind::done)) << flow.recordingState().message;
 
   // The finished face's Customise sheet offers the output types and the templates; a card of
-  // each re-formats the text through the backend.
+  // each re-formats the text through the backend. Opening the sheet prepares the output types,
+  // so an output card applies the prepared answer when it is in, and asks the backend itself
+  // when it is not: either way the editor shows the backend's answer for that card.
   ASSERT_NE(screen->finishedEditor(), nullptr);
   ASSERT_TRUE(waitFor([&] { return !flow.isExtractingEvents(); }, 15000)); // its own search
+  const std::string transcript = flow.recordingState().transcript;
   for (const char* card : {"outputCard", "templateCard"}) {
+    const size_t before = backend.enhanceCalls();
+    const std::string kept = flow.editableText();
     screen->finishedEditor()->customiseButton()->click();
     ASSERT_TRUE(waitFor([&] { return screen->customiseSheet() != nullptr; }, 5000)) << card;
     auto cards = screen->customiseSheet()->findChildren<QAbstractButton*>(card);
     ASSERT_FALSE(cards.empty()) << card;
-    const size_t before = backend.enhanceCalls();
+    std::string expected =
+        EnhanceServer::rewritten(transcript, "", RecordingReformatter::templatePromptPrefix);
+    if (std::string(card) == "outputCard") {
+      const auto type =
+          fromRawValue<OutputType>(cards.front()->property("outputType").toString().toStdString());
+      ASSERT_TRUE(type.has_value()) << card;
+      expected = EnhanceServer::rewritten(
+          transcript, std::string(rawValue(RecordingReformatter::pocketForOutputType(*type))), "");
+    }
+    ASSERT_NE(kept, expected) << card; // the card's answer is not what the editor holds
     cards.front()->click();
-    EXPECT_TRUE(waitFor([&] { return backend.enhanceCalls() > before; }, 30000)) << card;
-    EXPECT_TRUE(waitFor([&] { return !flow.isEnhancingInline(); }, 30000)) << card;
-    EXPECT_EQ(flow.editableText().rfind("Rewritten: ", 0), 0u) << card;
+    EXPECT_TRUE(waitFor([&] { return flow.editableText() == expected; }, 30000))
+        << card << ": " << flow.editableText();
+    EXPECT_FALSE(flow.isEnhancingInline()) << card;
+    EXPECT_GT(backend.enhanceCalls(), before) << card;
     EXPECT_FALSE(flow.actionFailure()) << card;
     if (screen->customiseSheet())
       flow.dismissCustomiseSheet();
