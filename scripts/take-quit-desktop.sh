@@ -15,7 +15,8 @@
 # random tiny model of a test build yields no text, so its takes are rarely pasted). The take
 # goes into an xterm under the pointer (no window manager: the focus follows the pointer, and no
 # front application is known, so the paste is Ctrl+V), which pastes the CLIPBOARD on Ctrl+V and
-# Ctrl+Shift+V alike.
+# Ctrl+Shift+V alike. A take pasted a second or more before its quit must be in the backend's
+# notes table by the end of its run.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 if [ "${1:-}" != "--inside" ]; then
@@ -88,6 +89,9 @@ fail() {
   exit 1
 }
 
+# The notes in the backend's database file, read by another process as an operator would.
+notes_in_file() { sqlite3 "$work/db.sqlite3" "SELECT count(*) FROM notes"; }
+
 # Right Ctrl alone, pressed or released by its key code through XTest (xdotool would press the
 # first Ctrl key of the modifier map, Left Ctrl).
 right_ctrl() {
@@ -108,6 +112,7 @@ PY
 n=0
 for moment in "${moments[@]}"; do
   n=$((n + 1))
+  notes_before=$(notes_in_file)
   start_app
   app="${pids[-1]}"
   log_holds "Global hot keys on" 20 || fail "run $n: no hot keys"
@@ -135,8 +140,7 @@ for moment in "${moments[@]}"; do
       processing) log_holds "Audio captured" 10 || fail "run $n: nothing was captured" ;;
       pasted*)
         log_holds "\[AutoPaste\] Posted" 240 || fail "run $n: nothing was pasted"
-        sleep "${moment#pasted:}"
-        [ "$moment" != pasted ] || sleep 1
+        if [ "$moment" = pasted ]; then sleep 1; else sleep "${moment#pasted:}"; fi
         ;;
     esac
   fi
@@ -148,6 +152,17 @@ for moment in "${moments[@]}"; do
   cp "$work/app.log" "$out/app-$n-$moment.log"
   [ "$status" -eq 0 ] || fail "run $n ($moment): the application ended with status $status"
   echo "run $n ($moment): clean exit"
+  # A take pasted a second or more before the quit was saved as a note by then.
+  case "$moment" in
+    pasted) waited=1 ;;
+    pasted:*) waited="${moment#pasted:}" ;;
+    *) waited=0 ;;
+  esac
+  if awk -v s="$waited" 'BEGIN { exit !(s >= 1) }' </dev/null; then
+    [ "$(notes_in_file)" -gt "$notes_before" ] ||
+      fail "run $n ($moment): the take was not saved as a note"
+    echo "run $n ($moment): saved as a note"
+  fi
   unset 'pids[-1]'
 done
 typed_bytes=$(wc -c <"$typed" 2>/dev/null || echo 0)

@@ -15,15 +15,20 @@ namespace orv {
 namespace {
 
 // Accounts and notes are the owner's only: the file is created (or set) 0600 before SQLite
-// opens it, and SQLite gives its journal files the database's mode.
+// opens it, and SQLite gives its journal files the database's mode. A file that exists is never
+// opened here: closing any descriptor of a file drops every lock this process holds on it,
+// those of the connections already open on it included, and another process's SQLite would then
+// take the database for unused, fold its log into the file and delete it under the server.
 void ownerOnly(const std::filesystem::path& file) {
-  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0)
-    return; // SQLite reports why it cannot open it
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
-    ::fchmod(fd, st.st_mode & 0700);
-  ::close(fd);
+  if (::stat(file.c_str(), &st) != 0) {
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+      ::close(fd); // a new file: no connection of this process has it open yet
+    return;        // otherwise SQLite reports why it cannot open it
+  }
+  if (S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+    ::chmod(file.c_str(), st.st_mode & 0700);
 }
 
 } // namespace

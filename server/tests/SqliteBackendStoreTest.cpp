@@ -2,6 +2,7 @@
 #include "server/SqliteDatabase.h"
 #include "server/tests/TempFolder.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -24,6 +25,20 @@ StoredNote noteFor(int64_t userId, const std::string& transcript) {
   n.transcript = transcript;
   n.createdAt = "2026-01-01T00:00:00.000Z";
   return n;
+}
+
+// Runs SQL on the file in another process, the sqlite3 shell, as an operator would; returns
+// what it printed.
+std::string inAnotherProcess(const std::filesystem::path& file, const std::string& sql) {
+  std::string command = "sqlite3 '" + file.string() + "' \"" + sql + "\" 2>&1";
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+      out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return out;
 }
 
 class SqliteBackendStoreTest : public ::testing::Test {
@@ -63,6 +78,19 @@ TEST_F(SqliteBackendStoreTest, DataSurvivesReopening) {
   ASSERT_TRUE(owner);
   EXPECT_EQ(owner->id, userId);
   EXPECT_EQ(owner->email, "a@example.com");
+}
+
+// Another process that opened the database and closed it again must find the server's
+// connections still there: one that took itself for the last would fold the log into the file
+// and delete it, and the server would go on writing into a log no other process ever reads.
+TEST_F(SqliteBackendStoreTest, WritesAfterAnotherProcessUsedTheFileReachTheFile) {
+  SqliteBackendStore store(file);
+  int64_t userId = store.createUser(userWithEmail("a@example.com"))->id;
+  ASSERT_EQ(inAnotherProcess(file, "UPDATE users SET email_verified = 1"), "");
+  EXPECT_TRUE(std::filesystem::exists(file.string() + "-wal"));
+  store.createNote(noteFor(userId, "after"));
+  EXPECT_EQ(inAnotherProcess(file, "SELECT transcript FROM notes"), "after\n");
+  EXPECT_EQ(notesOf(store, userId).size(), 1u);
 }
 
 TEST_F(SqliteBackendStoreTest, RefusesADatabaseFromANewerServer) {

@@ -1,12 +1,17 @@
 #include "app/dictation/panel/TakeNoteSaver.h"
+#include "app/backend/AuthResponse.h"
+#include "app/backend/SignupRequest.h"
 #include "app/backend/tests/APIClientSupport.h"
 #include "app/dictation/panel/FocusedField.h"
 #include "app/dictation/panel/ScriptedTakeAlerts.h"
 #include "app/notes/SecretStoreCacheKey.h"
 #include "base/JsonReader.h"
+#include "server/tests/ServerProcess.h"
+#include "server/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -147,6 +152,48 @@ TEST_F(TakeNoteSaverTest, FailuresAlertOnlyForADeliveredTake) {
   }
   EXPECT_EQ(changes, 0);
   EXPECT_FALSE(fs::exists(cache->sourcesFileURL(5)));
+}
+
+// Runs SQL on a database file in another process, the sqlite3 shell; returns what it printed.
+std::string sqliteShell(const fs::path& file, const std::string& sql) {
+  std::string command = "sqlite3 '" + file.string() + "' \"" + sql + "\" 2>&1";
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+      out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+// The take's note through a running orvindle-server whose database another process has
+// opened and closed meanwhile (an operator's look, a backup): the note is in the notes table.
+TEST_F(TakeNoteSaverTest, ATakeSavedThroughTheBackendIsInItsNotesTable) {
+  test::TempFolder data;
+  const fs::path db = data.path() / "db.sqlite3";
+  test::ServerProcess backend(
+      {"--port", "0", "--db", db.string(), "--argon2-ops", "1", "--argon2-mem", "8192"},
+      data.path());
+  auto port = backend.waitForPort();
+  ASSERT_TRUE(port) << backend.output();
+  auto backendClient =
+      makeClient("http://127.0.0.1:" + std::to_string(*port) + "/functions/v1/orvindle-api");
+  auto signedUp = await<AuthResponse>([&](auto done) {
+    backendClient->post<AuthResponse>(
+        "/api/auth/signup", SignupRequest{"ann@example.com", "Passw0rd", "Ann", true}, done, false);
+  });
+  ASSERT_TRUE(signedUp.ok()) << APIClient::describe(signedUp.error());
+  keychain.save(signedUp.value().token, KeychainManager::tokenKey);
+  ASSERT_EQ(sqliteShell(db, "UPDATE users SET email_verified = 1"), "");
+
+  TakeNoteSaver real(
+      TakeNoteSaver::Environment{*backendClient, *cache, notifications, alerts, main});
+  main.post([&] { real.save(note()); });
+  ASSERT_TRUE(settle([&] { return changes == 1; }));
+  EXPECT_TRUE(alerts.shown().empty());
+  EXPECT_EQ(sqliteShell(db, "SELECT title, transcript, enhanced_text FROM notes"),
+            "one two three four five six|one two three four five six seven|Enhanced.\n");
 }
 
 TEST_F(TakeNoteSaverTest, TitlesAreTheFirstSixWords) {
