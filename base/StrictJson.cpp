@@ -3,9 +3,9 @@
 namespace orv {
 namespace {
 
-// Nesting depth of arrays and objects outside strings; stops early past the limit.
-bool withinDepth(std::string_view text, size_t limit) {
-  size_t depth = 0;
+// Calls `visit` with each character outside strings, the quote that opens a string included;
+// stops when `visit` returns false. Whether it went to the end.
+template <class Visit> bool eachCharOutsideStrings(std::string_view text, Visit visit) {
   bool inString = false;
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
@@ -14,16 +14,26 @@ bool withinDepth(std::string_view text, size_t limit) {
         ++i;
       else if (c == '"')
         inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit)
-        return false;
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
+      continue;
     }
+    if (c == '"')
+      inString = true;
+    if (!visit(c))
+      return false;
   }
   return true;
+}
+
+// Nesting depth of arrays and objects outside strings; stops early past the limit.
+bool withinDepth(std::string_view text, size_t limit) {
+  size_t depth = 0;
+  return eachCharOutsideStrings(text, [&](char c) {
+    if (c == '[' || c == '{')
+      return ++depth <= limit;
+    if ((c == ']' || c == '}') && depth > 0)
+      --depth;
+    return true;
+  });
 }
 
 } // namespace
@@ -33,21 +43,13 @@ size_t jsonTreeCost(std::string_view text) {
   constexpr size_t stringBytes = 48;
   size_t nodes = 1;
   size_t strings = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
+  eachCharOutsideStrings(text, [&](char c) {
+    if (c == '"')
       ++strings;
-    } else if (c == '{' || c == '[' || c == ',' || c == ':') {
+    else if (c == '{' || c == '[' || c == ',' || c == ':')
       ++nodes;
-    }
-  }
+    return true;
+  });
   return nodes * nodeBytes + strings * stringBytes + text.size();
 }
 

@@ -3,6 +3,7 @@
 #include "app/notes/NoteAudioPlaybackController.h"
 #include "app/state/AppState.h"
 #include "base/Graphemes.h"
+#include "base/LiveOwnerOrDone.h"
 #include "base/TextFolding.h"
 
 #include <unicode/uchar.h>
@@ -470,13 +471,10 @@ void MainViewModel::recheckSession(std::function<void()> done) {
   changed();
   std::weak_ptr<MainViewModel*> weak = alive_;
   deps_.appState.recheckSession([weak, done = std::move(done)]() mutable {
-    auto self = weak.lock();
-    if (!self) {
-      if (done)
-        done();
+    MainViewModel* live = liveOwnerOrDone(weak, done);
+    if (!live)
       return;
-    }
-    MainViewModel& model = **self;
+    MainViewModel& model = *live;
     const auto& user = model.deps_.appState.user();
     if (user && !model.cancel_.isCancelled())
       return model.fetch(user->id, std::move(done));
@@ -498,13 +496,10 @@ void MainViewModel::fetch(int64_t userId, std::function<void()> done) {
   refreshRequested = false;
   std::weak_ptr<MainViewModel*> weak = alive_;
   deps_.fetchNotes([weak, userId, done = std::move(done)](Outcome<NotesResponse> reply) mutable {
-    auto self = weak.lock();
-    if (!self) {
-      if (done)
-        done();
+    MainViewModel* live = liveOwnerOrDone(weak, done);
+    if (!live)
       return;
-    }
-    MainViewModel& model = **self;
+    MainViewModel& model = *live;
     auto end = [&model, &done] {
       model.library.isRefreshing = false;
       model.changed();

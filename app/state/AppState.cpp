@@ -3,6 +3,7 @@
 #include "app/state/EmailVerificationState.h"
 #include "app/state/ProfileImageCodec.h"
 #include "base/InternetDateTime.h"
+#include "base/LiveOwnerOrDone.h"
 #include "base/Log.h"
 
 #include <algorithm>
@@ -250,13 +251,10 @@ void AppState::refreshProfileImage(std::function<void()> done) {
   Executor& main = deps_.main;
   deps_.backend.fetchProfileImage([weak, &main, done = std::move(done)](auto result) {
     main.post([weak, result = std::move(result), done] {
-      auto self = weak.lock();
-      if (!self) {
-        if (done)
-          done();
+      AppState* live = liveOwnerOrDone(weak, done);
+      if (!live)
         return;
-      }
-      AppState& state = **self;
+      AppState& state = *live;
       if (auto* failure = std::get_if<BackendFailure>(&result)) {
         Log::line("ProfileSync", "Failed to sync profile image: " + failure->description);
       } else {

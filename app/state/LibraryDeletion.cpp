@@ -32,39 +32,32 @@ void LibraryDeletion::deleteLibraryNote(const Note& note) {
     deps_.player->stop();
   if (deps_.state.selectedNoteId == id)
     deps_.state.selectedNoteId.reset();
-  std::weak_ptr<LibraryDeletion*> weak = self_;
-  deps_.notesService.deleteNote(
-      id, onMain<std::monostate>([weak, id](Outcome<std::monostate> result) {
-        auto self = weak.lock();
-        if (!self)
-          return;
-        LibraryDeletion& d = **self;
-        if (!result.ok()) {
-          d.failed("Failed to delete note: " + APIClient::describe(result.error()));
-          return;
-        }
-        if (const auto& user = d.deps_.appState.user())
-          d.deps_.cache.deleteAudio(id, user->id);
-      }));
+  deps_.notesService.deleteNote(id, afterDeleting<std::monostate>({id}, "Failed to delete note: "));
 }
 
 void LibraryDeletion::bulkDeleteNotes(std::vector<int64_t> ids) {
-  std::weak_ptr<LibraryDeletion*> weak = self_;
   deps_.notesService.bulkDeleteNotes(
-      ids, onMain<BulkDeleteResponse>([weak, ids](Outcome<BulkDeleteResponse> result) {
-        auto self = weak.lock();
-        if (!self)
-          return;
-        LibraryDeletion& d = **self;
-        if (!result.ok()) {
-          d.failed("Failed to delete notes: " + APIClient::describe(result.error()));
-          return;
-        }
-        // Signed in is asked again for each id: the user may leave in between.
-        for (int64_t id : ids)
-          if (const auto& user = d.deps_.appState.user())
-            d.deps_.cache.deleteAudio(id, user->id);
-      }));
+      ids, afterDeleting<BulkDeleteResponse>(ids, "Failed to delete notes: "));
+}
+
+template <class T>
+std::function<void(Outcome<T>)> LibraryDeletion::afterDeleting(std::vector<int64_t> ids,
+                                                               std::string failure) {
+  std::weak_ptr<LibraryDeletion*> weak = self_;
+  return onMain<T>([weak, ids = std::move(ids), failure = std::move(failure)](Outcome<T> result) {
+    auto self = weak.lock();
+    if (!self)
+      return;
+    LibraryDeletion& d = **self;
+    if (!result.ok()) {
+      d.failed(failure + APIClient::describe(result.error()));
+      return;
+    }
+    // Signed in is asked again for each id: the user may leave in between.
+    for (int64_t id : ids)
+      if (const auto& user = d.deps_.appState.user())
+        d.deps_.cache.deleteAudio(id, user->id);
+  });
 }
 
 template <class T>

@@ -50,6 +50,10 @@ private:
   void failed(const std::string& line);
   // The client answers on a worker: the reply runs on the main executor.
   template <class T> std::function<void(Outcome<T>)> onMain(std::function<void(Outcome<T>)> reply);
+  // The backend's answer to deleting `ids`: a failure writes `failure` and the reason, a
+  // success drops their recordings.
+  template <class T>
+  std::function<void(Outcome<T>)> afterDeleting(std::vector<int64_t> ids, std::string failure);
 
   Dependencies deps_;
   std::shared_ptr<LibraryDeletion*> self_; // replies hold it weakly

@@ -25,6 +25,15 @@ std::string api(const std::string& p) {
   return std::string(ServerConfig::basePath) + p;
 }
 
+// Signs up `email`; the session token, or empty when the server refused.
+std::string signupToken(httplib::Client& http, const std::string& email) {
+  auto r =
+      http.Post(api("/api/auth/signup"),
+                json{{"email", email}, {"password", "Passw0rd"}, {"accepted_terms", true}}.dump(),
+                "application/json");
+  return r && r->status == 201 ? json::parse(r->body)["token"].get<std::string>() : "";
+}
+
 TEST(ServerProcessTest, RefusesUnsafeOrBrokenCommandLines) {
   test::TempFolder folder;
   struct Case {
@@ -118,12 +127,8 @@ TEST(ServerProcessTest, HundredMegabyteChunkedPostsLeaveTheServersMemoryAlone) {
   auto port = server.waitForPort();
   ASSERT_TRUE(port) << server.output();
   httplib::Client http("127.0.0.1", *port);
-  auto signup =
-      http.Post(api("/api/auth/signup"),
-                R"({"email":"ann@example.com","password":"Passw0rd","accepted_terms":true})",
-                "application/json");
-  ASSERT_TRUE(signup && signup->status == 201);
-  std::string token = json::parse(signup->body)["token"];
+  const std::string token = signupToken(http, "ann@example.com");
+  ASSERT_FALSE(token.empty());
 
   // From here on the peak counts only what the posts below make the server hold.
   std::ofstream(std::to_string(server.pid()).insert(0, "/proc/") + "/clear_refs") << "5";
@@ -153,13 +158,9 @@ TEST(ServerProcessTest, BodiesThatWouldGrowOnceParsedLeaveTheServersMemoryAlone)
   auto port = server.waitForPort();
   ASSERT_TRUE(port) << server.output();
   httplib::Client http("127.0.0.1", *port);
-  auto signup =
-      http.Post(api("/api/auth/signup"),
-                R"({"email":"ann@example.com","password":"Passw0rd","accepted_terms":true})",
-                "application/json");
-  ASSERT_TRUE(signup && signup->status == 201);
-  const httplib::Headers auth{
-      {"Authorization", "Bearer " + json::parse(signup->body)["token"].get<std::string>()}};
+  const std::string token = signupToken(http, "ann@example.com");
+  ASSERT_FALSE(token.empty());
+  const httplib::Headers auth{{"Authorization", "Bearer " + token}};
 
   // 2 MB of text, some 60 MB once parsed; posted by 16 clients at once, three times each.
   std::string body = R"({"transcript":"t","extra":[{})";
@@ -195,14 +196,6 @@ TEST(ServerProcessTest, BodiesThatWouldGrowOnceParsedLeaveTheServersMemoryAlone)
   auto notes = http.Get(api("/api/notes"), auth);
   ASSERT_TRUE(notes && notes->status == 200);
   EXPECT_TRUE(json::parse(notes->body)["notes"].empty());
-}
-
-std::string signupToken(httplib::Client& http, const std::string& email) {
-  auto r =
-      http.Post(api("/api/auth/signup"),
-                json{{"email", email}, {"password", "Passw0rd"}, {"accepted_terms", true}}.dump(),
-                "application/json");
-  return r && r->status == 201 ? json::parse(r->body)["token"].get<std::string>() : "";
 }
 
 // Clients that ask for a long note list and read it slowly or never, beside a normal client

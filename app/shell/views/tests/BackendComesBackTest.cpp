@@ -7,6 +7,7 @@
 // The container picks its backend address once per process, so each walk runs in a child process
 // of this test binary that starts with the address set.
 #include "ShellAppFixture.h"
+#include "TestBinaryChild.h"
 
 #include "app/backend/APIClient.h"
 #include "app/backend/AuthResponse.h"
@@ -33,13 +34,10 @@
 
 #include <arpa/inet.h>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <mutex>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -137,69 +135,13 @@ std::string signUpWithOneNoteOn(int port) {
   return auth.value().token;
 }
 
-// Runs this test binary once more with only `filter` and the variables added; its output and
-// whether it exited with 0 within `limit`.
-std::pair<std::string, bool>
-runComesBackChild(const std::string& filter,
-                  const std::vector<std::pair<std::string, std::string>>& env,
-                  std::chrono::seconds limit) {
-  int fds[2];
-  if (::pipe(fds) != 0)
-    return {"no pipe", false};
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
-  const std::string only = "--gtest_filter=" + filter;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(fds[1], STDOUT_FILENO);
-    ::dup2(fds[1], STDERR_FILENO);
-    ::close(fds[0]);
-    ::close(fds[1]);
-    for (const auto& [name, value] : env)
-      ::setenv(name.c_str(), value.c_str(), 1);
-    char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(only.c_str()), nullptr};
-    ::execv(self.c_str(), argv);
-    ::_exit(127);
-  }
-  ::close(fds[1]);
-  std::string output;
-  const auto end = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        end - std::chrono::steady_clock::now());
-    pollfd p{fds[0], POLLIN, 0};
-    if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) <= 0)
-      break;
-    char buffer[4096];
-    const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-    if (n <= 0)
-      break;
-    output.append(buffer, size_t(n));
-  }
-  ::close(fds[0]);
-  int status = 0;
-  bool ended = false;
-  while (!(ended = ::waitpid(pid, &status, WNOHANG) == pid) &&
-         std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  if (!ended) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-    return {output + "\n(killed after the time limit)", false};
-  }
-  const bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (!passed)
-    output += WIFSIGNALED(status) ? "\n(ended by signal " + std::to_string(WTERMSIG(status)) + ")"
-                                  : "\n(exit status " + std::to_string(WEXITSTATUS(status)) + ")";
-  return {output, passed};
-}
-
 void expectComesBackChildPassed(const std::string& filter,
                                 std::vector<std::pair<std::string, std::string>> env) {
   env.emplace_back(comesBackMarker, "1");
   // Qt's own complaints (a timer started from a worker, a widget touched off its thread) fail
   // the walk as well.
   env.emplace_back("QT_FATAL_WARNINGS", "1");
-  auto [output, passed] = runComesBackChild(filter, env, std::chrono::seconds(150));
+  auto [output, passed] = runTestBinaryChild(filter, env, std::chrono::seconds(150));
   EXPECT_TRUE(passed) << output;
   EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }

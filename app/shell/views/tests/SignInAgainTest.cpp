@@ -4,6 +4,7 @@
 // The container picks its backend address once per process, so the walk runs in a child
 // process of this test binary that starts with the address set; the parent serves the backend.
 #include "ShellAppFixture.h"
+#include "TestBinaryChild.h"
 
 #include "app/account/views/AuthInputField.h"
 #include "app/account/views/AuthPrimaryPillButton.h"
@@ -22,76 +23,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <poll.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
-namespace fs = std::filesystem;
 using namespace orv;
 using namespace orv::testing;
 
 namespace {
 
 constexpr const char* childMarker = "ORV_SIGN_IN_AGAIN_CHILD";
-
-// Runs this test binary once more with only `filter`, the variables added; its output and
-// whether it exited with 0 within `limit`.
-std::pair<std::string, bool> runChild(const std::string& filter,
-                                      const std::vector<std::pair<std::string, std::string>>& env,
-                                      std::chrono::seconds limit) {
-  int fds[2];
-  if (::pipe(fds) != 0)
-    return {"no pipe", false};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(fds[1], STDOUT_FILENO);
-    ::dup2(fds[1], STDERR_FILENO);
-    ::close(fds[0]);
-    ::close(fds[1]);
-    for (const auto& [name, value] : env)
-      ::setenv(name.c_str(), value.c_str(), 1);
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string only = "--gtest_filter=" + filter;
-    char* argv[] = {self.data(), only.data(), nullptr};
-    ::execv(self.c_str(), argv);
-    ::_exit(127);
-  }
-  ::close(fds[1]);
-  std::string output;
-  const auto end = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        end - std::chrono::steady_clock::now());
-    pollfd p{fds[0], POLLIN, 0};
-    if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) <= 0)
-      break;
-    char buffer[4096];
-    const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-    if (n <= 0)
-      break;
-    output.append(buffer, size_t(n));
-  }
-  ::close(fds[0]);
-  int status = 0;
-  // The output ends a little before the process does.
-  bool ended = false;
-  while (!(ended = ::waitpid(pid, &status, WNOHANG) == pid) &&
-         std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  if (!ended) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-    return {output + "\n(killed after the time limit)", false};
-  }
-  const bool exitedWithZero = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (!exitedWithZero)
-    output += WIFSIGNALED(status) ? "\n(ended by signal " + std::to_string(WTERMSIG(status)) + ")"
-                                  : "\n(exit status " + std::to_string(WEXITSTATUS(status)) + ")";
-  return {output, exitedWithZero};
-}
 
 std::string returningUserJson() {
   return R"({"id":8,"email":"ada@example.com","name":"Ada","created_at":"2026-01-01T00:00:00Z",)"
@@ -109,10 +48,10 @@ TEST(SignInAgainTest, TheDictationKeyWorksAfterSigningOutAndInThroughTheSignInSc
       return {200, R"({"notes":[]})"};
     return {404, R"({"error":"not here"})"};
   });
-  auto [output, passed] =
-      runChild("SignInAgainChild.*",
-               {{childMarker, "1"}, {BackendBaseURL::environmentVariable, backend.base()}},
-               std::chrono::seconds(120));
+  auto [output, passed] = runTestBinaryChild(
+      "SignInAgainChild.*",
+      {{childMarker, "1"}, {BackendBaseURL::environmentVariable, backend.base()}},
+      std::chrono::seconds(120));
   EXPECT_TRUE(passed) << output;
   EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
   bool loggedIn = false;
