@@ -8,10 +8,31 @@ namespace orv {
 
 namespace {
 
+QAbstractAnimation* runningFade(QObject* owner) {
+  return owner->findChild<QAbstractAnimation*>("fadeMotion", Qt::FindDirectChildrenOnly);
+}
+
+// Qt cannot draw an opacity effect inside another (the inner widget's painter fails to begin),
+// so fades never nest: a widget inside a fading one is not faded itself...
+bool insideFade(const QWidget* widget) {
+  for (QWidget* above = widget->parentWidget(); above; above = above->parentWidget())
+    if (runningFade(above))
+      return true;
+  return false;
+}
+
+// ... and a widget that fades as a whole first brings its parts' fades to their end.
+void finishInnerFades(QWidget* widget) {
+  for (QWidget* inner : widget->findChildren<QWidget*>())
+    if (QAbstractAnimation* running = runningFade(inner))
+      running->setCurrentTime(running->totalDuration());
+}
+
 // An opacity effect of our own on the widget, animated from `from` to `to`.
 QPropertyAnimation* fade(QWidget* widget, double from, double to, int milliseconds,
                          const QEasingCurve& curve) {
   WidgetFade::stopAnimation(widget, "fadeMotion");
+  finishInnerFades(widget);
   auto* effect = new QGraphicsOpacityEffect(widget);
   effect->setOpacity(from);
   widget->setGraphicsEffect(effect);
@@ -45,6 +66,8 @@ void WidgetFade::stopAnimation(QObject* owner, const char* name) {
 }
 
 void WidgetFade::fadeIn(QWidget* widget, int milliseconds, const QEasingCurve& curve) {
+  if (insideFade(widget))
+    return;
   auto* animation = fade(widget, 0, 1, milliseconds, curve);
   QObject::connect(animation, &QAbstractAnimation::finished, widget,
                    [widget] { widget->setGraphicsEffect(nullptr); });
@@ -53,7 +76,7 @@ void WidgetFade::fadeIn(QWidget* widget, int milliseconds, const QEasingCurve& c
 
 void WidgetFade::fadeOutAndDelete(QWidget* widget, int milliseconds, const QEasingCurve& curve,
                                   bool animate) {
-  if (!animate) {
+  if (!animate || insideFade(widget)) {
     widget->deleteLater();
     return;
   }
