@@ -9,7 +9,8 @@ namespace orv {
 namespace {
 
 QAbstractAnimation* runningFade(QObject* owner) {
-  return owner->findChild<QAbstractAnimation*>("fadeMotion", Qt::FindDirectChildrenOnly);
+  auto* fade = owner->findChild<QAbstractAnimation*>("fadeMotion", Qt::FindDirectChildrenOnly);
+  return fade && fade->state() == QAbstractAnimation::Running ? fade : nullptr;
 }
 
 // Qt cannot draw an opacity effect inside another (the inner widget's painter fails to begin),
