@@ -403,7 +403,8 @@ echo "quit after the meeting: clean exit"
 # ends; what was not saved by then is kept and offered at the next start, which makes the note.
 # The account's notes as the application reads them.
 all_notes() { curl -fsS "$url/api/notes" -H "Authorization: Bearer $token"; }
-meeting_notes() { all_notes | grep -o '"workflow_type":"meeting"' | wc -l; }
+# (None yet is a count of 0, not a failure of the pipe.)
+meeting_notes() { { all_notes | grep -o '"workflow_type":"meeting"' || true; } | wc -l; }
 trace_count() { grep -c -- "$1" "$trace" 2>/dev/null || true; }
 # Waits up to $3 seconds for the trace to hold the line $1 more than $2 times.
 trace_grows() {
