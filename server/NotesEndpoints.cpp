@@ -31,7 +31,7 @@ size_t characterBoundary(const std::string& s, size_t at) {
 // Lists built at once. A long list costs megabytes and tens of milliseconds to build; many
 // clients asking for it together would hold workers, processor and memory that nothing counts
 // until the replies exist.
-std::counting_semaphore<> listBuilds(4);
+std::counting_semaphore<> listBuilds(16);
 
 } // namespace
 
