@@ -345,6 +345,10 @@ TEST_F(IpcRoundTrip, AFrameThatWouldGrowOnceParsedEndsOnlyItsConnection) {
     EXPECT_EQ(read.status, c.answered ? IpcFrame::Status::frame : IpcFrame::Status::closed);
   }
   EXPECT_EQ(calls, 2);
+  // Each connection's thread lets its share go once it is done with the frame, which may be
+  // just after its answer went out.
+  for (int i = 0; i < 500 && IpcFrame::budget().inUse() != 0; ++i)
+    std::this_thread::sleep_for(10ms);
   EXPECT_EQ(IpcFrame::budget().inUse(), 0u);
 }
 
