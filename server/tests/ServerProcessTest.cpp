@@ -121,6 +121,16 @@ long memoryKb(pid_t pid, const std::string& field) {
   return -1;
 }
 
+// The process's resident size once it falls under `limitKb`, or as it stands `seconds` later.
+long residentOnceUnder(pid_t pid, long limitKb, int seconds) {
+  long kb = memoryKb(pid, "VmRSS");
+  for (int i = 0; i < seconds * 10 && kb > limitKb; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kb = memoryKb(pid, "VmRSS");
+  }
+  return kb;
+}
+
 TEST(ServerProcessTest, HundredMegabyteChunkedPostsLeaveTheServersMemoryAlone) {
   test::TempFolder folder;
   test::ServerProcess server(fastArgs(folder / "db.sqlite3"), folder.path());
@@ -188,9 +198,7 @@ TEST(ServerProcessTest, BodiesThatWouldGrowOnceParsedLeaveTheServersMemoryAlone)
   EXPECT_EQ(refused, 48);
   // Generous bounds: unbounded, these bodies took the server past 2.5 GB and kept it there.
   EXPECT_LT(memoryKb(server.pid(), "VmHWM"), idleKb + 300 * 1024) << "idle " << idleKb << " kB";
-  long nowKb = 0;
-  for (int i = 0; i < 100 && (nowKb = memoryKb(server.pid(), "VmRSS")) > idleKb + 40 * 1024; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const long nowKb = residentOnceUnder(server.pid(), idleKb + 40 * 1024, 10);
   EXPECT_LT(nowKb, idleKb + 40 * 1024) << "still held 10 s later; idle " << idleKb << " kB";
 
   auto notes = http.Get(api("/api/notes"), auth);
@@ -256,9 +264,7 @@ TEST(ServerProcessTest, ReadersOfLongListsThatNeverReadCostBoundedMemoryAndDelay
   EXPECT_LT(peakKb, idleKb + 150 * 1024) << "idle " << idleKb << " kB";
 
   attackers.clear();
-  long afterKb = 0;
-  for (int i = 0; i < 50 && (afterKb = memoryKb(server.pid(), "VmRSS")) > idleKb + 32 * 1024; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const long afterKb = residentOnceUnder(server.pid(), idleKb + 32 * 1024, 5);
   EXPECT_LT(afterKb, idleKb + 32 * 1024) << "idle " << idleKb << " kB, 5 s after the readers went";
 }
 

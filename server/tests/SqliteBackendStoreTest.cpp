@@ -1,8 +1,8 @@
 #include "server/SqliteBackendStore.h"
 #include "server/SqliteDatabase.h"
+#include "server/tests/SqliteShell.h"
 #include "server/tests/TempFolder.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -25,20 +25,6 @@ StoredNote noteFor(int64_t userId, const std::string& transcript) {
   n.transcript = transcript;
   n.createdAt = "2026-01-01T00:00:00.000Z";
   return n;
-}
-
-// Runs SQL on the file in another process, the sqlite3 shell, as an operator would; returns
-// what it printed.
-std::string inAnotherProcess(const std::filesystem::path& file, const std::string& sql) {
-  std::string command = "sqlite3 '" + file.string() + "' \"" + sql + "\" 2>&1";
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-      out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return out;
 }
 
 class SqliteBackendStoreTest : public ::testing::Test {
@@ -86,10 +72,10 @@ TEST_F(SqliteBackendStoreTest, DataSurvivesReopening) {
 TEST_F(SqliteBackendStoreTest, WritesAfterAnotherProcessUsedTheFileReachTheFile) {
   SqliteBackendStore store(file);
   int64_t userId = store.createUser(userWithEmail("a@example.com"))->id;
-  ASSERT_EQ(inAnotherProcess(file, "UPDATE users SET email_verified = 1"), "");
+  ASSERT_EQ(test::sqliteShell(file, "UPDATE users SET email_verified = 1"), "");
   EXPECT_TRUE(std::filesystem::exists(file.string() + "-wal"));
   store.createNote(noteFor(userId, "after"));
-  EXPECT_EQ(inAnotherProcess(file, "SELECT transcript FROM notes"), "after\n");
+  EXPECT_EQ(test::sqliteShell(file, "SELECT transcript FROM notes"), "after\n");
   EXPECT_EQ(notesOf(store, userId).size(), 1u);
 }
 

@@ -7,11 +7,11 @@
 #include "app/notes/SecretStoreCacheKey.h"
 #include "base/JsonReader.h"
 #include "server/tests/ServerProcess.h"
+#include "server/tests/SqliteShell.h"
 #include "server/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -154,18 +154,7 @@ TEST_F(TakeNoteSaverTest, FailuresAlertOnlyForADeliveredTake) {
   EXPECT_FALSE(fs::exists(cache->sourcesFileURL(5)));
 }
 
-// Runs SQL on a database file in another process, the sqlite3 shell; returns what it printed.
-std::string sqliteShell(const fs::path& file, const std::string& sql) {
-  std::string command = "sqlite3 '" + file.string() + "' \"" + sql + "\" 2>&1";
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-      out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return out;
-}
+using test::sqliteShell;
 
 // The take's note through a running orvindle-server whose database another process has
 // opened and closed meanwhile (an operator's look, a backup): the note is in the notes table.
