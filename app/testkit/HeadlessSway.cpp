@@ -92,7 +92,9 @@ std::string readFile(const fs::path& path) {
   for (auto& a : copy)
     args.push_back(a.data());
   args.push_back(nullptr);
-  ::execvpe(args[0], args.data(), envp.data());
+  // The program is looked up on the PATH it is given, not the test's.
+  environ = envp.data();
+  ::execvp(args[0], args.data());
   ::_exit(127);
 }
 
@@ -324,6 +326,8 @@ bool HeadlessSway::start(std::string* error) {
       {"WLR_LIBINPUT_NO_DEVICES", "1"},
       {"XDG_SESSION_TYPE", "wayland"},
       {"XDG_CURRENT_DESKTOP", "sway"}};
+  for (const auto& [name, value] : options_.environment)
+    env[name] = value;
   if (!busAddress_.empty())
     env["DBUS_SESSION_BUS_ADDRESS"] = busAddress_;
   else // no bus: nothing may reach the desktop's services
