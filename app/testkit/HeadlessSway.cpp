@@ -1,5 +1,7 @@
 #include "HeadlessSway.h"
 
+#include "base/testing/PrivateBusConfig.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
@@ -247,26 +249,9 @@ bool HeadlessSway::makeFolders(std::string* error) {
 
 bool HeadlessSway::startBus(std::string* error) {
   // Only the accessibility bus may be started on demand: a desktop portal or keyring installed
-  // on the machine stays out of the test.
-  const fs::path services = folder_ / "bus-services";
-  fs::create_directories(services);
-  std::error_code ec;
-  fs::copy_file("/usr/share/dbus-1/services/org.a11y.Bus.service",
-                services / "org.a11y.Bus.service", ec);
-  const fs::path config = folder_ / "bus.conf";
-  std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus "
-                           "Configuration 1.0//EN\"\n"
-                           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                           "<busconfig>\n  <type>session</type>\n  <keep_umask/>\n"
-                           "  <listen>unix:path="
-                        << (runtimeDir_ / "bus").string()
-                        << "</listen>\n  <auth>EXTERNAL</auth>\n  <servicedir>" << services.string()
-                        << "</servicedir>\n  <policy context=\"default\">\n"
-                           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                           "    <allow eavesdrop=\"true\"/>\n    <allow own=\"*\"/>\n"
-                           "  </policy>\n</busconfig>\n";
-  ::chmod(config.c_str(), 0644);
-  ::chmod(services.c_str(), 0755);
+  // on the machine stays out of the test. It listens in a folder of the session's user.
+  const fs::path config = writePrivateBusConfig(userFolder_ / "bus");
+  giveToUser(userFolder_ / "bus");
   int fds[2];
   if (::pipe(fds) != 0)
     return false;
