@@ -90,6 +90,14 @@ LocalFile::Read LocalFile::read(const fs::path& path) {
   return read(path, Limits{});
 }
 
+LocalFile::Read LocalFile::readOrSetAside(const fs::path& path, const Limits& limits,
+                                          std::string_view area) {
+  auto read = LocalFile::read(path, limits);
+  if (read.damaged())
+    setAside(path, area, text(*read.failure, limits.maxBytes));
+  return read;
+}
+
 std::string LocalFile::text(Failure failure, size_t maxBytes) {
   switch (failure) {
   case Failure::missing:

@@ -41,6 +41,11 @@ public:
   static Read read(const std::filesystem::path& path, const Limits& limits);
   static Read read(const std::filesystem::path& path);
 
+  // read(), with a damaged file set aside at once (and said under `area`), so that the next
+  // write makes a new file instead of writing through it or failing at every start.
+  static Read readOrSetAside(const std::filesystem::path& path, const Limits& limits,
+                             std::string_view area);
+
   // Why a file was refused, for the log: "it is not a regular file".
   static std::string text(Failure failure, size_t maxBytes = 0);
 

@@ -1,12 +1,14 @@
 #include "base/TimeZoneName.h"
 
+#include "base/LocalFile.h"
+
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace orv {
 namespace {
@@ -42,7 +44,10 @@ std::string fromLocaltimeLink() {
 }
 
 std::string fromTimezoneFile() {
-  std::ifstream in("/etc/timezone");
+  LocalFile::Limits limits;
+  limits.maxBytes = 4096;
+  limits.linksMayLeaveFolder = true;
+  std::istringstream in(LocalFile::read("/etc/timezone", limits).bytes.value_or(""));
   std::string name;
   if (!std::getline(in, name))
     return {};
