@@ -4,7 +4,9 @@
 #include "base/Paths.h"
 #include "platform/http/HttpAddress.h"
 #include "server/OpenAICompatibleModel.h"
+#include "server/SmtpCredentials.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace orv {
@@ -29,6 +31,47 @@ std::optional<std::string> oauthProblem(const OAuthProviderConfig& provider) {
     return option + "-token-url must be an https:// address (http:// only on loopback)";
   if (!provider.userInfoURL.empty() && !HttpAddress::isPermitted(provider.userInfoURL))
     return option + "-userinfo-url must be an https:// address (http:// only on loopback)";
+  return std::nullopt;
+}
+
+bool isWildcard(const std::string& address) {
+  return address == "0.0.0.0" || address == "::" || address == "[::]" || address.empty();
+}
+
+// A bare address: what goes between "<" and ">" in the SMTP envelope and the From line.
+bool isPlainAddress(const std::string& address) {
+  auto at = address.find('@');
+  return at != std::string::npos && at > 0 && at + 1 < address.size() && address.size() <= 254 &&
+         std::none_of(address.begin(), address.end(), [](unsigned char c) {
+           return c <= ' ' || c == 0x7f || c == '<' || c == '>' || c == '"' || c == ',';
+         });
+}
+
+std::optional<std::string> smtpProblem(const ServerConfig& c) {
+  const SmtpConfig& smtp = c.smtp;
+  if (!smtp.configured()) {
+    if (smtp.port != 0 || !smtp.from.empty() || !smtp.credentialsFile.empty())
+      return "--smtp-port, --smtp-security, --smtp-from and --smtp-credentials-file need "
+             "--smtp-host";
+    return std::nullopt;
+  }
+  if (!isPlainAddress(smtp.from))
+    return "--smtp-host needs --smtp-from, the sender's address (orvindle@example.org)";
+  if (smtp.security == SmtpSecurity::none && !HttpAddress::isLoopbackHost(smtp.host))
+    return "--smtp-security none only reaches a relay on this machine (127.0.0.1, ::1 or "
+           "localhost): mail and passwords would travel in the clear";
+  if (c.publicUrl.empty() && isWildcard(c.address))
+    return "--smtp-host on " + c.address +
+           " needs --public-url, the address the links in mails point to";
+  if (!c.publicUrl.empty() &&
+      (!HttpAddress::isPermitted(c.publicUrl) || c.publicUrl.find('?') != std::string::npos ||
+       c.publicUrl.find('#') != std::string::npos))
+    return "--public-url must be an https:// address without query (http:// only on loopback)";
+  if (!smtp.credentialsFile.empty()) {
+    auto credentials = SmtpCredentials::read(smtp.credentialsFile);
+    if (auto* problem = std::get_if<std::string>(&credentials))
+      return *problem;
+  }
   return std::nullopt;
 }
 
@@ -63,6 +106,17 @@ std::string ServerConfig::usage() {
          "  --microsoft-client-secret-file F  file holding that client's secret (public\n"
          "                                  clients have none)\n"
          "  --microsoft-token-url URL       Microsoft's token endpoint\n"
+         "  --smtp-host HOST      SMTP server for verification codes and password resets;\n"
+         "                        none: no mail is sent and codes are written to the log\n"
+         "  --smtp-port N         its port (default 465 with tls, 587 with starttls, 25 with\n"
+         "                        none)\n"
+         "  --smtp-security MODE  tls (implicit), starttls (default) or none (a relay on this\n"
+         "                        machine only)\n"
+         "  --smtp-from ADDRESS   the sender address of the mails\n"
+         "  --smtp-credentials-file F  the SMTP user name and password, one a line; the file\n"
+         "                        must be readable by its owner only\n"
+         "  --public-url URL      the address users reach this server by, for the links in\n"
+         "                        mails (default: the listening address and port)\n"
          "  --max-body BYTES      largest request body accepted (default 2 MiB)\n"
          "  --threads N           worker threads (default 64)\n";
 }
@@ -113,6 +167,21 @@ std::variant<ServerConfig, std::string> ServerConfig::parse(const std::vector<st
       c.microsoft.clientSecretFile = value;
     else if (flag == "--microsoft-token-url")
       c.microsoft.tokenURL = value;
+    else if (flag == "--smtp-host")
+      c.smtp.host = value;
+    else if (flag == "--smtp-port")
+      ok = parseNumber(value, c.smtp.port) && c.smtp.port > 0 && c.smtp.port <= 65535;
+    else if (flag == "--smtp-security") {
+      ok = value == "tls" || value == "starttls" || value == "none";
+      c.smtp.security = value == "tls"        ? SmtpSecurity::tls
+                        : value == "starttls" ? SmtpSecurity::starttls
+                                              : SmtpSecurity::none;
+    } else if (flag == "--smtp-from")
+      c.smtp.from = value;
+    else if (flag == "--smtp-credentials-file")
+      c.smtp.credentialsFile = value;
+    else if (flag == "--public-url")
+      c.publicUrl = value;
     else if (flag == "--max-body")
       ok = parseNumber(value, c.maxBodyBytes) && c.maxBodyBytes > 0;
     else if (flag == "--threads")
@@ -139,7 +208,7 @@ std::optional<std::string> ServerConfig::problem() const {
   for (const auto* provider : {&google, &microsoft})
     if (auto p = oauthProblem(*provider))
       return p;
-  return std::nullopt;
+  return smtpProblem(*this);
 }
 
 } // namespace orv

@@ -4,6 +4,7 @@
 #include "server/HttpLimits.h"
 #include "server/OAuthProviderConfig.h"
 #include "server/PasswordHasher.h"
+#include "server/SmtpConfig.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -33,6 +34,11 @@ struct ServerConfig {
                              "https://openidconnect.googleapis.com/v1/userinfo"};
   OAuthProviderConfig microsoft{
       "Microsoft", {}, {}, "https://login.microsoftonline.com/common/oauth2/v2.0/token", {}};
+  // Where verification codes and password-reset links are mailed from; no host: no mail.
+  SmtpConfig smtp;
+  // The address users' browsers reach this server by, for the links in mails
+  // ("https://notes.example.org:8443"); empty: the listening address and port.
+  std::string publicUrl;
   size_t maxBodyBytes = 2 * 1024 * 1024;
   int workerThreads = 64;
   HttpLimits limits;
