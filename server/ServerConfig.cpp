@@ -2,12 +2,14 @@
 
 #include "base/AtomicFile.h"
 #include "base/Paths.h"
+#include "base/TextTrimming.h"
 #include "platform/http/HttpAddress.h"
 #include "server/OpenAICompatibleModel.h"
 #include "server/SmtpCredentials.h"
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
 
 namespace orv {
 namespace {
@@ -85,6 +87,8 @@ std::filesystem::path ServerConfig::defaultDatabase() {
 
 std::string ServerConfig::usage() {
   return "usage: orvindle-server [options]\n"
+         "  --config FILE         options from a file, one \"name value\" a line (smtp-host\n"
+         "                        mail.example.org); the command line's options win\n"
          "  --address HOST        address to listen on (default 127.0.0.1)\n"
          "  --port N              port (default 8787; 0 picks a free one)\n"
          "  --db FILE             SQLite database (default $XDG_DATA_HOME/orvindle-server/"
@@ -121,7 +125,46 @@ std::string ServerConfig::usage() {
          "  --threads N           worker threads (default 64)\n";
 }
 
-std::variant<ServerConfig, std::string> ServerConfig::parse(const std::vector<std::string>& args) {
+std::variant<std::vector<std::string>, std::string>
+ServerConfig::fileArguments(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in)
+    return "cannot read the configuration file " + file.string();
+  std::vector<std::string> args;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    std::string text = TextTrimming::trimmed(line);
+    if (text.empty() || text[0] == '#')
+      continue;
+    auto space = text.find_first_of(" \t");
+    std::string name = text.substr(0, space);
+    std::string value =
+        space == std::string::npos ? "" : TextTrimming::trimmed(text.substr(space + 1));
+    if (name.rfind("--", 0) == 0)
+      name = name.substr(2);
+    if (name == "config" || value.empty())
+      return file.string() + " line " + std::to_string(number) + ": expected \"option value\"";
+    args.push_back("--" + name);
+    args.push_back(value);
+  }
+  return args;
+}
+
+std::variant<ServerConfig, std::string> ServerConfig::parse(const std::vector<std::string>& given) {
+  std::vector<std::string> args;
+  for (size_t i = 0; i < given.size(); ++i) {
+    if (given[i] != "--config") {
+      args.push_back(given[i]);
+      continue;
+    }
+    if (i + 1 >= given.size())
+      return "missing value after --config";
+    auto fromFile = fileArguments(given[++i]);
+    if (auto* problem = std::get_if<std::string>(&fromFile))
+      return *problem;
+    auto& more = std::get<std::vector<std::string>>(fromFile);
+    args.insert(args.begin(), more.begin(), more.end());
+  }
   ServerConfig c;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];

@@ -47,8 +47,13 @@ struct ServerConfig {
 
   static std::filesystem::path defaultDatabase();
   static std::string usage();
-  // The configuration, or the text of what is wrong with the arguments.
+  // The configuration, or the text of what is wrong with the arguments. "--config FILE" reads
+  // options from a file first; the command line's own options override it.
   static std::variant<ServerConfig, std::string> parse(const std::vector<std::string>& args);
+  // The options of a configuration file as arguments: one "name value" a line (the name
+  // without its "--"), blank lines and lines starting with "#" skipped.
+  static std::variant<std::vector<std::string>, std::string>
+  fileArguments(const std::filesystem::path& file);
   // What makes this configuration unsafe or unusable, if anything.
   std::optional<std::string> problem() const;
   bool usesTls() const { return !tlsCertificate.empty(); }

@@ -84,8 +84,8 @@ TEST(ServerProcessTest, SmtpSettingsAreCheckedAtStart) {
   std::string oneLine = folder.path() / "one-line.txt";
   std::ofstream(oneLine) << "orvindle\n";
   std::filesystem::permissions(oneLine, P::owner_read);
-  std::vector<std::string> smtp = {"--smtp-host", "127.0.0.1", "--smtp-port", "2525",
-                                   "--smtp-from", "orvindle@example.org"};
+  std::vector<std::string> smtp = {"--smtp-host", "127.0.0.1",   "--smtp-port",
+                                   "2525",        "--smtp-from", "orvindle@example.org"};
   auto with = [&](std::vector<std::string> more) {
     auto args = smtp;
     args.insert(args.end(), more.begin(), more.end());
@@ -105,7 +105,10 @@ TEST(ServerProcessTest, SmtpSettingsAreCheckedAtStart) {
        "only reaches a relay on this machine"},
       {with({"--smtp-security", "ssl"}), "bad value for --smtp-security"},
       {with({"--public-url", "http://192.0.2.1:8787"}), "--public-url must be an https://"},
+      {{"--config", (folder / "bad.conf").string()}, "bad.conf line 2: expected \"option value\""},
+      {{"--config", (folder / "missing.conf").string()}, "cannot read the configuration file"},
   };
+  std::ofstream(folder / "bad.conf") << "# mail\nsmtp-host\n";
   for (const auto& c : cases) {
     test::ServerProcess server(c.args, folder.path());
     EXPECT_EQ(server.waitForExit(std::chrono::seconds(10)), 2) << c.message;
@@ -114,11 +117,13 @@ TEST(ServerProcessTest, SmtpSettingsAreCheckedAtStart) {
   }
 
   // An owner-only file is taken, and the start says where mail goes; without SMTP, that none
-  // goes anywhere.
+  // goes anywhere. The settings may come from a configuration file.
+  std::ofstream(folder / "mail.conf")
+      << "# The relay on this machine\nsmtp-host 127.0.0.1\n--smtp-port 2525\n"
+         "smtp-security   none\nsmtp-from orvindle@example.org\n\nsmtp-credentials-file "
+      << credentials("owner.txt", P::owner_read | P::owner_write) << "\n";
   auto args = fastArgs(folder / "db.sqlite3");
-  auto mail = with({"--smtp-security", "none", "--smtp-credentials-file",
-                    credentials("owner.txt", P::owner_read | P::owner_write)});
-  args.insert(args.end(), mail.begin(), mail.end());
+  args.insert(args.end(), {"--config", (folder / "mail.conf").string()});
   test::ServerProcess withMail(args, folder.path());
   EXPECT_TRUE(withMail.waitForPort()) << withMail.output();
   EXPECT_NE(withMail.output().find("[Mail] sending mail through smtp://127.0.0.1:2525 (no TLS) as "
