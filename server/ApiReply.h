@@ -11,12 +11,12 @@ namespace orv {
 // application its token is dead); the few pages the server shows to a browser are HTML.
 struct ApiReply {
   ApiReply() = default;
-  ApiReply(int status, std::string body, std::string contentType = "application/json")
-      : status(status), body(std::move(body)), contentType(std::move(contentType)) {}
+  ApiReply(int status, std::string body, const char* contentType = "application/json")
+      : status(status), body(std::move(body)), contentType(contentType) {}
 
   int status = 200;
   std::string body;
-  std::string contentType = "application/json";
+  const char* contentType = "application/json"; // a literal: no allocation per reply
   std::vector<std::pair<std::string, std::string>> headers; // further header lines
 
   static ApiReply json(int status, const nlohmann::json& value) { return {status, value.dump()}; }

@@ -124,7 +124,7 @@ std::string replyHead(int status, size_t bodyBytes, bool close,
                       const ApiReply* reply = nullptr) {
   std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reasonPhrase(status) + "\r\n";
   if (bodyBytes > 0)
-    head += "Content-Type: " + (reply ? reply->contentType : std::string("application/json")) +
+    head += std::string("Content-Type: ") + (reply ? reply->contentType : "application/json") +
             "\r\n";
   if (reply)
     for (const auto& [name, value] : reply->headers)
