@@ -16,7 +16,7 @@ struct ApiReply {
 
   int status = 200;
   std::string body;
-  const char* contentType = "application/json"; // a literal: no allocation per reply
+  const char* contentType = "application/json";             // a literal: no allocation per reply
   std::vector<std::pair<std::string, std::string>> headers; // further header lines
 
   static ApiReply json(int status, const nlohmann::json& value) { return {status, value.dump()}; }
