@@ -14,7 +14,7 @@ namespace orv {
 namespace fs = std::filesystem;
 namespace {
 
-LocalFile::Read refused(LocalFile::Failure failure) {
+LocalFile::Read refusedRead(LocalFile::Failure failure) {
   return {std::nullopt, failure};
 }
 
@@ -52,12 +52,12 @@ LocalFile::Read LocalFile::read(const fs::path& path, const Limits& limits) {
   if (!limits.linksMayLeaveFolder) {
     struct stat link {};
     if (::lstat(path.c_str(), &link) != 0)
-      return refused(openFailure(errno));
+      return refusedRead(openFailure(errno));
     if (S_ISLNK(link.st_mode)) {
       Failure failure = Failure::unreadable;
       auto target = linkInsideFolder(path, failure);
       if (!target)
-        return refused(failure);
+        return refusedRead(failure);
       opened = *target;
     }
     flags |= O_NOFOLLOW;
@@ -66,23 +66,23 @@ LocalFile::Read LocalFile::read(const fs::path& path, const Limits& limits) {
   if (!fd) {
     struct stat any {};
     if (errno == ENOENT && ::lstat(opened.c_str(), &any) == 0)
-      return refused(Failure::notAFile); // a dangling link
-    return refused(openFailure(errno));
+      return refusedRead(Failure::notAFile); // a dangling link
+    return refusedRead(openFailure(errno));
   }
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0)
-    return refused(Failure::unreadable);
+    return refusedRead(Failure::unreadable);
   if (!S_ISREG(info.st_mode))
-    return refused(Failure::notAFile);
+    return refusedRead(Failure::notAFile);
   if (size_t(info.st_size) > limits.maxBytes)
-    return refused(Failure::tooLarge);
+    return refusedRead(Failure::tooLarge);
   auto bytes = BoundedRead::readAtMost(fd.get(), limits.maxBytes + 1);
   if (!bytes)
-    return refused(Failure::unreadable);
+    return refusedRead(Failure::unreadable);
   if (bytes->size() > limits.maxBytes)
-    return refused(Failure::tooLarge); // it grew while it was read
+    return refusedRead(Failure::tooLarge); // it grew while it was read
   if (limits.maxTreeCost && jsonTreeCost(*bytes) > limits.maxTreeCost)
-    return refused(Failure::tooLarge);
+    return refusedRead(Failure::tooLarge);
   return {std::move(bytes), std::nullopt};
 }
 
