@@ -1,14 +1,12 @@
 #include "base/TimeZoneName.h"
 
-#include "base/LocalFile.h"
-
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace orv {
 namespace {
@@ -44,10 +42,7 @@ std::string fromLocaltimeLink() {
 }
 
 std::string fromTimezoneFile() {
-  LocalFile::Limits limits;
-  limits.maxBytes = 4096;
-  limits.linksMayLeaveFolder = true;
-  std::istringstream in(LocalFile::read("/etc/timezone", limits).bytes.value_or(""));
+  std::ifstream in("/etc/timezone");
   std::string name;
   if (!std::getline(in, name))
     return {};
