@@ -272,8 +272,10 @@ LibraryPageView::LibraryPageView(Environment env, QWidget* parent)
   emptyColumn->addWidget(emptyMessage_, 0, Qt::AlignHCenter);
   emptyColumn->addStretch(1);
 
+  // The whole window's key: the page is shown by Ctrl+3 or its sidebar row with the focus
+  // left there. Qt matches only a visible page, so a hidden one never competes.
   auto* shortcut = new QShortcut(QKeySequence("Ctrl+Shift+R"), this);
-  shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+  shortcut->setContext(Qt::WindowShortcut);
   connect(shortcut, &QShortcut::activated, this, [this] {
     if (refreshButton_->isEnabled() && refreshButton_->isVisible())
       startRefresh();

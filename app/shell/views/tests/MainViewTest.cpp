@@ -239,6 +239,28 @@ TEST_F(MainViewTest, ShortcutsChoosePagesSettingsSearchAndTheSidebar) {
   EXPECT_EQ(find<QLabel>(*view, "pageTitle")->text(), "Search");
 }
 
+// The notes page's refresh key works as soon as the page is shown, wherever the focus was left:
+// on the window after Ctrl+3, on the sidebar row that chose the page.
+TEST_F(MainViewTest, TheRefreshKeyWorksWhereverTheFocusIsAfterChoosingTheNotesPage) {
+  auto view = show();
+  const int atStart = fetches;
+  key(view.get(), Qt::Key_3, Qt::ControlModifier);
+  ASSERT_EQ(app.state->selectedSidebarItem(), SidebarItem::notes);
+  QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : view.get();
+  key(focused, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(fetches, atStart + 1) << "after Ctrl+3";
+
+  for (const char* name : {"row-dictation", "row-meetingNotes", "row-notes"}) {
+    auto* row = find(*view, name);
+    row->setFocus();
+    key(row, Qt::Key_Space);
+    const int before = fetches;
+    key(row, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    // The dictation page has no notes to refresh.
+    EXPECT_EQ(fetches, before + (std::string(name) == "row-dictation" ? 0 : 1)) << name;
+  }
+}
+
 // Escape in an open list or pop-up of Settings closes that list and nothing else; the next
 // Escape leaves Settings as before.
 TEST_F(MainViewTest, EscapeInASettingsDropDownClosesOnlyTheList) {
