@@ -442,6 +442,7 @@ void AppDelegate::performLaunchSetup() {
   purgeLegacyNoteGroups();
   env_.nudges->isPillBusy =
       whileAlive(self_, false, [](AppDelegate& d) { return d.isPanelShowing(); });
+  env_.nudges->isSignedIn = env_.hasSessionToken;
   env_.nudges->start();
 }
 
