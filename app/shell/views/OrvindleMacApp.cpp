@@ -27,6 +27,7 @@
 #include "app/shell/DIContainer.h"
 #include "app/shell/OrderlyQuit.h"
 #include "app/shell/views/AppTrayIcon.h"
+#include "app/shell/views/ClosedWindowNotice.h"
 #include "app/shell/views/ContainerPanelSources.h"
 #include "app/shell/views/ContainerServices.h"
 #include "app/shell/views/MeetingSetupAlertBox.h"
@@ -314,6 +315,9 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
         AppTrayIcon::Actions{[this] { showWindow(); }, [this] { requestQuit(); }});
     if (!tray_->showWhereAvailable())
       Log::line("App", "No tray on this desktop: start Orvindle again to show its window");
+    closedNotice_ = std::make_unique<ClosedWindowNotice>(
+        settings, [tray = tray_.get()] { return tray->isShown(); });
+    window_->closed = [notice = closedNotice_.get()] { notice->windowClosed(); };
   }
 
   quitSignals_ = std::make_unique<QuitSignalWatcher>([this] { requestQuit(); });
@@ -325,6 +329,9 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
 OrvindleMacApp::~OrvindleMacApp() {
   if (auto* gate = SingleInstanceGate::processGate())
     gate->onShowRequested = nullptr;
+  if (window_)
+    window_->closed = nullptr;
+  closedNotice_.reset();
   tray_.reset();
   unfinishedMeetings_.reset();
   // The delegate's takes go first, in the reverse of their making: their panels are windows,
