@@ -180,7 +180,7 @@ void MeetingNoteStep::save(const std::shared_ptr<Run>& run) {
   body.enhancedText = run->composition.body;
   body.workflowType = "meeting";
   body.durationSeconds = run->input.recording.duration;
-  body.platform = "macos";
+  body.platform = "linux";
   std::weak_ptr<MeetingNoteStep*> weak = self_;
   Executor& main = env_.main;
   env_.api.post<NoteResponse>("/api/notes", std::move(body),

@@ -271,7 +271,7 @@ TEST_F(MeetingNoteStepTest, ACleanedMeetingIsSavedRetitledAndShownOnItsCard) {
   EXPECT_EQ(body["transcript"], kBuilt);
   EXPECT_EQ(body["workflow_type"], "meeting");
   EXPECT_FALSE(body.contains("category"));
-  EXPECT_EQ(body["platform"], "macos");
+  EXPECT_EQ(body["platform"], "linux");
   EXPECT_EQ(body["duration_seconds"], 90);
   EXPECT_EQ(body["timezone"], TimeZoneName::current());
   EXPECT_EQ(body["enhanced_text"], harness->pasteboard.string().value_or(""));
