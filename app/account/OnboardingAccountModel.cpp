@@ -16,10 +16,8 @@
 #include "base/MainExecutor.h"
 #include "base/SettingsDate.h"
 #include "base/SettingsStore.h"
+#include "base/SystemAccount.h"
 #include "platform/network/NetworkMonitor.h"
-
-#include <pwd.h>
-#include <unistd.h>
 
 #include <vector>
 
@@ -141,15 +139,7 @@ std::string OnboardingAccountModel::initialFirstName(std::string_view fullName) 
 }
 
 std::string OnboardingAccountModel::accountFullName() {
-  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
-      !found->pw_gecos)
-    return {};
-  std::string gecos = found->pw_gecos;
-  return gecos.substr(0, gecos.find(','));
+  return SystemAccount::fullName();
 }
 
 void OnboardingAccountModel::setMode(Mode newMode) {

@@ -130,7 +130,7 @@ public:
   static bool isStrongPassword(std::string_view password);
   // The first space-separated word of a full name, or empty.
   static std::string initialFirstName(std::string_view fullName);
-  // The account's full name: its GECOS field up to the first comma.
+  // The full name of the system account (SystemAccount::fullName).
   static std::string accountFullName();
 
 private:
