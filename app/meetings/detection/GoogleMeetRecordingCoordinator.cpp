@@ -431,13 +431,29 @@ void GoogleMeetRecordingCoordinator::preview() {
   panel.onStart = weakly([](auto& c) {
     if (c.task)
       c.task->cancel();
+    ++c.previewShown_; // the user took it on: it stays until they stop it
     c.env_.panel.showRecording(c.env_.clock.wallNow());
   });
   panel.showPrompt("Preview \u00b7 no audio captured");
   panel.makeKeyWindow();
+  previewing_ = true;
+  const std::uint64_t shown = ++previewShown_;
+  env_.main.postAfter(seconds(previewSeconds), weakly([shown](auto& c) {
+                        if (c.previewShown_ == shown)
+                          c.endPreviewIfShown();
+                      }));
+}
+
+void GoogleMeetRecordingCoordinator::endPreviewIfShown() {
+  if (!previewing_)
+    return;
+  env_.panel.hide();
+  endPreview();
 }
 
 void GoogleMeetRecordingCoordinator::endPreview() {
+  previewing_ = false;
+  ++previewShown_;
   env_.panel.setPreview(false);
   stopDetection();
   pill.messageDeadline.reset();

@@ -265,7 +265,15 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
       return;
     MainExecutor::shared().post([] { GoogleMeetRecordingCoordinator::shared().showSetupStatus(); });
   };
-  menu.previewMeetingPrompt = [] { GoogleMeetRecordingCoordinator::shared().preview(); };
+  menu.previewMeetingPrompt = [this] {
+    previewAsked_ = true;
+    GoogleMeetRecordingCoordinator::shared().preview();
+  };
+  // A preview left up goes with the session.
+  appState_->observe([this] {
+    if (previewAsked_ && !appState_->isAuthenticated())
+      GoogleMeetRecordingCoordinator::shared().endPreviewIfShown();
+  });
   // Linux screens have no camera housing: the primary screen carries a virtual notch.
   menu.anyScreenHasNotch = [] { return anyScreenHasNotch(X11Screens::shared()); };
   window_ = std::make_unique<MainWindow>(*appState_, settings, std::move(menu), uiSnapshot_);

@@ -86,6 +86,7 @@ private:
   std::unique_ptr<QuitSignalWatcher> quitSignals_;
   std::unique_ptr<AppTrayIcon> tray_;
   std::unique_ptr<ClosedWindowNotice> closedNotice_;
+  bool previewAsked_ = false; // a meeting prompt preview was shown from the menu
   std::unique_ptr<UnfinishedMeetingOffer> unfinishedMeetings_;
   std::unique_ptr<CaretBlinkTimeout> caretBlink_;
 };

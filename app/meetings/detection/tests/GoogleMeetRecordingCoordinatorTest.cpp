@@ -397,6 +397,36 @@ TEST(GoogleMeetRecordingCoordinator, SleepSuspendsAndTheNextStepAfterWakingResum
   EXPECT_EQ(rig.reads, reads);
 }
 
+// A preview nobody answers goes by itself, and one still up goes when the user signs out.
+TEST(GoogleMeetRecordingCoordinator, AnUnansweredPreviewGoesAfterItsTimeOrWithTheSession) {
+  CoordinatorRig rig;
+  rig.launch();
+  rig.c().preview();
+  rig.take();
+  rig.pass(GoogleMeetRecordingCoordinator::previewSeconds - 1);
+  EXPECT_TRUE(rig.c().isPreviewing());
+  EXPECT_TRUE(rig.panel.preview);
+  rig.pass(1);
+  EXPECT_FALSE(rig.c().isPreviewing());
+  EXPECT_FALSE(rig.panel.preview);
+  EXPECT_NE(rig.take().find("hide"), std::string::npos);
+  EXPECT_TRUE(rig.c().isRunning());
+
+  // Answered and shown again: the first one's time does not end the second.
+  rig.c().preview();
+  rig.pass(GoogleMeetRecordingCoordinator::previewSeconds / 2);
+  rig.panel.onCancel();
+  rig.c().preview();
+  rig.pass(GoogleMeetRecordingCoordinator::previewSeconds / 2 + 1);
+  EXPECT_TRUE(rig.c().isPreviewing());
+  rig.take();
+  rig.c().endPreviewIfShown();
+  EXPECT_FALSE(rig.c().isPreviewing());
+  EXPECT_NE(rig.take().find("hide"), std::string::npos);
+  rig.c().endPreviewIfShown(); // nothing left to end
+  EXPECT_EQ(rig.take(), "");
+}
+
 TEST(GoogleMeetRecordingCoordinator, APreviewRecordsNothingAndRestartsDetectionAfterwards) {
   CoordinatorRig rig;
   rig.launch();
