@@ -10,6 +10,7 @@
 #include "app/backend/KeychainManager.h"
 #include "app/backend/OnboardingRequest.h"
 #include "app/backend/OnboardingResponse.h"
+#include "app/integrations/OAuthProviders.h"
 #include "app/state/AppState.h"
 #include "base/CharacterClass.h"
 #include "base/Graphemes.h"
@@ -53,6 +54,7 @@ OnboardingAccountModel::Services::of(const AccountServices& services) {
       [&auth, &main](std::function<void(Outcome<AuthResponse>)> done) {
         SocialAuthService::signInOnce(auth, main, std::move(done));
       },
+      [] { return !OAuthProviders::googleClientId().empty(); },
   };
 }
 
@@ -98,6 +100,11 @@ OnboardingAccountModel::Services OnboardingAccountModel::services() {
   if (!services_)
     services_.emplace(Services::of(standardServices()()));
   return *services_;
+}
+
+bool OnboardingAccountModel::isGoogleSetUp() {
+  const auto setUp = services().isGoogleSetUp;
+  return !setUp || setUp();
 }
 
 std::string OnboardingAccountModel::cleanFirstName() const {
