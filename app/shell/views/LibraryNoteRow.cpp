@@ -3,12 +3,13 @@
 #include "app/dictation/take/views/NoteSourceAppIcon.h"
 #include "app/meetings/followups/NoteIntentApps.h"
 #include "app/meetings/followups/views/NoteIntentIconRow.h"
+#include "app/meetings/hotkeys/MeetingHandoff.h"
 #include "app/notes/detail/views/AppPalette.h"
 #include "app/notes/detail/views/NoteShareButton.h"
-#include "app/state/Formatters.h"
-#include "app/state/LibraryRules.h"
 #include "app/shell/views/LibraryAccessibility.h"
 #include "app/shell/views/LibrarySymbol.h"
+#include "app/state/Formatters.h"
+#include "app/state/LibraryRules.h"
 #include "base/DurationText.h"
 #include "base/InternetDateTime.h"
 
@@ -105,7 +106,9 @@ public:
     look_ = look;
     setEnabled(look.hasRecording);
     QString text;
-    if (!look.hasRecording)
+    if (!look.hasRecording && look.isMeeting)
+      text = QString::fromStdString(LibraryNoteRow::meetingAudioText());
+    else if (!look.hasRecording)
       text = "No recording available";
     else if (look.failed)
       text = "Couldn't play this recording. Click to retry.";
@@ -228,6 +231,11 @@ std::string LibraryNoteRow::ageText(const Note& note, WallTime now) {
     return note.createdAt;
   // A future date reads as now.
   return formatRelativeDate(wallTimeFromSeconds(*seconds), now, "");
+}
+
+std::string LibraryNoteRow::meetingAudioText() {
+  return "A meeting's audio is not played here: it stays with the meeting's tracks in " +
+         MeetingHandoff::meetingsFolderText + " on the computer that recorded it.";
 }
 
 LibraryNoteRow::LibraryNoteRow(Note note, Look look, Actions actions, const Clock& clock,

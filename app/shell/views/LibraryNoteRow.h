@@ -25,6 +25,8 @@ class IntegrationManager;
 class LibraryNoteRow : public QFrame {
 public:
   // What the card shows of the window's state, read at each draw.
+  // The play button of a meeting note, whose audio is not played here.
+  static std::string meetingAudioText();
   struct Look {
     bool checked = false;
     bool open = false;
@@ -32,6 +34,7 @@ public:
     bool isSelectMode = false;
     bool starred = false;
     bool hasRecording = false;
+    bool isMeeting = false; // a meeting's audio stays with its tracks, not in the notes cache
     bool hasSearchQuery = false;
     bool signedIn = false;
     // The player's marks for this note.

@@ -876,6 +876,7 @@ void LibraryPageView::updateVisibleRows() {
     look.starred = env_.stars.isStarred(note.id);
     look.signedIn = user.has_value();
     look.hasRecording = user && env_.cache.hasAudio(note.id, user->id);
+    look.isMeeting = note.workflowType == "meeting";
     look.hasSearchQuery = query;
     look.loading = env_.player.loadingNoteId.get() == note.id;
     look.failed = env_.player.playbackErrorNoteId.get() == note.id;

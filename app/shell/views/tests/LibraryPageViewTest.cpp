@@ -406,6 +406,21 @@ TEST_F(LibraryPageTest, RefreshControlWhileRefreshingAndTheErrorLine) {
   EXPECT_TRUE(refresh->isVisible());
 }
 
+// A meeting's audio stays with its tracks: its card does not claim there is none.
+TEST_F(LibraryPageTest, AMeetingCardSaysWhereItsAudioIsKept) {
+  Note meeting = libraryNote(2, "Standup");
+  meeting.workflowType = "meeting";
+  app.state->setNotes({meeting});
+  currentPage = SidebarItem::meetingNotes;
+  auto& view = show();
+  LibraryNoteRow* row = view.row(2);
+  ASSERT_TRUE(row);
+  EXPECT_FALSE(row->playButton()->isEnabled());
+  EXPECT_EQ(row->playButton()->toolTip().toStdString(), LibraryNoteRow::meetingAudioText());
+  EXPECT_NE(LibraryNoteRow::meetingAudioText().find("~/.local/share/Orvindle/Meetings"),
+            std::string::npos);
+}
+
 TEST_F(LibraryPageTest, AnOpenNoteHidesTheHeaderAndClosesOnlyForTheOtherKind) {
   Note memo = libraryNote(1, "Memo");
   Note meeting = libraryNote(2, "Standup");
