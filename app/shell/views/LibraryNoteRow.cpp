@@ -21,6 +21,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -285,11 +287,11 @@ LibraryNoteRow::LibraryNoteRow(Note note, Look look, Actions actions, const Cloc
   titleRow->addStretch(1);
   column->addWidget(titleBox);
 
-  // Preview: at most two lines.
-  preview_ = rowLabel(QString::fromStdString(LibraryRules::noteText(note_)).simplified(), 14,
-                      QFont::Normal, this);
+  // Preview: at most two whole lines, the second ended with an ellipsis when more follows.
+  previewText_ = QString::fromStdString(LibraryRules::noteText(note_)).simplified();
+  preview_ = rowLabel(previewText_, 14, QFont::Normal, this);
   rowTextColour(preview_, rowColour(*this, AppPalette::textSecondary));
-  preview_->setWordWrap(true);
+  preview_->setAccessibleName(previewText_);
   preview_->setFixedHeight(38);
   preview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   preview_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -385,6 +387,28 @@ void LibraryNoteRow::paintEvent(QPaintEvent*) {
 void LibraryNoteRow::resizeEvent(QResizeEvent* e) {
   QFrame::resizeEvent(e);
   mark_->move(8, 8);
+  // The column's margins are 12 on each side.
+  preview_->setText(twoLines(previewText_, preview_->font(), e->size().width() - 24));
+}
+
+QString LibraryNoteRow::twoLines(const QString& text, const QFont& font, int width) {
+  if (width <= 0)
+    return text;
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  QStringList lines;
+  int rest = 0;
+  for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < 2;
+       line = layout.createLine()) {
+    line.setLineWidth(width);
+    lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    rest = line.textStart() + line.textLength();
+  }
+  layout.endLayout();
+  if (lines.size() == 2 && rest < text.size())
+    lines[1] = QFontMetrics(font).elidedText(lines[1] + " " + text.mid(rest).trimmed(),
+                                             Qt::ElideRight, width);
+  return lines.join('\n');
 }
 
 void LibraryNoteRow::cancelPress() {

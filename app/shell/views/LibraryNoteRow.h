@@ -85,6 +85,8 @@ public:
   QLabel* titleLabel() const { return title_; }
   QWidget* starMark() const { return star_; }
   QLabel* previewLabel() const { return preview_; }
+  // The first two lines of `text` at `width`, the second elided when more follows.
+  static QString twoLines(const QString& text, const QFont& font, int width);
   QLabel* ageLabel() const { return age_; }
   QLabel* meetingBadge() const { return badge_; }
   QAbstractButton* playButton() const { return play_; }
@@ -122,6 +124,7 @@ private:
   QLabel* title_ = nullptr;
   QWidget* star_ = nullptr;
   QLabel* preview_ = nullptr;
+  QString previewText_; // the whole preview, shown in at most two lines
   QLabel* age_ = nullptr;
   QLabel* badge_ = nullptr;
   QAbstractButton* play_ = nullptr;
