@@ -31,6 +31,7 @@ LanguageRow::LanguageRow(SettingsViewState& state, SettingsStore& settings, Lang
   note_ = new QLabel(this);
   note_->setObjectName("languageNote");
   note_->setWordWrap(true);
+  note_->setContentsMargins(55, 0, 0, 0); // under the row's title, past its symbol
   note_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   note_->setFont(Palette::font(12, QFont::Normal));
   AppearanceFollower::attach(note_, [this] {
