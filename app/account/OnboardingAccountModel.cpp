@@ -103,8 +103,10 @@ OnboardingAccountModel::Services OnboardingAccountModel::services() {
 }
 
 bool OnboardingAccountModel::isGoogleSetUp() {
-  const auto setUp = services().isGoogleSetUp;
-  return !setUp || setUp();
+  // Drawing the screen makes no services: before they are made, the build's own answer.
+  if (!services_)
+    return !OAuthProviders::googleClientId().empty();
+  return !services_->isGoogleSetUp || services_->isGoogleSetUp();
 }
 
 std::string OnboardingAccountModel::cleanFirstName() const {
