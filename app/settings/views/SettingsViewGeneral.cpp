@@ -125,7 +125,8 @@ QWidget* SettingsView::accountCard(QWidget* parent) {
   AppState* app = env_.services.appState;
   const std::optional<User> user = app ? app->user() : std::nullopt;
   auto* photo =
-      new ProfilePhotoFace(app ? app->profileImage() : std::nullopt, avatarInitial(user), header);
+      new ProfilePhotoFace(app ? app->profileImage() : std::nullopt,
+                           avatarInitial(app ? app->lastKnownUser() : std::nullopt), header);
   connect(photo, &QPushButton::clicked, this, [this, photo] {
     if (!photo->hasPhoto()) {
       chooseProfilePhoto();
