@@ -115,15 +115,22 @@ const char* reasonPhrase(int status) {
     return "Bad Gateway";
   case 503:
     return "Service Unavailable";
+  case 507:
+    return "Insufficient Storage";
   default:
     return status < 400 ? "OK" : status < 500 ? "Request Failed" : "Server Error";
   }
 }
 
-std::string replyHead(int status, size_t bodyBytes, bool close) {
+std::string replyHead(int status, size_t bodyBytes, bool close,
+                      const ApiReply* reply = nullptr) {
   std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reasonPhrase(status) + "\r\n";
   if (bodyBytes > 0)
-    head += "Content-Type: application/json\r\n";
+    head += std::string("Content-Type: ") + (reply ? reply->contentType : "application/json") +
+            "\r\n";
+  if (reply)
+    for (const auto& [name, value] : reply->headers)
+      head += name + ": " + value + "\r\n";
   head += "Content-Length: " + std::to_string(bodyBytes) + "\r\n";
   if (close)
     head += "Connection: close\r\n";
@@ -551,6 +558,7 @@ void ConnectionGate::headArrived(GateConnection& c) {
   auto exchange = std::make_unique<HttpExchange>();
   exchange->head = std::move(c.reader.head());
   exchange->framing = BodyFraming::of(exchange->head);
+  exchange->peerAddress = c.address;
   const HttpRequestHead& head = exchange->head;
   ++c.requests;
   if (exchange->framing.kind == BodyFraming::Kind::invalid)
@@ -611,7 +619,7 @@ void ConnectionGate::takeDone() {
       c.exchange = std::move(d.exchange);
       if (c.exchange->head.minorVersion == 1 && c.exchange->head.hasToken("Expect", "100-continue"))
         c.out += "HTTP/1.1 100 Continue\r\n\r\n";
-      c.reader.startBody(c.exchange->framing);
+      c.reader.startBody(c.exchange->framing, c.exchange->bodyLimit);
       c.state = State::body;
       service(c);
       continue;
@@ -624,7 +632,7 @@ void ConnectionGate::takeDone() {
 
 void ConnectionGate::prepareReply(GateConnection& c, ApiReply reply, bool close) {
   c.closeAfterReply = close || stopping_;
-  c.out += replyHead(reply.status, reply.body.size(), c.closeAfterReply);
+  c.out += replyHead(reply.status, reply.body.size(), c.closeAfterReply, &reply);
   if (!c.headOnly)
     c.outBody = std::move(reply.body);
   c.exchange.reset();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sys/resource.h>
 #include <thread>
 #include <vector>
@@ -69,6 +70,71 @@ TEST(ServerProcessTest, AnUnreadableClientSecretStopsTheStart) {
   EXPECT_EQ(server.waitForExit(std::chrono::seconds(10)), 1);
   EXPECT_NE(server.output().find("cannot read the client secret file"), std::string::npos)
       << server.output();
+}
+
+TEST(ServerProcessTest, SmtpSettingsAreCheckedAtStart) {
+  test::TempFolder folder;
+  auto credentials = [&](const std::string& name, std::filesystem::perms perms) {
+    auto file = folder / name;
+    std::ofstream(file) << "orvindle\nS3cret-pass\n";
+    std::filesystem::permissions(file, perms);
+    return file.string();
+  };
+  using P = std::filesystem::perms;
+  std::string open = credentials("open.txt", P::owner_read | P::owner_write | P::group_read);
+  std::string oneLine = folder.path() / "one-line.txt";
+  std::ofstream(oneLine) << "orvindle\n";
+  std::filesystem::permissions(oneLine, P::owner_read);
+  std::vector<std::string> smtp = {"--smtp-host", "127.0.0.1",   "--smtp-port",
+                                   "2525",        "--smtp-from", "orvindle@example.org"};
+  auto with = [&](std::vector<std::string> more) {
+    auto args = smtp;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {with({"--smtp-credentials-file", open}), "may be read or changed by others"},
+      {with({"--smtp-credentials-file", oneLine}), "the password on its second"},
+      {with({"--smtp-credentials-file", folder.path().string()}), "not a regular file"},
+      {with({"--smtp-credentials-file", (folder / "missing").string()}), "cannot read"},
+      {{"--smtp-host", "127.0.0.1"}, "needs --smtp-from"},
+      {{"--smtp-from", "a@example.org"}, "need --smtp-host"},
+      {{"--smtp-host", "192.0.2.1", "--smtp-from", "a@example.org", "--smtp-security", "none"},
+       "only reaches a relay on this machine"},
+      {with({"--smtp-security", "ssl"}), "bad value for --smtp-security"},
+      {with({"--public-url", "http://192.0.2.1:8787"}), "--public-url must be an https://"},
+      {{"--config", (folder / "bad.conf").string()}, "bad.conf line 2: expected \"option value\""},
+      {{"--config", (folder / "missing.conf").string()}, "cannot read the configuration file"},
+  };
+  std::ofstream(folder / "bad.conf") << "# mail\nsmtp-host\n";
+  for (const auto& c : cases) {
+    test::ServerProcess server(c.args, folder.path());
+    EXPECT_EQ(server.waitForExit(std::chrono::seconds(10)), 2) << c.message;
+    EXPECT_NE(server.output().find(c.message), std::string::npos) << server.output();
+    EXPECT_EQ(server.output().find("S3cret-pass"), std::string::npos);
+  }
+
+  // An owner-only file is taken, and the start says where mail goes; without SMTP, that none
+  // goes anywhere. The settings may come from a configuration file.
+  std::ofstream(folder / "mail.conf")
+      << "# The relay on this machine\nsmtp-host 127.0.0.1\n--smtp-port 2525\n"
+         "smtp-security   none\nsmtp-from orvindle@example.org\n\nsmtp-credentials-file "
+      << credentials("owner.txt", P::owner_read | P::owner_write) << "\n";
+  auto args = fastArgs(folder / "db.sqlite3");
+  args.insert(args.end(), {"--config", (folder / "mail.conf").string()});
+  test::ServerProcess withMail(args, folder.path());
+  EXPECT_TRUE(withMail.waitForPort()) << withMail.output();
+  EXPECT_NE(withMail.output().find("[Mail] sending mail through smtp://127.0.0.1:2525 (no TLS) as "
+                                   "orvindle@example.org"),
+            std::string::npos)
+      << withMail.output();
+  EXPECT_EQ(withMail.output().find("S3cret-pass"), std::string::npos);
+  test::ServerProcess without(fastArgs(folder / "db2.sqlite3"), folder.path());
+  EXPECT_TRUE(without.waitForPort());
+  EXPECT_NE(without.output().find("this server sends no mail"), std::string::npos);
 }
 
 TEST(ServerProcessTest, NewDatabaseGoesToTheDataFolderByDefault) {
@@ -295,6 +361,51 @@ TEST(ServerProcessTest, AServerOutOfDescriptorsStillAnswersANewcomer) {
   }
   idle.clear();
   setrlimit(RLIMIT_NOFILE, &own);
+}
+
+// A disk that fills up (a 4 MB disk of the server's own): a write that finds no room is
+// answered 507 with what happened, every note saved before it is still there, and the server
+// goes on answering.
+TEST(ServerProcessTest, AFullDiskIsAnsweredAsOutOfSpaceAndLosesNoNote) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root to mount a small disk";
+  test::TempFolder folder;
+  std::filesystem::create_directories(folder / "disk");
+  test::ServerProcess server(fastArgs(folder / "disk" / "db.sqlite3"), folder.path(), std::nullopt,
+                             test::ServerProcess::SmallDisk{folder / "disk", 4 << 20});
+  auto port = server.waitForPort();
+  ASSERT_TRUE(port) << server.output();
+  httplib::Client http("127.0.0.1", *port);
+  const std::string token = signupToken(http, "ann@example.com");
+  ASSERT_FALSE(token.empty()) << server.output();
+  const httplib::Headers auth{{"Authorization", "Bearer " + token}};
+
+  std::set<int64_t> saved;
+  std::optional<httplib::Result> full;
+  const std::string transcript(200 << 10, 'w');
+  for (int i = 0; i < 60 && !full; ++i) {
+    auto reply =
+        http.Post(api("/api/notes"), auth,
+                  json{{"transcript", transcript + std::to_string(i)}}.dump(), "application/json");
+    ASSERT_TRUE(reply);
+    if (reply->status == 201)
+      saved.insert(json::parse(reply->body)["note"]["id"].get<int64_t>());
+    else
+      full = std::move(reply);
+  }
+  ASSERT_TRUE(full) << "the disk never filled up";
+  EXPECT_EQ((*full)->status, 507) << (*full)->body;
+  EXPECT_EQ(json::parse((*full)->body)["error"],
+            "The server is out of space, so nothing was saved. Try again later.");
+  EXPECT_FALSE(saved.empty());
+
+  auto notes = http.Get(api("/api/notes"), auth);
+  ASSERT_TRUE(notes && notes->status == 200) << (notes ? notes->body : "");
+  std::set<int64_t> listed;
+  const json list = json::parse(notes->body);
+  for (const auto& note : list["notes"])
+    listed.insert(note["id"].get<int64_t>());
+  EXPECT_EQ(listed, saved) << "a confirmed note was lost";
 }
 
 } // namespace
