@@ -7,6 +7,8 @@
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"
 #include "base/SettingsStore.h"
+#include "platform/hotkeys/ChordKeyMonitor.h"
+#include "platform/hotkeys/HotkeyNames.h"
 #include "platform/hotkeys/ScriptedKeyMonitor.h"
 #include "platform/hotkeys/X11KeyMonitor.h"
 
@@ -74,6 +76,7 @@ struct Launch {
   bool signedIn = true;
   int speechModelNotices = 0;
   std::vector<std::string> monitorKeys; // the Fn key each made monitor would read
+  bool chordKeys = false;               // a Wayland session's monitor instead (read by make())
   std::function<std::shared_ptr<MeetingPanelController>(std::shared_ptr<MeetingLiveModel>)>
       livePanels; // read by make()
   std::unique_ptr<AppDelegate> delegate;
@@ -104,8 +107,10 @@ struct Launch {
     env.main = &clock;
     env.coordinator = &coordinator;
     env.nudges = &nudges;
-    env.makeKeyMonitor = [this] {
+    env.makeKeyMonitor = [this]() -> std::unique_ptr<KeyMonitor> {
       steps.push_back("hotkeys");
+      if (chordKeys)
+        return std::make_unique<ChordKeyMonitor>(clock, ChordKeyMonitor::Options{"F13"});
       monitor = &scripted;
       monitorKeys.push_back(X11KeyMonitor::optionsFromSettings(settings).fnKeySym);
       return std::make_unique<BorrowedMonitor>(scripted);
@@ -167,6 +172,56 @@ TEST(AppDelegate, UndoKeysAreReportedOnlyWhileATakeWatchesThem) {
   keys.removeMonitor(local);
   keys.removeMonitor(global);
   EXPECT_FALSE(l.monitor->undoKeysEnabled());
+}
+
+// The compositor's bindings through the instance socket's requests: answered by the running
+// hot keys, the gestures as on X11, a press-only shortcut's hands-free toggle.
+TEST(AppDelegate, KeyRequestsFromTheCompositorReachTheGestures) {
+  using Action = KeyChordRequest::Action;
+  auto request = [](Action action, int64_t ns) {
+    return KeyChordRequest{action, KeyChord::dictation, ns};
+  };
+  {
+    Launch x11;
+    EXPECT_EQ(x11.delegate->handleKeyChord(request(Action::press, 1)), "off\n"); // not launched
+    x11.delegate->applicationDidFinishLaunching();
+    EXPECT_EQ(x11.delegate->handleKeyChord(request(Action::press, 1)), "x11\n");
+  }
+  Launch l;
+  l.chordKeys = true;
+  l.make({"orvindle"});
+  l.settings.set("globalHotkeyEnabled", true);
+  l.delegate->applicationDidFinishLaunching();
+  EXPECT_EQ(HotkeyNames::displayName(l.delegate->keyMonitor()->fnKeyName()), "F13");
+  HotkeyGestures& gestures = l.delegate->hotkeys();
+  // Two taps 0.2 s apart: hands-free, as a double tap of the key on X11.
+  struct KeyStep {
+    Action action;
+    int64_t ns;
+    double thenSeconds;
+  };
+  for (const KeyStep& step :
+       {KeyStep{Action::press, 10, 0}, KeyStep{Action::release, 20, 0.2},
+        KeyStep{Action::press, 200000010, 0}, KeyStep{Action::release, 200000020, 0}}) {
+    EXPECT_EQ(l.delegate->handleKeyChord(request(step.action, step.ns)), "ok\n");
+    l.clock.runPending();
+    l.clock.advanceSeconds(step.thenSeconds);
+  }
+  ASSERT_TRUE(gestures.floatingPanelController());
+  EXPECT_TRUE(gestures.panelIsRecording());
+  // The press-only shortcut: with a take running it is the tap that ends it.
+  l.delegate->handleKeyChord(request(Action::handsFree, 300000000));
+  l.clock.runPending();
+  EXPECT_FALSE(gestures.panelIsRecording());
+  gestures.floatingPanelController()->dismissPanel();
+  gestures.floatingPanelController()->onDismiss();
+  ASSERT_FALSE(gestures.floatingPanelController());
+  // And with none, it starts a hands-free take.
+  l.delegate->handleKeyChord(request(Action::handsFree, 400000000));
+  l.clock.runPending();
+  EXPECT_TRUE(gestures.floatingPanelController());
+  EXPECT_TRUE(gestures.panelIsRecording());
+  HotkeyNames::setMonitorFnKey({}, {});
 }
 
 // The coordinator's asynchronous start request, answered at once by the delegate.
