@@ -1,7 +1,7 @@
-#include "app/shell/KeyChordCommand.h"
 #include "app/shell/views/OrvindleMacApp.h"
 #include "app/shell/views/SingleInstanceGate.h"
 #include "base/Log.h"
+#include "platform/hotkeys/KeyChordCommand.h"
 #include "platform/workspace/DesktopSession.h"
 
 #include <QApplication>

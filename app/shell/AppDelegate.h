@@ -8,7 +8,7 @@
 #include "app/meetings/hotkeys/MeetingChordTap.h"
 #include "app/meetings/hotkeys/MeetingHandoff.h"
 #include "app/shell/AppUndoKeys.h"
-#include "app/shell/KeyChordRequest.h"
+#include "platform/hotkeys/KeyChordRequest.h"
 #include "platform/hotkeys/KeyMonitor.h"
 #include "platform/workspace/DesktopSession.h"
 

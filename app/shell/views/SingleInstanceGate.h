@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/KeyChordRequest.h"
+#include "platform/hotkeys/KeyChordRequest.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "app/shell/KeyChordCommand.h"
+#include "platform/hotkeys/KeyChordCommand.h"
 
 #include <cerrno>
 #include <cstring>

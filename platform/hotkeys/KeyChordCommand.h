@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shell/KeyChordCommandError.h"
-#include "app/shell/KeyChordRequest.h"
+#include "platform/hotkeys/KeyChordCommandError.h"
+#include "platform/hotkeys/KeyChordRequest.h"
 
 #include <cstdint>
 #include <filesystem>

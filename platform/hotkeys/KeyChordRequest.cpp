@@ -1,4 +1,4 @@
-#include "app/shell/KeyChordRequest.h"
+#include "platform/hotkeys/KeyChordRequest.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "app/shell/KeyChordCommandError.h"
+#include "platform/hotkeys/KeyChordCommandError.h"
 
 namespace orv {
 
