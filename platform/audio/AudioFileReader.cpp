@@ -145,6 +145,10 @@ AudioFileReader::openDecoder(std::unique_ptr<AudioFileReader> reader, const std:
   return reader;
 }
 
+int64_t AudioFileReader::length() const {
+  return state_ ? state_->length : -1;
+}
+
 bool AudioFileReader::fill(size_t frames, std::string* error) {
   State& s = *state_;
   std::vector<float*> out(s.held.size());

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace orv {
 namespace fs = std::filesystem;
@@ -74,6 +75,7 @@ AudioFileSettings AudioRecorderService::recordingSettings() {
   s.channels = 1;
   s.encoderQuality = 64;
   s.bitRate = 32000;
+  s.fragmented = true; // a recording whose process dies reads back to its last second or so
   return s;
 }
 
@@ -125,6 +127,10 @@ void AudioRecorderService::continueStart(StartCompletion done) {
   ensureOwnerOnlyFolder(folder); // a failure shows when the file cannot be created
   recordingURL_ =
       folder / ("recording_" + shortestSeconds(secondsSince1970(env_.clock.wallNow())) + ".m4a");
+  if (auto into = std::exchange(nextTakeFile_, std::nullopt)) {
+    ensureOwnerOnlyFolder(into->parent_path());
+    recordingURL_ = *into;
+  }
 
   env_.soundPlayer.captureActive = true;
   if (!env_.soundPlayer.startCueRinging)
@@ -168,6 +174,12 @@ bool AudioRecorderService::openCapture(const fs::path& url, std::string& error) 
     return false;
   writer->setOnPCM(onPCM);
   std::weak_ptr<bool> alive = alive_;
+  writer->setOnWriteFailed([this, alive, main = &env_.main, take = take_ + 1](std::string error) {
+    main->post([this, alive, take, error] {
+      if (auto a = alive.lock(); a && *a && take == take_ && onWriteFailed)
+        onWriteFailed(error);
+    });
+  });
   std::shared_ptr<MicrophoneBufferGate> gate = microphoneBufferGate;
   Executor* main = &env_.main;
   writer->setOnBuffer([this, alive, gate, main](const PcmBuffer& buffer) {

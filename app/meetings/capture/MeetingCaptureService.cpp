@@ -107,6 +107,7 @@ AudioFileSettings MeetingCaptureService::trackFileSettings() {
   s.sampleRate = trackSampleRate;
   s.channels = 1;
   s.bitRate = 32000;
+  s.fragmented = true; // a meeting that dies is kept to its last second or so
   return s;
 }
 
@@ -134,6 +135,7 @@ std::string MeetingCaptureService::systemSourceName() const {
 // MARK: Starting
 
 void MeetingCaptureService::resetCaptureState() {
+  trackWriteFailed_ = false;
   micFrames = 0;
   systemFrames = 0;
   micHadSignal = false;
@@ -545,7 +547,7 @@ std::optional<PcmBuffer> MeetingCaptureService::handleBuffer(Track t, const PcmB
   fillGap(t, hostTime, now, target);
   std::string error;
   if (!t.file->write(*converted, &error)) {
-    log("write failed: " + error);
+    trackWriteFailed(error);
     return std::nullopt;
   }
   t.frames += int64_t(converted->frameLength);
@@ -591,7 +593,7 @@ void MeetingCaptureService::writeSilence(Track t, const PcmBuffer& silence) {
     return;
   std::string error;
   if (!t.file->write(silence, &error)) {
-    log("write failed: " + error);
+    trackWriteFailed(error);
     return;
   }
   t.frames += int64_t(silence.frameLength);
@@ -602,6 +604,15 @@ void MeetingCaptureService::writeSilence(Track t, const PcmBuffer& silence) {
   if (liveFeed && silence.frameLength > 0 && std::isfinite(rate) && rate > 0)
     liveFeed->appendGap(t.which, int64_t(silence.frameLength), rate);
   writeToWindows(silence, t.which == MeetingTrack::system);
+}
+
+// Said once a capture: a full disk fails every buffer after the first.
+void MeetingCaptureService::trackWriteFailed(const std::string& error) {
+  if (std::exchange(trackWriteFailed_, true))
+    return;
+  log("write failed: " + error);
+  if (onTrackWriteFailed)
+    onTrackWriteFailed(error);
 }
 
 void MeetingCaptureService::writeToWindows(const PcmBuffer& buffer, bool systemTrack) {

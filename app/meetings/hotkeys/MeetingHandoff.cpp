@@ -127,6 +127,11 @@ bool MeetingHandoff::startMeetingRecording() {
     Log::line("Meeting", "capture did not start: " + ErrorText::of(started.error()));
     return false;
   }
+  // Marked at once: a meeting that dies from here on is offered at the next start.
+  if (auto started = env_.services->startedCapture())
+    UnfinishedMeetingStore::markStarted(started->tracks, started->at,
+                                        env_.signedInUserId ? env_.signedInUserId() : std::nullopt);
+  writeFailureShown_ = false;
   meetingRoster = {};
   startLiveSession();
   trace("recording started");
@@ -179,7 +184,8 @@ void MeetingHandoff::stopMeetingRecording(std::function<void()> shown) {
   if (!recording.ok())
     return failed(stop, recording.error());
   stop->recording = recording.value();
-  // Until its note is made: a quit before that leaves the meeting to be offered at the next start.
+  // Until its note is saved: a quit before that leaves the meeting to be offered at the next
+  // start.
   UnfinishedMeetingStore::keep(*stop->recording);
   stop->titleAtStop = meetingSession ? meetingSession->title() : std::nullopt;
   stop->sessionTask = endLiveMeetingSession();
@@ -255,6 +261,9 @@ void MeetingHandoff::failed(const std::shared_ptr<Stop>& stop, const std::except
                      "Neither side said anything we could transcribe, so no note was made. The "
                      "audio is kept in " +
                          meetingsFolderText + ".");
+    // The user was told: nothing is left to make a note of.
+    if (stop->recording)
+      UnfinishedMeetingStore::release(*stop->recording);
     return done(stop);
   }
   std::weak_ptr<MeetingHandoff*> weak = self_;
@@ -291,12 +300,28 @@ void MeetingHandoff::finishUnfinishedRecording(Recording recording, std::functio
   build(stop, WindowOutcome{});
 }
 
+// The mark stays unless the note was saved (the note step releases it) or nothing was heard:
+// a meeting whose transcription or save failed is offered again at the next start.
 void MeetingHandoff::done(const std::shared_ptr<Stop>& stop) {
   meetingOperationInProgress = false;
-  if (stop->recording)
-    UnfinishedMeetingStore::release(*stop->recording);
   if (auto shown = std::exchange(stop->shown, nullptr))
     shown();
+}
+
+void MeetingHandoff::trackWriteFailed(const std::string& error) {
+  if (writeFailureShown_ || !env_.isMeetingCapturing())
+    return;
+  writeFailureShown_ = true;
+  Log::line("Meeting", "A track could not be written: " + error);
+  trace("track write failed");
+  env_.showMessage("The meeting could not be written",
+                   error + ". What was recorded until now is kept in " + meetingsFolderText + ".");
+  // Not from inside the capture's write: the stop closes the tracks being written.
+  std::weak_ptr<MeetingHandoff*> weak = self_;
+  env_.main->post([weak] {
+    if (auto self = weak.lock())
+      (*self)->stopMeetingRecording();
+  });
 }
 
 std::shared_ptr<MeetingSessionTask> MeetingHandoff::endLiveMeetingSession() {

@@ -38,6 +38,12 @@ public:
     virtual ~Services() = default;
     // Starts the capture of both tracks and the window transcription of a new meeting.
     virtual Outcome<std::monostate> startCapture() = 0;
+    // The tracks of the capture just started and its start time; none: nothing to mark.
+    struct Started {
+      Recording tracks;
+      WallTime at;
+    };
+    virtual std::optional<Started> startedCapture() const { return std::nullopt; }
     // Starts the live session of the capture just started, fed through the capture's live
     // feed; none when no live session can run here (the meeting still records).
     virtual std::shared_ptr<MeetingLiveSession> startLiveSession() = 0;
@@ -90,6 +96,8 @@ public:
     // The user stopped the meeting from the live panel (the notch's own stop); none: the panel's
     // Stop stops the recording here.
     std::function<void()> stopRequested;
+    // The signed-in account, whose meetings the marks name; none: unknown.
+    std::function<std::optional<int64_t>()> signedInUserId;
   };
 
   explicit MeetingHandoff(Environment env);
@@ -109,6 +117,10 @@ public:
   // kept tracks, as a stop does; `shown` runs once its outcome has been shown (at once when a
   // meeting records or is being finished now).
   void finishUnfinishedRecording(Recording recording, std::function<void()> shown = {});
+  // A track of the running meeting could not be written (a full disk, a folder gone): said at
+  // once on the pill and in the log, and the meeting is stopped so that what was written is
+  // kept and finished, or offered at the next start.
+  void trackWriteFailed(const std::string& error);
   // Ends the live parts of the meeting; the finishing of a live session, or none.
   std::shared_ptr<MeetingSessionTask> endLiveMeetingSession();
   // For the start of a live session: the live panel over the session's model becomes
@@ -149,6 +161,7 @@ private:
   void trace(const std::string& line) const;
 
   Environment env_;
+  bool writeFailureShown_ = false; // once a meeting
   NotificationCenter* center_ = nullptr;
   std::vector<uint64_t> meetingObservers_;
   std::shared_ptr<MeetingHandoff*> self_;

@@ -7,8 +7,9 @@
 #include "app/meetings/MeetingNoteDocument.h"
 #include "app/meetings/MeetingNoteFinishing.h"
 #include "app/meetings/MeetingTranscriptCleanup.h"
-#include "app/notes/NotesCacheManager.h"
 #include "app/meetings/hotkeys/MeetingHandoff.h"
+#include "app/meetings/hotkeys/UnfinishedMeetingStore.h"
+#include "app/notes/NotesCacheManager.h"
 #include "base/AtomicFile.h"
 #include "base/LocalDateTimeText.h"
 #include "base/NotificationCenter.h"
@@ -215,6 +216,8 @@ void MeetingNoteStep::saveFailed(const std::shared_ptr<Run>& run) {
 }
 
 void MeetingNoteStep::saved(const std::shared_ptr<Run>& run, const Note& note) {
+  // Saved: the meeting is no longer offered at a start.
+  UnfinishedMeetingStore::release(run->input.recording);
   if (run->input.source)
     env_.cache.saveNoteSource(*run->input.source, note.id, note.userId);
   if (!run->composition.summaryComplete)

@@ -21,7 +21,7 @@ namespace orv {
 class AppTrayIcon;
 class CaretBlinkTimeout;
 class OrderlyQuit;
-class UnfinishedMeetingOffer;
+class UnfinishedNoteOffer;
 
 struct DesktopDelivery;
 class LocalUndoKeyFilter;
@@ -70,6 +70,9 @@ public:
   std::function<void(const std::string&)> postNotification;
 
 private:
+  std::optional<int64_t> signedInUserId() const;
+  // The meetings and full-screen recordings of this account an earlier run did not save.
+  void offerUnfinishedNotes();
   // Installed as the shared one while the app runs; declared first so that it goes last,
   // after every take and window that watches it.
   std::shared_ptr<Workspace> workspace_;
@@ -84,7 +87,7 @@ private:
   std::unique_ptr<OrderlyQuit> orderlyQuit_;
   std::unique_ptr<QuitSignalWatcher> quitSignals_;
   std::unique_ptr<AppTrayIcon> tray_;
-  std::unique_ptr<UnfinishedMeetingOffer> unfinishedMeetings_;
+  std::unique_ptr<UnfinishedNoteOffer> unfinishedNotes_;
   std::unique_ptr<CaretBlinkTimeout> caretBlink_;
 };
 
