@@ -3,6 +3,7 @@
 #include "app/notes/UnfinishedMarkFile.h"
 #include "base/Log.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orv {
@@ -80,10 +81,12 @@ UnfinishedMeetingStore::list(const fs::path& folder, std::optional<int64_t> user
     auto seconds = UnfinishedMarkFile::readableSeconds(kept.recording.micURL);
     kept.readable = seconds.has_value();
     kept.seconds = seconds.value_or(0);
-    // The length is what the tracks hold: a meeting that died has no stop's figure.
-    kept.recording.duration = mark.duration && std::isfinite(*mark.duration) && *mark.duration > 0
-                                  ? std::min(*mark.duration, kept.seconds + 1)
-                                  : kept.seconds;
+    // The length is what the tracks hold: a meeting that died has no stop's figure, and one
+    // whose tracks stopped early (a full disk) holds less than it.
+    const double stopped = mark.duration && std::isfinite(*mark.duration) ? *mark.duration : 0;
+    kept.recording.duration = !kept.readable ? stopped
+                              : stopped > 0  ? std::min(stopped, kept.seconds + 1)
+                                             : kept.seconds;
     if (!mark.duration)
       kept.recording.micWasSilent = false; // unknown: the transcript decides
     found.push_back(std::move(kept));
