@@ -185,7 +185,7 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::open(const std::filesystem::pa
   AVDictionary* options = nullptr;
   if (settings.fragmented) {
     // An empty index up front, then a fragment a second, each handed to the file at once.
-    av_dict_set(&options, "movflags", "+empty_moov+default_base_moof", 0);
+    av_dict_set(&options, "movflags", "+delay_moov+default_base_moof", 0);
     av_dict_set(&options, "frag_duration", "1000000", 0);
     s.format->flush_packets = 1;
   }
