@@ -222,6 +222,8 @@ void OrvindleMacApp::offerUnfinishedNotes() {
     item.remove = [folder = kept.folder] { UnfinishedRecordingStore::release(folder); };
     items.push_back(std::move(item));
   }
+  Log::line("Unfinished", std::to_string(items.size()) +
+                              " kept meeting(s) and recording(s) of this account to offer");
   unfinishedNotes_->offer(std::move(items));
 }
 
