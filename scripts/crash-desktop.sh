@@ -6,8 +6,11 @@
 # MODEL is the Whisper model installed as the speech model (default: the random tiny model the
 # build's tests write, BUILD_DIR/test-models/random-tiny-20-v1.bin). MOMENT is
 #   meeting:S     S seconds after a meeting (Ctrl+Shift+M in the main window) started recording;
-#   recording:S   S seconds after a full-screen recording (Ctrl+R) started.
-# Default: meeting:3 meeting:9 recording:4 recording:11.
+#   recording:S   S seconds after a full-screen recording (Ctrl+R) started;
+#   quit:S        a quit (SIGTERM, not a kill) S seconds after a meeting started: the meeting is
+#                 stopped and its note made, or "Nothing was heard" said, or it is kept marked
+#                 and offered at the next start.
+# Default: meeting:3 meeting:9 recording:4 recording:11 quit:1.
 # Checks, writing screenshots and logs to OUT, for each moment:
 #   1. the killed run's folder is marked "unfinished.json" and its track decodes to the time it
 #      ran, within 2 s;
@@ -31,7 +34,7 @@ out="$3"
 model="$4"
 shift 4
 moments=("$@")
-[ ${#moments[@]} -gt 0 ] || moments=(meeting:3 meeting:9 recording:4 recording:11)
+[ ${#moments[@]} -gt 0 ] || moments=(meeting:3 meeting:9 recording:4 recording:11 quit:1)
 source "$here/desktop-session.sh"
 
 # The microphone ("mic", made from the monitor of a sink that plays the user's voice) hears
@@ -138,13 +141,20 @@ for moment in "${moments[@]}"; do
   n=$((n + 1))
   kind="${moment%%:*}"
   seconds="${moment#*:}"
+  # Meetings need the Whisper model; a recording without it goes to the basic recogniser, which
+  # writes the spoken sentence (the random test model hears nothing), so its note has words.
+  if [ "$kind" != recording ]; then
+    [ -d "$models" ] || mv "$models.off" "$models"
+  else
+    [ ! -d "$models" ] || mv "$models" "$models.off"
+  fi
   signed_in_as "$ann_token"
   start_app
   app="${pids[-1]}"
   log_holds "of this account to offer" 60 || fail "run $n: the start did not look for kept work"
   w=$(main_window)
   [ -n "$w" ] || fail "run $n: no main window"
-  if [ "$kind" = meeting ]; then
+  if [ "$kind" != recording ]; then
     # The capture's own line: the live session it starts next may take a while to load.
     xdotool windowfocus --sync "$w" key ctrl+shift+m
     log_holds "\[MeetingCapture\] capturing into" 30 || fail "run $n: the meeting did not start"
@@ -160,6 +170,33 @@ for moment in "${moments[@]}"; do
   began=$(date +%s.%N)
   sleep "$seconds"
   shot "$n-$kind-before-kill"
+  if [ "$kind" = quit ]; then
+    finished=$(trace_count "recording finished")
+    quit_app
+    cp "$work/app.log" "$out/app-$n-quit.log"
+    folder=$(ls -d "$meetings"/*/ | sort | tail -n1)
+    grep -q "Quitting: saving the meeting first" "$out/app-$n-quit.log" ||
+      fail "run $n ($moment): the quit did not stop the meeting"
+    if [ -f "$folder/unfinished.json" ]; then
+      signed_in_as "$ann_token"
+      : >"$work/app.log"
+      start_app
+      app="${pids[-1]}"
+      wait_for_offer "A meeting was not saved" || fail "run $n ($moment): the kept meeting was not offered"
+      echo "run $n ($moment): the quit stopped the meeting and kept it for the next start"
+      xdotool windowfocus --sync "$offer" key Return
+      trace_grows "recording finished" "$finished" 300 || fail "run $n: the kept meeting was not finished"
+      quit_app
+    else
+      [ "$(trace_count "recording finished")" -gt "$finished" ] ||
+        fail "run $n ($moment): the quit neither finished nor kept the meeting"
+      [ -f "$folder/mic.m4a" ] || fail "run $n ($moment): the meeting's audio is gone"
+      if grep -q "message kind=nothing-was-heard" "$trace"; then outcome="said nothing was heard"; else outcome="saved its note"; fi
+      echo "run $n ($moment): the quit stopped the meeting and $outcome"
+    fi
+    : >"$work/app.log"
+    continue
+  fi
   kill_app
   ran=$(awk -v a="$began" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
   cp "$work/app.log" "$out/app-$n-$kind-killed.log"
@@ -214,14 +251,17 @@ for moment in "${moments[@]}"; do
     sleep 2
     shot "$n-recording-made"
     # A quit now saves its note as the screen's own Save does; the folder goes with it.
+    notes_before=$(sqlite3 "$work/db.sqlite3" "SELECT count(*) FROM notes")
     quit_app
     if grep -q "Quit: nothing left to save: quitting" "$work/app.log" &&
       ! grep -q "\[Transcription\] ❌ FAILED" "$work/app.log"; then
       [ ! -d "$folder" ] || fail "run $n: the saved recording is still kept"
+      [ "$(sqlite3 "$work/db.sqlite3" "SELECT count(*) FROM notes")" -gt "$notes_before" ] ||
+        fail "run $n: the kept recording's note is not on the backend"
       echo "run $n ($moment): offered at the next start, transcribed and saved"
     else
       [ -f "$folder/unfinished.json" ] || fail "run $n: an unsaved recording lost its mark"
-      echo "run $n ($moment): offered at the next start; its transcription failed, so it stays kept"
+      echo "run $n ($moment): offered at the next start; nothing was heard or its transcription failed, so it stays kept"
     fi
   fi
   cp "$work/app.log" "$out/app-$n-$kind-next.log"

@@ -184,9 +184,10 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::open(const std::filesystem::pa
   s.format->flags |= AVFMT_FLAG_CUSTOM_IO;
   AVDictionary* options = nullptr;
   if (settings.fragmented) {
-    // An empty index up front, then a fragment a second, each handed to the file at once.
+    // The index with the first fragment, then a fragment every half second, each handed to the
+    // file at once.
     av_dict_set(&options, "movflags", "+delay_moov+default_base_moof", 0);
-    av_dict_set(&options, "frag_duration", "1000000", 0);
+    av_dict_set(&options, "frag_duration", "500000", 0);
     s.format->flush_packets = 1;
   }
   rc = avformat_write_header(s.format, &options);
