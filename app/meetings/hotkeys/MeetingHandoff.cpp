@@ -20,6 +20,8 @@ const std::string MeetingHandoff::meetingsFolderText = "~/.local/share/Orvindle/
 struct MeetingHandoff::Stop {
   std::function<void()> shown;
   std::optional<Recording> recording;
+  bool kept = false;                 // a meeting of an earlier run
+  std::optional<WallTime> startedAt; // a kept meeting's
   std::optional<std::string> titleAtStop;
   std::shared_ptr<MeetingSessionTask> sessionTask;
   bool rosterRead = false;
@@ -227,9 +229,15 @@ void MeetingHandoff::build(const std::shared_ptr<Stop>& stop, const WindowOutcom
         MeetingHandoff& h = **self;
         if (!built.ok())
           return h.failed(stop, built.error());
-        MeetingNoteInput input{*stop->recording,  built.value().text, h.meetingRoster,
-                               stop->titleAtStop, h.meetingSession,   stop->sessionTask,
-                               h.meetingSource};
+        // A kept meeting's roster and source are not this run's.
+        MeetingNoteInput input{*stop->recording,
+                               built.value().text,
+                               stop->kept ? Roster{} : h.meetingRoster,
+                               stop->titleAtStop,
+                               stop->kept ? nullptr : h.meetingSession,
+                               stop->sessionTask,
+                               stop->kept ? std::nullopt : h.meetingSource,
+                               stop->startedAt};
         h.env_.noteStep(std::move(input), [weak, stop](Outcome<std::monostate> noted) {
           if (auto self = weak.lock())
             noted.ok() ? (*self)->done(stop) : (*self)->failed(stop, noted.error());
@@ -283,7 +291,8 @@ void MeetingHandoff::failed(const std::shared_ptr<Stop>& stop, const std::except
   });
 }
 
-void MeetingHandoff::finishUnfinishedRecording(Recording recording, std::function<void()> shown) {
+void MeetingHandoff::finishUnfinishedRecording(Recording recording, std::function<void()> shown,
+                                               std::optional<WallTime> startedAt) {
   if (env_.isMeetingCapturing() || meetingOperationInProgress) {
     if (shown)
       shown();
@@ -294,6 +303,8 @@ void MeetingHandoff::finishUnfinishedRecording(Recording recording, std::functio
   auto stop = std::make_shared<Stop>();
   stop->shown = std::move(shown);
   stop->recording = std::move(recording);
+  stop->kept = true;
+  stop->startedAt = startedAt;
   stop->rosterRead = true; // the call is over: the roster is what it is
   env_.services->showProcessing();
   // No windows: the whole tracks are transcribed.

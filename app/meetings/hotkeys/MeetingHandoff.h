@@ -116,7 +116,9 @@ public:
   // Makes the note of a meeting stopped in an earlier run that quit while saving it, from its
   // kept tracks, as a stop does; `shown` runs once its outcome has been shown (at once when a
   // meeting records or is being finished now).
-  void finishUnfinishedRecording(Recording recording, std::function<void()> shown = {});
+  // `startedAt`, when known, titles its note.
+  void finishUnfinishedRecording(Recording recording, std::function<void()> shown = {},
+                                 std::optional<WallTime> startedAt = std::nullopt);
   // A track of the running meeting could not be written (a full disk, a folder gone): said at
   // once on the pill and in the log, and the meeting is stopped so that what was written is
   // kept and finished, or offered at the next start.

@@ -163,7 +163,7 @@ void MeetingNoteStep::cleaned(const std::shared_ptr<Run>& run,
 
   const auto& recording = run->input.recording;
   MeetingFinishCard& card = run->card;
-  card.title = cardTitle(env_.clock.wallNow());
+  card.title = cardTitle(run->input.startedAt.value_or(env_.clock.wallNow()));
   card.duration = durationText(recording.duration);
   card.people =
       people(env_.userFirstName(), run->input.roster.others, run->composition.speakerNames);

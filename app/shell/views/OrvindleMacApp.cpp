@@ -204,8 +204,9 @@ void OrvindleMacApp::offerUnfinishedNotes() {
   for (auto& kept : UnfinishedMeetingStore::list(UnfinishedMeetingStore::meetingsFolder(), user)) {
     UnfinishedNoteOffer::Item item{false, kept.startedAt, kept.seconds, kept.readable,
                                    kept.tooShort()};
-    item.make = [this, recording = kept.recording](std::function<void()> done) {
-      appDelegate_->meetings().finishUnfinishedRecording(recording, std::move(done));
+    item.make = [this, recording = kept.recording,
+                 at = kept.startedAt](std::function<void()> done) {
+      appDelegate_->meetings().finishUnfinishedRecording(recording, std::move(done), at);
     };
     item.remove = [kept] { UnfinishedMeetingStore::remove(kept); };
     items.push_back(std::move(item));

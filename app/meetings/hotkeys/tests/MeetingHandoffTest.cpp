@@ -596,12 +596,16 @@ TEST(MeetingHandoff, AMeetingIsMarkedFromItsStartUntilItsNoteIsSavedAndOfferedTo
 
   Handoff next;
   bool shown = false;
-  next.handoff.finishUnfinishedRecording(kept[0].recording, [&] { shown = true; });
+  next.handoff.meetingSource = NoteSourceContext{"Zoom", std::nullopt, std::nullopt};
+  next.handoff.finishUnfinishedRecording(
+      kept[0].recording, [&] { shown = true; }, kept[0].startedAt);
   EXPECT_EQ(next.events,
             (std::vector<std::string>{"trace finishing a meeting kept from the last run",
                                       "processing", "build", "note step"}));
   ASSERT_EQ(next.notes.size(), 1u);
   EXPECT_EQ(next.notes[0].recording.micURL, recording.micURL);
+  EXPECT_EQ(next.notes[0].startedAt, startedAt); // its note is titled by its own start
+  EXPECT_FALSE(next.notes[0].source);            // this run's meeting source is not its own
   next.noteDone(Outcome<std::monostate>::failure(
       std::make_exception_ptr(std::runtime_error("the disk is full"))));
   next.clock.runPending();

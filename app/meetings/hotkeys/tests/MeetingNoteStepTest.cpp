@@ -384,8 +384,12 @@ TEST_F(MeetingNoteStepTest, AFailedRetitleIsIgnoredAndAFailedSaveKeepsTheTranscr
   UnfinishedMeetingStore::keep(harness->input().recording);
   server.replyAlways({500, R"({"error":"down"})"});
   harness->events.clear();
-  outcome = harness->run(harness->input());
+  auto keptInput = harness->input(); // a meeting kept from an earlier run: titled by its start
+  keptInput.startedAt = wallTimeFromSeconds(1797667200);
+  outcome = harness->run(keptInput);
   ASSERT_TRUE(outcome && outcome->ok());
+  EXPECT_EQ(Json::parse(notesRequests("POST").back())["title"],
+            MeetingNoteStep::cardTitle(*keptInput.startedAt));
   EXPECT_TRUE(std::filesystem::exists(folder.path() / UnfinishedMeetingStore::markName));
   EXPECT_EQ(
       harness->events,
