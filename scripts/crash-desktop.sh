@@ -143,10 +143,11 @@ for moment in "${moments[@]}"; do
   seconds="${moment#*:}"
   # Meetings need the Whisper model; a recording without it goes to the basic recogniser, which
   # writes the spoken sentence (the random test model hears nothing), so its note has words.
+  # (A start without the model tries its download and makes its folder anew.)
   if [ "$kind" != recording ]; then
-    [ -d "$models" ] || mv "$models.off" "$models"
-  else
-    [ ! -d "$models" ] || mv "$models" "$models.off"
+    if [ -d "$models.off" ]; then rm -rf "$models" && mv "$models.off" "$models"; fi
+  elif [ ! -d "$models.off" ]; then
+    mv "$models" "$models.off"
   fi
   signed_in_as "$ann_token"
   start_app
