@@ -75,7 +75,6 @@ AudioFileSettings AudioRecorderService::recordingSettings() {
   s.channels = 1;
   s.encoderQuality = 64;
   s.bitRate = 32000;
-  s.fragmented = true; // a recording whose process dies reads back to its last second or so
   return s;
 }
 
@@ -127,9 +126,13 @@ void AudioRecorderService::continueStart(StartCompletion done) {
   ensureOwnerOnlyFolder(folder); // a failure shows when the file cannot be created
   recordingURL_ =
       folder / ("recording_" + shortestSeconds(secondsSince1970(env_.clock.wallNow())) + ".m4a");
+  // A take kept beyond its process (a full-screen recording) reads back to its last second or
+  // so after a crash; a dictation take's file is gone at the next start anyway.
+  fragmentedTake_ = false;
   if (auto into = std::exchange(nextTakeFile_, std::nullopt)) {
     ensureOwnerOnlyFolder(into->parent_path());
     recordingURL_ = *into;
+    fragmentedTake_ = true;
   }
 
   env_.soundPlayer.captureActive = true;
@@ -149,6 +152,7 @@ void AudioRecorderService::continueStart(StartCompletion done) {
   ++take_;
   isRecording_ = true;
   recordingTime_ = 0;
+  folderGoneSaid_ = false;
 
   segmentsDirectory_ = folder / "Segments";
   ensureOwnerOnlyFolder(*segmentsDirectory_);
@@ -168,8 +172,10 @@ bool AudioRecorderService::openCapture(const fs::path& url, std::string& error) 
     error = "no input device";
     return false;
   }
+  AudioFileSettings settings = recordingSettings();
+  settings.fragmented = fragmentedTake_;
   std::shared_ptr<DictationAudioWriter> writer =
-      DictationAudioWriter::create(url, recordingSettings(), &error);
+      DictationAudioWriter::create(url, settings, &error);
   if (!writer)
     return false;
   writer->setOnPCM(onPCM);
@@ -348,6 +354,14 @@ void AudioRecorderService::stopLevelTimer() {
 void AudioRecorderService::tick() {
   recordingTime_ += 1;
   publish();
+  // Writes into a removed folder go on without an error, into a file nobody can open.
+  std::error_code error;
+  if (recordingURL_ && !folderGoneSaid_ && !fs::exists(*recordingURL_, error)) {
+    folderGoneSaid_ = true;
+    Log::line("AudioRecorder", "the take's file " + recordingURL_->string() + " is gone");
+    if (onWriteFailed)
+      onWriteFailed("the recording's file " + recordingURL_->string() + " is gone");
+  }
   if (recordingTime_ >= kMaxDuration) {
     cancelTimer(timer_);
     auto copy = maxDurationSubscribers_;

@@ -79,8 +79,8 @@ public:
   // Starts a take; `done` runs once capture runs and the timers are scheduled, or with the
   // reason it did not start. A start while a take is recording or starting is refused.
   void startRecording(StartCompletion done, Cancellable cancel = {});
-  // The next take is recorded into `file` (its folder made owner-only) instead of a new take
-  // file in "Recordings"; for that one take only.
+  // The next take is recorded into `file` (its folder made owner-only), fragmented so that it
+  // reads back after a crash, instead of a new take file in "Recordings"; for that one take.
   void recordNextTakeInto(std::filesystem::path file) { nextTakeFile_ = std::move(file); }
   // Ends the take; `done` gets its result, or nothing (idle, or the file cannot be read).
   void stopRecording(StopCompletion done);
@@ -153,6 +153,8 @@ private:
   std::shared_ptr<DictationAudioWriter> writer_;
   std::optional<std::filesystem::path> recordingURL_;
   std::optional<std::filesystem::path> nextTakeFile_;
+  bool folderGoneSaid_ = false;
+  bool fragmentedTake_ = false;
   std::optional<Cancellable> timer_;
   std::optional<Cancellable> levelTimer_;
   std::optional<Cancellable> segmentStartTimer_;

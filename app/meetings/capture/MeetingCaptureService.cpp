@@ -694,6 +694,10 @@ void MeetingCaptureService::checkStall(std::optional<MeetingCaptureStallWatch>& 
 void MeetingCaptureService::watchTracks() {
   checkStall(systemWatch, true);
   checkStall(micWatch, false);
+  // Writes into a removed folder go on without an error, into files nobody can open.
+  std::error_code error;
+  if (micURL && !trackWriteFailed_ && !fs::exists(*micURL, error))
+    trackWriteFailed("the meeting's folder " + micURL->parent_path().string() + " is gone");
 }
 
 void MeetingCaptureService::armTimers() {

@@ -565,5 +565,23 @@ TEST_F(MeetingCaptureServiceTest, AFullDiskIsSaidOnceAndTheTracksKeepWhatWasWrit
   fs::remove_all(small);
 }
 
+// A meeting's folder removed while it records: writes into it go on without an error, so the
+// watchdog says so, once.
+TEST_F(MeetingCaptureServiceTest, AFolderThatVanishedIsSaidOnce) {
+  std::vector<std::string> failures;
+  make({600, 500});
+  service->onTrackWriteFailed = [&](const std::string& error) { failures.push_back(error); };
+  ASSERT_TRUE(service->start(dir).ok());
+  play(2);
+  settle([] { return true; }, 1);
+  EXPECT_TRUE(failures.empty());
+  fs::remove_all(dir);
+  play(3);
+  settle([] { return true; }, 1);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("is gone"), std::string::npos) << failures[0];
+  stop();
+}
+
 } // namespace
 } // namespace orv
