@@ -10,7 +10,7 @@
 #   quit:S        a quit (SIGTERM, not a kill) S seconds after a meeting started: the meeting is
 #                 stopped and its note made, or "Nothing was heard" said, or it is kept marked
 #                 and offered at the next start.
-# Default: meeting:3 meeting:9 recording:4 recording:11 quit:1.
+# Default: meeting:3 meeting:9 meeting:1 recording:4 recording:11 quit:1.
 # Checks, writing screenshots and logs to OUT, for each moment:
 #   1. the killed run's folder is marked "unfinished.json" and its track decodes to the time it
 #      ran, within 2 s;
@@ -18,7 +18,8 @@
 #   3. the account's next start offers it ("A meeting was not saved" / "A recording was not
 #      saved"), and "Make the note" (Return) makes it: a meeting is finished (a note, or
 #      "Nothing was heard" with its audio kept) and no longer marked; a recording opens the
-#      recording screen on the kept audio, and a quit then saves its note and releases it.
+#      recording screen on the kept audio, and a quit then saves its note and releases it. One
+#      too short for a note ("A meeting could not be saved") is removed with "Remove".
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 if [ "${1:-}" != "--inside" ]; then
@@ -34,7 +35,7 @@ out="$3"
 model="$4"
 shift 4
 moments=("$@")
-[ ${#moments[@]} -gt 0 ] || moments=(meeting:3 meeting:9 recording:4 recording:11 quit:1)
+[ ${#moments[@]} -gt 0 ] || moments=(meeting:3 meeting:9 meeting:1 recording:4 recording:11 quit:1)
 source "$here/desktop-session.sh"
 
 # The microphone ("mic", made from the monitor of a sink that plays the user's voice) hears
@@ -231,10 +232,35 @@ for moment in "${moments[@]}"; do
   : >"$work/app.log"
   start_app
   app="${pids[-1]}"
-  if [ "$kind" = meeting ]; then title="A meeting was not saved"; else title="A recording was not saved"; fi
-  wait_for_offer "$title" || fail "run $n ($moment): the start did not offer the killed $kind"
+  # Too little audio to make a note of (under 2 s of a meeting, 1 s of a recording) is offered
+  # for removal instead.
+  if [ "$kind" = meeting ]; then what=meeting; least=2; else what=recording; least=1; fi
+  offer=""
+  for _ in $(seq 1 300); do
+    for title in "A $what was not saved" "A $what could not be saved"; do
+      offer=$(offer_window "$title")
+      [ -n "$offer" ] && break 2
+    done
+    sleep 0.2
+  done
+  [ -n "$offer" ] || fail "run $n ($moment): the start did not offer the killed $kind"
   sleep 1
   shot "$n-$kind-offered"
+  if [ "$title" = "A $what could not be saved" ]; then
+    awk -v k="$kept" -v l="$least" 'BEGIN { exit !(k < l + 0.5) }' ||
+      fail "run $n ($moment): $kept s of audio were offered for removal"
+    # "Remove", the default button.
+    xdotool windowfocus --sync "$offer" key Return
+    for _ in $(seq 1 50); do [ -d "$folder" ] || break; sleep 0.2; done
+    [ ! -d "$folder" ] || fail "run $n ($moment): the removed $kind is still there"
+    echo "run $n ($moment): too short for a note: offered for removal and removed"
+    quit_app
+    cp "$work/app.log" "$out/app-$n-$kind-next.log"
+    : >"$work/app.log"
+    continue
+  fi
+  awk -v k="$kept" -v l="$least" 'BEGIN { exit !(k > l - 0.5) }' ||
+    fail "run $n ($moment): $kept s of audio were offered for a note"
   if [ "$kind" = meeting ]; then
     finished=$(trace_count "recording finished")
     xdotool windowfocus --sync "$offer" key Return
