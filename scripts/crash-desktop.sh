@@ -9,7 +9,10 @@
 #   recording:S   S seconds after a full-screen recording (Ctrl+R) started;
 #   quit:S        a quit (SIGTERM, not a kill) S seconds after a meeting started: the meeting is
 #                 stopped and its note made, or "Nothing was heard" said, or it is kept marked
-#                 and offered at the next start.
+#                 and offered at the next start;
+#   full:K        a meeting on a full disk: the meetings folder is a tmpfs of K KiB (root only),
+#                 the failed write is said on the pill and in the log and stops the meeting,
+#                 what was written is kept; with room again the next start offers it.
 # Default: meeting:3 meeting:9 meeting:1 recording:4 recording:11 quit:1.
 # Checks, writing screenshots and logs to OUT, for each moment:
 #   1. the killed run's folder is marked "unfinished.json" and its track decodes to the time it
@@ -137,6 +140,8 @@ quit_app() {
   [ "$status" -eq 0 ] || fail "the quit ended with status $status"
 }
 
+mounted=""
+trap 'st=$?; [ -z "$mounted" ] || umount -l "$mounted" 2>/dev/null; (exit $st); cleanup' EXIT
 n=0
 for moment in "${moments[@]}"; do
   n=$((n + 1))
@@ -156,6 +161,13 @@ for moment in "${moments[@]}"; do
   log_holds "of this account to offer" 60 || fail "run $n: the start did not look for kept work"
   w=$(main_window)
   [ -n "$w" ] || fail "run $n: no main window"
+  if [ "$kind" = full ]; then
+    mkdir -p "$meetings"
+    mount -t tmpfs -o "size=${seconds}k,mode=0700" tmpfs "$meetings" ||
+      fail "run $n: no small file system can be mounted here"
+    mounted="$meetings"
+  fi
+  finished_before=$(trace_count "recording finished")
   if [ "$kind" != recording ]; then
     # The capture's own line: the live session it starts next may take a while to load.
     xdotool windowfocus --sync "$w" key ctrl+shift+m
@@ -170,10 +182,50 @@ for moment in "${moments[@]}"; do
     grep -q "Recording started successfully" "$work/app.log" || fail "run $n: the recording did not start"
   fi
   began=$(date +%s.%N)
-  sleep "$seconds"
-  shot "$n-$kind-before-kill"
+  [ "$kind" = full ] || sleep "$seconds"
+  [ "$kind" = full ] || shot "$n-$kind-before-kill"
+  if [ "$kind" = full ]; then
+    log_holds "\[Meeting\] A track could not be written" 240 || fail "run $n: the full disk was not said"
+    failed_at=$(date +%s.%N)
+    trace_grows "message kind=the-meeting-could-not-be-written" 0 10 || fail "run $n: the pill did not say it"
+    shot "$n-full-said"
+    trace_grows "recording finished" "$finished_before" 300 || fail "run $n: the meeting was not finished"
+    shot "$n-full-finished"
+    folder=$(ls -d "$meetings"/*/ | sort | tail -n1)
+    ran=$(awk -v a="$began" -v b="$failed_at" 'BEGIN { printf "%.2f", b - a }')
+    kept=$(decoded_seconds "$folder/mic.m4a")
+    echo "run $n ($moment): the disk was full after $ran s; the kept track decodes to $kept s"
+    within "$kept" "$ran" 2 || fail "run $n ($moment): $kept s kept of $ran s"
+    quit_app
+    cp "$work/app.log" "$out/app-$n-full.log"
+    if [ -f "$folder/unfinished.json" ]; then
+      # Room again: the next start offers it and makes its note.
+      mount -o remount,size=64m "$meetings"
+      signed_in_as "$ann_token"
+      : >"$work/app.log"
+      start_app
+      app="${pids[-1]}"
+      wait_for_offer "A meeting was not saved" || fail "run $n ($moment): the kept meeting was not offered"
+      shot "$n-full-offered"
+      xdotool windowfocus --sync "$offer" key Return
+      trace_grows "recording finished" "$((finished_before + 1))" 300 ||
+        fail "run $n: the kept meeting was not finished"
+      [ ! -f "$folder/unfinished.json" ] || fail "run $n: the finished meeting is still marked"
+      echo "run $n ($moment): said on the pill, kept, offered with room again and finished"
+      quit_app
+    else
+      # The stop's own clean-up made room for its transcript: finished at once.
+      grep -q "Meeting transcript ready\|Nothing was heard" "$out/app-$n-full.log" ||
+        fail "run $n ($moment): the meeting was neither kept nor finished"
+      echo "run $n ($moment): said on the pill, stopped, and finished from what was written"
+    fi
+    umount "$meetings"
+    mounted=""
+    : >"$work/app.log"
+    continue
+  fi
   if [ "$kind" = quit ]; then
-    finished=$(trace_count "recording finished")
+    finished=$finished_before
     quit_app
     cp "$work/app.log" "$out/app-$n-quit.log"
     folder=$(ls -d "$meetings"/*/ | sort | tail -n1)

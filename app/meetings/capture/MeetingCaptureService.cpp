@@ -66,6 +66,7 @@ struct MeetingCaptureService::OpenWindow {
   fs::path systemURL;
   std::unique_ptr<AudioFileWriter> micFile;
   std::unique_ptr<AudioFileWriter> systemFile;
+  bool writeFailed = false;
 };
 
 // A system-source restart under way: its source starts on the system session queue and is
@@ -621,7 +622,8 @@ void MeetingCaptureService::writeToWindows(const PcmBuffer& buffer, bool systemT
     if (!file || !file->isOpen())
       continue;
     std::string error;
-    if (!file->write(buffer, &error))
+    // Said once a window: a full disk fails every buffer after the first.
+    if (!file->write(buffer, &error) && !std::exchange(window->writeFailed, true))
       log("window " + std::to_string(window->index) + " write failed: " + error);
   }
 }
