@@ -188,6 +188,13 @@ for moment in "${moments[@]}"; do
     log_holds "\[Meeting\] A track could not be written" 240 || fail "run $n: the full disk was not said"
     failed_at=$(date +%s.%N)
     trace_grows "message kind=the-meeting-could-not-be-written" 0 10 || fail "run $n: the pill did not say it"
+    # The pointer over the notch opens the pill's message.
+    prompt=$(xdotool search --onlyvisible --name "Orvindle meeting recording" | head -n1 || true)
+    if [ -n "$prompt" ]; then
+      eval "$(xdotool getwindowgeometry --shell "$prompt")"
+      xdotool mousemove $((X + WIDTH / 2)) $((Y + 12))
+      sleep 1.5
+    fi
     shot "$n-full-said"
     trace_grows "recording finished" "$finished_before" 300 || fail "run $n: the meeting was not finished"
     shot "$n-full-finished"

@@ -134,6 +134,7 @@ bool MeetingHandoff::startMeetingRecording() {
     UnfinishedMeetingStore::markStarted(started->tracks, started->at,
                                         env_.signedInUserId ? env_.signedInUserId() : std::nullopt);
   writeFailureShown_ = false;
+  ++meetingsStarted_;
   meetingRoster = {};
   startLiveSession();
   trace("recording started");
@@ -327,10 +328,13 @@ void MeetingHandoff::trackWriteFailed(const std::string& error) {
   trace("track write failed");
   env_.showMessage("The meeting could not be written",
                    error + ". What was recorded until now is kept in " + meetingsFolderText + ".");
-  // Not from inside the capture's write: the stop closes the tracks being written.
+  // Once the message has been read (the processing face would replace it at once); never from
+  // inside the capture's write, and only this meeting.
   std::weak_ptr<MeetingHandoff*> weak = self_;
-  env_.main->post([weak] {
-    if (auto self = weak.lock())
+  env_.main->postAfter(seconds(writeFailureStopDelay), [weak, meeting = meetingsStarted_] {
+    auto self = weak.lock();
+    if (self && (*self)->meetingsStarted_ == meeting && (*self)->env_.isMeetingCapturing() &&
+        !(*self)->meetingOperationInProgress)
       (*self)->stopMeetingRecording();
   });
 }

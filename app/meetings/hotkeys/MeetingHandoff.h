@@ -120,8 +120,8 @@ public:
   void finishUnfinishedRecording(Recording recording, std::function<void()> shown = {},
                                  std::optional<WallTime> startedAt = std::nullopt);
   // A track of the running meeting could not be written (a full disk, a folder gone): said at
-  // once on the pill and in the log, and the meeting is stopped so that what was written is
-  // kept and finished, or offered at the next start.
+  // once on the pill and in the log; once the message has been up its time the meeting stops,
+  // so that what was written is finished, or kept and offered at the next start.
   void trackWriteFailed(const std::string& error);
   // Ends the live parts of the meeting; the finishing of a live session, or none.
   std::shared_ptr<MeetingSessionTask> endLiveMeetingSession();
@@ -141,6 +141,9 @@ public:
   std::shared_ptr<MeetingLiveSession> meetingSession;
   std::shared_ptr<MeetingPanelController> meetingPanel;
 
+  // Seconds a track write failure's message stays up before the meeting stops (a notch
+  // message's time).
+  static constexpr double writeFailureStopDelay = 12;
   // Seconds the transcript waits for the roster once the windows are done.
   static constexpr double rosterWait = 5;
 
@@ -164,6 +167,7 @@ private:
 
   Environment env_;
   bool writeFailureShown_ = false; // once a meeting
+  uint64_t meetingsStarted_ = 0;
   NotificationCenter* center_ = nullptr;
   std::vector<uint64_t> meetingObservers_;
   std::shared_ptr<MeetingHandoff*> self_;

@@ -650,10 +650,22 @@ TEST(MeetingHandoff, ATrackWriteFailureIsSaidOnceAndStopsTheMeeting) {
                        "[Meeting] A track could not be written: write failed: No space left on "
                        "device"),
             1);
-  EXPECT_FALSE(h.saw("stop capture")); // not from inside the capture's write
-  h.clock.runPending();
+  h.clock.advanceSeconds(MeetingHandoff::writeFailureStopDelay - 1);
+  EXPECT_FALSE(h.saw("stop capture")); // the message is read first
+  h.clock.advanceSeconds(1);
   EXPECT_TRUE(h.saw("stop capture"));
   EXPECT_TRUE(h.saw("note step"));
+
+  // A stop already under way when the message's time is up is not made twice.
+  Handoff other;
+  other.token = other.transcripts = true;
+  ASSERT_TRUE(other.handoff.startMeetingRecording());
+  other.capturing = true;
+  other.handoff.trackWriteFailed("write failed: No space left on device");
+  ASSERT_TRUE(other.handoff.startMeetingRecording() == false); // capturing: refused silently
+  other.handoff.meetingOperationInProgress = true;             // the user's stop under way
+  other.clock.advanceSeconds(MeetingHandoff::writeFailureStopDelay);
+  EXPECT_FALSE(other.saw("stop capture"));
 }
 
 } // namespace
