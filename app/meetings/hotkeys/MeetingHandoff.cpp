@@ -327,7 +327,8 @@ void MeetingHandoff::trackWriteFailed(const std::string& error) {
   Log::line("Meeting", "A track could not be written: " + error);
   trace("track write failed");
   env_.showMessage("The meeting could not be written",
-                   error + ". What was recorded until now is kept in " + meetingsFolderText + ".");
+                   "Its audio could not be saved (" + error +
+                       "). What was recorded until now is kept in " + meetingsFolderText + ".");
   // Once the message has been read (the processing face would replace it at once); never from
   // inside the capture's write, and only this meeting.
   std::weak_ptr<MeetingHandoff*> weak = self_;

@@ -190,7 +190,8 @@ void FullScreenRecordingFlow::releaseKept() {
 void FullScreenRecordingFlow::writeFailed(const std::string& error) {
   log("🎤 [Recording] ❌ Write failed: " + error);
   actionFailure_ = ActionFailure{"The recording could not be written",
-                                 error + ". What was recorded until now is kept."};
+                                 "Its audio could not be saved (" + error +
+                                     "). What was recorded until now is kept."};
   changed();
   if (recordingState_.is(RecordingState::Kind::recording))
     stopRecording();

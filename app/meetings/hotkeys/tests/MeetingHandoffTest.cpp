@@ -643,8 +643,8 @@ TEST(MeetingHandoff, ATrackWriteFailureIsSaidOnceAndStopsTheMeeting) {
   h.handoff.trackWriteFailed("write failed: No space left on device");
   Log::setSink({});
   ASSERT_EQ(h.shown.size(), 1u);
-  EXPECT_EQ(h.shown[0], "The meeting could not be written | write failed: No space left on "
-                        "device. What was recorded until now is kept in "
+  EXPECT_EQ(h.shown[0], "The meeting could not be written | Its audio could not be saved (write "
+                        "failed: No space left on device). What was recorded until now is kept in "
                         "~/.local/share/Orvindle/Meetings.");
   EXPECT_EQ(std::count(logged.begin(), logged.end(),
                        "[Meeting] A track could not be written: write failed: No space left on "
