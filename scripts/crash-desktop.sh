@@ -182,7 +182,22 @@ for moment in "${moments[@]}"; do
     grep -q "Recording started successfully" "$work/app.log" || fail "run $n: the recording did not start"
   fi
   began=$(date +%s.%N)
-  [ "$kind" = full ] || sleep "$seconds"
+  heard="$began"
+  if [ "$kind" = recording ]; then
+    # A recording's file begins with its first buffer, which a loaded machine may deliver a
+    # second or two after the start (a meeting's tracks are filled with silence from their
+    # start instead). The file's first fragment, half a second of audio, says when that was.
+    for _ in $(seq 1 100); do
+      take=$(ls -d "$recordings"/*/ 2>/dev/null | sort | tail -n1)recording.m4a
+      [ -s "$take" ] && break
+      sleep 0.1
+    done
+    heard=$(awk -v t="$(date +%s.%N)" 'BEGIN { printf "%.2f", t - 0.5 }')
+    sleep "$(awk -v a="$began" -v s="$seconds" -v t="$(date +%s.%N)" \
+      'BEGIN { w = a + s - t; printf "%.2f", w > 0 ? w : 0 }')"
+  elif [ "$kind" != full ]; then
+    sleep "$seconds"
+  fi
   [ "$kind" = full ] || shot "$n-$kind-before-kill"
   if [ "$kind" = full ]; then
     log_holds "\[Meeting\] A track could not be written" 240 || fail "run $n: the full disk was not said"
@@ -259,7 +274,9 @@ for moment in "${moments[@]}"; do
     continue
   fi
   kill_app
-  ran=$(awk -v a="$began" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
+  killed_at=$(date +%s.%N)
+  ran=$(awk -v a="$began" -v b="$killed_at" 'BEGIN { printf "%.2f", b - a }')
+  recorded=$(awk -v a="$heard" -v b="$killed_at" 'BEGIN { printf "%.2f", b - a }')
   cp "$work/app.log" "$out/app-$n-$kind-killed.log"
 
   # 1. Marked, and the track holds the time it ran.
@@ -272,8 +289,9 @@ for moment in "${moments[@]}"; do
   fi
   [ -f "$folder/unfinished.json" ] || fail "run $n ($moment): the killed $kind is not marked"
   kept=$(decoded_seconds "$track")
-  echo "run $n ($moment): killed after $ran s; the kept track decodes to $kept s"
-  within "$kept" "$ran" 2 || fail "run $n ($moment): $kept s kept of $ran s"
+  echo "run $n ($moment): killed after $ran s ($recorded s since its first audio); the kept" \
+    "track decodes to $kept s"
+  within "$kept" "$recorded" 2 || fail "run $n ($moment): $kept s kept of $recorded s"
   [ "$kind" = recording ] || within "$(decoded_seconds "$folder/system.m4a")" "$ran" 2 ||
     fail "run $n ($moment): the system track does not hold the time it ran"
 
