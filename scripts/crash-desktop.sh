@@ -51,7 +51,8 @@ start_pulse \
 pactl set-default-source mic
 pactl set-default-sink speakers
 espeak-ng -w "$work/speech.wav" "Please send the report to the whole team before Friday."
-(while true; do paplay --device=voice "$work/speech.wav" || sleep 0.5; done) &
+# (The loop ends with this script, whatever ends it.)
+(while kill -0 $$ 2>/dev/null; do paplay --device=voice "$work/speech.wav" || sleep 0.5; done) &
 pids+=($!)
 
 sign_up_ann
@@ -194,7 +195,7 @@ for moment in "${moments[@]}"; do
     done
     heard=$(awk -v t="$(date +%s.%N)" 'BEGIN { printf "%.2f", t - 0.5 }')
     sleep "$(awk -v a="$began" -v s="$seconds" -v t="$(date +%s.%N)" \
-      'BEGIN { w = a + s - t; printf "%.2f", w > 0 ? w : 0 }')"
+      'BEGIN { w = a + s - t; printf "%.2f", (w > 0 ? w : 0) }')"
   elif [ "$kind" != full ]; then
     sleep "$seconds"
   fi
