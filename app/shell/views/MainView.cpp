@@ -1318,6 +1318,9 @@ void MainView::syncRecording() {
             if (self)
               self->model().recordingSaved(note);
           });
+    if (auto kept = std::exchange(m.keptRecording, std::nullopt))
+      if (auto* view = dynamic_cast<FullScreenRecordingView*>(recording_.data()))
+        view->flow().makeNoteFromKept(kept->folder, kept->audio, kept->seconds);
     recording_->setParent(this);
     recording_->setObjectName("fullScreenRecording");
     recording_->setGeometry(rect());
