@@ -261,7 +261,7 @@ stop_app
 models="$XDG_DATA_HOME/OrvindleMac/WhisperModels"
 mkdir -p "$models/models/ggerganov/whisper.cpp/base"
 cp "$model" "$models/models/ggerganov/whisper.cpp/base/ggml-base.bin"
-touch "$models/.base.complete"
+stat -c %s "$models/models/ggerganov/whisper.cpp/base/ggml-base.bin" >"$models/.base.complete"
 # The review's parts: the local model server as the device's analyst, a stand-in `claude` first
 # on PATH, and the repository the task names, in the account's ~/Code (where the launcher takes
 # repositories from).
