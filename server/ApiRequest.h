@@ -13,6 +13,7 @@ struct ApiRequest {
   std::vector<std::string> segments; // "/api/notes/7" -> {"api", "notes", "7"}
   std::multimap<std::string, std::string> query;
   std::string authorization;
+  std::string idempotencyKey; // "Idempotency-Key"
   std::string body;
 
   // The first value of a query parameter, or nothing.

@@ -613,6 +613,7 @@ MainView::Environment applicationEnvironment() {
   env.integrations = &DIContainer::shared().integrationManager();
   env.speechModel = &WhisperModelStore::shared();
   env.network = &NetworkMonitor::shared();
+  env.outbox = &DIContainer::shared().takeNoteOutbox();
   return env;
 }
 
@@ -679,7 +680,8 @@ MainView::MainView(AppState& state, Environment environment, QWidget* parent)
                                   },
                                   env_.noteAudioPlayer,
                                   env_.notifications,
-                                  {}});
+                                  {},
+                                  env_.outbox});
   deletion_ = std::make_unique<LibraryDeletion>(
       LibraryDeletion::Dependencies{state_,
                                     model_->library,

@@ -48,8 +48,8 @@ TEST(WhisperModelDisk, TheMarkerVouchesOnlyForTheFileItWasWrittenFor) {
   EXPECT_TRUE(disk.isComplete());
   struct Marker {
     const char* name;
-    std::string text;       // the marker's content; none: removed
-    std::string fileText;   // the model file's content; empty: removed
+    std::string text;     // the marker's content; none: removed
+    std::string fileText; // the model file's content; empty: removed
     bool complete;
   };
   const Marker cases[] = {

@@ -67,11 +67,20 @@ protected:
     c.baseURL = "http://127.0.0.1:" + std::to_string(*port) + kBase;
     client = std::make_unique<APIClient>(c, keychain, take.pool, take.clock);
     cache = std::make_unique<NotesCacheManager>(take.folder.path() / "OrvindleMac", cacheKey);
+    outbox = std::make_unique<TakeNoteOutbox>(
+        TakeNoteOutbox::Environment{*client, *cache, notifications, take.clock});
     notes = std::make_unique<TakeNoteSaver>(
-        TakeNoteSaver::Environment{*client, *cache, notifications, take.alerts, take.clock});
+        TakeNoteSaver::Environment{*outbox, *cache, notifications, take.clock,
+                                   [this](const std::string& title, const std::string& detail) {
+                                     notices.push_back(title + ": " + detail);
+                                   }});
     notifications.addObserver(notesDidChange, [this](const Notification&) { ++noteChanges; });
   }
-  void TearDown() override { take.controller.reset(); }
+  void TearDown() override {
+    take.controller.reset();
+    notes.reset();
+    outbox.reset();
+  }
 
   json notesOnServer() {
     auto r = http->Get(kBase + "/api/notes", {{"Authorization", "Bearer " + token}});
@@ -94,7 +103,9 @@ protected:
   std::unique_ptr<APIClient> client;
   std::unique_ptr<NotesCacheManager> cache;
   NotificationCenter notifications{take.clock};
+  std::unique_ptr<TakeNoteOutbox> outbox;
   std::unique_ptr<TakeNoteSaver> notes;
+  std::vector<std::string> notices;
   std::atomic<int> noteChanges{0};
 };
 
