@@ -81,8 +81,7 @@ struct TakeParts {
           env.takeNoteNotice ? env.takeNoteNotice
                              : [](const std::string& title, const std::string& detail) {
                                  DictationGateNoticeController::shared().showNotice(
-                                     {Sticker::note, "exclamationmark.icloud", title, detail,
-                                      SpeechModelStatus::noticeButton});
+                                     DictationGateNoticeCopy::noteWaits(title, detail));
                                }});
     } else {
       delivery = std::make_unique<UnavailableTakeDelivery>();
