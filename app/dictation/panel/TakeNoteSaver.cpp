@@ -18,10 +18,10 @@ void TakeNoteSaver::save(TakeNote note) {
   body.platform = "macos";
   auto encoded = encodeJson(body);
   if (!encoded) {
-    // Nothing the backend could be sent; kept nowhere, so said even for a cancelled take.
+    // Nothing the backend could take, so nothing to keep for it.
     Log::line("TakeNoteSaver",
               "The take's note could not be encoded: " + encoded.error->description());
-    if (env_.notice)
+    if (env_.notice && note.delivered)
       env_.notice(failureTitle, "The text was still delivered. " + encoded.error->description());
     return;
   }
