@@ -209,9 +209,9 @@ end_call() {
   kill "$zoom" 2>/dev/null || true
   wait "$zoom" 2>/dev/null || true
 }
-# A meeting's finishing transcribes both tracks again with the model: on a loaded two-core
-# machine that took up to FINISH_MEASURED s (see docs/building.md); the waits below end at the
-# event, so a wide bound costs nothing when it comes early.
+# A kept meeting's finishing transcribes both tracks again with the model: on two pinned cores
+# beside a build that took 350 s (docs/building.md); the waits below end at the event, so a wide
+# bound costs nothing when it comes early.
 finish_bound="${ORV_FINISH_BOUND:-900}"
 # Waits up to $2 seconds for the trace to hold the line $1.
 trace_holds() {
