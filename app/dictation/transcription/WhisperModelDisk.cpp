@@ -66,9 +66,10 @@ std::filesystem::path WhisperModelDisk::completionMarker() const {
 
 bool WhisperModelDisk::isComplete() const {
   std::error_code error;
-  if (!std::filesystem::exists(completionMarker(), error))
+  // Only a regular file is the marker: a folder, FIFO or link in its place is not.
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(completionMarker(), error)))
     return false;
-  auto text = readWholeFile(completionMarker());
+  auto text = readWholeFile(completionMarker(), 64);
   if (!text)
     return false;
   uintmax_t vouched = 0;
