@@ -55,6 +55,8 @@ public:
     Accessibility* accessibility = nullptr;
     PasteKeys* pasteKeys = nullptr;
     TakeAlerts* takeAlerts = nullptr;
+    // Tells that a take's note waits for the backend; none: the notch notice card.
+    std::function<void(const std::string& title, const std::string& detail)> takeNoteNotice;
     TakeMoments* moments = nullptr; // the moments after a take; none: no moments
     // The first-use style question before a matched take, and the hand-back of the focus when
     // a take closes it; none: never asked.

@@ -31,6 +31,7 @@ namespace orv {
 class AppState;
 class NoteAudioPlaybackController;
 class NotesCacheManager;
+class TakeNoteOutbox;
 
 // The state the main window's pages share and the rules over it: which page shows, the search
 // state, the sidebar's form and width, the notes refresh, the bulk-delete confirmation and the
@@ -53,6 +54,9 @@ public:
     NoteAudioPlaybackController* noteAudioPlayer = nullptr;
     NotificationCenter* notifications = nullptr; // "notesDidChange", "openMeetingNote"
     std::function<FollowUpTabsModel::Draft(const MeetingAction&)> makeDraft;
+    // The take notes waiting for the backend: counted in the notes list, and sent whenever the
+    // backend answers a refresh or the network comes back. None: nothing waits.
+    TakeNoteOutbox* outbox = nullptr;
   };
 
   static constexpr double collapsedWidth = 76;
@@ -164,6 +168,9 @@ public:
   // The network monitor's value: when it comes back while the account could not be loaded,
   // the notes are refreshed (and so the session checked again).
   void networkChanged(bool connected);
+  // The notes list's line on the take notes that wait, from the outbox.
+  void updateWaitingNotes();
+  void sendWaitingNotes();
   void deleteSelectedNotes();
   void setShowDeleteConfirmation(bool show);
   void setSelectMode(bool on);
@@ -184,6 +191,7 @@ private:
   std::shared_ptr<MainViewModel*> alive_;
   std::optional<bool> lastNarrow_;
   std::optional<bool> lastConnected_;
+  int outboxToken_ = 0;
   int appStateToken_ = 0;
   std::vector<NotificationCenter::Token> noticeTokens_;
   bool followingAppState_ = false;

@@ -363,6 +363,16 @@ bool FullScreenRecordingFlow::canRetryTranscription() const {
   return keptRecording_.has_value() && recordingState_.is(RecordingState::Kind::error);
 }
 
+bool FullScreenRecordingFlow::closeDiscardsRecording() const {
+  if (canRetryTranscription())
+    return true;
+  auto said = [](const std::string& s) {
+    return s.find_first_not_of(" \t\r\n") != std::string::npos;
+  };
+  return recordingState_.is(RecordingState::Kind::done) &&
+         (said(editableText_) || said(editableTitle_));
+}
+
 void FullScreenRecordingFlow::dropKeptRecording() {
   if (!keptRecording_)
     return;

@@ -228,6 +228,9 @@ public:
   const std::optional<ActionFailure>& actionFailure() const { return actionFailure_; }
   // A failed transcription's recording is still there to transcribe again.
   bool canRetryTranscription() const;
+  // Closing now would lose a recording: a finished one with text (unsaved, as Save was not
+  // chosen) or one kept to transcribe again. The screen asks before such a close.
+  bool closeDiscardsRecording() const;
   // Whether the calendar action is offered ("calendarPluginEnabled").
   bool calendarEnabled() const;
 

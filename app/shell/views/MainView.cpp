@@ -615,6 +615,7 @@ MainView::Environment applicationEnvironment() {
   env.integrations = &DIContainer::shared().integrationManager();
   env.speechModel = &WhisperModelStore::shared();
   env.network = &NetworkMonitor::shared();
+  env.outbox = &DIContainer::shared().takeNoteOutbox();
   return env;
 }
 
@@ -681,7 +682,8 @@ MainView::MainView(AppState& state, Environment environment, QWidget* parent)
                                   },
                                   env_.noteAudioPlayer,
                                   env_.notifications,
-                                  {}});
+                                  {},
+                                  env_.outbox});
   deletion_ = std::make_unique<LibraryDeletion>(
       LibraryDeletion::Dependencies{state_,
                                     model_->library,

@@ -16,6 +16,7 @@
 #include "app/notes/recording/views/FinishedRecordingEditor.h"
 #include "app/notes/recording/views/MacVoiceWaveformView.h"
 #include "app/notes/recording/views/RecordingDimmingLayer.h"
+#include "app/notes/recording/views/RecordingDiscardQuestion.h"
 #include "app/notes/recording/views/RecordingIconButton.h"
 #include "app/notes/recording/views/RecordingPalette.h"
 #include "app/notes/recording/views/RecordingStartIndicator.h"
@@ -314,7 +315,10 @@ QWidget* FullScreenRecordingView::makeErrorFace() {
   connect(retry_, &QPushButton::clicked, this, [this] { flow_.retryTranscription(); });
   errorClose_ = new QPushButton("Close", buttons);
   errorClose_->setStyleSheet(outlined);
-  connect(errorClose_, &QPushButton::clicked, this, [this] { flow_.closeFromErrorFace(); });
+  connect(errorClose_, &QPushButton::clicked, this, [this] {
+    RecordingDiscardQuestion::closeAfterAsking(*window(), flow_,
+                                               [&flow = flow_] { flow.closeFromErrorFace(); });
+  });
   for (auto* button : {retry_, tryAgain_, errorClose_}) {
     button->setCursor(Qt::PointingHandCursor);
     row->addWidget(button);
@@ -546,7 +550,8 @@ void FullScreenRecordingView::mousePressEvent(QMouseEvent* event) {
   if (!empty)
     return event->ignore();
   event->accept();
-  flow_.dismissFromBackdrop();
+  RecordingDiscardQuestion::closeAfterAsking(*window(), flow_,
+                                             [&flow = flow_] { flow.dismissFromBackdrop(); });
 }
 
 } // namespace orv
