@@ -186,7 +186,7 @@ struct Layer {
   Layer() {
     fs::create_directories(disk.modelFolder);
     std::ofstream(disk.modelFile()) << "model";
-    std::ofstream(disk.completionMarker()) << "";
+    disk.markComplete();
     recognizer = std::make_shared<ProbedRecognizer>(folder().model);
     orv::WhisperModelStore::Environment e;
     e.main = &main;

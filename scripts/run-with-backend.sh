@@ -30,13 +30,14 @@ stop_server() {
 trap stop_server EXIT INT TERM
 
 # Starts the server on port $1 and waits until it listens; sets backend_url. Fails when the
-# server exits first (the port is taken) or does not listen within 5 s.
+# server exits first (the port is taken) or does not listen within 60 s (a loaded machine; the
+# wait ends at the "listening on" line).
 start_server() {
   local seen line
   seen=$(wc -l <"$server_log")
   "$server_bin" "${server_args[@]}" --address 127.0.0.1 --port "$1" >>"$server_log" 2>&1 &
   server_pid=$!
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 600); do
     line=$(tail -n +"$((seen + 1))" "$server_log" | grep -m1 "listening on " || true)
     if [ -n "$line" ] && kill -0 "$server_pid" 2>/dev/null; then
       backend_url=$(sed -n 's/.*listening on \(http[^ ]*\).*/\1/p' <<<"$line")

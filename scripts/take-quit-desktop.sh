@@ -62,7 +62,7 @@ if [ -n "${ORV_TEST_MODEL:-}" ]; then
   models="$XDG_DATA_HOME/OrvindleMac/WhisperModels"
   mkdir -p "$models/models/ggerganov/whisper.cpp/base"
   cp "$ORV_TEST_MODEL" "$models/models/ggerganov/whisper.cpp/base/ggml-base.bin"
-  touch "$models/.base.complete"
+  stat -c %s "$models/models/ggerganov/whisper.cpp/base/ggml-base.bin" >"$models/.base.complete"
 fi
 
 typed="$work/typed.txt"

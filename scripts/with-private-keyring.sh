@@ -25,6 +25,9 @@ if [ "${1:-}" != "--inside" ]; then
   timeout --kill-after=10 "${ORV_KEYRING_TIME_LIMIT:-120}" \
     dbus-run-session --config-file="$bus_config" -- bash "$0" --inside "$@" </dev/null ||
     status=$?
+  # A run cut short by the bound says so: its own steps have nothing to say then.
+  [ "$status" -ne 124 ] && [ "$status" -ne 137 ] ||
+    echo "FAIL: the run did not end within ${ORV_KEYRING_TIME_LIMIT:-120} s (ORV_KEYRING_TIME_LIMIT)" >&2
   exit "$status"
 fi
 shift

@@ -13,6 +13,7 @@ struct ApiRequest {
   std::vector<std::string> segments; // "/api/notes/7" -> {"api", "notes", "7"}
   std::multimap<std::string, std::string> query;
   std::string authorization;
+  std::string idempotencyKey; // "Idempotency-Key"
   std::string body;
   // Whose share of the body parse budget this request's body takes: "account:<id>", or
   // "address:<client>" on a route without an account; empty for callers inside the server.

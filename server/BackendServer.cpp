@@ -64,6 +64,8 @@ std::optional<ApiRequest> toApiRequest(const HttpRequestHead& head) {
     addQuery(head.target.substr(question + 1), out.query);
   if (const std::string* authorization = head.header("Authorization"))
     out.authorization = *authorization;
+  if (const std::string* key = head.header("Idempotency-Key"))
+    out.idempotencyKey = *key;
   return out;
 }
 

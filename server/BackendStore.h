@@ -69,7 +69,9 @@ public:
   // never held whole. `visit` may move from the row it is given.
   virtual void forEachNote(int64_t userId, const std::function<void(StoredNote&)>& visit) = 0;
   virtual std::optional<StoredNote> note(int64_t userId, int64_t noteId) = 0;
-  virtual StoredNote createNote(const StoredNote& note) = 0; // id assigned by the store
+  // The id is assigned by the store. A note with the `clientKey` of one the user already has is
+  // not made again: that one is given back.
+  virtual StoredNote createNote(const StoredNote& note) = 0;
   virtual std::optional<StoredNote> updateNote(int64_t userId, int64_t noteId,
                                                const NoteChanges& changes) = 0;
   virtual bool deleteNote(int64_t userId, int64_t noteId) = 0;

@@ -33,6 +33,16 @@ size_t characterBoundary(const std::string& s, size_t at) {
 // until the replies exist.
 std::counting_semaphore<> listBuilds(16);
 
+// A note's key from its client: short, and plain enough to log.
+bool isIdempotencyKey(const std::string& key) {
+  if (key.empty() || key.size() > 128)
+    return false;
+  for (char c : key)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+      return false;
+  return true;
+}
+
 } // namespace
 
 std::optional<int64_t> NotesEndpoints::parseId(const std::string& segment) {
@@ -91,6 +101,10 @@ void NotesEndpoints::install(BackendApi& api, BackendStore& store, const Clock& 
     if (auto* error = std::get_if<ApiReply>(&body))
       return *error;
     auto& req = std::get<CreateNoteRequest>(body);
+    const std::string& key = call.request.idempotencyKey;
+    if (!key.empty() && !isIdempotencyKey(key))
+      return ApiReply::error(400,
+                             "Idempotency-Key must be 1 to 128 letters, digits, \"-\" or \"_\"");
     StoredNote row;
     row.userId = call.user->id;
     row.transcript = req.transcript;
@@ -102,6 +116,8 @@ void NotesEndpoints::install(BackendApi& api, BackendStore& store, const Clock& 
     row.durationSeconds = req.durationSeconds;
     row.platform = req.platform;
     row.timezone = req.timezone;
+    if (!key.empty())
+      row.clientKey = key;
     NoteResponse reply{"Note created", WireMapping::note(store.createNote(row))};
     return replyWith(201, reply);
   });

@@ -23,6 +23,8 @@ struct StoredNote {
   std::optional<std::string> sourceBundleId;
   std::optional<std::string> intentsJson;
   std::optional<std::string> timezone;
+  // The client's key of the note ("Idempotency-Key"): one note per key and user.
+  std::optional<std::string> clientKey;
 };
 
 } // namespace orv

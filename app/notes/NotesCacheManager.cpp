@@ -79,6 +79,41 @@ fs::path NotesCacheManager::sourcesFileURL(int64_t userId) {
   return dir / ("note_sources_" + std::to_string(userId) + ".enc");
 }
 
+fs::path NotesCacheManager::outboxFileURL(int64_t userId) {
+  return cacheFileURL(userId).parent_path() /
+         ("take_note_outbox_" + std::to_string(userId) + ".enc");
+}
+
+std::optional<std::string> NotesCacheManager::readSealed(const fs::path& file) {
+  return onQueueWaiting([&]() -> std::optional<std::string> {
+    std::error_code ec;
+    if (!fs::exists(file, ec))
+      return std::nullopt;
+    auto key = encryptionKey();
+    auto bytes = key ? readWholeFile(file) : std::nullopt;
+    if (!bytes)
+      return std::nullopt;
+    auto plain = decrypt(*bytes, *key);
+    if (!plain) {
+      Log::line(tag, "A sealed file does not open with the stored key; set aside");
+      moveAside(file);
+    }
+    return plain;
+  });
+}
+
+bool NotesCacheManager::writeSealed(const fs::path& file, std::string_view plaintext) {
+  return onQueueWaiting([&]() -> bool {
+    auto key = encryptionKey();
+    auto sealed = key ? encrypt(plaintext, *key) : std::nullopt;
+    std::error_code ec;
+    if (sealed && writeFileAtomically(file, asText(*sealed), &ec))
+      return true;
+    Log::line(tag, "A sealed file was not written" + (ec ? ": " + ec.message() : std::string()));
+    return false;
+  });
+}
+
 fs::path NotesCacheManager::audioDirectory(int64_t userId) {
   auto dir = folder_ / "NoteAudio" / ("user_" + std::to_string(userId));
   std::error_code ec;

@@ -58,6 +58,14 @@ public:
   void deleteAudio(int64_t noteId, int64_t userId);
   bool hasAudio(int64_t noteId, int64_t userId);
 
+  // A file of the user's sealed the way the cache seals its own, for what others keep beside it
+  // (the take notes waiting for the backend). Both run on the queue and wait. Reading gives
+  // nothing for a missing file, and sets a damaged one aside.
+  std::optional<std::string> readSealed(const std::filesystem::path& file);
+  bool writeSealed(const std::filesystem::path& file, std::string_view plaintext);
+  // The take notes that wait for the backend.
+  std::filesystem::path outboxFileURL(int64_t userId);
+
   std::filesystem::path cacheFileURL(int64_t userId);
   std::filesystem::path sourcesFileURL(int64_t userId);
   std::filesystem::path audioDirectory(int64_t userId);

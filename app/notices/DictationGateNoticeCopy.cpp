@@ -18,4 +18,9 @@ std::optional<DictationGateNoticeCopy> DictationGateNoticeCopy::of(DictationGate
   }
 }
 
+DictationGateNoticeCopy DictationGateNoticeCopy::noteWaits(std::string title, std::string detail) {
+  return {Sticker::note, "exclamationmark.icloud", std::move(title), std::move(detail),
+          "Open Orvindle"};
+}
+
 } // namespace orv

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/onboarding/flow/Sticker.h"
 #include "app/dictation/hotkeys/DictationGate.h"
+#include "app/onboarding/flow/Sticker.h"
 
 #include <optional>
 #include <string>
@@ -19,6 +19,8 @@ struct DictationGateNoticeCopy {
 
   // Only a signed-out account and unfinished setup have a notice.
   static std::optional<DictationGateNoticeCopy> of(DictationGate gate);
+  // A take's note waits for the backend (the take itself went through).
+  static DictationGateNoticeCopy noteWaits(std::string title, std::string detail);
 };
 
 } // namespace orv

@@ -75,9 +75,16 @@ struct TakeParts {
           *env.settings, *env.accessibility, *env.pasteKeys, Workspace::shared(), nudges,
           *env.takeAlerts, *env.main, background});
       delivery = std::make_unique<PasteDelivery>(*env.pasteboard, *autoPaste, *env.accessibility);
+      // The failure of a take's note is said where no focus is taken: the text went into the
+      // field the user is typing in.
       notes = std::make_unique<TakeNoteSaver>(TakeNoteSaver::Environment{
-          DIContainer::shared().apiClient(), DIContainer::shared().notesCache(), *env.notifications,
-          *env.takeAlerts, *env.main});
+          DIContainer::shared().takeNoteOutbox(), DIContainer::shared().notesCache(),
+          *env.notifications, *env.main,
+          env.takeNoteNotice ? env.takeNoteNotice
+                             : [](const std::string& title, const std::string& detail) {
+                                 DictationGateNoticeController::shared().showNotice(
+                                     DictationGateNoticeCopy::noteWaits(title, detail));
+                               }});
     } else {
       delivery = std::make_unique<UnavailableTakeDelivery>();
     }
@@ -292,7 +299,12 @@ void AppDelegate::makeMeetingHandoff() {
   environment.recordingStarted = [coordinator] { coordinator->markRecordingStarted(); };
   environment.makeLivePanel = env_.makeLivePanel;
   environment.stopRequested = [coordinator] { coordinator->stopRequested(); };
+  environment.signedInUserId = env_.signedInUserId;
   meetingHandoff_ = std::make_unique<MeetingHandoff>(std::move(environment));
+  meetingServices_->onTrackWriteFailed = [weak](const std::string& error) {
+    if (auto self = weak.lock())
+      (*self)->meetingHandoff_->trackWriteFailed(error);
+  };
 }
 
 MeetingNoteStep& AppDelegate::meetingNotes() {

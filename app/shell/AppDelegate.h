@@ -61,6 +61,8 @@ public:
     Accessibility* accessibility = nullptr;
     PasteKeys* pasteKeys = nullptr;
     TakeAlerts* takeAlerts = nullptr;
+    // Tells that a take's note waits for the backend; none: the notch notice card.
+    std::function<void(const std::string& title, const std::string& detail)> takeNoteNotice;
     TakeMoments* moments = nullptr; // the moments after a take; none: no moments
     // The first-use style question before a matched take, and the hand-back of the focus when
     // a take closes it; none: never asked.
@@ -77,6 +79,8 @@ public:
     std::function<bool()> isRecorderRecording;
     std::function<bool()> isMeetingCapturing;
     std::function<bool()> canMakeTranscripts; // a speech model and system audio
+    // The signed-in account's id, which marks of unsaved meetings name; none: unknown.
+    std::function<std::optional<int64_t>()> signedInUserId;
     std::function<void()> prewarmSounds;
     std::function<void()> createWhisperModelStore;
     // Removes the files of takes the previous run ended during (the dictation recorder's).

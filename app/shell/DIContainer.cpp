@@ -7,6 +7,7 @@
 #include "app/dictation/capture/AudioRecorderService.h"
 #include "app/dictation/coding/CodingVocabularyStore.h"
 #include "app/dictation/enhancement/VoiceService.h"
+#include "app/dictation/panel/TakeNoteOutbox.h"
 #include "app/dictation/take/TranscriptionManager.h"
 #include "app/dictation/transcription/CustomDictionaryService.h"
 #include "app/dictation/transcription/SpeechRecognitionService.h"
@@ -20,10 +21,11 @@
 #include "app/notes/VoiceAIService.h"
 #include "app/notes/WritingStyleService.h"
 #include "app/notices/PillPromptController.h"
-#include "app/state/ApiAccountBackend.h"
 #include "app/shell/DictationWiring.h"
+#include "app/state/ApiAccountBackend.h"
 #include "app/state/KeychainSessionTokenStore.h"
 #include "base/MainExecutor.h"
+#include "base/NotificationCenter.h"
 #include "base/SettingsStore.h"
 #include "platform/network/NetworkMonitor.h"
 #include "platform/speech/PocketSphinxSpeechSystem.h"
@@ -69,6 +71,12 @@ DIContainer::DIContainer()
 }
 
 DIContainer::~DIContainer() = default;
+
+TakeNoteOutbox& DIContainer::takeNoteOutbox() {
+  static TakeNoteOutbox outbox(
+      {*apiClient_, notesCache(), NotificationCenter::defaultCenter(), MainExecutor::shared()});
+  return outbox;
+}
 
 NotesCacheManager& DIContainer::notesCache() {
   return NotesCacheManager::shared();

@@ -20,6 +20,7 @@ class NoteInsightsService;
 class NoteStarsManager;
 class NotesCacheManager;
 class NotesService;
+class TakeNoteOutbox;
 class SpeechRecognitionService;
 class TranscriptionManager;
 class VoiceAIService;
@@ -61,6 +62,9 @@ public:
   // The account, profile-photo and notes-list calls of the application state.
   AccountBackend& accountBackend() { return *accountBackend_; }
   NotesCacheManager& notesCache();
+  // The take notes waiting for the backend, over the client and the notes cache; made on first
+  // use, on the main thread.
+  TakeNoteOutbox& takeNoteOutbox();
   // Whether the network is usable, watched from the container's start for the whole run (the
   // process-wide NetworkMonitor::shared()).
   NetworkMonitor& networkMonitor() { return networkMonitor_; }

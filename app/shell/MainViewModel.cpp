@@ -1,5 +1,7 @@
 #include "app/shell/MainViewModel.h"
 
+#include "app/dictation/panel/TakeNoteOutbox.h"
+
 #include "app/notes/NoteAudioPlaybackController.h"
 #include "app/state/AppState.h"
 #include "base/Graphemes.h"
@@ -66,6 +68,10 @@ void MainViewModel::appear() {
       noticeTokens_.push_back(deps_.notifications->addObserver(
           name, [this](const Notification& notice) { handleNotice(notice); }));
   }
+  if (deps_.outbox && !outboxToken_) {
+    outboxToken_ = deps_.outbox->observe([this] { updateWaitingNotes(); });
+    updateWaitingNotes();
+  }
   std::weak_ptr<MainViewModel*> weak = alive_;
   // Without an account record the launch has only just asked for the session: no second ask.
   deps_.main.post([weak] {
@@ -80,6 +86,23 @@ void MainViewModel::disappear() {
     for (auto token : noticeTokens_)
       deps_.notifications->removeObserver(token);
   noticeTokens_.clear();
+  if (deps_.outbox && outboxToken_)
+    deps_.outbox->stopObserving(outboxToken_);
+  outboxToken_ = 0;
+}
+
+void MainViewModel::updateWaitingNotes() {
+  const auto& user = deps_.appState.user();
+  auto line = deps_.outbox && user ? deps_.outbox->summary(user->id) : std::nullopt;
+  if (line == library.waitingNotes)
+    return;
+  library.waitingNotes = std::move(line);
+  changed();
+}
+
+void MainViewModel::sendWaitingNotes() {
+  if (const auto& user = deps_.appState.user(); deps_.outbox && user && !cancel_.isCancelled())
+    deps_.outbox->send(user->id);
 }
 
 void MainViewModel::handleNotice(const Notification& notice) {
@@ -431,6 +454,15 @@ void MainViewModel::setShowRecording(bool show) {
   changed();
 }
 
+bool MainViewModel::openKeptRecording(UnfinishedRecordingStore::Kept kept) {
+  if (showRecording)
+    return false;
+  recordingWorkflow = fromRawValue<PocketType>(kept.pocketType).value_or(PocketType::note);
+  keptRecording = std::move(kept);
+  setShowRecording(true);
+  return true;
+}
+
 // ---- refresh and bulk delete
 
 void MainViewModel::refreshNotes(std::function<void()> done) {
@@ -490,6 +522,8 @@ void MainViewModel::networkChanged(bool connected) {
   lastConnected_ = connected;
   if (cameBack && !deps_.appState.user() && deps_.appState.isAuthenticated())
     refreshNotes();
+  else if (cameBack)
+    sendWaitingNotes();
 }
 
 void MainViewModel::fetch(int64_t userId, std::function<void()> done) {
@@ -523,6 +557,9 @@ void MainViewModel::fetch(int64_t userId, std::function<void()> done) {
     model.deps_.appState.setNotes(std::move(notes)); // saves them to the cache
     model.library.lastRefreshedAt = model.deps_.clock.wallNow();
     model.library.refreshError.reset();
+    // The backend answers again: the take notes that waited for it go now.
+    model.sendWaitingNotes();
+    model.updateWaitingNotes();
     if (model.refreshRequested) {
       model.changed();
       return model.fetch(userId, std::move(done));

@@ -5,6 +5,7 @@
 #include "app/backend/PocketType.h"
 #include "app/backend/User.h"
 #include "app/meetings/followups/FollowUpTabsModel.h"
+#include "app/notes/recording/UnfinishedRecordingStore.h"
 #include "app/settings/SettingsCategory.h"
 #include "app/state/LibraryRules.h"
 #include "app/state/SidebarItem.h"
@@ -30,6 +31,7 @@ namespace orv {
 class AppState;
 class NoteAudioPlaybackController;
 class NotesCacheManager;
+class TakeNoteOutbox;
 
 // The state the main window's pages share and the rules over it: which page shows, the search
 // state, the sidebar's form and width, the notes refresh, the bulk-delete confirmation and the
@@ -52,6 +54,9 @@ public:
     NoteAudioPlaybackController* noteAudioPlayer = nullptr;
     NotificationCenter* notifications = nullptr; // "notesDidChange", "openMeetingNote"
     std::function<FollowUpTabsModel::Draft(const MeetingAction&)> makeDraft;
+    // The take notes waiting for the backend: counted in the notes list, and sent whenever the
+    // backend answers a refresh or the network comes back. None: nothing waits.
+    TakeNoteOutbox* outbox = nullptr;
   };
 
   static constexpr double collapsedWidth = 76;
@@ -89,6 +94,9 @@ public:
   std::optional<std::string> settingsSection;
   bool showRecording = false;
   PocketType recordingWorkflow = PocketType::email;
+  // A recording an earlier run kept, whose note the recording screen about to open makes
+  // instead of recording; taken by the screen.
+  std::optional<UnfinishedRecordingStore::Kept> keptRecording;
   bool isBasicRecording = false;
   std::unique_ptr<FollowUpTabsModel> followUpTabs;
   // The library's search, selection, refresh and deletion state, shared with the library page.
@@ -150,6 +158,8 @@ public:
   void recordingSaved(const Note& note);
   void recordingDismissed();
   void setShowRecording(bool show);
+  // Opens the recording screen on a kept recording; false while a recording screen is open.
+  bool openKeptRecording(UnfinishedRecordingStore::Kept kept);
 
   // Merges overlapping calls into one further fetch; `done` runs when this call's part has
   // ended (at once when it only marked a further refresh). Signed in without an account record,
@@ -158,6 +168,9 @@ public:
   // The network monitor's value: when it comes back while the account could not be loaded,
   // the notes are refreshed (and so the session checked again).
   void networkChanged(bool connected);
+  // The notes list's line on the take notes that wait, from the outbox.
+  void updateWaitingNotes();
+  void sendWaitingNotes();
   void deleteSelectedNotes();
   void setShowDeleteConfirmation(bool show);
   void setSelectMode(bool on);
@@ -178,6 +191,7 @@ private:
   std::shared_ptr<MainViewModel*> alive_;
   std::optional<bool> lastNarrow_;
   std::optional<bool> lastConnected_;
+  int outboxToken_ = 0;
   int appStateToken_ = 0;
   std::vector<NotificationCenter::Token> noticeTokens_;
   bool followingAppState_ = false;

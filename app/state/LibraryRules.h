@@ -39,6 +39,8 @@ struct LibraryState {
   bool isRefreshing = false;
   std::optional<WallTime> lastRefreshedAt;
   std::optional<std::string> refreshError;
+  // How many take notes wait for the backend, and why; none when none waits.
+  std::optional<std::string> waitingNotes;
   bool showDeleteConfirmation = false;
 };
 

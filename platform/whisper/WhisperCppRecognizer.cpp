@@ -5,6 +5,7 @@
 #include "platform/whisper/WhisperRecognizerError.h"
 
 #include <algorithm>
+#include <sched.h>
 #include <string>
 #include <thread>
 #include <whisper.h>
@@ -41,8 +42,14 @@ bool keepEncoding(whisper_context*, whisper_state*, void* cancel) {
 
 } // namespace
 
+// The processors this process may run on, not those of the machine: on a machine pinned to two
+// cores, four threads would wait on each other at every step of the decoder's spinning barriers.
 int WhisperCppRecognizer::defaultThreads() {
   unsigned cores = std::thread::hardware_concurrency();
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (::sched_getaffinity(0, sizeof(allowed), &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+    cores = unsigned(CPU_COUNT(&allowed));
   return int(std::clamp(cores, 1u, 4u));
 }
 

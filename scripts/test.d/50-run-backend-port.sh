@@ -26,7 +26,7 @@ listens() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 if ! listens 8787; then
   "$server" --address 127.0.0.1 --port 8787 --db "$work/holder.sqlite3" >"$work/holder.log" 2>&1 &
   holder=$!
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 600); do
     listens 8787 && break
     sleep 0.1
   done

@@ -179,6 +179,36 @@ TEST_F(ApiServerTest, NotesLifecycle) {
   EXPECT_TRUE(parsed(get("/api/notes", token))["notes"].empty());
 }
 
+// A client that sends a note again after a lost answer sends its key again: one note per key
+// and user, the same one each time; other users' keys are their own.
+TEST_F(ApiServerTest, ANoteSentAgainWithItsKeyIsMadeOnce) {
+  std::string ann = signup("ann@example.com"), bob = signup("bob@example.com");
+  auto send = [&](const std::string& token, const std::string& key, const std::string& said) {
+    auto headers = auth(token);
+    headers.emplace("Idempotency-Key", key);
+    return copy(client->Post(path("/api/notes"), headers,
+                             nlohmann::json{{"transcript", said}}.dump(), "application/json"));
+  };
+  auto first = send(ann, "take-1", "first words");
+  ASSERT_EQ(first->status, 201) << first->body;
+  auto again = send(ann, "take-1", "first words");
+  ASSERT_EQ(again->status, 201) << again->body;
+  EXPECT_EQ(parsed(again)["note"]["id"], parsed(first)["note"]["id"]);
+  EXPECT_EQ(parsed(get("/api/notes", ann))["notes"].size(), 1u);
+  auto other = send(ann, "take-2", "other words");
+  EXPECT_NE(parsed(other)["note"]["id"], parsed(first)["note"]["id"]);
+  auto bobs = send(bob, "take-1", "bob's words");
+  ASSERT_EQ(bobs->status, 201);
+  EXPECT_EQ(parsed(bobs)["note"]["transcript"], "bob's words");
+  EXPECT_EQ(parsed(get("/api/notes", ann))["notes"].size(), 2u);
+  for (const std::string bad :
+       {std::string(129, 'k'), std::string("a key"), std::string("k\u00e9")}) {
+    auto refused = send(ann, bad, "words");
+    EXPECT_EQ(refused->status, 400) << bad;
+  }
+  EXPECT_EQ(parsed(get("/api/notes", ann))["notes"].size(), 2u);
+}
+
 TEST_F(ApiServerTest, OneUserCanNeverReadOrChangeAnothersNotes) {
   std::string ann = signup("ann@example.com");
   std::string bob = signup("bob@example.com");

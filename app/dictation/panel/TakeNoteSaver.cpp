@@ -1,8 +1,9 @@
 #include "app/dictation/panel/TakeNoteSaver.h"
 
 #include "app/backend/CreateNoteRequest.h"
-#include "app/backend/NoteResponse.h"
 #include "app/dictation/panel/FocusedField.h"
+#include "base/Crypto.h"
+#include "base/Log.h"
 
 namespace orv {
 
@@ -16,30 +17,24 @@ void TakeNoteSaver::save(TakeNote note) {
   body.durationSeconds = note.durationSeconds;
   body.platform = "linux";
   auto encoded = encodeJson(body);
-  if (!encoded)
-    return failed(note, std::make_exception_ptr(*encoded.error));
-  APIClient& api = env_.api;
-  Executor& main = env_.main;
-  auto shared = std::make_shared<TakeNote>(std::move(note));
-  // Building the request reads the session token from the secret store: off the main thread.
-  api.backgroundExecutor().post([this, &api, &main, shared, json = std::move(*encoded.text)] {
-    HttpRequest request;
-    try {
-      request = api.makeRequest("POST", "/api/notes", true, json);
-    } catch (...) {
-      return main.post(
-          [this, shared, error = std::current_exception()] { failed(*shared, error); });
-    }
-    api.perform<NoteResponse>(std::move(request), Cancellable{},
-                              [this, &main, shared](Outcome<NoteResponse> outcome) {
-                                main.post([this, shared, outcome] {
-                                  if (outcome.ok())
-                                    saved(*shared, outcome.value().note.id);
-                                  else
-                                    failed(*shared, outcome.error());
-                                });
-                              });
-  });
+  if (!encoded) {
+    // Nothing the backend could take, so nothing to keep for it.
+    Log::line("TakeNoteSaver",
+              "The take's note could not be encoded: " + encoded.error->description());
+    if (env_.notice && note.delivered)
+      env_.notice(failureTitle, "The text was still delivered. " + encoded.error->description());
+    return;
+  }
+  TakeNoteOutbox::Failed failed;
+  if (note.delivered && env_.notice)
+    failed = [notice = env_.notice](const TakeNoteWaitReason& why) {
+      notice(failureTitle, failureDetail + why.description());
+    };
+  const int64_t userId = note.userId;
+  env_.outbox.add({Crypto::randomUUID(), userId, std::move(*encoded.text), std::move(note.source),
+                   std::move(note.audio), std::nullopt},
+                  std::move(failed));
+  env_.outbox.send(userId);
 }
 
 void TakeNoteSaver::saved(const TakeNote& note, int64_t noteId) {
@@ -50,14 +45,6 @@ void TakeNoteSaver::saved(const TakeNote& note, int64_t noteId) {
   env_.cache.saveAudio(note.audio, noteId, note.userId, [&notifications, &main](bool) {
     main.post([&notifications] { notifications.post(notesDidChange); });
   });
-}
-
-void TakeNoteSaver::failed(const TakeNote& note, const std::exception_ptr& error) {
-  if (!note.delivered)
-    return;
-  env_.alerts.show({"Your dictation could not be saved to Notes",
-                    "The text was still delivered. " + APIClient::describe(error),
-                    {}});
 }
 
 void TakeNoteSaver::skipped() {

@@ -1,9 +1,12 @@
 #include "app/dictation/transcription/WhisperModelDisk.h"
 
 #include "app/dictation/transcription/WhisperModelCatalog.h"
+#include "base/AtomicFile.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/SettingsStore.h"
+
+#include <charconv>
 
 namespace orv {
 namespace {
@@ -64,9 +67,29 @@ std::filesystem::path WhisperModelDisk::completionMarker() const {
 bool WhisperModelDisk::isComplete() const {
   std::error_code error;
   // Only a regular file is the marker: a folder, FIFO or link in its place is not.
-  return std::filesystem::is_regular_file(
-             std::filesystem::symlink_status(completionMarker(), error)) &&
-         std::filesystem::exists(modelFolder, error);
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(completionMarker(), error)))
+    return false;
+  auto text = readWholeFile(completionMarker(), 64);
+  if (!text)
+    return false;
+  uintmax_t vouched = 0;
+  const char* end = text->data() + text->size();
+  while (end > text->data() && (end[-1] == '\n' || end[-1] == ' '))
+    --end;
+  auto [at, ec] = std::from_chars(text->data(), end, vouched);
+  if (ec != std::errc() || at != end || text->empty())
+    return false;
+  const uintmax_t size = std::filesystem::file_size(modelFile(), error);
+  return !error && size == vouched;
+}
+
+bool WhisperModelDisk::markComplete(std::error_code* error) const {
+  std::error_code local;
+  std::error_code& ec = error ? *error : local;
+  const uintmax_t size = std::filesystem::file_size(modelFile(), ec);
+  if (ec)
+    return false;
+  return writeFileAtomically(completionMarker(), std::to_string(size) + "\n", &ec);
 }
 
 std::filesystem::path WhisperModelDisk::modelFile() const {

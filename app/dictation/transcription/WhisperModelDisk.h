@@ -27,10 +27,15 @@ struct WhisperModelDisk {
   static WhisperModelDisk make(std::filesystem::path directory, const std::string& repository,
                                const std::string& variant);
 
-  // The hidden file "." + variant + ".complete" in `directory`.
+  // The hidden file "." + variant + ".complete" in `directory`. It holds the model file's size
+  // in bytes, so that it vouches only for the file it was written for.
   std::filesystem::path completionMarker() const;
-  // The marker exists, then the model folder exists (not looked at without the marker).
+  // The marker holds a size and the model file is there with that size. An empty marker (as
+  // older versions wrote) or one whose file went or changed vouches for nothing.
   bool isComplete() const;
+  // Writes the marker for the model file as it is now; false when the file or the marker cannot
+  // be written.
+  bool markComplete(std::error_code* error = nullptr) const;
   // The variant's model file in the model folder.
   std::filesystem::path modelFile() const;
 };

@@ -240,7 +240,7 @@ private:
 
   void complete() {
     std::error_code error;
-    if (!writeFileAtomically(disk_.completionMarker(), "", &error))
+    if (!disk_.markComplete(&error))
       return fail(WhisperModelFailure::download, "the model cannot be marked complete");
     if (progress_)
       progress_(1.0);

@@ -2,6 +2,7 @@
 
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
+#include "app/dictation/panel/TakeNoteOutbox.h"
 #include "app/notes/NoteAudioPlaybackController.h"
 #include "app/testkit/TestAppState.h"
 #include "base/WorkerPool.h"
@@ -55,6 +56,8 @@ protected:
     APIClient::Configuration c;
     c.baseURL = server.base();
     client = std::make_unique<APIClient>(c, keychain, pool, clock);
+    outbox = std::make_unique<TakeNoteOutbox>(
+        TakeNoteOutbox::Environment{*client, *app.cache, notices, clock});
     model = std::make_unique<MainViewModel>(MainViewModel::Dependencies{
         *app.state,
         clock,
@@ -70,7 +73,13 @@ protected:
         [this](std::vector<int64_t> ids) { bulkDeletes.push_back(ids); },
         nullptr,
         &notices,
-        {}});
+        {},
+        outbox.get()});
+  }
+  ~MainViewModelTest() override {
+    model.reset();
+    pumpUntil([] { return false; }, 0.1); // a send still answering
+    outbox.reset();
   }
 
   // Runs main-executor work until `done` holds (the replies arrive from the worker pool).
@@ -94,6 +103,7 @@ protected:
   WorkerPool pool{2};
   std::unique_ptr<APIClient> client;
   NotificationCenter notices{clock};
+  std::unique_ptr<TakeNoteOutbox> outbox;
   std::vector<std::vector<int64_t>> bulkDeletes;
   std::unique_ptr<MainViewModel> model;
 };
@@ -414,6 +424,34 @@ TEST_F(MainViewModelTest, WithoutAnAccountRecordRefreshAndTheNetworkComingBackAs
   EXPECT_EQ(app.state->notes().size(), 2u);
   EXPECT_EQ(gets(), 1u);
   EXPECT_TRUE(model->library.lastRefreshedAt);
+}
+
+// The notes list says how many take notes wait and why; a refresh the backend answers sends
+// them, and so does the network coming back.
+TEST_F(MainViewModelTest, WaitingTakeNotesAreCountedAndSentWhenTheBackendAnswers) {
+  app.state->setUser(user(7));
+  outbox->add({"key-1", 7, R"({"transcript":"kept words"})", std::nullopt, "AUDIO", std::nullopt});
+  server.replyInTurn({{200, notesBody({1})}, {500, R"({"error":"down"})"}});
+  model->appear();
+  EXPECT_EQ(model->library.waitingNotes, "1 dictation waits to be saved to Notes.");
+  const std::string down =
+      "1 dictation waits to be saved to Notes: " + NetworkError::serverError(500).description();
+  ASSERT_TRUE(pumpUntil([&] { return model->library.waitingNotes == down; }))
+      << model->library.waitingNotes.value_or("none");
+  ASSERT_EQ(server.count(), 2u);
+  EXPECT_EQ(server.requests()[1].method, "POST");
+  EXPECT_EQ(server.requests()[1].header("idempotency-key"), "key-1");
+
+  const char* created = R"({"message":"ok","note":{"id":9,"user_id":7,"title":"t",)"
+                        R"("transcript":"kept words","created_at":"2026-12-17T09:00:00Z"}})";
+  server.replyInTurn({{201, created}, {200, notesBody({1, 9})}});
+  model->networkChanged(false);
+  model->networkChanged(true);
+  ASSERT_TRUE(
+      pumpUntil([&] { return !model->library.waitingNotes && app.state->notes().size() == 2; }));
+  EXPECT_EQ(server.requests()[2].header("idempotency-key"), "key-1");
+  EXPECT_EQ(outbox->count(7), 0u);
+  EXPECT_TRUE(app.cache->hasAudio(9, 7));
 }
 
 TEST_F(MainViewModelTest, AReplyAfterSignOutOrCancellationIsDropped) {

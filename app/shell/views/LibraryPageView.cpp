@@ -431,6 +431,13 @@ void LibraryPageView::buildHeader(QVBoxLayout* outer) {
   line->addWidget(retry_);
   block->addWidget(errorLine_);
 
+  // WaitingNotesLine: take notes the backend has not taken yet.
+  waitingText_ = pageLabel({}, 11, QFont::Normal, AppPalette::textSecondary, headerBlock_);
+  waitingText_->setObjectName("WaitingNotesLine");
+  waitingText_->setWordWrap(true);
+  waitingText_->setContentsMargins(16, 0, 16, 12);
+  block->addWidget(waitingText_);
+
   outer->addWidget(headerBlock_);
 }
 
@@ -500,6 +507,8 @@ void LibraryPageView::refresh() {
     updateToolbar();
     errorLine_->setVisible(s.refreshError.has_value());
     errorText_->setText(QString::fromStdString(s.refreshError.value_or("")));
+    waitingText_->setVisible(s.waitingNotes.has_value());
+    waitingText_->setText(QString::fromStdString(s.waitingNotes.value_or("")));
     retry_->setEnabled(!s.isRefreshing);
   }
   if (!noteOpen)

@@ -113,6 +113,7 @@ public:
   QAbstractButton* doneButton() const { return done_; }
   QWidget* errorLine() const { return errorLine_; }
   QLabel* errorText() const { return errorText_; }
+  QLabel* waitingText() const { return waitingText_; }
   QAbstractButton* retryButton() const { return retry_; }
   QScrollArea* listArea() const { return listArea_; }
   QWidget* emptyState() const { return empty_; }
@@ -167,6 +168,7 @@ private:
   QAbstractButton* done_ = nullptr;
   QWidget* errorLine_ = nullptr;
   QLabel* errorText_ = nullptr;
+  QLabel* waitingText_ = nullptr;
   QAbstractButton* retry_ = nullptr;
   QScrollArea* listArea_ = nullptr;
   QWidget* listCanvas_ = nullptr;

@@ -36,6 +36,7 @@ class NotesService;
 class Pasteboard;
 class NoteLeaveSaves;
 class NetworkMonitor;
+class TakeNoteOutbox;
 class SettingsView;
 class ShellButtonBody;
 
@@ -74,6 +75,7 @@ public:
     WhisperModelStore* speechModel = nullptr;
     // The network coming back retries an account that could not be loaded; none: not followed.
     NetworkMonitor* network = nullptr;
+    TakeNoteOutbox* outbox = nullptr; // the take notes waiting for the backend; none: not shown
   };
 
   // The application's window: every service is the application's own.

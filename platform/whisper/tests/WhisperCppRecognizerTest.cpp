@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -164,4 +166,39 @@ TEST(WhisperCppRecognizer, AStateMadeAheadDecodesAsOneMadeByTheFirstPass) {
   auto lazily = run(false);
   EXPECT_GT(lazily.size(), 2u); // random weights decode some tokens
   EXPECT_EQ(run(true), lazily);
+}
+
+namespace {
+
+// Runs `body` on a thread of its own allowed on `count` of this process's processors.
+int threadsWhenPinnedTo(int count) {
+  int seen = 0;
+  std::thread pinned([&] {
+    cpu_set_t allowed, fewer;
+    CPU_ZERO(&fewer);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu)
+      if (CPU_ISSET(cpu, &allowed)) {
+        CPU_SET(cpu, &fewer);
+        ++taken;
+      }
+    ASSERT_EQ(::sched_setaffinity(0, sizeof(fewer), &fewer), 0);
+    seen = orv::WhisperCppRecognizer::defaultThreads();
+  });
+  pinned.join();
+  return seen;
+}
+
+} // namespace
+
+// A process pinned to fewer processors than the machine has decodes with as many threads as it
+// may run, at most four.
+TEST(WhisperCppRecognizer, TheDefaultThreadsFollowTheProcessorsThisProcessMayUse) {
+  cpu_set_t allowed;
+  ASSERT_EQ(::sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+  const int available = CPU_COUNT(&allowed);
+  EXPECT_EQ(threadsWhenPinnedTo(1), 1);
+  if (available >= 2)
+    EXPECT_EQ(threadsWhenPinnedTo(2), 2);
+  EXPECT_EQ(orv::WhisperCppRecognizer::defaultThreads(), std::min(available, 4));
 }

@@ -180,7 +180,7 @@ TEST_F(PulseTakeTest, ATakeWithoutLiveAudioIsReadFromItsFile) {
 TEST_F(PulseTakeTest, WithTheTinyModelThePillTakeRunsTheLiveEngine) {
   fs::create_directories(bench.modelDisk.modelFolder);
   fs::create_symlink(test::RandomWhisperModel::tiny(), bench.modelDisk.modelFile());
-  std::ofstream(bench.modelDisk.completionMarker()) << "";
+  bench.modelDisk.markComplete();
   bench.loader = [](const fs::path& file) {
     return std::shared_ptr<WhisperRecognizer>(WhisperCppRecognizer::load(file));
   };

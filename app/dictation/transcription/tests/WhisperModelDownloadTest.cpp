@@ -306,7 +306,7 @@ TEST(WhisperModelStoreOnTheTinyModel, ALaunchWithACompleteModelReachesReady) {
   StoreBench bench(/*realWorker=*/true);
   std::filesystem::create_directories(bench.modelDisk.modelFolder);
   std::filesystem::create_symlink(RandomWhisperModel::tiny(), bench.modelDisk.modelFile());
-  std::ofstream(bench.modelDisk.completionMarker()) << "";
+  bench.modelDisk.markComplete();
   bench.loader = tinyLoader();
   int downloads = 0;
   bench.download = [&](auto&&...) { ++downloads; };

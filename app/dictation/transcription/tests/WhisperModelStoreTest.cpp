@@ -31,7 +31,7 @@ TEST(WhisperModelStore, ErrorsCarryTheirCodesAndMessages) {
             "The on-device speech model heard no words.");
 }
 
-TEST(WhisperModelDisk, CompleteOnlyWithTheMarkerAndTheFolder) {
+TEST(WhisperModelDisk, TheMarkerVouchesOnlyForTheFileItWasWrittenFor) {
   TemporaryFolder folder;
   auto disk =
       WhisperModelDisk::make(folder.path / "WhisperModels", "ggerganov/whisper.cpp", "base");
@@ -39,14 +39,35 @@ TEST(WhisperModelDisk, CompleteOnlyWithTheMarkerAndTheFolder) {
   EXPECT_EQ(disk.completionMarker(), folder.path / "WhisperModels/.base.complete");
   EXPECT_EQ(disk.modelFile(), disk.modelFolder / "ggml-base.bin");
   EXPECT_FALSE(disk.isComplete());
-  std::filesystem::create_directories(disk.directory);
-  std::ofstream(disk.completionMarker()) << "";
-  EXPECT_FALSE(disk.isComplete()); // marker without folder
-  std::filesystem::remove(disk.completionMarker());
+  EXPECT_FALSE(disk.markComplete()); // no file to vouch for
+  EXPECT_FALSE(std::filesystem::exists(disk.completionMarker()));
   std::filesystem::create_directories(disk.modelFolder);
-  EXPECT_FALSE(disk.isComplete()); // folder without marker
-  std::ofstream(disk.completionMarker()) << "";
+  std::ofstream(disk.modelFile()) << "model";
+  EXPECT_FALSE(disk.isComplete()); // the file without a marker
+  ASSERT_TRUE(disk.markComplete());
   EXPECT_TRUE(disk.isComplete());
+  struct Marker {
+    const char* name;
+    std::string text;     // the marker's content; none: removed
+    std::string fileText; // the model file's content; empty: removed
+    bool complete;
+  };
+  const Marker cases[] = {
+      {"as written", "5\n", "model", true},
+      {"an older empty marker", "", "model", false},
+      {"the file removed", "5\n", "", false},
+      {"the file replaced by another size", "5\n", "another model", false},
+      {"not a size", "five\n", "model", false},
+      {"a size and more", "5 bytes\n", "model", false},
+  };
+  for (const Marker& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(disk.completionMarker(), std::ios::trunc) << c.text;
+    std::filesystem::remove(disk.modelFile());
+    if (!c.fileText.empty())
+      std::ofstream(disk.modelFile()) << c.fileText;
+    EXPECT_EQ(disk.isComplete(), c.complete);
+  }
 }
 
 TEST(WhisperModelDisk, SettingsThatCouldLeaveTheFolderAreIgnored) {
@@ -410,6 +431,29 @@ TEST(WhisperModelStore, PreparationDownloadsWhatIsMissingThenLoads) {
   EXPECT_EQ(bench.store->kit(), bench.kit);
   // The final pass's decoding state is made with the load, not after the first key-up.
   EXPECT_EQ(bench.kit->prepared(), std::vector<WhisperUser>{WhisperUser::finalPass});
+}
+
+// A marker left behind when its model file went (removed by hand, a cleaned folder) would keep
+// the basic recogniser for good: the model is downloaded again, as at the first start.
+TEST(WhisperModelStore, AMarkerWhoseFileWentIsNotTrusted) {
+  StoreBench bench;
+  bench.writeCompleteModel();
+  std::filesystem::remove(bench.modelDisk.modelFile());
+  WhisperModelDownload::Done done;
+  int downloads = 0;
+  bench.download = [&](const WhisperModelDisk&, auto, auto d) {
+    ++downloads;
+    done = d;
+  };
+  bench.store->prepare();
+  bench.clock.runPending();
+  ASSERT_EQ(downloads, 1);
+  EXPECT_EQ(bench.loads, 0);
+  bench.writeCompleteModel();
+  done(std::nullopt);
+  bench.clock.runPending();
+  EXPECT_EQ(bench.loads, 1);
+  EXPECT_TRUE(bench.store->isReady());
 }
 
 TEST(WhisperModelStore, AFinalPassStateThatCannotBeMadeAtLoadLeavesTheModelReady) {

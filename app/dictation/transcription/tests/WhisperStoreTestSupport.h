@@ -98,7 +98,7 @@ struct StoreBench {
   void writeCompleteModel() {
     std::filesystem::create_directories(modelDisk.modelFolder);
     std::ofstream(modelDisk.modelFile()) << "model";
-    std::ofstream(modelDisk.completionMarker()) << "";
+    modelDisk.markComplete();
   }
   // Loads the scripted kit: the store is ready afterwards.
   void makeReady() {

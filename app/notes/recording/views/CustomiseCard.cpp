@@ -1,8 +1,8 @@
 #include "app/notes/recording/views/CustomiseCard.h"
 
+#include "app/design/AppColor.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/notes/recording/views/OutputTypeSymbol.h"
-#include "app/design/AppColor.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

@@ -1,11 +1,11 @@
 #include "app/notes/recording/views/CustomiseSheet.h"
 
+#include "app/design/AppColor.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/notes/recording/RecordingReformatter.h"
 #include "app/notes/recording/TemplateManager.h"
 #include "app/notes/recording/views/CustomiseCard.h"
-#include "app/design/AppColor.h"
 #include "base/SettingsStore.h"
 
 #include <QFrame>

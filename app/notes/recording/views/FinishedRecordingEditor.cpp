@@ -2,6 +2,7 @@
 
 #include "app/notes/recording/FullScreenRecordingFlow.h"
 #include "app/notes/recording/views/RecordingActionButton.h"
+#include "app/notes/recording/views/RecordingDiscardQuestion.h"
 #include "app/notes/recording/views/RecordingIconButton.h"
 #include "app/notes/recording/views/RecordingPalette.h"
 #include "app/notes/recording/views/RecordingSymbol.h"
@@ -114,7 +115,10 @@ QWidget* FinishedRecordingEditor::makeHeader() {
   close_ = new RecordingIconButton("xmark", 14, QFont::Medium, RecordingIconButton::Shape::circle,
                                    header);
   close_->setAccessibleName("Close");
-  connect(close_, &QAbstractButton::clicked, this, [this] { flow_.closeFromDoneFace(); });
+  connect(close_, &QAbstractButton::clicked, this, [this] {
+    RecordingDiscardQuestion::closeAfterAsking(*window(), flow_,
+                                               [&flow = flow_] { flow.closeFromDoneFace(); });
+  });
   row->addWidget(close_);
   row->addStretch(1);
   row->addWidget(makeToolbar());

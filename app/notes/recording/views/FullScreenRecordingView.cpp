@@ -1,5 +1,7 @@
 #include "app/notes/recording/views/FullScreenRecordingView.h"
 
+#include "app/notes/recording/UnfinishedRecordingStore.h"
+
 #include "app/dictation/capture/AudioInputDeviceManager.h"
 #include "app/dictation/corrections/CorrectionLearningService.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
@@ -14,6 +16,7 @@
 #include "app/notes/recording/views/FinishedRecordingEditor.h"
 #include "app/notes/recording/views/MacVoiceWaveformView.h"
 #include "app/notes/recording/views/RecordingDimmingLayer.h"
+#include "app/notes/recording/views/RecordingDiscardQuestion.h"
 #include "app/notes/recording/views/RecordingIconButton.h"
 #include "app/notes/recording/views/RecordingPalette.h"
 #include "app/notes/recording/views/RecordingStartIndicator.h"
@@ -149,7 +152,8 @@ FullScreenRecordingView::FullScreenRecordingView(const RecordingScreenServices& 
                 MainExecutor::shared(),
                 CorrectionLearningService::ownBundleIdentifier(),
                 {},
-                services.voiceService.get()};
+                services.voiceService.get(),
+                UnfinishedRecordingStore::defaultRoot()};
             owned->flow = std::make_unique<FullScreenRecordingFlow>(
                 std::move(env), pocketType, std::move(onDismiss), std::move(onSaveNote));
             return owned;
@@ -311,7 +315,10 @@ QWidget* FullScreenRecordingView::makeErrorFace() {
   connect(retry_, &QPushButton::clicked, this, [this] { flow_.retryTranscription(); });
   errorClose_ = new QPushButton("Close", buttons);
   errorClose_->setStyleSheet(outlined);
-  connect(errorClose_, &QPushButton::clicked, this, [this] { flow_.closeFromErrorFace(); });
+  connect(errorClose_, &QPushButton::clicked, this, [this] {
+    RecordingDiscardQuestion::closeAfterAsking(*window(), flow_,
+                                               [&flow = flow_] { flow.closeFromErrorFace(); });
+  });
   for (auto* button : {retry_, tryAgain_, errorClose_}) {
     button->setCursor(Qt::PointingHandCursor);
     row->addWidget(button);
@@ -543,7 +550,8 @@ void FullScreenRecordingView::mousePressEvent(QMouseEvent* event) {
   if (!empty)
     return event->ignore();
   event->accept();
-  flow_.dismissFromBackdrop();
+  RecordingDiscardQuestion::closeAfterAsking(*window(), flow_,
+                                             [&flow = flow_] { flow.dismissFromBackdrop(); });
 }
 
 } // namespace orv

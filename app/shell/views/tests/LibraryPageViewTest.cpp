@@ -374,6 +374,14 @@ TEST_F(LibraryPageTest, RefreshControlWhileRefreshingAndTheErrorLine) {
   EXPECT_EQ(refresh->toolTip(), "Refresh notes (Ctrl+Shift+R)");
   EXPECT_EQ(refresh->accessibleName(), "Refresh notes");
   EXPECT_FALSE(view.errorLine()->isVisible());
+  EXPECT_FALSE(view.waitingText()->isVisible());
+  library.waitingNotes = "2 dictations wait to be saved to Notes: Could not connect to the server.";
+  view.refresh();
+  EXPECT_TRUE(view.waitingText()->isVisible());
+  EXPECT_EQ(view.waitingText()->text().toStdString(), *library.waitingNotes);
+  library.waitingNotes.reset();
+  view.refresh();
+  EXPECT_FALSE(view.waitingText()->isVisible());
   pressKey(*refresh, Qt::Key_Space);
   EXPECT_EQ(refreshes, 1);
   view.refresh();

@@ -7,6 +7,7 @@
 
 #include "app/backend/BackendBaseURL.h"
 #include "app/backend/KeychainManager.h"
+#include "app/design/views/DesignAlert.h"
 #include "app/design/views/ShellButtonBody.h"
 #include "app/dictation/corrections/PersonalCorrections.h"
 #include "app/dictation/destination/AppStyleGuide.h"
@@ -23,6 +24,7 @@
 #include "app/notes/recording/views/FinishedRecordingEditor.h"
 #include "app/notes/recording/views/FullScreenRecordingView.h"
 #include "app/notes/recording/views/RecordingActionButton.h"
+#include "app/notes/recording/views/RecordingIconButton.h"
 #include "app/settings/FormattingRules.h"
 #include "app/settings/SettingsViewState.h"
 #include "app/settings/views/CorrectionLearningSettingsSection.h"
@@ -676,6 +678,19 @@ TEST_F(ScreenRoutesDesktopTest, NewRecordingRecordsStopsAndItsEventLandsInTheDes
   screen->saveAlertButton()->click();
   ASSERT_TRUE(waitFor([&] { return !screen->saveAlert()->isVisible(); }, 5000));
   EXPECT_FALSE(flow.actionFailure());
+
+  // Closing the unsaved recording asks first: Cancel keeps the screen, Discard closes it.
+  auto question = [&] { return app->window().findChild<DesignAlert*>("discardRecording"); };
+  screen->finishedEditor()->closeButton()->click();
+  ASSERT_TRUE(waitFor([&] { return question() && question()->isVisible(); }, 5000));
+  EXPECT_EQ(question()->title(), "Discard this recording?");
+  question()->findChild<QAbstractButton*>("cancel")->click();
+  ASSERT_TRUE(waitFor([&] { return !question(); }, 5000));
+  EXPECT_EQ(main.recordingView(), screen);
+  screen->finishedEditor()->closeButton()->click();
+  ASSERT_TRUE(waitFor([&] { return question() && question()->isVisible(); }, 5000));
+  question()->findChild<QAbstractButton*>("discard")->click();
+  EXPECT_TRUE(waitFor([&] { return main.recordingView() == nullptr; }, 5000));
 }
 
 // Without a model behind the backend the note screen's event search cannot run, and its alert

@@ -4,6 +4,8 @@
 // is also written there as a PNG for looking at.
 #include "app/notes/recording/views/FullScreenRecordingView.h"
 
+#include "app/design/views/DesignAlert.h"
+
 #include "app/integrations/CalendarService.h"
 #include "app/integrations/views/CalendarEventSheet.h"
 #include "app/integrations/views/tests/ScriptedEventCalendars.h"
@@ -192,16 +194,76 @@ TEST_F(RecordingScreenTest, OnTheRecordingFaceOnlyEmptySpotsClose) {
   EXPECT_EQ(recorder->calls.back(), "cancel");
 }
 
-TEST_F(RecordingScreenTest, OnTheDoneFaceAnEmptySpotClosesWithoutCancelling) {
+// One click never discards a stopped recording: its close button and an empty spot of its face
+// ask first, in the design kit's alert; Cancel and Escape keep it, Discard closes without
+// cancelling anything (the recorder is done with it).
+TEST_F(RecordingScreenTest, ClosingAStoppedRecordingAsksBeforeItDiscards) {
   showDone();
   const auto calls = recorder->calls;
-  clickAt(QPoint(450, 690)); // below the action row
+  auto question = [&] { return view->findChild<DesignAlert*>("discardRecording"); };
+  auto answer = [&](const char* button) {
+    DesignAlert* box = question();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->title(), "Discard this recording?");
+    box->findChild<QAbstractButton*>(button)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  editor().closeButton()->click();
+  answer("cancel");
+  EXPECT_EQ(dismissed, 0);
+  EXPECT_EQ(question(), nullptr);
+  clickAt(QPoint(450, 690)); // an empty spot below the action row
+  ASSERT_NE(question(), nullptr);
+  QTest::keyClick(question(), Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(dismissed, 0);
+  savePicture("discard-question");
+  clickAt(QPoint(450, 690));
+  answer("discard");
   EXPECT_EQ(dismissed, 1);
   EXPECT_EQ(recorder->calls, calls);
   EXPECT_TRUE(flow->pendingAudioData());
+}
+
+// A recording kept after a failed transcription is a recording too: its Close asks; an error
+// face with nothing recorded closes at once.
+TEST_F(RecordingScreenTest, TheErrorFaceAsksOnlyWhenItKeepsARecording) {
+  view->show();
+  clock.runPending();
+  recorder->answerStart("Failed to start recording");
+  view->errorCloseButton()->click();
+  EXPECT_EQ(dismissed, 1);
+  EXPECT_EQ(view->findChild<DesignAlert*>("discardRecording"), nullptr);
+
+  flow->startRecording();
+  clock.runPending();
+  recorder->answerStart();
+  flow->stopRecording();
+  clock.runPending();
+  recorder->answerStop(Flow::RecordingResult{{1, 2}, "take-4.m4a", -9});
+  transcriber->answer(Outcome<TranscriptionResult>::failure(std::runtime_error("busy")));
+  clock.runPending();
+  ASSERT_TRUE(flow->canRetryTranscription());
+  view->errorCloseButton()->click();
+  auto* box = view->findChild<DesignAlert*>("discardRecording");
+  ASSERT_NE(box, nullptr);
+  box->findChild<QAbstractButton*>("cancel")->click();
+  EXPECT_EQ(dismissed, 1);
+  EXPECT_TRUE(flow->canRetryTranscription());
+}
+
+TEST_F(RecordingScreenTest, AnEmptyResultClosesWithoutAsking) {
+  showRecording();
+  flow->stopRecording();
+  clock.runPending();
+  recorder->answerStop(Flow::RecordingResult{{1, 2}, "take-3.m4a", -9});
+  transcriber->answer(" ", std::nullopt, std::nullopt);
+  clock.runPending();
+  ASSERT_EQ(view->currentFace(), view->face(Kind::done));
   editor().closeButton()->click();
-  EXPECT_EQ(dismissed, 2);
-  EXPECT_EQ(recorder->calls, calls);
+  EXPECT_EQ(dismissed, 1);
+  EXPECT_EQ(view->findChild<DesignAlert*>("discardRecording"), nullptr);
 }
 
 TEST_F(RecordingScreenTest, TheCloseButtonsOfRecordingAndProcessingCancel) {

@@ -12,9 +12,12 @@
 #include "app/dictation/panel/FocusedField.h"
 #include "app/dictation/panel/TakeNoteSaver.h"
 #include "app/notes/SecretStoreCacheKey.h"
+#include "app/notices/DictationGateNoticeController.h"
+#include "app/notices/views/NoticeCardWindow.h"
 #include "base/TimeZoneName.h"
 #include "platform/hotkeys/X11KeyMonitor.h"
 #include "platform/keychain/ScriptedSecretStore.h"
+#include "platform/screens/X11Screens.h"
 #include "server/tests/ServerProcess.h"
 
 #include <httplib.h>
@@ -67,11 +70,20 @@ protected:
     c.baseURL = "http://127.0.0.1:" + std::to_string(*port) + kBase;
     client = std::make_unique<APIClient>(c, keychain, take.pool, take.clock);
     cache = std::make_unique<NotesCacheManager>(take.folder.path() / "OrvindleMac", cacheKey);
+    outbox = std::make_unique<TakeNoteOutbox>(
+        TakeNoteOutbox::Environment{*client, *cache, notifications, take.clock});
     notes = std::make_unique<TakeNoteSaver>(
-        TakeNoteSaver::Environment{*client, *cache, notifications, take.alerts, take.clock});
+        TakeNoteSaver::Environment{*outbox, *cache, notifications, take.clock,
+                                   [this](const std::string& title, const std::string& detail) {
+                                     notices.push_back(title + ": " + detail);
+                                   }});
     notifications.addObserver(notesDidChange, [this](const Notification&) { ++noteChanges; });
   }
-  void TearDown() override { take.controller.reset(); }
+  void TearDown() override {
+    take.controller.reset();
+    notes.reset();
+    outbox.reset();
+  }
 
   json notesOnServer() {
     auto r = http->Get(kBase + "/api/notes", {{"Authorization", "Bearer " + token}});
@@ -94,7 +106,9 @@ protected:
   std::unique_ptr<APIClient> client;
   std::unique_ptr<NotesCacheManager> cache;
   NotificationCenter notifications{take.clock};
+  std::unique_ptr<TakeNoteOutbox> outbox;
   std::unique_ptr<TakeNoteSaver> notes;
+  std::vector<std::string> notices;
   std::atomic<int> noteChanges{0};
 };
 
@@ -152,6 +166,57 @@ TEST_F(DesktopTakeTest, ASpokenTakeIsPastedIntoTheFieldAndSavedAsANote) {
     EXPECT_EQ(st.st_mode & 077, 0u) << p; // owner only
   }
   monitor.stop();
+}
+
+// A take while orvindle-server is stopped: the text is pasted, the note's failure is told by the
+// notice card the application shows, and the field keeps the keyboard focus (the next key the
+// user types lands in it); once the server runs again the note reaches it.
+TEST_F(DesktopTakeTest, ATakeWhileTheBackendIsDownKeepsTheFieldsFocusAndItsNote) {
+  ChildProcess window(test::fieldWindow("Note: "));
+  ASSERT_TRUE(pumpUntil([&] { return window.printed("ready"); }, 10));
+  ASSERT_TRUE(take.trusted());
+  auto& gate = DictationGateNoticeController::shared();
+  gate.configure({{&take.clock, &X11Screens::shared(), [] { return true; },
+                   NoticeCardWindow::gateFactory(gate, take.clock, [] { return true; })}});
+  notes = std::make_unique<TakeNoteSaver>(TakeNoteSaver::Environment{
+      *outbox, *cache, notifications, take.clock,
+      [&gate](const std::string& title, const std::string& detail) {
+        gate.showNotice(DictationGateNoticeCopy::noteWaits(title, detail));
+      }});
+  const int port = *server.waitForPort();
+  server.stop();
+  take.makeController({"Field window", "orv_field_window", window.pid, false}, notes.get());
+  ASSERT_TRUE(take.speakTake());
+  const std::string pasted = std::string("text:Note: ") + test::kSpokenSentence;
+  ASSERT_TRUE(pumpUntil([&] { return window.printed(pasted); }, 60))
+      << (window.lines.empty() ? "no text" : window.lines.back());
+  ASSERT_TRUE(pumpUntil([&] { return gate.presenter().isVisible(); }, 30));
+  EXPECT_EQ(gate.model().copy()->title, "Your dictation could not be saved to Notes");
+  EXPECT_EQ(outbox->count(userId), 1u);
+  take.pumpFor(0.5); // the card has come in
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  const ::KeyCode k = XKeysymToKeycode(d, XK_k);
+  XTestFakeKeyEvent(d, k, True, 0);
+  XTestFakeKeyEvent(d, k, False, 0);
+  XSync(d, False);
+  XCloseDisplay(d);
+  EXPECT_TRUE(pumpUntil([&] { return window.printed(pasted + "k"); }, 10))
+      << "the key did not reach the field: " << (window.lines.empty() ? "" : window.lines.back());
+  EXPECT_TRUE(take.alerts.shown().empty());
+
+  test::ServerProcess again({"--port", std::to_string(port), "--db",
+                             (take.folder.path() / "db.sqlite3").string(), "--argon2-ops", "1",
+                             "--argon2-mem", "8192"},
+                            take.folder.path());
+  ASSERT_EQ(again.waitForPort(), port) << again.output();
+  outbox->send(userId); // as the notes list's next refresh does
+  ASSERT_TRUE(pumpUntil([&] { return noteChanges > 0; }, 20));
+  const json saved = notesOnServer();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0]["transcript"], test::kSpokenSentence);
+  EXPECT_EQ(outbox->count(userId), 0u);
+  gate.configure({});
 }
 
 // A field whose text ends in a word (an earlier take, or typing) gets the take one space after

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/backend/NetworkError.h"
+#include "platform/http/TransportError.h"
+
+#include <exception>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace orv {
+
+// Why a take's note still waits for the backend: the failure of its last try, kept as the
+// client's own error (not its text), so that what the user reads is always the client's current
+// wording for it.
+struct TakeNoteWaitReason {
+  std::optional<NetworkError> network;
+  std::optional<TransportError> transport;
+  std::string other; // any other failure's text
+
+  static TakeNoteWaitReason of(const std::exception_ptr& error);
+  std::string description() const;
+
+  nlohmann::json toJson() const;
+  // An unknown or damaged reason reads as one without a text.
+  static TakeNoteWaitReason fromJson(const nlohmann::json& json);
+};
+
+} // namespace orv
