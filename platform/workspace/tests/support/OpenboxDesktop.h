@@ -118,8 +118,14 @@ public:
   std::string startSessionBus() {
     const std::string config =
         "--config-file=" + orv::testing::writePrivateBusConfig(root_ / "bus").string();
+    // The accessibility bus's launcher finds its settings schemas among the system's data
+    // folders, which the desktop hides from the programs it starts.
+    const std::string ownData = std::getenv("XDG_DATA_DIRS") ? std::getenv("XDG_DATA_DIRS") : "";
+    ::unsetenv("XDG_DATA_DIRS");
     int addressFd = -1;
     bus_ = spawn({"dbus-daemon", config, "--nofork", "--print-address=3"}, &addressFd, 3);
+    if (!ownData.empty())
+      ::setenv("XDG_DATA_DIRS", ownData.c_str(), 1);
     auto address = readPipeLine(addressFd, std::chrono::seconds(15));
     ::close(addressFd);
     if (!address)
