@@ -37,6 +37,7 @@
 #include "app/notices/NudgeCenter.h"
 #include "app/notices/PillPromptController.h"
 #include "app/settings/DictationKey.h"
+#include "app/shell/AppDesktopShortcuts.h"
 #include "app/shell/AppMeetingCoordinator.h"
 #include "app/shell/AppMeetingServices.h"
 #include "app/shell/DIContainer.h"
@@ -53,9 +54,11 @@
 #include "base/SettingsStore.h"
 #include "base/WorkerPool.h"
 #include "platform/accessibility/Accessibility.h"
+#include "platform/hotkeys/ChordKeyMonitor.h"
 #include "platform/hotkeys/HotkeyNames.h"
 #include "platform/hotkeys/X11KeyMonitor.h"
 #include "platform/workspace/DesktopNotifications.h"
+#include "platform/workspace/DesktopSession.h"
 #include "platform/workspace/Workspace.h"
 
 #include <algorithm>
@@ -152,7 +155,13 @@ void AppDelegate::fillDefaults() {
   if (!env_.nudges)
     env_.nudges = &NudgeCenter::shared();
   if (!env_.makeKeyMonitor)
-    env_.makeKeyMonitor = [settings = env_.settings, main = env_.main] {
+    env_.makeKeyMonitor = [settings = env_.settings,
+                           main = env_.main]() -> std::unique_ptr<KeyMonitor> {
+      // In a Wayland session the keys come from the desktop: its shortcuts portal or the
+      // compositor's bindings of the command form.
+      if (!DesktopSession::current().keysFromX11())
+        return std::make_unique<ChordKeyMonitor>(*main,
+                                                 ChordKeyMonitor::optionsFromSettings(*settings));
       return std::make_unique<X11KeyMonitor>(*main, X11KeyMonitor::optionsFromSettings(*settings));
     };
   if (!env_.makeTakeController)
@@ -532,6 +541,9 @@ void AppDelegate::installHotkeyMonitors() {
     HotkeyNames::setMonitorFnKey(env_.settings->string("hotkeyFnKey").value_or(""),
                                  x11->fnKeyName());
   meetingChordTap_->start(*keyMonitor_);
+  if (!desktopShortcuts_)
+    desktopShortcuts_ = std::make_unique<AppDesktopShortcuts>();
+  desktopShortcuts_->start(*keyMonitor_);
   if (auto* x11 = dynamic_cast<X11KeyMonitor*>(keyMonitor_.get()))
     Log::line("Hotkey", "Global hot keys on; the dictation key is " + x11->fnKeyName());
 }
@@ -557,6 +569,8 @@ void AppDelegate::observeDictationKey() {
 void AppDelegate::removeHotkeyMonitors() {
   meetingChordTap_->stop();
   gestures_->cancelHold();
+  if (desktopShortcuts_)
+    desktopShortcuts_->stop(); // before the monitor it feeds
   if (keyMonitor_)
     keyMonitor_->stop();
   keyMonitor_.reset();
