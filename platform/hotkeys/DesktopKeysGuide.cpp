@@ -1,4 +1,4 @@
-#include "app/settings/DesktopKeysGuide.h"
+#include "platform/hotkeys/DesktopKeysGuide.h"
 
 namespace orv {
 namespace {
@@ -41,9 +41,10 @@ DesktopKeysGuide portalGuide(const DesktopKeys::Snapshot& keys) {
     break;
   case PortalKeysStatus::State::bound:
     guide.offersChangeShortcuts = true;
-    guide.body = desktop + " gives Orvindle its keys as global shortcuts, in every application. "
-                           "Hold the dictation shortcut to talk and let go to paste; press it "
-                           "twice for hands-free.";
+    guide.brief = "On " + desktop + " these keys are global shortcuts of the desktop" +
+                  (where.empty() ? "." : "; change them in " + where + ".");
+    guide.body = "They work in every application: hold the dictation shortcut to talk and let "
+                 "go to paste; press it twice for hands-free.";
     if (!where.empty())
       guide.body += " Change them in " + where + ".";
     if (!portal.anyBound())
@@ -53,6 +54,7 @@ DesktopKeysGuide portalGuide(const DesktopKeys::Snapshot& keys) {
     guide.heading = "No global shortcuts from " + desktop;
     guide.body = shortcutsPortalErrorText(portal.error.value_or(ShortcutsPortalError::noPortal));
     guide.offersChangeShortcuts = portal.error == ShortcutsPortalError::bindingRefused;
+    guide.brief = guide.body + " Settings > Keyboard says how to bind the keys instead.";
     guide.body += commandFormAdvice();
     break;
   }
@@ -75,6 +77,7 @@ DesktopKeysGuide DesktopKeysGuide::describe(const DesktopKeys::Snapshot& keys,
             "Orvindle sees the dictation key (" + fnName +
                 ") in every application of this X11 session. Choose another key below.",
             {},
+            {},
             true,
             false};
   case DesktopKeys::Route::portal:
@@ -87,15 +90,20 @@ DesktopKeysGuide DesktopKeysGuide::describe(const DesktopKeys::Snapshot& keys,
                                      "the command form of Orvindle (the README gives the lines "
                                      "to paste).",
                            {},
+                           {},
                            false,
                            false};
     if (keys.portal.state == PortalKeysStatus::State::failed && keys.portal.error)
       guide.body = shortcutsPortalErrorText(*keys.portal.error) + " " + guide.body;
+    guide.brief = "On " + (keys.desktop.empty() ? std::string("this desktop") : keys.desktop) +
+                  " the keys work once you bind them in its configuration (Settings > Keyboard "
+                  "says how).";
     return guide;
   }
   case DesktopKeys::Route::none:
     return {"No global keys",
             "This session gives Orvindle no global keys: dictate from the main window.",
+            "This session gives Orvindle no global keys.",
             {},
             false,
             false};

@@ -18,6 +18,7 @@ struct DesktopKeysGuide {
 
   std::string heading;                // "Global shortcuts of KDE Plasma"
   std::string body;                   // what works and what to do
+  std::string brief;                  // one sentence for the onboarding's key step; empty on X11
   std::vector<Shortcut> shortcuts;    // the desktop's shortcuts, on the portal's way only
   bool offersKeyChooser = true;       // the X key chooser: X11 only
   bool offersChangeShortcuts = false; // the desktop can change its shortcuts for Orvindle
