@@ -1,6 +1,7 @@
 #include "app/shell/views/OrvindleMacApp.h"
 #include "app/shell/views/SingleInstanceGate.h"
 #include "base/Log.h"
+#include "platform/hotkeys/PortalChordKeys.h"
 
 #include <QApplication>
 
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
   {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Orvindle");
-    QApplication::setDesktopFileName("orvindle");
+    // The desktop file the run command installs; the desktop's portal knows Orvindle by it.
+    QApplication::setDesktopFileName(orv::PortalChordKeys::appId);
     std::vector<std::string> arguments(argv, argv + argc);
     // Started again in the same session: the running instance shows its window.
     if (orv::SingleInstanceGate::handOffToRunningInstance(arguments))
