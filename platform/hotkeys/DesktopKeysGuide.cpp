@@ -65,7 +65,7 @@ DesktopKeysGuide portalGuide(const DesktopKeys::Snapshot& keys) {
 
 std::string DesktopKeysGuide::whereToChange(const std::string& desktop) {
   if (desktop == "KDE Plasma")
-    return "System Settings > Shortcuts, under Orvindle";
+    return "Plasma's Shortcuts settings (kcmshell5 kcm_keys), under orvindle";
   return {};
 }
 

@@ -78,6 +78,13 @@ std::string HotkeyNames::commandFn() const {
   return command() + "+" + fn();
 }
 
+std::string HotkeyNames::optionFn() const {
+  auto keys = DesktopKeys::current();
+  if (keys.route == DesktopKeys::Route::portal)
+    return desktopShortcut(keys, "review", "the review shortcut");
+  return option() + "+" + fn();
+}
+
 bool HotkeyNames::fnIsFnKey() const {
   return !keysAreDesktopShortcuts() && fnKeySym() == "XF86Fn";
 }

@@ -28,6 +28,8 @@ public:
   // The chord that writes for the application in front: "Super+Fn"; the style shortcut where
   // the desktop's shortcuts give the keys.
   std::string commandFn() const;
+  // The chord that stops a take for review: "Alt+Fn", or the review shortcut.
+  std::string optionFn() const;
   // Where the desktop's shortcuts give the keys, each chord is a shortcut of its own.
   bool keysAreDesktopShortcuts() const;
   // Whether the Fn key is the keyboard's own Fn key (drawn with its globe).

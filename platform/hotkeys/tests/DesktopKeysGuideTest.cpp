@@ -52,7 +52,7 @@ TEST(DesktopKeysGuide, EachWayOfTheKeysSaysWhatTheUserDoes) {
       {"X11", snapshot(DesktopKeys::Route::x11, ""), "Keys read from X11", "(Right Ctrl)", true,
        false},
       {"KDE, bound", snapshot(DesktopKeys::Route::portal, "KDE Plasma", boundOnKde()),
-       "Global shortcuts of KDE Plasma", "System Settings > Shortcuts", false, true},
+       "Global shortcuts of KDE Plasma", "Plasma's Shortcuts settings", false, true},
       {"GNOME 48, refused", snapshot(DesktopKeys::Route::portal, "GNOME", refused),
        "No global shortcuts from GNOME", "orvindle --key dictation press", false, true},
       {"portal gone", snapshot(DesktopKeys::Route::portal, "KDE Plasma", gone),

@@ -169,7 +169,7 @@ TEST_F(DictationKeyChooserTest, OnKdeThePageShowsTheDesktopsShortcutsAndWhereToC
       << text->text().toStdString();
   EXPECT_TRUE(text->text().contains("Dictation: Ctrl+Alt+D"));
   EXPECT_TRUE(text->text().contains("Undo a rewrite: Not bound"));
-  EXPECT_TRUE(text->text().contains("System Settings > Shortcuts"));
+  EXPECT_TRUE(text->text().contains("Plasma's Shortcuts settings"));
   EXPECT_FALSE(text->text().contains("Right Ctrl"));
   EXPECT_FALSE(chooser->isVisible());
   auto* change = qobject_cast<QPushButton*>(page->changeShortcutsButton());
