@@ -20,8 +20,8 @@ const char* shortcutName(const std::string& id) {
 // How to bind the command form where the portal gives no keys.
 std::string commandFormAdvice() {
   return " Until then, bind the command form in the desktop's own keyboard settings: a custom "
-         "shortcut that runs \"orvindle --key dictation press\" (the README lists each "
-         "chord's command).";
+         "shortcut that runs \"orvindle --key hands-free\" (a press starts a hands-free take, "
+         "the next ends it; the README lists the command of each chord).";
 }
 
 DesktopKeysGuide portalGuide(const DesktopKeys::Snapshot& keys) {

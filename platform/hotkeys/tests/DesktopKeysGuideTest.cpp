@@ -54,7 +54,7 @@ TEST(DesktopKeysGuide, EachWayOfTheKeysSaysWhatTheUserDoes) {
       {"KDE, bound", snapshot(DesktopKeys::Route::portal, "KDE Plasma", boundOnKde()),
        "Global shortcuts of KDE Plasma", "Plasma's Shortcuts settings", false, true},
       {"GNOME 48, refused", snapshot(DesktopKeys::Route::portal, "GNOME", refused),
-       "No global shortcuts from GNOME", "orvindle --key dictation press", false, true},
+       "No global shortcuts from GNOME", "orvindle --key hands-free", false, true},
       {"portal gone", snapshot(DesktopKeys::Route::portal, "KDE Plasma", gone),
        "No global shortcuts from KDE Plasma", "went away", false, false},
       {"GNOME before 48", snapshot(DesktopKeys::Route::compositorBinding, "GNOME", none),

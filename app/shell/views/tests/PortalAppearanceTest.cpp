@@ -1,5 +1,6 @@
 #include "FakePortal.h"
 #include "app/testkit/XvfbSession.h"
+#include "base/testing/PrivateBusConfig.h"
 
 #include "app/design/views/DesktopAppearance.h"
 
@@ -8,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <filesystem>
-#include <fstream>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -20,27 +19,16 @@ using namespace orv::testing;
 
 namespace {
 
-// A private session bus for one test: dbus-daemon prints its address on a pipe. Its service
-// folder is its own and empty, so no portal of the system's starts on it in place of the fake.
+// A private session bus for one test: dbus-daemon prints its address on a pipe.
 class PrivateBus {
 public:
   PrivateBus() {
-    std::string tmpl =
-        (std::filesystem::temp_directory_path() / "orv-appearance-bus-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data()))
+    // Its own service folder: a desktop portal installed on the machine is never started.
+    std::string folder = (std::filesystem::temp_directory_path() / "portal-bus-XXXXXX").string();
+    if (!::mkdtemp(folder.data()))
       return;
-    folder_ = tmpl;
-    std::filesystem::create_directories(folder_ / "services");
-    config_ = (folder_ / "bus.conf").string();
-    std::ofstream(config_) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus "
-                              "Configuration 1.0//EN\" \"http://www.freedesktop.org/standards/"
-                              "dbus/1.0/busconfig.dtd\">\n<busconfig><type>session</type>"
-                              "<listen>unix:dir="
-                           << folder_.string() << "</listen><servicedir>"
-                           << (folder_ / "services").string()
-                           << "</servicedir><policy context=\"default\"><allow "
-                              "send_destination=\"*\" eavesdrop=\"true\"/><allow "
-                              "eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+    const std::string config =
+        "--config-file=" + orv::testing::writePrivateBusConfig(folder).string();
     int fds[2];
     if (::pipe(fds) != 0)
       return;
@@ -50,8 +38,7 @@ public:
       ::prctl(PR_SET_PDEATHSIG, SIGTERM);
       std::string fd = std::to_string(fds[1]);
       std::string printAddress = "--print-address=" + fd;
-      std::string configFile = "--config-file=" + config_;
-      ::execlp("dbus-daemon", "dbus-daemon", configFile.c_str(), "--nofork", printAddress.c_str(),
+      ::execlp("dbus-daemon", "dbus-daemon", config.c_str(), "--nofork", printAddress.c_str(),
                static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -70,16 +57,11 @@ public:
       ::kill(pid_, SIGTERM);
       ::waitpid(pid_, nullptr, 0);
     }
-    std::error_code ec;
-    if (!folder_.empty())
-      std::filesystem::remove_all(folder_, ec);
   }
   const std::string& address() const { return address_; }
 
 private:
   pid_t pid_ = 0;
-  std::filesystem::path folder_;
-  std::string config_;
   std::string address_;
 };
 
