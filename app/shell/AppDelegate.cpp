@@ -58,7 +58,6 @@
 #include "platform/hotkeys/HotkeyNames.h"
 #include "platform/hotkeys/X11KeyMonitor.h"
 #include "platform/workspace/DesktopNotifications.h"
-#include "platform/workspace/DesktopSession.h"
 #include "platform/workspace/Workspace.h"
 
 #include <algorithm>
@@ -545,8 +544,7 @@ void AppDelegate::installHotkeyMonitors() {
     desktopShortcuts_ = std::make_unique<AppDesktopShortcuts>();
   desktopShortcuts_->start(*keyMonitor_);
   if (dynamic_cast<ChordKeyMonitor*>(keyMonitor_.get()))
-    Log::line("Hotkey", "Global hot keys on through the desktop's shortcuts or the compositor's "
-                        "bindings (orvindle --key); "
+    Log::line("Hotkey", "Global hot keys on through the compositor's bindings (orvindle --key); "
                         "the dictation key is " +
                             key);
   else if (!key.empty())
