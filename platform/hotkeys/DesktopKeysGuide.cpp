@@ -1,5 +1,7 @@
 #include "platform/hotkeys/DesktopKeysGuide.h"
 
+#include "platform/hotkeys/PortalChordKeys.h"
+
 namespace orv {
 namespace {
 
@@ -53,6 +55,11 @@ DesktopKeysGuide portalGuide(const DesktopKeys::Snapshot& keys) {
   case PortalKeysStatus::State::failed:
     guide.heading = "No global shortcuts from " + desktop;
     guide.body = shortcutsPortalErrorText(portal.error.value_or(ShortcutsPortalError::noPortal));
+    // Newer portals give shortcuts only to an application with a desktop file.
+    if (portal.error == ShortcutsPortalError::sessionRefused)
+      guide.body += " Orvindle's desktop file, ~/.local/share/applications/" +
+                    std::string(PortalChordKeys::appId) +
+                    ".desktop, may be missing: the run command installs it.";
     guide.offersChangeShortcuts = portal.error == ShortcutsPortalError::bindingRefused;
     guide.brief = guide.body + " Settings > Keyboard says how to bind the keys instead.";
     guide.body += commandFormAdvice();

@@ -36,6 +36,8 @@ TEST(DesktopKeysGuide, EachWayOfTheKeysSaysWhatTheUserDoes) {
   refused.error = ShortcutsPortalError::bindingRefused;
   PortalKeysStatus gone = refused;
   gone.error = ShortcutsPortalError::portalGone;
+  PortalKeysStatus noId = refused;
+  noId.error = ShortcutsPortalError::sessionRefused;
   PortalKeysStatus none;
   none.state = PortalKeysStatus::State::failed;
   none.error = ShortcutsPortalError::noGlobalShortcuts;
@@ -55,6 +57,9 @@ TEST(DesktopKeysGuide, EachWayOfTheKeysSaysWhatTheUserDoes) {
        "Global shortcuts of KDE Plasma", "Plasma's Shortcuts settings", false, true},
       {"GNOME 48, refused", snapshot(DesktopKeys::Route::portal, "GNOME", refused),
        "No global shortcuts from GNOME", "orvindle --key hands-free", false, true},
+      {"a newer portal without the desktop file",
+       snapshot(DesktopKeys::Route::portal, "GNOME", noId), "No global shortcuts from GNOME",
+       "com.orvindle.Orvindle.desktop, may be missing", false, false},
       {"portal gone", snapshot(DesktopKeys::Route::portal, "KDE Plasma", gone),
        "No global shortcuts from KDE Plasma", "went away", false, false},
       {"GNOME before 48", snapshot(DesktopKeys::Route::compositorBinding, "GNOME", none),

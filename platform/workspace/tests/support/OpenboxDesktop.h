@@ -118,8 +118,14 @@ public:
   std::string startSessionBus() {
     const std::string config =
         "--config-file=" + orv::testing::writePrivateBusConfig(root_ / "bus").string();
+    // What the bus starts (the accessibility bus's launcher reads GSettings' schemas) sees the
+    // system's data folders, not the desktop's own.
+    const std::string ownData = std::getenv("XDG_DATA_DIRS") ? std::getenv("XDG_DATA_DIRS") : "";
+    ::unsetenv("XDG_DATA_DIRS");
     int addressFd = -1;
     bus_ = spawn({"dbus-daemon", config, "--nofork", "--print-address=3"}, &addressFd, 3);
+    if (!ownData.empty())
+      ::setenv("XDG_DATA_DIRS", ownData.c_str(), 1);
     auto address = readPipeLine(addressFd, std::chrono::seconds(15));
     ::close(addressFd);
     if (!address)
