@@ -27,6 +27,7 @@
 #include "app/shell/DIContainer.h"
 #include "app/shell/OrderlyQuit.h"
 #include "app/shell/views/AppTrayIcon.h"
+#include "app/shell/views/ClosedWindowNotice.h"
 #include "app/shell/views/ContainerPanelSources.h"
 #include "app/shell/views/ContainerServices.h"
 #include "app/shell/views/MeetingSetupAlertBox.h"
@@ -44,13 +45,13 @@
 #include "base/ParkedExecutor.h"
 #include "base/SettingsStore.h"
 #include "platform/accessibility/DbusAccessibility.h"
+#include "platform/accessibility/WaylandWorkspace.h"
 #include "platform/network/NetworkMonitor.h"
 #include "platform/paste/QtPasteboard.h"
 #include "platform/paste/XTestPasteKeys.h"
 #include "platform/screens/ReduceMotion.h"
 #include "platform/screens/ScreenRect.h"
 #include "platform/screens/X11Screens.h"
-#include "platform/accessibility/WaylandWorkspace.h"
 #include "platform/workspace/DesktopSession.h"
 #include "platform/workspace/X11Workspace.h"
 
@@ -288,7 +289,15 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
       return;
     MainExecutor::shared().post([] { GoogleMeetRecordingCoordinator::shared().showSetupStatus(); });
   };
-  menu.previewMeetingPrompt = [] { GoogleMeetRecordingCoordinator::shared().preview(); };
+  menu.previewMeetingPrompt = [this] {
+    previewAsked_ = true;
+    GoogleMeetRecordingCoordinator::shared().preview();
+  };
+  // A preview left up goes with the session.
+  appState_->observe([this] {
+    if (previewAsked_ && !appState_->isAuthenticated())
+      GoogleMeetRecordingCoordinator::shared().endPreviewIfShown();
+  });
   // Linux screens have no camera housing: the primary screen carries a virtual notch.
   menu.anyScreenHasNotch = [] { return anyScreenHasNotch(X11Screens::shared()); };
   window_ = std::make_unique<MainWindow>(*appState_, settings, std::move(menu), uiSnapshot_);
@@ -342,6 +351,9 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
         AppTrayIcon::Actions{[this] { showWindow(); }, [this] { requestQuit(); }});
     if (!tray_->showWhereAvailable())
       Log::line("App", "No tray on this desktop: start Orvindle again to show its window");
+    closedNotice_ = std::make_unique<ClosedWindowNotice>(
+        settings, [tray = tray_.get()] { return tray->isShown(); });
+    window_->closed = [notice = closedNotice_.get()] { notice->windowClosed(); };
   }
 
   quitSignals_ = std::make_unique<QuitSignalWatcher>([this] { requestQuit(); });
@@ -355,6 +367,9 @@ OrvindleMacApp::~OrvindleMacApp() {
     gate->onShowRequested = nullptr;
     gate->onKeyChord = nullptr;
   }
+  if (window_)
+    window_->closed = nullptr;
+  closedNotice_.reset();
   tray_.reset();
   unfinishedMeetings_.reset();
   // The delegate's takes go first, in the reverse of their making: their panels are windows,
