@@ -293,7 +293,12 @@ void AppDelegate::makeMeetingHandoff() {
   environment.recordingStarted = [coordinator] { coordinator->markRecordingStarted(); };
   environment.makeLivePanel = env_.makeLivePanel;
   environment.stopRequested = [coordinator] { coordinator->stopRequested(); };
+  environment.signedInUserId = env_.signedInUserId;
   meetingHandoff_ = std::make_unique<MeetingHandoff>(std::move(environment));
+  meetingServices_->onTrackWriteFailed = [weak](const std::string& error) {
+    if (auto self = weak.lock())
+      (*self)->meetingHandoff_->trackWriteFailed(error);
+  };
 }
 
 MeetingNoteStep& AppDelegate::meetingNotes() {

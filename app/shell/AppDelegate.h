@@ -78,6 +78,8 @@ public:
     std::function<bool()> isRecorderRecording;
     std::function<bool()> isMeetingCapturing;
     std::function<bool()> canMakeTranscripts; // a speech model and system audio
+    // The signed-in account's id, which marks of unsaved meetings name; none: unknown.
+    std::function<std::optional<int64_t>()> signedInUserId;
     std::function<void()> prewarmSounds;
     std::function<void()> createWhisperModelStore;
     // Removes the files of takes the previous run ended during (the dictation recorder's).

@@ -60,6 +60,7 @@ MeetingWindowTranscriber& AppMeetingServices::meetingWindows() {
 
 Outcome<std::monostate> AppMeetingServices::startCapture() {
   MeetingCaptureService& capture = meetingCapture();
+  capture.onTrackWriteFailed = onTrackWriteFailed;
   auto started = capture.start(MeetingCaptureService::defaultFolder(clock_.wallNow()));
   if (!started.ok())
     return started;
@@ -69,6 +70,17 @@ Outcome<std::monostate> AppMeetingServices::startCapture() {
     windows.windowReady(window);
   };
   return started;
+}
+
+std::optional<MeetingHandoff::Services::Started> AppMeetingServices::startedCapture() const {
+  const MeetingCaptureService* capture = meetingCaptureStorage_.get();
+  if (!capture || !capture->isCapturing || !capture->micURL || !capture->systemURL ||
+      !capture->startedAt)
+    return std::nullopt;
+  MeetingHandoff::Recording tracks;
+  tracks.micURL = *capture->micURL;
+  tracks.systemURL = *capture->systemURL;
+  return Started{tracks, *capture->startedAt};
 }
 
 std::shared_ptr<MeetingLiveSession> AppMeetingServices::startLiveSession() {

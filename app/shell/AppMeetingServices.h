@@ -42,11 +42,14 @@ public:
   ~AppMeetingServices() override;
 
   MeetingCaptureService& meetingCapture();
+  // Handed to each capture as it starts (its onTrackWriteFailed).
+  std::function<void(const std::string& error)> onTrackWriteFailed;
   MeetingWindowTranscriber& meetingWindows();
   MeetingLivePreview& livePreview();
   bool isCapturing() const;
 
   Outcome<std::monostate> startCapture() override;
+  std::optional<Started> startedCapture() const override;
   std::shared_ptr<MeetingLiveSession> startLiveSession() override;
   void readRoster(std::function<void(MeetingHandoff::Roster)> done) override;
   void showProcessing() override;

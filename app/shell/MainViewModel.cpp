@@ -431,6 +431,15 @@ void MainViewModel::setShowRecording(bool show) {
   changed();
 }
 
+bool MainViewModel::openKeptRecording(UnfinishedRecordingStore::Kept kept) {
+  if (showRecording)
+    return false;
+  recordingWorkflow = fromRawValue<PocketType>(kept.pocketType).value_or(PocketType::note);
+  keptRecording = std::move(kept);
+  setShowRecording(true);
+  return true;
+}
+
 // ---- refresh and bulk delete
 
 void MainViewModel::refreshNotes(std::function<void()> done) {

@@ -5,6 +5,7 @@
 #include "app/backend/PocketType.h"
 #include "app/backend/User.h"
 #include "app/meetings/followups/FollowUpTabsModel.h"
+#include "app/notes/recording/UnfinishedRecordingStore.h"
 #include "app/settings/SettingsCategory.h"
 #include "app/state/LibraryRules.h"
 #include "app/state/SidebarItem.h"
@@ -89,6 +90,9 @@ public:
   std::optional<std::string> settingsSection;
   bool showRecording = false;
   PocketType recordingWorkflow = PocketType::email;
+  // A recording an earlier run kept, whose note the recording screen about to open makes
+  // instead of recording; taken by the screen.
+  std::optional<UnfinishedRecordingStore::Kept> keptRecording;
   bool isBasicRecording = false;
   std::unique_ptr<FollowUpTabsModel> followUpTabs;
   // The library's search, selection, refresh and deletion state, shared with the library page.
@@ -150,6 +154,8 @@ public:
   void recordingSaved(const Note& note);
   void recordingDismissed();
   void setShowRecording(bool show);
+  // Opens the recording screen on a kept recording; false while a recording screen is open.
+  bool openKeptRecording(UnfinishedRecordingStore::Kept kept);
 
   // Merges overlapping calls into one further fetch; `done` runs when this call's part has
   // ended (at once when it only marked a further refresh). Signed in without an account record,

@@ -24,6 +24,9 @@ struct AudioFileReader::State {
   bool inputDone = false; // every packet sent, the decoder flushed
   bool decoderDone = false;
   int64_t length = -1; // frames, from the container's duration (the edit list's), when known
+  // Frames before time zero still to drop: a fragmented file says its encoder's priming by a
+  // negative start, where a plain one's edit list makes the demuxer drop it itself.
+  int64_t primingLeft = 0;
   // Audio read from memory: the bytes and libavformat's reader over them.
   std::string bytes;
   size_t readAt = 0;
@@ -138,11 +141,18 @@ AudioFileReader::openDecoder(std::unique_ptr<AudioFileReader> reader, const std:
   reader->format_ = {double(s.decoder->sample_rate), uint32_t(channels)};
   // The encoder pads the last packet; the container's duration says where the audio ends.
   AVStream* stream = s.file->streams[s.stream];
+  const AVRational frames{1, s.decoder->sample_rate};
+  if (stream->start_time != AV_NOPTS_VALUE && stream->start_time < 0)
+    s.primingLeft = av_rescale_q(-stream->start_time, stream->time_base, frames);
   if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
-    s.length =
-        av_rescale_q(stream->duration, stream->time_base, AVRational{1, s.decoder->sample_rate});
+    s.length = std::max<int64_t>(
+        av_rescale_q(stream->duration, stream->time_base, frames) - s.primingLeft, 0);
   s.held.assign(size_t(channels), {});
   return reader;
+}
+
+int64_t AudioFileReader::length() const {
+  return state_ ? state_->length : -1;
 }
 
 bool AudioFileReader::fill(size_t frames, std::string* error) {
@@ -161,6 +171,13 @@ bool AudioFileReader::fill(size_t frames, std::string* error) {
     int made = swr_convert(s.swr, reinterpret_cast<uint8_t**>(out.data()), room,
                            f ? const_cast<const uint8_t**>(f->extended_data) : nullptr, in);
     size_t kept = at + size_t(std::max(made, 0));
+    if (s.primingLeft > 0 && kept > at) {
+      const size_t skip = std::min(kept - at, size_t(s.primingLeft));
+      for (auto& ch : s.held)
+        ch.erase(ch.begin() + std::ptrdiff_t(at), ch.begin() + std::ptrdiff_t(at + skip));
+      kept -= skip;
+      s.primingLeft -= int64_t(skip);
+    }
     if (s.length >= 0)
       kept = std::min(kept, size_t(std::max<int64_t>(s.length - position_, 0)));
     for (auto& ch : s.held)

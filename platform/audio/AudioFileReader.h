@@ -29,6 +29,8 @@ public:
   AudioFormat processingFormat() const { return format_; }
   // Frames read or skipped so far.
   int64_t position() const { return position_; }
+  // The frames the container says it holds; -1 when it does not say.
+  int64_t length() const;
   // Moves forward to `frame` (a frame before position() fails). False at the end of the file
   // before that frame, or on a decoding error (`error` set).
   bool seek(int64_t frame, std::string* error = nullptr);

@@ -14,6 +14,10 @@ struct AudioFileSettings {
   // bit rate, so the bit rate decides the quality and this value is only carried along.
   int encoderQuality = 64;
   int64_t bitRate = 32000;
+  // Written in fragments of half a second, each flushed to the file as it is cut: a file whose
+  // writer died (a crash, kill -9, a power cut) reads back to its last whole fragment, where a
+  // plain file, whose index is written at its end, cannot be read at all.
+  bool fragmented = false;
 };
 
 } // namespace orv

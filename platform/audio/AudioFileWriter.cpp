@@ -182,7 +182,17 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::open(const std::filesystem::pa
   }
   s.format->pb = s.io;
   s.format->flags |= AVFMT_FLAG_CUSTOM_IO;
-  if ((rc = avformat_write_header(s.format, nullptr)) < 0) {
+  AVDictionary* options = nullptr;
+  if (settings.fragmented) {
+    // The index with the first fragment, then a fragment every half second, each handed to the
+    // file at once.
+    av_dict_set(&options, "movflags", "+delay_moov+default_base_moof", 0);
+    av_dict_set(&options, "frag_duration", "500000", 0);
+    s.format->flush_packets = 1;
+  }
+  rc = avformat_write_header(s.format, &options);
+  av_dict_free(&options);
+  if (rc < 0) {
     failWith(error, "could not write the file header: " + libavErrorText(rc));
     return nullptr;
   }

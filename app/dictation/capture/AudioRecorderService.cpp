@@ -10,6 +10,7 @@
 #include <charconv>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace orv {
 namespace fs = std::filesystem;
@@ -126,6 +127,14 @@ void AudioRecorderService::continueStart(StartCompletion done) {
   ensureOwnerOnlyFolder(folder); // a failure shows when the file cannot be created
   recordingURL_ =
       folder / ("recording_" + shortestSeconds(secondsSince1970(env_.clock.wallNow())) + ".m4a");
+  // A take kept beyond its process (a full-screen recording) reads back to its last second or
+  // so after a crash; a dictation take's file is gone at the next start anyway.
+  fragmentedTake_ = false;
+  if (auto into = std::exchange(nextTakeFile_, std::nullopt)) {
+    ensureOwnerOnlyFolder(into->parent_path());
+    recordingURL_ = *into;
+    fragmentedTake_ = true;
+  }
 
   env_.soundPlayer.captureActive = true;
   if (!env_.soundPlayer.startCueRinging)
@@ -144,6 +153,7 @@ void AudioRecorderService::continueStart(StartCompletion done) {
   ++take_;
   isRecording_ = true;
   recordingTime_ = 0;
+  folderGoneSaid_ = false;
 
   segmentsDirectory_ = folder / "Segments";
   ensureOwnerOnlyFolder(*segmentsDirectory_);
@@ -163,12 +173,20 @@ bool AudioRecorderService::openCapture(const fs::path& url, std::string& error) 
     error = "no input device";
     return false;
   }
+  AudioFileSettings settings = recordingSettings();
+  settings.fragmented = fragmentedTake_;
   std::shared_ptr<DictationAudioWriter> writer =
-      DictationAudioWriter::create(url, recordingSettings(), &error);
+      DictationAudioWriter::create(url, settings, &error);
   if (!writer)
     return false;
   writer->setOnPCM(onPCM);
   std::weak_ptr<bool> alive = alive_;
+  writer->setOnWriteFailed([this, alive, main = &env_.main, take = take_ + 1](std::string error) {
+    main->post([this, alive, take, error] {
+      if (auto a = alive.lock(); a && *a && take == take_ && onWriteFailed)
+        onWriteFailed(error);
+    });
+  });
   std::shared_ptr<MicrophoneBufferGate> gate = microphoneBufferGate;
   Executor* main = &env_.main;
   writer->setOnBuffer([this, alive, gate, main](const PcmBuffer& buffer) {
@@ -337,6 +355,14 @@ void AudioRecorderService::stopLevelTimer() {
 void AudioRecorderService::tick() {
   recordingTime_ += 1;
   publish();
+  // Writes into a removed folder go on without an error, into a file nobody can open.
+  std::error_code error;
+  if (recordingURL_ && !folderGoneSaid_ && !fs::exists(*recordingURL_, error)) {
+    folderGoneSaid_ = true;
+    Log::line("AudioRecorder", "the take's file " + recordingURL_->string() + " is gone");
+    if (onWriteFailed)
+      onWriteFailed("the recording's file " + recordingURL_->string() + " is gone");
+  }
   if (recordingTime_ >= kMaxDuration) {
     cancelTimer(timer_);
     auto copy = maxDurationSubscribers_;

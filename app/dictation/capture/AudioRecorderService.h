@@ -79,6 +79,9 @@ public:
   // Starts a take; `done` runs once capture runs and the timers are scheduled, or with the
   // reason it did not start. A start while a take is recording or starting is refused.
   void startRecording(StartCompletion done, Cancellable cancel = {});
+  // The next take is recorded into `file` (its folder made owner-only), fragmented so that it
+  // reads back after a crash, instead of a new take file in "Recordings"; for that one take.
+  void recordNextTakeInto(std::filesystem::path file) { nextTakeFile_ = std::move(file); }
   // Ends the take; `done` gets its result, or nothing (idle, or the file cannot be read).
   void stopRecording(StopCompletion done);
   // Ends the take and throws its audio away.
@@ -109,6 +112,9 @@ public:
   void unsubscribeMaxDurationReached(int token);
 
   std::function<void(const Segment&)> onSegmentReady;
+  // The take file could not be written (a full disk, its folder gone): once a take, on the main
+  // executor, with the error's text. What was written before stays readable.
+  std::function<void(const std::string& error)> onWriteFailed;
   std::function<void()> onCaptureCancelled;
   std::function<void(const PcmBuffer&)> onMicrophoneBuffer;
   // Copied into the writer when a capture opens; runs on the capture thread.
@@ -146,6 +152,9 @@ private:
   std::unique_ptr<AudioCapture> session_;
   std::shared_ptr<DictationAudioWriter> writer_;
   std::optional<std::filesystem::path> recordingURL_;
+  std::optional<std::filesystem::path> nextTakeFile_;
+  bool folderGoneSaid_ = false;
+  bool fragmentedTake_ = false;
   std::optional<Cancellable> timer_;
   std::optional<Cancellable> levelTimer_;
   std::optional<Cancellable> segmentStartTimer_;

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orv {
 
@@ -93,8 +94,14 @@ void DictationAudioWriter::captureOutput(const SampleBuffer& sampleBuffer) {
     return;
   std::string error;
   if (!file->write(*converted, &error)) {
+    // A full disk fails every buffer after the first: said once.
+    if (std::exchange(writeFailed_, true))
+      return;
+    auto failed = onWriteFailed;
     guard.unlock();
     Log::line("AudioRecorder", "write failed: " + error);
+    if (failed)
+      failed(error);
     return;
   }
   float power = rmsPowerDecibels(*converted);
@@ -124,6 +131,11 @@ void DictationAudioWriter::captureOutput(const SampleBuffer& sampleBuffer) {
 void DictationAudioWriter::setOnBuffer(BufferCallback callback) {
   std::lock_guard guard(lock);
   onBuffer = std::move(callback);
+}
+
+void DictationAudioWriter::setOnWriteFailed(std::function<void(std::string)> callback) {
+  std::lock_guard guard(lock);
+  onWriteFailed = std::move(callback);
 }
 
 void DictationAudioWriter::setOnPCM(PCMCallback callback) {

@@ -50,6 +50,8 @@ public:
   // Callbacks run on the capture thread, outside the lock; set them under the lock.
   void setOnBuffer(BufferCallback callback);
   void setOnPCM(PCMCallback callback);
+  // Runs once (capture thread, outside the lock) when the take file first fails a write.
+  void setOnWriteFailed(std::function<void(std::string error)> callback);
 
   bool hadSignal() const;
   float peakPower() const;
@@ -72,6 +74,8 @@ private:
 
   BufferCallback onBuffer;
   PCMCallback onPCM;
+  std::function<void(std::string)> onWriteFailed;
+  bool writeFailed_ = false;
   mutable std::mutex lock;
   AudioFileSettings settings;
   std::unique_ptr<AudioFileWriter> file;

@@ -66,6 +66,7 @@ struct MeetingCaptureService::OpenWindow {
   fs::path systemURL;
   std::unique_ptr<AudioFileWriter> micFile;
   std::unique_ptr<AudioFileWriter> systemFile;
+  bool writeFailed = false;
 };
 
 // A system-source restart under way: its source starts on the system session queue and is
@@ -107,6 +108,7 @@ AudioFileSettings MeetingCaptureService::trackFileSettings() {
   s.sampleRate = trackSampleRate;
   s.channels = 1;
   s.bitRate = 32000;
+  s.fragmented = true; // a meeting that dies is kept to its last second or so
   return s;
 }
 
@@ -134,6 +136,7 @@ std::string MeetingCaptureService::systemSourceName() const {
 // MARK: Starting
 
 void MeetingCaptureService::resetCaptureState() {
+  trackWriteFailed_ = false;
   micFrames = 0;
   systemFrames = 0;
   micHadSignal = false;
@@ -545,7 +548,7 @@ std::optional<PcmBuffer> MeetingCaptureService::handleBuffer(Track t, const PcmB
   fillGap(t, hostTime, now, target);
   std::string error;
   if (!t.file->write(*converted, &error)) {
-    log("write failed: " + error);
+    trackWriteFailed(error);
     return std::nullopt;
   }
   t.frames += int64_t(converted->frameLength);
@@ -591,7 +594,7 @@ void MeetingCaptureService::writeSilence(Track t, const PcmBuffer& silence) {
     return;
   std::string error;
   if (!t.file->write(silence, &error)) {
-    log("write failed: " + error);
+    trackWriteFailed(error);
     return;
   }
   t.frames += int64_t(silence.frameLength);
@@ -604,13 +607,23 @@ void MeetingCaptureService::writeSilence(Track t, const PcmBuffer& silence) {
   writeToWindows(silence, t.which == MeetingTrack::system);
 }
 
+// Said once a capture: a full disk fails every buffer after the first.
+void MeetingCaptureService::trackWriteFailed(const std::string& error) {
+  if (std::exchange(trackWriteFailed_, true))
+    return;
+  log("write failed: " + error);
+  if (onTrackWriteFailed)
+    onTrackWriteFailed(error);
+}
+
 void MeetingCaptureService::writeToWindows(const PcmBuffer& buffer, bool systemTrack) {
   for (auto& window : windows_) {
     auto& file = systemTrack ? window->systemFile : window->micFile;
     if (!file || !file->isOpen())
       continue;
     std::string error;
-    if (!file->write(buffer, &error))
+    // Said once a window: a full disk fails every buffer after the first.
+    if (!file->write(buffer, &error) && !std::exchange(window->writeFailed, true))
       log("window " + std::to_string(window->index) + " write failed: " + error);
   }
 }
@@ -683,6 +696,10 @@ void MeetingCaptureService::checkStall(std::optional<MeetingCaptureStallWatch>& 
 void MeetingCaptureService::watchTracks() {
   checkStall(systemWatch, true);
   checkStall(micWatch, false);
+  // Writes into a removed folder go on without an error, into files nobody can open.
+  std::error_code error;
+  if (micURL && !trackWriteFailed_ && !fs::exists(*micURL, error))
+    trackWriteFailed("the meeting's folder " + micURL->parent_path().string() + " is gone");
 }
 
 void MeetingCaptureService::armTimers() {

@@ -131,6 +131,9 @@ public:
   std::function<void(const PcmBuffer&)> onSystemBuffer;
   std::shared_ptr<MeetingAudioFeed> liveFeed;
   std::function<void(const Window&)> onWindowReady;
+  // A track could not be written (a full disk, its folder gone): once a capture, with the
+  // error's text. What was written before stays readable.
+  std::function<void(const std::string& error)> onTrackWriteFailed;
 
   // Capture state, read by tests and diagnostics; main thread. After a meeting the URLs,
   // micHadSignal, micEchoCancelled, missedWindows and windowDirectory keep their last values.
@@ -203,6 +206,8 @@ private:
   Environment env_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   uint64_t generation_ = 0; // one per capture: late buffers of an earlier one are dropped
+  bool trackWriteFailed_ = false;
+  void trackWriteFailed(const std::string& error);
   double startUptime_ = 0;
   std::unique_ptr<AudioFileWriter> micFile_;
   std::unique_ptr<AudioFileWriter> systemFile_;

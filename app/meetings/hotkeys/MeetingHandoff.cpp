@@ -20,6 +20,8 @@ const std::string MeetingHandoff::meetingsFolderText = "~/.local/share/Orvindle/
 struct MeetingHandoff::Stop {
   std::function<void()> shown;
   std::optional<Recording> recording;
+  bool kept = false;                 // a meeting of an earlier run
+  std::optional<WallTime> startedAt; // a kept meeting's
   std::optional<std::string> titleAtStop;
   std::shared_ptr<MeetingSessionTask> sessionTask;
   bool rosterRead = false;
@@ -127,6 +129,12 @@ bool MeetingHandoff::startMeetingRecording() {
     Log::line("Meeting", "capture did not start: " + ErrorText::of(started.error()));
     return false;
   }
+  // Marked at once: a meeting that dies from here on is offered at the next start.
+  if (auto started = env_.services->startedCapture())
+    UnfinishedMeetingStore::markStarted(started->tracks, started->at,
+                                        env_.signedInUserId ? env_.signedInUserId() : std::nullopt);
+  writeFailureShown_ = false;
+  ++meetingsStarted_;
   meetingRoster = {};
   startLiveSession();
   trace("recording started");
@@ -179,7 +187,8 @@ void MeetingHandoff::stopMeetingRecording(std::function<void()> shown) {
   if (!recording.ok())
     return failed(stop, recording.error());
   stop->recording = recording.value();
-  // Until its note is made: a quit before that leaves the meeting to be offered at the next start.
+  // Until its note is saved: a quit before that leaves the meeting to be offered at the next
+  // start.
   UnfinishedMeetingStore::keep(*stop->recording);
   stop->titleAtStop = meetingSession ? meetingSession->title() : std::nullopt;
   stop->sessionTask = endLiveMeetingSession();
@@ -221,9 +230,15 @@ void MeetingHandoff::build(const std::shared_ptr<Stop>& stop, const WindowOutcom
         MeetingHandoff& h = **self;
         if (!built.ok())
           return h.failed(stop, built.error());
-        MeetingNoteInput input{*stop->recording,  built.value().text, h.meetingRoster,
-                               stop->titleAtStop, h.meetingSession,   stop->sessionTask,
-                               h.meetingSource};
+        // A kept meeting's roster and source are not this run's.
+        MeetingNoteInput input{*stop->recording,
+                               built.value().text,
+                               stop->kept ? Roster{} : h.meetingRoster,
+                               stop->titleAtStop,
+                               stop->kept ? nullptr : h.meetingSession,
+                               stop->sessionTask,
+                               stop->kept ? std::nullopt : h.meetingSource,
+                               stop->startedAt};
         h.env_.noteStep(std::move(input), [weak, stop](Outcome<std::monostate> noted) {
           if (auto self = weak.lock())
             noted.ok() ? (*self)->done(stop) : (*self)->failed(stop, noted.error());
@@ -255,6 +270,9 @@ void MeetingHandoff::failed(const std::shared_ptr<Stop>& stop, const std::except
                      "Neither side said anything we could transcribe, so no note was made. The "
                      "audio is kept in " +
                          meetingsFolderText + ".");
+    // The user was told: nothing is left to make a note of.
+    if (stop->recording)
+      UnfinishedMeetingStore::release(*stop->recording);
     return done(stop);
   }
   std::weak_ptr<MeetingHandoff*> weak = self_;
@@ -274,7 +292,8 @@ void MeetingHandoff::failed(const std::shared_ptr<Stop>& stop, const std::except
   });
 }
 
-void MeetingHandoff::finishUnfinishedRecording(Recording recording, std::function<void()> shown) {
+void MeetingHandoff::finishUnfinishedRecording(Recording recording, std::function<void()> shown,
+                                               std::optional<WallTime> startedAt) {
   if (env_.isMeetingCapturing() || meetingOperationInProgress) {
     if (shown)
       shown();
@@ -285,18 +304,40 @@ void MeetingHandoff::finishUnfinishedRecording(Recording recording, std::functio
   auto stop = std::make_shared<Stop>();
   stop->shown = std::move(shown);
   stop->recording = std::move(recording);
+  stop->kept = true;
+  stop->startedAt = startedAt;
   stop->rosterRead = true; // the call is over: the roster is what it is
   env_.services->showProcessing();
   // No windows: the whole tracks are transcribed.
   build(stop, WindowOutcome{});
 }
 
+// The mark stays unless the note was saved (the note step releases it) or nothing was heard:
+// a meeting whose transcription or save failed is offered again at the next start.
 void MeetingHandoff::done(const std::shared_ptr<Stop>& stop) {
   meetingOperationInProgress = false;
-  if (stop->recording)
-    UnfinishedMeetingStore::release(*stop->recording);
   if (auto shown = std::exchange(stop->shown, nullptr))
     shown();
+}
+
+void MeetingHandoff::trackWriteFailed(const std::string& error) {
+  if (writeFailureShown_ || !env_.isMeetingCapturing())
+    return;
+  writeFailureShown_ = true;
+  Log::line("Meeting", "A track could not be written: " + error);
+  trace("track write failed");
+  env_.showMessage("The meeting could not be written",
+                   "Its audio could not be saved (" + error +
+                       "). What was recorded until now is kept in " + meetingsFolderText + ".");
+  // Once the message has been read (the processing face would replace it at once); never from
+  // inside the capture's write, and only this meeting.
+  std::weak_ptr<MeetingHandoff*> weak = self_;
+  env_.main->postAfter(seconds(writeFailureStopDelay), [weak, meeting = meetingsStarted_] {
+    auto self = weak.lock();
+    if (self && (*self)->meetingsStarted_ == meeting && (*self)->env_.isMeetingCapturing() &&
+        !(*self)->meetingOperationInProgress)
+      (*self)->stopMeetingRecording();
+  });
 }
 
 std::shared_ptr<MeetingSessionTask> MeetingHandoff::endLiveMeetingSession() {

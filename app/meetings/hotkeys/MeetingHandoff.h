@@ -38,6 +38,12 @@ public:
     virtual ~Services() = default;
     // Starts the capture of both tracks and the window transcription of a new meeting.
     virtual Outcome<std::monostate> startCapture() = 0;
+    // The tracks of the capture just started and its start time; none: nothing to mark.
+    struct Started {
+      Recording tracks;
+      WallTime at;
+    };
+    virtual std::optional<Started> startedCapture() const { return std::nullopt; }
     // Starts the live session of the capture just started, fed through the capture's live
     // feed; none when no live session can run here (the meeting still records).
     virtual std::shared_ptr<MeetingLiveSession> startLiveSession() = 0;
@@ -90,6 +96,8 @@ public:
     // The user stopped the meeting from the live panel (the notch's own stop); none: the panel's
     // Stop stops the recording here.
     std::function<void()> stopRequested;
+    // The signed-in account, whose meetings the marks name; none: unknown.
+    std::function<std::optional<int64_t>()> signedInUserId;
   };
 
   explicit MeetingHandoff(Environment env);
@@ -108,7 +116,13 @@ public:
   // Makes the note of a meeting stopped in an earlier run that quit while saving it, from its
   // kept tracks, as a stop does; `shown` runs once its outcome has been shown (at once when a
   // meeting records or is being finished now).
-  void finishUnfinishedRecording(Recording recording, std::function<void()> shown = {});
+  // `startedAt`, when known, titles its note.
+  void finishUnfinishedRecording(Recording recording, std::function<void()> shown = {},
+                                 std::optional<WallTime> startedAt = std::nullopt);
+  // A track of the running meeting could not be written (a full disk, a folder gone): said at
+  // once on the pill and in the log; once the message has been up its time the meeting stops,
+  // so that what was written is finished, or kept and offered at the next start.
+  void trackWriteFailed(const std::string& error);
   // Ends the live parts of the meeting; the finishing of a live session, or none.
   std::shared_ptr<MeetingSessionTask> endLiveMeetingSession();
   // For the start of a live session: the live panel over the session's model becomes
@@ -127,6 +141,9 @@ public:
   std::shared_ptr<MeetingLiveSession> meetingSession;
   std::shared_ptr<MeetingPanelController> meetingPanel;
 
+  // Seconds a track write failure's message stays up before the meeting stops (a notch
+  // message's time).
+  static constexpr double writeFailureStopDelay = 12;
   // Seconds the transcript waits for the roster once the windows are done.
   static constexpr double rosterWait = 5;
 
@@ -149,6 +166,8 @@ private:
   void trace(const std::string& line) const;
 
   Environment env_;
+  bool writeFailureShown_ = false; // once a meeting
+  uint64_t meetingsStarted_ = 0;
   NotificationCenter* center_ = nullptr;
   std::vector<uint64_t> meetingObservers_;
   std::shared_ptr<MeetingHandoff*> self_;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/backend/NoteSourceContext.h"
-#include "app/meetings/capture/MeetingCaptureService.h"
 #include "app/meetings/actions/MeetParticipantsReader.h"
+#include "app/meetings/capture/MeetingCaptureService.h"
 #include "app/meetings/hotkeys/MeetingLiveSession.h"
 #include "app/meetings/hotkeys/MeetingSessionTask.h"
 
@@ -21,6 +21,8 @@ struct MeetingNoteInput {
   std::shared_ptr<MeetingLiveSession> session;
   std::shared_ptr<MeetingSessionTask> sessionTask;
   std::optional<NoteSourceContext> source; // where the meeting took place
+  // When the meeting started, for one kept from an earlier run: its note is titled by it.
+  std::optional<WallTime> startedAt;
 };
 
 } // namespace orv

@@ -8,6 +8,7 @@
 #include "app/meetings/MeetingNoteFinishing.h"
 #include "app/meetings/MeetingTranscriptCleanup.h"
 #include "app/meetings/hotkeys/MeetingHandoff.h"
+#include "app/meetings/hotkeys/UnfinishedMeetingStore.h"
 #include "app/notes/NotesCacheManager.h"
 #include "base/AtomicFile.h"
 #include "base/LocalDateTimeText.h"
@@ -175,7 +176,9 @@ void MeetingNoteStep::cleaned(const std::shared_ptr<Run>& run,
 
   const auto& recording = run->input.recording;
   MeetingFinishCard& card = run->card;
-  card.title = cardTitle(meetingStart(recording, env_.clock.wallNow()));
+  // The start the meeting's mark kept, else the one its tracks tell.
+  card.title =
+      cardTitle(run->input.startedAt.value_or(meetingStart(recording, env_.clock.wallNow())));
   card.duration = durationText(recording.duration);
   card.people =
       people(env_.userFirstName(), run->input.roster.others, run->composition.speakerNames);
@@ -228,6 +231,8 @@ void MeetingNoteStep::saveFailed(const std::shared_ptr<Run>& run) {
 }
 
 void MeetingNoteStep::saved(const std::shared_ptr<Run>& run, const Note& note) {
+  // Saved: the meeting is no longer offered at a start.
+  UnfinishedMeetingStore::release(run->input.recording);
   if (run->input.source)
     env_.cache.saveNoteSource(*run->input.source, note.id, note.userId);
   if (!run->composition.summaryComplete)

@@ -28,6 +28,12 @@ public:
   void unsubscribeMaxDuration(int token) override {
     recorder_.unsubscribeMaxDurationReached(token);
   }
+  void recordNextInto(const std::filesystem::path& file) override {
+    recorder_.recordNextTakeInto(file);
+  }
+  void observeWriteFailure(std::function<void(const std::string&)> failed) override {
+    recorder_.onWriteFailed = std::move(failed);
+  }
 
 private:
   AudioRecorderService& recorder_;

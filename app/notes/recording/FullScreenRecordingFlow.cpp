@@ -7,12 +7,15 @@
 #include "app/dictation/capture/TakeSettings.h"
 #include "app/notes/NotesCacheManager.h"
 #include "app/notes/recording/RecordingTextFormat.h"
+#include "app/notes/recording/UnfinishedRecordingStore.h"
 #include "base/RepeatingTimer.h"
 #include "base/SettingsStore.h"
 #include "platform/paste/Pasteboard.h"
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <utility>
 
@@ -47,6 +50,11 @@ FullScreenRecordingFlow::FullScreenRecordingFlow(Environment environment, Pocket
   maxDurationToken_ =
       env_.recorder->subscribeMaxDuration(whileAlive([](auto& f) { f.stopOnMaxDuration(); }));
   liveToken_ = env_.transcriber->observeLiveTranscript(whileAlive([](auto& f) { f.changed(); }));
+  std::weak_ptr<FullScreenRecordingFlow*> weak = self_;
+  env_.recorder->observeWriteFailure([weak](const std::string& error) {
+    if (auto self = weak.lock(); self && *self)
+      (*self)->writeFailed(error);
+  });
   if (env_.voice)
     makeReformatter();
 }
@@ -85,6 +93,7 @@ FullScreenRecordingFlow::~FullScreenRecordingFlow() {
     reformatter_->changed.disconnect(reformatterConnection_);
   reformatter_.reset();
   env_.recorder->unsubscribeMaxDuration(maxDurationToken_);
+  env_.recorder->observeWriteFailure(nullptr);
   env_.transcriber->stopObservingLiveTranscript(liveToken_);
 }
 
@@ -140,7 +149,52 @@ void FullScreenRecordingFlow::setState(RecordingState state) {
 void FullScreenRecordingFlow::appear() {
   appearAnimation_ = true;
   changed();
+  if (auto kept = std::exchange(resumeKept_, std::nullopt)) {
+    recordingSource_ = NoteSourceContext{"Orvindle", env_.bundleIdentifier, std::nullopt};
+    keptFolder_ = kept->folder;
+    std::ifstream in(kept->audio, std::ios::binary);
+    RecordingResult recording{
+        {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, kept->audio};
+    log("🎤 [Recording] Making the note of a recording kept from an earlier run");
+    pendingAudioData_ = recording.data;
+    pendingAudioDuration_ = kept->seconds;
+    return transcribe(std::move(recording));
+  }
   startRecording();
+}
+
+void FullScreenRecordingFlow::makeNoteFromKept(std::filesystem::path folder,
+                                               std::filesystem::path audio, double seconds) {
+  resumeKept_ = KeptAudio{std::move(folder), std::move(audio), seconds};
+}
+
+// The recording is marked and kept on disk from its start, so a crash loses at most its last
+// second or so.
+void FullScreenRecordingFlow::keepNewRecording() {
+  if (env_.unfinishedRoot.empty())
+    return;
+  auto user = env_.signedInUser ? env_.signedInUser() : std::nullopt;
+  keptFolder_ = UnfinishedRecordingStore::start(
+      env_.unfinishedRoot, env_.clock.wallNow(),
+      user ? std::optional<int64_t>(user->id) : std::nullopt, std::string(rawValue(pocketType_)));
+  if (keptFolder_)
+    env_.recorder->recordNextInto(*keptFolder_ / UnfinishedRecordingStore::audioName);
+}
+
+// Saved, or discarded by the user: the kept folder goes.
+void FullScreenRecordingFlow::releaseKept() {
+  if (auto folder = std::exchange(keptFolder_, std::nullopt))
+    UnfinishedRecordingStore::release(*folder);
+}
+
+void FullScreenRecordingFlow::writeFailed(const std::string& error) {
+  log("🎤 [Recording] ❌ Write failed: " + error);
+  actionFailure_ = ActionFailure{"The recording could not be written",
+                                 "Its audio could not be saved (" + error +
+                                     "). What was recorded until now is kept."};
+  changed();
+  if (recordingState_.is(RecordingState::Kind::recording))
+    stopRecording();
 }
 
 void FullScreenRecordingFlow::pollRecorder() {
@@ -171,6 +225,8 @@ void FullScreenRecordingFlow::startRecording() {
     f.env_.transcriber->prepareLiveTranscription();
     // Nothing of an earlier recording is used for this one.
     f.dropKeptRecording();
+    f.releaseKept(); // a new recording: the earlier one is not kept
+    f.keepNewRecording();
     f.pendingAudioData_.reset();
     f.pendingAudioDuration_.reset();
     f.detectedEvents_.clear();
@@ -186,6 +242,7 @@ void FullScreenRecordingFlow::startRecording() {
 void FullScreenRecordingFlow::afterStart(std::optional<std::string> failure) {
   if (failure) {
     log("🎤 [Recording] ❌ Start failed: " + *failure);
+    releaseKept();
     return setState(RecordingState::error(*failure));
   }
   log("🎤 [Recording] ✅ Recording started successfully");
@@ -237,11 +294,13 @@ void FullScreenRecordingFlow::transcribe(RecordingResult recording) {
   setState(RecordingState::processing());
   std::weak_ptr<FullScreenRecordingFlow*> weak = self_;
   std::shared_ptr<Recorder> recorder = env_.recorder;
-  env_.transcriber->transcribe(recording, [weak, recorder, recording](auto outcome) {
+  const bool kept = keptFolder_.has_value();
+  env_.transcriber->transcribe(recording, [weak, recorder, recording, kept](auto outcome) {
     auto self = weak.lock();
     if (!self || !*self) {
-      // The screen has closed: nothing is kept, the file goes either way.
-      recorder->deleteRecordingFile(recording.fileURL);
+      // The screen has closed: a kept recording waits for the next start, else the file goes.
+      if (!kept)
+        recorder->deleteRecordingFile(recording.fileURL);
       return;
     }
     (*self)->afterTranscription(recording, std::move(outcome));
@@ -259,7 +318,9 @@ void FullScreenRecordingFlow::afterTranscription(const RecordingResult& recordin
   }
   transcriptionComplete_ = true;
   applyTranscription(outcome.value());
-  env_.recorder->deleteRecordingFile(recording.fileURL);
+  // A kept recording's file stays until its note is saved.
+  if (!keptFolder_)
+    env_.recorder->deleteRecordingFile(recording.fileURL);
   if (savingBeforeQuit_)
     save();
 }
@@ -345,6 +406,7 @@ void FullScreenRecordingFlow::cancelAndDismiss() {
   env_.recorder->cancelRecording();
   env_.transcriber->stopLivePreview();
   dropKeptRecording();
+  releaseKept();
   pendingAudioData_.reset();
   pendingAudioDuration_.reset();
   changed();
@@ -360,11 +422,13 @@ void FullScreenRecordingFlow::dismissFromBackdrop() {
 
 void FullScreenRecordingFlow::closeFromErrorFace() {
   dropKeptRecording();
+  releaseKept();
   if (onDismiss_)
     onDismiss_();
 }
 
 void FullScreenRecordingFlow::closeFromDoneFace() {
+  releaseKept(); // closed without Save: discarded
   if (onDismiss_)
     onDismiss_();
 }
@@ -577,6 +641,7 @@ void FullScreenRecordingFlow::saveNote(const std::string& transcript, const std:
 
 void FullScreenRecordingFlow::finishSave(Note note, std::optional<NoteSourceContext> source) {
   saved_ = true;
+  releaseKept(); // saved: the audio goes on in memory to the notes cache
   if (source)
     env_.cache.saveNoteSource(*source, note.id, note.userId);
   note = note.applyingSourceContext(source);

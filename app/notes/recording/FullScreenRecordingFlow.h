@@ -63,6 +63,13 @@ public:
     virtual bool microphonePermission() const = 0;
     virtual int subscribeMaxDuration(std::function<void()> reached) = 0;
     virtual void unsubscribeMaxDuration(int token) = 0;
+    // The next recording is written into `file`; without it, where the recorder chooses.
+    virtual void recordNextInto(const std::filesystem::path& file) { (void)file; }
+    // `failed` runs on the main executor when the recording's file first fails a write; none
+    // stops it.
+    virtual void observeWriteFailure(std::function<void(const std::string& error)> failed) {
+      (void)failed;
+    }
   };
 
   // The transcription manager as the flow uses it: the recording file is transcribed and tidied.
@@ -110,6 +117,9 @@ public:
     // The backend's enhancement, for re-formatting the finished recording; without it the
     // done face offers no "Customise".
     VoiceService* voice = nullptr;
+    // Where each recording is kept, marked, from its start until its note is saved or the user
+    // discards it (UnfinishedRecordingStore); empty: the audio is held in memory only.
+    std::filesystem::path unfinishedRoot;
   };
 
   // A failure of something the user asked for on the finished face, shown until dismissed.
@@ -134,8 +144,12 @@ public:
   int observe(std::function<void()> observer);
   void stopObserving(int token);
 
-  // The screen appeared: the entrance runs and a recording starts.
+  // The screen appeared: the entrance runs and a recording starts (or the kept one given to
+  // `makeNoteFromKept` is transcribed).
   void appear();
+  // Before the screen appears: it makes the note of a recording an earlier run kept in `folder`
+  // instead of recording, its audio transcribed as a stop's is; saving it releases the folder.
+  void makeNoteFromKept(std::filesystem::path folder, std::filesystem::path audio, double seconds);
   void pollRecorder();
   void startRecording();
   void restartRecording();
@@ -230,6 +244,9 @@ private:
   void showCopied();
   void dropKeptRecording();
   void finishSave(Note note, std::optional<NoteSourceContext> source);
+  void keepNewRecording();
+  void releaseKept();
+  void writeFailed(const std::string& error);
   // Runs `work` on the main executor while the flow still exists.
   void onMain(std::function<void(FullScreenRecordingFlow&)> work);
   std::function<void()> whileAlive(std::function<void(FullScreenRecordingFlow&)> work);
@@ -260,6 +277,13 @@ private:
   std::optional<RecordingResult> keptRecording_;
   bool savingBeforeQuit_ = false;
   bool saved_ = false;
+  std::optional<std::filesystem::path> keptFolder_; // the marked folder of this recording
+  struct KeptAudio {
+    std::filesystem::path folder;
+    std::filesystem::path audio;
+    double seconds = 0;
+  };
+  std::optional<KeptAudio> resumeKept_;
 
   Cancellable pollingTimer_;
   int maxDurationToken_ = 0;

@@ -8,11 +8,13 @@
 #include "app/dictation/panel/views/QtTakeAlerts.h"
 #include "app/dictation/panel/views/WindowTakePanel.h"
 #include "app/meetings/detection/MeetingTraceLog.h"
+#include "app/meetings/hotkeys/UnfinishedMeetingStore.h"
 #include "app/meetings/panel/views/MeetingLivePanel.h"
 #include "app/meetings/prompt/views/MeetingPromptWindow.h"
 #include "app/meetings/views/OpenFinishedMeetingNote.h"
 #include "app/notch/views/NotchMomentPanel.h"
 #include "app/notes/recording/FullScreenRecordingFlow.h"
+#include "app/notes/recording/UnfinishedRecordingStore.h"
 #include "app/notes/recording/views/FullScreenRecordingView.h"
 #include "app/notices/DictationGateNoticeController.h"
 #include "app/notices/NoticeActions.h"
@@ -30,13 +32,14 @@
 #include "app/shell/views/ClosedWindowNotice.h"
 #include "app/shell/views/ContainerPanelSources.h"
 #include "app/shell/views/ContainerServices.h"
+#include "app/shell/views/MainView.h"
 #include "app/shell/views/MeetingSetupAlertBox.h"
 #include "app/shell/views/NotchFirstUseQuestion.h"
 #include "app/shell/views/NotchTakeMoments.h"
 #include "app/shell/views/NotchTakePill.h"
 #include "app/shell/views/RootView.h"
 #include "app/shell/views/SingleInstanceGate.h"
-#include "app/shell/views/UnfinishedMeetingOffer.h"
+#include "app/shell/views/UnfinishedNoteOffer.h"
 #include "app/state/FollowUpServices.h"
 #include "base/Clock.h"
 #include "base/Log.h"
@@ -210,11 +213,56 @@ std::vector<FullScreenRecordingFlow*> heldRecordings(QWidget& window) {
   return held;
 }
 
+// The account the marks of meetings and recordings are made under.
+AppDelegate::Environment withSignedInUser(AppDelegate::Environment env,
+                                          std::function<std::optional<int64_t>()> user) {
+  env.signedInUserId = std::move(user);
+  return env;
+}
+
 } // namespace
+
+void OrvindleMacApp::offerUnfinishedNotes() {
+  std::vector<UnfinishedNoteOffer::Item> items;
+  const auto user = signedInUserId();
+  for (auto& kept : UnfinishedMeetingStore::list(UnfinishedMeetingStore::meetingsFolder(), user)) {
+    UnfinishedNoteOffer::Item item{false, kept.startedAt, kept.seconds, kept.readable,
+                                   kept.tooShort()};
+    item.make = [this, recording = kept.recording,
+                 at = kept.startedAt](std::function<void()> done) {
+      appDelegate_->meetings().finishUnfinishedRecording(recording, std::move(done), at);
+    };
+    item.remove = [kept] { UnfinishedMeetingStore::remove(kept); };
+    items.push_back(std::move(item));
+  }
+  for (auto& kept : UnfinishedRecordingStore::list(UnfinishedRecordingStore::defaultRoot(), user)) {
+    UnfinishedNoteOffer::Item item{true, kept.startedAt, kept.seconds, kept.readable,
+                                   kept.tooShort()};
+    item.make = [this, kept](std::function<void()> done) {
+      auto* main = qobject_cast<MainView*>(window_->rootView()->content());
+      if (!main || !main->model().openKeptRecording(kept))
+        Log::line("Recording", "A kept recording waits: a recording screen is already open");
+      done();
+    };
+    item.remove = [folder = kept.folder] { UnfinishedRecordingStore::release(folder); };
+    items.push_back(std::move(item));
+  }
+  Log::line("Unfinished", std::to_string(items.size()) +
+                              " kept meeting(s) and recording(s) of this account to offer");
+  unfinishedNotes_->offer(std::move(items));
+}
+
+std::optional<int64_t> OrvindleMacApp::signedInUserId() const {
+  if (appState_ && appState_->user())
+    return appState_->user()->id;
+  return std::nullopt;
+}
 
 OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services services)
     : delivery_(std::make_unique<DesktopDelivery>()),
-      appDelegate_(std::make_unique<AppDelegate>(arguments, takeWindows(*delivery_))) {
+      appDelegate_(std::make_unique<AppDelegate>(
+          arguments,
+          withSignedInUser(takeWindows(*delivery_), [this] { return signedInUserId(); }))) {
   ContainerServices::provideStandards();
   uiSnapshot_ = std::find(arguments.begin(), arguments.end(), "--ui-snapshot") != arguments.end();
   SettingsStore& settings = services.settings ? *services.settings : SettingsStore::standard();
@@ -337,15 +385,11 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
                          flow->saveBeforeQuit();
                      }});
   if (!uiSnapshot_) {
-    // Meetings the last run quit before their notes were made, once the session is known.
-    unfinishedMeetings_ = std::make_unique<UnfinishedMeetingOffer>(
-        *window_, [this](const UnfinishedMeetingStore::Recording& r, std::function<void()> done) {
-          appDelegate_->meetings().finishUnfinishedRecording(r, std::move(done));
-        });
+    // What the last run lost before its notes were saved, once the session is known.
+    unfinishedNotes_ = std::make_unique<UnfinishedNoteOffer>(*window_);
     connect(window_->rootView(), &RootView::launchFinished, this, [this] {
       if (appState_->isAuthenticated())
-        unfinishedMeetings_->offer(
-            UnfinishedMeetingStore::list(UnfinishedMeetingStore::meetingsFolder()));
+        offerUnfinishedNotes();
     });
     tray_ = std::make_unique<AppTrayIcon>(
         AppTrayIcon::Actions{[this] { showWindow(); }, [this] { requestQuit(); }});
@@ -371,7 +415,7 @@ OrvindleMacApp::~OrvindleMacApp() {
     window_->closed = nullptr;
   closedNotice_.reset();
   tray_.reset();
-  unfinishedMeetings_.reset();
+  unfinishedNotes_.reset();
   // The delegate's takes go first, in the reverse of their making: their panels are windows,
   // they watch the workspace and post to the main executor, so they end while all of these
   // are still there, and what they post on the way out runs here on the main thread.

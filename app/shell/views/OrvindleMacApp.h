@@ -22,7 +22,7 @@ class AppTrayIcon;
 class CaretBlinkTimeout;
 class ClosedWindowNotice;
 class OrderlyQuit;
-class UnfinishedMeetingOffer;
+class UnfinishedNoteOffer;
 
 struct DesktopDelivery;
 class LocalUndoKeyFilter;
@@ -71,6 +71,9 @@ public:
   std::function<void(const std::string&)> postNotification;
 
 private:
+  std::optional<int64_t> signedInUserId() const;
+  // The meetings and full-screen recordings of this account an earlier run did not save.
+  void offerUnfinishedNotes();
   // Installed as the shared one while the app runs; declared first so that it goes last,
   // after every take and window that watches it.
   std::shared_ptr<Workspace> workspace_;
@@ -87,7 +90,7 @@ private:
   std::unique_ptr<AppTrayIcon> tray_;
   std::unique_ptr<ClosedWindowNotice> closedNotice_;
   bool previewAsked_ = false; // a meeting prompt preview was shown from the menu
-  std::unique_ptr<UnfinishedMeetingOffer> unfinishedMeetings_;
+  std::unique_ptr<UnfinishedNoteOffer> unfinishedNotes_;
   std::unique_ptr<CaretBlinkTimeout> caretBlink_;
 };
 

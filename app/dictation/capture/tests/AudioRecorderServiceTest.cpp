@@ -191,6 +191,28 @@ TEST_F(RecorderTest, TakeFilesAreNamedByTimeAndKeptOwnerOnly) {
   EXPECT_TRUE(answered);
 }
 
+// A take recorded into a file of the caller's choice (a full-screen recording's kept folder),
+// once; a removed folder is said once, as a write failure.
+TEST_F(RecorderTest, ATakeGoesWhereItIsToldAndAVanishedFolderIsSaidOnce) {
+  const fs::path kept = folder.path() / "Unfinished" / "2026-12-19_08-00-00" / "recording.m4a";
+  recorder->recordNextTakeInto(kept);
+  std::vector<std::string> failures;
+  recorder->onWriteFailed = [&](const std::string& error) { failures.push_back(error); };
+  ASSERT_TRUE(start().started());
+  EXPECT_EQ(recorder->recordingURL(), kept);
+  EXPECT_EQ(modeOf(kept.parent_path()), 0700u);
+  run(2);
+  EXPECT_TRUE(failures.empty());
+  fs::remove_all(kept.parent_path());
+  run(3);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("is gone"), std::string::npos) << failures[0];
+  stop();
+  ASSERT_TRUE(start().started()); // the next take is a take of its own again
+  EXPECT_EQ(recorder->recordingURL()->parent_path(), recordings());
+  stop();
+}
+
 TEST_F(RecorderTest, ASilentTakeWarnsAndReportsNoPeak) {
   ASSERT_TRUE(start().started());
   run(1, true, 0.0f);

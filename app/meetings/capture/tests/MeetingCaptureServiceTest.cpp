@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <sys/mount.h>
 #include <thread>
 #include <unistd.h>
 
@@ -522,6 +523,64 @@ TEST(MeetingAudioLevelsTest, MetersFollowTheLevelAndDecay) {
   EXPECT_NEAR(MeetingAudioLevels::current(10.5), std::exp(-2.0f), 1e-4);
   MeetingAudioLevels::reset();
   EXPECT_EQ(MeetingAudioLevels::current(10.5), 0.0f);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// A full disk in the middle of a meeting: the capture says so once, with the system's reason,
+// and what the tracks hold up to then reads back. Needs a small tmpfs (root can mount one).
+TEST_F(MeetingCaptureServiceTest, AFullDiskIsSaidOnceAndTheTracksKeepWhatWasWritten) {
+  const fs::path small = fs::temp_directory_path() / ("orv-full-" + std::to_string(getpid()));
+  fs::create_directories(small);
+  if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=96k,mode=0700") != 0) {
+    fs::remove_all(small);
+    GTEST_SKIP() << "no small file system can be mounted here (the audio layer's test covers "
+                    "a full disk with a file size limit)";
+  }
+  dir = small / "meeting";
+  std::vector<std::string> failures;
+  make({600, 500});
+  service->onTrackWriteFailed = [&](const std::string& error) { failures.push_back(error); };
+  ASSERT_TRUE(service->start(dir).ok());
+  double played = 0;
+  while (failures.empty() && played < 120) {
+    play(1);
+    settle([] { return true; }, 1);
+    played += 1;
+  }
+  play(3); // more buffers fail, unsaid
+  settle([] { return true; }, 1);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("No space left on device"), std::string::npos) << failures[0];
+  EXPECT_LT(played, 120);
+  auto recording = stop();
+  const double kept = double(framesIn(recording.micURL)) / 16000;
+  EXPECT_GT(kept, 3);
+  EXPECT_LE(kept, played + 0.2);
+  ::umount(small.c_str());
+  fs::remove_all(small);
+}
+
+// A meeting's folder removed while it records: writes into it go on without an error, so the
+// watchdog says so, once.
+TEST_F(MeetingCaptureServiceTest, AFolderThatVanishedIsSaidOnce) {
+  std::vector<std::string> failures;
+  make({600, 500});
+  service->onTrackWriteFailed = [&](const std::string& error) { failures.push_back(error); };
+  ASSERT_TRUE(service->start(dir).ok());
+  play(2);
+  settle([] { return true; }, 1);
+  EXPECT_TRUE(failures.empty());
+  fs::remove_all(dir);
+  play(3);
+  settle([] { return true; }, 1);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("is gone"), std::string::npos) << failures[0];
+  stop();
 }
 
 } // namespace

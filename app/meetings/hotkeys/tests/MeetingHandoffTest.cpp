@@ -2,12 +2,14 @@
 #include "app/meetings/MeetingLiveModel.h"
 #include "app/meetings/hotkeys/UnfinishedMeetingStore.h"
 #include "app/meetings/hotkeys/tests/CountingLivePanel.h"
+#include "base/Log.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"
 #include "platform/screens/ScriptedScreens.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -31,8 +33,10 @@ struct RecordedMeetingServices final : MeetingHandoff::Services {
   Outcome<Transcript> built = Outcome<Transcript>::success({{}, "[00:01] 🙋 You: Hi", 1, 0});
   std::optional<MeetingHandoff::Roster> rosterAtBuild;
   std::shared_ptr<MeetingLiveSession> liveSession; // what the next live start answers
+  std::optional<Started> startedTracks;            // what a started capture writes into
 
   explicit RecordedMeetingServices(std::vector<std::string>& e) : events(e) {}
+  std::optional<Started> startedCapture() const override { return startedTracks; }
   Outcome<std::monostate> startCapture() override {
     events.push_back("start capture");
     return started;
@@ -116,6 +120,7 @@ struct Handoff {
     env.makeLivePanel = [this](std::shared_ptr<MeetingLiveModel> model) {
       return livePanel ? livePanel(std::move(model)) : nullptr;
     };
+    env.signedInUserId = [] { return std::optional<int64_t>(7); };
     return env;
   }
   // Stops; true once the outcome has been shown.
@@ -546,9 +551,11 @@ TEST(MeetingHandoff, RosterMergingKeepsKeptNamesFirstAndAddsNewOnesOnce) {
   }
 }
 
-// A stop marks the meeting's folder until its note is made; a quit before that leaves the mark,
-// and the next start makes the note from the kept tracks, without windows.
-TEST(MeetingHandoff, AMeetingIsMarkedUntilItsNoteIsMadeAndAMarkedOneIsFinishedLater) {
+// A meeting is marked from its start (its start time and account): one that dies before its
+// stop is offered to its account only. The stop adds its figures; the note step saves and
+// releases it, so a fake one leaves the mark, as a failed transcription does; "Nothing was
+// heard" releases it. The next start makes the note from the kept tracks, without windows.
+TEST(MeetingHandoff, AMeetingIsMarkedFromItsStartUntilItsNoteIsSavedAndOfferedToItsAccount) {
   namespace fs = std::filesystem;
   std::string pattern = (fs::temp_directory_path() / "orv-unfinished-XXXXXX").string();
   ASSERT_TRUE(::mkdtemp(pattern.data()));
@@ -558,41 +565,107 @@ TEST(MeetingHandoff, AMeetingIsMarkedUntilItsNoteIsMadeAndAMarkedOneIsFinishedLa
   std::ofstream(folder / "mic.m4a") << "mic";
   std::ofstream(folder / "system.m4a") << "system";
   MeetingHandoff::Recording recording{folder / "mic.m4a", folder / "system.m4a", 42, false};
+  const WallTime startedAt = wallTimeFromSeconds(1797667200);
+  {
+    Handoff h;
+    h.token = h.transcripts = true;
+    h.services.startedTracks = MeetingHandoff::Services::Started{recording, startedAt};
+    ASSERT_TRUE(h.handoff.startMeetingRecording());
+  } // the application dies while it records
+  auto kept = UnfinishedMeetingStore::list(meetings, 7);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].startedAt, startedAt);
+  EXPECT_EQ(kept[0].recording.micURL, recording.micURL);
+  EXPECT_EQ(kept[0].recording.systemURL, recording.systemURL);
+  EXPECT_FALSE(kept[0].readable); // these tracks are no audio
+  EXPECT_TRUE(kept[0].tooShort());
+  EXPECT_TRUE(UnfinishedMeetingStore::list(meetings, 8).empty()); // another account's
+
   {
     Handoff h;
     h.capturing = true;
     h.services.recording = Outcome<MeetingHandoff::Recording>::success(recording);
     h.stop();
-    ASSERT_TRUE(h.noteDone); // the note step runs: the application quits now
+    ASSERT_TRUE(h.noteDone);
+    h.noteDone(Outcome<std::monostate>::success({})); // this note step saves nothing
   }
-  auto kept = UnfinishedMeetingStore::list(meetings);
+  kept = UnfinishedMeetingStore::list(meetings, 7);
   ASSERT_EQ(kept.size(), 1u);
-  EXPECT_EQ(kept[0].micURL, recording.micURL);
-  EXPECT_EQ(kept[0].systemURL, recording.systemURL);
-  EXPECT_EQ(kept[0].duration, 42);
+  EXPECT_EQ(kept[0].startedAt, startedAt);   // the start's figures stay
+  EXPECT_EQ(kept[0].recording.duration, 42); // the stop's, as these tracks do not read
 
   Handoff next;
   bool shown = false;
-  next.handoff.finishUnfinishedRecording(kept[0], [&] { shown = true; });
+  next.handoff.meetingSource = NoteSourceContext{"Zoom", std::nullopt, std::nullopt};
+  next.handoff.finishUnfinishedRecording(
+      kept[0].recording, [&] { shown = true; }, kept[0].startedAt);
   EXPECT_EQ(next.events,
             (std::vector<std::string>{"trace finishing a meeting kept from the last run",
                                       "processing", "build", "note step"}));
   ASSERT_EQ(next.notes.size(), 1u);
   EXPECT_EQ(next.notes[0].recording.micURL, recording.micURL);
-  EXPECT_TRUE(UnfinishedMeetingStore::list(meetings).size() == 1u); // until the note is made
-  next.noteDone(Outcome<std::monostate>::success({}));
+  EXPECT_EQ(next.notes[0].startedAt, startedAt); // its note is titled by its own start
+  EXPECT_FALSE(next.notes[0].source);            // this run's meeting source is not its own
+  next.noteDone(Outcome<std::monostate>::failure(
+      std::make_exception_ptr(std::runtime_error("the disk is full"))));
+  next.clock.runPending();
   EXPECT_TRUE(shown);
-  EXPECT_TRUE(UnfinishedMeetingStore::list(meetings).empty());
-  EXPECT_TRUE(fs::exists(recording.micURL)); // the audio stays where it was
+  EXPECT_EQ(UnfinishedMeetingStore::list(meetings, 7).size(), 1u); // offered again
 
   // A meeting that records or is being finished now is left for later.
   Handoff busy;
   busy.capturing = true;
   bool busyShown = false;
-  busy.handoff.finishUnfinishedRecording(kept[0], [&] { busyShown = true; });
+  busy.handoff.finishUnfinishedRecording(kept[0].recording, [&] { busyShown = true; });
   EXPECT_TRUE(busyShown);
   EXPECT_TRUE(busy.notes.empty());
+
+  Handoff unheard;
+  unheard.services.built = Outcome<Transcript>::failure(std::make_exception_ptr(
+      MeetingTranscriptBuildError{MeetingTranscriptBuildError::Code::bothTracksEmpty}));
+  unheard.handoff.finishUnfinishedRecording(kept[0].recording);
+  EXPECT_EQ(unheard.shown.size(), 1u);
+  EXPECT_TRUE(UnfinishedMeetingStore::list(meetings, 7).empty()); // told: nothing to make
+  EXPECT_TRUE(fs::exists(recording.micURL));                      // the audio stays
   fs::remove_all(meetings);
+}
+
+// A track that cannot be written is said at once on the pill and in the log, once a meeting,
+// and the meeting stops so that what was written is finished.
+TEST(MeetingHandoff, ATrackWriteFailureIsSaidOnceAndStopsTheMeeting) {
+  Handoff h;
+  h.token = h.transcripts = true;
+  ASSERT_TRUE(h.handoff.startMeetingRecording());
+  h.capturing = true;
+  std::vector<std::string> logged;
+  Log::setSink([&](const std::string& line) { logged.push_back(line); });
+  h.handoff.trackWriteFailed("write failed: No space left on device");
+  h.handoff.trackWriteFailed("write failed: No space left on device");
+  Log::setSink({});
+  ASSERT_EQ(h.shown.size(), 1u);
+  EXPECT_EQ(h.shown[0], "The meeting could not be written | Its audio could not be saved (write "
+                        "failed: No space left on device). What was recorded until now is kept in "
+                        "~/.local/share/Orvindle/Meetings.");
+  EXPECT_EQ(std::count(logged.begin(), logged.end(),
+                       "[Meeting] A track could not be written: write failed: No space left on "
+                       "device"),
+            1);
+  h.clock.advanceSeconds(MeetingHandoff::writeFailureStopDelay - 1);
+  EXPECT_FALSE(h.saw("stop capture")); // the message is read first
+  h.clock.advanceSeconds(1);
+  EXPECT_TRUE(h.saw("stop capture"));
+  EXPECT_TRUE(h.saw("note step"));
+
+  // A stop already under way when the message's time is up is not made twice.
+  Handoff other;
+  other.token = other.transcripts = true;
+  ASSERT_TRUE(other.handoff.startMeetingRecording());
+  other.capturing = true;
+  other.handoff.trackWriteFailed("write failed: No space left on device");
+  ASSERT_TRUE(other.handoff.startMeetingRecording() == false); // capturing: refused silently
+  other.handoff.meetingOperationInProgress = true;             // the user's stop under way
+  other.clock.advanceSeconds(MeetingHandoff::writeFailureStopDelay);
+  EXPECT_FALSE(other.saw("stop capture"));
 }
 
 } // namespace

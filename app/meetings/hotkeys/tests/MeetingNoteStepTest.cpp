@@ -7,6 +7,7 @@
 #include "app/meetings/MeetingNoteDocument.h"
 #include "app/meetings/MeetingTranscriptCleaning.h"
 #include "app/meetings/MeetingTranscriptCleanup.h"
+#include "app/meetings/hotkeys/UnfinishedMeetingStore.h"
 #include "app/notes/NotesCacheManager.h"
 #include "app/notes/SecretStoreCacheKey.h"
 #include "base/AtomicFile.h"
@@ -400,6 +401,8 @@ TEST_F(MeetingNoteStepTest, AFailedRetitleIsIgnoredAndAFailedSaveKeepsTheTranscr
   session->now = "Budget";
   auto in = harness->input();
   in.session = session;
+  UnfinishedMeetingStore::keep(in.recording);
+  ASSERT_TRUE(std::filesystem::exists(folder.path() / UnfinishedMeetingStore::markName));
   auto outcome = harness->run(in);
   ASSERT_TRUE(outcome && outcome->ok());
   EXPECT_EQ(harness->changes, 1); // only the save
@@ -407,10 +410,18 @@ TEST_F(MeetingNoteStepTest, AFailedRetitleIsIgnoredAndAFailedSaveKeepsTheTranscr
   for (const auto& event : harness->events)
     EXPECT_EQ(event.rfind("message ", 0), std::string::npos) << event;
 
+  // The saved meeting's mark went; one whose save failed stays marked, to be offered again.
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / UnfinishedMeetingStore::markName));
+  UnfinishedMeetingStore::keep(harness->input().recording);
   server.replyAlways({500, R"({"error":"down"})"});
   harness->events.clear();
-  outcome = harness->run(harness->input());
+  auto keptInput = harness->input(); // a meeting kept from an earlier run: titled by its start
+  keptInput.startedAt = wallTimeFromSeconds(1797667200);
+  outcome = harness->run(keptInput);
   ASSERT_TRUE(outcome && outcome->ok());
+  EXPECT_EQ(Json::parse(notesRequests("POST").back())["title"],
+            MeetingNoteStep::cardTitle(*keptInput.startedAt));
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / UnfinishedMeetingStore::markName));
   EXPECT_EQ(
       harness->events,
       (std::vector<std::string>{

@@ -49,6 +49,10 @@ public:
     return next++;
   }
   void unsubscribeMaxDuration(int token) override { maxDuration.erase(token); }
+  void recordNextInto(const std::filesystem::path& file) override { into = file; }
+  void observeWriteFailure(std::function<void(const std::string&)> failed) override {
+    writeFailed = std::move(failed);
+  }
 
   // The recorder reaches 1,800 s.
   void reachMaxDuration() {
@@ -75,6 +79,8 @@ public:
   bool permission = true;
   std::map<int, std::function<void()>> maxDuration;
   int next = 1;
+  std::optional<std::filesystem::path> into;
+  std::function<void(const std::string&)> writeFailed;
 };
 
 class ScriptedFlowTranscriber final : public Flow::Transcriber {

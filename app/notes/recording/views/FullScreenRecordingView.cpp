@@ -1,5 +1,7 @@
 #include "app/notes/recording/views/FullScreenRecordingView.h"
 
+#include "app/notes/recording/UnfinishedRecordingStore.h"
+
 #include "app/dictation/capture/AudioInputDeviceManager.h"
 #include "app/dictation/corrections/CorrectionLearningService.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
@@ -149,7 +151,8 @@ FullScreenRecordingView::FullScreenRecordingView(const RecordingScreenServices& 
                 MainExecutor::shared(),
                 CorrectionLearningService::ownBundleIdentifier(),
                 {},
-                services.voiceService.get()};
+                services.voiceService.get(),
+                UnfinishedRecordingStore::defaultRoot()};
             owned->flow = std::make_unique<FullScreenRecordingFlow>(
                 std::move(env), pocketType, std::move(onDismiss), std::move(onSaveNote));
             return owned;
