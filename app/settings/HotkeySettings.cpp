@@ -134,6 +134,18 @@ void HotkeySettings::changed() {
     onChange_();
 }
 
+DesktopKeysGuide HotkeySettings::keysGuide() const {
+  return DesktopKeysGuide::current(HotkeyNames(env_.settings).fn());
+}
+
+void HotkeySettings::changeShortcuts() {
+  DesktopKeys::configurePortal();
+}
+
+void HotkeySettings::refreshDesktopKeys() {
+  DesktopKeys::refreshPortal();
+}
+
 std::string HotkeySettings::sessionNotice(const DesktopSession& session) {
   if (!session.wayland)
     return {};
@@ -142,8 +154,9 @@ std::string HotkeySettings::sessionNotice(const DesktopSession& session) {
           ? "This is a Wayland session: the dictation key and its chords come from sway's own key "
             "bindings, which run \"orvindle --key\". Add the lines from Orvindle's README to "
             "sway's configuration."
-          : "This is a Wayland session: the dictation key comes from a shortcut of the desktop "
-            "that runs \"orvindle --key\" (Orvindle's README has the steps).";
+          : "This is a Wayland session: the keys come from the desktop's global shortcuts where "
+            "it has them (KDE Plasma, GNOME 48 and later; below), else from a shortcut of the "
+            "desktop that runs \"orvindle --key\" (Orvindle's README has the steps).";
   if (!session.xwayland)
     text += " There is no XWayland in this session, so Orvindle's windows are Wayland windows: "
             "the take and the cards show as ordinary windows and may not stay at the top centre.";
