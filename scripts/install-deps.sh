@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs and builds whisper.cpp. Idempotent: does
-# nothing when all are present and built.
+# nothing when all are present and built. With --tests, also the packages only the tests need
+# (scripts/test-packages.txt).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-mapfile -t pkgs < <(grep -v '^\s*#' "$here/packages.txt" | sed '/^\s*$/d')
+lists=("$here/packages.txt")
+[ "${1:-}" = "--tests" ] && lists+=("$here/test-packages.txt")
+mapfile -t pkgs < <(cat "${lists[@]}" | grep -v '^\s*#' | sed '/^\s*$/d')
 # Packages whose command may already come from elsewhere: a Node.js from another source ships
 # its own npm and conflicts with Debian's npm package, so any npm on PATH will do.
 declare -A command_of=([npm]=npm)

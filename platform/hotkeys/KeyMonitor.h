@@ -3,6 +3,7 @@
 #include "platform/hotkeys/KeyEvent.h"
 
 #include <functional>
+#include <string>
 
 namespace orv {
 
@@ -28,6 +29,10 @@ public:
   // be had.
   virtual bool enableChordGrab(bool enabled) = 0;
   virtual bool isChordGrabEnabled() const = 0;
+
+  // The keysym of the key that acts as Fn, for the hints; empty until started or when the
+  // monitor does not know it.
+  virtual std::string fnKeyName() const { return {}; }
 
   // While enabled (a take offers undo), Z, T and Escape are reported too; Escape carries the
   // Caps Lock flag when it is on. They are only observed, never taken from other applications.

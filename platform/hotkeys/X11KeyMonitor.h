@@ -39,7 +39,7 @@ public:
   }
 
   // The keysym name in use as Fn (after start).
-  std::string fnKeyName() const;
+  std::string fnKeyName() const override;
   // How often the monitor's thread has woken since start: at rest it sleeps.
   uint64_t loopWakeups() const { return loopWakeups_; }
 

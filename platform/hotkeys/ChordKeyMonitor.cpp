@@ -1,0 +1,189 @@
+#include "platform/hotkeys/ChordKeyMonitor.h"
+
+#include "base/SettingsStore.h"
+
+#include <atomic>
+#include <limits>
+#include <vector>
+
+namespace orv {
+namespace {
+
+constexpr const char* defaultChordKey = "Control_R";
+
+// The modifiers a chord's binding stands for, besides the key itself (Fn).
+uint64_t chordFlags(KeyChord chord) {
+  switch (chord) {
+  case KeyChord::dictation:
+  case KeyChord::meeting:
+    return ModifierFlag::fn;
+  case KeyChord::style:
+    return ModifierFlag::fn | ModifierFlag::command;
+  case KeyChord::review:
+    return ModifierFlag::fn | ModifierFlag::option;
+  case KeyChord::undo:
+    return ModifierFlag::control | ModifierFlag::option;
+  }
+  return 0;
+}
+
+// The key a chord's binding presses besides its modifiers, if any.
+std::optional<uint16_t> chordKey(KeyChord chord) {
+  if (chord == KeyChord::meeting)
+    return KeyCode::m;
+  if (chord == KeyChord::undo)
+    return KeyCode::z;
+  return std::nullopt;
+}
+
+enum class Kind { flags, down, up };
+struct ChordStep {
+  Kind kind;
+  KeyEvent event;
+};
+
+} // namespace
+
+struct ChordKeyMonitor::State {
+  std::mutex mutex;
+  struct Chord {
+    bool down = false;
+    int64_t lastPressNs = std::numeric_limits<int64_t>::min();
+    int64_t lastReleaseNs = std::numeric_limits<int64_t>::min();
+  };
+  std::array<Chord, allKeyChords.size()> chords;
+  uint64_t flags = 0; // as last reported
+  // Read and written on the main executor only.
+  std::shared_ptr<Handlers> handlers;
+  std::atomic<bool> running{false};
+  std::atomic<bool> chordGrab{false};
+  std::atomic<bool> undoKeys{false};
+
+  uint64_t heldFlags() const {
+    uint64_t flags = 0;
+    for (KeyChord chord : allKeyChords)
+      if (chords[static_cast<size_t>(chord)].down)
+        flags |= chordFlags(chord);
+    return flags;
+  }
+};
+
+ChordKeyMonitor::Options ChordKeyMonitor::optionsFromSettings(const SettingsStore& settings) {
+  Options o;
+  o.fnKeySym = settings.string("hotkeyFnKey").value_or("");
+  return o;
+}
+
+ChordKeyMonitor::ChordKeyMonitor(Executor& main, Options options)
+    : main_(main), fnKeySym_(options.fnKeySym.empty() ? defaultChordKey : options.fnKeySym),
+      state_(std::make_shared<State>()) {}
+
+ChordKeyMonitor::~ChordKeyMonitor() {
+  stop();
+}
+
+bool ChordKeyMonitor::start(Handlers handlers) {
+  std::lock_guard lock(state_->mutex);
+  state_->handlers = std::make_shared<Handlers>(std::move(handlers));
+  state_->chords = {};
+  state_->flags = 0;
+  state_->running = true;
+  return true;
+}
+
+void ChordKeyMonitor::stop() {
+  std::lock_guard lock(state_->mutex);
+  state_->running = false;
+  state_->chordGrab = false;
+  state_->handlers.reset();
+}
+
+bool ChordKeyMonitor::isRunning() const {
+  return state_->running;
+}
+
+bool ChordKeyMonitor::enableChordGrab(bool enabled) {
+  state_->chordGrab = enabled && state_->running;
+  return state_->running || !enabled;
+}
+
+void ChordKeyMonitor::setUndoKeysEnabled(bool enabled) {
+  KeyMonitor::setUndoKeysEnabled(enabled);
+  state_->undoKeys = enabled;
+}
+
+bool ChordKeyMonitor::isChordGrabEnabled() const {
+  return state_->chordGrab;
+}
+
+void ChordKeyMonitor::press(KeyChord chord, int64_t monotonicNs) {
+  handle(chord, true, monotonicNs);
+}
+
+void ChordKeyMonitor::release(KeyChord chord, int64_t monotonicNs) {
+  handle(chord, false, monotonicNs);
+}
+
+void ChordKeyMonitor::handle(KeyChord chord, bool down, int64_t monotonicNs) {
+  std::vector<ChordStep> steps;
+  std::shared_ptr<Handlers> handlers;
+  {
+    std::lock_guard lock(state_->mutex);
+    if (!state_->running)
+      return;
+    State::Chord& c = state_->chords[static_cast<size_t>(chord)];
+    if (down) {
+      // A repeat, or a press that reaches us after a later release of the same key.
+      if (c.down || monotonicNs <= c.lastReleaseNs)
+        return;
+      c.down = true;
+      c.lastPressNs = monotonicNs;
+    } else {
+      c.lastReleaseNs = std::max(c.lastReleaseNs, monotonicNs);
+      if (!c.down || monotonicNs < c.lastPressNs)
+        return;
+      c.down = false;
+    }
+    const uint64_t before = state_->flags;
+    const uint64_t after = state_->heldFlags();
+    const bool reportKey = chordKey(chord) && (chord != KeyChord::undo || state_->undoKeys);
+    auto flagsTo = [&](uint64_t flags) {
+      if (steps.empty() ? flags != before : flags != steps.back().event.flags)
+        steps.push_back({Kind::flags, KeyEvent{flags, 0, false}});
+    };
+    if (down) {
+      // Modifiers go down before the key, as a hand presses them.
+      if ((after & ModifierFlag::fn) && !(before & ModifierFlag::fn))
+        flagsTo(after & ~ModifierFlag::fn);
+      flagsTo(after);
+      if (reportKey)
+        steps.push_back({Kind::down, KeyEvent{after, *chordKey(chord), false}});
+    } else {
+      if (reportKey)
+        steps.push_back({Kind::up, KeyEvent{before, *chordKey(chord), false}});
+      // The key comes up before the modifiers held with it: Alt still down marks a review.
+      if ((before & ModifierFlag::fn) && !(after & ModifierFlag::fn))
+        flagsTo((before & ~ModifierFlag::fn) | after);
+      flagsTo(after);
+    }
+    state_->flags = after;
+    handlers = state_->handlers;
+  }
+  if (steps.empty() || !handlers)
+    return;
+  std::weak_ptr<State> weak = state_;
+  main_.post([weak, handlers, steps = std::move(steps)] {
+    auto state = weak.lock();
+    if (!state || !state->running)
+      return;
+    for (const ChordStep& step : steps) {
+      const auto& handler = step.kind == Kind::flags  ? handlers->onFlagsChanged
+                            : step.kind == Kind::down ? handlers->onKeyDown
+                                                      : handlers->onKeyUp;
+      if (handler)
+        handler(step.event);
+    }
+  });
+}
+
+} // namespace orv
