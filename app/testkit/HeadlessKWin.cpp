@@ -1,0 +1,493 @@
+#include "app/testkit/HeadlessKWin.h"
+
+#include <gio/gio.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <poll.h>
+#include <sstream>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace orv::testing {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* portalName = "org.freedesktop.portal.Desktop";
+constexpr const char* portalPath = "/org/freedesktop/portal/desktop";
+constexpr const char* remoteDesktop = "org.freedesktop.portal.RemoteDesktop";
+
+std::optional<fs::path> firstExisting(const std::vector<fs::path>& candidates) {
+  for (const auto& c : candidates)
+    if (fs::exists(c))
+      return c;
+  return std::nullopt;
+}
+
+bool writeText(const fs::path& path, const std::string& text) {
+  std::ofstream out(path);
+  out << text;
+  return bool(out);
+}
+
+std::vector<std::string> environmentLines(const std::map<std::string, std::string>& over,
+                                          const std::vector<std::string>& drop) {
+  std::map<std::string, std::string> all;
+  for (char** e = environ; *e; ++e) {
+    std::string line = *e;
+    auto eq = line.find('=');
+    if (eq != std::string::npos)
+      all[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  for (const auto& name : drop)
+    all.erase(name);
+  for (const auto& [k, v] : over)
+    all[k] = v;
+  std::vector<std::string> lines;
+  for (const auto& [k, v] : all)
+    lines.push_back(k + "=" + v);
+  return lines;
+}
+
+// Starts argv with the given environment; the child dies with this process.
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+            const fs::path& log) {
+  // The bus and KWin talk a lot; their words go to the harness's folder.
+  pid_t pid = ::fork();
+  if (pid != 0)
+    return pid;
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  ::setpgid(0, 0);
+  if (!log.empty()) {
+    FILE* f = std::fopen(log.c_str(), "w");
+    if (f) {
+      ::dup2(fileno(f), 1);
+      ::dup2(fileno(f), 2);
+    }
+  }
+  std::vector<char*> args, envp;
+  for (const auto& a : argv)
+    args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  for (const auto& e : env)
+    envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  ::execve(args[0], args.data(), envp.data());
+  ::_exit(127);
+}
+
+bool alive(pid_t pid) {
+  return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0;
+}
+
+void endProcess(pid_t& pid) {
+  if (pid <= 0)
+    return;
+  ::kill(pid, SIGTERM);
+  for (int i = 0; i < 100 && ::waitpid(pid, nullptr, WNOHANG) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (::waitpid(pid, nullptr, WNOHANG) == 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  pid = 0;
+}
+
+std::string serviceFile(const std::string& name, const fs::path& exec) {
+  return "[D-BUS Service]\nName=" + name + "\nExec=" + exec.string() + "\n";
+}
+
+} // namespace
+
+struct HeadlessKWin::Impl {
+  fs::path root, home, runtime, services;
+  std::string bus, wayland, x;
+  pid_t busPid = 0, kwinPid = 0, reporterPid = 0;
+  std::map<std::string, std::string> env;
+  std::string lastError;
+  // The key presser's RemoteDesktop session.
+  GDBusConnection* connection = nullptr;
+  GMainContext* context = nullptr;
+  std::string session;
+  unsigned requests = 0;
+
+  bool startBus(std::string* whyNot);
+  bool startKWin(const Options& options, std::string* whyNot);
+  bool startKeys();
+  bool key(int code, bool down);
+  std::optional<GVariant*> request(const char* method, GVariant* parameters, GVariantDict* opts);
+  void endServices();
+};
+
+HeadlessKWin::HeadlessKWin() : impl_(std::make_unique<Impl>()) {}
+
+std::unique_ptr<HeadlessKWin> HeadlessKWin::start(const Options& options, std::string* whyNot) {
+  std::unique_ptr<HeadlessKWin> kwin(new HeadlessKWin());
+  Impl& d = *kwin->impl_;
+  std::string tmpl = (fs::temp_directory_path() / "orv-kwin-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) {
+    *whyNot = "no temporary folder";
+    return nullptr;
+  }
+  d.root = tmpl;
+  d.home = d.root / "home";
+  d.runtime = d.root / "runtime";
+  d.services = d.root / "services";
+  for (const auto& dir : {d.home, d.runtime, d.services, d.root / "bin"}) {
+    fs::create_directories(dir);
+    fs::permissions(dir, fs::perms::owner_all);
+  }
+  d.wayland = "wayland-orv-" + std::to_string(::getpid());
+  d.env = {{"HOME", d.home.string()},
+           {"XDG_RUNTIME_DIR", d.runtime.string()},
+           {"XDG_CONFIG_HOME", (d.home / ".config").string()},
+           {"XDG_DATA_HOME", (d.home / ".local/share").string()},
+           {"XDG_STATE_HOME", (d.home / ".local/state").string()},
+           {"XDG_CACHE_HOME", (d.home / ".cache").string()},
+           {"WAYLAND_DISPLAY", d.wayland},
+           {"XDG_SESSION_TYPE", "wayland"},
+           {"XDG_CURRENT_DESKTOP", "KDE"},
+           {"XDG_SESSION_DESKTOP", "KDE"},
+           {"DESKTOP_SESSION", "plasmawayland"},
+           {"KDE_FULL_SESSION", "true"},
+           {"KDE_SESSION_VERSION", "5"}};
+  if (!d.startBus(whyNot) || !d.startKWin(options, whyNot))
+    return nullptr;
+  return kwin;
+}
+
+bool HeadlessKWin::Impl::startBus(std::string* whyNot) {
+  auto portal = firstExisting({"/usr/libexec/xdg-desktop-portal"});
+  auto kde = firstExisting({"/usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde",
+                            "/usr/lib/aarch64-linux-gnu/libexec/xdg-desktop-portal-kde",
+                            "/usr/libexec/xdg-desktop-portal-kde"});
+  if (!portal || !kde) {
+    *whyNot = "xdg-desktop-portal and xdg-desktop-portal-kde are not installed";
+    return false;
+  }
+  // Only what this desktop needs: the portal, its KDE backend, the permission store the
+  // portal keeps its grants in, and the accessibility bus.
+  writeText(services / "org.freedesktop.portal.Desktop.service",
+            serviceFile("org.freedesktop.portal.Desktop", *portal));
+  writeText(services / "org.freedesktop.impl.portal.desktop.kde.service",
+            serviceFile("org.freedesktop.impl.portal.desktop.kde", *kde));
+  if (auto store = firstExisting({"/usr/libexec/xdg-permission-store"}))
+    writeText(services / "org.freedesktop.impl.portal.PermissionStore.service",
+              serviceFile("org.freedesktop.impl.portal.PermissionStore", *store));
+  if (auto a11y = firstExisting({"/usr/libexec/at-spi-bus-launcher"}))
+    writeText(services / "org.a11y.Bus.service", serviceFile("org.a11y.Bus", *a11y));
+  fs::path config = root / "bus.conf";
+  writeText(config, "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+                    "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                    "<busconfig><type>session</type><listen>unix:dir=" +
+                        root.string() + "</listen><servicedir>" + services.string() +
+                        "</servicedir><policy context=\"default\"><allow send_destination=\"*\" "
+                        "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/>"
+                        "</policy></busconfig>\n");
+  int fds[2];
+  if (::pipe(fds) != 0) {
+    *whyNot = "no pipe";
+    return false;
+  }
+  auto busEnv = env;
+  busEnv["QT_QPA_PLATFORM"] = "wayland"; // the KDE backend's dialogs go to KWin
+  auto daemon = firstExisting({"/usr/bin/dbus-daemon", "/bin/dbus-daemon"});
+  if (!daemon) {
+    *whyNot = "dbus-daemon is not installed";
+    return false;
+  }
+  busPid =
+      spawn({daemon->string(), "--config-file=" + config.string(), "--nofork",
+             "--print-address=" + std::to_string(fds[1])},
+            environmentLines(busEnv, {"DISPLAY", "DBUS_SESSION_BUS_ADDRESS"}), root / "bus.log");
+  ::close(fds[1]);
+  pollfd p{fds[0], POLLIN, 0};
+  while (::poll(&p, 1, 20000) > 0) {
+    char c;
+    if (::read(fds[0], &c, 1) != 1 || c == '\n')
+      break;
+    bus += c;
+  }
+  ::close(fds[0]);
+  if (bus.empty()) {
+    *whyNot = "the private session bus did not start";
+    return false;
+  }
+  env["DBUS_SESSION_BUS_ADDRESS"] = bus;
+  return true;
+}
+
+bool HeadlessKWin::Impl::startKWin(const Options& options, std::string* whyNot) {
+  auto installed = firstExisting({"/usr/bin/kwin_wayland"});
+  if (!installed) {
+    *whyNot = "kwin_wayland is not installed (package kwin-wayland)";
+    return false;
+  }
+  // A plain copy leaves the file capabilities behind; the name stays, KWin checks it.
+  fs::path binary = root / "bin" / "kwin_wayland";
+  std::error_code ec;
+  fs::copy_file(*installed, binary, fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    *whyNot = "could not copy kwin_wayland: " + ec.message();
+    return false;
+  }
+  fs::permissions(binary, fs::perms::owner_all, ec);
+  // KWin starts this with the session's environment once XWayland is up: it names the display.
+  fs::path reported = root / "display";
+  fs::path reporter = root / "bin" / "report-display";
+  writeText(reporter, "#!/bin/sh\nprintf '%s %s\\n' \"$DISPLAY\" \"$$\" > '" + reported.string() +
+                          ".part' && mv '" + reported.string() + ".part' '" + reported.string() +
+                          "'\nexec sleep 2147483647\n");
+  fs::permissions(reporter, fs::perms::owner_all, ec);
+  kwinPid = spawn({binary.string(), "--virtual", "--xwayland", "--socket", wayland, "--width",
+                   std::to_string(options.width), "--height", std::to_string(options.height),
+                   reporter.string()},
+                  environmentLines(env, {"DISPLAY", "QT_QPA_PLATFORM"}), root / "kwin.log");
+  auto deadline = std::chrono::steady_clock::now() + options.startTimeout;
+  while (!fs::exists(reported)) {
+    if (!alive(kwinPid)) {
+      kwinPid = 0;
+      std::ifstream log(root / "kwin.log");
+      std::stringstream text;
+      text << log.rdbuf();
+      *whyNot = "kwin_wayland ended at start: " + text.str().substr(0, 2000);
+      return false;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      *whyNot = "KWin's XWayland did not come up in time";
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::ifstream in(reported);
+  in >> x >> reporterPid;
+  env["DISPLAY"] = x;
+  return !x.empty();
+}
+
+HeadlessKWin::~HeadlessKWin() {
+  Impl& d = *impl_;
+  if (d.connection) {
+    if (!d.session.empty())
+      g_dbus_connection_call_sync(d.connection, portalName, d.session.c_str(),
+                                  "org.freedesktop.portal.Session", "Close", nullptr, nullptr,
+                                  G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+  }
+  d.endServices();
+  if (d.connection) {
+    g_dbus_connection_close_sync(d.connection, nullptr, nullptr);
+    g_object_unref(d.connection);
+  }
+  if (d.context)
+    g_main_context_unref(d.context);
+  if (d.reporterPid > 0)
+    ::kill(d.reporterPid, SIGTERM);
+  endProcess(d.kwinPid);
+  endProcess(d.busPid);
+  std::error_code ec;
+  if (!std::getenv("ORV_KEEP_TEST_TMP"))
+    fs::remove_all(d.root, ec);
+}
+
+// The services the bus started for the desktop end with it, by their own process ids.
+void HeadlessKWin::Impl::endServices() {
+  GDBusConnection* c = connection;
+  if (!c)
+    c = g_dbus_connection_new_for_address_sync(
+        bus.c_str(),
+        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+  if (!c)
+    return;
+  std::vector<pid_t> pids;
+  for (const char* name :
+       {"org.freedesktop.portal.Desktop", "org.freedesktop.impl.portal.desktop.kde",
+        "org.freedesktop.impl.portal.PermissionStore", "org.a11y.Bus"}) {
+    GVariant* reply = g_dbus_connection_call_sync(
+        c, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "GetConnectionUnixProcessID", g_variant_new("(s)", name), G_VARIANT_TYPE("(u)"),
+        G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+    if (!reply)
+      continue;
+    guint32 pid = 0;
+    g_variant_get(reply, "(u)", &pid);
+    g_variant_unref(reply);
+    if (pid > 0 && pid != guint32(::getpid()))
+      pids.push_back(pid_t(pid));
+  }
+  if (c != connection) {
+    g_dbus_connection_close_sync(c, nullptr, nullptr);
+    g_object_unref(c);
+  }
+  for (pid_t pid : pids)
+    ::kill(pid, SIGTERM);
+}
+
+const std::string& HeadlessKWin::busAddress() const {
+  return impl_->bus;
+}
+const std::string& HeadlessKWin::waylandDisplay() const {
+  return impl_->wayland;
+}
+const std::string& HeadlessKWin::xDisplay() const {
+  return impl_->x;
+}
+const fs::path& HeadlessKWin::runtimeDir() const {
+  return impl_->runtime;
+}
+const fs::path& HeadlessKWin::home() const {
+  return impl_->home;
+}
+const std::string& HeadlessKWin::lastError() const {
+  return impl_->lastError;
+}
+
+std::map<std::string, std::string> HeadlessKWin::sessionEnvironment() const {
+  return impl_->env;
+}
+
+std::vector<std::string> HeadlessKWin::sessionEnvironmentLines() const {
+  return environmentLines(impl_->env, {"QT_QPA_PLATFORM"});
+}
+
+bool HeadlessKWin::pressKey(int evdevCode) {
+  return impl_->key(evdevCode, true);
+}
+bool HeadlessKWin::releaseKey(int evdevCode) {
+  return impl_->key(evdevCode, false);
+}
+
+std::optional<GVariant*> HeadlessKWin::Impl::request(const char* method, GVariant* head,
+                                                     GVariantDict* opts) {
+  std::string token = "orvkeys" + std::to_string(++requests);
+  g_variant_dict_insert(opts, "handle_token", "s", token.c_str());
+  std::string sender = g_dbus_connection_get_unique_name(connection) + 1;
+  for (char& c : sender)
+    if (c == '.')
+      c = '_';
+  std::string path = std::string(portalPath) + "/request/" + sender + "/" + token;
+  std::optional<std::pair<guint32, GVariant*>> answer;
+  guint sub = g_dbus_connection_signal_subscribe(
+      connection, portalName, "org.freedesktop.portal.Request", "Response", path.c_str(), nullptr,
+      G_DBUS_SIGNAL_FLAGS_NONE,
+      [](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant* p,
+         gpointer data) {
+        auto* out = static_cast<std::optional<std::pair<guint32, GVariant*>>*>(data);
+        guint32 code = 2;
+        GVariant* results = nullptr;
+        g_variant_get(p, "(u@a{sv})", &code, &results);
+        *out = std::pair{code, results};
+      },
+      &answer, nullptr);
+  // head: the arguments before the options, as a tuple.
+  std::vector<GVariant*> args;
+  if (head) {
+    g_variant_ref_sink(head);
+    for (gsize i = 0; i < g_variant_n_children(head); ++i)
+      args.push_back(g_variant_get_child_value(head, i));
+    g_variant_unref(head);
+  }
+  args.push_back(g_variant_ref_sink(g_variant_dict_end(opts)));
+  GVariant* call = g_variant_new_tuple(args.data(), args.size());
+  for (GVariant* a : args)
+    g_variant_unref(a);
+  GError* error = nullptr;
+  GVariant* reply =
+      g_dbus_connection_call_sync(connection, portalName, portalPath, remoteDesktop, method, call,
+                                  nullptr, G_DBUS_CALL_FLAGS_NONE, 20000, nullptr, &error);
+  if (!reply) {
+    lastError = std::string(method) + ": " + (error ? error->message : "no reply");
+    if (error)
+      g_error_free(error);
+    g_dbus_connection_signal_unsubscribe(connection, sub);
+    return std::nullopt;
+  }
+  g_variant_unref(reply);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!answer && std::chrono::steady_clock::now() < deadline)
+    g_main_context_iteration(context, TRUE);
+  g_dbus_connection_signal_unsubscribe(connection, sub);
+  if (!answer) {
+    lastError = std::string(method) + ": no answer";
+    return std::nullopt;
+  }
+  if (answer->first != 0) {
+    lastError = std::string(method) + " answered " + std::to_string(answer->first);
+    g_variant_unref(answer->second);
+    return std::nullopt;
+  }
+  return answer->second;
+}
+
+bool HeadlessKWin::Impl::startKeys() {
+  context = g_main_context_new();
+  g_main_context_push_thread_default(context);
+  GError* error = nullptr;
+  connection = g_dbus_connection_new_for_address_sync(
+      bus.c_str(),
+      GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                           G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+      nullptr, nullptr, &error);
+  bool ok = false;
+  if (!connection) {
+    lastError = error ? error->message : "no connection";
+    if (error)
+      g_error_free(error);
+  } else {
+    g_dbus_connection_set_exit_on_close(connection, FALSE);
+    GVariantDict opts;
+    g_variant_dict_init(&opts, nullptr);
+    g_variant_dict_insert(&opts, "session_handle_token", "s", "orvkeys");
+    if (auto created = request("CreateSession", nullptr, &opts)) {
+      const char* handle = nullptr;
+      if (g_variant_lookup(*created, "session_handle", "&s", &handle) ||
+          g_variant_lookup(*created, "session_handle", "&o", &handle))
+        session = handle;
+      g_variant_unref(*created);
+    }
+    if (!session.empty()) {
+      g_variant_dict_init(&opts, nullptr);
+      g_variant_dict_insert(&opts, "types", "u", 1u); // the keyboard
+      if (auto selected = request("SelectDevices", g_variant_new("(o)", session.c_str()), &opts)) {
+        g_variant_unref(*selected);
+        g_variant_dict_init(&opts, nullptr);
+        if (auto started = request("Start", g_variant_new("(os)", session.c_str(), ""), &opts)) {
+          g_variant_unref(*started);
+          ok = true;
+        }
+      }
+    }
+  }
+  g_main_context_pop_thread_default(context);
+  return ok;
+}
+
+bool HeadlessKWin::Impl::key(int code, bool down) {
+  if (session.empty() || !connection) {
+    if (connection || !startKeys())
+      return false;
+  }
+  GError* error = nullptr;
+  GVariant* reply = g_dbus_connection_call_sync(
+      connection, portalName, portalPath, remoteDesktop, "NotifyKeyboardKeycode",
+      g_variant_new("(oa{sv}iu)", session.c_str(), nullptr, code, down ? 1u : 0u), nullptr,
+      G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &error);
+  if (!reply) {
+    lastError = error ? error->message : "no reply";
+    if (error)
+      g_error_free(error);
+    return false;
+  }
+  g_variant_unref(reply);
+  return true;
+}
+
+} // namespace orv::testing

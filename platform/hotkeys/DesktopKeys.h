@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/hotkeys/PortalKeysStatus.h"
+
+#include <cstdint>
+#include <string>
+
+namespace orv {
+
+// Which way the global keys reach Orvindle on this desktop, shared by every reader in the
+// process (the Keyboard page, the onboarding's key step, the hints), set by the key layer.
+class DesktopKeys {
+public:
+  enum class Route {
+    x11,               // XInput 2 sees every key
+    portal,            // the desktop's global-shortcuts portal (KDE Plasma, GNOME 48 and later)
+    compositorBinding, // the compositor's own bindings run the command form (sway, older GNOME)
+    none,              // no global keys at all
+  };
+
+  struct Snapshot {
+    Route route = Route::x11;
+    std::string desktop; // "KDE Plasma", "GNOME", "sway", ... empty on X11
+    PortalKeysStatus portal;
+    uint64_t revision = 0; // grows with every change
+  };
+
+  static Snapshot current();
+  static void setRoute(Route route, const std::string& desktop);
+  static void setPortal(const PortalKeysStatus& status);
+  // Back to X11 with no portal (tests).
+  static void reset();
+};
+
+} // namespace orv
