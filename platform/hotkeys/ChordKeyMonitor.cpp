@@ -36,6 +36,24 @@ std::optional<uint16_t> chordKey(KeyChord chord) {
   return std::nullopt;
 }
 
+// The chords a release ends. The dictation key coming up ends every chord on it, whichever
+// modifiers were let go first (sway then fires the release binding of what is still held). And
+// M's release ends the key too: a release binding fires only when no other key went down since
+// its press, so after key+M sway never reports the key's own release.
+std::vector<KeyChord> endedBy(KeyChord chord) {
+  switch (chord) {
+  case KeyChord::dictation:
+  case KeyChord::style:
+  case KeyChord::review:
+    return {KeyChord::dictation, KeyChord::style, KeyChord::review, KeyChord::meeting};
+  case KeyChord::meeting:
+    return {KeyChord::meeting, KeyChord::dictation};
+  case KeyChord::undo:
+    return {KeyChord::undo};
+  }
+  return {chord};
+}
+
 enum class Kind { flags, down, up };
 struct ChordStep {
   Kind kind;
@@ -52,7 +70,8 @@ struct ChordKeyMonitor::State {
     int64_t lastReleaseNs = std::numeric_limits<int64_t>::min();
   };
   std::array<Chord, allKeyChords.size()> chords;
-  uint64_t flags = 0; // as last reported
+  uint64_t flags = 0;           // as last reported
+  bool meetingReported = false; // M reported down
   // Read and written on the main executor only.
   std::shared_ptr<Handlers> handlers;
   std::atomic<bool> running{false};
@@ -87,6 +106,7 @@ bool ChordKeyMonitor::start(Handlers handlers) {
   state_->handlers = std::make_shared<Handlers>(std::move(handlers));
   state_->chords = {};
   state_->flags = 0;
+  state_->meetingReported = false;
   state_->running = true;
   return true;
 }
@@ -140,13 +160,28 @@ void ChordKeyMonitor::handle(KeyChord chord, bool down, int64_t monotonicNs) {
       c.lastPressNs = monotonicNs;
     } else {
       c.lastReleaseNs = std::max(c.lastReleaseNs, monotonicNs);
-      if (!c.down || monotonicNs < c.lastPressNs)
+      std::vector<State::Chord*> ending;
+      int64_t lastPress = std::numeric_limits<int64_t>::min();
+      for (KeyChord other : endedBy(chord)) {
+        State::Chord& o = state_->chords[static_cast<size_t>(other)];
+        if (o.down) {
+          ending.push_back(&o);
+          lastPress = std::max(lastPress, o.lastPressNs);
+        }
+      }
+      if (ending.empty() || monotonicNs < lastPress)
         return;
-      c.down = false;
+      for (State::Chord* o : ending)
+        o->down = false;
     }
+    const bool meetingWasDown = state_->meetingReported;
+    state_->meetingReported = state_->chords[static_cast<size_t>(KeyChord::meeting)].down;
     const uint64_t before = state_->flags;
     const uint64_t after = state_->heldFlags();
     const bool reportKey = chordKey(chord) && (chord != KeyChord::undo || state_->undoKeys);
+    // M goes up with the key when the key's release ends the meeting chord.
+    const bool mUp = !down && chord != KeyChord::meeting && chord != KeyChord::undo &&
+                     (before & ModifierFlag::fn) && meetingWasDown;
     auto flagsTo = [&](uint64_t flags) {
       if (steps.empty() ? flags != before : flags != steps.back().event.flags)
         steps.push_back({Kind::flags, KeyEvent{flags, 0, false}});
@@ -159,8 +194,8 @@ void ChordKeyMonitor::handle(KeyChord chord, bool down, int64_t monotonicNs) {
       if (reportKey)
         steps.push_back({Kind::down, KeyEvent{after, *chordKey(chord), false}});
     } else {
-      if (reportKey)
-        steps.push_back({Kind::up, KeyEvent{before, *chordKey(chord), false}});
+      if (reportKey || mUp)
+        steps.push_back({Kind::up, KeyEvent{before, mUp ? KeyCode::m : *chordKey(chord), false}});
       // The key comes up before the modifiers held with it: Alt still down marks a review.
       if ((before & ModifierFlag::fn) && !(after & ModifierFlag::fn))
         flagsTo((before & ~ModifierFlag::fn) | after);

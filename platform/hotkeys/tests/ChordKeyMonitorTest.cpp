@@ -76,12 +76,30 @@ TEST_F(ChordKeyMonitorTest, EachChordGivesTheEventsOfItsKeysOnX11) {
   }
 }
 
-TEST_F(ChordKeyMonitorTest, MWhileTheKeyIsHeldIsTheMeetingChordAlone) {
+// What sway reports for the hands' order of keys, and the events that follow from it.
+TEST_F(ChordKeyMonitorTest, ReleasesTheCompositorLeavesOutEndTheKeyAllTheSame) {
+  // Key, then M: sway fires no release of the key after another key went down with it, so M's
+  // release ends both, and the next press of the key is a press again.
   monitor_.press(KeyChord::dictation, 10);
   monitor_.press(KeyChord::meeting, 20);
   monitor_.release(KeyChord::meeting, 30);
-  monitor_.release(KeyChord::dictation, 40);
   EXPECT_EQ(take(), (Lines{"flags fn", "down M fn", "up M fn", "flags none"}));
+  monitor_.release(KeyChord::dictation, 40);
+  monitor_.press(KeyChord::dictation, 50);
+  EXPECT_EQ(take(), (Lines{"flags fn"}));
+  // Key, then Super, then the key up: sway fires the release of Super+key.
+  monitor_.release(KeyChord::style, 60);
+  EXPECT_EQ(take(), (Lines{"flags none"}));
+  // Super+key, then Super up first: sway fires the release of the key alone.
+  monitor_.press(KeyChord::style, 70);
+  monitor_.release(KeyChord::dictation, 80);
+  EXPECT_EQ(take(), (Lines{"flags super", "flags super+fn", "flags super", "flags none"}));
+  // Key+M with the key let go first: M's release binding still fires, and ends the chord.
+  monitor_.press(KeyChord::meeting, 90);
+  monitor_.release(KeyChord::dictation, 95); // not sent by sway, but a portal may
+  EXPECT_EQ(take(), (Lines{"flags fn", "down M fn", "up M fn", "flags none"}));
+  monitor_.release(KeyChord::meeting, 99);
+  EXPECT_TRUE(take().empty());
 }
 
 TEST_F(ChordKeyMonitorTest, RepeatsStrayAndStaleReleasesAreIgnored) {
