@@ -55,6 +55,7 @@
 #include "platform/accessibility/Accessibility.h"
 #include "platform/hotkeys/HotkeyNames.h"
 #include "platform/hotkeys/X11KeyMonitor.h"
+#include "platform/paste/PasteAccess.h"
 #include "platform/workspace/DesktopNotifications.h"
 #include "platform/workspace/Workspace.h"
 
@@ -71,7 +72,8 @@ struct TakeParts {
     if (env.pasteboard && env.accessibility && env.pasteKeys && env.takeAlerts) {
       autoPaste = std::make_unique<AutoPasteService>(AutoPasteService::Environment{
           *env.settings, *env.accessibility, *env.pasteKeys, Workspace::shared(), nudges,
-          *env.takeAlerts, *env.main, background});
+          *env.takeAlerts, *env.main, background,
+          PasteAccess::shared().isWayland() ? env.pasteboard : nullptr});
       delivery = std::make_unique<PasteDelivery>(*env.pasteboard, *autoPaste, *env.accessibility);
       notes = std::make_unique<TakeNoteSaver>(TakeNoteSaver::Environment{
           DIContainer::shared().apiClient(), DIContainer::shared().notesCache(), *env.notifications,

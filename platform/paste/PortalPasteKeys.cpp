@@ -359,8 +359,8 @@ void PortalPasteKeys::Impl::fail(PasteKeysError error, const std::string& why) {
   if (options.asksUser && options.settings &&
       (error == PasteKeysError::refused || error == PasteKeysError::unanswered ||
        error == PasteKeysError::revoked)) {
+    options.settings->remove(restoreTokenKey); // first: the refusal is what readers wait for
     options.settings->set(refusedKey, true);
-    options.settings->remove(restoreTokenKey);
   }
   for (auto& chord : chords)
     chord.done(error);
@@ -387,8 +387,8 @@ void PortalPasteKeys::Impl::closed() {
     g_dbus_connection_signal_unsubscribe(connection, std::exchange(closedSubscription, 0));
   Log::line("AutoPaste", "The desktop ended the RemoteDesktop session");
   if (wasStarted && options.asksUser && options.settings) {
-    options.settings->set(refusedKey, true); // the user took the grant back
     options.settings->remove(restoreTokenKey);
+    options.settings->set(refusedKey, true); // the user took the grant back
   }
 }
 
@@ -546,6 +546,9 @@ void PortalPasteKeys::askConsentAgain() {
     impl_->options.settings->remove(refusedKey);
     impl_->options.settings->remove(restoreTokenKey);
   }
+  // The question is put now, from the settings; its answer is kept as the first one was.
+  auto impl = impl_;
+  impl->post([impl] { impl->begin(); });
 }
 
 void PortalPasteKeys::prepare() {

@@ -13,6 +13,7 @@ namespace orv {
 class DictationKeyChooser;
 class SettingsRow;
 class SettingsToggle;
+class SoftButton;
 
 // The Keyboard page: the five dictation switches in one card (their texts naming the configured
 // keys) and, under them, the notice that
@@ -45,6 +46,8 @@ private:
   SettingsToggle* toggles_[5] = {};
   SettingsRow* rows_[5] = {};
   QWidget* notice_ = nullptr;
+  QLabel* noticeText_ = nullptr;
+  SoftButton* noticeButton_ = nullptr;
   DictationKeyChooser* keyChooser_ = nullptr;
 };
 

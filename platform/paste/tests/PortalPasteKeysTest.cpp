@@ -117,8 +117,11 @@ TEST_F(PortalPasteKeysTest, NoConsentPressesNothingAndIsKeptUntilAskedAgain) {
     }
     EXPECT_EQ(press(*k), PasteKeysError::refused);
     EXPECT_EQ(gnome->dialogs(), 1) << "not asked again by itself";
-    k->askConsentAgain();
-    EXPECT_EQ(k->consent(), PasteKeys::Consent::notAsked);
+    k->askConsentAgain(); // from the settings: the question is put at once
+    EXPECT_TRUE(StandInRemoteDesktop::waitFor([&] { return gnome->dialogs() == 2; }));
+    EXPECT_TRUE(StandInRemoteDesktop::waitFor([&] {
+      return k->consent() == PasteKeys::Consent::refused;
+    })) << "answered as before";
   }
 }
 
