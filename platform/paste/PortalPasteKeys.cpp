@@ -315,7 +315,9 @@ void PortalPasteKeys::Impl::begin() {
                   closeSession();
                   if (code == kCancelled && options.asksUser)
                     return fail(PasteKeysError::refused, "the user refused");
-                  fail(PasteKeysError::unavailable, "the desktop did not start the session");
+                  fail(PasteKeysError::unavailable,
+                       "the desktop did not start the session (answer " + std::to_string(code) +
+                           ")");
                 });
          });
   });
