@@ -128,7 +128,16 @@ struct PortalPasteKeys::Impl : std::enable_shared_from_this<PortalPasteKeys::Imp
   void fail(PasteKeysError error, const std::string& why);
   void watchClosed();
   void closed();
+  // A chord on its way, one key after the other.
+  struct Pressing {
+    std::vector<std::pair<guint32, bool>> steps;
+    size_t next = 0;
+    std::string session;
+    Done done;
+    std::weak_ptr<Impl> impl;
+  };
   void press(Chord chord);
+  void sendNext(Pressing* pressing);
   void closeSession();
 };
 
@@ -435,48 +444,44 @@ void PortalPasteKeys::Impl::press(Chord chord) {
     s.push_back({keys.control, false});
     return s;
   }();
-  // Sent in order on one connection; the chord counts as pressed when every key was taken.
-  struct Pressing {
-    size_t left;
-    bool failed = false;
-    std::string why;
-    Done done;
-    std::weak_ptr<Impl> impl;
-  };
-  auto* pressing = new Pressing{steps.size(), false, {}, std::move(chord.done), weak_from_this()};
-  for (const auto& [code, down] : steps)
-    g_dbus_connection_call(
-        connection, kPortal, kPortalPath, kRemoteDesktop, "NotifyKeyboardKeycode",
-        g_variant_new("(oa{sv}iu)", path.c_str(), nullptr, gint32(code), down ? 1u : 0u), nullptr,
-        G_DBUS_CALL_FLAGS_NONE, int(options.callTimeout.count()), nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-          auto* p = static_cast<Pressing*>(data);
-          GError* error = nullptr;
-          GVariant* reply =
-              g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-          if (reply)
-            g_variant_unref(reply);
-          if (!reply && !p->failed) {
-            p->failed = true;
-            p->why = error ? error->message : "no reply";
-          }
-          if (error)
-            g_error_free(error);
-          if (--p->left > 0)
-            return;
-          if (p->failed) {
-            Log::line("AutoPaste", "RemoteDesktop portal refused a key: " + p->why);
-            auto self = p->impl.lock();
-            const bool asks = self && self->options.asksUser;
-            if (self)
-              self->closeSession();
-            p->done(asks ? PasteKeysError::revoked : PasteKeysError::unavailable);
-          } else {
-            p->done(std::nullopt);
-          }
-          delete p;
-        },
-        pressing);
+  // One key at a time, each after the portal took the one before: the portal handles calls on
+  // threads of its own, so keys sent together can reach the compositor out of order (a V
+  // released before it was pressed repeats until the next take). The chord counts as pressed
+  // when every key was taken.
+  auto* pressing = new Pressing{steps, 0, path, std::move(chord.done), weak_from_this()};
+  sendNext(pressing);
+}
+
+void PortalPasteKeys::Impl::sendNext(Pressing* p) {
+  const auto [code, down] = p->steps[p->next];
+  g_dbus_connection_call(
+      connection, kPortal, kPortalPath, kRemoteDesktop, "NotifyKeyboardKeycode",
+      g_variant_new("(oa{sv}iu)", p->session.c_str(), nullptr, gint32(code), down ? 1u : 0u),
+      nullptr, G_DBUS_CALL_FLAGS_NONE, int(options.callTimeout.count()), nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        auto* p = static_cast<Pressing*>(data);
+        GError* error = nullptr;
+        GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+        const std::string why = reply ? "" : (error ? error->message : "no reply");
+        if (reply)
+          g_variant_unref(reply);
+        if (error)
+          g_error_free(error);
+        auto self = p->impl.lock();
+        if (self && why.empty() && ++p->next < p->steps.size())
+          return self->sendNext(p);
+        if (!why.empty()) {
+          Log::line("AutoPaste", "RemoteDesktop portal refused a key: " + why);
+          const bool asks = self && self->options.asksUser;
+          if (self)
+            self->closeSession();
+          p->done(asks ? PasteKeysError::revoked : PasteKeysError::unavailable);
+        } else {
+          p->done(self ? std::nullopt : std::optional(PasteKeysError::unavailable));
+        }
+        delete p;
+      },
+      p);
 }
 
 PortalPasteKeys::PortalPasteKeys(Options options)

@@ -1,10 +1,7 @@
 // A take's text delivered into native Wayland applications on real compositors: headless sway
 // (the wlr data-control clipboard and the virtual keyboard) and headless KWin 5.27 (the same
 // clipboard and the RemoteDesktop portal), into a Qt 6 field, a GTK field and a terminal.
-#include "app/dictation/panel/AutoPasteService.h"
-#include "app/dictation/panel/PasteDelivery.h"
-#include "app/dictation/panel/RecordingTakeNudges.h"
-#include "app/dictation/panel/ScriptedTakeAlerts.h"
+#include "app/dictation/panel/views/tests/wayland/WaylandTakeRig.h"
 #include "app/testkit/HeadlessKWin.h"
 #include "app/testkit/HeadlessSway.h"
 #include "base/ManualClock.h"
@@ -33,6 +30,8 @@ namespace orv {
 namespace {
 
 using namespace std::chrono_literals;
+using test::KWinChild;
+using test::WaylandTake;
 using testing::HeadlessKWin;
 using testing::HeadlessSway;
 
@@ -42,39 +41,6 @@ const std::string kTake = "Gr\u00FC\u00DFe \u2013 \u2713";
 std::string gtkField() {
   return (testing::buildFolder() / "app/dictation/panel/views/gtk_field.py").string();
 }
-
-// The delivery of the application, over a given clipboard and chord, with the front
-// application named by the test (its terminal flag picks the chord).
-struct WaylandTake {
-  WaylandTake(Pasteboard& board, PasteKeys& keys) : board(board), keys(keys) {
-    accessibility.setTrusted(false); // AT-SPI does not decide a Wayland paste
-  }
-  std::optional<DeliveryOutcome> deliver(const std::string& app, bool terminal) {
-    workspace.setFrontmost(Workspace::Application{app, "org.test." + app, ++pid, terminal});
-    std::optional<DeliveryOutcome> outcome;
-    delivery.deliver(kTake, [&](DeliveryOutcome o) { outcome = o; });
-    const auto end = std::chrono::steady_clock::now() + 60s;
-    while (!outcome && std::chrono::steady_clock::now() < end) {
-      clock.runPending(); // a chord answered on the portal's thread comes back through it
-      std::this_thread::sleep_for(2ms);
-    }
-    return outcome;
-  }
-
-  Pasteboard& board;
-  PasteKeys& keys;
-  int pid = 100;
-  testing::TempFolder folder;
-  SettingsStore settings{folder.path() / "settings.json"};
-  ScriptedAccessibility accessibility;
-  ScriptedWorkspace workspace;
-  RecordingTakeNudges nudges;
-  ScriptedTakeAlerts alerts;
-  ManualClock clock;
-  AutoPasteService autoPaste{
-      {settings, accessibility, keys, workspace, nudges, alerts, clock, clock, &board}};
-  PasteDelivery delivery{board, autoPaste, accessibility};
-};
 
 // --- sway -------------------------------------------------------------------------------------
 
@@ -103,7 +69,7 @@ protected:
 TEST_F(SwayDelivery, ATakeArrivesInNativeQtAndGtkFields) {
   auto qt = sway.startTextWindow("Sway Qt field");
   ASSERT_TRUE(qt->running()) << qt->output << sway.log();
-  EXPECT_EQ(take->deliver("qt", false), DeliveryOutcome::pasted);
+  EXPECT_EQ(take->deliver(kTake, "qt", false), DeliveryOutcome::pasted);
   EXPECT_TRUE(qt->readUntil("text: " + kTake, 30s)) << qt->output;
 
   // Other applications see the usual text types while the selection is ours.
@@ -122,7 +88,7 @@ TEST_F(SwayDelivery, ATakeArrivesInNativeQtAndGtkFields) {
   ASSERT_TRUE(sway.waitForFocus("Sway GTK field gtk_field.py", 60s))
       << sway.focusedWindow() << gtk->output;
   ASSERT_TRUE(sway.waitForKeys(*gtk, 60s)) << gtk->output;
-  EXPECT_EQ(take->deliver("gtk", false), DeliveryOutcome::pasted);
+  EXPECT_EQ(take->deliver(kTake, "gtk", false), DeliveryOutcome::pasted);
   EXPECT_TRUE(gtk->readUntil("text: " + kTake, 30s)) << gtk->output;
 }
 
@@ -150,7 +116,7 @@ TEST_F(SwayDelivery, ATerminalTakesItWithCtrlShiftV) {
   }
   ASSERT_NE(contents().find('x'), std::string::npos) << foot->output;
   const std::string before = contents();
-  EXPECT_EQ(take->deliver("foot", true), DeliveryOutcome::pasted);
+  EXPECT_EQ(take->deliver(kTake, "foot", true), DeliveryOutcome::pasted);
   const auto pasted = std::chrono::steady_clock::now() + 30s;
   while (contents() != before + kTake && std::chrono::steady_clock::now() < pasted)
     std::this_thread::sleep_for(20ms);
@@ -158,62 +124,6 @@ TEST_F(SwayDelivery, ATerminalTakesItWithCtrlShiftV) {
 }
 
 // --- KWin -------------------------------------------------------------------------------------
-
-// A program started in the KWin session, its output read until a line comes.
-struct KWinChild {
-  KWinChild(const std::vector<std::string>& argv, std::vector<std::string> env) {
-    int out[2];
-    if (::pipe(out) != 0)
-      return;
-    pid = ::fork();
-    if (pid == 0) {
-      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-      ::dup2(out[1], STDOUT_FILENO);
-      ::dup2(out[1], STDERR_FILENO);
-      ::close(out[0]);
-      std::vector<char*> args, envp;
-      for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
-      for (auto& e : env)
-        envp.push_back(e.data());
-      envp.push_back(nullptr);
-      ::execvpe(args[0], args.data(), envp.data());
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    fd = out[0];
-  }
-  ~KWinChild() {
-    if (pid > 0) {
-      ::kill(pid, SIGTERM);
-      ::waitpid(pid, nullptr, 0);
-    }
-    if (fd >= 0)
-      ::close(fd);
-  }
-  bool readUntil(const std::string& text, std::chrono::milliseconds limit, size_t from = 0) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (output.find(text, from) == std::string::npos) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          end - std::chrono::steady_clock::now());
-      if (left.count() <= 0)
-        return false;
-      pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, int(left.count())) <= 0)
-        return false;
-      char buffer[4096];
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n <= 0)
-        return false;
-      output.append(buffer, size_t(n));
-    }
-    return true;
-  }
-  pid_t pid = -1;
-  int fd = -1;
-  std::string output;
-};
 
 class KWinDelivery : public ::testing::Test {
 protected:
@@ -270,13 +180,22 @@ TEST_F(KWinDelivery, ATakeArrivesInNativeQtAndGtkFields) {
   auto qt = start({qtWindow, "KWin Qt field"});
   ASSERT_TRUE(qt->readUntil("focused", 60s)) << qt->output;
   ASSERT_TRUE(keysReach(*qt)) << qt->output << kwin->lastError();
-  EXPECT_EQ(take->deliver("qt", false), DeliveryOutcome::pasted);
+  EXPECT_EQ(take->deliver(kTake, "qt", false), DeliveryOutcome::pasted);
   EXPECT_TRUE(qt->readUntil("text: " + kTake, 30s)) << qt->output;
+  // Takes in a row: each chord's keys arrive in their order (sent together, the portal let a
+  // V's release overtake its press, and the V repeated).
+  std::string field = kTake;
+  for (int i = 1; i <= 5; ++i) {
+    const std::string next = " " + std::to_string(i);
+    ASSERT_EQ(take->deliver(next, "qt" + std::to_string(i), false), DeliveryOutcome::pasted);
+    field += next;
+    ASSERT_TRUE(qt->readUntil("text: " + field + "\n", 30s)) << qt->output;
+  }
   qt.reset();
 
   auto gtk = start({"/usr/bin/python3", gtkField(), "KWin GTK field"});
   ASSERT_TRUE(keysReach(*gtk)) << gtk->output << kwin->lastError();
-  EXPECT_EQ(take->deliver("gtk", false), DeliveryOutcome::pasted);
+  EXPECT_EQ(take->deliver(kTake, "gtk", false), DeliveryOutcome::pasted);
   EXPECT_TRUE(gtk->readUntil("text: " + kTake, 30s)) << gtk->output;
   EXPECT_FALSE(settings.contains(PortalPasteKeys::refusedKey)) << "KDE asks nothing";
 }
