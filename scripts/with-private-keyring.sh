@@ -19,9 +19,12 @@ if [ "${1:-}" != "--inside" ]; then
   chmod 700 "$tmp" "$XDG_RUNTIME_DIR"
   # Nothing of a desktop session may leak in: no display to prompt on, no other keyring.
   unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY GNOME_KEYRING_CONTROL SSH_AUTH_SOCK
+  # The bus starts only the accessibility bus by itself, never an installed portal or keyring.
+  bus_config="$(bash "$(dirname "$0")/private-bus-config.sh" "$tmp/bus")"
   status=0
   timeout --kill-after=10 "${ORV_KEYRING_TIME_LIMIT:-120}" \
-    dbus-run-session -- bash "$0" --inside "$@" </dev/null || status=$?
+    dbus-run-session --config-file="$bus_config" -- bash "$0" --inside "$@" </dev/null ||
+    status=$?
   exit "$status"
 fi
 shift

@@ -1,13 +1,15 @@
+#include "app/shell/KeyChordCommand.h"
 #include "app/shell/views/OrvindleMacApp.h"
 #include "app/shell/views/SingleInstanceGate.h"
 #include "base/Log.h"
+#include "platform/workspace/DesktopSession.h"
 
 #include <QApplication>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -28,15 +30,46 @@ void endWhileRunning() {
   std::_Exit(1);
 }
 
+// In a Wayland session the windows go to XWayland where it is there: the take at the top centre,
+// the cards and the panels need X11's placement and stacking, whatever Qt's default would be.
+// Without XWayland they are Wayland windows. A platform asked for other than Wayland's (the
+// tests' offscreen) is kept.
+std::vector<char*> withQtPlatform(int argc, char** argv) {
+  std::vector<char*> qtArguments(argv, argv + argc);
+  const orv::DesktopSession session = orv::DesktopSession::current();
+  if (!session.wayland)
+    return qtArguments;
+  const char* asked = std::getenv("QT_QPA_PLATFORM");
+  if (asked && *asked && std::string_view(asked).rfind("wayland", 0) != 0)
+    return qtArguments;
+  static char platformFlag[] = "-platform";
+  static char xcb[] = "xcb";
+  static char wayland[] = "wayland";
+  qtArguments.insert(qtArguments.begin() + 1, {platformFlag, session.xwayland ? xcb : wayland});
+  if (!session.xwayland)
+    orv::Log::line("App", "This Wayland session has no XWayland (DISPLAY is not set): the windows "
+                          "are Wayland windows, so the take and the cards show as ordinary "
+                          "windows and may not keep their place");
+  return qtArguments;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+  const int64_t started = orv::KeyChordCommand::monotonicNow();
+  std::vector<std::string> arguments(argv, argv + argc);
+  // A compositor's key binding: the key goes to the running instance, and no GUI starts here.
+  if (orv::KeyChordCommand::isCommand(arguments))
+    return orv::KeyChordCommand::run(arguments, orv::SingleInstanceGate::defaultSocketPath(),
+                                     started, std::cerr);
   int status = 0;
   {
-    QApplication app(argc, argv);
+    std::vector<char*> qtArguments = withQtPlatform(argc, argv);
+    int qtArgc = int(qtArguments.size());
+    qtArguments.push_back(nullptr);
+    QApplication app(qtArgc, qtArguments.data());
     QApplication::setApplicationName("Orvindle");
     QApplication::setDesktopFileName("orvindle");
-    std::vector<std::string> arguments(argv, argv + argc);
     // Started again in the same session: the running instance shows its window.
     if (orv::SingleInstanceGate::handOffToRunningInstance(arguments))
       return 0;

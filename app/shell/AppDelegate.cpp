@@ -53,6 +53,7 @@
 #include "base/SettingsStore.h"
 #include "base/WorkerPool.h"
 #include "platform/accessibility/Accessibility.h"
+#include "platform/hotkeys/ChordKeyMonitor.h"
 #include "platform/hotkeys/HotkeyNames.h"
 #include "platform/hotkeys/X11KeyMonitor.h"
 #include "platform/paste/PasteAccess.h"
@@ -153,8 +154,14 @@ void AppDelegate::fillDefaults() {
     env_.coordinator = &GoogleMeetRecordingCoordinator::shared();
   if (!env_.nudges)
     env_.nudges = &NudgeCenter::shared();
+  if (!env_.session)
+    env_.session = DesktopSession::current();
   if (!env_.makeKeyMonitor)
-    env_.makeKeyMonitor = [settings = env_.settings, main = env_.main] {
+    env_.makeKeyMonitor = [settings = env_.settings, main = env_.main,
+                           x11 = env_.session->keysFromX11()]() -> std::unique_ptr<KeyMonitor> {
+      if (!x11)
+        return std::make_unique<ChordKeyMonitor>(*main,
+                                                 ChordKeyMonitor::optionsFromSettings(*settings));
       return std::make_unique<X11KeyMonitor>(*main, X11KeyMonitor::optionsFromSettings(*settings));
     };
   if (!env_.makeTakeController)
@@ -530,12 +537,41 @@ void AppDelegate::installHotkeyMonitors() {
     keyMonitor_.reset();
     return;
   }
-  if (auto* x11 = dynamic_cast<X11KeyMonitor*>(keyMonitor_.get()))
-    HotkeyNames::setMonitorFnKey(env_.settings->string("hotkeyFnKey").value_or(""),
-                                 x11->fnKeyName());
+  const std::string key = keyMonitor_->fnKeyName();
+  if (!key.empty())
+    HotkeyNames::setMonitorFnKey(env_.settings->string("hotkeyFnKey").value_or(""), key);
   meetingChordTap_->start(*keyMonitor_);
-  if (auto* x11 = dynamic_cast<X11KeyMonitor*>(keyMonitor_.get()))
-    Log::line("Hotkey", "Global hot keys on; the dictation key is " + x11->fnKeyName());
+  if (dynamic_cast<ChordKeyMonitor*>(keyMonitor_.get()))
+    Log::line("Hotkey", "Global hot keys on through the compositor's bindings (orvindle --key); "
+                        "the dictation key is " +
+                            key);
+  else if (!key.empty())
+    Log::line("Hotkey", "Global hot keys on; the dictation key is " + key);
+}
+
+std::string_view AppDelegate::handleKeyChord(const KeyChordRequest& request) {
+  auto* chords = dynamic_cast<ChordKeyMonitor*>(keyMonitor_.get());
+  if (!chords)
+    return keyMonitor_ ? KeyChordRequest::x11Answer : KeyChordRequest::offAnswer;
+  switch (request.action) {
+  case KeyChordRequest::Action::press:
+    chords->press(request.chord, request.monotonicNs);
+    break;
+  case KeyChordRequest::Action::release:
+    chords->release(request.chord, request.monotonicNs);
+    break;
+  case KeyChordRequest::Action::handsFree:
+    // A shortcut that reports presses only: the first starts a hands-free take, as a double
+    // tap does; while a take is on, it is the tap that ends it.
+    if (gestures_->floatingPanelController()) {
+      chords->press(KeyChord::dictation, request.monotonicNs);
+      chords->release(KeyChord::dictation, request.monotonicNs);
+    } else {
+      gestures_->toggleFloatingPanel();
+    }
+    break;
+  }
+  return KeyChordRequest::handedAnswer;
 }
 
 void AppDelegate::observeDictationKey() {

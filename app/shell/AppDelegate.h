@@ -8,10 +8,13 @@
 #include "app/meetings/hotkeys/MeetingChordTap.h"
 #include "app/meetings/hotkeys/MeetingHandoff.h"
 #include "app/shell/AppUndoKeys.h"
+#include "app/shell/KeyChordRequest.h"
 #include "platform/hotkeys/KeyMonitor.h"
+#include "platform/workspace/DesktopSession.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,9 @@ public:
     Executor* main = nullptr;
     GoogleMeetRecordingCoordinator* coordinator = nullptr;
     NudgeCenter* nudges = nullptr;
+    // The session the keys are read in; none: the process's own environment's.
+    std::optional<DesktopSession> session;
+    // None: X11's raw keys in an X11 session, the compositor's bindings in a Wayland one.
     std::function<std::unique_ptr<KeyMonitor>()> makeKeyMonitor;
     std::function<std::shared_ptr<DictationTakeController>()> makeTakeController;
     // The window of each take of the default take controllers; none: a window-less stand-in
@@ -100,6 +106,9 @@ public:
 
   void performLaunchSetup();
   void installHotkeyMonitors();
+  // A press or release from the compositor's binding (`orvindle --key`); the answer for the
+  // command: handed, the keys come from X11 here, or the keys are off.
+  std::string_view handleKeyChord(const KeyChordRequest& request);
   void removeHotkeyMonitors();
   // A dictation panel is showing.
   bool isPanelShowing() const;

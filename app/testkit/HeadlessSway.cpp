@@ -1,5 +1,7 @@
 #include "HeadlessSway.h"
 
+#include "base/testing/PrivateBusConfig.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
@@ -92,7 +94,9 @@ std::string readFile(const fs::path& path) {
   for (auto& a : copy)
     args.push_back(a.data());
   args.push_back(nullptr);
-  ::execvpe(args[0], args.data(), envp.data());
+  // The program is looked up on the PATH it is given, not the test's.
+  environ = envp.data();
+  ::execvp(args[0], args.data());
   ::_exit(127);
 }
 
@@ -245,26 +249,9 @@ bool HeadlessSway::makeFolders(std::string* error) {
 
 bool HeadlessSway::startBus(std::string* error) {
   // Only the accessibility bus may be started on demand: a desktop portal or keyring installed
-  // on the machine stays out of the test.
-  const fs::path services = folder_ / "bus-services";
-  fs::create_directories(services);
-  std::error_code ec;
-  fs::copy_file("/usr/share/dbus-1/services/org.a11y.Bus.service",
-                services / "org.a11y.Bus.service", ec);
-  const fs::path config = folder_ / "bus.conf";
-  std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus "
-                           "Configuration 1.0//EN\"\n"
-                           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                           "<busconfig>\n  <type>session</type>\n  <keep_umask/>\n"
-                           "  <listen>unix:path="
-                        << (runtimeDir_ / "bus").string()
-                        << "</listen>\n  <auth>EXTERNAL</auth>\n  <servicedir>" << services.string()
-                        << "</servicedir>\n  <policy context=\"default\">\n"
-                           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                           "    <allow eavesdrop=\"true\"/>\n    <allow own=\"*\"/>\n"
-                           "  </policy>\n</busconfig>\n";
-  ::chmod(config.c_str(), 0644);
-  ::chmod(services.c_str(), 0755);
+  // on the machine stays out of the test. It listens in a folder of the session's user.
+  const fs::path config = writePrivateBusConfig(userFolder_ / "bus");
+  giveToUser(userFolder_ / "bus");
   int fds[2];
   if (::pipe(fds) != 0)
     return false;
@@ -324,6 +311,8 @@ bool HeadlessSway::start(std::string* error) {
       {"WLR_LIBINPUT_NO_DEVICES", "1"},
       {"XDG_SESSION_TYPE", "wayland"},
       {"XDG_CURRENT_DESKTOP", "sway"}};
+  for (const auto& [name, value] : options_.environment)
+    env[name] = value;
   if (!busAddress_.empty())
     env["DBUS_SESSION_BUS_ADDRESS"] = busAddress_;
   else // no bus: nothing may reach the desktop's services

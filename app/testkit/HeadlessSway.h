@@ -25,6 +25,8 @@ public:
     bool xwayland = true;
     // A private session bus (only org.a11y.Bus among the services it may start), for AT-SPI.
     bool accessibilityBus = false;
+    // Variables sway starts with besides its own (PATH: where its bindings find programs).
+    std::map<std::string, std::string> environment = {};
   };
 
   // A process started in the session, its standard output and error on a pipe.

@@ -1,5 +1,7 @@
 #include "XvfbSession.h"
 
+#include "base/testing/PrivateBusConfig.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -121,8 +123,10 @@ QApplication& XvfbSession::ensure() {
     std::atexit(stopXvfb);
     ::setenv("DISPLAY", (":" + display).c_str(), 1);
     if (wantsBus) { // started after DISPLAY: the accessibility bus it starts reads it
-      std::string address =
-          startReporting({"dbus-daemon", "--session", "--nofork", "--print-address={fd}"}, busPid);
+      std::string address = startReporting(
+          {"dbus-daemon", "--config-file=" + writePrivateBusConfig(homeDir / "bus").string(),
+           "--nofork", "--print-address={fd}"},
+          busPid);
       if (address.empty()) {
         ADD_FAILURE() << "dbus-daemon did not start (is the dbus package installed?)";
         std::abort();

@@ -106,6 +106,8 @@ void HotkeyGestures::handleFlagsChanged(const KeyEvent& event) {
     panelIsRecording_ = false;
     lastFnPressTime_ = 0;
     const bool optionHeld = has(flags, ModifierFlag::option);
+    if (optionHeld)
+      Log::line("Hotkey", "Alt+Fn \u2014 the take is held for review");
     later([optionHeld](HotkeyGestures& g) {
       auto take = g.floatingPanelController_;
       if (take && !take->closeFirstUseAsk())
@@ -199,6 +201,7 @@ void HotkeyGestures::installCallbacks(const std::shared_ptr<DictationTakeControl
   std::weak_ptr<HotkeyGestures*> weak = self_;
   take->onDismiss = [weak, clearsQuickMode] {
     if (auto self = weak.lock()) {
+      Log::line("Hotkey", "Take closed");
       (*self)->floatingPanelController_.reset();
       (*self)->panelIsRecording_ = false;
       if (clearsQuickMode)

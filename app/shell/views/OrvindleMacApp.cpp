@@ -328,8 +328,12 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
   // recordings until it is quit.
   QApplication::setQuitOnLastWindowClosed(false);
   window_->quit = [this] { requestQuit(); };
-  if (auto* gate = SingleInstanceGate::processGate())
+  if (auto* gate = SingleInstanceGate::processGate()) {
     gate->onShowRequested = [this] { showWindow(); };
+    gate->onKeyChord = [this](const KeyChordRequest& request) {
+      return appDelegate_->handleKeyChord(request);
+    };
+  }
   orderlyQuit_ = std::make_unique<OrderlyQuit>(
       *mainExecutor_, [](int status) { QCoreApplication::exit(status); }, quitSaveSeconds);
   orderlyQuit_->add({"meeting",
@@ -372,8 +376,10 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
 }
 
 OrvindleMacApp::~OrvindleMacApp() {
-  if (auto* gate = SingleInstanceGate::processGate())
+  if (auto* gate = SingleInstanceGate::processGate()) {
     gate->onShowRequested = nullptr;
+    gate->onKeyChord = nullptr;
+  }
   tray_.reset();
   unfinishedMeetings_.reset();
   // The delegate's takes go first, in the reverse of their making: their panels are windows,

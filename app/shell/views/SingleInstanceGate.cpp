@@ -122,8 +122,19 @@ void SingleInstanceGate::serve(QLocalSocket* socket) {
       onShowRequested();
     socket->write(shownAnswer);
     socket->flush();
+  } else if (line.startsWith("key ")) {
+    answerKeyChord(socket, line);
   }
   socket->disconnectFromServer();
+}
+
+void SingleInstanceGate::answerKeyChord(QLocalSocket* socket, const QByteArray& line) {
+  const auto request = KeyChordRequest::fromLine(std::string_view(line.constData(), line.size()));
+  if (!request)
+    return; // not a request: the connection just ends
+  const std::string_view answer = onKeyChord ? onKeyChord(*request) : KeyChordRequest::offAnswer;
+  socket->write(answer.data(), qint64(answer.size()));
+  socket->flush();
 }
 
 bool SingleInstanceGate::handOffToRunningInstance(const std::vector<std::string>& arguments) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/shell/KeyChordRequest.h"
+
 #include <QObject>
 
 #include <filesystem>
@@ -14,8 +16,9 @@ class QLocalSocket;
 namespace orv {
 
 // One application per login session and display. The first process listens on a socket in the
-// session's runtime folder; a later start finds it there, asks it to show its window and ends. Only
-// processes of the same user are listened to.
+// session's runtime folder; a later start finds it there, asks it to show its window and ends. The
+// compositor's key bindings (`orvindle --key ...`) hand their presses and releases over the same
+// socket. Only processes of the same user are listened to.
 class SingleInstanceGate final : public QObject {
   Q_OBJECT
 public:
@@ -31,6 +34,9 @@ public:
   Claim claim();
   // Runs on the main thread when a later start asks for the window.
   std::function<void()> onShowRequested;
+  // Runs on the main thread for each key request; its answer goes back to the command. None:
+  // the hot keys are not running ("off").
+  std::function<std::string_view(const KeyChordRequest&)> onKeyChord;
 
   // `$XDG_RUNTIME_DIR/orvindle-instance-<display>`.
   static std::filesystem::path defaultSocketPath();
@@ -48,6 +54,7 @@ private:
   bool askRunningInstance();
   void accept();
   void serve(QLocalSocket* socket);
+  void answerKeyChord(QLocalSocket* socket, const QByteArray& line);
 
   std::filesystem::path socketPath_;
   std::unique_ptr<QLocalServer> server_;

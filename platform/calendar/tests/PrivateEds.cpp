@@ -1,3 +1,4 @@
+#include "base/testing/PrivateBusConfig.h"
 #include <glib.h> // first: GLib's macros must not meet other headers in one unit
 
 #include "platform/calendar/tests/PrivateEds.h"
@@ -36,6 +37,14 @@ std::string PrivateEds::start() {
   std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
   ::setenv("GSETTINGS_BACKEND", "memory", 1);
   ::unsetenv("DISPLAY"); // no autolaunched bus, no prompts
+  // The bus starts the data server's own services and nothing else installed on the machine.
+  const std::string config =
+      "--config-file=" + orv::testing::writePrivateBusConfig(
+                             home / "bus", {"org.gnome.evolution.dataserver.Sources5",
+                                            "org.gnome.evolution.dataserver.Calendar8",
+                                            "org.gnome.evolution.dataserver.AddressBook10",
+                                            "org.gnome.evolution.dataserver.UserPrompter0"})
+                             .string();
   int fds[2];
   if (::pipe(fds) != 0)
     return "no pipe";
@@ -44,7 +53,7 @@ std::string PrivateEds::start() {
     ::close(fds[0]);
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     const std::string print = "--print-address=" + std::to_string(fds[1]);
-    ::execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", print.c_str(),
+    ::execlp("dbus-daemon", "dbus-daemon", config.c_str(), "--nofork", print.c_str(),
              static_cast<char*>(nullptr));
     ::_exit(127);
   }

@@ -1,6 +1,9 @@
 // The desktop centre against a scripted notification server on a private session bus: the test
 // program runs itself again under dbus-run-session, so no desktop's server is ever touched.
+#include "base/testing/PrivateBusConfig.h"
+
 #include "platform/notifications/DesktopNotificationCenter.h"
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -140,8 +143,11 @@ TEST(DesktopNotificationCenter, ShowsNoticesAndRoutesClicksOnAPrivateBus) {
   char self[PATH_MAX] = {};
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   ASSERT_GT(n, 0);
-  const std::string command = std::string(kPrivateBusMark) + "=1 timeout 60 dbus-run-session -- '" +
-                              self + "' --gtest_filter=DesktopNotificationCenter.* 2>&1";
+  const std::string command =
+      std::string(kPrivateBusMark) + "=1 timeout 60 dbus-run-session --config-file='" +
+      orv::testing::writePrivateBusConfig(std::filesystem::temp_directory_path() / "notice-bus")
+          .string() +
+      "' -- '" + self + "' --gtest_filter=DesktopNotificationCenter.* 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_TRUE(pipe);
   std::string output;

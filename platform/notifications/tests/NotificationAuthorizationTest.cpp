@@ -1,6 +1,7 @@
 // Notification permission over the session bus: the test program runs itself again under
 // dbus-run-session, so no desktop's notification server is ever asked.
 #include "platform/notifications/NotificationAuthorization.h"
+#include "base/testing/PrivateBusConfig.h"
 
 #include "base/SettingsStore.h"
 
@@ -94,8 +95,11 @@ TEST(NotificationAuthorization, DeniedWithoutAServerAuthorisedWhenTheServerAnswe
   char self[PATH_MAX] = {};
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   ASSERT_GT(n, 0);
-  const std::string command = std::string(kMark) + "=1 timeout 60 dbus-run-session -- '" + self +
-                              "' --gtest_filter=NotificationAuthorization.* 2>&1";
+  const std::string command =
+      std::string(kMark) + "=1 timeout 60 dbus-run-session --config-file='" +
+      orv::testing::writePrivateBusConfig(std::filesystem::temp_directory_path() / "notice-bus")
+          .string() +
+      "' -- '" + self + "' --gtest_filter=NotificationAuthorization.* 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_TRUE(pipe);
   std::string output;

@@ -117,6 +117,8 @@ struct World {
 const std::string quickLog = "[Hotkey] Fn held \u2014 quick dictation";
 const std::string panelLog = "[Hotkey] Double-tap Fn \u2014 showing floating panel";
 const std::string matchedLog = "[Hotkey] Cmd+Fn \u2014 dictation matched to the frontmost app";
+const std::string reviewLog = "[Hotkey] Alt+Fn \u2014 the take is held for review";
+const std::string closedLog = "[Hotkey] Take closed";
 
 struct TimelineCase {
   const char* name;
@@ -162,16 +164,16 @@ TEST(HotkeyGestures, Timelines) {
       {"Command+Fn ends a hands-free take too; with Option it is held for review",
        none,
        "F:fn +0.05 F: +0.2 F:fn +0.05 F: +2 F:cmd F:cmd|fn|opt +0.1 F:cmd|opt F: +1",
-       {panelLog, "new", "show(standard)", "stop(hold)"}},
+       {panelLog, "new", "show(standard)", reviewLog, "stop(hold)"}},
       {"Command+Fn while a text is held for review delivers it",
        none,
        "F:fn +0.05 F: +0.2 F:fn +0.05 F: +2 F:fn +0.05 F:opt F: +1 F:cmd F:cmd|fn +0.1 F:cmd F:",
-       {panelLog, "new", "show(standard)", "stop(hold)", "confirm"}},
+       {panelLog, "new", "show(standard)", reviewLog, "stop(hold)", "confirm"}},
       {"after Command+Fn finished a take, the next one starts afresh",
        none,
        "F:cmd F:cmd|fn +0.1 F:cmd F: +2 F:cmd F:cmd|fn +0.1 F:cmd F: end +1 F:cmd F:cmd|fn +0.1 "
        "F:cmd F:",
-       {matchedLog, "new", "matched", "stop(paste)", matchedLog, "new", "matched"}},
+       {matchedLog, "new", "matched", "stop(paste)", closedLog, matchedLog, "new", "matched"}},
       {"Fn then Command is no Command+Fn: the hold still fires",
        none,
        "F:fn +0.05 F:fn|cmd +0.1 F:fn +0.2 F:",
@@ -179,7 +181,7 @@ TEST(HotkeyGestures, Timelines) {
       {"Option at the release ends a hands-free take for review; a tap delivers it",
        none,
        "F:fn +0.05 F: +0.2 F:fn +0.05 F: +2 F:fn +0.05 F:opt F: +1 F:fn +0.05 F:",
-       {panelLog, "new", "show(standard)", "stop(hold)", "confirm"}},
+       {panelLog, "new", "show(standard)", reviewLog, "stop(hold)", "confirm"}},
       {"Option at the release of a quick take still pastes",
        none,
        "F:fn +0.3 F:opt",
@@ -193,8 +195,8 @@ TEST(HotkeyGestures, Timelines) {
       {"Fn+M during a take cancels it and starts a meeting; repeats do nothing",
        none,
        "F:fn +0.2 K:m K:m* K:m* +0.1 F: +1",
-       {quickLog, "new", "show(quick)", "cancel", "dismiss", "[Hotkey] Fn+M, starting meeting",
-        "post:startMeeting"}},
+       {quickLog, "new", "show(quick)", "cancel", "dismiss", closedLog,
+        "[Hotkey] Fn+M, starting meeting", "post:startMeeting"}},
       {"Fn+M while a meeting is captured stops it",
        [](World& w) { w.capturing = true; },
        "F:fn +0.05 K:m +0.1 F:",
@@ -222,8 +224,8 @@ TEST(HotkeyGestures, Timelines) {
       {"after the take ends, a hold starts a new one",
        none,
        "F:fn +0.2 F: end +1 F:fn +0.2 F:",
-       {quickLog, "new", "show(quick)", "note(0.08)", "stop(paste)", quickLog, "new", "show(quick)",
-        "note(0.08)", "stop(paste)"}},
+       {quickLog, "new", "show(quick)", "note(0.08)", "stop(paste)", closedLog, quickLog, "new",
+        "show(quick)", "note(0.08)", "stop(paste)"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

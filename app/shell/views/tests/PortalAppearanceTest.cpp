@@ -1,5 +1,6 @@
 #include "FakePortal.h"
 #include "app/testkit/XvfbSession.h"
+#include "base/testing/PrivateBusConfig.h"
 
 #include "app/design/views/DesktopAppearance.h"
 
@@ -22,6 +23,12 @@ namespace {
 class PrivateBus {
 public:
   PrivateBus() {
+    // Its own service folder: a desktop portal installed on the machine is never started.
+    std::string folder = (std::filesystem::temp_directory_path() / "portal-bus-XXXXXX").string();
+    if (!::mkdtemp(folder.data()))
+      return;
+    const std::string config =
+        "--config-file=" + orv::testing::writePrivateBusConfig(folder).string();
     int fds[2];
     if (::pipe(fds) != 0)
       return;
@@ -31,7 +38,7 @@ public:
       ::prctl(PR_SET_PDEATHSIG, SIGTERM);
       std::string fd = std::to_string(fds[1]);
       std::string printAddress = "--print-address=" + fd;
-      ::execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", printAddress.c_str(),
+      ::execlp("dbus-daemon", "dbus-daemon", config.c_str(), "--nofork", printAddress.c_str(),
                static_cast<char*>(nullptr));
       ::_exit(127);
     }

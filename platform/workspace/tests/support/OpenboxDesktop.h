@@ -3,6 +3,7 @@
 // A private desktop for the X11 tests: Xvfb with openbox as its window manager, throwaway HOME and
 // XDG folders with a few desktop files, and test windows (orv_workspace_test_window) in child
 // processes. Include <gtest/gtest.h> before this header: Xlib's macros clash with it.
+#include "base/testing/PrivateBusConfig.h"
 #include "base/tests/BuildFolder.h"
 #include "platform/workspace/tests/support/PipeLine.h"
 
@@ -112,15 +113,13 @@ public:
   }
 
   // A private session bus for the programs started from now on (DBUS_SESSION_BUS_ADDRESS): the
-  // accessibility bus starts on it on demand. An empty text, or what failed.
+  // accessibility bus starts on it on demand, and nothing else installed on the machine does.
+  // An empty text, or what failed.
   std::string startSessionBus() {
-    // The bus finds the accessibility bus's launcher among the system's data folders.
-    const std::string ownData = std::getenv("XDG_DATA_DIRS") ? std::getenv("XDG_DATA_DIRS") : "";
-    ::unsetenv("XDG_DATA_DIRS");
+    const std::string config =
+        "--config-file=" + orv::testing::writePrivateBusConfig(root_ / "bus").string();
     int addressFd = -1;
-    bus_ = spawn({"dbus-daemon", "--session", "--nofork", "--print-address=3"}, &addressFd, 3);
-    if (!ownData.empty())
-      ::setenv("XDG_DATA_DIRS", ownData.c_str(), 1);
+    bus_ = spawn({"dbus-daemon", config, "--nofork", "--print-address=3"}, &addressFd, 3);
     auto address = readPipeLine(addressFd, std::chrono::seconds(15));
     ::close(addressFd);
     if (!address)

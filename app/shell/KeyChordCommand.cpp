@@ -1,0 +1,125 @@
+#include "app/shell/KeyChordCommand.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace orv {
+namespace {
+
+class SocketFd {
+public:
+  SocketFd() : fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
+  ~SocketFd() {
+    if (fd >= 0)
+      ::close(fd);
+  }
+  SocketFd(const SocketFd&) = delete;
+  SocketFd& operator=(const SocketFd&) = delete;
+  int fd;
+};
+
+// The listening instance runs as this user; a socket of anyone else's is not ours to use.
+bool peerIsThisUser(int fd) {
+  ucred credentials{};
+  socklen_t size = sizeof credentials;
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
+         credentials.uid == ::getuid();
+}
+
+bool sendAll(int fd, const std::string& text) {
+  size_t sent = 0;
+  while (sent < text.size()) {
+    const ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    sent += size_t(n);
+  }
+  return true;
+}
+
+std::optional<std::string> readAnswer(int fd, int waitMs) {
+  std::string answer;
+  const int64_t end = KeyChordCommand::monotonicNow() + int64_t(waitMs) * 1000000;
+  while (answer.find('\n') == std::string::npos && answer.size() < 64) {
+    const int64_t left = (end - KeyChordCommand::monotonicNow()) / 1000000;
+    pollfd p{fd, POLLIN, 0};
+    if (left <= 0 || ::poll(&p, 1, int(left)) <= 0)
+      return std::nullopt;
+    char buffer[64];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    answer.append(buffer, size_t(n));
+  }
+  return answer;
+}
+
+} // namespace
+
+int64_t KeyChordCommand::monotonicNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+bool KeyChordCommand::isCommand(const std::vector<std::string>& arguments) {
+  return arguments.size() >= 2 && arguments[1] == "--key";
+}
+
+std::optional<KeyChordCommandError> KeyChordCommand::handOver(const KeyChordRequest& request,
+                                                              const std::filesystem::path& socket,
+                                                              int answerWait) {
+  SocketFd s;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = socket.string();
+  if (s.fd < 0 || path.size() >= sizeof address.sun_path)
+    return KeyChordCommandError::notRunning;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  int connected;
+  do
+    connected = ::connect(s.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  while (connected != 0 && errno == EINTR);
+  if (connected != 0)
+    return errno == EAGAIN ? KeyChordCommandError::noAnswer : KeyChordCommandError::notRunning;
+  if (!peerIsThisUser(s.fd))
+    return KeyChordCommandError::notRunning;
+  if (!sendAll(s.fd, request.line()))
+    return KeyChordCommandError::noAnswer;
+  const auto answer = readAnswer(s.fd, answerWait);
+  if (!answer)
+    return KeyChordCommandError::noAnswer;
+  if (*answer == KeyChordRequest::handedAnswer)
+    return std::nullopt;
+  if (*answer == KeyChordRequest::x11Answer)
+    return KeyChordCommandError::x11Keys;
+  if (*answer == KeyChordRequest::offAnswer)
+    return KeyChordCommandError::keysOff;
+  return KeyChordCommandError::noAnswer; // an instance too old to know the request
+}
+
+int KeyChordCommand::run(const std::vector<std::string>& arguments,
+                         const std::filesystem::path& socket, int64_t startedNs,
+                         std::ostream& err) {
+  const std::vector<std::string> words(arguments.begin() + std::min<size_t>(2, arguments.size()),
+                                       arguments.end());
+  const auto request = KeyChordRequest::fromArguments(words, startedNs);
+  std::optional<KeyChordCommandError> error = KeyChordCommandError::badArguments;
+  if (request)
+    error = handOver(*request, socket);
+  if (!error)
+    return 0;
+  err << "orvindle: " << keyChordCommandErrorText(*error) << "\n";
+  return *error == KeyChordCommandError::badArguments ? 2 : 1;
+}
+
+} // namespace orv

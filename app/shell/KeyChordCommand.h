@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/shell/KeyChordCommandError.h"
+#include "app/shell/KeyChordRequest.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+// The light command form `orvindle --key ...`: a compositor's binding runs it for each press
+// and release, so it only hands the request to the running instance over its instance socket
+// and ends, without starting the GUI toolkit or a second instance. The line is sent as soon as
+// the connection is made; the answer is one line.
+class KeyChordCommand {
+public:
+  // How long the command waits for the running instance's answer.
+  static constexpr int answerWaitMs = 2000;
+
+  // The arguments ask for the command form: "--key" right after the program.
+  static bool isCommand(const std::vector<std::string>& arguments);
+  // Runs the command form; its exit status (0: handed over). What went wrong goes to `err`.
+  static int run(const std::vector<std::string>& arguments, const std::filesystem::path& socket,
+                 int64_t startedNs, std::ostream& err);
+  // Hands `request` over; nothing when the running instance took it.
+  static std::optional<KeyChordCommandError> handOver(const KeyChordRequest& request,
+                                                      const std::filesystem::path& socket,
+                                                      int answerWait = answerWaitMs);
+  // CLOCK_MONOTONIC in nanoseconds, the clock the requests are stamped with.
+  static int64_t monotonicNow();
+};
+
+} // namespace orv
