@@ -160,6 +160,14 @@ bool VirtualKeyboardPasteKeys::postPaste(bool terminal) {
     return false;
   Keyboard& k = *keyboard_;
   const uint32_t mods = k.keys.controlMask | (terminal ? k.keys.shiftMask : 0);
+  // Another keyboard may have been the seat's since (the user's, another program's): the key
+  // that switches the seat back is the one that gets lost, so it is a lone Shift again.
+  k.key(k.keys.shift, kPressed);
+  k.key(k.keys.shift, kReleased);
+  if (!k.sync()) {
+    keyboard_.reset();
+    return false;
+  }
   k.key(k.keys.control, kPressed);
   if (terminal)
     k.key(k.keys.shift, kPressed);
