@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs and builds whisper.cpp. Idempotent: does
-# nothing when all are present and built. With --tests, also the packages only the tests need
-# (scripts/test-packages.txt).
+# nothing when all are present and built. Further package lists given as arguments (the
+# tests' own) are installed with it.
+#   install-deps.sh [LIST...]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-lists=("$here/packages.txt")
-[ "${1:-}" = "--tests" ] && lists+=("$here/test-packages.txt")
-mapfile -t pkgs < <(cat "${lists[@]}" | grep -v '^\s*#' | sed '/^\s*$/d')
+mapfile -t pkgs < <(cat "$here/packages.txt" "$@" | grep -v '^\s*#' | sed '/^\s*$/d')
 # Packages whose command may already come from elsewhere: a Node.js from another source ships
 # its own npm and conflicts with Debian's npm package, so any npm on PATH will do.
 declare -A command_of=([npm]=npm)

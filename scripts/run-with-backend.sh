@@ -15,6 +15,11 @@ server_log="$logs/orvindle-server.log"
 touch "$server_log"
 chmod 600 "$server_log"
 
+# The operator's own settings (an SMTP server, for one), when there are any.
+server_config="${XDG_CONFIG_HOME:-$HOME/.config}/Orvindle/orvindle-server.conf"
+server_args=()
+[ -f "$server_config" ] && server_args=(--config "$server_config")
+
 server_pid=""
 stop_server() {
   if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then
@@ -29,7 +34,7 @@ trap stop_server EXIT INT TERM
 start_server() {
   local seen line
   seen=$(wc -l <"$server_log")
-  "$server_bin" --address 127.0.0.1 --port "$1" >>"$server_log" 2>&1 &
+  "$server_bin" "${server_args[@]}" --address 127.0.0.1 --port "$1" >>"$server_log" 2>&1 &
   server_pid=$!
   for _ in $(seq 1 50); do
     line=$(tail -n +"$((seen + 1))" "$server_log" | grep -m1 "listening on " || true)
@@ -68,7 +73,11 @@ if [ "$port" = 0 ]; then
   start_server 0 || true
 fi
 [ -n "$backend_url" ] || echo "orvindle-server did not start; see $server_log" >&2
-echo "orvindle-server log (e-mail verification codes appear here): $server_log"
+if grep -qsE '^\s*(--)?smtp-host\s' "$server_config"; then
+  echo "orvindle-server log: $server_log (mail goes through the SMTP server of $server_config)"
+else
+  echo "orvindle-server log (e-mail verification codes appear here): $server_log"
+fi
 
 status=0
 if [ -n "$backend_url" ]; then

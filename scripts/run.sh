@@ -7,6 +7,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ORV_BUILD_DIR:-$root/build}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)" --target orvindle orvindle-server
+# The desktop file names the application to the desktop's portal (its global shortcuts).
+"$root/scripts/install-desktop-file.sh" "$build"
 
 # The backend takes 127.0.0.1:8787, or a free port when that one is taken, and the application
 # is pointed at it through ORVINDLE_BACKEND_URL.

@@ -2,8 +2,9 @@
 # Signs in through the real application on a private X server, against a local backend with an
 # account and two notes, inside a private keyring; writes screenshots to OUT.
 #   sign-in-desktop.sh BUILD_DIR OUT
-# Checks: a wrong password shows the server's text; the reset screen shows the server's
-# message; the right password leads to the main window with the token in the keyring.
+# Checks: a wrong password shows the server's text; the reset screen says that this backend
+# (without an SMTP server) sends no mail, and whom to ask; the right password leads to the main
+# window with the token in the keyring.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 if [ "${1:-}" != "--inside" ]; then

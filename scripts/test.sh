@@ -3,7 +3,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-"$root/scripts/install-deps.sh" --tests
+# The tests' own packages too (scripts/test-packages.txt); the run command needs none of them.
+"$root/scripts/install-deps.sh" "$root/scripts/test-packages.txt"
 
 jobs="$(nproc)"
 # The test build has its own folder and light optimisation without debug information: it

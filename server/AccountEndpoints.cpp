@@ -3,6 +3,7 @@
 #include "app/backend/AuthResponse.h"
 #include "app/backend/ForgotRequest.h"
 #include "app/backend/LoginRequest.h"
+#include "app/backend/MailDeliveryResponse.h"
 #include "app/backend/MessageResponse.h"
 #include "app/backend/OnboardingRequest.h"
 #include "app/backend/OnboardingResponse.h"
@@ -80,8 +81,16 @@ void AccountEndpoints::install(BackendApi& api, AccountService& accounts, Backen
 
   r.add("POST", "/api/auth/resend-verification", RouteAccess::signedInAlways,
         [&accounts](const RouteCall& call) {
-          return replyWith(200, MessageResponse{accounts.resendVerification(*call.user)});
+          auto outcome = accounts.resendVerification(*call.user);
+          if (auto* error = std::get_if<AccountError>(&outcome))
+            return refusal(*error);
+          return replyWith(200, MessageResponse{std::get<std::string>(outcome)});
         });
+
+  // Whether codes and reset links are mailed: the application words its prompts by it.
+  r.add("GET", "/api/auth/mail-delivery", RouteAccess::open, [&accounts](const RouteCall&) {
+    return replyWith(200, MailDeliveryResponse{accounts.sendsMail()});
+  });
 
   r.add("POST", "/api/auth/logout", RouteAccess::signedInAlways,
         [&accounts](const RouteCall& call) {

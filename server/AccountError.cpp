@@ -9,6 +9,7 @@ int accountErrorStatus(AccountError error) {
   case AccountError::invalidCredentials:
     return 401;
   case AccountError::tooManyAttempts:
+  case AccountError::tooManyMails:
     return 429;
   default:
     return 400;
@@ -34,6 +35,11 @@ std::string accountErrorText(AccountError error) {
     return "That code has expired. Please ask for a new one.";
   case AccountError::tooManyAttempts:
     return "Too many incorrect codes. Please ask for a new one.";
+  case AccountError::tooManyMails:
+    return "Too many emails were sent to this address. Please wait a few minutes and try again.";
+  case AccountError::resetLinkInvalid:
+    return "This link has expired or has already been used. Ask for a new one with \"Forgot "
+           "password?\" in Orvindle.";
   }
   return "Request failed";
 }

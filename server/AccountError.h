@@ -14,6 +14,8 @@ enum class AccountError {
   invalidCode,
   codeExpired,
   tooManyAttempts,
+  tooManyMails,
+  resetLinkInvalid,
 };
 
 int accountErrorStatus(AccountError error);

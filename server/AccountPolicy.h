@@ -8,10 +8,12 @@ namespace orv {
 struct AccountPolicy {
   // Time after sign-up during which an unverified account may use everything.
   Duration verificationWindow = std::chrono::hours(24 * 7);
-  // Lifetime of one e-mailed (here: logged) verification code.
+  // Lifetime of one verification code (mailed, or logged when the server sends no mail).
   Duration codeLifetime = std::chrono::hours(24);
   // Wrong codes tolerated before the code is void.
   int maxCodeAttempts = 5;
+  // Lifetime of a mailed password-reset link.
+  Duration resetLinkLifetime = std::chrono::hours(1);
 };
 
 } // namespace orv

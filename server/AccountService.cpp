@@ -1,7 +1,9 @@
 #include "server/AccountService.h"
 
 #include "base/Log.h"
+#include "server/AccountMail.h"
 #include "server/IsoTime.h"
+#include "server/SmtpMailer.h"
 #include "server/Sodium.h"
 
 #include <algorithm>
@@ -27,7 +29,7 @@ std::string codeHash(int64_t userId, const std::string& code) {
 
 AccountService::AccountService(BackendStore& store, const Clock& clock, PasswordHasher hasher,
                                AccountPolicy policy)
-    : store_(store), clock_(clock), hasher_(hasher), policy_(policy) {
+    : store_(store), clock_(clock), hasher_(hasher), policy_(policy), mailLimit_(clock) {
   decoyHash_ = hasher_.hash(Sodium::randomToken(16));
 }
 
@@ -89,12 +91,25 @@ AccountService::signup(const std::string& email, const std::string& password,
   user.createdAt = IsoTime::format(now);
   user.emailVerificationDeadline = IsoTime::format(
       now + std::chrono::duration_cast<WallTime::duration>(policy_.verificationWindow));
-  auto created = store_.createUser(user);
+  // The account, its code and its session are written together: a failure leaves nothing
+  // behind, so a retry starts afresh instead of finding the address taken.
+  std::optional<IssuedCode> issued;
+  std::string token = Sodium::randomToken(32);
+  auto created = store_.createAccount(
+      user,
+      [&](int64_t id) {
+        issued = newVerificationCode(id);
+        return issued->stored;
+      },
+      Sodium::sha256Hex(token), IsoTime::format(now));
   if (!created)
-    return AccountError::emailTaken; // lost a race with another sign-up
+    return AccountError::emailTaken;
   Log::line("Auth", "account " + std::to_string(created->id) + " created");
-  issueVerificationCode(*created);
-  return openSession(*created);
+  if (mayMail(*created))
+    deliverVerificationCode(*created, *issued);
+  else
+    Log::line("Mail", "verification mail to " + created->email + " not sent: too many mails");
+  return Session{*created, token};
 }
 
 std::variant<AccountService::Session, AccountError>
@@ -167,16 +182,18 @@ bool AccountService::verificationRequired(const StoredUser& user) const {
   return deadline && clock_.wallNow() >= *deadline;
 }
 
-void AccountService::issueVerificationCode(const StoredUser& user) {
+AccountService::IssuedCode AccountService::newVerificationCode(int64_t userId) const {
   char code[8];
   std::snprintf(code, sizeof code, "%06u", Sodium::randomBelow(1000000));
   WallTime expires =
       clock_.wallNow() + std::chrono::duration_cast<WallTime::duration>(policy_.codeLifetime);
-  store_.setVerificationCode(
-      user.id, VerificationCode{codeHash(user.id, code), IsoTime::unixSeconds(expires)});
-  // No mail is sent: the code reaches the user through the server's own log.
-  Log::line("Verification", "code for " + user.email + ": " + code + " (valid until " +
-                                IsoTime::format(expires) + ")");
+  return {code, VerificationCode{codeHash(userId, code), IsoTime::unixSeconds(expires)}, expires};
+}
+
+void AccountService::issueVerificationCode(const StoredUser& user) {
+  IssuedCode issued = newVerificationCode(user.id);
+  store_.setVerificationCode(user.id, issued.stored);
+  deliverVerificationCode(user, issued);
 }
 
 std::variant<StoredUser, AccountError> AccountService::verifyEmail(const StoredUser& user,
@@ -201,11 +218,14 @@ std::variant<StoredUser, AccountError> AccountService::verifyEmail(const StoredU
   return verified;
 }
 
-std::string AccountService::resendVerification(const StoredUser& user) {
+std::variant<std::string, AccountError> AccountService::resendVerification(const StoredUser& user) {
   if (user.emailVerified)
-    return "Your email is already verified";
+    return std::string("Your email is already verified");
+  // The code already mailed stays good when no new one can be sent.
+  if (!mayMail(user))
+    return AccountError::tooManyMails;
   issueVerificationCode(user);
-  return "Verification code sent";
+  return std::string("Verification code sent");
 }
 
 void AccountService::logout(const Caller& caller) {
@@ -217,9 +237,74 @@ void AccountService::deleteAccount(const Caller& caller) {
   Log::line("Auth", "account " + std::to_string(caller.user.id) + " deleted");
 }
 
+// Mail: verification codes and password resets.
+
+void AccountService::sendMailWith(SmtpMailer& mailer) {
+  mailer_ = &mailer;
+}
+
+bool AccountService::mayMail(const StoredUser& user) {
+  // Without mail the code only reaches the log, which floods nobody's mailbox.
+  return !mailer_ ||
+         mailLimit_.admit({"address:" + user.email, "account:" + std::to_string(user.id)});
+}
+
+void AccountService::deliverVerificationCode(const StoredUser& user, const IssuedCode& issued) {
+  if (!mailer_) {
+    // No mail is sent: the code reaches the user through the server's own log.
+    Log::line("Verification", "code for " + user.email + ": " + issued.code + " (valid until " +
+                                  IsoTime::format(issued.expires) + ")");
+    return;
+  }
+  // A mail that cannot be queued or sent leaves the account as it is: the code can be sent
+  // again.
+  mailer_->enqueue(
+      AccountMail::verification(user.email, issued.code, issued.expires, policy_.codeLifetime));
+}
+
 std::string AccountService::forgotPassword(const std::string& email) {
-  // Nothing is mailed and nothing tells whether the address has an account.
-  return "If an account exists for this email, you will receive password reset instructions.";
+  if (!mailer_)
+    return "This server does not send email, so it cannot send a password reset link. Ask the "
+           "person who runs it to set up email for it.";
+  // The same answer whatever happens, so that nobody learns whether the address has an account.
+  std::string answer =
+      "If an account exists for this email, you will receive password reset instructions.";
+  auto user = store_.userByEmail(normaliseEmail(email));
+  if (!user)
+    return answer;
+  if (!mayMail(*user)) {
+    Log::line("Mail", "password reset mail to " + user->email + " not sent: too many mails");
+    return answer;
+  }
+  std::string token = Sodium::randomToken(32);
+  WallTime expires =
+      clock_.wallNow() + std::chrono::duration_cast<WallTime::duration>(policy_.resetLinkLifetime);
+  store_.setPasswordReset({user->id, Sodium::sha256Hex(token), IsoTime::unixSeconds(expires)});
+  mailer_->enqueue(AccountMail::passwordReset(user->email, resetPageUrl_ + "?token=" + token,
+                                              expires, policy_.resetLinkLifetime));
+  return answer;
+}
+
+bool AccountService::resetLinkPending(const std::string& token) {
+  if (token.empty())
+    return false;
+  auto reset = store_.passwordReset(Sodium::sha256Hex(token));
+  return reset && IsoTime::unixSeconds(clock_.wallNow()) < reset->expiresAtUnix;
+}
+
+std::optional<AccountError> AccountService::resetPassword(const std::string& token,
+                                                          const std::string& newPassword) {
+  if (!resetLinkPending(token))
+    return AccountError::resetLinkInvalid;
+  if (!isStrongPassword(newPassword))
+    return AccountError::weakPassword;
+  auto userId = store_.resetPassword(
+      Sodium::sha256Hex(token), IsoTime::unixSeconds(clock_.wallNow()), hasher_.hash(newPassword));
+  if (!userId)
+    return AccountError::resetLinkInvalid; // used or expired meanwhile
+  Log::line("Auth", "account " + std::to_string(*userId) +
+                        " has a new password; every session of it ended");
+  return std::nullopt;
 }
 
 } // namespace orv

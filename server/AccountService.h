@@ -4,6 +4,7 @@
 #include "server/AccountError.h"
 #include "server/AccountPolicy.h"
 #include "server/BackendStore.h"
+#include "server/MailRateLimit.h"
 #include "server/PasswordHasher.h"
 
 #include <optional>
@@ -12,8 +13,11 @@
 
 namespace orv {
 
-// Accounts, sessions and e-mail verification. Tokens are random and only their SHA-256 is
-// stored; verification codes are written to the server log, since this server sends no mail.
+class SmtpMailer;
+
+// Accounts, sessions, e-mail verification and password resets. Tokens, codes and reset links
+// are random and only their SHA-256 is stored. Codes and links are mailed when the server has
+// an SMTP server; without one, codes are written to the server log and no reset is possible.
 class AccountService {
 public:
   struct Session {
@@ -53,15 +57,36 @@ public:
 
   std::variant<StoredUser, AccountError> verifyEmail(const StoredUser& user,
                                                      const std::string& code);
-  // Issues a fresh code (the old one stops working). Returns the reply text.
-  std::string resendVerification(const StoredUser& user);
+  // Issues a fresh code (the old one stops working) and mails it. Returns the reply text;
+  // refused while the address or account has had its share of mail.
+  std::variant<std::string, AccountError> resendVerification(const StoredUser& user);
   void logout(const Caller& caller);
   void deleteAccount(const Caller& caller);
-  // The same text whether or not the account exists.
+  // The same text whether or not the account exists; mails a reset link when it does.
   std::string forgotPassword(const std::string& email);
 
+  // Mail: codes and reset links go out through `mailer` (kept by the caller); links point to
+  // `resetPageUrl` followed by "?token=".
+  void sendMailWith(SmtpMailer& mailer);
+  void setResetPageUrl(std::string url) { resetPageUrl_ = std::move(url); }
+  bool sendsMail() const { return mailer_ != nullptr; }
+  // True while the link's token is pending and unexpired.
+  bool resetLinkPending(const std::string& token);
+  // Sets the new password through a pending link; every session of the account ends.
+  std::optional<AccountError> resetPassword(const std::string& token,
+                                            const std::string& newPassword);
+
 private:
+  struct IssuedCode {
+    std::string code;
+    VerificationCode stored;
+    WallTime expires;
+  };
+  IssuedCode newVerificationCode(int64_t userId) const;
+  // Mails the code, or logs it when there is no mail.
+  void deliverVerificationCode(const StoredUser& user, const IssuedCode& issued);
   void issueVerificationCode(const StoredUser& user);
+  bool mayMail(const StoredUser& user);
   Session openSession(const StoredUser& user);
 
   BackendStore& store_;
@@ -69,6 +94,9 @@ private:
   PasswordHasher hasher_;
   AccountPolicy policy_;
   std::string decoyHash_; // verified against when the e-mail is unknown, to even out timing
+  SmtpMailer* mailer_ = nullptr;
+  std::string resetPageUrl_;
+  MailRateLimit mailLimit_;
 };
 
 } // namespace orv

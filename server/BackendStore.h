@@ -2,6 +2,7 @@
 
 #include "server/NoteChanges.h"
 #include "server/OnboardingAnswers.h"
+#include "server/PasswordReset.h"
 #include "server/StoredAction.h"
 #include "server/StoredNote.h"
 #include "server/StoredUser.h"
@@ -30,6 +31,11 @@ public:
   virtual void deleteUser(int64_t id) = 0; // with its sessions, notes and everything else
   virtual void markEmailVerified(int64_t userId) = 0;
   virtual void saveOnboarding(int64_t userId, const OnboardingAnswers& answers) = 0;
+  // A sign-up whole or not at all: the account, its first verification code (made from the new
+  // id) and its first session. Nothing when the e-mail is taken.
+  virtual std::optional<StoredUser>
+  createAccount(const StoredUser& user, const std::function<VerificationCode(int64_t)>& firstCode,
+                const std::string& sessionTokenHash, const std::string& sessionCreatedAt) = 0;
 
   // Sessions, keyed by the hash of the token.
   virtual void addSession(const std::string& tokenHash, int64_t userId,
@@ -43,6 +49,14 @@ public:
   virtual std::optional<VerificationCode> verificationCode(int64_t userId) = 0;
   virtual void countFailedVerification(int64_t userId) = 0;
   virtual void clearVerificationCode(int64_t userId) = 0;
+
+  // Password resets: one pending link per account; a new one replaces the old.
+  virtual void setPasswordReset(const PasswordReset& reset) = 0;
+  virtual std::optional<PasswordReset> passwordReset(const std::string& tokenHash) = 0;
+  // Sets the new password hash if the link is still pending and unexpired at `nowUnix`, and
+  // then voids every reset link and every session of the account. The account's id, or nothing.
+  virtual std::optional<int64_t> resetPassword(const std::string& tokenHash, int64_t nowUnix,
+                                               const std::string& newPasswordHash) = 0;
 
   // Per-user settings.
   virtual std::vector<std::string> dictionary(int64_t userId) = 0;

@@ -120,10 +120,15 @@ const char* reasonPhrase(int status) {
   }
 }
 
-std::string replyHead(int status, size_t bodyBytes, bool close) {
+std::string replyHead(int status, size_t bodyBytes, bool close,
+                      const ApiReply* reply = nullptr) {
   std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reasonPhrase(status) + "\r\n";
   if (bodyBytes > 0)
-    head += "Content-Type: application/json\r\n";
+    head += std::string("Content-Type: ") + (reply ? reply->contentType : "application/json") +
+            "\r\n";
+  if (reply)
+    for (const auto& [name, value] : reply->headers)
+      head += name + ": " + value + "\r\n";
   head += "Content-Length: " + std::to_string(bodyBytes) + "\r\n";
   if (close)
     head += "Connection: close\r\n";
@@ -624,7 +629,7 @@ void ConnectionGate::takeDone() {
 
 void ConnectionGate::prepareReply(GateConnection& c, ApiReply reply, bool close) {
   c.closeAfterReply = close || stopping_;
-  c.out += replyHead(reply.status, reply.body.size(), c.closeAfterReply);
+  c.out += replyHead(reply.status, reply.body.size(), c.closeAfterReply, &reply);
   if (!c.headOnly)
     c.outBody = std::move(reply.body);
   c.exchange.reset();

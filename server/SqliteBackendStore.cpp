@@ -73,6 +73,13 @@ CREATE TABLE actions (
 );
 CREATE INDEX actions_note ON actions(user_id, note_id);
 )sql",
+      R"sql(
+CREATE TABLE password_resets (
+  user_id INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+  token_hash TEXT NOT NULL UNIQUE,
+  expires_at INTEGER NOT NULL
+);
+)sql",
   };
   return steps;
 }
@@ -202,26 +209,56 @@ void SqliteBackendStore::migrate() {
   });
 }
 
+std::optional<StoredUser> SqliteBackendStore::insertUser(const StoredUser& user) {
+  auto exists = writer_->prepare("SELECT 1 FROM users WHERE email = ?1");
+  exists.bind(1, user.email);
+  if (exists.step())
+    return std::nullopt;
+  auto s =
+      writer_->prepare("INSERT INTO users (email, password_hash, name, created_at, email_verified, "
+                       "email_verification_deadline) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+  s.bind(1, user.email)
+      .bind(2, user.passwordHash)
+      .bind(3, user.name)
+      .bind(4, user.createdAt)
+      .bind(5, int64_t(user.emailVerified ? 1 : 0))
+      .bind(6, user.emailVerificationDeadline);
+  s.run();
+  StoredUser created = user;
+  created.id = writer_->lastInsertId();
+  return created;
+}
+
 std::optional<StoredUser> SqliteBackendStore::createUser(const StoredUser& user) {
   std::lock_guard lock(writerMutex_);
   std::optional<StoredUser> created;
+  writer_->transaction([&] { created = insertUser(user); });
+  return created;
+}
+
+std::optional<StoredUser> SqliteBackendStore::createAccount(
+    const StoredUser& user, const std::function<VerificationCode(int64_t)>& firstCode,
+    const std::string& sessionTokenHash, const std::string& sessionCreatedAt) {
+  std::lock_guard lock(writerMutex_);
+  std::optional<StoredUser> created;
   writer_->transaction([&] {
-    auto exists = writer_->prepare("SELECT 1 FROM users WHERE email = ?1");
-    exists.bind(1, user.email);
-    if (exists.step())
+    created.reset(); // a retried transaction starts again
+    created = insertUser(user);
+    if (!created)
       return;
-    auto s = writer_->prepare(
-        "INSERT INTO users (email, password_hash, name, created_at, email_verified, "
-        "email_verification_deadline) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    s.bind(1, user.email)
-        .bind(2, user.passwordHash)
-        .bind(3, user.name)
-        .bind(4, user.createdAt)
-        .bind(5, int64_t(user.emailVerified ? 1 : 0))
-        .bind(6, user.emailVerificationDeadline);
-    s.run();
-    created = user;
-    created->id = writer_->lastInsertId();
+    VerificationCode code = firstCode(created->id);
+    writer_
+        ->prepare("INSERT INTO verification_codes (user_id, code_hash, expires_at, attempts) "
+                  "VALUES (?1, ?2, ?3, 0)")
+        .bind(1, created->id)
+        .bind(2, code.codeHash)
+        .bind(3, code.expiresAtUnix)
+        .run();
+    writer_->prepare("INSERT INTO sessions (token_hash, user_id, created_at) VALUES (?1, ?2, ?3)")
+        .bind(1, sessionTokenHash)
+        .bind(2, created->id)
+        .bind(3, sessionCreatedAt)
+        .run();
   });
   return created;
 }
@@ -343,6 +380,57 @@ void SqliteBackendStore::clearVerificationCode(int64_t userId) {
   writer_->transaction([&] {
     writer_->prepare("DELETE FROM verification_codes WHERE user_id = ?1").bind(1, userId).run();
   });
+}
+
+void SqliteBackendStore::setPasswordReset(const PasswordReset& reset) {
+  std::lock_guard lock(writerMutex_);
+  writer_->transaction([&] {
+    writer_
+        ->prepare("INSERT INTO password_resets (user_id, token_hash, expires_at) VALUES "
+                  "(?1, ?2, ?3) ON CONFLICT(user_id) DO UPDATE SET "
+                  "token_hash = excluded.token_hash, expires_at = excluded.expires_at")
+        .bind(1, reset.userId)
+        .bind(2, reset.tokenHash)
+        .bind(3, reset.expiresAtUnix)
+        .run();
+  });
+}
+
+std::optional<PasswordReset> SqliteBackendStore::passwordReset(const std::string& tokenHash) {
+  ReaderLease lease(*this);
+  auto s = lease.db().prepare(
+      "SELECT user_id, token_hash, expires_at FROM password_resets WHERE token_hash = ?1");
+  s.bind(1, tokenHash);
+  if (!s.step())
+    return std::nullopt;
+  return PasswordReset{s.integer(0), s.text(1), s.integer(2)};
+}
+
+std::optional<int64_t> SqliteBackendStore::resetPassword(const std::string& tokenHash,
+                                                         int64_t nowUnix,
+                                                         const std::string& newPasswordHash) {
+  std::lock_guard lock(writerMutex_);
+  std::optional<int64_t> userId;
+  writer_->transaction([&] {
+    userId.reset();
+    int64_t id = 0;
+    {
+      auto pending = writer_->prepare(
+          "SELECT user_id FROM password_resets WHERE token_hash = ?1 AND expires_at > ?2");
+      pending.bind(1, tokenHash).bind(2, nowUnix);
+      if (!pending.step())
+        return;
+      id = pending.integer(0);
+    }
+    writer_->prepare("UPDATE users SET password_hash = ?2 WHERE id = ?1")
+        .bind(1, id)
+        .bind(2, newPasswordHash)
+        .run();
+    writer_->prepare("DELETE FROM sessions WHERE user_id = ?1").bind(1, id).run();
+    writer_->prepare("DELETE FROM password_resets WHERE user_id = ?1").bind(1, id).run();
+    userId = id;
+  });
+  return userId;
 }
 
 std::vector<std::string> SqliteBackendStore::dictionary(int64_t userId) {

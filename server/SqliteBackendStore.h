@@ -32,6 +32,10 @@ public:
   void deleteUser(int64_t id) override;
   void markEmailVerified(int64_t userId) override;
   void saveOnboarding(int64_t userId, const OnboardingAnswers& answers) override;
+  std::optional<StoredUser> createAccount(const StoredUser& user,
+                                          const std::function<VerificationCode(int64_t)>& firstCode,
+                                          const std::string& sessionTokenHash,
+                                          const std::string& sessionCreatedAt) override;
 
   void addSession(const std::string& tokenHash, int64_t userId,
                   const std::string& createdAt) override;
@@ -42,6 +46,11 @@ public:
   std::optional<VerificationCode> verificationCode(int64_t userId) override;
   void countFailedVerification(int64_t userId) override;
   void clearVerificationCode(int64_t userId) override;
+
+  void setPasswordReset(const PasswordReset& reset) override;
+  std::optional<PasswordReset> passwordReset(const std::string& tokenHash) override;
+  std::optional<int64_t> resetPassword(const std::string& tokenHash, int64_t nowUnix,
+                                       const std::string& newPasswordHash) override;
 
   std::vector<std::string> dictionary(int64_t userId) override;
   void setDictionary(int64_t userId, const std::vector<std::string>& words) override;
@@ -66,6 +75,8 @@ public:
 private:
   class ReaderLease;
   void migrate();
+  // Inside the writer's transaction; nothing when the e-mail is taken.
+  std::optional<StoredUser> insertUser(const StoredUser& user);
 
   std::filesystem::path file_;
   std::mutex writerMutex_;

@@ -53,4 +53,8 @@ Cancellable AuthService::verifyEmail(const std::string& code, Completion<UserRes
       "/api/auth/verify-email", VerifyRequest{TextTrimming::trimmed(code)}, std::move(done), true);
 }
 
+Cancellable AuthService::mailDelivery(Completion<MailDeliveryResponse> done) {
+  return apiClient.get<MailDeliveryResponse>("/api/auth/mail-delivery", std::move(done), false);
+}
+
 } // namespace orv

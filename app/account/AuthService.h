@@ -2,6 +2,7 @@
 
 #include "app/backend/APIClient.h"
 #include "app/backend/AuthResponse.h"
+#include "app/backend/MailDeliveryResponse.h"
 #include "app/backend/MessageResponse.h"
 #include "app/backend/UserResponse.h"
 
@@ -13,10 +14,10 @@ namespace orv {
 
 // The backend's account endpoints: sign-up, log-in, the Google code exchange, the
 // password-reset mail and e-mail verification. Stateless: each call normalises its inputs and
-// sends one JSON POST (60 s) through the backend client. Only verification is signed with the
-// session token; storing or clearing the token is the caller's business. Calls may start from
-// any thread; completions run on the client's background executor. Failures are those of the
-// backend client (NetworkError, TransportError, EncodeError).
+// sends one JSON POST (60 s; the mail-delivery question is a GET) through the backend client. Only
+// verification is signed with the session token; storing or clearing the token is the caller's
+// business. Calls may start from any thread; completions run on the client's background executor.
+// Failures are those of the backend client (NetworkError, TransportError, EncodeError).
 class AuthService {
 public:
   template <class T> using Completion = APIClient::Completion<T>;
@@ -39,6 +40,9 @@ public:
   // POST "/api/auth/verify-email" with the session token: the code trimmed. Without a stored
   // token it fails with `unauthorized` and sends nothing.
   Cancellable verifyEmail(const std::string& code, Completion<UserResponse> done);
+  // GET "/api/auth/mail-delivery", unsigned: whether the backend mails codes and reset links.
+  // A backend without it answers 404.
+  Cancellable mailDelivery(Completion<MailDeliveryResponse> done);
 
   static std::string normalisedEmail(std::string_view email);
   static std::string normalisedName(std::string_view name);

@@ -1,6 +1,7 @@
 #include "app/notices/PillPromptController.h"
 
 #include "app/account/AuthService.h"
+#include "app/account/BackendMailWords.h"
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
 #include "app/dictation/take/NotchGeometry.h"
@@ -38,6 +39,16 @@ struct StandardAccountCalls {
   std::function<void(PillPromptController::Reply<MessageResponse>)> resendCode;
 };
 
+struct StandardMailDelivery {
+  std::function<void(PillPromptController::Reply<MailDeliveryResponse>)> call;
+  std::function<std::string()> backendURL;
+};
+
+StandardMailDelivery& standardMail() {
+  static StandardMailDelivery mail;
+  return mail;
+}
+
 StandardAccountCalls& standardCalls() {
   static StandardAccountCalls calls;
   return calls;
@@ -54,6 +65,12 @@ void PillPromptController::setStandardAccountCalls(
     std::function<void(const std::string& code, Reply<UserResponse>)> verifyEmail,
     std::function<void(Reply<MessageResponse>)> resendCode) {
   standardCalls() = {std::move(verifyEmail), std::move(resendCode)};
+}
+
+void PillPromptController::setStandardMailDelivery(
+    std::function<void(Reply<MailDeliveryResponse>)> call,
+    std::function<std::string()> backendURL) {
+  standardMail() = {std::move(call), std::move(backendURL)};
 }
 
 PillPromptController::PillPromptController() : PillPromptController(Environment{}) {}
@@ -96,6 +113,16 @@ void PillPromptController::configure(Environment environment) {
     env_.resendCode = [](Reply<MessageResponse> done) {
       if (auto& call = standardCalls().resendCode)
         call(std::move(done));
+    };
+  if (!env_.mailDelivery)
+    env_.mailDelivery = [](Reply<MailDeliveryResponse> done) {
+      if (auto& call = standardMail().call)
+        call(std::move(done));
+    };
+  if (!env_.backendURL)
+    env_.backendURL = [] {
+      auto& url = standardMail().backendURL;
+      return url ? url() : std::string();
     };
   if (!env_.saveToken)
     env_.saveToken = [](const std::string& token) {
@@ -230,6 +257,25 @@ void PillPromptController::show(const PillPrompt& prompt) {
   ++generation_;
   panel_->fadeInAsKey(fadeDuration());
   keepClearWhileShown(generation_);
+  askAboutMail();
+}
+
+void PillPromptController::askAboutMail() {
+  std::string url = env_.backendURL();
+  env_.mailDelivery([main = env_.main, weak = std::weak_ptr<PillPromptController*>(self_),
+                     url](Outcome<MailDeliveryResponse> reply) {
+    // No answer (an older backend, no network) leaves the words as they were.
+    if (!reply.ok())
+      return;
+    std::string place = reply.value().sendsMail ? "" : BackendMailWords::codePlace(url);
+    main->post([weak, place] {
+      auto self = weak.lock();
+      if (!self || (*self)->model_.codePlace == place)
+        return;
+      (*self)->model_.codePlace = place;
+      (*self)->model_.changed.notify();
+    });
+  });
 }
 
 bool PillPromptController::place(bool onlyOffCovered) {
@@ -362,7 +408,20 @@ std::string PillPromptController::title(const PillPrompt& prompt) {
   return prompt.deadlinePassed ? "Verify to keep going" : "Confirm your email";
 }
 
-std::string PillPromptController::detailLine(const PillPrompt& prompt, double now) {
+std::string PillPromptController::detailLine(const PillPrompt& prompt, double now,
+                                             const std::string& codePlace) {
+  if (!codePlace.empty()) {
+    const std::string noMail = "No email is sent: " + codePlace;
+    if (prompt.deadlinePassed)
+      return noMail + ". Enter it to keep dictating.";
+    if (!prompt.deadline)
+      return noMail + ".";
+    const double days = std::ceil((*prompt.deadline - now) / 86400);
+    if (days <= 0)
+      return "Your code expires today. " + noMail + ".";
+    const long n = long(days);
+    return noMail + ". " + std::to_string(n) + (n == 1 ? " day left." : " days left.");
+  }
   if (prompt.deadlinePassed)
     return "Enter the 6-digit code we emailed you to keep dictating. Not there? Check junk.";
   if (!prompt.deadline)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/backend/MailDeliveryResponse.h"
 #include "app/backend/MessageResponse.h"
 #include "app/backend/UserResponse.h"
 #include "app/notices/PillPromptModel.h"
@@ -56,6 +57,10 @@ public:
     // The backend calls; replies may come on any thread. None: the standard account calls.
     std::function<void(const std::string& code, Reply<UserResponse>)> verifyEmail;
     std::function<void(Reply<MessageResponse>)> resendCode;
+    // Whether the backend mails codes, asked at each showing, and the backend's address that
+    // the card words the code's place by. None: the standard calls.
+    std::function<void(Reply<MailDeliveryResponse>)> mailDelivery;
+    std::function<std::string()> backendURL;
     // Stores a new session token; runs off the main thread. None: the secret store.
     std::function<void(const std::string& token)> saveToken;
     // The application's main window frame (global, bottom-up, with its decorations) while it
@@ -78,6 +83,8 @@ public:
   static void setStandardAccountCalls(
       std::function<void(const std::string& code, Reply<UserResponse>)> verifyEmail,
       std::function<void(Reply<MessageResponse>)> resendCode);
+  static void setStandardMailDelivery(std::function<void(Reply<MailDeliveryResponse>)> call,
+                                      std::function<std::string()> backendURL);
   PillPromptController();
   explicit PillPromptController(Environment environment);
   ~PillPromptController();
@@ -105,7 +112,9 @@ public:
 
   // Texts of the card, worked out when it is drawn.
   static std::string title(const PillPrompt& prompt);
-  static std::string detailLine(const PillPrompt& prompt, double now);
+  // With `codePlace` (the backend sends no mail) the line says where the code is instead.
+  static std::string detailLine(const PillPrompt& prompt, double now,
+                                const std::string& codePlace = {});
   static bool showsCloseButton(const PillPrompt& prompt) { return !prompt.deadlinePassed; }
   // Where the panel goes; none without a screen. A card hanging from the notch over the top
   // strip of `mainWindow` goes to the bottom instead. Where the card would cover one of
@@ -126,6 +135,7 @@ private:
   // when where it is now covers something. True when it moved.
   bool place(bool onlyOffCovered = false);
   void keepClearWhileShown(uint64_t generation);
+  void askAboutMail();
 
   Environment env_;
   PillPromptModel model_;

@@ -21,9 +21,13 @@ struct PillPromptModel {
   std::string errorMessage;
   std::string successMessage;
   bool hangsFromNotch = false;
+  // Where the code is when the backend sends no mail; empty while it mails codes or has not
+  // said (an older backend): the card then speaks of the mailed code. Kept across showings.
+  std::string codePlace;
   Signal<> changed;
 
-  // Empty boxes, the first focused, no messages, nothing running; prompt and placement stay.
+  // Empty boxes, the first focused, no messages, nothing running; prompt, placement and the
+  // code's place stay.
   void reset();
   std::string code() const;
   bool hasFullCode() const { return code().size() == codeLength; }

@@ -2,6 +2,7 @@
 #include "app/shell/views/OrvindleMacApp.h"
 #include "app/shell/views/SingleInstanceGate.h"
 #include "base/Log.h"
+#include "platform/hotkeys/PortalChordKeys.h"
 #include "platform/workspace/DesktopSession.h"
 
 #include <QApplication>
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
     qtArguments.push_back(nullptr);
     QApplication app(qtArgc, qtArguments.data());
     QApplication::setApplicationName("Orvindle");
-    QApplication::setDesktopFileName("orvindle");
+    // The desktop file the run command installs; the desktop's portal knows Orvindle by it.
+    QApplication::setDesktopFileName(orv::PortalChordKeys::appId);
     // Started again in the same session: the running instance shows its window.
     if (orv::SingleInstanceGate::handOffToRunningInstance(arguments))
       return 0;

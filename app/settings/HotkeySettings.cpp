@@ -147,4 +147,16 @@ void HotkeySettings::changed() {
     onChange_();
 }
 
+DesktopKeysGuide HotkeySettings::keysGuide() const {
+  return DesktopKeysGuide::current(HotkeyNames(env_.settings).fn());
+}
+
+void HotkeySettings::changeShortcuts() {
+  DesktopKeys::configurePortal();
+}
+
+void HotkeySettings::refreshDesktopKeys() {
+  DesktopKeys::refreshPortal();
+}
+
 } // namespace orv

@@ -3,6 +3,7 @@
 #include "app/settings/DictationKey.h"
 #include "base/Executor.h"
 #include "base/SettingsStore.h"
+#include "platform/hotkeys/DesktopKeysGuide.h"
 
 #include <functional>
 #include <memory>
@@ -64,6 +65,12 @@ public:
   const std::vector<DictationKey>& keyChoices() const { return keyChoices_; }
   std::string dictationKey() const;
   void setDictationKey(const std::string& keySym);
+  // Which way the keys work on this desktop and what the user does there.
+  DesktopKeysGuide keysGuide() const;
+  // "Change shortcuts": the desktop's own place for Orvindle's shortcuts.
+  void changeShortcuts();
+  // Asks the desktop again what it bound (the page shown).
+  void refreshDesktopKeys();
   // Reads the trust again without asking (the page shown, the application active again).
   void refreshAccessibility();
   // "Open Settings" of the notice.

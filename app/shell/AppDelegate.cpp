@@ -37,6 +37,7 @@
 #include "app/notices/NudgeCenter.h"
 #include "app/notices/PillPromptController.h"
 #include "app/settings/DictationKey.h"
+#include "app/shell/AppDesktopShortcuts.h"
 #include "app/shell/AppMeetingCoordinator.h"
 #include "app/shell/AppMeetingServices.h"
 #include "app/shell/DIContainer.h"
@@ -541,6 +542,9 @@ void AppDelegate::installHotkeyMonitors() {
   if (!key.empty())
     HotkeyNames::setMonitorFnKey(env_.settings->string("hotkeyFnKey").value_or(""), key);
   meetingChordTap_->start(*keyMonitor_);
+  if (!desktopShortcuts_)
+    desktopShortcuts_ = std::make_unique<AppDesktopShortcuts>();
+  desktopShortcuts_->start(*keyMonitor_);
   if (dynamic_cast<ChordKeyMonitor*>(keyMonitor_.get()))
     Log::line("Hotkey", "Global hot keys on through the compositor's bindings (orvindle --key); "
                         "the dictation key is " +
@@ -595,6 +599,8 @@ void AppDelegate::observeDictationKey() {
 void AppDelegate::removeHotkeyMonitors() {
   meetingChordTap_->stop();
   gestures_->cancelHold();
+  if (desktopShortcuts_)
+    desktopShortcuts_->stop(); // before the monitor it feeds
   if (keyMonitor_)
     keyMonitor_->stop();
   keyMonitor_.reset();

@@ -30,6 +30,7 @@ class MeetingNoteStep;
 class NotificationCenter;
 class Accessibility;
 class NudgeCenter;
+class AppDesktopShortcuts;
 class Pasteboard;
 class PasteKeys;
 class SettingsStore;
@@ -148,6 +149,7 @@ private:
   std::unique_ptr<AppMeetingServices> meetingServices_;
   std::unique_ptr<MeetingNoteStep> meetingNotes_; // made with the first stopped meeting
   std::unique_ptr<KeyMonitor> keyMonitor_;
+  std::unique_ptr<AppDesktopShortcuts> desktopShortcuts_;
   AppUndoKeys undoKeys_;
   std::shared_ptr<TakeParts> takeParts_; // made with the first take
   int keyObserver_ = 0;

@@ -57,8 +57,8 @@ std::vector<std::string> environmentLines(const std::map<std::string, std::strin
 }
 
 // Starts argv with the given environment; the child dies with this process.
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            const fs::path& log) {
+pid_t startProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                   const fs::path& log) {
   // The bus and KWin talk a lot; their words go to the harness's folder.
   pid_t pid = ::fork();
   if (pid != 0)
@@ -117,10 +117,15 @@ struct HeadlessKWin::Impl {
   GMainContext* context = nullptr;
   std::string session;
   unsigned requests = 0;
+  unsigned sessions = 0;
+  bool keysStarted = false;
 
   bool startBus(std::string* whyNot);
   bool startKWin(const Options& options, std::string* whyNot);
-  bool startKeys();
+  bool connectKeys();
+  bool openSession();
+  void closeSession();
+  bool notify(int code, bool down);
   bool key(int code, bool down);
   std::optional<GVariant*> request(const char* method, GVariant* parameters, GVariantDict* opts);
   void endServices();
@@ -203,10 +208,10 @@ bool HeadlessKWin::Impl::startBus(std::string* whyNot) {
     *whyNot = "dbus-daemon is not installed";
     return false;
   }
-  busPid =
-      spawn({daemon->string(), "--config-file=" + config.string(), "--nofork",
-             "--print-address=" + std::to_string(fds[1])},
-            environmentLines(busEnv, {"DISPLAY", "DBUS_SESSION_BUS_ADDRESS"}), root / "bus.log");
+  busPid = startProcess({daemon->string(), "--config-file=" + config.string(), "--nofork",
+                         "--print-address=" + std::to_string(fds[1])},
+                        environmentLines(busEnv, {"DISPLAY", "DBUS_SESSION_BUS_ADDRESS"}),
+                        root / "bus.log");
   ::close(fds[1]);
   pollfd p{fds[0], POLLIN, 0};
   while (::poll(&p, 1, 20000) > 0) {
@@ -246,10 +251,10 @@ bool HeadlessKWin::Impl::startKWin(const Options& options, std::string* whyNot) 
                           ".part' && mv '" + reported.string() + ".part' '" + reported.string() +
                           "'\nexec sleep 2147483647\n");
   fs::permissions(reporter, fs::perms::owner_all, ec);
-  kwinPid = spawn({binary.string(), "--virtual", "--xwayland", "--socket", wayland, "--width",
-                   std::to_string(options.width), "--height", std::to_string(options.height),
-                   reporter.string()},
-                  environmentLines(env, {"DISPLAY", "QT_QPA_PLATFORM"}), root / "kwin.log");
+  kwinPid = startProcess({binary.string(), "--virtual", "--xwayland", "--socket", wayland,
+                          "--width", std::to_string(options.width), "--height",
+                          std::to_string(options.height), reporter.string()},
+                         environmentLines(env, {"DISPLAY", "QT_QPA_PLATFORM"}), root / "kwin.log");
   auto deadline = std::chrono::steady_clock::now() + options.startTimeout;
   while (!fs::exists(reported)) {
     if (!alive(kwinPid)) {
@@ -274,12 +279,7 @@ bool HeadlessKWin::Impl::startKWin(const Options& options, std::string* whyNot) 
 
 HeadlessKWin::~HeadlessKWin() {
   Impl& d = *impl_;
-  if (d.connection) {
-    if (!d.session.empty())
-      g_dbus_connection_call_sync(d.connection, portalName, d.session.c_str(),
-                                  "org.freedesktop.portal.Session", "Close", nullptr, nullptr,
-                                  G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
-  }
+  d.closeSession();
   d.endServices();
   if (d.connection) {
     g_dbus_connection_close_sync(d.connection, nullptr, nullptr);
@@ -358,6 +358,125 @@ std::vector<std::string> HeadlessKWin::sessionEnvironmentLines() const {
   return environmentLines(impl_->env, {"QT_QPA_PLATFORM"});
 }
 
+HeadlessKWin::Program::~Program() {
+  stop();
+}
+
+void HeadlessKWin::Program::stop() {
+  if (pid > 0) {
+    endProcess(pid);
+  }
+  if (out_ >= 0) {
+    ::close(out_);
+    out_ = -1;
+  }
+}
+
+bool HeadlessKWin::Program::running() {
+  return alive(pid);
+}
+
+bool HeadlessKWin::Program::readSome(std::chrono::steady_clock::time_point end) {
+  if (out_ < 0)
+    return false;
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+  if (left.count() <= 0)
+    return false;
+  pollfd p{out_, POLLIN, 0};
+  if (::poll(&p, 1, int(left.count())) <= 0)
+    return false;
+  char buffer[4096];
+  const ssize_t n = ::read(out_, buffer, sizeof buffer);
+  if (n <= 0) {
+    ::close(out_);
+    out_ = -1;
+    return false;
+  }
+  output.append(buffer, size_t(n));
+  return true;
+}
+
+bool HeadlessKWin::Program::readUntil(const std::string& text, std::chrono::milliseconds limit,
+                                      size_t from) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (true) {
+    if (output.size() >= from && output.find(text, from) != std::string::npos)
+      return true;
+    if (!readSome(end))
+      return false;
+  }
+}
+
+std::unique_ptr<HeadlessKWin::Program>
+HeadlessKWin::spawn(const std::vector<std::string>& argv,
+                    const std::map<std::string, std::string>& extra) {
+  std::unique_ptr<Program> program(new Program());
+  int fds[2];
+  if (::pipe(fds) != 0 || argv.empty())
+    return program;
+  std::map<std::string, std::string> over = impl_->env;
+  std::vector<std::string> drop{"QT_QPA_PLATFORM"};
+  for (const auto& [k, v] : extra) {
+    if (v.empty()) {
+      over.erase(k);
+      drop.push_back(k);
+    } else {
+      over[k] = v;
+    }
+  }
+  auto env = environmentLines(over, drop);
+  std::string path = argv[0];
+  if (path.find('/') == std::string::npos)
+    for (const char* dir : {"/usr/local/bin", "/usr/bin", "/bin"})
+      if (fs::exists(fs::path(dir) / path)) {
+        path = (fs::path(dir) / path).string();
+        break;
+      }
+  program->pid = ::fork();
+  if (program->pid == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    ::setpgid(0, 0);
+    ::dup2(fds[1], 1);
+    ::dup2(fds[1], 2);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    std::vector<char*> args, envp;
+    args.push_back(path.data());
+    for (size_t i = 1; i < argv.size(); ++i)
+      args.push_back(const_cast<char*>(argv[i].c_str()));
+    args.push_back(nullptr);
+    for (const auto& e : env)
+      envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    ::execve(path.c_str(), args.data(), envp.data());
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  program->out_ = fds[0];
+  return program;
+}
+
+std::unique_ptr<HeadlessKWin::Program> HeadlessKWin::startTextWindow(const std::string& title) {
+#ifdef ORV_WAYLAND_TEXT_WINDOW
+  auto window = spawn({ORV_WAYLAND_TEXT_WINDOW, title}, {{"QT_QPA_PLATFORM", "wayland"}});
+#else
+  auto window = spawn({"false"});
+#endif
+  using namespace std::chrono_literals;
+  if (!window->readUntil("focused", 60s))
+    return window;
+  // KWin activates a new window before its keyboard focus arrives: Shift is tapped until a key
+  // reaches the field.
+  for (int i = 0; i < 100; ++i) {
+    pressKey(42); // KEY_LEFTSHIFT
+    releaseKey(42);
+    if (window->readUntil("key", 300ms))
+      break;
+  }
+  return window;
+}
+
 bool HeadlessKWin::pressKey(int evdevCode) {
   return impl_->key(evdevCode, true);
 }
@@ -427,42 +546,50 @@ std::optional<GVariant*> HeadlessKWin::Impl::request(const char* method, GVarian
   return answer->second;
 }
 
-bool HeadlessKWin::Impl::startKeys() {
-  context = g_main_context_new();
-  g_main_context_push_thread_default(context);
+bool HeadlessKWin::Impl::connectKeys() {
+  if (connection)
+    return true;
+  if (!context)
+    context = g_main_context_new();
   GError* error = nullptr;
   connection = g_dbus_connection_new_for_address_sync(
       bus.c_str(),
       GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                            G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
       nullptr, nullptr, &error);
-  bool ok = false;
   if (!connection) {
     lastError = error ? error->message : "no connection";
     if (error)
       g_error_free(error);
-  } else {
-    g_dbus_connection_set_exit_on_close(connection, FALSE);
-    GVariantDict opts;
+    return false;
+  }
+  g_dbus_connection_set_exit_on_close(connection, FALSE);
+  return true;
+}
+
+bool HeadlessKWin::Impl::openSession() {
+  g_main_context_push_thread_default(context);
+  GVariantDict opts;
+  g_variant_dict_init(&opts, nullptr);
+  std::string token = "orvkeys" + std::to_string(++sessions);
+  g_variant_dict_insert(&opts, "session_handle_token", "s", token.c_str());
+  bool ok = false;
+  if (auto created = request("CreateSession", nullptr, &opts)) {
+    const char* handle = nullptr;
+    if (g_variant_lookup(*created, "session_handle", "&s", &handle) ||
+        g_variant_lookup(*created, "session_handle", "&o", &handle))
+      session = handle;
+    g_variant_unref(*created);
+  }
+  if (!session.empty()) {
     g_variant_dict_init(&opts, nullptr);
-    g_variant_dict_insert(&opts, "session_handle_token", "s", "orvkeys");
-    if (auto created = request("CreateSession", nullptr, &opts)) {
-      const char* handle = nullptr;
-      if (g_variant_lookup(*created, "session_handle", "&s", &handle) ||
-          g_variant_lookup(*created, "session_handle", "&o", &handle))
-        session = handle;
-      g_variant_unref(*created);
-    }
-    if (!session.empty()) {
+    g_variant_dict_insert(&opts, "types", "u", 1u); // the keyboard
+    if (auto selected = request("SelectDevices", g_variant_new("(o)", session.c_str()), &opts)) {
+      g_variant_unref(*selected);
       g_variant_dict_init(&opts, nullptr);
-      g_variant_dict_insert(&opts, "types", "u", 1u); // the keyboard
-      if (auto selected = request("SelectDevices", g_variant_new("(o)", session.c_str()), &opts)) {
-        g_variant_unref(*selected);
-        g_variant_dict_init(&opts, nullptr);
-        if (auto started = request("Start", g_variant_new("(os)", session.c_str(), ""), &opts)) {
-          g_variant_unref(*started);
-          ok = true;
-        }
+      if (auto started = request("Start", g_variant_new("(os)", session.c_str(), ""), &opts)) {
+        g_variant_unref(*started);
+        ok = true;
       }
     }
   }
@@ -470,11 +597,18 @@ bool HeadlessKWin::Impl::startKeys() {
   return ok;
 }
 
-bool HeadlessKWin::Impl::key(int code, bool down) {
-  if (session.empty() || !connection) {
-    if (connection || !startKeys())
-      return false;
-  }
+void HeadlessKWin::Impl::closeSession() {
+  if (session.empty() || !connection)
+    return;
+  GVariant* reply = g_dbus_connection_call_sync(
+      connection, portalName, session.c_str(), "org.freedesktop.portal.Session", "Close", nullptr,
+      nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+  if (reply)
+    g_variant_unref(reply);
+  session.clear();
+}
+
+bool HeadlessKWin::Impl::notify(int code, bool down) {
   GError* error = nullptr;
   GVariant* reply = g_dbus_connection_call_sync(
       connection, portalName, portalPath, remoteDesktop, "NotifyKeyboardKeycode",
@@ -488,6 +622,25 @@ bool HeadlessKWin::Impl::key(int code, bool down) {
   }
   g_variant_unref(reply);
   return true;
+}
+
+bool HeadlessKWin::Impl::key(int code, bool down) {
+  if (keysStarted)
+    return notify(code, down);
+  if (!connectKeys())
+    return false;
+  // Until the KDE backend knows KWin's output, it starts a session that takes no keys: the
+  // session is made again until the first key goes through.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (openSession() && notify(code, down)) {
+      keysStarted = true;
+      return true;
+    }
+    closeSession();
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  return false;
 }
 
 } // namespace orv::testing

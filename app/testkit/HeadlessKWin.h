@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -41,6 +43,38 @@ public:
   std::map<std::string, std::string> sessionEnvironment() const;
   // `sessionEnvironment` over this process's own environment, as "NAME=value" lines.
   std::vector<std::string> sessionEnvironmentLines() const;
+
+  // A program started in the session, its standard output and error on a pipe; ended (by its
+  // process id) when dropped.
+  class Program {
+  public:
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    // Reads until `text` is in the output from offset `from` on; false after `limit` or at the
+    // end of the output.
+    bool readUntil(const std::string& text, std::chrono::milliseconds limit, size_t from = 0);
+    bool running();
+    void stop();
+
+    pid_t pid = -1;
+    std::string output;
+
+  private:
+    friend class HeadlessKWin;
+    Program() = default;
+    bool readSome(std::chrono::steady_clock::time_point end);
+    int out_ = -1;
+  };
+
+  // Starts `argv` (a path, or a name on PATH) with the session's environment plus `extra` (an
+  // empty value removes a variable).
+  std::unique_ptr<Program> spawn(const std::vector<std::string>& argv,
+                                 const std::map<std::string, std::string>& extra = {});
+  // A native Wayland Qt 6 window with one text field, titled `title`; it prints "focused" once
+  // its field has the focus, "key" for each key and "text: ..." after each change. Returned
+  // once it has the focus and keys pressed through the harness reach it.
+  std::unique_ptr<Program> startTextWindow(const std::string& title);
 
   // Presses or releases a key, named by its Linux evdev code (KEY_LEFTCTRL is 29), through the
   // harness's RemoteDesktop session. The session starts on the first key; false when it

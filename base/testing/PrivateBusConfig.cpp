@@ -10,7 +10,9 @@ fs::path writePrivateBusConfig(const fs::path& folder,
   const fs::path services = folder / "bus-services";
   fs::create_directories(services);
   std::vector<std::string> names = systemServices;
+  // The accessibility bus, and the settings store where it keeps whether it is on.
   names.push_back("org.a11y.Bus");
+  names.push_back("ca.desrt.dconf");
   std::error_code ec;
   for (const std::string& name : names)
     for (const char* dir : {"/usr/share/dbus-1/services", "/usr/local/share/dbus-1/services"})

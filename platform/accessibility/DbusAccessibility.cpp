@@ -268,6 +268,18 @@ AccessibilityElementRef DbusAccessibility::focusedObject(bool withPassword) {
   return focused;
 }
 
+std::optional<int> DbusAccessibility::activeApplicationProcess() {
+  GDBusConnection* connection = bus();
+  if (!connection)
+    return std::nullopt;
+  const int bound = timeoutMs();
+  ElementPtr app = applicationOf(connection, 0, bound);
+  if (!app)
+    return std::nullopt;
+  const auto pid = processOf(connection, app->busName, bound);
+  return pid && *pid > 0 ? pid : std::nullopt;
+}
+
 AccessibilityElementRef DbusAccessibility::focusedElement() {
   return focusedObject(false);
 }

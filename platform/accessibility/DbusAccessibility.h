@@ -30,6 +30,10 @@ public:
   explicit DbusAccessibility(Options options);
   ~DbusAccessibility() override;
 
+  // The process of the application with an active window, as AT-SPI tells it (where no window
+  // system says which window is in front); none when no application has one.
+  std::optional<int> activeApplicationProcess();
+
   bool isTrusted() override;
   void requestTrust() override;
   AccessibilityElementRef focusedElement() override;

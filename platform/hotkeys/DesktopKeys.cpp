@@ -8,6 +8,8 @@ namespace {
 struct Shared {
   std::mutex mutex;
   DesktopKeys::Snapshot snapshot;
+  std::function<void()> refresh;
+  std::function<void()> configure;
 };
 
 // Never destroyed: the portal's thread may report while the process exits.
@@ -36,11 +38,39 @@ void DesktopKeys::setPortal(const PortalKeysStatus& status) {
   ++shared().snapshot.revision;
 }
 
+void DesktopKeys::setPortalActions(std::function<void()> refresh, std::function<void()> configure) {
+  std::lock_guard lock(shared().mutex);
+  shared().refresh = std::move(refresh);
+  shared().configure = std::move(configure);
+}
+
+void DesktopKeys::refreshPortal() {
+  std::function<void()> action;
+  {
+    std::lock_guard lock(shared().mutex);
+    action = shared().refresh;
+  }
+  if (action)
+    action();
+}
+
+void DesktopKeys::configurePortal() {
+  std::function<void()> action;
+  {
+    std::lock_guard lock(shared().mutex);
+    action = shared().configure;
+  }
+  if (action)
+    action();
+}
+
 void DesktopKeys::reset() {
   std::lock_guard lock(shared().mutex);
   auto revision = shared().snapshot.revision;
   shared().snapshot = {};
   shared().snapshot.revision = revision + 1;
+  shared().refresh = nullptr;
+  shared().configure = nullptr;
 }
 
 } // namespace orv

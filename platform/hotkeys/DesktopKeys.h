@@ -3,6 +3,7 @@
 #include "platform/hotkeys/PortalKeysStatus.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace orv {
@@ -28,6 +29,11 @@ public:
   static Snapshot current();
   static void setRoute(Route route, const std::string& desktop);
   static void setPortal(const PortalKeysStatus& status);
+  // What the portal's owner does when the Keyboard page asks the desktop again (ListShortcuts)
+  // or lets the user change the bindings; nothing while no portal runs.
+  static void setPortalActions(std::function<void()> refresh, std::function<void()> configure);
+  static void refreshPortal();
+  static void configurePortal();
   // Back to X11 with no portal (tests).
   static void reset();
 };

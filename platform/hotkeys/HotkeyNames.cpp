@@ -1,6 +1,7 @@
 #include "platform/hotkeys/HotkeyNames.h"
 
 #include "base/SettingsStore.h"
+#include "platform/hotkeys/DesktopKeys.h"
 
 #include <map>
 #include <mutex>
@@ -48,12 +49,44 @@ std::string HotkeyNames::fnKeySym() const {
   return setting.empty() ? fallbackKeySym : setting;
 }
 
+namespace {
+
+// The desktop's trigger for a shortcut, or what the user reads while it has none.
+std::string desktopShortcut(const DesktopKeys::Snapshot& keys, const char* id,
+                            const char* unbound) {
+  std::string trigger = keys.portal.trigger(id);
+  return trigger.empty() ? unbound : trigger;
+}
+
+} // namespace
+
+bool HotkeyNames::keysAreDesktopShortcuts() const {
+  return DesktopKeys::current().route == DesktopKeys::Route::portal;
+}
+
 std::string HotkeyNames::fn() const {
+  auto keys = DesktopKeys::current();
+  if (keys.route == DesktopKeys::Route::portal)
+    return desktopShortcut(keys, "dictation", "the dictation shortcut");
   return displayName(fnKeySym());
 }
 
+std::string HotkeyNames::commandFn() const {
+  auto keys = DesktopKeys::current();
+  if (keys.route == DesktopKeys::Route::portal)
+    return desktopShortcut(keys, "style", "the style shortcut");
+  return command() + "+" + fn();
+}
+
+std::string HotkeyNames::optionFn() const {
+  auto keys = DesktopKeys::current();
+  if (keys.route == DesktopKeys::Route::portal)
+    return desktopShortcut(keys, "review", "the review shortcut");
+  return option() + "+" + fn();
+}
+
 bool HotkeyNames::fnIsFnKey() const {
-  return fnKeySym() == "XF86Fn";
+  return !keysAreDesktopShortcuts() && fnKeySym() == "XF86Fn";
 }
 
 std::string HotkeyNames::displayName(const std::string& keySym) {

@@ -17,14 +17,21 @@ public:
   // Over the application's own settings.
   static HotkeyNames current();
 
-  std::string fn() const; // "Fn", "Right Ctrl", ...
+  // "Fn", "Right Ctrl", ...; where the desktop's shortcuts give the keys, the dictation
+  // shortcut it bound ("Ctrl+Alt+D").
+  std::string fn() const;
   std::string command() const { return "Super"; }
   std::string option() const { return "Alt"; }
   std::string control() const { return "Ctrl"; }
   std::string shift() const { return "Shift"; }
   std::string paste() const { return "Ctrl+V"; }
-  // The chord that writes for the application in front: "Super+Fn".
-  std::string commandFn() const { return command() + "+" + fn(); }
+  // The chord that writes for the application in front: "Super+Fn"; the style shortcut where
+  // the desktop's shortcuts give the keys.
+  std::string commandFn() const;
+  // The chord that stops a take for review: "Alt+Fn", or the review shortcut.
+  std::string optionFn() const;
+  // Where the desktop's shortcuts give the keys, each chord is a shortcut of its own.
+  bool keysAreDesktopShortcuts() const;
   // Whether the Fn key is the keyboard's own Fn key (drawn with its globe).
   bool fnIsFnKey() const;
   // The keysym that acts as Fn.

@@ -137,6 +137,24 @@ TEST_F(AccountServiceTest, WrongCodesAreLimitedAndAResendStartsAfresh) {
   EXPECT_TRUE(std::holds_alternative<StoredUser>(accounts.verifyEmail(user, lastCode())));
 }
 
+TEST_F(AccountServiceTest, AFailedSignUpLeavesNothingBehindAndARetryGetsItsCode) {
+  // The session's row cannot be written, as on a full disk.
+  SqliteDatabase db(folder / "db.sqlite3");
+  db.exec("CREATE TRIGGER refuse_sessions BEFORE INSERT ON sessions BEGIN "
+          "SELECT RAISE(ABORT, 'database or disk is full'); END");
+  EXPECT_THROW(accounts.signup("ann@example.com", "Passw0rd", std::nullopt, true),
+               std::exception);
+  EXPECT_FALSE(store.userByEmail("ann@example.com"));
+  EXPECT_EQ(lastCode(), ""); // no code was given out for an account that is not there
+  db.exec("DROP TRIGGER refuse_sessions");
+
+  auto retry = accounts.signup("ann@example.com", "Passw0rd", std::nullopt, true);
+  ASSERT_TRUE(std::holds_alternative<AccountService::Session>(retry));
+  auto& session = std::get<AccountService::Session>(retry);
+  EXPECT_TRUE(accounts.authenticate("Bearer " + session.token));
+  EXPECT_TRUE(std::holds_alternative<StoredUser>(accounts.verifyEmail(session.user, lastCode())));
+}
+
 TEST_F(AccountServiceTest, DeletingTheAccountEndsEverySession) {
   auto first = signup();
   auto second = std::get<AccountService::Session>(accounts.login("ann@example.com", "Passw0rd"));

@@ -112,6 +112,11 @@ protected:
     return {};
   }
 
+  std::vector<std::string> logLines() {
+    std::lock_guard lock(logMutex_);
+    return log_;
+  }
+
   TempFolder folder;
   ManualClock clock;
   std::unique_ptr<ServerRuntime> runtime;

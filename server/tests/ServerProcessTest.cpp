@@ -71,6 +71,71 @@ TEST(ServerProcessTest, AnUnreadableClientSecretStopsTheStart) {
       << server.output();
 }
 
+TEST(ServerProcessTest, SmtpSettingsAreCheckedAtStart) {
+  test::TempFolder folder;
+  auto credentials = [&](const std::string& name, std::filesystem::perms perms) {
+    auto file = folder / name;
+    std::ofstream(file) << "orvindle\nS3cret-pass\n";
+    std::filesystem::permissions(file, perms);
+    return file.string();
+  };
+  using P = std::filesystem::perms;
+  std::string open = credentials("open.txt", P::owner_read | P::owner_write | P::group_read);
+  std::string oneLine = folder.path() / "one-line.txt";
+  std::ofstream(oneLine) << "orvindle\n";
+  std::filesystem::permissions(oneLine, P::owner_read);
+  std::vector<std::string> smtp = {"--smtp-host", "127.0.0.1",   "--smtp-port",
+                                   "2525",        "--smtp-from", "orvindle@example.org"};
+  auto with = [&](std::vector<std::string> more) {
+    auto args = smtp;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {with({"--smtp-credentials-file", open}), "may be read or changed by others"},
+      {with({"--smtp-credentials-file", oneLine}), "the password on its second"},
+      {with({"--smtp-credentials-file", folder.path().string()}), "not a regular file"},
+      {with({"--smtp-credentials-file", (folder / "missing").string()}), "cannot read"},
+      {{"--smtp-host", "127.0.0.1"}, "needs --smtp-from"},
+      {{"--smtp-from", "a@example.org"}, "need --smtp-host"},
+      {{"--smtp-host", "192.0.2.1", "--smtp-from", "a@example.org", "--smtp-security", "none"},
+       "only reaches a relay on this machine"},
+      {with({"--smtp-security", "ssl"}), "bad value for --smtp-security"},
+      {with({"--public-url", "http://192.0.2.1:8787"}), "--public-url must be an https://"},
+      {{"--config", (folder / "bad.conf").string()}, "bad.conf line 2: expected \"option value\""},
+      {{"--config", (folder / "missing.conf").string()}, "cannot read the configuration file"},
+  };
+  std::ofstream(folder / "bad.conf") << "# mail\nsmtp-host\n";
+  for (const auto& c : cases) {
+    test::ServerProcess server(c.args, folder.path());
+    EXPECT_EQ(server.waitForExit(std::chrono::seconds(10)), 2) << c.message;
+    EXPECT_NE(server.output().find(c.message), std::string::npos) << server.output();
+    EXPECT_EQ(server.output().find("S3cret-pass"), std::string::npos);
+  }
+
+  // An owner-only file is taken, and the start says where mail goes; without SMTP, that none
+  // goes anywhere. The settings may come from a configuration file.
+  std::ofstream(folder / "mail.conf")
+      << "# The relay on this machine\nsmtp-host 127.0.0.1\n--smtp-port 2525\n"
+         "smtp-security   none\nsmtp-from orvindle@example.org\n\nsmtp-credentials-file "
+      << credentials("owner.txt", P::owner_read | P::owner_write) << "\n";
+  auto args = fastArgs(folder / "db.sqlite3");
+  args.insert(args.end(), {"--config", (folder / "mail.conf").string()});
+  test::ServerProcess withMail(args, folder.path());
+  EXPECT_TRUE(withMail.waitForPort()) << withMail.output();
+  EXPECT_NE(withMail.output().find("[Mail] sending mail through smtp://127.0.0.1:2525 (no TLS) as "
+                                   "orvindle@example.org"),
+            std::string::npos)
+      << withMail.output();
+  EXPECT_EQ(withMail.output().find("S3cret-pass"), std::string::npos);
+  test::ServerProcess without(fastArgs(folder / "db2.sqlite3"), folder.path());
+  EXPECT_TRUE(without.waitForPort());
+  EXPECT_NE(without.output().find("this server sends no mail"), std::string::npos);
+}
+
 TEST(ServerProcessTest, NewDatabaseGoesToTheDataFolderByDefault) {
   test::TempFolder folder;
   test::ServerProcess server({"--port", "0", "--argon2-ops", "1", "--argon2-mem", "8192"},

@@ -38,7 +38,10 @@ bool isRemovedVariable(std::string name) {
   for (const char* word : {"KEY", "TOKEN", "SECRET", "PASSWORD"})
     if (name.find(word) != std::string::npos)
       return true;
-  return name.starts_with("GIT_") || name.starts_with("DYLD_") || name == "NODE_OPTIONS";
+  // The loader's variables of both platforms: the dynamic linker here reads LD_PRELOAD,
+  // LD_LIBRARY_PATH, LD_AUDIT and more, each a way to run code inside the agent.
+  return name.starts_with("GIT_") || name.starts_with("DYLD_") || name.starts_with("LD_") ||
+         name == "NODE_OPTIONS";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/account/views/ForgotPasswordView.h"
 
 #include "app/account/AuthService.h"
+#include "app/account/BackendMailWords.h"
 #include "app/account/LoginFormRules.h"
 #include "app/account/views/AuthFormParts.h"
 #include "app/account/views/AuthInputField.h"
@@ -26,6 +27,7 @@ ForgotPasswordView::ForgotPasswordView(ValueBinding<bool> showForgotPassword,
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(new SplitAuthShellView(makeForm(), this));
   render();
+  askAboutMail();
 }
 
 ForgotPasswordView::~ForgotPasswordView() {
@@ -37,9 +39,14 @@ QWidget* ForgotPasswordView::makeForm() {
   auto* column = new QVBoxLayout(form);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(24);
-  column->addWidget(AuthFormParts::header(
+  auto* header = AuthFormParts::header(
       "Reset your password.", "Enter your email address and we'll send you a password reset link.",
-      form));
+      form);
+  auto labels = header->findChildren<QLabel*>();
+  subtitle_ = labels.size() > 1 ? labels[1] : nullptr;
+  if (subtitle_)
+    subtitle_->setObjectName("subtitle");
+  column->addWidget(header);
   errorBox_ = AuthFormParts::messageBox(AuthPainting::dark(Theme::error), "errorBox", form);
   successBox_ = AuthFormParts::messageBox(AuthPainting::dark(Theme::accent), "successBox", form);
   column->addWidget(errorBox_);
@@ -83,7 +90,33 @@ void ForgotPasswordView::render() {
   successBox_->setText(successMessage_);
   successBox_->setVisible(!successMessage_.isEmpty());
   send_->setIsLoading(isLoading_);
-  send_->setIsDisabled(LoginFormRules::trimBlanks(email_->text().toStdString()).empty());
+  send_->setIsDisabled(sendsNoMail_ ||
+                       LoginFormRules::trimBlanks(email_->text().toStdString()).empty());
+  send_->setDisabledReason(
+      QString(sendsNoMail_ ? BackendMailWords::noMailReason : LoginFormRules::resetEmailReason));
+}
+
+void ForgotPasswordView::askAboutMail() {
+  std::weak_ptr<ForgotPasswordView*> weak = alive_;
+  Executor& main = main_;
+  std::string url = authService_.apiClient.configuration().baseURL;
+  // An older backend does not answer this: the screen stays as it is.
+  authService_.mailDelivery([weak, &main, url](Outcome<MailDeliveryResponse> outcome) {
+    if (!outcome.ok() || outcome.value().sendsMail)
+      return;
+    main.post([weak, url] {
+      auto self = weak.lock();
+      if (!self || !*self)
+        return;
+      ForgotPasswordView& view = **self;
+      view.sendsNoMail_ = true;
+      if (view.subtitle_)
+        view.subtitle_->setText(
+            QString("<div style=\"line-height: 121%;\">%1</div>")
+                .arg(QString::fromStdString(BackendMailWords::noReset(url)).toHtmlEscaped()));
+      view.render();
+    });
+  });
 }
 
 void ForgotPasswordView::send() {

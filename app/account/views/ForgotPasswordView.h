@@ -16,7 +16,8 @@ class AuthService;
 
 // The password-reset screen shown in place of the sign-in form: asks the backend to mail a reset
 // link to the address as typed. "Back" and the sign-in link clear `showForgotPassword`; a
-// request still running then completes unseen.
+// request still running then completes unseen. It first asks whether the backend sends mail at
+// all: one that does not gets no request, and the screen says whom to ask instead.
 class ForgotPasswordView : public QWidget {
   Q_OBJECT
 public:
@@ -27,19 +28,23 @@ public:
   bool isLoading() const { return isLoading_; }
   QString errorMessage() const { return errorMessage_; }
   QString successMessage() const { return successMessage_; }
+  bool backendSendsNoMail() const { return sendsNoMail_; }
 
 private:
   QWidget* makeForm();
   void send();
   void render();
+  void askAboutMail();
 
   ValueBinding<bool> showForgotPassword_;
   AuthService& authService_;
   Executor& main_;
   bool isLoading_ = false;
+  bool sendsNoMail_ = false; // only once the backend has said so
   QString errorMessage_;
   QString successMessage_;
   AuthInputField* email_ = nullptr;
+  QLabel* subtitle_ = nullptr;
   QLabel* errorBox_ = nullptr;
   QLabel* successBox_ = nullptr;
   AuthPrimaryPillButton* send_ = nullptr;

@@ -1,4 +1,5 @@
 #include "app/notices/PillPromptController.h"
+#include "app/account/BackendMailWords.h"
 #include "app/backend/NetworkError.h"
 #include "app/notices/tests/ScriptedNoticePanels.h"
 #include "app/testkit/TestAppState.h"
@@ -165,6 +166,26 @@ TEST(PillPromptController, DetailLineFollowsTheDaysLeft) {
     EXPECT_EQ(PillPromptController::showsCloseButton(row.prompt), !row.prompt.deadlinePassed);
   }
   EXPECT_EQ(PillPromptController::title({promptNow - 5, false}), "Confirm your email");
+}
+
+TEST(PillPromptController, WithoutMailTheDetailLineSaysWhereTheCodeIs) {
+  const std::string here = BackendMailWords::codePlace("http://127.0.0.1:8787/functions/v1/x");
+  EXPECT_EQ(here, "your code is in " + BackendMailWords::serverLogPath());
+  const std::string away = BackendMailWords::codePlace("https://notes.example.org:8443/api");
+  EXPECT_EQ(away, "ask whoever runs notes.example.org for your code (it is in the server's log)");
+  struct Row {
+    PillPrompt prompt;
+    std::string place, line;
+  };
+  const std::vector<Row> rows = {
+      {{promptNow + 36 * 3600, false}, here, "No email is sent: " + here + ". 2 days left."},
+      {{promptNow + 20 * 3600, false}, away, "No email is sent: " + away + ". 1 day left."},
+      {{promptNow, false}, here, "Your code expires today. No email is sent: " + here + "."},
+      {{std::nullopt, false}, here, "No email is sent: " + here + "."},
+      {{promptNow - 5, true}, away, "No email is sent: " + away + ". Enter it to keep dictating."},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(PillPromptController::detailLine(row.prompt, promptNow, row.place), row.line);
 }
 
 TEST(PillPromptController, VerifiedCodeStoresTheAccountAndHidesAfterAMoment) {

@@ -13,10 +13,12 @@
 #include "base/WorkerPool.h"
 #include "platform/keychain/ScriptedSecretStore.h"
 #include "server/tests/ServerProcess.h"
+#include "server/tests/SmtpSink.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <future>
 
 using namespace orv;
@@ -29,10 +31,17 @@ protected:
   void SetUp() override {
     folder = app.dir / "server";
     std::filesystem::create_directories(folder);
-    backend = std::make_unique<test::ServerProcess>(
-        std::vector<std::string>{"--port", "0", "--db", (folder / "db.sqlite3").string(),
-                                 "--argon2-ops", "1", "--argon2-mem", "8192"},
-        folder);
+    std::vector<std::string> args{
+        "--port",       "0", "--db",         (folder / "db.sqlite3").string(),
+        "--argon2-ops", "1", "--argon2-mem", "8192"};
+    if (withMail) {
+      sink = std::make_unique<test::SmtpSink>();
+      ASSERT_GT(sink->port, 0) << "python3 with smtpd is needed";
+      args.insert(args.end(),
+                  {"--smtp-host", "127.0.0.1", "--smtp-port", std::to_string(sink->port),
+                   "--smtp-security", "none", "--smtp-from", "orvindle@example.org"});
+    }
+    backend = std::make_unique<test::ServerProcess>(args, folder);
     auto port = backend->waitForPort();
     ASSERT_TRUE(port) << backend->output();
     APIClient::Configuration c;
@@ -57,6 +66,14 @@ protected:
     env.saveToken = [this](const std::string& token) {
       keychain.save(token, KeychainManager::tokenKey);
     };
+    // As the application wires them (ContainerServices).
+    env.mailDelivery = [this](PillPromptController::Reply<MailDeliveryResponse> done) {
+      auth->mailDelivery([this, done](Outcome<MailDeliveryResponse> r) {
+        done(std::move(r));
+        mailAnswered = true;
+      });
+    };
+    env.backendURL = [this] { return client->configuration().baseURL; };
     prompt = std::make_unique<PillPromptController>(env);
     prompt->setAppState(*app.state);
     client->setVerificationPrompt([this] { prompt->promptVerifyEmailIfNeeded(true); });
@@ -84,6 +101,9 @@ protected:
     return false;
   }
 
+  bool withMail = false;
+  std::atomic<bool> mailAnswered = false;
+  std::unique_ptr<test::SmtpSink> sink;
   ManualClock clock;
   TestAppState app{clock, "orv-verification-e2e"};
   std::filesystem::path folder;
@@ -97,7 +117,56 @@ protected:
   std::unique_ptr<PillPromptController> prompt;
 };
 
+class VerificationMailEndToEnd : public VerificationEndToEnd {
+protected:
+  VerificationMailEndToEnd() { withMail = true; }
+};
+
 } // namespace
+
+TEST_F(VerificationEndToEnd, WithoutMailTheCardSaysWhereTheCodeIs) {
+  app.state->establishSession(signUp("cy@example.com"));
+  prompt->promptVerifyEmailIfNeeded(false);
+  ASSERT_TRUE(prompt->current());
+  ASSERT_TRUE(settle([&] { return !prompt->model().codePlace.empty(); }));
+  const std::string line = PillPromptController::detailLine(*prompt->current(), prompt->now(),
+                                                            prompt->model().codePlace);
+  EXPECT_EQ(line.rfind("No email is sent: your code is in ", 0), 0u) << line;
+  // The test's clock stands a moment before the server's: a little over seven days are left.
+  EXPECT_NE(line.find("orvindle-server.log. 8 days left."), std::string::npos) << line;
+  EXPECT_EQ(line.find("emailed"), std::string::npos);
+  // The code where the card says it is verifies the account.
+  const std::string code = backend->lastCode();
+  ASSERT_EQ(code.size(), 6u);
+  for (size_t i = 0; i < code.size(); ++i)
+    prompt->model().digits[i] = code.substr(i, 1);
+  prompt->submitCode();
+  ASSERT_TRUE(settle([&] { return !prompt->model().isWorking; }));
+  EXPECT_EQ(prompt->model().successMessage, "Verified. You're all set.");
+}
+
+TEST_F(VerificationMailEndToEnd, WithMailTheCardSpeaksOfTheMailedCode) {
+  app.state->establishSession(signUp("di@example.com"));
+  prompt->promptVerifyEmailIfNeeded(false);
+  ASSERT_TRUE(prompt->current());
+  auto mail = sink->waitForMail(1);
+  ASSERT_TRUE(mail) << backend->output();
+  ASSERT_TRUE(settle([&] { return mailAnswered.load(); }));
+  clock.runPending();
+  EXPECT_EQ(prompt->model().codePlace, "");
+  EXPECT_EQ(PillPromptController::detailLine(*prompt->current(), prompt->now(),
+                                             prompt->model().codePlace),
+            "Enter the 6-digit code we emailed you (check junk too). 8 days left.");
+  EXPECT_EQ(backend->lastCode(), ""); // nothing in the log
+  auto at = mail->find("\n    ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string code = mail->substr(at + 5, 6);
+  for (size_t i = 0; i < code.size(); ++i)
+    prompt->model().digits[i] = code.substr(i, 1);
+  prompt->submitCode();
+  ASSERT_TRUE(settle([&] { return !prompt->model().isWorking; }));
+  EXPECT_EQ(prompt->model().successMessage, "Verified. You're all set.");
+}
 
 TEST_F(VerificationEndToEnd, ANewAccountIsAskedAtLaunchAndTheMailedCodeVerifiesIt) {
   app.state->establishSession(signUp("ada@example.com"));

@@ -174,9 +174,10 @@ void PillPromptView::paintEvent(QPaintEvent*) {
              promptText(PillPromptController::title(prompt)));
   p.setFont(detailFont);
   p.setPen(NoticePalette::dimGrey.resolved(dark));
-  p.drawText(QRectF(textLeft, promptTop + tm.height() + 2, textWidth, 34),
-             Qt::AlignLeft | Qt::TextWordWrap,
-             promptText(PillPromptController::detailLine(prompt, controller_.now())));
+  p.drawText(
+      QRectF(textLeft, promptTop + tm.height() + 2, textWidth, 34),
+      Qt::AlignLeft | Qt::TextWordWrap,
+      promptText(PillPromptController::detailLine(prompt, controller_.now(), model.codePlace)));
 
   // The hint keeps its room once all six digits are in.
   if (!model.hasFullCode()) {

@@ -1,5 +1,7 @@
 #include "app/onboarding/flow/OnboardingStepTexts.h"
 
+#include "platform/hotkeys/DesktopKeysGuide.h"
+
 namespace orv {
 
 std::string OnboardingStepTexts::title(OnboardingStep step, const std::string& name,
@@ -12,6 +14,8 @@ std::string OnboardingStepTexts::title(OnboardingStep step, const std::string& n
   case OnboardingStep::dictate:
     return "Tap " + keys.fn() + " twice. Start talking.";
   case OnboardingStep::app:
+    if (keys.keysAreDesktopShortcuts())
+      return "Press " + keys.commandFn() + " to write for the app you're in";
     return "Add " + keys.command() + " to write for the app you're in";
   case OnboardingStep::style:
     return "Choose how it writes in each app";
@@ -35,10 +39,16 @@ std::string OnboardingStepTexts::subtitle(OnboardingStep step, const HotkeyNames
     return "Orvindle needs to hear you and type for you. Your voice stays on this computer.";
   case OnboardingStep::placement:
     return "You'll see it while you speak. You can change this any time in Settings.";
-  case OnboardingStep::dictate:
+  case OnboardingStep::dictate: {
+    // Off X11 the step also says which way the key works on this desktop.
+    const std::string brief = DesktopKeysGuide::current(keys.fn()).brief;
     return "When you're done, tap " + keys.fn() +
-           " once. Your words appear wherever you're typing.";
+           " once. Your words appear wherever you're typing." + (brief.empty() ? "" : " " + brief);
+  }
   case OnboardingStep::app:
+    if (keys.keysAreDesktopShortcuts())
+      return "Press " + keys.commandFn() +
+             ", and it writes to suit the app you're in. Short in WhatsApp. Polished in Gmail.";
     return "Hold " + keys.command() + " and tap " + keys.fn() +
            ", and it writes to suit the app you're in. Short in WhatsApp. "
            "Polished in Gmail.";

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orv {
@@ -34,9 +35,25 @@ constexpr HotkeyRowText hotkeyRows[5] = {
                      "words and doesn't fix grammar"},
 };
 
+constexpr const char* x11KeyText =
+    "The key you hold or double-tap to dictate. Most keyboards report no Fn key to the "
+    "desktop, so Right Ctrl is used unless you choose another.";
+
+// Off X11 the row says which way the desktop gives the keys, and the shortcuts it bound.
+QString keyRowText(const DesktopKeysGuide& guide) {
+  if (guide.offersKeyChooser)
+    return x11KeyText;
+  std::string text = guide.heading + ". " + guide.body;
+  for (const auto& s : guide.shortcuts)
+    text += "\n" + s.name + ": " + s.trigger;
+  return QString::fromStdString(text);
+}
+
 QString rowDescription(int row, const HotkeyNames& keys) {
-  return QString::fromUtf8(hotkeyRows[row].description)
-      .replace("{fn}", QString::fromStdString(keys.fn()))
+  QString text = QString::fromUtf8(hotkeyRows[row].description);
+  if (keys.keysAreDesktopShortcuts()) // a shortcut, not a key: "Double-tap Ctrl+Alt+D"
+    text.replace("the {fn} key", "{fn}");
+  return text.replace("{fn}", QString::fromStdString(keys.fn()))
       .replace("{paste}", QString::fromStdString(keys.paste()));
 }
 
@@ -93,6 +110,14 @@ HotkeySettingsView::HotkeySettingsView(HotkeySettings::Environment environment, 
             if (state == Qt::ApplicationActive)
               model_->refreshAccessibility();
           });
+  // The desktop's answers come from the portal's thread; the page follows them while shown.
+  auto* keysWatch = new QTimer(this);
+  keysWatch->setInterval(500);
+  connect(keysWatch, &QTimer::timeout, this, [this] {
+    if (isVisible() && DesktopKeys::current().revision != keysRevision_)
+      sync();
+  });
+  keysWatch->start();
   sync();
 }
 
@@ -120,13 +145,17 @@ void HotkeySettingsView::addRows(QWidget* card) {
     cardColumn->addWidget(rows_[i]);
     if (i == 0) {
       cardColumn->addWidget(new SettingsDivider(content));
+      auto* trailing = new QWidget(content);
+      auto* trailingRow = new QHBoxLayout(trailing);
+      trailingRow->setContentsMargins(0, 0, 0, 0);
       keyChooser_ = new DictationKeyChooser(
-          [this](const std::string& keySym) { model_->setDictationKey(keySym); }, content);
-      cardColumn->addWidget(new SettingsRow(
-          "Dictation key",
-          "The key you hold or double-tap to dictate. Most keyboards report no Fn key to the "
-          "desktop, so Right Ctrl is used unless you choose another.",
-          keyChooser_, content));
+          [this](const std::string& keySym) { model_->setDictationKey(keySym); }, trailing);
+      changeShortcuts_ = new SoftButton(
+          "Change shortcuts", [this] { model_->changeShortcuts(); }, trailing);
+      trailingRow->addWidget(keyChooser_);
+      trailingRow->addWidget(changeShortcuts_);
+      keyRow_ = new SettingsRow("Dictation key", x11KeyText, trailing, content);
+      cardColumn->addWidget(keyRow_);
     }
   }
   notice_ = makeNotice(content);
@@ -161,6 +190,7 @@ QWidget* HotkeySettingsView::makeNotice(QWidget* parent) {
 void HotkeySettingsView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   model_->refreshAccessibility();
+  model_->refreshDesktopKeys();
 }
 
 void HotkeySettingsView::sync() {
@@ -180,7 +210,13 @@ void HotkeySettingsView::sync() {
   noticeButton_->setVisible(button.has_value());
   if (button)
     noticeButton_->setText(QString::fromStdString(*button));
-  keyChooser_->show(model_->keyChoices(), model_->dictationKey());
+  keysRevision_ = DesktopKeys::current().revision;
+  const DesktopKeysGuide guide = model_->keysGuide();
+  keyRow_->descriptionLabel()->setText(keyRowText(guide));
+  keyChooser_->setVisible(guide.offersKeyChooser);
+  changeShortcuts_->setVisible(guide.offersChangeShortcuts);
+  if (guide.offersKeyChooser)
+    keyChooser_->show(model_->keyChoices(), model_->dictationKey());
 }
 
 } // namespace orv

@@ -16,7 +16,8 @@ class SettingsToggle;
 class SoftButton;
 
 // The Keyboard page: the five dictation switches in one card (their texts naming the configured
-// keys) and, under them, the notice that
+// keys), the dictation key (chosen here on X11; elsewhere the way the desktop gives the keys and
+// the shortcuts it bound, followed while the page shows) and, under them, the notice that
 // auto-paste waits for accessibility. The trust is read again when the page is shown and each
 // time the application becomes active.
 class HotkeySettingsView : public QWidget {
@@ -33,6 +34,8 @@ public:
   SettingsToggle* instantModeToggle() const { return toggles_[4]; }
   QWidget* accessibilityNotice() const { return notice_; }
   DictationKeyChooser* keyChooser() const { return keyChooser_; }
+  SettingsRow* keyRow() const { return keyRow_; }
+  QWidget* changeShortcutsButton() const { return changeShortcuts_; }
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -49,6 +52,9 @@ private:
   QLabel* noticeText_ = nullptr;
   SoftButton* noticeButton_ = nullptr;
   DictationKeyChooser* keyChooser_ = nullptr;
+  SettingsRow* keyRow_ = nullptr;
+  QWidget* changeShortcuts_ = nullptr;
+  uint64_t keysRevision_ = 0;
 };
 
 } // namespace orv

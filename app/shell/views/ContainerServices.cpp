@@ -21,6 +21,11 @@ void ContainerServices::provideStandards() {
         DIContainer::shared().authService().apiClient.sendBackendPost(
             "/api/auth/resend-verification", true, std::move(done));
       });
+  PillPromptController::setStandardMailDelivery(
+      [](PillPromptController::Reply<MailDeliveryResponse> done) {
+        DIContainer::shared().authService().mailDelivery(std::move(done));
+      },
+      [] { return DIContainer::shared().apiClient().configuration().baseURL; });
   NudgeCenter::setBusyProbes([] { return DIContainer::shared().audioRecorder().isRecording(); },
                              [] { return GoogleMeetRecordingCoordinator::shared().isPillBusy(); });
 }

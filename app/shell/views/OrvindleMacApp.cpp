@@ -54,6 +54,7 @@
 #include "platform/screens/ReduceMotion.h"
 #include "platform/screens/ScreenRect.h"
 #include "platform/screens/X11Screens.h"
+#include "platform/accessibility/WaylandWorkspace.h"
 #include "platform/workspace/DesktopSession.h"
 #include "platform/workspace/X11Workspace.h"
 
@@ -134,6 +135,27 @@ struct DesktopDelivery {
 
 OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments)
     : OrvindleMacApp(std::move(arguments), Services{}) {}
+
+namespace {
+
+// X11's active window says nothing of native Wayland windows: in a Wayland session the front
+// application is asked of AT-SPI (on a connection of its own, which needs no front process)
+// and sway; XWayland's display only opens addresses and activates X11 windows.
+std::shared_ptr<Workspace> makeWorkspace() {
+  const DesktopSession session = DesktopSession::current();
+  if (!session.wayland)
+    return X11Workspace::connect();
+  auto atspi = std::make_shared<DbusAccessibility>(DbusAccessibility::Options{});
+  WaylandWorkspace::Options options;
+  options.activeProcess = [atspi] { return atspi->activeApplicationProcess(); };
+  if (const char* sway = std::getenv("SWAYSOCK"))
+    options.swaySocket = sway;
+  if (session.xwayland)
+    options.xwayland = X11Workspace::connect();
+  return std::make_shared<WaylandWorkspace>(std::move(options));
+}
+
+} // namespace
 
 namespace {
 
@@ -259,9 +281,10 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
       std::find(arguments.begin(), arguments.end(), "--tab-probe") != arguments.end();
   if (appDelegate_->isDiagnosticLaunch() && !tabProbe)
     return;
-  // The front application and its changes come from the X display; without one the empty
-  // workspace keeps answering (nothing in front).
-  if ((workspace_ = X11Workspace::connect()))
+  // The front application and its changes come from the X display; in a Wayland session from
+  // AT-SPI and the compositor; without either the empty workspace keeps answering (nothing in
+  // front).
+  if ((workspace_ = makeWorkspace()))
     Workspace::setShared(workspace_);
   else if (!tabProbe)
     Log::line("Workspace", "no X display: the front application is not followed");

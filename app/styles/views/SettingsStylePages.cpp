@@ -44,10 +44,21 @@ QWidget* SettingsStylePages::appStylesPage(const Environment& environment) {
   return page;
 }
 
+namespace {
+
+// "hold Super with Fn", or the desktop's style shortcut.
+std::string styleGesture(const HotkeyNames& keys) {
+  if (keys.keysAreDesktopShortcuts())
+    return "press " + keys.commandFn();
+  return "hold " + keys.command() + " with " + keys.fn();
+}
+
+} // namespace
+
 std::string SettingsStylePages::stylesPageSubtitle(const SettingsStore& settings) {
   const HotkeyNames keys(settings);
   // Where a rewrite runs as things are: without a local model a take goes to the server.
-  return "Choose how each app writes when you hold " + keys.command() + " with " + keys.fn() +
+  return "Choose how each app writes when you " + styleGesture(keys) +
          ", or let it learn each app's style from messages you paste in. " +
          (StylingEngineName::hasLocalModel(settings)
               ? std::string("It all runs on this computer, with your local model.")

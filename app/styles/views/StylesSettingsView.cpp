@@ -1,13 +1,13 @@
 #include "app/styles/views/StylesSettingsView.h"
 
+#include "app/design/DesignColor.h"
+#include "app/design/views/QtTokens.h"
 #include "app/dictation/styler/OnDeviceStyleModel.h"
 #include "app/dictation/styler/StylingEngineName.h"
 #include "app/dictation/take/views/SourceAppIcon.h"
 #include "app/settings/views/SettingsCard.h"
 #include "app/settings/views/SettingsDivider.h"
 #include "app/settings/views/SoftButton.h"
-#include "app/design/DesignColor.h"
-#include "app/design/views/QtTokens.h"
 #include "app/styles/PersonStyleStore.h"
 #include "app/styles/PersonStyleWriter.h"
 #include "app/styles/WhatsAppExportFiles.h"
@@ -185,10 +185,13 @@ StylesSettingsView::StylesSettingsView(Environment environment, QWidget* parent)
   rowsHolder_->setContentsMargins(0, 0, 0, 0);
   apps->addLayout(rowsHolder_);
   const HotkeyNames keys(env_.defaults);
-  auto* footnote = label("Used when you hold " + keys.command() + " with " + keys.fn() +
-                             ". An app with sample messages writes in the style it learnt from "
-                             "them, whoever the message is to.",
-                         12, QFont::Normal, secondary(), this);
+  auto* footnote =
+      label("Used when you " +
+                (keys.keysAreDesktopShortcuts() ? "press " + keys.commandFn()
+                                                : "hold " + keys.command() + " with " + keys.fn()) +
+                ". An app with sample messages writes in the style it learnt from "
+                "them, whoever the message is to.",
+            12, QFont::Normal, secondary(), this);
   footnote->setWordWrap(true);
   footnote->setContentsMargins(4, 0, 0, 0);
   apps->addWidget(footnote);

@@ -283,12 +283,17 @@ TEST(MeetingJobEnvironmentTest, SecretsAndOverridesAreRemoved) {
                                                 {"GIT_DIR", "/x"},
                                                 {"git_work_tree", "/y"},
                                                 {"DYLD_INSERT_LIBRARIES", "z"},
+                                                {"LD_PRELOAD", "/tmp/x.so"},
+                                                {"LD_LIBRARY_PATH", "/tmp"},
+                                                {"LD_AUDIT", "/tmp/a.so"},
+                                                {"ld_bind_now", "1"},
                                                 {"NODE_OPTIONS", "--require x"},
                                                 {"NODE_PATH", "/n"},
                                                 {"HOME", "/elsewhere"}};
   auto env = Runner::jobChildEnvironment("/opt/tools/claude", service);
   for (std::string gone : {"MY_API_KEY", "ssh_key", "GH_TOKEN", "client_secret", "DB_PASSWORD",
-                           "GIT_DIR", "git_work_tree", "DYLD_INSERT_LIBRARIES", "NODE_OPTIONS"})
+                           "GIT_DIR", "git_work_tree", "DYLD_INSERT_LIBRARIES", "LD_PRELOAD",
+                           "LD_LIBRARY_PATH", "LD_AUDIT", "ld_bind_now", "NODE_OPTIONS"})
     EXPECT_FALSE(env.contains(gone)) << gone;
   EXPECT_EQ(env["LANG"], "C.UTF-8");
   EXPECT_EQ(env["NODE_PATH"], "/n");

@@ -278,6 +278,9 @@ TEST_F(LoginViewTest, WithoutCreateAccountTheRowIsAbsent) {
 
 TEST_F(LoginViewTest, TheResetScreenSendsTheAddressAsTypedAndStartsAfreshEachTime) {
   server.script([](const RecordingServer::Recorded& r) -> RecordingServer::Reply {
+    // A backend that cannot say whether it mails: the screen keeps its words.
+    if (r.target.find("/api/auth/mail-delivery") != std::string::npos)
+      return {404, R"({"error":"Not found"})"};
     if (r.body.find("fail") != std::string::npos)
       return {400, R"({"error":"No account for that address"})"};
     return {200, R"({"message":"Check your inbox for a reset link."})"};
@@ -286,6 +289,12 @@ TEST_F(LoginViewTest, TheResetScreenSendsTheAddressAsTypedAndStartsAfreshEachTim
   click("forgotPassword");
   EXPECT_TRUE(view->showForgotPassword());
   auto* resetView = find<ForgotPasswordView>("ForgotPasswordView");
+  ASSERT_TRUE(until([&] { return server.requests().size() == 1; }));
+  pump();
+  EXPECT_FALSE(resetView->backendSendsNoMail());
+  EXPECT_TRUE(resetView->findChild<QLabel*>("subtitle")
+                  ->text()
+                  .contains("Enter your email address and we'll send you a password reset link."));
   auto* send = find<AuthPrimaryPillButton>("sendResetLink");
   EXPECT_TRUE(send->isDisabled());
   EXPECT_EQ(send->disabledReason(), "Enter your email to continue");

@@ -232,7 +232,7 @@ void PanelTakeSections::statusSection(const PanelDrawing& d, const QRectF& area,
         if (model->state == FloatingPanelState::recording && onStop)
           onStop();
       },
-      QString::fromStdString("Stop and review (" + keys.option() + "+" + keys.fn() + ")"),
+      QString::fromStdString("Stop and review (" + keys.optionFn() + ")"),
       "Stop and review dictation", controls.stopTakesPresses);
   d.roundControl(confirm, "checkmark", 11, QFont::Bold, Qt::black, Palette::accent.resolved(d.dark),
                  PanelControlState::opacity(controls.confirmEnabled));

@@ -4,13 +4,17 @@
 #include "app/dictation/capture/AudioInputDeviceManager.h"
 #include "app/settings/DictationKey.h"
 #include "app/settings/views/HotkeySettingsView.h"
+#include "app/settings/views/SettingsRow.h"
 #include "app/settings/views/SettingsView.h"
+#include "app/testkit/WidgetScreenshot.h"
 #include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "platform/accessibility/ScriptedAccessibility.h"
 #include "platform/audio/ScriptedAudioSystem.h"
 #include "platform/audio/tests/AudioTestSupport.h"
+#include "platform/hotkeys/DesktopKeys.h"
 #include "platform/hotkeys/HotkeyNames.h"
+#include "platform/hotkeys/PortalChordKeys.h"
 #include "platform/hotkeys/X11KeyMonitor.h"
 #include "platform/workspace/ScriptedWorkspace.h"
 
@@ -140,6 +144,53 @@ TEST(DictationKey, NamesChoosableKeysAndTheKeyInUse) {
   EXPECT_EQ(DictationKey::effective(settings, keyboard({"XF86Fn", "Menu"})), "Menu");
   // A chosen key the keyboard lacks falls back as the key monitor does.
   EXPECT_EQ(DictationKey::effective(settings, keyboard({"XF86Fn"})), "Control_R");
+}
+
+// On KDE Plasma the page shows the shortcuts the desktop bound and where they change, and no X
+// key chooser (a lone Right Ctrl is no global shortcut there).
+TEST_F(DictationKeyChooserTest, OnKdeThePageShowsTheDesktopsShortcutsAndWhereToChangeThem) {
+  int configured = 0;
+  PortalKeysStatus bound;
+  bound.state = PortalKeysStatus::State::bound;
+  bound.shortcuts = PortalChordKeys::shortcuts();
+  for (auto& s : bound.shortcuts)
+    s.triggerDescription =
+        s.id == "undo"
+            ? ""
+            : "Ctrl+Alt+" + std::string(1, char(std::toupper(s.preferredTrigger.back())));
+  DesktopKeys::setRoute(DesktopKeys::Route::portal, "KDE Plasma");
+  DesktopKeys::setPortal(bound);
+  DesktopKeys::setPortalActions([] {}, [&] { ++configured; });
+  auto* page = pane->findChild<HotkeySettingsView*>();
+  ASSERT_NE(page, nullptr);
+  QLabel* text = page->keyRow()->descriptionLabel();
+  ASSERT_TRUE(testing::XvfbSession::waitFor(
+      [&] { return text->text().contains("Global shortcuts of KDE Plasma"); }, 5000))
+      << text->text().toStdString();
+  EXPECT_TRUE(text->text().contains("Dictation: Ctrl+Alt+D"));
+  EXPECT_TRUE(text->text().contains("Undo a rewrite: Not bound"));
+  EXPECT_TRUE(text->text().contains("Plasma's Shortcuts settings"));
+  EXPECT_FALSE(text->text().contains("Right Ctrl"));
+  EXPECT_FALSE(chooser->isVisible());
+  auto* change = qobject_cast<QPushButton*>(page->changeShortcutsButton());
+  ASSERT_NE(change, nullptr);
+  EXPECT_TRUE(change->isVisible());
+  // The first switch's hint names the desktop's shortcut, not an X key.
+  EXPECT_TRUE(testing::rendersSomething(*pane, "keyboard-page-kde-shortcuts"));
+  change->click();
+  EXPECT_EQ(configured, 1);
+
+  // The portal went away: said plainly, with the command form to bind instead.
+  PortalKeysStatus gone;
+  gone.state = PortalKeysStatus::State::failed;
+  gone.error = ShortcutsPortalError::portalGone;
+  DesktopKeys::setPortal(gone);
+  ASSERT_TRUE(
+      testing::XvfbSession::waitFor([&] { return text->text().contains("went away"); }, 5000));
+  EXPECT_TRUE(text->text().contains("orvindle --key hands-free"));
+  EXPECT_FALSE(change->isVisible());
+  DesktopKeys::reset();
+  ASSERT_TRUE(testing::XvfbSession::waitFor([&] { return chooser->isVisible(); }, 5000));
 }
 
 } // namespace

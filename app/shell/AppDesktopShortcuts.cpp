@@ -1,0 +1,49 @@
+#include "app/shell/AppDesktopShortcuts.h"
+
+#include "platform/hotkeys/ChordKeyMonitor.h"
+#include "platform/hotkeys/DesktopKeys.h"
+#include "platform/hotkeys/PortalChordKeys.h"
+#include "platform/workspace/DesktopSession.h"
+
+namespace orv {
+
+AppDesktopShortcuts::AppDesktopShortcuts() = default;
+AppDesktopShortcuts::~AppDesktopShortcuts() {
+  stop();
+}
+
+void AppDesktopShortcuts::start(KeyMonitor& monitor) {
+  stop();
+  auto* chords = dynamic_cast<ChordKeyMonitor*>(&monitor);
+  if (!chords) {
+    DesktopKeys::setRoute(DesktopKeys::Route::x11, {});
+    return;
+  }
+  const DesktopSession session = DesktopSession::current();
+  const std::string desktop = session.compositor == DesktopSession::Compositor::other
+                                  ? std::string()
+                                  : std::string(DesktopSession::compositorName(session.compositor));
+  DesktopKeys::setRoute(DesktopKeys::Route::portal, desktop);
+  portal_ = std::make_unique<PortalChordKeys>(*chords, PortalChordKeys::Options{});
+  portal_->start([desktop](const PortalKeysStatus& status) {
+    DesktopKeys::setPortal(status);
+    // A desktop without the portal's shortcuts keeps the compositor's bindings as its way; a
+    // refusal or a portal gone stays said on the portal's way, with the command form to bind.
+    const bool noShortcuts = status.error == ShortcutsPortalError::noGlobalShortcuts ||
+                             status.error == ShortcutsPortalError::noPortal ||
+                             status.error == ShortcutsPortalError::noSessionBus;
+    if (status.state == PortalKeysStatus::State::failed && noShortcuts)
+      DesktopKeys::setRoute(DesktopKeys::Route::compositorBinding, desktop);
+  });
+  PortalChordKeys* portal = portal_.get();
+  DesktopKeys::setPortalActions([portal] { portal->refresh(); }, [portal] { portal->configure(); });
+}
+
+void AppDesktopShortcuts::stop() {
+  if (!portal_)
+    return;
+  DesktopKeys::setPortalActions(nullptr, nullptr);
+  portal_.reset();
+}
+
+} // namespace orv

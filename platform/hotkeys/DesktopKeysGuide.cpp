@@ -1,0 +1,114 @@
+#include "platform/hotkeys/DesktopKeysGuide.h"
+
+namespace orv {
+namespace {
+
+const char* shortcutName(const std::string& id) {
+  if (id == "dictation")
+    return "Dictation";
+  if (id == "style")
+    return "Style of the app in front";
+  if (id == "review")
+    return "Hold for review";
+  if (id == "meeting")
+    return "Meeting";
+  if (id == "undo")
+    return "Undo a rewrite";
+  return "Shortcut";
+}
+
+// How to bind the command form where the portal gives no keys.
+std::string commandFormAdvice() {
+  return " Until then, bind the command form in the desktop's own keyboard settings: a custom "
+         "shortcut that runs \"orvindle --key hands-free\" (a press starts a hands-free take, "
+         "the next ends it; the README lists the command of each chord).";
+}
+
+DesktopKeysGuide portalGuide(const DesktopKeys::Snapshot& keys) {
+  DesktopKeysGuide guide;
+  const std::string desktop = keys.desktop.empty() ? "this desktop" : keys.desktop;
+  guide.heading = "Global shortcuts of " + desktop;
+  guide.offersKeyChooser = false;
+  const auto& portal = keys.portal;
+  for (const auto& s : portal.shortcuts)
+    guide.shortcuts.push_back(
+        {shortcutName(s.id), s.triggerDescription.empty() ? "Not bound" : s.triggerDescription});
+  const std::string where = DesktopKeysGuide::whereToChange(keys.desktop);
+  switch (portal.state) {
+  case PortalKeysStatus::State::off:
+  case PortalKeysStatus::State::starting:
+    guide.body = "Asking " + desktop + " for Orvindle's global shortcuts...";
+    break;
+  case PortalKeysStatus::State::bound:
+    guide.offersChangeShortcuts = true;
+    guide.brief = "On " + desktop + " these keys are global shortcuts of the desktop" +
+                  (where.empty() ? "." : "; change them in " + where + ".");
+    guide.body = "They work in every application: hold the dictation shortcut to talk and let "
+                 "go to paste; press it twice for hands-free.";
+    if (!where.empty())
+      guide.body += " Change them in " + where + ".";
+    if (!portal.anyBound())
+      guide.body += " The desktop bound none of them yet.";
+    break;
+  case PortalKeysStatus::State::failed:
+    guide.heading = "No global shortcuts from " + desktop;
+    guide.body = shortcutsPortalErrorText(portal.error.value_or(ShortcutsPortalError::noPortal));
+    guide.offersChangeShortcuts = portal.error == ShortcutsPortalError::bindingRefused;
+    guide.brief = guide.body + " Settings > Keyboard says how to bind the keys instead.";
+    guide.body += commandFormAdvice();
+    break;
+  }
+  return guide;
+}
+
+} // namespace
+
+std::string DesktopKeysGuide::whereToChange(const std::string& desktop) {
+  if (desktop == "KDE Plasma")
+    return "Plasma's Shortcuts settings (kcmshell5 kcm_keys), under orvindle";
+  return {};
+}
+
+DesktopKeysGuide DesktopKeysGuide::describe(const DesktopKeys::Snapshot& keys,
+                                            const std::string& fnName) {
+  switch (keys.route) {
+  case DesktopKeys::Route::x11:
+    return {"Keys read from X11",
+            "Orvindle sees the dictation key (" + fnName +
+                ") in every application of this X11 session. Choose another key below.",
+            {},
+            {},
+            true,
+            false};
+  case DesktopKeys::Route::portal:
+    return portalGuide(keys);
+  case DesktopKeys::Route::compositorBinding: {
+    const std::string desktop = keys.desktop.empty() ? "This desktop" : keys.desktop;
+    DesktopKeysGuide guide{"The compositor's own key bindings",
+                           desktop + " gives applications no global keys of their own. Bind "
+                                     "the dictation key and its chords in its configuration to "
+                                     "the command form of Orvindle (the README gives the lines "
+                                     "to paste).",
+                           {},
+                           {},
+                           false,
+                           false};
+    if (keys.portal.state == PortalKeysStatus::State::failed && keys.portal.error)
+      guide.body = shortcutsPortalErrorText(*keys.portal.error) + " " + guide.body;
+    guide.brief = "On " + (keys.desktop.empty() ? std::string("this desktop") : keys.desktop) +
+                  " the keys work once you bind them in its configuration (Settings > Keyboard "
+                  "says how).";
+    return guide;
+  }
+  case DesktopKeys::Route::none:
+    return {"No global keys",
+            "This session gives Orvindle no global keys: dictate from the main window.",
+            "This session gives Orvindle no global keys.",
+            {},
+            false,
+            false};
+  }
+  return {};
+}
+
+} // namespace orv

@@ -1,0 +1,126 @@
+#include "platform/hotkeys/DesktopKeysGuide.h"
+
+#include "base/SettingsStore.h"
+#include "platform/hotkeys/HotkeyNames.h"
+#include "platform/hotkeys/PortalChordKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace orv {
+namespace {
+
+PortalKeysStatus boundOnKde() {
+  PortalKeysStatus s;
+  s.state = PortalKeysStatus::State::bound;
+  s.shortcuts = PortalChordKeys::shortcuts();
+  for (auto& shortcut : s.shortcuts)
+    if (shortcut.id != "undo") // the user removed it on the desktop
+      shortcut.triggerDescription = shortcut.id == "dictation" ? "Meta+Space" : "Ctrl+Alt+X";
+  return s;
+}
+
+DesktopKeys::Snapshot snapshot(DesktopKeys::Route route, const std::string& desktop,
+                               PortalKeysStatus portal = {}) {
+  DesktopKeys::Snapshot s;
+  s.route = route;
+  s.desktop = desktop;
+  s.portal = std::move(portal);
+  return s;
+}
+
+TEST(DesktopKeysGuide, EachWayOfTheKeysSaysWhatTheUserDoes) {
+  PortalKeysStatus refused;
+  refused.state = PortalKeysStatus::State::failed;
+  refused.error = ShortcutsPortalError::bindingRefused;
+  PortalKeysStatus gone = refused;
+  gone.error = ShortcutsPortalError::portalGone;
+  PortalKeysStatus none;
+  none.state = PortalKeysStatus::State::failed;
+  none.error = ShortcutsPortalError::noGlobalShortcuts;
+
+  struct GuideCase {
+    const char* name;
+    DesktopKeys::Snapshot keys;
+    std::string heading;
+    std::string bodyHas;
+    bool chooser;
+    bool change;
+  };
+  const GuideCase cases[] = {
+      {"X11", snapshot(DesktopKeys::Route::x11, ""), "Keys read from X11", "(Right Ctrl)", true,
+       false},
+      {"KDE, bound", snapshot(DesktopKeys::Route::portal, "KDE Plasma", boundOnKde()),
+       "Global shortcuts of KDE Plasma", "Plasma's Shortcuts settings", false, true},
+      {"GNOME 48, refused", snapshot(DesktopKeys::Route::portal, "GNOME", refused),
+       "No global shortcuts from GNOME", "orvindle --key hands-free", false, true},
+      {"portal gone", snapshot(DesktopKeys::Route::portal, "KDE Plasma", gone),
+       "No global shortcuts from KDE Plasma", "went away", false, false},
+      {"GNOME before 48", snapshot(DesktopKeys::Route::compositorBinding, "GNOME", none),
+       "The compositor's own key bindings", "has no global shortcuts", false, false},
+      {"sway", snapshot(DesktopKeys::Route::compositorBinding, "sway"),
+       "The compositor's own key bindings", "README gives the lines", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto guide = DesktopKeysGuide::describe(c.keys, "Right Ctrl");
+    EXPECT_EQ(guide.heading, c.heading);
+    EXPECT_NE(guide.body.find(c.bodyHas), std::string::npos) << guide.body;
+    EXPECT_EQ(guide.offersKeyChooser, c.chooser);
+    EXPECT_EQ(guide.offersChangeShortcuts, c.change);
+    EXPECT_EQ(guide.brief.empty(), c.keys.route == DesktopKeys::Route::x11);
+    // Off X11 no text offers a lone modifier that cannot work there.
+    if (c.keys.route != DesktopKeys::Route::x11) {
+      EXPECT_EQ(guide.body.find("Right Ctrl"), std::string::npos);
+      EXPECT_EQ(guide.body.find("Fn"), std::string::npos);
+    }
+  }
+  auto kde = DesktopKeysGuide::describe(
+      snapshot(DesktopKeys::Route::portal, "KDE Plasma", boundOnKde()), "Right Ctrl");
+  ASSERT_EQ(kde.shortcuts.size(), 5u);
+  EXPECT_EQ(kde.shortcuts[0], (DesktopKeysGuide::Shortcut{"Dictation", "Meta+Space"}));
+  EXPECT_EQ(kde.shortcuts[4], (DesktopKeysGuide::Shortcut{"Undo a rewrite", "Not bound"}));
+}
+
+class DesktopShortcutNames : public ::testing::Test {
+protected:
+  DesktopShortcutNames() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "orv-desktop-keys-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    settings_ = std::make_unique<SettingsStore>(folder_ / "settings.json");
+  }
+  ~DesktopShortcutNames() override {
+    DesktopKeys::reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  std::filesystem::path folder_;
+  std::unique_ptr<SettingsStore> settings_;
+};
+
+TEST_F(DesktopShortcutNames, TheHintsNameTheShortcutsTheDesktopBound) {
+  HotkeyNames keys(*settings_);
+  EXPECT_EQ(keys.fn(), "Right Ctrl");
+  EXPECT_EQ(keys.commandFn(), "Super+Right Ctrl");
+  EXPECT_FALSE(keys.keysAreDesktopShortcuts());
+
+  DesktopKeys::setRoute(DesktopKeys::Route::portal, "KDE Plasma");
+  DesktopKeys::setPortal(boundOnKde());
+  EXPECT_TRUE(keys.keysAreDesktopShortcuts());
+  EXPECT_EQ(keys.fn(), "Meta+Space");
+  EXPECT_EQ(keys.commandFn(), "Ctrl+Alt+X");
+  EXPECT_FALSE(keys.fnIsFnKey());
+
+  // Refused or gone: no key is named that would not work.
+  PortalKeysStatus gone;
+  gone.state = PortalKeysStatus::State::failed;
+  gone.error = ShortcutsPortalError::portalGone;
+  DesktopKeys::setPortal(gone);
+  EXPECT_EQ(keys.fn(), "the dictation shortcut");
+  EXPECT_EQ(keys.commandFn(), "the style shortcut");
+}
+
+} // namespace
+} // namespace orv

@@ -1,0 +1,159 @@
+#include "platform/workspace/SwayIpc.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace orv {
+namespace {
+
+constexpr char magic[] = "i3-ipc";
+constexpr size_t magicSize = 6;
+constexpr uint32_t runCommand = 0, subscribe = 2, getTree = 4;
+
+class IpcFd {
+public:
+  explicit IpcFd(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address.sun_path)
+      return;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  ~IpcFd() {
+    if (fd >= 0)
+      ::close(fd);
+  }
+  IpcFd(const IpcFd&) = delete;
+  IpcFd& operator=(const IpcFd&) = delete;
+  int fd = -1;
+};
+
+bool sendMessage(int fd, uint32_t type, const std::string& payload) {
+  std::string message(magic, magicSize);
+  const uint32_t header[2] = {uint32_t(payload.size()), type};
+  message.append(reinterpret_cast<const char*>(header), sizeof header);
+  message += payload;
+  return ::send(fd, message.data(), message.size(), MSG_NOSIGNAL) == ssize_t(message.size());
+}
+
+// Reads exactly `size` bytes within `timeout`; false on time-out or the end.
+bool readExactly(int fd, char* into, size_t size, std::chrono::milliseconds timeout) {
+  size_t got = 0;
+  while (got < size) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, int(timeout.count())) <= 0)
+      return false;
+    const ssize_t n = ::read(fd, into + got, size - got);
+    if (n <= 0)
+      return false;
+    got += size_t(n);
+  }
+  return true;
+}
+
+// One message: its payload; sway's replies and events are at most a few MiB.
+std::optional<std::string> readMessage(int fd, std::chrono::milliseconds timeout) {
+  char head[magicSize + 8];
+  if (!readExactly(fd, head, sizeof head, timeout) || std::memcmp(head, magic, magicSize) != 0)
+    return std::nullopt;
+  uint32_t size = 0;
+  std::memcpy(&size, head + magicSize, 4);
+  if (size > (64u << 20))
+    return std::nullopt;
+  std::string payload(size, '\0');
+  if (!readExactly(fd, payload.data(), size, timeout))
+    return std::nullopt;
+  return payload;
+}
+
+const nlohmann::json* focusedNode(const nlohmann::json& node) {
+  if (node.value("focused", false) && node.contains("pid"))
+    return &node;
+  for (const char* children : {"nodes", "floating_nodes"})
+    if (auto it = node.find(children); it != node.end() && it->is_array())
+      for (const auto& child : *it)
+        if (const auto* found = focusedNode(child))
+          return found;
+  return nullptr;
+}
+
+std::optional<std::string> stringField(const nlohmann::json& node, const char* name) {
+  auto it = node.find(name);
+  if (it == node.end() || !it->is_string() || it->get<std::string>().empty())
+    return std::nullopt;
+  return it->get<std::string>();
+}
+
+} // namespace
+
+SwayIpc::SwayIpc(std::string socket, std::chrono::milliseconds timeout)
+    : socket_(std::move(socket)), timeout_(timeout) {}
+
+std::optional<std::string> SwayIpc::request(uint32_t type, const std::string& payload) const {
+  IpcFd ipc(socket_);
+  if (ipc.fd < 0 || !sendMessage(ipc.fd, type, payload))
+    return std::nullopt;
+  return readMessage(ipc.fd, timeout_);
+}
+
+std::optional<SwayIpc::Window> SwayIpc::focusedIn(const std::string& treeJson) {
+  const auto tree = nlohmann::json::parse(treeJson, nullptr, false);
+  if (tree.is_discarded())
+    return std::nullopt;
+  const auto* node = focusedNode(tree);
+  if (!node)
+    return std::nullopt;
+  Window window;
+  if (auto pid = node->find("pid"); pid != node->end() && pid->is_number_integer())
+    window.processIdentifier = pid->get<int>();
+  window.appId = stringField(*node, "app_id");
+  if (auto props = node->find("window_properties"); props != node->end() && props->is_object())
+    window.windowClass = stringField(*props, "class");
+  window.title = stringField(*node, "name").value_or("");
+  return window;
+}
+
+std::optional<SwayIpc::Window> SwayIpc::focusedWindow() const {
+  const auto tree = request(getTree, "");
+  return tree ? focusedIn(*tree) : std::nullopt;
+}
+
+bool SwayIpc::command(const std::string& text) const {
+  const auto reply = request(runCommand, text);
+  if (!reply)
+    return false;
+  const auto results = nlohmann::json::parse(*reply, nullptr, false);
+  return results.is_array() && !results.empty() && results[0].value("success", false);
+}
+
+void SwayIpc::watchWindows(const std::function<void()>& changed,
+                           const std::function<bool()>& stop) const {
+  IpcFd ipc(socket_);
+  if (ipc.fd < 0 || !sendMessage(ipc.fd, subscribe, R"(["window"])") ||
+      !readMessage(ipc.fd, timeout_))
+    return;
+  while (!stop()) {
+    pollfd p{ipc.fd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, int(timeout_.count()));
+    if (ready < 0)
+      return;
+    if (ready == 0)
+      continue;
+    // An event: its payload is read whole, then the focus is asked again.
+    if (!readMessage(ipc.fd, std::chrono::milliseconds(5000)))
+      return;
+    changed();
+  }
+}
+
+} // namespace orv

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace orv {
+
+// sway's IPC socket (SWAYSOCK): the focused window of its tree, commands, and window events.
+// Every request is bounded by a time-out.
+class SwayIpc {
+public:
+  // The focused window as sway names it: its process and, for a native Wayland window, app_id
+  // (absent for an XWayland window, which has a WM_CLASS instead).
+  struct Window {
+    int processIdentifier = 0;
+    std::optional<std::string> appId;
+    std::optional<std::string> windowClass;
+    std::string title;
+  };
+
+  // Empty `socket`: none (every call fails).
+  explicit SwayIpc(std::string socket,
+                   std::chrono::milliseconds timeout = std::chrono::milliseconds(500));
+
+  std::optional<Window> focusedWindow() const;
+  // Runs a sway command ("[pid=42] focus"); whether sway carried it out.
+  bool command(const std::string& text) const;
+  // Calls `changed` for each window event until `stop` holds or the connection ends; `stop` is
+  // asked at least every `timeout`. For a thread of its own.
+  void watchWindows(const std::function<void()>& changed, const std::function<bool()>& stop) const;
+
+  // The focused window in a reply to GET_TREE.
+  static std::optional<Window> focusedIn(const std::string& treeJson);
+
+private:
+  std::optional<std::string> request(uint32_t type, const std::string& payload) const;
+  std::string socket_;
+  std::chrono::milliseconds timeout_;
+};
+
+} // namespace orv

@@ -1,0 +1,177 @@
+#include "server/SmtpMailer.h"
+
+#include "base/Log.h"
+#include "server/Sodium.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <curl/curl.h>
+
+namespace orv {
+namespace {
+
+struct Upload {
+  const std::string& text;
+  size_t offset = 0;
+};
+
+size_t readUpload(char* buffer, size_t size, size_t count, void* user) {
+  auto* upload = static_cast<Upload*>(user);
+  size_t n = std::min(size * count, upload->text.size() - upload->offset);
+  std::memcpy(buffer, upload->text.data() + upload->offset, n);
+  upload->offset += n;
+  return n;
+}
+
+std::string rfc5322Date() {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[64];
+  std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", &utc);
+  return text;
+}
+
+std::string withCrlf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n')
+      out += "\r\n";
+    else if (c != '\r')
+      out += c;
+  }
+  return out;
+}
+
+} // namespace
+
+SmtpMailer::SmtpMailer(SmtpConfig config, std::optional<SmtpCredentials> credentials)
+    : config_(std::move(config)), credentials_(std::move(credentials)) {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  worker_ = std::thread([this] { run(); });
+}
+
+SmtpMailer::~SmtpMailer() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  worker_.join();
+  if (!queue_.empty())
+    Log::line("Mail", std::to_string(queue_.size()) + " mails not sent: the server stopped");
+}
+
+std::string SmtpMailer::describe() const {
+  std::string scheme = config_.security == SmtpSecurity::tls ? "smtps" : "smtp";
+  std::string via = config_.security == SmtpSecurity::starttls ? " (STARTTLS)"
+                    : config_.security == SmtpSecurity::none   ? " (no TLS)"
+                                                               : "";
+  return scheme + "://" + config_.host + ":" + std::to_string(config_.effectivePort()) + via;
+}
+
+bool SmtpMailer::enqueue(OutgoingMail mail) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_ || queue_.size() >= config_.queueCapacity) {
+      Log::line("Mail", mail.kind + " mail to " + mail.to + " not sent: the queue is full");
+      return false;
+    }
+    queue_.push_back(std::move(mail));
+  }
+  changed_.notify_all();
+  return true;
+}
+
+std::string SmtpMailer::message(const OutgoingMail& mail, const std::string& from) {
+  auto at = from.find('@');
+  std::string domain = at == std::string::npos ? "localhost" : from.substr(at + 1);
+  std::string head = "Date: " + rfc5322Date() + "\n" + "From: Orvindle <" + from + ">\n" + "To: <" +
+                     mail.to + ">\n" + "Subject: " + mail.subject + "\n" + "Message-ID: <" +
+                     Sodium::randomToken(16) + "@" + domain + ">\n" + "MIME-Version: 1.0\n" +
+                     "Content-Type: text/plain; charset=UTF-8\n" +
+                     "Content-Transfer-Encoding: 8bit\n" + "Auto-Submitted: auto-generated\n";
+  return withCrlf(head + "\n" + mail.body);
+}
+
+void SmtpMailer::run() {
+  for (;;) {
+    OutgoingMail mail;
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      if (stopping_)
+        return;
+      mail = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    size_t tries = config_.retryDelays.size() + 1;
+    for (size_t attempt = 1; attempt <= tries; ++attempt) {
+      Attempt outcome = deliver(mail);
+      if (outcome.sent) {
+        Log::line("Mail", mail.kind + " mail sent to " + mail.to);
+        break;
+      }
+      std::string what = mail.kind + " mail to " + mail.to + " failed (try " +
+                         std::to_string(attempt) + " of " + std::to_string(tries) +
+                         "): " + outcome.error;
+      if (outcome.final || attempt == tries) {
+        Log::line("Mail", what + "; not sent");
+        break;
+      }
+      Log::line("Mail", what + "; trying again");
+      std::unique_lock lock(mutex_);
+      if (changed_.wait_for(lock, config_.retryDelays[attempt - 1], [&] { return stopping_; })) {
+        Log::line("Mail", mail.kind + " mail to " + mail.to + " not sent: the server stopped");
+        return;
+      }
+    }
+  }
+}
+
+SmtpMailer::Attempt SmtpMailer::deliver(const OutgoingMail& mail) {
+  CURL* curl = curl_easy_init();
+  if (!curl)
+    return {false, false, "cannot start libcurl"};
+  std::string scheme = config_.security == SmtpSecurity::tls ? "smtps://" : "smtp://";
+  std::string url = scheme + config_.host + ":" + std::to_string(config_.effectivePort());
+  std::string text = message(mail, config_.from);
+  Upload upload{text};
+  std::string from = "<" + config_.from + ">", to = "<" + mail.to + ">";
+  curl_slist* recipients = curl_slist_append(nullptr, to.c_str());
+  char error[CURL_ERROR_SIZE] = {};
+  long seconds =
+      long(std::chrono::duration_cast<std::chrono::seconds>(config_.attemptTimeout).count());
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, std::max(1L, seconds / 2));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, std::max(1L, seconds));
+  if (config_.security == SmtpSecurity::starttls)
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+  if (credentials_) {
+    curl_easy_setopt(curl, CURLOPT_USERNAME, credentials_->user.c_str());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, credentials_->password.c_str());
+  }
+  curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.c_str());
+  curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+  curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
+  curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+  curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+  CURLcode code = curl_easy_perform(curl);
+  long reply = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
+  curl_slist_free_all(recipients);
+  curl_easy_cleanup(curl);
+  if (code == CURLE_OK)
+    return {true, false, {}};
+  std::string why = error[0] ? error : curl_easy_strerror(code);
+  if (reply > 0)
+    why += " (server reply " + std::to_string(reply) + ")";
+  // A 5xx reply refuses the mail for good (unknown recipient, sender refused, bad login).
+  return {false, reply >= 500 && reply < 600, why};
+}
+
+} // namespace orv

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "server/OutgoingMail.h"
+#include "server/SmtpConfig.h"
+#include "server/SmtpCredentials.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace orv {
+
+// Sends mail through an SMTP server with libcurl, on a thread of its own: a request only queues
+// its mail. A mail that fails for a passing reason is tried again after each of the configured
+// delays; a refusal by the server (5xx) is final. Outcomes are logged by kind and recipient,
+// never with the mail's text.
+class SmtpMailer {
+public:
+  SmtpMailer(SmtpConfig config, std::optional<SmtpCredentials> credentials);
+  ~SmtpMailer(); // mails still queued are dropped, and said to be
+  SmtpMailer(const SmtpMailer&) = delete;
+  SmtpMailer& operator=(const SmtpMailer&) = delete;
+
+  // False when the queue is full: the mail is not sent.
+  bool enqueue(OutgoingMail mail);
+  // "smtps://host:port" and the like, for the start-up line.
+  std::string describe() const;
+
+  // The whole message as it goes over the wire, CRLF line ends.
+  static std::string message(const OutgoingMail& mail, const std::string& from);
+
+private:
+  struct Attempt {
+    bool sent = false;
+    bool final = false; // no point trying again
+    std::string error;
+  };
+  void run();
+  Attempt deliver(const OutgoingMail& mail);
+
+  SmtpConfig config_;
+  std::optional<SmtpCredentials> credentials_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<OutgoingMail> queue_;
+  bool stopping_ = false;
+  std::thread worker_;
+};
+
+} // namespace orv

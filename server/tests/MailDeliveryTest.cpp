@@ -1,0 +1,296 @@
+#include "server/tests/ServerFixture.h"
+#include "server/tests/SmtpSink.h"
+
+#include <regex>
+
+namespace orv {
+namespace {
+
+using nlohmann::json;
+
+// The first match of `pattern`'s group 1 in `text`, or empty.
+std::string firstMatch(const std::string& text, const std::string& pattern) {
+  std::smatch m;
+  return std::regex_search(text, m, std::regex(pattern)) ? m[1].str() : std::string();
+}
+
+std::string mailedCode(const std::string& mail) {
+  return firstMatch(mail, "\\n    ([0-9]{6})\\r?\\n");
+}
+
+std::string mailedToken(const std::string& mail) {
+  return firstMatch(mail, "/api/auth/reset-password\\?token=([A-Za-z0-9_-]+)");
+}
+
+// The in-process server with mail going to a real SMTP server on 127.0.0.1.
+class MailDeliveryTest : public test::ServerFixture {
+protected:
+  void configure(ServerConfig& config) override {
+    if (!sink)
+      sink = std::make_unique<test::SmtpSink>(sinkMode);
+    ASSERT_GT(sink->port, 0) << "python3 with smtpd is needed";
+    config.smtp.host = "127.0.0.1";
+    config.smtp.port = smtpPort ? smtpPort : sink->port;
+    config.smtp.security = security;
+    config.smtp.from = "orvindle@example.org";
+    config.smtp.retryDelays = {std::chrono::milliseconds(50), std::chrono::milliseconds(50)};
+    config.smtp.attemptTimeout = std::chrono::seconds(10);
+  }
+  // Starts again with mail going elsewhere.
+  void restart(const std::string& mode, int port = 0,
+               SmtpSecurity newSecurity = SmtpSecurity::none) {
+    stop();
+    sink.reset();
+    sinkMode = mode;
+    smtpPort = port;
+    security = newSecurity;
+    start();
+  }
+
+  Reply form(const std::string& p, const std::string& body) {
+    return copy(client->Post(path(p), body, "application/x-www-form-urlencoded"));
+  }
+  int login(const std::string& email, const std::string& password) {
+    return post("/api/auth/login", json{{"email", email}, {"password", password}}.dump())->status;
+  }
+  // Waits for a log line holding `needle` (and `also`).
+  std::string waitForLog(const std::string& needle, const std::string& also = "") {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until) {
+      for (const auto& line : logLines())
+        if (line.find(needle) != std::string::npos && line.find(also) != std::string::npos)
+          return line;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return {};
+  }
+  void expectNoSecretLogged(const std::vector<std::string>& secrets) {
+    for (const auto& line : logLines()) {
+      EXPECT_EQ(line.rfind("[Verification]", 0), std::string::npos) << line;
+      for (const auto& secret : secrets)
+        if (!secret.empty())
+          EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+  }
+
+  std::string sinkMode = "accept";
+  int smtpPort = 0;
+  SmtpSecurity security = SmtpSecurity::none;
+  std::unique_ptr<test::SmtpSink> sink;
+};
+
+TEST_F(MailDeliveryTest, TheVerificationCodeIsMailedAndAResendMailsANewOne) {
+  EXPECT_TRUE(parsed(get("/api/auth/mail-delivery"))["sends_mail"].get<bool>());
+  std::string token = signup("Ann@Example.com");
+  auto first = sink->waitForMail(1);
+  ASSERT_TRUE(first) << "no mail";
+  EXPECT_NE(first->find("X-Envelope-To: ann@example.com"), std::string::npos) << *first;
+  EXPECT_NE(first->find("Subject: Your Orvindle verification code"), std::string::npos);
+  EXPECT_NE(first->find("The code works for 24 hours, until "), std::string::npos) << *first;
+  std::string code = mailedCode(*first);
+  ASSERT_EQ(code.size(), 6u) << *first;
+
+  // A resend within the minute is refused and leaves the mailed code good.
+  auto tooSoon = post("/api/auth/resend-verification", "{}", token);
+  EXPECT_EQ(tooSoon->status, 429);
+  EXPECT_NE(tooSoon->body.find("Too many emails"), std::string::npos);
+  clock.setWallNow(clock.wallNow() + std::chrono::seconds(61));
+  EXPECT_EQ(post("/api/auth/resend-verification", "{}", token)->status, 200);
+  auto second = sink->waitForMail(2);
+  ASSERT_TRUE(second);
+  std::string newCode = mailedCode(*second);
+  ASSERT_EQ(newCode.size(), 6u);
+  if (newCode != code)
+    EXPECT_EQ(post("/api/auth/verify-email", json{{"code", code}}.dump(), token)->status, 400);
+  auto verified = post("/api/auth/verify-email", json{{"code", newCode}}.dump(), token);
+  EXPECT_EQ(verified->status, 200) << verified->body;
+  EXPECT_TRUE(parsed(verified)["user"]["email_verified"].get<bool>());
+  EXPECT_NE(waitForLog("[Mail] verification mail sent to ann@example.com"), "");
+  expectNoSecretLogged({code, newCode});
+}
+
+TEST_F(MailDeliveryTest, MailToOneAddressIsLimitedToOneAMinuteAndFiveAnHour) {
+  std::string token = signup("ann@example.com");
+  ASSERT_TRUE(sink->waitForMail(1));
+  for (int i = 2; i <= 5; ++i) {
+    clock.setWallNow(clock.wallNow() + std::chrono::seconds(61));
+    // A reset mail counts against the same address.
+    auto r = i == 3 ? post("/api/auth/forgot-password", json{{"email", "ann@example.com"}}.dump())
+                    : post("/api/auth/resend-verification", "{}", token);
+    EXPECT_EQ(r->status, 200) << i << r->body;
+    ASSERT_TRUE(sink->waitForMail(size_t(i))) << i;
+  }
+  clock.setWallNow(clock.wallNow() + std::chrono::seconds(61));
+  EXPECT_EQ(post("/api/auth/resend-verification", "{}", token)->status, 429);
+  // A refused reset says what every reset says, and mails nothing.
+  auto reset = post("/api/auth/forgot-password", json{{"email", "ann@example.com"}}.dump());
+  EXPECT_EQ(reset->status, 200);
+  EXPECT_NE(waitForLog("password reset mail to ann@example.com not sent: too many mails"), "");
+  // Another address is not held back, and after the hour the first one may have mail again.
+  signup("bob@example.com");
+  ASSERT_TRUE(sink->waitForMail(6));
+  EXPECT_NE(sink->mails()[5].find("X-Envelope-To: bob@example.com"), std::string::npos);
+  clock.setWallNow(clock.wallNow() + std::chrono::hours(1));
+  EXPECT_EQ(post("/api/auth/resend-verification", "{}", token)->status, 200);
+  EXPECT_TRUE(sink->waitForMail(7));
+}
+
+TEST_F(MailDeliveryTest, TheMailedLinkSetsANewPasswordAndEndsEverySession) {
+  std::string first = signup("ann@example.com");
+  std::string second =
+      parsed(post("/api/auth/login",
+                  json{{"email", "ann@example.com"}, {"password", "Passw0rd"}}.dump()))["token"];
+  ASSERT_TRUE(sink->waitForMail(1));
+  clock.setWallNow(clock.wallNow() + std::chrono::seconds(61));
+
+  // Known and unknown addresses get the same answer; only the known one gets mail.
+  auto unknown = post("/api/auth/forgot-password", json{{"email", "nobody@example.com"}}.dump());
+  auto known = post("/api/auth/forgot-password", json{{"email", " ANN@example.com"}}.dump());
+  EXPECT_EQ(unknown->status, known->status);
+  EXPECT_EQ(unknown->body, known->body);
+  auto mail = sink->waitForMail(2);
+  ASSERT_TRUE(mail);
+  EXPECT_NE(mail->find("Subject: Reset your Orvindle password"), std::string::npos);
+  EXPECT_NE(mail->find("for 1 hour, until"), std::string::npos) << *mail;
+  std::string resetToken = mailedToken(*mail);
+  ASSERT_FALSE(resetToken.empty()) << *mail;
+  std::string link = "http://127.0.0.1:" + std::to_string(port) + ServerConfig::basePath +
+                     "/api/auth/reset-password?token=" + resetToken;
+  EXPECT_NE(mail->find(link), std::string::npos) << *mail;
+
+  auto page = get("/api/auth/reset-password?token=" + resetToken);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_EQ(page.contentType, "text/html; charset=utf-8");
+  EXPECT_NE(page->body.find("<form method=\"post\" action=\"reset-password\">"), std::string::npos);
+  EXPECT_NE(page->body.find("name=\"token\" value=\"" + resetToken + "\""), std::string::npos);
+  auto raw = client->Get(path("/api/auth/reset-password?token=" + resetToken));
+  ASSERT_TRUE(raw);
+  EXPECT_EQ(raw->get_header_value("Referrer-Policy"), "no-referrer");
+  EXPECT_EQ(raw->get_header_value("Cache-Control"), "no-store");
+
+  // The sign-up rules hold, and a mismatch is caught; neither uses the link up.
+  auto weak =
+      form("/api/auth/reset-password", "token=" + resetToken + "&password=short&confirm=short");
+  EXPECT_EQ(weak->status, 400);
+  EXPECT_NE(weak->body.find("at least 8 characters"), std::string::npos);
+  auto differ = form("/api/auth/reset-password",
+                     "token=" + resetToken + "&password=N3wPassword&confirm=N3wPasswort");
+  EXPECT_EQ(differ->status, 400);
+  EXPECT_NE(differ->body.find("not the same"), std::string::npos);
+  auto done = form("/api/auth/reset-password",
+                   "token=" + resetToken + "&password=N3w+P%40ss&confirm=N3w+P%40ss");
+  EXPECT_EQ(done->status, 200) << done->body;
+  EXPECT_NE(done->body.find("Your password is changed"), std::string::npos);
+
+  EXPECT_EQ(login("ann@example.com", "Passw0rd"), 401);
+  EXPECT_EQ(login("ann@example.com", "N3w P@ss"), 200);
+  EXPECT_EQ(get("/api/auth/me", first)->status, 401);
+  EXPECT_EQ(get("/api/auth/me", second)->status, 401);
+
+  // Used once: the link is void now.
+  EXPECT_EQ(get("/api/auth/reset-password?token=" + resetToken)->status, 410);
+  auto again = form("/api/auth/reset-password",
+                    "token=" + resetToken + "&password=An0therOne&confirm=An0therOne");
+  EXPECT_EQ(again->status, 410);
+  EXPECT_EQ(login("ann@example.com", "N3w P@ss"), 200);
+  expectNoSecretLogged({resetToken});
+}
+
+TEST_F(MailDeliveryTest, AnExpiredReplacedOrMadeUpLinkIsRefused) {
+  signup("ann@example.com");
+  ASSERT_TRUE(sink->waitForMail(1));
+  auto ask = [&](size_t n) {
+    clock.setWallNow(clock.wallNow() + std::chrono::seconds(61));
+    post("/api/auth/forgot-password", json{{"email", "ann@example.com"}}.dump());
+    auto mail = sink->waitForMail(n);
+    return mail ? mailedToken(*mail) : std::string();
+  };
+  std::string older = ask(2), newer = ask(3);
+  ASSERT_FALSE(older.empty());
+  ASSERT_FALSE(newer.empty());
+  EXPECT_EQ(get("/api/auth/reset-password?token=" + older)->status, 410); // replaced
+  EXPECT_EQ(get("/api/auth/reset-password?token=" + newer)->status, 200);
+  clock.setWallNow(clock.wallNow() + std::chrono::minutes(59));
+  EXPECT_EQ(get("/api/auth/reset-password?token=" + newer)->status, 200);
+  clock.setWallNow(clock.wallNow() + std::chrono::minutes(1));
+  auto expired = form("/api/auth/reset-password",
+                      "token=" + newer + "&password=N3wPassword&confirm=N3wPassword");
+  EXPECT_EQ(expired->status, 410);
+  EXPECT_NE(expired->body.find("expired or has already been used"), std::string::npos);
+  EXPECT_EQ(login("ann@example.com", "Passw0rd"), 200);
+
+  // What the page shows of a made-up token is escaped.
+  auto madeUp = get("/api/auth/reset-password?token=%3Cscript%3E");
+  EXPECT_EQ(madeUp->status, 410);
+  EXPECT_EQ(madeUp->body.find("<script>"), std::string::npos);
+  EXPECT_EQ(get("/api/auth/reset-password")->status, 410);
+}
+
+TEST_F(MailDeliveryTest, AnSmtpServerDownOrRefusingLeavesTheSignUpWhole) {
+  struct Case {
+    std::string mode;
+    bool down;
+    SmtpSecurity security;
+    std::string logged;
+  } cases[] = {
+      // A refusal for good (550) is not tried again.
+      {"refuse", false, SmtpSecurity::none, "failed (try 1 of 3)"},
+      {"accept", true, SmtpSecurity::none, "failed (try 3 of 3)"},
+      // Asked for STARTTLS, a server without it gets nothing in the clear.
+      {"accept", false, SmtpSecurity::starttls, "STARTTLS not supported"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    int closedPort = 0;
+    if (c.down) {
+      test::SmtpSink gone;
+      closedPort = gone.port; // free again once the sink has gone
+    }
+    restart(c.mode, closedPort, c.security);
+    std::string email = "user" + std::to_string(++n) + "@example.com";
+    std::string token = signup(email);
+    ASSERT_FALSE(token.empty()) << c.mode;
+    std::string line = waitForLog("verification mail to " + email, "; not sent");
+    EXPECT_NE(line.find(c.logged), std::string::npos) << line;
+    EXPECT_TRUE(sink->mails().empty());
+    // The account, its session and its pending code are all there: a later resend works.
+    EXPECT_EQ(get("/api/auth/me", token)->status, 200);
+    EXPECT_TRUE(runtime->store().verificationCode(runtime->store().userByEmail(email)->id));
+    EXPECT_EQ(
+        post("/api/auth/signup",
+             json{{"email", email}, {"password", "Passw0rd"}, {"accepted_terms", true}}.dump())
+            ->status,
+        409);
+    expectNoSecretLogged({token});
+  }
+  // A passing refusal (451) is tried again and the mail arrives.
+  restart("busy-once");
+  signup("late@example.com");
+  auto mail = sink->waitForMail(1);
+  ASSERT_TRUE(mail);
+  EXPECT_NE(waitForLog("failed (try 1 of 3)"), "");
+  EXPECT_EQ(mailedCode(*mail).size(), 6u);
+}
+
+// Without an SMTP server: said at start, codes in the log, and no reset.
+class NoMailTest : public test::ServerFixture {};
+
+TEST_F(NoMailTest, TheServerSaysItSendsNoMailAndKeepsCodesInItsLog) {
+  bool said = false;
+  for (const auto& line : logLines())
+    said = said || line.find("this server sends no mail") != std::string::npos;
+  EXPECT_TRUE(said);
+  EXPECT_FALSE(parsed(get("/api/auth/mail-delivery"))["sends_mail"].get<bool>());
+  std::string token = signup("ann@example.com");
+  EXPECT_EQ(lastVerificationCode().size(), 6u);
+  // Resends are not limited: they only reach the log.
+  EXPECT_EQ(post("/api/auth/resend-verification", "{}", token)->status, 200);
+  EXPECT_EQ(post("/api/auth/resend-verification", "{}", token)->status, 200);
+  auto reset = post("/api/auth/forgot-password", json{{"email", "ann@example.com"}}.dump());
+  EXPECT_EQ(reset->status, 200);
+  EXPECT_NE(reset->body.find("cannot send a password reset link"), std::string::npos);
+  EXPECT_EQ(get("/api/auth/reset-password?token=abc")->status, 410);
+}
+
+} // namespace
+} // namespace orv
