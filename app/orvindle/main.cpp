@@ -10,7 +10,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -54,15 +56,31 @@ std::vector<char*> withQtPlatform(int argc, char** argv) {
   return qtArguments;
 }
 
+// The command form of the compositor's key bindings, run before this program's own static
+// objects are made (the speech library's among them take most of a start): a binding runs it
+// for each press and release, and its time is the gestures' time.
+__attribute__((constructor(101))) void runKeyCommandFirst() {
+  const int64_t started = orv::KeyChordCommand::monotonicNow();
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> arguments;
+  for (size_t at = 0; at < line.size();) {
+    const size_t end = std::min(line.find('\0', at), line.size());
+    arguments.push_back(line.substr(at, end - at));
+    at = end + 1;
+  }
+  if (!orv::KeyChordCommand::isCommand(arguments))
+    return;
+  const int status = orv::KeyChordCommand::run(
+      arguments, orv::SingleInstanceGate::defaultSocketPath(), started, std::cerr);
+  std::cerr.flush();
+  std::_Exit(status);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-  const int64_t started = orv::KeyChordCommand::monotonicNow();
   std::vector<std::string> arguments(argv, argv + argc);
-  // A compositor's key binding: the key goes to the running instance, and no GUI starts here.
-  if (orv::KeyChordCommand::isCommand(arguments))
-    return orv::KeyChordCommand::run(arguments, orv::SingleInstanceGate::defaultSocketPath(),
-                                     started, std::cerr);
   int status = 0;
   {
     std::vector<char*> qtArguments = withQtPlatform(argc, argv);

@@ -37,11 +37,12 @@ WaylandWorkspace::applicationOf(int pid, const std::optional<std::string>& appId
   Application app;
   app.processIdentifier = pid;
   const auto entry = options_.entries.find(appId, std::nullopt, process);
-  app.bundleIdentifier = ApplicationAliases::resolve(
-      entry ? std::optional(entry->id) : std::nullopt, appId, std::nullopt);
+  // A Wayland app_id is the application's desktop-file id by convention.
+  app.bundleIdentifier =
+      ApplicationAliases::resolve(entry ? std::optional(entry->id) : appId, appId, std::nullopt);
   app.isTerminal = entry && entry->isTerminal;
-  app.localizedName = entry && !entry->name.empty() ? std::optional(entry->name)
-                                                    : (appId ? appId : process);
+  app.localizedName =
+      entry && !entry->name.empty() ? std::optional(entry->name) : (appId ? appId : process);
   return app;
 }
 

@@ -44,6 +44,7 @@
 #include "base/ParkedExecutor.h"
 #include "base/SettingsStore.h"
 #include "platform/accessibility/DbusAccessibility.h"
+#include "platform/accessibility/WaylandWorkspace.h"
 #include "platform/network/NetworkMonitor.h"
 #include "platform/paste/PasteAccess.h"
 #include "platform/paste/PortalPasteKeys.h"
@@ -54,7 +55,6 @@
 #include "platform/screens/ReduceMotion.h"
 #include "platform/screens/ScreenRect.h"
 #include "platform/screens/X11Screens.h"
-#include "platform/accessibility/WaylandWorkspace.h"
 #include "platform/workspace/DesktopSession.h"
 #include "platform/workspace/X11Workspace.h"
 

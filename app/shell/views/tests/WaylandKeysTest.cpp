@@ -178,6 +178,13 @@ TEST_F(WaylandKeysTest, TheKeyAndItsChordsThroughSwaysBindingsOverANativeWindow)
     answers = sway_->spawn({"pactl", "info"}, appEnvironment())->finish(30s) == 0 ||
               (std::this_thread::sleep_for(100ms), false);
   ASSERT_TRUE(answers) << (pulse_->readUntil("-", 1s), pulse_->output);
+  // The accessibility bus is on, as a desktop's setting would have it, before the window starts.
+  ASSERT_EQ(sway_
+                ->spawn({"dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                         "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+                         "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:true"})
+                ->finish(60s),
+            0);
   auto window = sway_->startTextWindow("Wayland notes");
   ASSERT_TRUE(window->running()) << window->output << sway_->log();
 
@@ -196,6 +203,14 @@ TEST_F(WaylandKeysTest, TheKeyAndItsChordsThroughSwaysBindingsOverANativeWindow)
   ASSERT_TRUE(sway_->waitForFocus("Wayland notes orv-test-text-window", 60s))
       << sway_->focusedWindow();
 
+  // The front application is the native window, named from AT-SPI and sway (the probe runs
+  // beside the instance and prints it).
+  auto probe = sway_->spawn({"orvindle", "--tab-probe"}, appEnvironment());
+  EXPECT_EQ(probe->finish(120s), 0) << probe->output;
+  EXPECT_NE(probe->output.find("frontmost: orv-test-text-window [orv-test-text-window]"),
+            std::string::npos)
+      << probe->output;
+
   struct ChordCase {
     const char* what;
     std::vector<std::string> keys;
@@ -211,13 +226,15 @@ TEST_F(WaylandKeysTest, TheKeyAndItsChordsThroughSwaysBindingsOverANativeWindow)
       {"a hold starts a take and its release ends it",
        {"-P", "Control_R", "-s", "700", "-p", "Control_R"},
        {"Fn held", "Audio captured", "No speech in take", "Take closed"}},
-      {"a double press goes hands-free", then(tap, tap), {"Double-tap Fn"}},
+      {"a double press goes hands-free", {}, {"Double-tap Fn"}},
       {"a press ends the hands-free take", tap, {"Audio captured", "Take closed"}},
       {"Super with the key starts a take for the application in front",
        {"-M", "logo", "-P", "Control_R", "-s", "60", "-p", "Control_R", "-m", "logo"},
        {"Cmd+Fn"}},
-      {"a press ends it", tap, {"Audio captured", "Take closed"}},
-      {"hands-free again", then(tap, tap), {"Double-tap Fn"}},
+      // The front application is a destination not seen before: the first-use style question
+      // comes first, and a press closes it with the take, as on X11.
+      {"a press ends it", tap, {"Take closed"}},
+      {"hands-free again", {}, {"Double-tap Fn"}},
       {"Alt with the key ends it for review",
        {"-M", "alt", "-P", "Control_R", "-s", "60", "-p", "Control_R", "-m", "alt"},
        {"held for review", "Audio captured", "Take closed"}},
@@ -225,10 +242,27 @@ TEST_F(WaylandKeysTest, TheKeyAndItsChordsThroughSwaysBindingsOverANativeWindow)
        {"-P", "Control_R", "-s", "60", "-P", "m", "-s", "60", "-p", "m", "-p", "Control_R"},
        {"Fn+M, starting meeting"}},
   };
+  // Two taps (no keys in the table). Each press and release is a program sway starts; on a
+  // loaded machine one may come late enough to read as a hold, or be overtaken by the next: the
+  // take that starts then is ended and the double press made again, up to three times.
+  auto doublePress = [&] {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const size_t from = app->output.size();
+      if (!sway_->keys(then(tap, tap)))
+        return false;
+      app->readUntil("[Hotkey]", 20s, from);
+      if (app->readUntil("Double-tap Fn", 2s, from))
+        return true;
+      if (app->output.find("Fn held", from) != std::string::npos &&
+          !keysUntil(*app, tap, "Take closed"))
+        return false;
+    }
+    return false;
+  };
   for (const ChordCase& c : cases) {
     SCOPED_TRACE(c.what);
     size_t from = app->output.size();
-    ASSERT_TRUE(sway_->keys(c.keys));
+    ASSERT_TRUE(c.keys.empty() ? doublePress() : sway_->keys(c.keys)) << app->output;
     for (const std::string& line : c.lines) {
       ASSERT_TRUE(app->readUntil(line, 60s, from)) << app->output;
       from = app->output.find(line, from) + line.size();
