@@ -1,10 +1,10 @@
 #include "base/AtomicFile.h"
 
+#include "base/LocalFile.h"
+
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,13 +66,10 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::erro
   return true;
 }
 
-std::optional<std::string> readWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+std::optional<std::string> readWholeFile(const fs::path& path, std::size_t maxBytes) {
+  LocalFile::Limits limits;
+  limits.maxBytes = maxBytes;
+  return LocalFile::read(path, limits).bytes;
 }
 
 std::optional<fs::path> moveAside(const fs::path& path) {
@@ -81,7 +78,8 @@ std::optional<fs::path> moveAside(const fs::path& path) {
                    .count();
   fs::path target = path;
   target += ".corrupt-" + std::to_string(stamp);
-  for (int i = 1; fs::exists(target); ++i) {
+  std::error_code probe;
+  for (int i = 1; fs::exists(fs::symlink_status(target, probe)); ++i) {
     target = path;
     target += ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(i);
   }

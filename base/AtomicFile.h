@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,8 +17,10 @@ bool ensureOwnerOnlyFolder(const std::filesystem::path& folder);
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::error_code* error = nullptr);
 
-// Reads a whole file; nothing when it cannot be opened.
-std::optional<std::string> readWholeFile(const std::filesystem::path& path);
+// Reads a whole file of at most `maxBytes` (see LocalFile: never a special file, never a link
+// out of its folder); nothing when it is missing or refused.
+std::optional<std::string> readWholeFile(const std::filesystem::path& path,
+                                         std::size_t maxBytes = 64u << 20);
 
 // Moves an undecodable file aside ("name.corrupt-<unix time>") so a new one never overwrites it.
 // Returns the new path, or nothing when the move failed.

@@ -4,6 +4,7 @@
 #include "base/StrictJson.h"
 
 #include "base/AtomicFile.h"
+#include "base/LocalFile.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 
@@ -129,11 +130,15 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
 }
 
 void SettingsStore::load() {
-  auto text = readWholeFile(file_);
-  std::error_code ec;
-  if (!text && !std::filesystem::exists(file_, ec))
+  // A profile picture is kept here (base64 of a PNG of at most 512 x 512).
+  LocalFile::Limits limits;
+  limits.maxBytes = 16u << 20;
+  limits.maxTreeCost = 64u << 20;
+  auto read = LocalFile::read(file_, limits);
+  if (read.failure == LocalFile::Failure::missing)
     return;
   // A file that exists but cannot be read is handled like one that cannot be decoded.
+  const auto& text = read.bytes;
   json root = text ? parseJsonOrDiscarded(*text) : json();
   bool ok = root.is_object();
   std::map<std::string, Value> loaded;
@@ -151,11 +156,11 @@ void SettingsStore::load() {
     values_ = std::move(loaded);
     return;
   }
-  movedAside_ = moveAside(file_);
-  if (movedAside_) {
-    Log::line("Settings", "settings file could not be decoded; moved aside");
+  movedAside_ = LocalFile::setAside(file_, "Settings",
+                                    read.failure ? LocalFile::text(*read.failure, limits.maxBytes)
+                                                 : "it does not decode");
+  if (movedAside_)
     return;
-  }
   // The undecodable file stays where it is; writing would destroy it, so changes stay in memory.
   readOnly_ = true;
   Log::line("Settings", "settings file could not be decoded nor moved aside; not saving changes");

@@ -8,12 +8,18 @@
 // answered. Its throughput is the server's capacity; its latency is only clients / throughput
 // (Little's law), since the queue never empties.
 //
-// Both report latency percentiles overall and for creates and lists apart, and fail when a
+// pacedLoadBesideOpenFlood/<n>: the paced load while 16 clients without an account post login
+// bodies back to back: half of them the largest body a route without an account takes (64 KB of
+// empty objects, the costliest parse it allows), half a 380 KB body just under the 16 MB tree
+// cost of one parse. The figure is the signed-in clients' p99 and their failed requests.
+//
+// All report latency percentiles overall and for creates and lists apart, and fail when a
 // confirmed write is missing.
 #include "base/Log.h"
 #include "server/ServerRuntime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -133,7 +139,26 @@ void report(benchmark::State& state, const char* name, const std::vector<ClientR
                confirmed, stored, stored / accountCount, lost, failures);
 }
 
-void runLoad(benchmark::State& state, const char* name, double rate) {
+// A login body of `bytes` of empty objects in an unknown field.
+std::string costlyLogin(size_t bytes) {
+  std::string body = R"({"email":"flood@example.com","password":"p","extra":[{})";
+  while (body.size() + 5 < bytes)
+    body += ",{}";
+  return body + "]}";
+}
+
+// Posts login bodies back to back until `end`; counts what it sent and how it was answered.
+void floodOpenRoute(int port, const std::string& body, Clock::time_point end,
+                    std::atomic<int>& sent) {
+  httplib::Client http("127.0.0.1", port);
+  http.set_read_timeout(30);
+  while (Clock::now() < end) {
+    http.Post(api("/api/auth/login"), body, "application/json");
+    ++sent;
+  }
+}
+
+void runLoad(benchmark::State& state, const char* name, double rate, bool openFlood = false) {
   orv::Log::setSink([](const std::string&) {});
   std::string folderPattern = (std::filesystem::temp_directory_path() / "orv-load-XXXXXX").string();
   if (!mkdtemp(folderPattern.data())) {
@@ -169,6 +194,12 @@ void runLoad(benchmark::State& state, const char* name, double rate) {
   for (auto _ : state) {
     auto end = Clock::now() + runTime;
     std::vector<std::thread> clients;
+    std::atomic<int> floodSent{0};
+    const std::string largest = costlyLogin(64 * 1024 - 64);
+    const std::string nearTreeLimit = costlyLogin(380 * 1024);
+    for (int f = 0; f < (openFlood ? 16 : 0); ++f)
+      clients.emplace_back(floodOpenRoute, port, std::cref(f % 2 ? nearTreeLimit : largest), end,
+                           std::ref(floodSent));
     for (int c = 0; c < clientCount; ++c) {
       // Paced clients start spread over one period rather than all at once.
       auto phase = rate > 0 ? std::chrono::duration_cast<Clock::duration>(
@@ -179,6 +210,8 @@ void runLoad(benchmark::State& state, const char* name, double rate) {
     }
     for (auto& t : clients)
       t.join();
+    if (openFlood)
+      std::fprintf(stderr, "  open-route flood: %d login bodies posted\n", floodSent.load());
   }
 
   // Every confirmed write must be in its owner's list.
@@ -219,6 +252,13 @@ void pacedLoad(benchmark::State& state) {
   runLoad(state, name.c_str(), rate);
 }
 
+void pacedLoadBesideOpenFlood(benchmark::State& state) {
+  double rate = static_cast<double>(state.range(0));
+  std::string name = "paced, " + std::to_string(state.range(0)) +
+                     " requests/s per client, beside 16 clients posting login bodies";
+  runLoad(state, name.c_str(), rate, true);
+}
+
 void saturatingLoad(benchmark::State& state) {
   runLoad(state, "saturating, requests back to back", 0);
 }
@@ -226,6 +266,11 @@ void saturatingLoad(benchmark::State& state) {
 // 10 a second per client makes 500 requests a second, 20 makes 1,000.
 BENCHMARK(pacedLoad)->Arg(10)->Arg(20)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(saturatingLoad)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(pacedLoadBesideOpenFlood)
+    ->Arg(20)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 

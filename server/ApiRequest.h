@@ -14,6 +14,9 @@ struct ApiRequest {
   std::multimap<std::string, std::string> query;
   std::string authorization;
   std::string body;
+  // Whose share of the body parse budget this request's body takes: "account:<id>", or
+  // "address:<client>" on a route without an account; empty for callers inside the server.
+  std::string parseOwner;
 
   // The first value of a query parameter, or nothing.
   const std::string* queryValue(const std::string& name) const {

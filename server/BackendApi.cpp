@@ -1,12 +1,16 @@
 #include "server/BackendApi.h"
 
 #include "base/Log.h"
+#include "server/SqliteError.h"
 
 namespace orv {
 namespace {
 
 ApiReply internalError(const std::exception& e) {
   Log::line("Server", std::string("request failed: ") + e.what());
+  // Nothing of the request was kept: the caller may try again once there is room.
+  if (auto* sqlite = dynamic_cast<const SqliteError*>(&e); sqlite && sqlite->isOutOfSpace())
+    return ApiReply::error(507, BackendApi::outOfSpaceText);
   return ApiReply::error(500, "Internal server error");
 }
 

@@ -24,6 +24,10 @@ public:
     std::string tokenHash;
   };
 
+  // The answer to a write that found the disk full (507): nothing of it was kept.
+  static constexpr const char* outOfSpaceText =
+      "The server is out of space, so nothing was saved. Try again later.";
+
   explicit BackendApi(AccountService& accounts);
 
   ApiRouter& router() { return router_; }

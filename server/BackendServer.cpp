@@ -6,6 +6,7 @@
 #include "base/HexDigit.h"
 
 #include "server/ApiRouter.h"
+#include "server/RecordBodies.h"
 
 #include <openssl/ssl.h>
 #include <stdexcept>
@@ -105,6 +106,17 @@ std::optional<ApiReply> BackendServer::admit(HttpExchange& exchange) const {
   if (exchange.framing.kind == BodyFraming::Kind::length &&
       exchange.framing.length > config_.maxBodyBytes)
     return ApiReply::error(413, "Request body is too large");
+  auto& admitted = std::get<BackendApi::Admission>(admission);
+  if (admitted.user) {
+    request->parseOwner = "account:" + std::to_string(admitted.user->id);
+  } else {
+    // Before any account is known only small bodies are read (a login is a few hundred bytes).
+    request->parseOwner = "address:" + exchange.peerAddress;
+    exchange.bodyLimit = openRouteBodyLimit;
+    if (exchange.framing.kind == BodyFraming::Kind::length &&
+        exchange.framing.length > openRouteBodyLimit)
+      return ApiReply::error(413, "Request body is too large");
+  }
   exchange.request = std::move(*request);
   exchange.admission = std::move(std::get<BackendApi::Admission>(admission));
   return std::nullopt;

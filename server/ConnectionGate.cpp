@@ -115,6 +115,8 @@ const char* reasonPhrase(int status) {
     return "Bad Gateway";
   case 503:
     return "Service Unavailable";
+  case 507:
+    return "Insufficient Storage";
   default:
     return status < 400 ? "OK" : status < 500 ? "Request Failed" : "Server Error";
   }
@@ -556,6 +558,7 @@ void ConnectionGate::headArrived(GateConnection& c) {
   auto exchange = std::make_unique<HttpExchange>();
   exchange->head = std::move(c.reader.head());
   exchange->framing = BodyFraming::of(exchange->head);
+  exchange->peerAddress = c.address;
   const HttpRequestHead& head = exchange->head;
   ++c.requests;
   if (exchange->framing.kind == BodyFraming::Kind::invalid)
@@ -616,7 +619,7 @@ void ConnectionGate::takeDone() {
       c.exchange = std::move(d.exchange);
       if (c.exchange->head.minorVersion == 1 && c.exchange->head.hasToken("Expect", "100-continue"))
         c.out += "HTTP/1.1 100 Continue\r\n\r\n";
-      c.reader.startBody(c.exchange->framing);
+      c.reader.startBody(c.exchange->framing, c.exchange->bodyLimit);
       c.state = State::body;
       service(c);
       continue;

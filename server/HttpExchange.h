@@ -16,6 +16,8 @@ struct HttpExchange {
   BodyFraming framing;
   ApiRequest request;
   std::optional<BackendApi::Admission> admission;
+  std::string peerAddress; // the client's address, as text
+  size_t bodyLimit = 0;    // what the admitted route takes; 0: the server's limit
 };
 
 } // namespace orv

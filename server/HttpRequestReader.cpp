@@ -128,14 +128,15 @@ HttpRequestReader::Progress HttpRequestReader::parseHead(const std::string& in, 
   return Progress::head;
 }
 
-void HttpRequestReader::startBody(BodyFraming framing) {
+void HttpRequestReader::startBody(BodyFraming framing, size_t limit) {
   framing_ = framing;
+  bodyLimit_ = limit ? std::min(limit, maxBodyBytes_) : maxBodyBytes_;
   // The body grows as its bytes arrive, never by what the client announces.
   remaining_ = framing.kind == BodyFraming::Kind::length ? framing.length : 0;
 }
 
 HttpRequestReader::Progress HttpRequestReader::take(std::string& in, size_t count) {
-  if (count > maxBodyBytes_ - std::min(maxBodyBytes_, body_.size()))
+  if (count > bodyLimit_ - std::min(bodyLimit_, body_.size()))
     return fail(413, "Request body is too large");
   body_.append(in, 0, count);
   in.erase(0, count);
@@ -158,7 +159,7 @@ HttpRequestReader::Progress HttpRequestReader::readBody(std::string& in) {
 
 HttpRequestReader::Progress HttpRequestReader::readChunked(std::string& in) {
   // Room for a whole body sent in small chunks, and none for endless framing.
-  const size_t maxWire = maxBodyBytes_ * 2 + 64 * 1024;
+  const size_t maxWire = bodyLimit_ * 2 + 64 * 1024;
   for (;;) {
     if (wireBytes_ > maxWire)
       return fail(413, "Request body is too large");
@@ -203,7 +204,7 @@ HttpRequestReader::Progress HttpRequestReader::readChunked(std::string& in) {
     size_t size = 0, digits = 0;
     for (; digits < line.size() && hexDigitValue(line[digits]) >= 0; ++digits) {
       size = size * 16 + size_t(hexDigitValue(line[digits]));
-      if (size > maxBodyBytes_)
+      if (size > bodyLimit_)
         return fail(413, "Request body is too large");
     }
     std::string_view rest = line.substr(digits);

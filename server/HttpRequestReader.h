@@ -25,8 +25,9 @@ public:
 
   // Takes a whole head out of `in`: `head` once it is in, `more` until then.
   Progress readHead(std::string& in);
-  // After `head`: the body that follows is framed so.
-  void startBody(BodyFraming framing);
+  // After `head`: the body that follows is framed so, and holds at most `limit` bytes (0: the
+  // server's limit; a smaller one for routes that take only small bodies).
+  void startBody(BodyFraming framing, size_t limit = 0);
   // Takes body bytes out of `in`, leaving what follows the body: `complete` once it is whole.
   Progress readBody(std::string& in);
   // Ready for the next request on the connection.
@@ -48,6 +49,7 @@ private:
 
   const HttpLimits& limits_;
   size_t maxBodyBytes_;
+  size_t bodyLimit_ = maxBodyBytes_; // this request's
   HttpRequestHead head_;
   std::string body_;
   Failure failure_;

@@ -1,5 +1,6 @@
 #include "server/OAuthProviderClient.h"
 
+#include "base/LocalFile.h"
 #include "base/Log.h"
 #include "base/StrictJson.h"
 #include "base/TextTrimming.h"
@@ -19,12 +20,14 @@ constexpr double providerTimeout = 30;
 std::string readSecret(const std::filesystem::path& file) {
   if (file.empty())
     return {};
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
+  // The operator's file, which may be a link anywhere (a mounted secret); never a FIFO.
+  LocalFile::Limits limits;
+  limits.maxBytes = 64u << 10;
+  limits.linksMayLeaveFolder = true;
+  auto text = LocalFile::read(file, limits).bytes;
+  if (!text)
     throw std::runtime_error("cannot read the client secret file " + file.string());
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string secret = TextTrimming::trimmed(text.str());
+  std::string secret = TextTrimming::trimmed(*text);
   if (secret.empty())
     throw std::runtime_error("the client secret file " + file.string() + " is empty");
   return secret;

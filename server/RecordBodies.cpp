@@ -3,8 +3,24 @@
 namespace orv {
 
 JsonParseBudget& requestBodyBudget() {
-  static JsonParseBudget budget(16 * 1024 * 1024, 64 * 1024 * 1024);
+  static JsonParseBudget budget(16 * 1024 * 1024, 64 * 1024 * 1024, 16 * 1024 * 1024);
   return budget;
+}
+
+JsonParseBudget& openRouteBodyBudget() {
+  static JsonParseBudget budget(4 * 1024 * 1024, 16 * 1024 * 1024, 4 * 1024 * 1024);
+  return budget;
+}
+
+std::variant<JsonParseBudget::Lease, ApiReply> reserveBodyParse(const ApiRequest& request) {
+  const bool open = request.parseOwner.starts_with("address:");
+  if (open && request.body.size() > openRouteBodyLimit)
+    return ApiReply::error(413, "Request body is too large");
+  auto& budget = open ? openRouteBodyBudget() : requestBodyBudget();
+  auto lease = budget.reserveFor(request.parseOwner, jsonTreeCost(request.body), bodyParseWait);
+  if (auto* refusal = std::get_if<JsonParseBudget::Refusal>(&lease))
+    return refusedBodyReply(*refusal);
+  return std::move(std::get<JsonParseBudget::Lease>(lease));
 }
 
 ApiReply refusedBodyReply(JsonParseBudget::Refusal refusal) {

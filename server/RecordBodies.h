@@ -14,18 +14,28 @@ namespace orv {
 // The client-facing text of a refused body: where and what, never the value itself.
 std::string invalidBodyText(const DecodeError& error);
 
-// What the parses of request bodies may hold at once, across all workers: a body's tree at most
-// 16 MB (a 2 MB note is about 2 MB; 690,000 empty objects would be 60 MB), 64 MB in all.
+// What the parses of signed-in callers' bodies may hold at once, across all workers: a body's
+// tree at most 16 MB (a 2 MB note is about 2 MB; 690,000 empty objects would be 60 MB), 64 MB
+// in all, and 16 MB for one account's parses together.
 JsonParseBudget& requestBodyBudget();
+// Routes without an account (login, sign-up) take bodies of at most this many bytes, and parse
+// them in a budget of their own, 4 MB for one client's address, so that they never take the
+// room of signed-in users' writes.
+inline constexpr size_t openRouteBodyLimit = 64 * 1024;
+JsonParseBudget& openRouteBodyBudget();
+// How long a parse waits for room before it is refused.
+inline constexpr std::chrono::milliseconds bodyParseWait{500};
 // The refusal of a body that may not be parsed now: 413 when it alone costs too much, 503 while
-// other bodies hold the whole budget.
+// other bodies hold the budget.
 ApiReply refusedBodyReply(JsonParseBudget::Refusal refusal);
+// The lease for parsing `request`'s body, from its owner's budget, or the refusal.
+std::variant<JsonParseBudget::Lease, ApiReply> reserveBodyParse(const ApiRequest& request);
 
 template <class T> std::variant<T, ApiReply> decodeBody(const ApiRequest& request) {
   const std::string_view text(request.body);
-  auto lease = requestBodyBudget().reserve(jsonTreeCost(text));
-  if (auto* refusal = std::get_if<JsonParseBudget::Refusal>(&lease))
-    return refusedBodyReply(*refusal);
+  auto lease = reserveBodyParse(request);
+  if (auto* refusal = std::get_if<ApiReply>(&lease))
+    return std::move(*refusal);
   auto decoded = decodeJson<T>(text);
   if (decoded)
     return std::move(*decoded.value);

@@ -1,6 +1,7 @@
 #include "server/ServerConfig.h"
 
 #include "base/AtomicFile.h"
+#include "base/LocalFile.h"
 #include "base/Paths.h"
 #include "base/TextTrimming.h"
 #include "platform/http/HttpAddress.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <sstream>
 
 namespace orv {
 namespace {
@@ -127,9 +129,14 @@ std::string ServerConfig::usage() {
 
 std::variant<std::vector<std::string>, std::string>
 ServerConfig::fileArguments(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in)
+  // The operator's file, which may be a link anywhere; never a FIFO, a device or a huge file.
+  LocalFile::Limits limits;
+  limits.maxBytes = 1u << 20;
+  limits.linksMayLeaveFolder = true;
+  auto text = LocalFile::read(file, limits).bytes;
+  if (!text)
     return "cannot read the configuration file " + file.string();
+  std::istringstream in(std::move(*text));
   std::vector<std::string> args;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {

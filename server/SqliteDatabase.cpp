@@ -103,7 +103,8 @@ bool SqliteDatabase::checkpoint() {
   if (rc == SQLITE_BUSY)
     return false;
   if (rc != SQLITE_OK)
-    throw SqliteError(rc, std::string("checkpoint: ") + sqlite3_errmsg(db_));
+    throw SqliteError(rc, std::string("checkpoint: ") + sqlite3_errmsg(db_),
+                      sqlite3_system_errno(db_));
   return true;
 }
 
@@ -114,7 +115,7 @@ void SqliteDatabase::exec(std::string_view sql) {
   if (rc != SQLITE_OK) {
     std::string message = error ? error : sqlite3_errmsg(db_);
     sqlite3_free(error);
-    throw SqliteError(rc, message);
+    throw SqliteError(rc, message, sqlite3_system_errno(db_));
   }
 }
 

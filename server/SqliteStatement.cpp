@@ -7,7 +7,7 @@
 namespace orv {
 namespace {
 [[noreturn]] void fail(sqlite3* db, int rc, std::string_view what) {
-  throw SqliteError(rc, std::string(what) + ": " + sqlite3_errmsg(db));
+  throw SqliteError(rc, std::string(what) + ": " + sqlite3_errmsg(db), sqlite3_system_errno(db));
 }
 } // namespace
 

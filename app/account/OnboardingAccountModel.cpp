@@ -10,16 +10,15 @@
 #include "app/backend/KeychainManager.h"
 #include "app/backend/OnboardingRequest.h"
 #include "app/backend/OnboardingResponse.h"
+#include "app/integrations/OAuthProviders.h"
 #include "app/state/AppState.h"
 #include "base/CharacterClass.h"
 #include "base/Graphemes.h"
 #include "base/MainExecutor.h"
 #include "base/SettingsDate.h"
 #include "base/SettingsStore.h"
+#include "base/SystemAccount.h"
 #include "platform/network/NetworkMonitor.h"
-
-#include <pwd.h>
-#include <unistd.h>
 
 #include <vector>
 
@@ -55,6 +54,7 @@ OnboardingAccountModel::Services::of(const AccountServices& services) {
       [&auth, &main](std::function<void(Outcome<AuthResponse>)> done) {
         SocialAuthService::signInOnce(auth, main, std::move(done));
       },
+      [] { return !OAuthProviders::googleClientId().empty(); },
   };
 }
 
@@ -102,6 +102,13 @@ OnboardingAccountModel::Services OnboardingAccountModel::services() {
   return *services_;
 }
 
+bool OnboardingAccountModel::isGoogleSetUp() {
+  // Drawing the screen makes no services: before they are made, the build's own answer.
+  if (!services_)
+    return !OAuthProviders::googleClientId().empty();
+  return !services_->isGoogleSetUp || services_->isGoogleSetUp();
+}
+
 std::string OnboardingAccountModel::cleanFirstName() const {
   return AuthService::normalisedName(firstName.get());
 }
@@ -141,15 +148,7 @@ std::string OnboardingAccountModel::initialFirstName(std::string_view fullName) 
 }
 
 std::string OnboardingAccountModel::accountFullName() {
-  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
-      !found->pw_gecos)
-    return {};
-  std::string gecos = found->pw_gecos;
-  return gecos.substr(0, gecos.find(','));
+  return SystemAccount::fullName();
 }
 
 void OnboardingAccountModel::setMode(Mode newMode) {

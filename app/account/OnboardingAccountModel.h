@@ -56,6 +56,8 @@ public:
     Executor& timer; // the log-in race and the success pause
     std::function<bool()> networkIsUp;
     GoogleSignIn signInWithGoogle;
+    // Whether this installation has a Google client; none: it has.
+    std::function<bool()> isGoogleSetUp;
     // The application's services, the standard settings, the main executor and the network
     // monitor.
     static Services of(const AccountServices& services);
@@ -130,8 +132,10 @@ public:
   static bool isStrongPassword(std::string_view password);
   // The first space-separated word of a full name, or empty.
   static std::string initialFirstName(std::string_view fullName);
-  // The account's full name: its GECOS field up to the first comma.
+  // The full name of the system account (SystemAccount::fullName).
   static std::string accountFullName();
+  // False where the build has no Google client: the Google sign-in cannot start.
+  bool isGoogleSetUp();
 
 private:
   using Reply = std::function<void(OnboardingAccountModel&, const Outcome<AuthResponse>&)>;

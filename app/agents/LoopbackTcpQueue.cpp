@@ -1,5 +1,7 @@
 #include "app/agents/LoopbackTcpQueue.h"
 
+#include "app/agents/LoopbackPeerOwner.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <memory>
@@ -152,6 +154,12 @@ void LoopbackTcpQueue::acceptAll(Listener& listener) {
     int fd = ::accept4(listener.fd.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0)
       return;
+    // Only this user's own clients: any local account may reach a loopback port, and another
+    // account's connections would take the places of this user's relay.
+    if (LoopbackPeerOwner::of(fd) != ::getuid()) {
+      ::close(fd);
+      continue;
+    }
     ConnectionId id = nextId_++;
     connections_[id].fd.reset(fd);
     auto accepted = listener.accepted; // the callback may cancel this listener

@@ -14,7 +14,8 @@
 
 namespace orv {
 
-// One thread that owns a TCP listener on 127.0.0.1 and the connections it accepts, and
+// One thread that owns a TCP listener on 127.0.0.1 and the connections it accepts (only this
+// user's: another account's are closed at once, see LoopbackPeerOwner), and
 // delivers every callback on that thread. Callers on any thread ask for reads, writes and
 // cancellation; a cancelled connection is closed at once and its pending callbacks are called
 // with ECANCELED.

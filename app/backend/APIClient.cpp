@@ -170,6 +170,8 @@ APIClient::Reply APIClient::classify(const HttpResponse& response) {
     } else {
       reply.failure = std::make_exception_ptr(NetworkError::clientError(status));
     }
+  } else if (status == 507) {
+    reply.failure = std::make_exception_ptr(NetworkError::serverFull());
   } else if (status >= 500 && status <= 599) {
     reply.failure = std::make_exception_ptr(NetworkError::serverError(status));
   } else {

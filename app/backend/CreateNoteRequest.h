@@ -16,7 +16,7 @@ struct CreateNoteRequest {
   std::optional<std::string> category;
   std::optional<std::string> workflowType; // a PocketType raw value
   std::optional<double> durationSeconds;
-  std::optional<std::string> platform; // this application sends "macos"
+  std::optional<std::string> platform; // this application sends "linux"
   // The current IANA zone, read when the value is made.
   std::optional<std::string> timezone = TimeZoneName::current();
 

@@ -52,6 +52,7 @@ std::exception_ptr MeetingAnalysisClient::reported(std::exception_ptr failure) {
     switch (e.kind) {
     case K::clientError:
     case K::serverError:
+    case K::serverFull:
     case K::unknown:
       return std::make_exception_ptr(MeetingLiveError::backend(e.code, e.description()));
     case K::apiError:

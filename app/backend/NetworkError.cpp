@@ -12,6 +12,8 @@ std::string NetworkError::description() const {
     return "Request failed (Error " + std::to_string(code) + ")";
   case Kind::serverError:
     return "Server error (Error " + std::to_string(code) + "). Please try again later.";
+  case Kind::serverFull:
+    return "The server could not save this: it is out of space. Please try again later.";
   case Kind::unknown:
     return "Unknown error (Error " + std::to_string(code) + ")";
   case Kind::invalidURL:

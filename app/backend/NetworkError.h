@@ -13,6 +13,7 @@ struct NetworkError {
     apiError,      // text: shown unchanged
     clientError,   // code: HTTP status
     serverError,   // code: HTTP status
+    serverFull,    // the server had no room to save (507); nothing was kept
     unknown,       // code: HTTP status
     invalidURL,
     invalidResponse,
@@ -32,6 +33,7 @@ struct NetworkError {
   }
   static NetworkError clientError(int64_t status) { return {Kind::clientError, {}, status}; }
   static NetworkError serverError(int64_t status) { return {Kind::serverError, {}, status}; }
+  static NetworkError serverFull() { return {Kind::serverFull, {}, 507}; }
   static NetworkError unknown(int64_t status) { return {Kind::unknown, {}, status}; }
   static NetworkError invalidURL() { return {Kind::invalidURL, {}, 0}; }
   static NetworkError invalidResponse() { return {Kind::invalidResponse, {}, 0}; }

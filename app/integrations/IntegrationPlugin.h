@@ -37,6 +37,8 @@ public:
   // Short selling points, in display order.
   virtual std::vector<std::string> benefits() const = 0;
   virtual std::vector<OutputType> supportedOutputTypes() const = 0;
+  // Whether this installation can connect it at all (a sign-in needs the build's client).
+  virtual bool isSetUp() const { return true; }
 
   // Asks for permission or runs the sign-in and stores what it needs; `connected` on success.
   virtual void connect(Completion done) = 0;

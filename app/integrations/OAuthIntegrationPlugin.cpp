@@ -55,10 +55,14 @@ void OAuthIntegrationPlugin::onMain(std::function<void()> task) const {
   });
 }
 
+bool OAuthIntegrationPlugin::isSetUp() const {
+  return OAuthProviders::isClientId(oauthConfig_.clientId);
+}
+
 void OAuthIntegrationPlugin::connect(Completion done) {
   // Without a client (none, or the build's placeholder) the provider refuses the sign-in page;
   // nothing is started.
-  if (!OAuthProviders::isClientId(oauthConfig_.clientId)) {
+  if (!isSetUp()) {
     setConnectionState(IntegrationConnectionState::disconnected);
     auto error = std::make_exception_ptr(IntegrationError::notConfigured(displayName()));
     return onMain([done, error] { done(Outcome<std::monostate>::failure(error)); });

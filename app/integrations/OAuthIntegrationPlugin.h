@@ -29,6 +29,8 @@ public:
   // leaves `error` and becomes `networkError`. Without a client identifier nothing starts: it
   // fails with `notConfigured` and stays `disconnected`.
   void connect(Completion done) override;
+  // A client identifier is configured (not none, not the build's placeholder).
+  bool isSetUp() const override;
   // Never fails.
   void disconnect(Completion done) override;
 

@@ -2,6 +2,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/Crypto.h"
+#include "base/LocalFile.h"
 #include "base/Paths.h"
 #include "common/MeetingLiveError.h"
 #include "platform/keychain/SecretStore.h"
@@ -114,7 +115,10 @@ void MeetingOwnerVoiceProfileStore::deleteProfile() {
 
 MeetingOwnerVoiceProfileStore::Read MeetingOwnerVoiceProfileStore::read() const {
   auto fail = [](ReadFailure f) { return Read{std::nullopt, f}; };
-  auto bytes = readWholeFile(fileURL_);
+  // The largest profile is about 16 KB; anything else in its place is set aside.
+  LocalFile::Limits limits;
+  limits.maxBytes = 64u << 10;
+  auto bytes = LocalFile::readOrSetAside(fileURL_, limits, "MeetingOwnerVoice").bytes;
   if (!bytes)
     return fail(ReadFailure::noFile);
   if (bytes->size() < headerBytes || std::string_view(*bytes).substr(0, 4) != magic)

@@ -2,6 +2,7 @@
 
 #include "app/notes/SecretStoreCacheKey.h"
 #include "base/AtomicFile.h"
+#include "base/LocalFile.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/StrictJson.h"
@@ -19,6 +20,20 @@ namespace {
 
 constexpr const char* tag = "NotesCacheManager";
 constexpr size_t minimumSealedSize = 12 + 16;
+
+// A cache is rebuilt from the backend, so a file past these is set aside rather than held.
+LocalFile::Limits cacheLimits() {
+  LocalFile::Limits limits;
+  limits.maxBytes = 32u << 20;
+  return limits;
+}
+constexpr size_t cacheTreeCost = 96u << 20;
+
+LocalFile::Limits audioLimits() {
+  LocalFile::Limits limits;
+  limits.maxBytes = 1u << 30;
+  return limits;
+}
 
 std::string_view asText(const ByteVector& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -87,7 +102,7 @@ void NotesCacheManager::setAsideFilesOfLostKey() {
           !(name.starts_with("notes_cache_") || name.starts_with("note_sources_")))
         continue;
       // An older plain-text cache needs no key: it stays for the migration.
-      auto bytes = readWholeFile(it->path());
+      auto bytes = LocalFile::read(it->path(), cacheLimits()).bytes;
       if (bytes && !json::accept(*bytes))
         sealed.push_back(it->path());
     }
@@ -141,20 +156,30 @@ std::optional<std::string> NotesCacheManager::decrypt(const std::string& sealed,
 std::vector<Note> NotesCacheManager::loadNotes(int64_t userId) {
   auto file = cacheFileURL(userId);
   std::error_code ec;
-  if (!fs::exists(file, ec))
+  if (!fs::exists(fs::symlink_status(file, ec)))
     return {};
   auto key = encryptionKey();
   if (!key) {
     Log::line(tag, "Failed to get encryption key — cache not loaded");
     return {};
   }
-  auto bytes = readWholeFile(file);
+  auto read = LocalFile::readOrSetAside(file, cacheLimits(), tag);
+  auto& bytes = read.bytes;
   if (!bytes) {
-    Log::line(tag, "Load failed: the file could not be read");
+    if (!read.damaged())
+      Log::line(tag, "Load failed: the file could not be read");
     return {};
   }
   auto plain = decrypt(*bytes, *key);
+  if (plain && jsonTreeCost(*plain) > cacheTreeCost) {
+    LocalFile::setAside(file, tag, "its notes would take too much memory");
+    return {};
+  }
   if (!plain) {
+    if (jsonTreeCost(*bytes) > cacheTreeCost) {
+      LocalFile::setAside(file, tag, "it would take too much memory");
+      return {};
+    }
     // An older cache was plain JSON: read it and seal it again.
     auto legacy = decodeJson<std::vector<Note>>(*bytes);
     if (!legacy) {
@@ -226,7 +251,7 @@ void NotesCacheManager::clearAudio(int64_t userId) {
 
 std::map<std::string, NoteSourceContext> NotesCacheManager::readSources(int64_t userId,
                                                                         const ByteVector& key) {
-  auto bytes = readWholeFile(sourcesFileURL(userId));
+  auto bytes = LocalFile::readOrSetAside(sourcesFileURL(userId), cacheLimits(), tag).bytes;
   if (!bytes)
     return {};
   auto damaged = [&] {
@@ -235,7 +260,7 @@ std::map<std::string, NoteSourceContext> NotesCacheManager::readSources(int64_t 
     return std::map<std::string, NoteSourceContext>();
   };
   auto plain = decrypt(*bytes, key);
-  if (!plain)
+  if (!plain || jsonTreeCost(*plain) > cacheTreeCost)
     return damaged();
   auto j = parseJson(*plain);
   std::map<std::string, NoteSourceContext> map;
@@ -311,7 +336,7 @@ void NotesCacheManager::loadAudio(int64_t noteId, int64_t userId,
     std::optional<std::string> result;
     if (auto key = encryptionKey()) {
       auto file = audioDirectory(userId) / ("note_" + std::to_string(noteId) + ".m4a.enc");
-      if (auto bytes = readWholeFile(file))
+      if (auto bytes = LocalFile::read(file, audioLimits()).bytes)
         result = decrypt(*bytes, *key);
     }
     if (done)

@@ -364,8 +364,8 @@ void NudgeCenter::countManualLaunch() {
 void NudgeCenter::applicationActivated(const std::optional<int>& processIdentifier) {
   if (processIdentifier && *processIdentifier == env_.ownProcessIdentifier)
     return;
-  if (!answers(env_.isOnboardingComplete) || integer(settings_, totalWordsKey) != 0 ||
-      settings_.date(shownKey(PillNudgeKind::holdFn)))
+  if (!isSignedIn() || !answers(env_.isOnboardingComplete) ||
+      integer(settings_, totalWordsKey) != 0 || settings_.date(shownKey(PillNudgeKind::holdFn)))
     return;
   after(1.0, [](NudgeCenter& c) { c.present(nudge(PillNudgeKind::holdFn), false); });
 }

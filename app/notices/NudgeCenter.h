@@ -77,6 +77,9 @@ public:
 
   // Whether a dictation panel is showing; set by the application delegate.
   std::function<bool()> isPillBusy = [] { return false; };
+  // Whether a session token is stored; set by the application delegate. Signed out, a hold of
+  // the key does nothing, so the nudge that teaches it waits for the sign-in.
+  std::function<bool()> isSignedIn = [] { return true; };
 
   // Once per process; later calls do nothing.
   void start();

@@ -2,6 +2,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/Crypto.h"
+#include "base/LocalFile.h"
 #include "base/Log.h"
 
 #include <algorithm>
@@ -16,7 +17,10 @@ FormattingRulesStore& FormattingRulesStore::shared() {
 FormattingRulesStore::FormattingRulesStore(std::filesystem::path fileURL)
     : fileURL_(std::move(fileURL)) {
   rules_ = FormattingRules::builtInRules();
-  auto bytes = readWholeFile(fileURL_);
+  LocalFile::Limits limits;
+  limits.maxBytes = 4u << 20;
+  limits.maxTreeCost = 64u << 20;
+  auto bytes = LocalFile::readOrSetAside(fileURL_, limits, "FormattingRules").bytes;
   if (!bytes)
     return;
   if (auto decoded = FormattingRules::decodedFile(*bytes))

@@ -159,4 +159,20 @@ void HotkeySettings::refreshDesktopKeys() {
   DesktopKeys::refreshPortal();
 }
 
+std::string HotkeySettings::sessionNotice(const DesktopSession& session) {
+  if (!session.wayland)
+    return {};
+  std::string text =
+      session.compositor == DesktopSession::Compositor::wlroots
+          ? "This is a Wayland session: the dictation key and its chords come from sway's own key "
+            "bindings, which run \"orvindle --key\". Add the lines from Orvindle's README to "
+            "sway's configuration."
+          : "This is a Wayland session: the dictation key comes from a shortcut of the desktop "
+            "that runs \"orvindle --key\" (Orvindle's README has the steps).";
+  if (!session.xwayland)
+    text += " There is no XWayland in this session, so Orvindle's windows are Wayland windows: "
+            "the take and the cards show as ordinary windows and may not stay at the top centre.";
+  return text;
+}
+
 } // namespace orv

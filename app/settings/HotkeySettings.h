@@ -4,6 +4,7 @@
 #include "base/Executor.h"
 #include "base/SettingsStore.h"
 #include "platform/hotkeys/DesktopKeysGuide.h"
+#include "platform/workspace/DesktopSession.h"
 
 #include <functional>
 #include <memory>
@@ -31,6 +32,10 @@ public:
   // The system keyboard settings, opened half a second after the hot key is turned on.
   static constexpr const char* keyboardSettingsAddress =
       "x-apple.systempreferences:com.apple.Keyboard-Settings.extension";
+
+  // Where the keys come from in a Wayland session, and what the windows are without XWayland;
+  // empty in an X11 session.
+  static std::string sessionNotice(const DesktopSession& session);
 
   // `onChange` runs after any shown value changed (a switch, the permission, the store).
   HotkeySettings(Environment environment, std::function<void()> onChange);

@@ -4,6 +4,7 @@
 #include "app/dictation/styler/InstructionCache.h"
 #include "app/dictation/styler/SharedModel.h"
 #include "app/dictation/text/StylePrompts.h"
+#include "app/settings/TranscriptionLanguage.h"
 #include "app/styles/PersonalStyleStore.h"
 #include "app/styles/StyleEditObserver.h"
 
@@ -197,13 +198,20 @@ void AppDelegate::fillDefaults() {
       DictationGateNoticeController::shared().show(gate);
     };
   if (!env_.speechModelNotice)
-    env_.speechModelNotice = [] {
-      const WhisperModelStore::Phase& phase = WhisperModelStore::shared().phase();
-      if (phase.kind == WhisperModelStore::Phase::Kind::ready)
+    env_.speechModelNotice = [settings = env_.settings] {
+      const WhisperModelStore& store = WhisperModelStore::shared();
+      const WhisperModelStore::Phase& phase = store.phase();
+      const std::string code = settings->string("transcriptionLanguage").value_or("");
+      const std::string language = TranscriptionLanguage::displayName(code);
+      const auto needs =
+          SpeechModelStatus::languageNote(code, language, phase, store.modelVariant());
+      const bool ready = phase.kind == WhisperModelStore::Phase::Kind::ready;
+      if (ready && !needs)
         return;
       DictationGateNoticeController::shared().showNotice(
-          {Sticker::mic, "waveform", SpeechModelStatus::shortLine(phase),
-           SpeechModelStatus::noticeDetail, SpeechModelStatus::noticeButton});
+          {Sticker::mic, "waveform",
+           ready ? language + " needs another speech model" : SpeechModelStatus::shortLine(phase),
+           needs.value_or(SpeechModelStatus::noticeDetail), SpeechModelStatus::noticeButton});
     };
   if (!env_.promptVerifyEmail)
     env_.promptVerifyEmail = [] { PillPromptController::shared().promptVerifyEmailIfNeeded(true); };
@@ -452,6 +460,7 @@ void AppDelegate::performLaunchSetup() {
   purgeLegacyNoteGroups();
   env_.nudges->isPillBusy =
       whileAlive(self_, false, [](AppDelegate& d) { return d.isPanelShowing(); });
+  env_.nudges->isSignedIn = env_.hasSessionToken;
   env_.nudges->start();
 }
 

@@ -4,7 +4,8 @@
 
 namespace orv {
 
-ConnectionStatusText connectionStatusText(IntegrationConnectionState state, bool inUse) {
+ConnectionStatusText connectionStatusText(IntegrationConnectionState state, bool inUse,
+                                          bool setUp) {
   switch (state) {
   case IntegrationConnectionState::connected:
     if (!inUse)
@@ -17,7 +18,7 @@ ConnectionStatusText connectionStatusText(IntegrationConnectionState state, bool
   case IntegrationConnectionState::disconnected:
     break;
   }
-  return {"Not Connected", &AppColor::textSecondary};
+  return {setUp ? "Not Connected" : notSetUpText, &AppColor::textSecondary};
 }
 
 std::string integrationRowDescription(const IntegrationPlugin& plugin) {

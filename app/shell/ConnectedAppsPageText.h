@@ -22,7 +22,12 @@ struct ConnectionStatusText {
 // The status line of a plugin row: only "Connected" is in the accent colour. A connected
 // calendar while the Calendar switch of the Plugins page is off (`inUse` false) is not used,
 // and the line says so.
-ConnectionStatusText connectionStatusText(IntegrationConnectionState state, bool inUse = true);
+// One that this installation cannot connect (`setUp` false, no sign-in client) says so.
+ConnectionStatusText connectionStatusText(IntegrationConnectionState state, bool inUse = true,
+                                          bool setUp = true);
+
+// The status of a plugin this installation has no sign-in for.
+inline constexpr const char* notSetUpText = "Not set up in this installation";
 
 // The line of a connected calendar that is not used.
 inline constexpr const char* calendarSwitchedOffText = "Connected, but Calendar is off in Plugins";

@@ -265,7 +265,7 @@ bool MainViewModel::showsFollowUpTabBar() const {
 }
 
 std::string MainViewModel::avatarInitial() const {
-  return avatarInitial(deps_.appState.user());
+  return avatarInitial(deps_.appState.lastKnownUser());
 }
 
 bool MainViewModel::isNavigationRowSelected(SidebarItem item) const {

@@ -140,12 +140,30 @@ void AppState::setUser(std::optional<User> user) {
     saveEmailVerificationState(user_->emailVerified, deadline, settings);
     if (user_->name && !user_->name->empty())
       settings.set("userName", *user_->name);
+    settings.set("lastKnownUserEmail", user_->email);
+    if (user_->name)
+      settings.set("lastKnownUserName", *user_->name);
+    else
+      settings.remove("lastKnownUserName");
     if (isAuthenticated_)
       refreshAgentNotesConnection();
   } else {
     unbindAgentNotes();
   }
   changed();
+}
+
+std::optional<User> AppState::lastKnownUser() const {
+  if (user_ || !isAuthenticated_)
+    return user_;
+  const auto email = deps_.settings.string("lastKnownUserEmail");
+  if (!email)
+    return std::nullopt;
+  User known;
+  known.id = deps_.settings.integer("currentUserId").value_or(0);
+  known.email = *email;
+  known.name = deps_.settings.string("lastKnownUserName");
+  return known;
 }
 
 void AppState::setIsAuthenticated(bool value) {
@@ -224,9 +242,10 @@ void AppState::signOut() {
   setNotes({});
   assignProfileImage(std::nullopt);
   deps_.tokens.remove();
-  for (const char* key : {"signupEmail", "userProfileImage", "globalHotkeyEnabled", "currentUserId",
-                          "currentUserOnboardingComplete", "currentUserEmailVerified",
-                          "currentUserVerificationDeadline"})
+  for (const char* key :
+       {"signupEmail", "userProfileImage", "globalHotkeyEnabled", "currentUserId",
+        "currentUserOnboardingComplete", "currentUserEmailVerified",
+        "currentUserVerificationDeadline", "lastKnownUserEmail", "lastKnownUserName"})
     deps_.settings.remove(key);
 }
 

@@ -56,6 +56,9 @@ public:
   AppState& operator=(const AppState&) = delete;
 
   const std::optional<User>& user() const { return user_; }
+  // The signed-in user, else, while the session stands without its record (the backend was out
+  // of reach), the one last seen on this computer: its id, e-mail and name, for the avatar.
+  std::optional<User> lastKnownUser() const;
   void setUser(std::optional<User> user);
   bool isAuthenticated() const { return isAuthenticated_; }
   void setIsAuthenticated(bool value);

@@ -8,6 +8,7 @@
 #include "base/Crypto.h"
 #include "base/Graphemes.h"
 #include "base/InternetDateTime.h"
+#include "base/LocalFile.h"
 #include "base/MainExecutor.h"
 #include "base/MainThread.h"
 #include "base/Paths.h"
@@ -24,6 +25,14 @@ namespace orv {
 namespace {
 
 using Source = PersonStyle::Sample::Source;
+
+// Up to 1,500 samples of 1,500 characters for each style.
+LocalFile::Limits fileLimits() {
+  LocalFile::Limits limits;
+  limits.maxBytes = 32u << 20;
+  limits.maxTreeCost = 96u << 20;
+  return limits;
+}
 
 // Whole seconds in UTC with the suffix Z; a fraction of a second is dropped.
 std::string dateString(WallTime time) {
@@ -106,7 +115,7 @@ PersonStyleStore::PersonStyleStore(std::optional<std::filesystem::path> folder,
   life_->store = this;
   // The folder is made (owner-only) by the first write, not here.
   fileURL_ = (folder ? *folder : Paths::dataHome() / "Orvindle") / fileName;
-  if (auto bytes = readWholeFile(fileURL_)) {
+  if (auto bytes = LocalFile::readOrSetAside(fileURL_, fileLimits(), "PersonStyles").bytes) {
     auto list = decode(*bytes);
     fileUnreadable_ = !list;
     stored_ = list.value_or(std::vector<PersonStyle>{});
@@ -413,7 +422,7 @@ void PersonStyleStore::migrateToAppStyles(const Naming& naming) {
     defaults_.set(migratedKey, true);
     return;
   }
-  if (auto bytes = readWholeFile(fileURL_)) {
+  if (auto bytes = LocalFile::read(fileURL_, fileLimits()).bytes) {
     ensureOwnerOnlyFolder(fileURL_.parent_path());
     writeFileAtomically(fileURL_.parent_path() / backupFileName, *bytes);
   }

@@ -2,6 +2,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/Graphemes.h"
+#include "base/LocalFile.h"
 #include "base/Paths.h"
 #include "base/StrictJson.h"
 #include "base/TextTrimming.h"
@@ -54,7 +55,10 @@ std::optional<bool> storedSwitch(const SettingsStore& settings) {
 // `unreadable` set for one that is there and does not decode.
 template <class T>
 std::optional<T> readStoreFile(const std::filesystem::path& path, bool& unreadable) {
-  auto bytes = readWholeFile(path);
+  LocalFile::Limits limits;
+  limits.maxBytes = 8u << 20;
+  limits.maxTreeCost = 64u << 20;
+  auto bytes = LocalFile::readOrSetAside(path, limits, "PersonalStyle").bytes;
   if (!bytes || bytes->empty())
     return std::nullopt;
   auto decoded = decodeJson<T>(*bytes);

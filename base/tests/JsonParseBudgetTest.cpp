@@ -34,4 +34,35 @@ TEST(JsonParseBudget, OneParseAtMostItsShareAndAllOfThemAtMostTheTotal) {
   EXPECT_EQ(budget.inUse(), 0u);
 }
 
+// One owner's parses together hold no more than its share; other owners still find room, and
+// a parse of the crowded owner waits for its own share to free.
+TEST(JsonParseBudget, EachOwnerHoldsAtMostItsShare) {
+  JsonParseBudget budget(100, 400, 150);
+  auto a1 = budget.reserveFor("account:1", 100, std::chrono::milliseconds(0));
+  ASSERT_TRUE(granted(a1));
+  EXPECT_EQ(std::get<Refusal>(budget.reserveFor("account:1", 100, std::chrono::milliseconds(20))),
+            Refusal::busy);
+  auto b1 = budget.reserveFor("account:2", 100, std::chrono::milliseconds(0));
+  EXPECT_TRUE(granted(b1)) << "another account is not held up";
+  EXPECT_EQ(budget.inUseBy("account:1"), 100u);
+  EXPECT_EQ(budget.inUseBy("account:2"), 100u);
+  EXPECT_TRUE(granted(budget.reserveFor("account:1", 50, std::chrono::milliseconds(0))));
+  EXPECT_EQ(budget.inUseBy("account:1"), 100u) << "its lease went with it";
+  EXPECT_EQ(std::get<Refusal>(budget.reserveFor("account:3", 151, std::chrono::milliseconds(0))),
+            Refusal::tooCostly);
+
+  auto waiting = std::async(std::launch::async, [&] {
+    return granted(budget.reserveFor("account:1", 100, std::chrono::milliseconds(60000)));
+  });
+  a1 = JsonParseBudget::Lease();
+  EXPECT_TRUE(waiting.get());
+  b1 = JsonParseBudget::Lease();
+  EXPECT_EQ(budget.inUse(), 0u);
+  EXPECT_EQ(budget.inUseBy("account:1"), 0u);
+  // Without an owner a parse has no share of its own, only the total.
+  auto whole = budget.reserveFor("", 100, std::chrono::milliseconds(0));
+  auto more = budget.reserveFor("", 100, std::chrono::milliseconds(0));
+  EXPECT_TRUE(granted(whole) && granted(more));
+}
+
 } // namespace

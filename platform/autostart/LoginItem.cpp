@@ -1,6 +1,7 @@
 #include "platform/autostart/LoginItem.h"
 
 #include "base/AtomicFile.h"
+#include "base/LocalFile.h"
 #include "base/Paths.h"
 #include "base/TextLines.h"
 #include "base/TextTrim.h"
@@ -62,7 +63,9 @@ std::optional<std::string> LoginItem::registerSelf() {
 }
 
 bool LoginItem::isEnabled() {
-  auto text = readWholeFile(desktopFilePath());
+  LocalFile::Limits limits;
+  limits.maxBytes = 64u << 10;
+  auto text = LocalFile::readOrSetAside(desktopFilePath(), limits, "LoginItem").bytes;
   if (!text)
     return false;
   // Only the main group counts; spaces around '=' are allowed.

@@ -2,6 +2,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/Crypto.h"
+#include "base/LocalFile.h"
 #include "base/Paths.h"
 
 #include <cctype>
@@ -72,25 +73,10 @@ std::optional<std::string> FileSecretStore::lookup(SecretLocation location,
                                                    const std::string& service,
                                                    const std::string& account) {
   fs::path file = fileFor(location, service, account);
-  int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0)
-    return std::nullopt;
-  std::string data;
-  char buffer[4096];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0)
-      break;
-    data.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return data;
+  // A secret is small; a FIFO or a device in its place is never waited on.
+  LocalFile::Limits limits;
+  limits.maxBytes = 1u << 20;
+  return LocalFile::read(file, limits).bytes;
 }
 
 bool FileSecretStore::erase(SecretLocation location, const std::string& service,

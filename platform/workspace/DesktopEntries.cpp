@@ -1,5 +1,6 @@
 #include "platform/workspace/DesktopEntries.h"
 
+#include "base/LocalFile.h"
 #include "platform/workspace/ApplicationAliases.h"
 
 #include <algorithm>
@@ -35,9 +36,14 @@ std::string userLanguage() {
 
 std::optional<DesktopEntries::Entry> readEntry(const fs::path& file, std::string id,
                                                const std::string& language) {
-  std::ifstream in(file);
-  if (!in)
+  // System entries are often links; a FIFO or a huge file among them is skipped.
+  LocalFile::Limits limits;
+  limits.maxBytes = 1u << 20;
+  limits.linksMayLeaveFolder = true;
+  auto text = LocalFile::read(file, limits).bytes;
+  if (!text)
     return std::nullopt;
+  std::istringstream in(std::move(*text));
   DesktopEntries::Entry entry{std::move(id), "", "", "", "", false, file};
   std::string line, localizedName, shortLocalizedName;
   std::string shortLanguage = language.substr(0, language.find('_'));

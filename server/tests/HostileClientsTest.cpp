@@ -291,5 +291,58 @@ TEST_F(HostileBodiesTest, BodiesThatWouldGrowOnceParsedAreRefused) {
   EXPECT_EQ(requestBodyBudget().inUse(), 0u);
 }
 
+// Routes without an account take small bodies only, parsed in a budget of their own: however
+// much of it clients without an account hold, signed-in users' saves are parsed; one account
+// holding its whole share leaves room for another's.
+TEST_F(HostileClientsTest, ClientsWithoutAnAccountNeverCrowdOutSignedInWrites) {
+  const std::string login = std::string(ServerConfig::basePath) + "/api/auth/login";
+  const std::string bigLogin =
+      R"({"email":"a@example.com","password":")" + std::string(openRouteBodyLimit, 'p') + R"("})";
+  {
+    test::RawConnection raw(port);
+    ASSERT_TRUE(raw.send("POST " + login + " HTTP/1.1\r\nHost: x\r\nContent-Length: " +
+                         std::to_string(bigLogin.size()) + "\r\n\r\n"));
+    auto reply = raw.readReply(3s);
+    ASSERT_TRUE(reply) << "refused before its body is read";
+    EXPECT_EQ(reply->status, 413);
+  }
+  {
+    test::RawConnection raw(port);
+    ASSERT_TRUE(
+        raw.send("POST " + login + " HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"));
+    raw.sendChunks(1 << 20, 16 << 10);
+    auto reply = raw.readReply(3s);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 413);
+  }
+
+  const std::string ann = signup("ann@example.com");
+  const std::string bob = signup("bob@example.com");
+  const std::string note = R"({"transcript":"a small note"})";
+  {
+    std::vector<JsonParseBudget::Lease> held;
+    for (;;) {
+      auto reserved = openRouteBodyBudget().reserve(1024 * 1024);
+      if (!std::holds_alternative<JsonParseBudget::Lease>(reserved))
+        break;
+      held.push_back(std::move(std::get<JsonParseBudget::Lease>(reserved)));
+    }
+    EXPECT_EQ(post("/api/notes", note, ann).status, 201);
+    auto refused = post("/api/auth/login", R"({"email":"a@example.com","password":"p"})", "");
+    EXPECT_EQ(refused.status, 503) << "an open route waits briefly, then is refused";
+  }
+  {
+    const std::string annOwner =
+        "account:" + std::to_string(parsed(get("/api/auth/me", ann))["user"]["id"].get<int64_t>());
+    auto share = requestBodyBudget().reserveFor(annOwner, 16 * 1024 * 1024, 0ms);
+    ASSERT_TRUE(std::holds_alternative<JsonParseBudget::Lease>(share));
+    EXPECT_EQ(post("/api/notes", note, bob).status, 201);
+    EXPECT_EQ(post("/api/notes", note, ann).status, 503);
+  }
+  EXPECT_EQ(post("/api/notes", note, ann).status, 201);
+  EXPECT_EQ(openRouteBodyBudget().inUse(), 0u);
+  EXPECT_EQ(requestBodyBudget().inUse(), 0u);
+}
+
 } // namespace
 } // namespace orv

@@ -4,13 +4,14 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <sched.h>
 #include <stdexcept>
 #include <string>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -24,8 +25,19 @@ namespace orv::test {
 class ServerProcess {
 public:
   // `descriptors`: the child's limit of open descriptors, when given.
+  // A small disk of the child's own: a tmpfs of `bytes` mounted on `folder` in a mount
+  // namespace of its own (so it goes with the child). Needs root; without it the child ends
+  // at once.
+  struct SmallDisk {
+    std::filesystem::path folder;
+    size_t bytes = 0;
+  };
+
   ServerProcess(const std::vector<std::string>& args, const std::filesystem::path& dataHome,
-                std::optional<rlim_t> descriptors = std::nullopt) {
+                std::optional<rlim_t> descriptors = std::nullopt,
+                std::optional<SmallDisk> disk = std::nullopt) {
+    const std::string diskFolder = disk ? disk->folder.string() : std::string();
+    const std::string diskOptions = disk ? "size=" + std::to_string(disk->bytes) : std::string();
     int out[2];
     if (pipe(out) != 0)
       throw std::runtime_error("pipe failed");
@@ -55,6 +67,11 @@ public:
         rlimit limit{*descriptors, *descriptors};
         setrlimit(RLIMIT_NOFILE, &limit);
       }
+      if (!diskFolder.empty() &&
+          (unshare(CLONE_NEWNS) != 0 ||
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
+           mount("tmpfs", diskFolder.c_str(), "tmpfs", 0, diskOptions.c_str())))
+        _exit(126);
       execve(exe.c_str(), argv.data(), envp.data());
       _exit(127);
     }

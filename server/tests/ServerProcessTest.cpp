@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sys/resource.h>
 #include <thread>
 #include <vector>
@@ -360,6 +361,51 @@ TEST(ServerProcessTest, AServerOutOfDescriptorsStillAnswersANewcomer) {
   }
   idle.clear();
   setrlimit(RLIMIT_NOFILE, &own);
+}
+
+// A disk that fills up (a 4 MB disk of the server's own): a write that finds no room is
+// answered 507 with what happened, every note saved before it is still there, and the server
+// goes on answering.
+TEST(ServerProcessTest, AFullDiskIsAnsweredAsOutOfSpaceAndLosesNoNote) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root to mount a small disk";
+  test::TempFolder folder;
+  std::filesystem::create_directories(folder / "disk");
+  test::ServerProcess server(fastArgs(folder / "disk" / "db.sqlite3"), folder.path(), std::nullopt,
+                             test::ServerProcess::SmallDisk{folder / "disk", 4 << 20});
+  auto port = server.waitForPort();
+  ASSERT_TRUE(port) << server.output();
+  httplib::Client http("127.0.0.1", *port);
+  const std::string token = signupToken(http, "ann@example.com");
+  ASSERT_FALSE(token.empty()) << server.output();
+  const httplib::Headers auth{{"Authorization", "Bearer " + token}};
+
+  std::set<int64_t> saved;
+  std::optional<httplib::Result> full;
+  const std::string transcript(200 << 10, 'w');
+  for (int i = 0; i < 60 && !full; ++i) {
+    auto reply =
+        http.Post(api("/api/notes"), auth,
+                  json{{"transcript", transcript + std::to_string(i)}}.dump(), "application/json");
+    ASSERT_TRUE(reply);
+    if (reply->status == 201)
+      saved.insert(json::parse(reply->body)["note"]["id"].get<int64_t>());
+    else
+      full = std::move(reply);
+  }
+  ASSERT_TRUE(full) << "the disk never filled up";
+  EXPECT_EQ((*full)->status, 507) << (*full)->body;
+  EXPECT_EQ(json::parse((*full)->body)["error"],
+            "The server is out of space, so nothing was saved. Try again later.");
+  EXPECT_FALSE(saved.empty());
+
+  auto notes = http.Get(api("/api/notes"), auth);
+  ASSERT_TRUE(notes && notes->status == 200) << (notes ? notes->body : "");
+  std::set<int64_t> listed;
+  const json list = json::parse(notes->body);
+  for (const auto& note : list["notes"])
+    listed.insert(note["id"].get<int64_t>());
+  EXPECT_EQ(listed, saved) << "a confirmed note was lost";
 }
 
 } // namespace

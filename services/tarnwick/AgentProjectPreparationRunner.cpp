@@ -1,5 +1,6 @@
 #include "services/tarnwick/AgentProjectPreparationRunner.h"
 
+#include "base/AtomicFile.h"
 #include "base/CancellationToken.h"
 #include "base/Clock.h"
 #include "base/Crypto.h"
@@ -373,10 +374,10 @@ AgentProjectDrafts AgentProjectPreparationRunner::run(const AgentCLIConfiguratio
     throw std::system_error(sizeError, "Could not read the answer's size");
   if (size > outputLimit)
     throw preparationError(finalOutputText);
-  std::ifstream in(folder / "response.json", std::ios::binary);
-  std::string answer(std::istreambuf_iterator<char>(in), {});
-  if (!in && !in.eof())
+  auto read = readWholeFile(folder / "response.json", outputLimit);
+  if (!read)
     throw std::system_error(EIO, std::generic_category(), "Could not read the answer");
+  std::string answer = std::move(*read);
   if (child->exitCode() != 0)
     throw preparationFailure(answer);
   return parsePreparationOutput(answer);

@@ -1,5 +1,6 @@
 #include "services/tarnwick/MeetingCalendarFetcher.h"
 
+#include "base/AtomicFile.h"
 #include "base/Crypto.h"
 #include "base/Log.h"
 #include "base/Paths.h"
@@ -268,10 +269,8 @@ MeetingCalendarFetcher::run(const fs::path& executable, const MeetingCalendarFet
     pauseBetweenPolls();
   }
   // The exit status is not looked at: whatever the tool printed is read all the same.
-  std::ifstream in(folder / "stdout.txt", std::ios::binary);
-  std::string text(std::istreambuf_iterator<char>(in), {});
-  if (!in && !in.eof())
-    text.clear();
+  // A calendar's events are far below the cap; more is not held.
+  std::string text = readWholeFile(folder / "stdout.txt", 16u << 20).value_or("");
   if (!Utf8::isValid(text))
     return {};
 

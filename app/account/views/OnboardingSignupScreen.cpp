@@ -366,6 +366,8 @@ QString OnboardingSignupScreen::headingTitle() const {
 QString OnboardingSignupScreen::googleTitle() const {
   if (model_->isReplay)
     return "Finish replay";
+  if (!model_->isGoogleSetUp())
+    return notSetUpGoogleTitle;
   if (model_->mode.get() == Mode::signIn)
     return "Sign in with Google";
   std::string name = model_->cleanFirstName();
@@ -374,7 +376,7 @@ QString OnboardingSignupScreen::googleTitle() const {
 
 QString OnboardingSignupScreen::avatarLetter() const {
   std::string name = model_->cleanFirstName();
-  if (name.empty())
+  if (name.empty() || !model_->isGoogleSetUp())
     return "G";
   return QString::fromStdString(std::string(Graphemes::prefix(name, 1))).toUpper();
 }
@@ -512,7 +514,8 @@ void OnboardingSignupScreen::render() {
   google_->setTitle(googleTitle());
   google_->setAvatarLetter(avatarLetter());
   google_->setLoading(m.isGoogleLoading.get());
-  google_->setEnabled(!busy);
+  // Without a Google client nothing could start: the button says so and is not offered.
+  google_->setEnabled(!busy && (replay || model_->isGoogleSetUp()));
   for (QLabel* line : {googleError_, formError_}) {
     line->setText(error);
     line->setAccessibleName(error.isEmpty() ? QString() : "Error: " + error);

@@ -36,6 +36,7 @@ public:
   static constexpr int fieldHeight = 40;
   static constexpr int fieldRadius = 11;
   static constexpr double focusDelaySeconds = 0.2;
+  static constexpr const char* notSetUpGoogleTitle = "Google sign-in is not set up here";
 
   // `main` runs the focus move after the e-mail form opens.
   OnboardingSignupScreen(std::shared_ptr<OnboardingAccountModel> model,

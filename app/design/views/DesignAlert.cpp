@@ -165,6 +165,11 @@ void DesignAlert::reject() {
 }
 
 void DesignAlert::showEvent(QShowEvent* event) {
+  // A window's layout sizes it without the wrapped lines' height for its width: a long message
+  // would be cut.
+  const int needed = heightForWidth(width());
+  if (needed > height())
+    resize(width(), needed);
   QDialog::showEvent(event);
   QAbstractButton* first = default_ ? default_.data() : buttons_.value(0);
   if (first)

@@ -1,6 +1,7 @@
 #include "app/dictation/capture/AudioRecorderService.h"
 
 #include "base/AtomicFile.h"
+#include "base/LocalFile.h"
 #include "base/Log.h"
 #include "base/MainExecutor.h"
 #include "base/Paths.h"
@@ -404,17 +405,16 @@ void AudioRecorderService::finishStop(StopCompletion done) {
     done(std::nullopt);
     return;
   }
-  std::ifstream in(*recordingURL_, std::ios::binary);
-  if (!in) {
+  // The take's own file; the cap is far above the longest take.
+  LocalFile::Limits limits;
+  limits.maxBytes = 1u << 30;
+  auto bytes = LocalFile::read(*recordingURL_, limits).bytes;
+  if (!bytes) {
     done(std::nullopt);
     return;
   }
   RecordingResult result;
-  result.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    done(std::nullopt);
-    return;
-  }
+  result.data.assign(bytes->begin(), bytes->end());
   result.fileURL = *recordingURL_;
   result.peakPower = peak;
   done(std::move(result));

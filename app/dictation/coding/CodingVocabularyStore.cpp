@@ -1,6 +1,7 @@
 #include "app/dictation/coding/CodingVocabularyStore.h"
 
 #include "base/AtomicFile.h"
+#include "base/LocalFile.h"
 #include "base/Paths.h"
 #include "base/StrictJson.h"
 #include "base/UnicodeText.h"
@@ -103,7 +104,10 @@ void CodingVocabularyStore::loadIfNeeded() {
     return;
   c.isLoaded = true; // a failed load is not retried
   c.entries.clear();
-  auto bytes = readWholeFile(fileURL_);
+  LocalFile::Limits limits;
+  limits.maxBytes = 8u << 20;
+  limits.maxTreeCost = 64u << 20;
+  auto bytes = LocalFile::readOrSetAside(fileURL_, limits, "CodingVocabulary").bytes;
   if (!bytes)
     return;
   auto decoded = decodeJson<std::vector<VocabularyFileEntry>>(*bytes);

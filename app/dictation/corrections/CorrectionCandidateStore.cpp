@@ -1,6 +1,7 @@
 #include "app/dictation/corrections/CorrectionCandidateStore.h"
 
 #include "base/AtomicFile.h"
+#include "base/LocalFile.h"
 #include "base/Paths.h"
 #include "base/StrictJson.h"
 
@@ -14,7 +15,10 @@ std::filesystem::path CorrectionCandidateStore::defaultURL() {
 }
 
 std::vector<CorrectionCandidate> CorrectionCandidateStore::candidates() const {
-  auto bytes = readWholeFile(url);
+  LocalFile::Limits limits;
+  limits.maxBytes = 4u << 20;
+  limits.maxTreeCost = 64u << 20;
+  auto bytes = LocalFile::readOrSetAside(url, limits, "CorrectionCandidates").bytes;
   if (!bytes)
     return {};
   auto decoded = decodeJson<std::vector<CorrectionCandidate>>(*bytes);

@@ -130,7 +130,7 @@ public:
   Draft finishCodingDraft(Draft draft, std::optional<bool> codingKind,
                           const std::string& textBeforeModel) const;
 
-  // The full name of the user's account: the passwd GECOS name's first field, else the login.
+  // The full name of the system account, never its login name (SystemAccount::fullName).
   static std::string accountFullName();
   // The prompt that asks the backend for calendar events, for today's weekday and date.
   static std::string calendarPrompt(const std::string& weekday, const std::string& date);

@@ -4,11 +4,9 @@
 #include "app/dictation/transcription/CustomDictionaryService.h"
 #include "base/IcuRegex.h"
 #include "base/SettingsStore.h"
+#include "base/SystemAccount.h"
 #include "base/TextJoin.h"
 #include "base/UnicodeText.h"
-
-#include <pwd.h>
-#include <unistd.h>
 
 namespace orv {
 
@@ -26,14 +24,7 @@ std::optional<size_t> occurrences(const IcuRegex& pattern, const std::string& te
 } // namespace
 
 std::string VoiceService::accountFullName() {
-  const passwd* pw = ::getpwuid(::getuid());
-  if (!pw)
-    return {};
-  std::string gecos = pw->pw_gecos ? pw->pw_gecos : "";
-  std::string name = gecos.substr(0, gecos.find(','));
-  if (!UnicodeText::trimmedWhitespaceAndNewlines(name).empty())
-    return name;
-  return pw->pw_name ? pw->pw_name : "";
+  return SystemAccount::fullName();
 }
 
 std::string VoiceService::userFirstName() const {

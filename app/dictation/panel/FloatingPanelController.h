@@ -251,7 +251,9 @@ public:
   void finishAfterDraft();
   void dismissAfterPastedHold(std::function<void()> then);
   // The panel's answers.
-  // What the pill says when a chosen style came back as said, with no language model here.
+  // A draft from the server that says no language model could write it.
+  static bool hasNoRewriteBehind(const OnDeviceStyler::Draft& draft);
+  // What the pill says when a style take came back as said, with no language model here.
   static constexpr const char* noRewriteLabel = "No rewrite"; // fits the notch's wing
   static constexpr const char* askingLabel = "Asking the desktop";
   static constexpr const char* inNotesLabel = "Saved in Notes";

@@ -302,8 +302,8 @@ void FloatingPanelController::runDraft(const DraftRun& run,
     }
     traceDraft(run, {"rewrite-failed", engine, draft.modelMilliseconds, std::nullopt, changed,
                      deliver, draft.reason, std::nullopt, std::nullopt});
-    releaseHeldTranscript();
-    return finishAfterDraft();
+    const bool asked = releaseHeldTranscript() || run.chosen;
+    return asked && hasNoRewriteBehind(draft) ? sayNoRewrite() : finishAfterDraft();
   }
   const std::string styled = trimmedDraftText(draft.text);
   auto trace = [&](const char* word, std::optional<size_t> chars, bool changed,
@@ -318,6 +318,12 @@ void FloatingPanelController::runDraft(const DraftRun& run,
       trace("empty-draft", std::nullopt, false, "held");
       releaseHeldTranscript();
       return finishAfterDraft();
+    }
+    // A style take whose words came back as said, with no model here: no draft to offer.
+    if (!changed && hasNoRewriteBehind(draft)) {
+      trace("styled", draftCharCount(styled), false, "raw");
+      releaseHeldTranscript();
+      return sayNoRewrite();
     }
     if (env_.panel.usesNotch()) {
       std::weak_ptr<FloatingPanelController> weak = weak_from_this();
@@ -347,13 +353,17 @@ void FloatingPanelController::runDraft(const DraftRun& run,
     trace(word, draftCharCount(styled), false, "swap");
     // A style the user picked that came back as said from the server, with no model here:
     // there is no rewrite to be had, and the pill says so rather than nothing.
-    if (run.chosen && draft.engine == OnDeviceStyler::Engine::cloud &&
-        draft.reason.value_or("").starts_with("unavailable"))
+    if (run.chosen && hasNoRewriteBehind(draft))
       return sayNoRewrite();
     return finishAfterDraft();
   }
   trace(word, draftCharCount(styled), true, "swap");
   lateDraft(styled);
+}
+
+bool FloatingPanelController::hasNoRewriteBehind(const OnDeviceStyler::Draft& draft) {
+  return draft.engine == OnDeviceStyler::Engine::cloud &&
+         draft.reason.value_or("").starts_with("unavailable");
 }
 
 void FloatingPanelController::sayNoRewrite() {

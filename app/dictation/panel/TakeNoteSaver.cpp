@@ -14,7 +14,7 @@ void TakeNoteSaver::save(TakeNote note) {
   body.title = note.title;
   body.enhancedText = note.result.enhancedText;
   body.durationSeconds = note.durationSeconds;
-  body.platform = "macos";
+  body.platform = "linux";
   auto encoded = encodeJson(body);
   if (!encoded)
     return failed(note, std::make_exception_ptr(*encoded.error));

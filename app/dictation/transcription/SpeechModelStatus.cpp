@@ -109,4 +109,20 @@ std::string SpeechModelStatus::manualInstall(const WhisperModelDisk& disk) {
          ", then press Retry.";
 }
 
+std::optional<std::string> SpeechModelStatus::languageNote(const std::string& languageCode,
+                                                           const std::string& languageName,
+                                                           const WhisperModelStore::Phase& phase,
+                                                           const std::string& variant) {
+  if (languageCode.empty() || languageCode == "en")
+    return std::nullopt;
+  if (const size_t english = variant.find(".en"); english != std::string::npos)
+    return languageName + " needs a speech model that hears more than English: the model \"" +
+           variant + "\" hears English only. Set \"whisperModelVariant\" to \"" +
+           variant.substr(0, english) + "\" for " + languageName + ".";
+  if (phase.kind == WhisperModelStore::Phase::Kind::ready)
+    return std::nullopt;
+  return languageName + " needs the speech model (Whisper \"" + variant +
+         "\"). Until it is ready, dictation hears US English only.";
+}
+
 } // namespace orv

@@ -24,6 +24,13 @@ struct SpeechModelStatus {
   // and the folder the store looks in; nothing for a variant without a pinned SHA-1, whose
   // file is never taken.
   static std::string manualInstall(const WhisperModelDisk& disk);
+  // What a language other than English needs: the basic recogniser hears US English only, and
+  // an English-only variant ("base.en") never hears another. None for English, or once the
+  // model that hears it is ready. `languageName` is what the user chose ("Spanish").
+  static std::optional<std::string> languageNote(const std::string& languageCode,
+                                                 const std::string& languageName,
+                                                 const WhisperModelStore::Phase& phase,
+                                                 const std::string& variant);
 
   static constexpr const char* meanwhile =
       "Until it is ready, dictation uses a basic recogniser: expect rough text with wrong "

@@ -63,7 +63,9 @@ std::filesystem::path WhisperModelDisk::completionMarker() const {
 
 bool WhisperModelDisk::isComplete() const {
   std::error_code error;
-  return std::filesystem::exists(completionMarker(), error) &&
+  // Only a regular file is the marker: a folder, FIFO or link in its place is not.
+  return std::filesystem::is_regular_file(
+             std::filesystem::symlink_status(completionMarker(), error)) &&
          std::filesystem::exists(modelFolder, error);
 }
 

@@ -32,6 +32,62 @@ const IcuRegex& spokenClockPattern() {
   return regex;
 }
 
+constexpr const char* spokenHour = "one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve";
+constexpr const char* spokenMeridiem = "(?:\\s*([ap])\\.?\\s*m\\b\\.?)?";
+
+// "three thirty pm", "five fifteen", "three o'clock": a clock said in words.
+const IcuRegex& spokenWordClockPattern() {
+  static const IcuRegex regex = IcuRegex::compile(
+      std::string("\\b(") + spokenHour +
+          ")(?:\\s+(oh[- ]five|ten|fifteen|twenty|twenty[- ]five|thirty|thirty[- ]five|forty|"
+          "forty[- ]five|fifty|fifty[- ]five)\\b(?!\\s*(?:minutes?|mins?|hours?|hrs?))" +
+          spokenMeridiem + "|\\s*(o'?clock)|\\s*([ap])\\.?\\s*m\\b\\.?)",
+      IcuRegex::caseInsensitive);
+  return regex;
+}
+
+// "half past two", "quarter to five", "ten past nine": minutes before or after an hour.
+const IcuRegex& spokenRelativeClockPattern() {
+  static const IcuRegex regex = IcuRegex::compile(
+      std::string("\\b(half|quarter|five|ten|twenty|twenty[- ]five)\\s+(past|after|to|till)\\s+(") +
+          spokenHour + "|\\d{1,2})\\b(?!\\s*(?:minutes?|mins?|hours?|hrs?|days?|weeks?|people))" +
+          spokenMeridiem,
+      IcuRegex::caseInsensitive);
+  return regex;
+}
+
+// "at 3", "around three": an hour alone after a word that asks for a time, where the words after
+// it end the phrase (not "at 3 options").
+const IcuRegex& spokenBareHourPattern() {
+  static const IcuRegex regex = IcuRegex::compile(
+      std::string("\\b(?:at|around)\\s+(\\d{1,2}|") + spokenHour +
+          ")(?=\\s*(?:$|[,;!?)]|\\.(?!\\d)|(?:today|tomorrow|tonight|on|in|this|next|sharp|then|"
+          "and|"
+          "or|for|to|with|so|please|if|monday|tuesday|wednesday|thursday|friday|saturday|sunday)"
+          "\\b))",
+      IcuRegex::caseInsensitive);
+  return regex;
+}
+
+// "tomorrow afternoon", "this evening", "in the morning": a part of a day.
+const IcuRegex& spokenPartOfDayPattern() {
+  static const IcuRegex regex = IcuRegex::compile(
+      "\\b(?:(this|today|tomorrow|monday|tuesday|wednesday|thursday|friday|saturday|sunday)\\s+|"
+      "in\\s+the\\s+)(morning|afternoon|evening|night)\\b",
+      IcuRegex::caseInsensitive);
+  return regex;
+}
+
+// "this weekend", "next weekend", "end of the week", "the end of next month", "next month".
+const IcuRegex& spokenPeriodPattern() {
+  static const IcuRegex regex =
+      IcuRegex::compile("\\b(?:(this|next)\\s+weekend|(?:the\\s+)?end\\s+of\\s+(?:the\\s+|this\\s+|"
+                        "(next)\\s+)?(week|month)|"
+                        "next\\s+(month))\\b",
+                        IcuRegex::caseInsensitive);
+  return regex;
+}
+
 // Counts said as words, as far as people say them for a time or a length.
 constexpr const char* spokenCount = "an?|one|two|three|four|five|six|seven|eight|nine|ten|eleven|"
                                     "twelve|fifteen|twenty|thirty|forty[- ]five|forty|fifty|sixty|"
@@ -124,6 +180,139 @@ std::optional<SpokenClock> clockOf(const RegexMatch& m, std::string_view text) {
     return std::nullopt;
   const bool pm = half[0] == 'p' || half[0] == 'P';
   return SpokenClock{hour % 12 + (pm ? 12 : 0), minute};
+}
+
+// 1 to 12 for an hour said in words, else the digits' value.
+int hourOf(std::string_view said) {
+  static const char* const hours[] = {"one",   "two",   "three", "four", "five",   "six",
+                                      "seven", "eight", "nine",  "ten",  "eleven", "twelve"};
+  const std::string word = TextFolding::lowercased(std::string(said));
+  for (int h = 0; h < 12; ++h)
+    if (word == hours[h])
+      return h + 1;
+  return numberOf(said);
+}
+
+// Minutes said in words ("oh five", "twenty-five", "quarter", "half").
+int minutesOf(std::string_view said) {
+  std::string word = TextFolding::lowercased(std::string(said));
+  std::replace(word.begin(), word.end(), '-', ' ');
+  static const std::pair<const char*, int> words[] = {
+      {"oh five", 5}, {"five", 5},         {"ten", 10},    {"fifteen", 15},   {"quarter", 15},
+      {"twenty", 20}, {"twenty five", 25}, {"thirty", 30}, {"half", 30},      {"thirty five", 35},
+      {"forty", 40},  {"forty five", 45},  {"fifty", 50},  {"fifty five", 55}};
+  for (const auto& [name, value] : words)
+    if (word == name)
+      return value;
+  return 0;
+}
+
+// How sure the said clock is of its half of the day.
+enum class ClockHalf {
+  said,      // am, pm, noon, midnight or a 24-hour clock
+  asWritten, // "3:30": the hour as written, unless a part of the day says otherwise
+  guessed,   // "at 3", "half past two": the working day's hour (1 to 7 in the afternoon)
+};
+
+struct ClockSaid {
+  TextRange range;
+  SpokenClock clock;
+  ClockHalf half = ClockHalf::said;
+};
+
+std::optional<SpokenClock> withMeridiem(int hour, int minute, std::string_view meridiem) {
+  if (meridiem.empty())
+    return SpokenClock{hour, minute};
+  if (hour < 1 || hour > 12)
+    return std::nullopt;
+  return SpokenClock{hour % 12 + (meridiem[0] == 'p' || meridiem[0] == 'P' ? 12 : 0), minute};
+}
+
+std::optional<ClockSaid> digitClockIn(std::string_view text) {
+  const auto m = spokenClockPattern().firstMatch(text);
+  const auto clock = m ? clockOf(*m, text) : std::nullopt;
+  if (!clock)
+    return std::nullopt;
+  const bool named = !m->group(text, 1).empty(), withMinutes = !m->group(text, 2).empty();
+  const bool meridiem = !m->group(text, withMinutes ? 4 : 6).empty();
+  const ClockHalf half = named || meridiem || clock->hour == 0 || clock->hour > 12
+                             ? ClockHalf::said
+                             : (withMinutes ? ClockHalf::asWritten : ClockHalf::guessed);
+  return ClockSaid{m->range, *clock, half};
+}
+
+std::optional<ClockSaid> wordClockIn(std::string_view text) {
+  const auto m = spokenWordClockPattern().firstMatch(text);
+  if (!m)
+    return std::nullopt;
+  const bool withMinutes = !m->group(text, 2).empty();
+  const auto meridiem = m->group(text, withMinutes ? 3 : 5);
+  const auto clock = withMeridiem(hourOf(m->group(text, 1)),
+                                  withMinutes ? minutesOf(m->group(text, 2)) : 0, meridiem);
+  if (!clock)
+    return std::nullopt;
+  return ClockSaid{m->range, *clock, meridiem.empty() ? ClockHalf::guessed : ClockHalf::said};
+}
+
+std::optional<ClockSaid> relativeClockIn(std::string_view text) {
+  const auto m = spokenRelativeClockPattern().firstMatch(text);
+  if (!m)
+    return std::nullopt;
+  const int hour = hourOf(m->group(text, 3)), minutes = minutesOf(m->group(text, 1));
+  const std::string way = TextFolding::lowercased(std::string(m->group(text, 2)));
+  const bool before = way == "to" || way == "till";
+  const auto meridiem = m->group(text, 4);
+  if (hour < 1 || hour > 12)
+    return std::nullopt;
+  const auto clock = withMeridiem(before ? (hour == 1 ? 12 : hour - 1) : hour,
+                                  before ? 60 - minutes : minutes, meridiem);
+  if (!clock)
+    return std::nullopt;
+  return ClockSaid{m->range, *clock, meridiem.empty() ? ClockHalf::guessed : ClockHalf::said};
+}
+
+std::optional<ClockSaid> bareHourIn(std::string_view text) {
+  const auto m = spokenBareHourPattern().firstMatch(text);
+  const int hour = m ? hourOf(m->group(text, 1)) : 0;
+  if (hour < 1 || hour > 23)
+    return std::nullopt;
+  return ClockSaid{m->range, {hour, 0}, hour > 12 ? ClockHalf::said : ClockHalf::guessed};
+}
+
+// The clock time said first: in digits, in words, as minutes past or to an hour, or an hour
+// alone after "at"; where two start together, the longer ("quarter to 5 pm", not "5 pm").
+std::optional<ClockSaid> clockSaidIn(std::string_view text) {
+  std::optional<ClockSaid> first;
+  for (auto found :
+       {relativeClockIn(text), digitClockIn(text), wordClockIn(text), bareHourIn(text)})
+    if (found && (!first || found->range.begin < first->range.begin ||
+                  (found->range.begin == first->range.begin &&
+                   found->range.length() > first->range.length())))
+      first = found;
+  return first;
+}
+
+// The said clock on the 24-hour dial, with the part of the day said ("" for none).
+SpokenClock resolved(const ClockSaid& said, const std::string& partOfDay) {
+  SpokenClock clock = said.clock;
+  if (said.half == ClockHalf::said || clock.hour >= 12)
+    return clock;
+  if (partOfDay == "afternoon" || partOfDay == "evening" || partOfDay == "night")
+    clock.hour += 12;
+  else if (partOfDay.empty() && said.half == ClockHalf::guessed && clock.hour <= 7)
+    clock.hour += 12;
+  return clock;
+}
+
+// The hour a part of the day stands for when no clock is said.
+SpokenClock clockOfPart(const std::string& partOfDay) {
+  if (partOfDay == "morning")
+    return {9, 0};
+  if (partOfDay == "afternoon")
+    return {14, 0};
+  if (partOfDay == "evening")
+    return {18, 0};
+  return {20, 0}; // night, tonight
 }
 
 // Days from the reference day to the spoken one (Sunday is 1, as in the calendar).
@@ -267,6 +456,54 @@ std::optional<SpokenOffset> spokenOffsetIn(std::string_view text) {
   return SpokenOffset{m->range, count * (isHoursUnit(unit) ? 3600.0 : 60.0), 0};
 }
 
+// A weekend, the end of a week or month, or next month.
+struct SpokenPeriod {
+  TextRange range;
+  enum class Kind { weekend, endOfWeek, endOfMonth, nextMonth } kind;
+  bool next = false;
+};
+
+std::optional<SpokenPeriod> spokenPeriodIn(std::string_view text) {
+  const auto m = spokenPeriodPattern().firstMatch(text);
+  if (!m)
+    return std::nullopt;
+  using K = SpokenPeriod::Kind;
+  if (const auto which = m->group(text, 1); !which.empty())
+    return SpokenPeriod{m->range, K::weekend,
+                        TextFolding::lowercased(std::string(which)) == "next"};
+  if (!m->group(text, 4).empty())
+    return SpokenPeriod{m->range, K::nextMonth, true};
+  const bool week = TextFolding::lowercased(std::string(m->group(text, 3))) == "week";
+  return SpokenPeriod{m->range, week ? K::endOfWeek : K::endOfMonth, !m->group(text, 2).empty()};
+}
+
+// Moves `calendar` (at the reference day) to the first day of the period said: Saturday for a
+// weekend (today on a weekend), Friday for the end of a week, the last day for a month's end.
+void moveToPeriod(icu::Calendar& calendar, const SpokenPeriod& period) {
+  UErrorCode status = U_ZERO_ERROR;
+  const int today = calendar.get(UCAL_DAY_OF_WEEK, status); // Sunday 1 .. Saturday 7
+  using K = SpokenPeriod::Kind;
+  switch (period.kind) {
+  case K::weekend: {
+    const int saturday = today == UCAL_SUNDAY ? -1 : (UCAL_SATURDAY - today);
+    const int ahead = period.next ? saturday + 7 : std::max(saturday, 0);
+    calendar.add(UCAL_DATE, ahead, status);
+    break;
+  }
+  case K::endOfWeek:
+    calendar.add(UCAL_DATE, (UCAL_FRIDAY - today + 7) % 7 + (period.next ? 7 : 0), status);
+    break;
+  case K::endOfMonth:
+    if (period.next)
+      calendar.add(UCAL_MONTH, 1, status);
+    calendar.set(UCAL_DATE, calendar.getActualMaximum(UCAL_DATE, status));
+    break;
+  case K::nextMonth:
+    calendar.add(UCAL_MONTH, 1, status);
+    break;
+  }
+}
+
 // The spoken length of the event in seconds, and where it was said.
 std::optional<std::pair<double, TextRange>> spokenLengthIn(std::string_view text) {
   const auto m = spokenLengthPattern().firstMatch(text);
@@ -289,12 +526,14 @@ struct Phrase {
 
 std::optional<SpokenTimeParser::Detection> detectIn(const std::string& text, WallTime reference) {
   auto date = spokenDateIn(text);
-  const auto offset = spokenOffsetIn(text);
+  const auto period = spokenPeriodIn(text);
+  auto offset = spokenOffsetIn(text);
+  // "end of next week" holds "next week": the longer phrase is the one said.
+  if (offset && period && period->range.begin <= offset->range.begin)
+    offset.reset();
   const auto day = spokenDayPattern().firstMatch(text);
-  auto clockMatch = spokenClockPattern().firstMatch(text);
-  std::optional<SpokenClock> clock = clockMatch ? clockOf(*clockMatch, text) : std::nullopt;
-  if (!clock)
-    clockMatch.reset();
+  const auto said = clockSaidIn(text);
+  const auto part = spokenPartOfDayPattern().firstMatch(text);
 
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::Calendar> calendar = localCalendarAt(reference);
@@ -304,18 +543,22 @@ std::optional<SpokenTimeParser::Detection> detectIn(const std::string& text, Wal
     date.reset();
     calendar = localCalendarAt(reference);
   }
-  if (!date && !offset && !day && !clock)
+  if (!date && !offset && !period && !day && !said && !part)
     return std::nullopt;
 
   Phrase phrase;
+  std::string partOfDay = part ? TextFolding::lowercased(std::string(part->group(text, 2))) : "";
   // A time from now ("in two hours") is a moment of its own unless a clock time is said.
-  const bool fromNow = offset && offset->seconds > 0 && !clock && !date;
+  const bool fromNow = offset && offset->seconds > 0 && !said && !date;
   if (date) {
     // The date said wins over a weekday or a relative day in the same words.
     phrase.cover(date->range);
   } else if (offset) {
     phrase.cover(offset->range);
     calendar->add(UCAL_DATE, offset->days, status);
+  } else if (period) {
+    phrase.cover(period->range);
+    moveToPeriod(*calendar, *period);
   } else if (day) {
     phrase.cover(day->range);
     const std::string word = TextFolding::lowercased(std::string(day->group(text, 2)));
@@ -323,11 +566,19 @@ std::optional<SpokenTimeParser::Detection> detectIn(const std::string& text, Wal
                       TextFolding::lowercased(std::string(day->group(text, 1))) == "next";
     calendar->add(UCAL_DATE, daysAhead(word, next, calendar->get(UCAL_DAY_OF_WEEK, status)),
                   status);
-    if (word == "tonight" && !clock)
-      clock = SpokenClock{20, 0};
+    if (word == "tonight" && partOfDay.empty())
+      partOfDay = "night";
   }
-  if (clockMatch)
-    phrase.cover(clockMatch->range);
+  // "this afternoon" alone is today's.
+  if (part)
+    phrase.cover(part->range);
+  std::optional<SpokenClock> clock;
+  if (said) {
+    phrase.cover(said->range);
+    clock = resolved(*said, partOfDay);
+  } else if (!partOfDay.empty()) {
+    clock = clockOfPart(partOfDay);
+  }
   if (fromNow) {
     calendar->add(UCAL_SECOND, static_cast<int32_t>(offset->seconds), status);
   } else {

@@ -9,10 +9,13 @@
 namespace orv {
 
 // Finds a spoken day, calendar date, clock time or length ("tomorrow", "next Friday at 3 pm",
-// "by March 3", "on the 14th", "3/14", "in two hours", "next week", "3.30", "noon", "for 45
-// minutes") in the words of an action, relative to a reference moment, in the current time
-// zone. English only. A found phrase counts as naming a time of day when the time-of-day
-// pattern matches inside it, or when it counts a time from the reference moment.
+// "by March 3", "on the 14th", "3/14", "in two hours", "next week", "next month", "this
+// weekend", "end of the week", "3.30", "at 3", "three thirty pm", "half past two", "tomorrow
+// afternoon", "noon", "for 45 minutes") in the words of an action, relative to a reference
+// moment, in the current time zone. English only. The date carries the time the words say (an
+// hour without am or pm is the working day's: 1 to 7 in the afternoon). A found phrase counts
+// as naming a time of day when the time-of-day pattern matches inside it, or when it counts a
+// time from the reference moment.
 class SpokenTimeParser {
 public:
   struct Detection {

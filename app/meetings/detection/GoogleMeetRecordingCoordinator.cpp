@@ -431,13 +431,29 @@ void GoogleMeetRecordingCoordinator::preview() {
   panel.onStart = weakly([](auto& c) {
     if (c.task)
       c.task->cancel();
+    ++c.previewShown_; // the user took it on: it stays until they stop it
     c.env_.panel.showRecording(c.env_.clock.wallNow());
   });
   panel.showPrompt("Preview \u00b7 no audio captured");
   panel.makeKeyWindow();
+  previewing_ = true;
+  const std::uint64_t shown = ++previewShown_;
+  env_.main.postAfter(seconds(previewSeconds), weakly([shown](auto& c) {
+                        if (c.previewShown_ == shown)
+                          c.endPreviewIfShown();
+                      }));
+}
+
+void GoogleMeetRecordingCoordinator::endPreviewIfShown() {
+  if (!previewing_)
+    return;
+  env_.panel.hide();
+  endPreview();
 }
 
 void GoogleMeetRecordingCoordinator::endPreview() {
+  previewing_ = false;
+  ++previewShown_;
   env_.panel.setPreview(false);
   stopDetection();
   pill.messageDeadline.reset();
@@ -446,30 +462,33 @@ void GoogleMeetRecordingCoordinator::endPreview() {
 
 GoogleMeetRecordingCoordinator::SetupAlert
 GoogleMeetRecordingCoordinator::setupAlert(bool trusted, const SetupChecks& checks) {
-  const std::pair<const char*, bool> requirements[] = {
-      {"Accessibility for the Ambrelle", trusted},
-      {"Microphone", checks.microphone},
-      {"a monitor of the sound output in Settings > Sound", checks.systemAudio},
-      {"the Whisper speech model for transcripts (it downloads while Orvindle runs)",
+  // What the user can do here for each check that fails.
+  const std::pair<const char*, bool> steps[] = {
+      {"turn on the desktop's accessibility support with Enable Meet Detection\u2026 (it lets "
+       "Orvindle read the meeting's page in your browser)",
+       trusted},
+      {"plug in a microphone, or choose one in the desktop's Sound settings", checks.microphone},
+      {"choose a sound output in the desktop's Sound settings (its monitor records the other "
+       "side)",
+       checks.systemAudio},
+      {"let the Whisper speech model finish downloading (Orvindle's Dictation page shows it)",
        checks.transcripts}};
   std::vector<std::string> missing;
-  for (const auto& [name, met] : requirements)
+  for (const auto& [step, met] : steps)
     if (!met)
-      missing.push_back(name);
+      missing.push_back(step);
   SetupAlert alert;
   alert.offersEnable = !trusted;
   if (missing.empty()) {
     alert.messageText = "Google Meet detection is ready";
     alert.informativeText =
-        "Join a call and the top centre of the screen asks whether to record it. Zoom, Teams and "
-        "FaceTime are "
-        "recognised by the microphone alone; a call in a browser also needs the meeting URL, "
-        "which is what Accessibility is for.";
+        "Join a call and the top centre of the screen asks whether to record it. Zoom and Teams "
+        "for Linux are recognised by the microphone alone; a call in a browser also needs the "
+        "meeting's address, which Orvindle reads through the desktop's accessibility support.";
   } else {
     alert.messageText = "Google Meet needs setup";
-    alert.informativeText = "Check " + TextJoin::joined(missing, ", ") +
-                            ". The Ambrelle reads meeting pages, call controls and the field you "
-                            "dictate into.";
+    alert.informativeText =
+        "To record calls on this computer, " + TextJoin::joined(missing, "; ") + ".";
   }
   return alert;
 }

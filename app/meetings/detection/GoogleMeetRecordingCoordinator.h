@@ -73,6 +73,7 @@ public:
   static constexpr double messageSeconds = 12;
   static constexpr double actionMessageSeconds = 30;
   static constexpr double finishCardSeconds = 30;
+  static constexpr double previewSeconds = 30;
 
   explicit GoogleMeetRecordingCoordinator(Environment environment);
   ~GoogleMeetRecordingCoordinator();
@@ -118,8 +119,12 @@ public:
   void endRecordingSession();
   // A recording runs: the pill records the live meeting's session from now.
   void markRecordingStarted();
+  // A prompt that records nothing; it goes after `previewSeconds` unless answered first.
   void preview();
   void endPreview();
+  // Hides a preview still up (the user signed out); nothing otherwise.
+  void endPreviewIfShown();
+  bool isPreviewing() const { return previewing_; }
   // Reads the detector's trust and the machine's checks and shows the setup alert.
   void showSetupStatus(std::function<void()> done = {});
 
@@ -166,6 +171,8 @@ private:
   void suppressLive();
   void installPanelCallbacks();
   template <class F> std::function<void()> weakly(F f);
+  bool previewing_ = false;
+  std::uint64_t previewShown_ = 0; // which preview the time limit belongs to
 
   Environment env_;
   std::shared_ptr<GoogleMeetRecordingCoordinator*> self_;

@@ -7,13 +7,15 @@
 #include "app/meetings/MeetingNoteDocument.h"
 #include "app/meetings/MeetingNoteFinishing.h"
 #include "app/meetings/MeetingTranscriptCleanup.h"
-#include "app/notes/NotesCacheManager.h"
 #include "app/meetings/hotkeys/MeetingHandoff.h"
+#include "app/notes/NotesCacheManager.h"
 #include "base/AtomicFile.h"
 #include "base/LocalDateTimeText.h"
 #include "base/NotificationCenter.h"
 #include "platform/paste/Pasteboard.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <system_error>
 
@@ -106,6 +108,17 @@ std::string MeetingNoteStep::cardTitle(WallTime now) {
   return "Meeting " + mediumDateShortTime(now);
 }
 
+WallTime MeetingNoteStep::meetingStart(const MeetingCaptureService::Recording& recording,
+                                       WallTime now) {
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(recording.micURL, error);
+  const WallTime end = error ? now
+                             : std::chrono::time_point_cast<WallTime::duration>(
+                                   std::chrono::file_clock::to_sys(written));
+  return end - std::chrono::duration_cast<WallTime::duration>(
+                   std::chrono::duration<double>(std::max(recording.duration, 0.0)));
+}
+
 void MeetingNoteStep::run(MeetingNoteInput input, Finished finished) {
   auto run = std::make_shared<Run>(Run{std::move(input), std::move(finished), {}, {}});
   const auto& micURL = run->input.recording.micURL;
@@ -162,7 +175,7 @@ void MeetingNoteStep::cleaned(const std::shared_ptr<Run>& run,
 
   const auto& recording = run->input.recording;
   MeetingFinishCard& card = run->card;
-  card.title = cardTitle(env_.clock.wallNow());
+  card.title = cardTitle(meetingStart(recording, env_.clock.wallNow()));
   card.duration = durationText(recording.duration);
   card.people =
       people(env_.userFirstName(), run->input.roster.others, run->composition.speakerNames);
@@ -180,7 +193,7 @@ void MeetingNoteStep::save(const std::shared_ptr<Run>& run) {
   body.enhancedText = run->composition.body;
   body.workflowType = "meeting";
   body.durationSeconds = run->input.recording.duration;
-  body.platform = "macos";
+  body.platform = "linux";
   std::weak_ptr<MeetingNoteStep*> weak = self_;
   Executor& main = env_.main;
   env_.api.post<NoteResponse>("/api/notes", std::move(body),

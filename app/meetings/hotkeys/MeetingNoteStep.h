@@ -88,6 +88,9 @@ public:
                                                        const Names& speakerNames);
   // "Meeting " and the date (medium) and time (short) in the current locale and zone.
   static std::string cardTitle(WallTime now);
+  // When the meeting began: its length before the microphone track was last written (as the
+  // meeting ended), else before `now`. A meeting finished at a later start keeps its own time.
+  static WallTime meetingStart(const MeetingCaptureService::Recording& recording, WallTime now);
 
 private:
   struct Run;

@@ -6,38 +6,37 @@
 
 namespace orv {
 
-// Where a note's exported PDF is written: a private folder (0700) made with mkdtemp under
-// $XDG_RUNTIME_DIR (else the temporary folder) the first time it is needed, and removed with
-// everything in it when the folder object goes (the shared one at exit). Files are written
-// 0600 under a fresh name opened O_CREAT|O_EXCL|O_NOFOLLOW and then renamed over the final
-// name, so nothing planted at that name (a symlink included) is ever followed.
+// Where a note's exported PDF is written: the user's Documents folder (as xdg-user-dir names
+// it), made when missing, so the file is there after Orvindle ends. A file is written 0600
+// under a fresh name opened O_CREAT|O_EXCL|O_NOFOLLOW and then linked to its final name, which
+// never replaces a file already there: "Plan.pdf", else "Plan 2.pdf", "Plan 3.pdf"...
 class NoteExportFolder {
 public:
-  // The process's folder under $XDG_RUNTIME_DIR.
+  // The folder in Documents.
   static NoteExportFolder& shared();
+  // XDG_DOCUMENTS_DIR of the user's user-dirs.dirs ("$HOME/..." or an absolute path), else
+  // ~/Documents.
+  static std::filesystem::path documentsFolder();
 
-  explicit NoteExportFolder(std::filesystem::path parent);
-  ~NoteExportFolder();
+  explicit NoteExportFolder(std::filesystem::path folder);
   NoteExportFolder(const NoteExportFolder&) = delete;
   NoteExportFolder& operator=(const NoteExportFolder&) = delete;
 
   // The file name of a note's PDF: the title cut to its first 50 characters ("Voice Note"
   // when empty), "/" and ":" turned into "-", NUL and control characters dropped, never "."
-  // or "..", then ".pdf".
+  // or "..", and never starting with a dot, then ".pdf".
   static std::string fileName(const std::string& title);
 
-  // Writes `bytes` under `name` in the folder, replacing an older file; the file's path, or
-  // none when the folder or the file could not be made.
+  // Writes `bytes` as `name` in the folder, or under the next free numbered name; the file's
+  // path, or none when the folder or the file could not be made.
   std::optional<std::filesystem::path> write(const std::string& name, const std::string& bytes);
 
-  // The folder once made; none before the first write or when it could not be made.
-  const std::optional<std::filesystem::path>& folder() const { return folder_; }
+  const std::filesystem::path& folder() const { return folder_; }
 
 private:
   bool ensureFolder();
 
-  std::filesystem::path parent_;
-  std::optional<std::filesystem::path> folder_;
+  std::filesystem::path folder_;
 };
 
 } // namespace orv

@@ -550,7 +550,7 @@ void FullScreenRecordingFlow::saveNote(const std::string& transcript, const std:
   body.title = title;
   body.enhancedText = text;
   body.workflowType = std::string(rawValue(pocketType_));
-  body.platform = "macos";
+  body.platform = "linux";
   body.durationSeconds = pendingAudioDuration_.value_or(env_.recorder->recordingTime());
   std::optional<NoteSourceContext> source = recordingSource_;
   std::weak_ptr<FullScreenRecordingFlow*> weak = self_;

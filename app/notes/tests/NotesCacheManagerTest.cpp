@@ -3,6 +3,8 @@
 #include "base/AtomicFile.h"
 #include "base/Log.h"
 
+#include "base/testing/DamagedFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -278,4 +280,24 @@ TEST_F(NotesCacheTest, SealsAudioAndClearsOnlyTheUsersFolder) {
   cache->deleteAudio(99, 2); // no audio: nothing happens
   cache->queue().sync();
   EXPECT_FALSE(cache->hasAudio(6, 2));
+}
+
+// Anything else in place of the cache file: nothing is loaded, the thing is kept aside, and the
+// next save makes a new cache that loads.
+TEST_F(NotesCacheTest, StartsOverEveryDamagedFileAndKeepsItAside) {
+  cache->saveNotes({note(1, 9)}, 9); // makes the key
+  cache->queue().sync();
+  auto file = folder / "notes_cache_9.enc";
+  for (auto damage : orv::testing::allFileDamages()) {
+    SCOPED_TRACE(orv::testing::fileDamageName(damage));
+    for (auto& e : fs::directory_iterator(folder))
+      if (e.path().filename().string().find(".corrupt-") != std::string::npos)
+        fs::remove_all(e.path());
+    ASSERT_TRUE(orv::testing::makeDamagedFile(file, damage));
+    EXPECT_TRUE(cache->loadNotes(9).empty());
+    EXPECT_FALSE(orv::testing::setAsideFileOf(file).empty()) << "the damaged file is kept";
+    cache->saveNotes({note(2, 9)}, 9);
+    cache->queue().sync();
+    EXPECT_EQ(cache->loadNotes(9), std::vector<Note>{note(2, 9)});
+  }
 }

@@ -54,6 +54,7 @@ protected:
     e.observeDevices = [this](std::function<void()> changed) { devicesChanged = changed; };
     auto centre = std::make_unique<NudgeCenter>(e);
     centre->isPillBusy = [this] { return pillBusy; };
+    centre->isSignedIn = [this] { return signedIn; };
     return centre;
   }
   std::unique_ptr<NudgeCenter> started() {
@@ -90,7 +91,7 @@ public:
   std::vector<PillNudge> shown;
   bool panelVisible = false, recording = false, meeting = false, gateVisible = false,
        correctionVisible = false, fullScreen = false, loginItem = false, onboarded = true,
-       pillBusy = false, verificationVisible = false;
+       pillBusy = false, verificationVisible = false, signedIn = true;
   std::vector<AudioInputDevice> devices{mic("builtin", "MacBook Microphone")};
   std::optional<std::string> selectedUID;
   std::function<void()> devicesChanged;
@@ -151,6 +152,7 @@ TEST_F(NudgeCenterTest, HoldFnAfterAnotherApplicationComesToTheFront) {
       {"words already dictated", [this] { settings.set("pillNudge.totalWords", int64_t(3)); }, 99,
        1, false},
       {"setup not finished", [this] { onboarded = false; }, 99, 1, false},
+      {"nobody signed in", [this] { signedIn = false; }, 99, 1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,6 +160,7 @@ TEST_F(NudgeCenterTest, HoldFnAfterAnotherApplicationComesToTheFront) {
     settings.remove("pillNudge.shown.holdFn");
     settings.remove("pillNudge.lastShownDate");
     onboarded = true;
+    signedIn = true;
     shown.clear();
     c.setup();
     auto centre = started();

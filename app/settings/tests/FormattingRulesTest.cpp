@@ -4,6 +4,8 @@
 #include "base/Graphemes.h"
 #include "base/Log.h"
 
+#include "base/testing/DamagedFiles.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -324,6 +326,23 @@ TEST(FormattingRulesModelTest, NormalizedPutsMissingBuiltInsFirstAndKeepsDuplica
   secondEmail.name = "Email 2";
   auto out = FormattingRules::normalized({c1, secondEmail, c2, builtIns[1]});
   EXPECT_EQ(ruleNames(out), (std::vector<std::string>{"All apps", "Email 2", "Email", "c1", "c2"}));
+}
+
+// Anything else in place of the rules file: the built-in rules at start, the thing kept aside,
+// and the next change written to a new file.
+TEST_F(FormattingRulesStoreTest, StartsOverEveryDamagedFileAndKeepsItAside) {
+  for (auto damage : testing::allFileDamages()) {
+    SCOPED_TRACE(testing::fileDamageName(damage));
+    fs::remove_all(file_.parent_path());
+    ASSERT_TRUE(testing::makeDamagedFile(file_, damage));
+    FormattingRulesStore store(file_);
+    EXPECT_EQ(store.rules(), FormattingRules::builtInRules());
+    store.addCustomRule("Slack");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_)));
+    EXPECT_FALSE(testing::setAsideFileOf(file_).empty()) << "the damaged file is kept";
+    EXPECT_EQ(ruleNames(FormattingRulesStore(file_).customRules()),
+              std::vector<std::string>{"Slack"});
+  }
 }
 
 } // namespace

@@ -98,6 +98,15 @@ HotkeySettingsView::HotkeySettingsView(HotkeySettings::Environment environment, 
   subtitle->setWordWrap(true);
   header->addWidget(title);
   header->addWidget(subtitle);
+  const std::string session = HotkeySettings::sessionNotice(DesktopSession::current());
+  if (!session.empty()) {
+    sessionNotice_ = new QLabel(QString::fromStdString(session), this);
+    sessionNotice_->setFont(Palette::font(13, QFont::Normal));
+    sessionNotice_->setStyleSheet(hotkeyColour(*this, Palette::dimGrey));
+    sessionNotice_->setWordWrap(true);
+    sessionNotice_->setAccessibleName("Wayland session");
+    header->addWidget(sessionNotice_);
+  }
   column->addLayout(header);
 
   auto* card = new SettingsCard(this);

@@ -33,6 +33,8 @@ public:
   SettingsToggle* autoCopyToggle() const { return toggles_[3]; }
   SettingsToggle* instantModeToggle() const { return toggles_[4]; }
   QWidget* accessibilityNotice() const { return notice_; }
+  // Where the keys come from in a Wayland session; none in an X11 session.
+  QLabel* sessionNotice() const { return sessionNotice_; }
   DictationKeyChooser* keyChooser() const { return keyChooser_; }
   SettingsRow* keyRow() const { return keyRow_; }
   QWidget* changeShortcutsButton() const { return changeShortcuts_; }
@@ -51,6 +53,7 @@ private:
   QWidget* notice_ = nullptr;
   QLabel* noticeText_ = nullptr;
   SoftButton* noticeButton_ = nullptr;
+  QLabel* sessionNotice_ = nullptr;
   DictationKeyChooser* keyChooser_ = nullptr;
   SettingsRow* keyRow_ = nullptr;
   QWidget* changeShortcuts_ = nullptr;

@@ -1,5 +1,7 @@
 #include "app/settings/views/LanguageRow.h"
 
+#include "app/design/views/AppearanceFollower.h"
+#include "app/dictation/take/views/Palette.h"
 #include "app/settings/SettingsViewState.h"
 #include "app/settings/TranscriptionLanguage.h"
 #include "app/settings/views/SettingsPickerButton.h"
@@ -7,19 +9,36 @@
 #include "app/settings/views/SettingsPickerPopover.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 namespace orv {
 
-LanguageRow::LanguageRow(SettingsViewState& state, SettingsStore& settings, QWidget* parent)
-    : QWidget(parent), state_(state), settings_(settings) {
+LanguageRow::LanguageRow(SettingsViewState& state, SettingsStore& settings, LanguageNote note,
+                         QWidget* parent)
+    : QWidget(parent), state_(state), settings_(settings), languageNote_(std::move(note)) {
   setObjectName("LanguageRow");
   button_ = new SettingsPickerButton("Transcription language", false, this);
   connect(button_, &QAbstractButton::clicked, this, [this] { toggle(); });
   auto* row = SettingsPickerButton::pickerRow(
       "globe", "Transcription Language", "The language you speak when recording", button_, this);
   row->setContentsMargins(0, 0, 0, 0);
-  setLayout(row);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(6);
+  column->addLayout(row);
+  note_ = new QLabel(this);
+  note_->setObjectName("languageNote");
+  note_->setWordWrap(true);
+  note_->setContentsMargins(55, 0, 0, 0); // under the row's title, past its symbol
+  note_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  note_->setFont(Palette::font(12, QFont::Normal));
+  AppearanceFollower::attach(note_, [this] {
+    note_->setStyleSheet(
+        "color: " + Palette::textSecondary.resolved(Palette::isDark(*note_)).name(QColor::HexArgb));
+  });
+  column->addWidget(note_);
   popover_ = new SettingsPickerPopover(
       {"Transcription Language", "Search languages", "No languages found", ""}, 320, 360,
       [this] { state_.showLanguagePicker = false; }, this);
@@ -51,6 +70,10 @@ void LanguageRow::choose(const std::string& code) {
 }
 
 void LanguageRow::showChoice() {
+  const auto note = languageNote_ ? languageNote_(state_.selectedLanguage) : std::nullopt;
+  note_->setText(QString::fromStdString(note.value_or("")));
+  note_->setAccessibleName(note_->text());
+  note_->setVisible(note.has_value());
   button_->setChoice(
       QString::fromStdString(TranscriptionLanguage::displayName(state_.selectedLanguage)),
       QString::fromStdString(TranscriptionLanguage::accessibilityValue(state_.selectedLanguage)));

@@ -2,7 +2,11 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <optional>
 #include <string>
+
+class QLabel;
 
 namespace orv {
 
@@ -12,13 +16,17 @@ class SettingsStore;
 struct SettingsViewState;
 
 // The transcription-language row of the General page: the current language on a button that
-// opens the searchable language list; a choice is stored under "transcriptionLanguage".
+// opens the searchable language list; a choice is stored under "transcriptionLanguage". Under
+// it, what the chosen language needs that is not there (the speech model), when anything.
 class LanguageRow : public QWidget {
   Q_OBJECT
 public:
-  LanguageRow(SettingsViewState& state, SettingsStore& settings, QWidget* parent = nullptr);
+  using LanguageNote = std::function<std::optional<std::string>(const std::string& code)>;
+  LanguageRow(SettingsViewState& state, SettingsStore& settings, LanguageNote note = {},
+              QWidget* parent = nullptr);
 
   SettingsPickerButton* button() const { return button_; }
+  QLabel* noteLabel() const { return note_; }
   SettingsPickerPopover* popover() const { return popover_; }
 
 private:
@@ -31,6 +39,8 @@ private:
   SettingsStore& settings_;
   SettingsPickerButton* button_;
   SettingsPickerPopover* popover_;
+  LanguageNote languageNote_;
+  QLabel* note_;
 };
 
 } // namespace orv

@@ -332,7 +332,7 @@ QWidget* SettingsView::microphoneRow(QWidget* parent) {
 }
 
 QWidget* SettingsView::languageRow(QWidget* parent) {
-  return new LanguageRow(state_, env_.settings, parent);
+  return new LanguageRow(state_, env_.settings, env_.services.languageNote, parent);
 }
 
 void SettingsView::setShowLogoutConfirmation(bool show) {

@@ -86,6 +86,9 @@ public:
       CorrectionLearningService* correctionLearning = nullptr;
       // Notification permission; none: the desktop's notification server.
       NotificationAuthorization* notificationAuthorization = nullptr;
+      // What a transcription language needs that is not there (the speech model); none when
+      // nothing is missing.
+      std::function<std::optional<std::string>(const std::string& languageCode)> languageNote;
       // Started with "--ui-snapshot": pages load and ask nothing when shown.
       bool uiSnapshot = false;
     };

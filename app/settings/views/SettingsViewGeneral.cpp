@@ -9,6 +9,7 @@
 #include "app/state/AppState.h"
 #include "app/state/ProfileImageCodec.h"
 #include "base/Graphemes.h"
+#include "base/LocalFile.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -124,7 +125,8 @@ QWidget* SettingsView::accountCard(QWidget* parent) {
   AppState* app = env_.services.appState;
   const std::optional<User> user = app ? app->user() : std::nullopt;
   auto* photo =
-      new ProfilePhotoFace(app ? app->profileImage() : std::nullopt, avatarInitial(user), header);
+      new ProfilePhotoFace(app ? app->profileImage() : std::nullopt,
+                           avatarInitial(app ? app->lastKnownUser() : std::nullopt), header);
   connect(photo, &QPushButton::clicked, this, [this, photo] {
     if (!photo->hasPhoto()) {
       chooseProfilePhoto();
@@ -227,16 +229,15 @@ bool SettingsView::useProfilePhotoFile(const std::string& path) {
   AppState* app = env_.services.appState;
   if (!app)
     return false;
-  // Refused before reading when the file is larger than the decoder takes.
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
-  if (error || size == 0 || size > ProfileImageCodec::maxBytes)
+  // Refused before reading when the file is larger than the decoder takes; the user's own
+  // file may be a link anywhere, but never a FIFO or a device.
+  LocalFile::Limits limits;
+  limits.maxBytes = ProfileImageCodec::maxBytes;
+  limits.linksMayLeaveFolder = true;
+  auto read = LocalFile::read(path, limits).bytes;
+  if (!read || read->empty())
     return false;
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes(size);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))
-    return false;
-  return app->setProfileImage(bytes);
+  return app->setProfileImage(std::vector<uint8_t>(read->begin(), read->end()));
 }
 
 void SettingsView::removeProfilePhoto() {

@@ -2,6 +2,7 @@
 // explainers, and one row per calendar or mail account.
 #include "app/dictation/take/views/Palette.h"
 #include "app/integrations/ContactsService.h"
+#include "app/integrations/IntegrationError.h"
 #include "app/integrations/IntegrationManager.h"
 #include "app/integrations/IntegrationPlugin.h"
 #include "app/settings/views/PillSegmentedControl.h"
@@ -374,12 +375,20 @@ QWidget* SettingsView::integrationAccountRow(const std::shared_ptr<IntegrationPl
   }
   nameLine->addStretch(1);
   texts->addLayout(nameLine);
-  auto* status = textLabel(connected ? "Connected" : "Not connected", 10, QFont::Normal,
-                           connected ? Palette::accent : Palette::mutedText, row);
+  // A provider this installation has no sign-in for offers no switch that could only fail.
+  const bool setUp = connected || plugin->isSetUp();
+  auto* status =
+      textLabel(connected ? "Connected"
+                : setUp   ? "Not connected"
+                          : "Not set up in this installation",
+                10, QFont::Normal, connected ? Palette::accent : Palette::mutedText, row);
   status->setObjectName("connectionStatus");
   texts->addWidget(status);
   line->addLayout(texts, 1);
-  if (connecting) {
+  if (!setUp) {
+    status->setToolTip(
+        QString::fromStdString(IntegrationError::notConfigured(plugin->displayName()).what()));
+  } else if (connecting) {
     auto* spinner =
         new SettingsSpinner(Palette::textSecondary.resolved(Palette::isDark(*parent)), 14, row);
     spinner->setObjectName("connectingSpinner");

@@ -253,6 +253,16 @@ TEST(AppDelegate, NoteGroupsArePurgedOnlyOnce) {
   }
 }
 
+// Signed out, a hold of the key does nothing, so the nudge teaching it must know.
+TEST(AppDelegate, TheNudgeCentreReadsTheStoredSessionToken) {
+  Launch l;
+  l.signedIn = false;
+  l.delegate->applicationDidFinishLaunching();
+  EXPECT_FALSE(l.nudges.isSignedIn());
+  l.signedIn = true;
+  EXPECT_TRUE(l.nudges.isSignedIn());
+}
+
 TEST(AppDelegate, DictationBusyForTheCoordinatorAndNudges) {
   Launch l;
   l.settings.set("globalHotkeyEnabled", true);

@@ -4,6 +4,7 @@
 #include "app/backend/NetworkError.h"
 #include "app/notices/PillPromptController.h"
 #include "app/shell/DIContainer.h"
+#include "app/shell/MainViewModel.h"
 #include "app/state/AccountLoadFailure.h"
 #include "app/state/EmailVerificationState.h"
 #include "app/state/ProfileImageCodec.h"
@@ -351,6 +352,32 @@ TEST_F(AppStateTest, ARestoreWithoutAnAnswerKeepsWhyAndACheckAgainLoadsTheAccoun
   s.recheckSession([&] { done = true; });
   EXPECT_TRUE(done);
   EXPECT_TRUE(backend.me.empty());
+}
+
+// With the backend out of reach at the next start, the avatar keeps the account's letter.
+TEST_F(AppStateTest, WithoutTheAccountRecordTheLastKnownUserStandsInForTheAvatar) {
+  User ada = user(8, true);
+  ada.name = "Ada Lovelace";
+  make().establishSession(ada);
+  EXPECT_EQ(MainViewModel::avatarInitial(state->lastKnownUser()), "A");
+
+  tokens.token = "t";
+  backend = {};
+  auto& s = make();
+  s.restoreSession([] {});
+  backend.me.front()(BackendFailure{BackendFailure::Kind::unreachable, "Could not connect."});
+  clock.runPending();
+  ASSERT_TRUE(s.isAuthenticated());
+  EXPECT_FALSE(s.user());
+  ASSERT_TRUE(s.lastKnownUser());
+  EXPECT_EQ(s.lastKnownUser()->id, 8);
+  EXPECT_EQ(s.lastKnownUser()->email, "user8@example.com");
+  EXPECT_EQ(MainViewModel::avatarInitial(s.lastKnownUser()), "A");
+
+  // Signed out, nobody is known.
+  s.signOut();
+  EXPECT_FALSE(s.lastKnownUser());
+  EXPECT_FALSE(make().lastKnownUser());
 }
 
 TEST(AccountLoadFailureTexts, NoAnswerSaysTheServerCannotBeReachedAnErrorAnswerSaysWhat) {

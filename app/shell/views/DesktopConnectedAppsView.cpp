@@ -162,7 +162,8 @@ QWidget* DesktopConnectedAppsView::buildPluginRow(size_t index) {
   // A calendar whose switch on the Plugins page is off is connected but not used.
   const bool inUse =
       plugin->category() != IntegrationCategory::calendar || !calendarOn_ || calendarOn_();
-  const ConnectionStatusText status = connectionStatusText(plugin->connectionState(), inUse);
+  const ConnectionStatusText status =
+      connectionStatusText(plugin->connectionState(), inUse, plugin->isSetUp());
   QLabel* statusLabel =
       tokenLabel(QString::fromStdString(status.text), AppFont::captionMedium, *status.color);
   statusLabel->setObjectName("status");

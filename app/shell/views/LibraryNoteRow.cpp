@@ -3,12 +3,13 @@
 #include "app/dictation/take/views/NoteSourceAppIcon.h"
 #include "app/meetings/followups/NoteIntentApps.h"
 #include "app/meetings/followups/views/NoteIntentIconRow.h"
+#include "app/meetings/hotkeys/MeetingHandoff.h"
 #include "app/notes/detail/views/AppPalette.h"
 #include "app/notes/detail/views/NoteShareButton.h"
-#include "app/state/Formatters.h"
-#include "app/state/LibraryRules.h"
 #include "app/shell/views/LibraryAccessibility.h"
 #include "app/shell/views/LibrarySymbol.h"
+#include "app/state/Formatters.h"
+#include "app/state/LibraryRules.h"
 #include "base/DurationText.h"
 #include "base/InternetDateTime.h"
 
@@ -20,6 +21,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -105,7 +108,9 @@ public:
     look_ = look;
     setEnabled(look.hasRecording);
     QString text;
-    if (!look.hasRecording)
+    if (!look.hasRecording && look.isMeeting)
+      text = QString::fromStdString(LibraryNoteRow::meetingAudioText());
+    else if (!look.hasRecording)
       text = "No recording available";
     else if (look.failed)
       text = "Couldn't play this recording. Click to retry.";
@@ -230,6 +235,11 @@ std::string LibraryNoteRow::ageText(const Note& note, WallTime now) {
   return formatRelativeDate(wallTimeFromSeconds(*seconds), now, "");
 }
 
+std::string LibraryNoteRow::meetingAudioText() {
+  return "A meeting's audio is not played here: it stays with the meeting's tracks in " +
+         MeetingHandoff::meetingsFolderText + " on the computer that recorded it.";
+}
+
 LibraryNoteRow::LibraryNoteRow(Note note, Look look, Actions actions, const Clock& clock,
                                Executor& timers, IntegrationManager* integrations, QWidget* parent)
     : QFrame(parent), note_(std::move(note)), look_(std::move(look)), actions_(std::move(actions)),
@@ -277,11 +287,11 @@ LibraryNoteRow::LibraryNoteRow(Note note, Look look, Actions actions, const Cloc
   titleRow->addStretch(1);
   column->addWidget(titleBox);
 
-  // Preview: at most two lines.
-  preview_ = rowLabel(QString::fromStdString(LibraryRules::noteText(note_)).simplified(), 14,
-                      QFont::Normal, this);
+  // Preview: at most two whole lines, the second ended with an ellipsis when more follows.
+  previewText_ = QString::fromStdString(LibraryRules::noteText(note_)).simplified();
+  preview_ = rowLabel(previewText_, 14, QFont::Normal, this);
   rowTextColour(preview_, rowColour(*this, AppPalette::textSecondary));
-  preview_->setWordWrap(true);
+  preview_->setAccessibleName(previewText_);
   preview_->setFixedHeight(38);
   preview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   preview_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -377,6 +387,28 @@ void LibraryNoteRow::paintEvent(QPaintEvent*) {
 void LibraryNoteRow::resizeEvent(QResizeEvent* e) {
   QFrame::resizeEvent(e);
   mark_->move(8, 8);
+  // The column's margins are 12 on each side.
+  preview_->setText(twoLines(previewText_, preview_->font(), e->size().width() - 24));
+}
+
+QString LibraryNoteRow::twoLines(const QString& text, const QFont& font, int width) {
+  if (width <= 0)
+    return text;
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  QStringList lines;
+  int rest = 0;
+  for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < 2;
+       line = layout.createLine()) {
+    line.setLineWidth(width);
+    lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    rest = line.textStart() + line.textLength();
+  }
+  layout.endLayout();
+  if (lines.size() == 2 && rest < text.size())
+    lines[1] = QFontMetrics(font).elidedText(lines[1] + " " + text.mid(rest).trimmed(),
+                                             Qt::ElideRight, width);
+  return lines.join('\n');
 }
 
 void LibraryNoteRow::cancelPress() {

@@ -25,6 +25,8 @@ class IntegrationManager;
 class LibraryNoteRow : public QFrame {
 public:
   // What the card shows of the window's state, read at each draw.
+  // The play button of a meeting note, whose audio is not played here.
+  static std::string meetingAudioText();
   struct Look {
     bool checked = false;
     bool open = false;
@@ -32,6 +34,7 @@ public:
     bool isSelectMode = false;
     bool starred = false;
     bool hasRecording = false;
+    bool isMeeting = false; // a meeting's audio stays with its tracks, not in the notes cache
     bool hasSearchQuery = false;
     bool signedIn = false;
     // The player's marks for this note.
@@ -82,6 +85,8 @@ public:
   QLabel* titleLabel() const { return title_; }
   QWidget* starMark() const { return star_; }
   QLabel* previewLabel() const { return preview_; }
+  // The first two lines of `text` at `width`, the second elided when more follows.
+  static QString twoLines(const QString& text, const QFont& font, int width);
   QLabel* ageLabel() const { return age_; }
   QLabel* meetingBadge() const { return badge_; }
   QAbstractButton* playButton() const { return play_; }
@@ -119,6 +124,7 @@ private:
   QLabel* title_ = nullptr;
   QWidget* star_ = nullptr;
   QLabel* preview_ = nullptr;
+  QString previewText_; // the whole preview, shown in at most two lines
   QLabel* age_ = nullptr;
   QLabel* badge_ = nullptr;
   QAbstractButton* play_ = nullptr;

@@ -272,8 +272,10 @@ LibraryPageView::LibraryPageView(Environment env, QWidget* parent)
   emptyColumn->addWidget(emptyMessage_, 0, Qt::AlignHCenter);
   emptyColumn->addStretch(1);
 
+  // The whole window's key: the page is shown by Ctrl+3 or its sidebar row with the focus
+  // left there. Qt matches only a visible page, so a hidden one never competes.
   auto* shortcut = new QShortcut(QKeySequence("Ctrl+Shift+R"), this);
-  shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+  shortcut->setContext(Qt::WindowShortcut);
   connect(shortcut, &QShortcut::activated, this, [this] {
     if (refreshButton_->isEnabled() && refreshButton_->isVisible())
       startRefresh();
@@ -874,6 +876,7 @@ void LibraryPageView::updateVisibleRows() {
     look.starred = env_.stars.isStarred(note.id);
     look.signedIn = user.has_value();
     look.hasRecording = user && env_.cache.hasAudio(note.id, user->id);
+    look.isMeeting = note.workflowType == "meeting";
     look.hasSearchQuery = query;
     look.loading = env_.player.loadingNoteId.get() == note.id;
     look.failed = env_.player.playbackErrorNoteId.get() == note.id;

@@ -1,7 +1,9 @@
 #include "app/shell/views/MainView.h"
 
 #include "app/dictation/take/views/WidgetFade.h"
+#include "app/dictation/transcription/SpeechModelStatus.h"
 #include "app/dictation/transcription/WhisperModelStore.h"
+#include "app/settings/TranscriptionLanguage.h"
 #include "app/shell/views/ShellMotion.h"
 #include "app/shell/views/SpeechModelCard.h"
 
@@ -1226,6 +1228,11 @@ SettingsView* MainView::makeSettings() {
       return std::nullopt;
     return text.toStdString();
   };
+  if (WhisperModelStore* model = env_.speechModel)
+    environment.services.languageNote = [model](const std::string& code) {
+      return SpeechModelStatus::languageNote(code, TranscriptionLanguage::displayName(code),
+                                             model->phase(), model->modelVariant());
+    };
   environment.services.uiSnapshot = QCoreApplication::arguments().contains("--ui-snapshot");
   SettingsStore* store = &state_.settings();
   auto appStyles = [store](SettingsView& view) -> QWidget* {

@@ -1,12 +1,13 @@
 #include "app/shell/views/MainWindow.h"
 
 #include "app/design/AppColor.h"
+#include "app/design/views/QtTokens.h"
 #include "app/shell/DesktopWindowSizing.h"
 #include "app/shell/views/LaunchView.h"
 #include "app/shell/views/NativeWindowBackground.h"
-#include "app/design/views/QtTokens.h"
 #include "app/shell/views/RootView.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -53,6 +54,12 @@ void MainWindow::changeEvent(QEvent* event) {
   // The appearance changes the application palette; the X window follows it.
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
     paintNativeBackground();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  QMainWindow::closeEvent(event);
+  if (event->isAccepted() && closed)
+    closed();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

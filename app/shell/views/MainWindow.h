@@ -27,6 +27,8 @@ public:
   // "Quit Orvindle" (Ctrl+Q) of the same menu: runs `quit`, by default the application's quit.
   QAction* quitAction() const { return quitAction_; }
   std::function<void()> quit;
+  // Runs after the user closed (hid) the window.
+  std::function<void()> closed;
   bool wasSized() const { return sized_; }
 
 signals:
@@ -35,6 +37,7 @@ signals:
 protected:
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
 private:
   void sizeOnce();

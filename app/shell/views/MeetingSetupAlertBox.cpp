@@ -1,21 +1,23 @@
 #include "app/shell/views/MeetingSetupAlertBox.h"
 
-#include <QMessageBox>
-#include <QPushButton>
+#include "app/design/views/DesignAlert.h"
+
+#include <QAbstractButton>
+#include <QApplication>
 
 namespace orv {
 
 void showMeetingSetupAlert(const GoogleMeetRecordingCoordinator::SetupAlert& alert,
                            std::function<void(bool)> done) {
-  QMessageBox box;
-  box.setIcon(QMessageBox::Information);
-  box.setText(QString::fromStdString(alert.messageText));
-  box.setInformativeText(QString::fromStdString(alert.informativeText));
-  box.addButton("OK", QMessageBox::AcceptRole);
-  QPushButton* enable = nullptr;
+  DesignAlert box(QString::fromStdString(alert.messageText),
+                  QString::fromStdString(alert.informativeText), QApplication::activeWindow());
+  if (!box.parentWidget())
+    box.setWindowModality(Qt::ApplicationModal);
+  box.addButton("OK", DesignAlert::Role::cancel, !alert.offersEnable);
+  QAbstractButton* enable = nullptr;
   if (alert.offersEnable)
-    enable =
-        box.addButton(QString::fromUtf8("Enable Meet Detection\u2026"), QMessageBox::ActionRole);
+    enable = box.addButton(QString::fromUtf8("Enable Meet Detection\u2026"),
+                           DesignAlert::Role::primary, true);
   box.exec();
   done(enable && box.clickedButton() == enable);
 }

@@ -6,8 +6,9 @@
 
 namespace orv {
 
-// The meeting detection setup status as a modal message box: "OK", and "Enable Meet
-// Detection…" when the alert offers it; `done` tells whether that button ended it.
+// The meeting detection setup status as the design's modal alert over the active window: "OK",
+// and "Enable Meet Detection…" when the alert offers it; `done` tells whether that button ended
+// it.
 void showMeetingSetupAlert(const GoogleMeetRecordingCoordinator::SetupAlert& alert,
                            std::function<void(bool)> done);
 

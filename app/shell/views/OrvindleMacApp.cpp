@@ -27,6 +27,7 @@
 #include "app/shell/DIContainer.h"
 #include "app/shell/OrderlyQuit.h"
 #include "app/shell/views/AppTrayIcon.h"
+#include "app/shell/views/ClosedWindowNotice.h"
 #include "app/shell/views/ContainerPanelSources.h"
 #include "app/shell/views/ContainerServices.h"
 #include "app/shell/views/MeetingSetupAlertBox.h"
@@ -336,7 +337,15 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
       return;
     MainExecutor::shared().post([] { GoogleMeetRecordingCoordinator::shared().showSetupStatus(); });
   };
-  menu.previewMeetingPrompt = [] { GoogleMeetRecordingCoordinator::shared().preview(); };
+  menu.previewMeetingPrompt = [this] {
+    previewAsked_ = true;
+    GoogleMeetRecordingCoordinator::shared().preview();
+  };
+  // A preview left up goes with the session.
+  appState_->observe([this] {
+    if (previewAsked_ && !appState_->isAuthenticated())
+      GoogleMeetRecordingCoordinator::shared().endPreviewIfShown();
+  });
   // Linux screens have no camera housing: the primary screen carries a virtual notch.
   menu.anyScreenHasNotch = [] { return anyScreenHasNotch(X11Screens::shared()); };
   window_ = std::make_unique<MainWindow>(*appState_, settings, std::move(menu), uiSnapshot_);
@@ -390,6 +399,9 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
         AppTrayIcon::Actions{[this] { showWindow(); }, [this] { requestQuit(); }});
     if (!tray_->showWhereAvailable())
       Log::line("App", "No tray on this desktop: start Orvindle again to show its window");
+    closedNotice_ = std::make_unique<ClosedWindowNotice>(
+        settings, [tray = tray_.get()] { return tray->isShown(); });
+    window_->closed = [notice = closedNotice_.get()] { notice->windowClosed(); };
   }
 
   quitSignals_ = std::make_unique<QuitSignalWatcher>([this] { requestQuit(); });
@@ -403,6 +415,9 @@ OrvindleMacApp::~OrvindleMacApp() {
     gate->onShowRequested = nullptr;
     gate->onKeyChord = nullptr;
   }
+  if (window_)
+    window_->closed = nullptr;
+  closedNotice_.reset();
   tray_.reset();
   unfinishedMeetings_.reset();
   // The delegate's takes go first, in the reverse of their making: their panels are windows,

@@ -20,6 +20,7 @@ namespace orv {
 
 class AppTrayIcon;
 class CaretBlinkTimeout;
+class ClosedWindowNotice;
 class OrderlyQuit;
 class UnfinishedMeetingOffer;
 
@@ -84,6 +85,8 @@ private:
   std::unique_ptr<OrderlyQuit> orderlyQuit_;
   std::unique_ptr<QuitSignalWatcher> quitSignals_;
   std::unique_ptr<AppTrayIcon> tray_;
+  std::unique_ptr<ClosedWindowNotice> closedNotice_;
+  bool previewAsked_ = false; // a meeting prompt preview was shown from the menu
   std::unique_ptr<UnfinishedMeetingOffer> unfinishedMeetings_;
   std::unique_ptr<CaretBlinkTimeout> caretBlink_;
 };

@@ -6,6 +6,7 @@
 #include "base/AtomicFile.h"
 #include "base/MainExecutor.h"
 #include "base/ManualClock.h"
+#include "base/testing/DamagedFiles.h"
 
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
@@ -350,6 +351,21 @@ TEST_F(PersonStyleStoreTest, QueuedWorkDoesNotOutliveTheStore) {
   std::thread([&] { store().addStyle("Later"); }).join();
   store_.reset();
   EXPECT_EQ(clock.runPending(), 1);
+}
+
+// Anything else in place of the styles file: the store starts empty, keeps the thing aside and
+// writes the next style to a new file.
+TEST_F(PersonStyleStoreTest, StartsOverEveryDamagedFileAndKeepsItAside) {
+  for (auto damage : orv::testing::allFileDamages()) {
+    SCOPED_TRACE(orv::testing::fileDamageName(damage));
+    store_.reset();
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(orv::testing::makeDamagedFile(file(), damage));
+    EXPECT_TRUE(store().people().empty());
+    store().addStyle("Sam");
+    EXPECT_FALSE(orv::testing::setAsideFileOf(file()).empty()) << "the damaged file is kept";
+    EXPECT_EQ(reopened()->people().size(), 1u);
+  }
 }
 
 } // namespace

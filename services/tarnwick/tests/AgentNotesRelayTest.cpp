@@ -12,6 +12,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 
 namespace orv {
 namespace {
@@ -320,6 +321,60 @@ TEST_F(AgentNotesRelayTest, AListenerOfAnotherUserGetsNoFrame) {
   EXPECT_EQ(received, 0u);
   ::close(report[0]);
   ::waitpid(listener, nullptr, 0);
+}
+
+// Another account opens silent loopback connections without pause from eight threads: the
+// bridge closes them at once, so every one of the relay's searches is answered with the note.
+TEST_F(AgentNotesRelayTest, SearchesAreFoundWhileAnotherAccountChurnsConnections) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root to connect as another user";
+  auto* nobody = ::getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  turnOn();
+  auto bridgeFile = parseJson(*readWholeFile(file()));
+  ASSERT_TRUE(bridgeFile);
+  const uint16_t port = bridgeFile->at("port").get<uint16_t>();
+  pid_t churn = ::fork();
+  if (churn == 0) {
+    if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+      ::_exit(1);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+      threads.emplace_back([port] {
+        std::vector<UniqueFd> held;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int i = 0; i < 200000 && std::chrono::steady_clock::now() < end; ++i) {
+          held.push_back(test::connectLoopback(port));
+          if (held.size() > 2000)
+            held.erase(held.begin());
+        }
+      });
+    for (auto& t : threads)
+      t.join();
+    ::_exit(0);
+  }
+  runUntil(
+      clock, [] { return false; }, std::chrono::milliseconds(300));
+  auto child = relay();
+  int found = 0;
+  for (int i = 1; i <= 28; ++i) {
+    child.write(Json{{"jsonrpc", "2.0"},
+                     {"id", i},
+                     {"method", "tools/call"},
+                     {"params", {{"name", "search_notes"}, {"arguments", {{"query", "Standup"}}}}}}
+                    .dump() +
+                "\n");
+    // The application's main thread is busy for a moment, as it is now and then.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto line = child.line(clock);
+    found += line && line->find("Standup") != std::string::npos &&
+             line->find("unavailable") == std::string::npos;
+  }
+  ::kill(churn, SIGKILL);
+  int churnStatus = 0;
+  ::waitpid(churn, &churnStatus, 0);
+  EXPECT_TRUE(WIFSIGNALED(churnStatus)) << "the churn ended early: " << churnStatus;
+  EXPECT_EQ(found, 28);
 }
 
 } // namespace

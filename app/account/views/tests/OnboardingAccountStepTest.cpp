@@ -22,6 +22,7 @@
 
 #include "app/account/SocialAuthError.h"
 #include "app/account/views/SignupInputBox.h"
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QFontMetrics>
 #include <QLabel>
@@ -107,6 +108,29 @@ protected:
 };
 
 } // namespace
+
+// An installation without a Google client: the button says so from the start and starts
+// nothing, whatever the name.
+TEST_F(OnboardingAccountStepTest, WithoutAGoogleClientTheButtonSaysSoAndIsNotOffered) {
+  auto& s = make();
+  model->configure(*state, Model::Services{*auth, *client, keychain, *cache, *settings, clock,
+                                           clock, clock, [] { return true; },
+                                           [this](std::function<void(Outcome<AuthResponse>)>) {
+                                             ++googleStarts;
+                                           },
+                                           [] { return false; }});
+  for (auto mode : {Model::Mode::signUp, Model::Mode::signIn}) {
+    model->setMode(mode);
+    model->firstName.set("root");
+    EXPECT_EQ(s.googleTitle(), Screen::notSetUpGoogleTitle);
+    EXPECT_EQ(s.avatarLetter(), "G");
+    auto* google = find<QAbstractButton>("google");
+    ASSERT_NE(google, nullptr);
+    EXPECT_FALSE(google->isEnabled());
+    google->click();
+    EXPECT_EQ(googleStarts, 0);
+  }
+}
 
 TEST_F(OnboardingAccountStepTest, TitlesFollowTheModeAndTheCleanedName) {
   auto& s = make();

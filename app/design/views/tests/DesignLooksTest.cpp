@@ -1,12 +1,14 @@
 // The design kit's looks that can be measured: controls that must be seen on a light surface
 // are 3:1 at least against white, and tool tips follow the appearance.
 #include "app/design/AppColor.h"
+#include "app/design/views/DesignAlert.h"
 #include "app/design/views/DesignStyle.h"
 #include "app/design/views/DesignSwitch.h"
 #include "app/design/views/DesktopAppearance.h"
 #include "app/design/views/QtTokens.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -68,6 +70,21 @@ TEST(DesignLooks, ToolTipsFollowTheAppearance) {
         << (dark ? "dark" : "light");
     EXPECT_GE(contrast(tip.color(QPalette::ToolTipBase), tip.color(QPalette::ToolTipText)), 7.0);
   }
+}
+
+// A long message is shown whole: the alert grows to the wrapped lines' height.
+TEST(DesignLooks, AnAlertShowsALongMessageWhole) {
+  looksApp();
+  const QString message = QString("Closing the window leaves Orvindle running. ").repeated(8);
+  DesignAlert alert("Orvindle keeps running", message);
+  alert.addButton("OK", DesignAlert::Role::primary, true);
+  alert.show();
+  QApplication::processEvents();
+  auto* text = alert.findChild<QLabel*>("alertMessage");
+  ASSERT_NE(text, nullptr);
+  EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+  EXPECT_GE(alert.height(), alert.heightForWidth(alert.width()));
+  alert.reject();
 }
 
 } // namespace

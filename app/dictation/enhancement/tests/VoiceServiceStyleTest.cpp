@@ -7,6 +7,7 @@
 #include "app/dictation/corrections/SpokenCorrections.h"
 #include "app/dictation/destination/SourceContextStyle.h"
 #include "base/Crypto.h"
+#include "base/SystemAccount.h"
 
 namespace orv {
 namespace {
@@ -251,7 +252,8 @@ TEST_F(VoiceServiceStyleTest, FirstName) {
       settings->set("userName", *c.stored);
     EXPECT_EQ(voice->userFirstName(), c.first) << c.stored.value_or("(absent)");
   }
-  EXPECT_FALSE(account.empty());
+  // The system account's full name, never its login ("root").
+  EXPECT_EQ(account, SystemAccount::fullName());
 }
 
 } // namespace

@@ -1724,6 +1724,37 @@ TEST_F(StyledTakeTest, AChosenStyleWithNoRewriteBehindItSaysSo) {
   }
 }
 
+// The style of the application in front (Super and the key), with the words back as said from
+// the server and no model here: the raw words go in and the pill says there was no rewrite.
+TEST_F(StyledTakeTest, AStyleTakeWithNoRewriteBehindItSaysSoToo) {
+  using Engine = OnDeviceStyler::Engine;
+  struct Case {
+    Engine engine;
+    std::optional<std::string> reason;
+    bool fellBack;
+    bool says;
+  };
+  for (const auto& c : std::vector<Case>{{Engine::cloud, "unavailable:none", false, true},
+                                         {Engine::cloud, "unavailable:not-answering", true, true},
+                                         {Engine::cloud, "too-long", false, false},
+                                         {Engine::onDevice, "timeout", true, false}}) {
+    const std::string reason = c.reason.value_or("-");
+    makeController();
+    said("hi sam");
+    answer(Outcome<Draft>::success(Draft{"hi sam", c.engine, c.reason, c.fellBack, {}, {}}));
+    EXPECT_EQ(pasteboard.current, c.fellBack ? "Hi sam" : "hi sam") << reason;
+    EXPECT_EQ(controller->viewModel.finalTranscript.get() == Controller::noRewriteText, c.says)
+        << reason;
+    if (c.says) {
+      EXPECT_EQ(controller->viewModel.pastedLabel.get(), std::string(Controller::noRewriteLabel));
+      after(4 + 11); // the reason is read, then the panel and its undo close
+      EXPECT_TRUE(dismissed()) << reason;
+    }
+    controller.reset();
+    trace.clear();
+  }
+}
+
 TEST_F(StyledTakeTest, KeepRawDuringALateDraftLeavesThePastedText) {
   const int field = said("hi sam");
   after(2);

@@ -92,7 +92,7 @@ TEST_F(TakeNoteSaverTest, TheNoteKeepsWhatWasSaidAndTheCacheGetsSourceAndAudio) 
   EXPECT_EQ(body["transcript"], "one two three four five six seven");
   EXPECT_EQ(body["title"], "one two three four five six");
   EXPECT_EQ(body["enhanced_text"], "Enhanced.");
-  EXPECT_EQ(body["platform"], "macos");
+  EXPECT_EQ(body["platform"], "linux");
   EXPECT_EQ(body["duration_seconds"], 12.5);
   EXPECT_FALSE(body["timezone"].get<std::string>().empty());
   EXPECT_TRUE(cache->hasAudio(77, 5));

@@ -65,6 +65,35 @@ namespace orv {
 namespace {
 
 // Where the store looks for a model installed by hand, with the file's pinned checksum.
+// Spanish before the model is there comes out as English noise: the picker and the take say
+// which model it needs.
+TEST(SpeechModelStatus, ALanguageOtherThanEnglishSaysWhichModelItNeeds) {
+  using Kind = WhisperModelStore::Phase::Kind;
+  WhisperModelStore::Phase notReady, ready;
+  notReady.kind = Kind::downloading;
+  ready.kind = Kind::ready;
+  struct Row {
+    const char* code;
+    const WhisperModelStore::Phase* phase;
+    const char* variant;
+    std::optional<std::string> note;
+  } rows[] = {
+      {"es", &notReady, "base",
+       "Spanish needs the speech model (Whisper \"base\"). Until it is ready, dictation hears US "
+       "English only."},
+      {"es", &ready, "base", std::nullopt},
+      {"fr", &ready, "small.en",
+       "Spanish needs a speech model that hears more than English: the model \"small.en\" hears "
+       "English only. Set \"whisperModelVariant\" to \"small\" for Spanish."},
+      {"en", &notReady, "base", std::nullopt},
+      {"", &notReady, "base", std::nullopt},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(SpeechModelStatus::languageNote(row.code, "Spanish", *row.phase, row.variant),
+              row.note)
+        << row.code << " " << row.variant;
+}
+
 TEST(SpeechModelStatus, TheManualInstallNamesTheFileItsChecksumAndTheFolder) {
   const auto base = WhisperModelDisk::make("/home/ann/.local/share/OrvindleMac/WhisperModels",
                                            "ggerganov/whisper.cpp", "base");

@@ -105,6 +105,64 @@ TEST(SpokenTimeParser, FindsDaysTimesAndLengths) {
   }
 }
 
+// What people say every day, said on Thursday 17 December 2026 at 10:00: the date carries the
+// time the words say; the flag is the time-of-day pattern's answer on the matched phrase, so a
+// clock said without am, pm or a part of the day leaves it to the caller.
+TEST(SpokenTimeParser, EverydayPhrasesCarryTheTimeTheWordsSay) {
+  ZoneForSpokenTimes zone("UTC");
+  struct Row {
+    const char* said;
+    const char* at; // local "Www dd Mon yyyy hh:mm"; "" when nothing is found
+    bool explicitTime;
+    double duration;
+    const char* matched;
+  } rows[] = {
+      {"call at 3", "Thu 17 Dec 2026 15:00", false, 0, "at 3"},
+      {"call at three", "Thu 17 Dec 2026 15:00", false, 0, "at three"},
+      {"meet at 10, then lunch", "Thu 17 Dec 2026 10:00", false, 0, "at 10"},
+      {"around 8 tomorrow", "Fri 18 Dec 2026 08:00", false, 0, "around 8 tomorrow"},
+      {"at 9 on Friday", "Fri 18 Dec 2026 09:00", false, 0, "at 9 on Friday"},
+      {"three thirty pm", "Thu 17 Dec 2026 15:30", false, 0, "three thirty pm"},
+      {"five fifteen", "Thu 17 Dec 2026 17:15", false, 0, "five fifteen"},
+      {"tomorrow at eleven o'clock", "Fri 18 Dec 2026 11:00", true, 0,
+       "tomorrow at eleven o'clock"},
+      {"half past two", "Thu 17 Dec 2026 14:30", false, 0, "half past two"},
+      {"quarter to five", "Thu 17 Dec 2026 16:45", false, 0, "quarter to five"},
+      {"quarter to 5 pm", "Thu 17 Dec 2026 16:45", true, 0, "quarter to 5 pm"},
+      {"ten past nine in the morning", "Thu 17 Dec 2026 09:10", true, 0,
+       "ten past nine in the morning"},
+      {"at 3 in the afternoon", "Thu 17 Dec 2026 15:00", true, 0, "at 3 in the afternoon"},
+      {"3:30 in the afternoon", "Thu 17 Dec 2026 15:30", true, 0, "3:30 in the afternoon"},
+      {"at 9 tonight", "Thu 17 Dec 2026 21:00", true, 0, "at 9 tonight"},
+      {"tomorrow morning", "Fri 18 Dec 2026 09:00", true, 0, "tomorrow morning"},
+      {"tomorrow afternoon", "Fri 18 Dec 2026 14:00", true, 0, "tomorrow afternoon"},
+      {"Friday evening for an hour", "Fri 18 Dec 2026 18:00", true, 3600,
+       "Friday evening for an hour"},
+      {"this afternoon", "Thu 17 Dec 2026 14:00", true, 0, "this afternoon"},
+      {"next month", "Sun 17 Jan 2027 00:00", false, 0, "next month"},
+      {"this weekend", "Sat 19 Dec 2026 00:00", false, 0, "this weekend"},
+      {"next weekend", "Sat 26 Dec 2026 00:00", false, 0, "next weekend"},
+      {"by the end of the week", "Fri 18 Dec 2026 00:00", false, 0, "the end of the week"},
+      {"end of next week", "Fri 25 Dec 2026 00:00", false, 0, "end of next week"},
+      {"end of the month", "Thu 31 Dec 2026 00:00", false, 0, "end of the month"},
+      // Numbers that are counts, not clocks.
+      {"look at 3 options", "", false, 0, ""},
+      {"five to ten people", "", false, 0, ""},
+      {"at one point we agreed", "", false, 0, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.said);
+    const auto found = SpokenTimeParser::detect({row.said}, spokenReference);
+    ASSERT_EQ(found.has_value(), *row.at != 0);
+    if (!found)
+      continue;
+    EXPECT_EQ(localDateText(found->date), row.at);
+    EXPECT_EQ(found->hasExplicitTime, row.explicitTime);
+    EXPECT_EQ(found->duration, row.duration);
+    EXPECT_EQ(found->matchedText, row.matched);
+  }
+}
+
 TEST(SpokenTimeParser, RelativeDaysFollowTheReferenceAcrossAChangeOfClock) {
   ZoneForSpokenTimes zone("Europe/Berlin");
   // Saturday 28 March 2026, 12:00 local; the clocks go forward that night.

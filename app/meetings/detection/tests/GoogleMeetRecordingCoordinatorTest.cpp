@@ -397,6 +397,36 @@ TEST(GoogleMeetRecordingCoordinator, SleepSuspendsAndTheNextStepAfterWakingResum
   EXPECT_EQ(rig.reads, reads);
 }
 
+// A preview nobody answers goes by itself, and one still up goes when the user signs out.
+TEST(GoogleMeetRecordingCoordinator, AnUnansweredPreviewGoesAfterItsTimeOrWithTheSession) {
+  CoordinatorRig rig;
+  rig.launch();
+  rig.c().preview();
+  rig.take();
+  rig.pass(GoogleMeetRecordingCoordinator::previewSeconds - 1);
+  EXPECT_TRUE(rig.c().isPreviewing());
+  EXPECT_TRUE(rig.panel.preview);
+  rig.pass(1);
+  EXPECT_FALSE(rig.c().isPreviewing());
+  EXPECT_FALSE(rig.panel.preview);
+  EXPECT_NE(rig.take().find("hide"), std::string::npos);
+  EXPECT_TRUE(rig.c().isRunning());
+
+  // Answered and shown again: the first one's time does not end the second.
+  rig.c().preview();
+  rig.pass(GoogleMeetRecordingCoordinator::previewSeconds / 2);
+  rig.panel.onCancel();
+  rig.c().preview();
+  rig.pass(GoogleMeetRecordingCoordinator::previewSeconds / 2 + 1);
+  EXPECT_TRUE(rig.c().isPreviewing());
+  rig.take();
+  rig.c().endPreviewIfShown();
+  EXPECT_FALSE(rig.c().isPreviewing());
+  EXPECT_NE(rig.take().find("hide"), std::string::npos);
+  rig.c().endPreviewIfShown(); // nothing left to end
+  EXPECT_EQ(rig.take(), "");
+}
+
 TEST(GoogleMeetRecordingCoordinator, APreviewRecordsNothingAndRestartsDetectionAfterwards) {
   CoordinatorRig rig;
   rig.launch();
@@ -442,14 +472,14 @@ TEST(GoogleMeetRecordingCoordinator, CallbacksAfterTheCoordinatorIsGoneDoNothing
   EXPECT_TRUE(rig.openedNotes.empty());
 }
 
-TEST(GoogleMeetRecordingCoordinator, TheSetupAlertNamesWhatIsMissing) {
+// Each missing piece is said as what the user can do on this computer.
+TEST(GoogleMeetRecordingCoordinator, TheSetupAlertSaysWhatToDoForWhatIsMissing) {
   using Checks = GoogleMeetRecordingCoordinator::SetupChecks;
   const std::string ready =
-      "Join a call and the top centre of the screen asks whether to record "
-      "it. Zoom, Teams and FaceTime are recognised by the microphone alone; a call in a browser "
-      "also needs the meeting URL, which is what Accessibility is for.";
-  const std::string tail = ". The Ambrelle reads meeting pages, call controls and the field you "
-                           "dictate into.";
+      "Join a call and the top centre of the screen asks whether to record it. Zoom and Teams for "
+      "Linux are recognised by the microphone alone; a call in a browser also needs the meeting's "
+      "address, which Orvindle reads through the desktop's accessibility support.";
+  const std::string head = "To record calls on this computer, ";
   struct Case {
     bool trusted;
     Checks checks;
@@ -459,17 +489,25 @@ TEST(GoogleMeetRecordingCoordinator, TheSetupAlertNamesWhatIsMissing) {
       {true, {true, true, true}, {"Google Meet detection is ready", ready, false}},
       {false,
        {true, true, true},
-       {"Google Meet needs setup", "Check Accessibility for the Ambrelle" + tail, true}},
+       {"Google Meet needs setup",
+        head + "turn on the desktop's accessibility support with Enable Meet Detection\u2026 (it "
+               "lets Orvindle read the meeting's page in your browser).",
+        true}},
       {true,
        {false, false, false},
        {"Google Meet needs setup",
-        "Check Microphone, a monitor of the sound output in Settings > Sound, the Whisper speech "
-        "model for transcripts (it downloads while Orvindle runs)" +
-            tail,
+        head +
+            "plug in a microphone, or choose one in the desktop's Sound settings; choose a sound "
+            "output in the desktop's Sound settings (its monitor records the other side); let the "
+            "Whisper speech model finish downloading (Orvindle's Dictation page shows it).",
         false}},
   };
-  for (const auto& k : cases)
-    EXPECT_EQ(GoogleMeetRecordingCoordinator::setupAlert(k.trusted, k.checks), k.alert);
+  for (const auto& k : cases) {
+    const auto alert = GoogleMeetRecordingCoordinator::setupAlert(k.trusted, k.checks);
+    EXPECT_EQ(alert, k.alert);
+    for (const char* foreign : {"Ambrelle", "FaceTime"})
+      EXPECT_EQ(alert.informativeText.find(foreign), std::string::npos) << foreign;
+  }
 }
 
 TEST(GoogleMeetRecordingCoordinator, PromptLinesAndTraceValuesFollowTheSessionCode) {

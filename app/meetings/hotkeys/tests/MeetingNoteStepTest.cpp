@@ -22,6 +22,8 @@
 #include "server/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
@@ -244,6 +246,35 @@ protected:
   std::unique_ptr<NoteStepHarness> harness;
 };
 
+// A meeting whose note is made later (at the next start, from its kept tracks) is titled with
+// the time it ran, not the time the note was made.
+TEST_F(MeetingNoteStepTest, TheNoteIsTitledWithTheTimeTheMeetingRan) {
+  server.replyAlways(created(43));
+  auto in = harness->input();
+  const auto endedAt = std::chrono::system_clock::now() - std::chrono::hours(26);
+  std::ofstream(in.recording.micURL) << "audio";
+  std::filesystem::last_write_time(
+      in.recording.micURL,
+      std::chrono::file_clock::from_sys(
+          std::chrono::time_point_cast<std::chrono::system_clock::duration>(endedAt)));
+  const WallTime began = MeetingNoteStep::meetingStart(in.recording, WallTime::clock::now());
+  EXPECT_NEAR(std::chrono::duration<double>(endedAt - began).count(), 90, 1);
+  auto outcome = harness->run(in);
+  ASSERT_TRUE(outcome && outcome->ok());
+  auto posts = notesRequests("POST");
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_EQ(Json::parse(posts[0])["title"], MeetingNoteStep::cardTitle(began));
+  EXPECT_NE(MeetingNoteStep::cardTitle(began),
+            MeetingNoteStep::cardTitle(std::chrono::system_clock::now()));
+
+  // No track on disk: the length before now.
+  MeetingCaptureService::Recording gone;
+  gone.micURL = "/nonexistent/mic.m4a";
+  gone.duration = 60;
+  const WallTime now = std::chrono::system_clock::now();
+  EXPECT_EQ(MeetingNoteStep::meetingStart(gone, now), now - std::chrono::seconds(60));
+}
+
 TEST_F(MeetingNoteStepTest, ACleanedMeetingIsSavedRetitledAndShownOnItsCard) {
   server.replyAlways(created(41));
   harness->cleaner = decisionsOnlyCleaner();
@@ -271,7 +302,7 @@ TEST_F(MeetingNoteStepTest, ACleanedMeetingIsSavedRetitledAndShownOnItsCard) {
   EXPECT_EQ(body["transcript"], kBuilt);
   EXPECT_EQ(body["workflow_type"], "meeting");
   EXPECT_FALSE(body.contains("category"));
-  EXPECT_EQ(body["platform"], "macos");
+  EXPECT_EQ(body["platform"], "linux");
   EXPECT_EQ(body["duration_seconds"], 90);
   EXPECT_EQ(body["timezone"], TimeZoneName::current());
   EXPECT_EQ(body["enhanced_text"], harness->pasteboard.string().value_or(""));

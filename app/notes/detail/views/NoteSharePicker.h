@@ -11,13 +11,17 @@ class QWidget;
 
 namespace orv {
 
-// The share menu of one exported file, at its anchor: "Open", "Send by E-mail" (xdg-email
-// with the file attached) and "Show in Folder" (the file manager's ShowItems over D-Bus, else
-// the folder opened with xdg-open). Every program starts with a fixed argument list, never
-// through a shell.
+// The share menu of one exported file, at its anchor: where the file was saved, "Open",
+// "Send by E-mail" (xdg-email with the file attached) and "Show in Folder" (the file manager's
+// ShowItems over D-Bus, else the folder opened with xdg-open; when neither works, an alert says
+// so and names the folder). Every program starts with a fixed argument list, never through a
+// shell.
 class NoteSharePicker : public QMenu {
 public:
   using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
+  // Runs a program to its end and tells whether it succeeded.
+  using Runner =
+      std::function<void(const std::vector<std::string>& argv, std::function<void(bool)> done)>;
 
   NoteSharePicker(std::filesystem::path file, Launcher launch, QWidget* parent = nullptr);
 
@@ -29,6 +33,13 @@ public:
   // Replaces the launcher of the menus to come (tests); empty restores spawnDetached.
   static void setLauncher(Launcher launch);
   static Launcher launcher();
+  // Replaces what opens the folder when the file manager does not answer (tests); empty
+  // restores xdg-open, run to its exit.
+  static void setFolderRunner(Runner run);
+  static Runner folderRunner();
+  // "Saved as ~/Documents/Plan.pdf": the first, inactive entry.
+  static QString savedLine(const std::filesystem::path& file);
+  static QString noFolderMessage(const std::filesystem::path& file);
   // The menu shown last, while it exists (tests).
   static NoteSharePicker* lastShown();
 

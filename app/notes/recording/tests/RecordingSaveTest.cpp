@@ -58,7 +58,7 @@ TEST_F(RecordingSaveTest, SavesTheEditedNoteThenItsSourceAndAudioThenHandsItBack
   EXPECT_EQ(body["title"], "raw words");      // a blank title: the transcript's first words
   EXPECT_EQ(body["enhanced_text"], "Edited text.");
   EXPECT_EQ(body["workflow_type"], "email");
-  EXPECT_EQ(body["platform"], "macos");
+  EXPECT_EQ(body["platform"], "linux");
   EXPECT_EQ(body["duration_seconds"], 42.0); // the stopped recording's time
   EXPECT_FALSE(body["timezone"].get<std::string>().empty());
 

@@ -55,10 +55,18 @@ TEST_F(AppInstanceTest, ClosingTheWindowKeepsItRunningAndASecondStartShowsItAgai
       app, [&] { return (window = x.find(app.pid, "Orvindle")) && x.isViewable(window); }, 60s))
       << app.output;
 
-  // The close button: the window goes, the application and its keys stay.
+  // The close button: the window goes, the application and its keys stay. Without a tray the
+  // first close says so; the notice is mapped before the window is unmapped.
   x.askToClose(window);
   ASSERT_TRUE(waitFor(
       app, [&] { return !x.isViewable(window); }, 10s))
+      << app.output;
+  Window notice = x.find(app.pid, "Orvindle keeps running");
+  ASSERT_NE(notice, 0ul) << app.output;
+  EXPECT_TRUE(x.isViewable(notice));
+  x.askToClose(notice);
+  EXPECT_TRUE(waitFor(
+      app, [&] { return !x.isViewable(notice); }, 10s))
       << app.output;
   waitFor(
       app, [] { return false; }, 2s);
@@ -86,6 +94,14 @@ TEST_F(AppInstanceTest, ClosingTheWindowKeepsItRunningAndASecondStartShowsItAgai
       app, [&] { return (window = x.find(app.pid, "Orvindle")) && x.isViewable(window); }, 10s))
       << app.output;
   EXPECT_TRUE(stillRuns(app.pid));
+
+  // Once ever: the next close says nothing.
+  x.askToClose(window);
+  ASSERT_TRUE(waitFor(
+      app, [&] { return !x.isViewable(window); }, 10s))
+      << app.output;
+  notice = x.find(app.pid, "Orvindle keeps running");
+  EXPECT_TRUE(notice == 0ul || !x.isViewable(notice));
 
   // Quitting as the session's end does: a clean exit, and the socket is free for the next one.
   ::kill(app.pid, SIGTERM);

@@ -22,6 +22,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -404,6 +405,45 @@ TEST_F(LibraryPageTest, RefreshControlWhileRefreshingAndTheErrorLine) {
   QApplication::processEvents();
   EXPECT_FALSE(view.countLabel()->isVisible());
   EXPECT_TRUE(refresh->isVisible());
+}
+
+// The preview shows two whole lines, never a third cut through its middle.
+TEST_F(LibraryPageTest, ThePreviewShowsTwoWholeLinesAndAnEllipsis) {
+  Note meeting = libraryNote(2, "Standup");
+  meeting.workflowType = "meeting";
+  meeting.transcript = "We agreed to ship on Friday. Sam writes the release notes and sends them "
+                       "to the team before Thursday, so that everyone reads them first; then the "
+                       "branch freezes on Thursday evening and the release is tagged by Ann.";
+  Note shortOne = libraryNote(3, "Short");
+  shortOne.transcript = "Buy milk.";
+  app.state->setNotes({meeting, shortOne});
+  currentPage = SidebarItem::meetingNotes;
+  auto& view = show();
+  view.resize(520, 700);
+  QApplication::processEvents();
+  const QString shown = view.row(2)->previewLabel()->text();
+  EXPECT_EQ(shown.count('\n'), 1) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  const QFontMetrics metrics(view.row(2)->previewLabel()->font());
+  EXPECT_LE(2 * metrics.lineSpacing() - metrics.leading(), view.row(2)->previewLabel()->height());
+  EXPECT_EQ(view.row(2)->previewLabel()->accessibleName().toStdString(), meeting.transcript);
+  EXPECT_EQ(LibraryNoteRow::twoLines("Buy milk.", view.row(2)->previewLabel()->font(), 400),
+            "Buy milk.");
+}
+
+// A meeting's audio stays with its tracks: its card does not claim there is none.
+TEST_F(LibraryPageTest, AMeetingCardSaysWhereItsAudioIsKept) {
+  Note meeting = libraryNote(2, "Standup");
+  meeting.workflowType = "meeting";
+  app.state->setNotes({meeting});
+  currentPage = SidebarItem::meetingNotes;
+  auto& view = show();
+  LibraryNoteRow* row = view.row(2);
+  ASSERT_TRUE(row);
+  EXPECT_FALSE(row->playButton()->isEnabled());
+  EXPECT_EQ(row->playButton()->toolTip().toStdString(), LibraryNoteRow::meetingAudioText());
+  EXPECT_NE(LibraryNoteRow::meetingAudioText().find("~/.local/share/Orvindle/Meetings"),
+            std::string::npos);
 }
 
 TEST_F(LibraryPageTest, AnOpenNoteHidesTheHeaderAndClosesOnlyForTheOtherKind) {

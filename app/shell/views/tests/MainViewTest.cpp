@@ -18,6 +18,7 @@
 #include "app/settings/views/MicrophoneRow.h"
 #include "app/settings/views/NotificationSettingsView.h"
 #include "app/settings/views/SettingsPickerButton.h"
+#include "app/settings/views/SettingsPickerEntry.h"
 #include "app/settings/views/SettingsPickerPopover.h"
 #include "app/settings/views/SettingsView.h"
 #include "app/shell/ConnectedAppsPageText.h"
@@ -237,6 +238,28 @@ TEST_F(MainViewTest, ShortcutsChoosePagesSettingsSearchAndTheSidebar) {
   EXPECT_TRUE(XvfbSession::waitFor([&] { return edit->hasFocus(); }, 1000));
   EXPECT_EQ(edit->text(), "kept");
   EXPECT_EQ(find<QLabel>(*view, "pageTitle")->text(), "Search");
+}
+
+// The notes page's refresh key works as soon as the page is shown, wherever the focus was left:
+// on the window after Ctrl+3, on the sidebar row that chose the page.
+TEST_F(MainViewTest, TheRefreshKeyWorksWhereverTheFocusIsAfterChoosingTheNotesPage) {
+  auto view = show();
+  const int atStart = fetches;
+  key(view.get(), Qt::Key_3, Qt::ControlModifier);
+  ASSERT_EQ(app.state->selectedSidebarItem(), SidebarItem::notes);
+  QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : view.get();
+  key(focused, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(fetches, atStart + 1) << "after Ctrl+3";
+
+  for (const char* name : {"row-dictation", "row-meetingNotes", "row-notes"}) {
+    auto* row = find(*view, name);
+    row->setFocus();
+    key(row, Qt::Key_Space);
+    const int before = fetches;
+    key(row, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    // The dictation page has no notes to refresh.
+    EXPECT_EQ(fetches, before + (std::string(name) == "row-dictation" ? 0 : 1)) << name;
+  }
 }
 
 // Escape in an open list or pop-up of Settings closes that list and nothing else; the next
@@ -676,6 +699,53 @@ TEST_F(MainViewTest, AvatarShowsTheInitialOfTheName) {
 
 namespace orv {
 namespace {
+
+// Spanish chosen while only the basic US-English recogniser is there: the picker says which
+// model the language needs; English needs nothing more.
+TEST_F(MainViewTest, TheLanguagePickerSaysALanguageNeedsTheSpeechModel) {
+  WhisperModelStore::Environment e;
+  e.main = &clock;
+  e.worker = &clock;
+  e.clock = &clock;
+  e.settings = app.settings.get();
+  e.locale = [] { return SpeechLocale{"en_US"}; };
+  e.loader = [](const std::filesystem::path&) -> std::shared_ptr<WhisperRecognizer> {
+    return nullptr;
+  };
+  e.disk = [this] {
+    return WhisperModelDisk::make(app.dir / "WhisperModels", "owner/repo", "tiny");
+  };
+  e.download = [](const WhisperModelDisk&, WhisperModelDownload::Progress,
+                  WhisperModelDownload::Done) {};
+  WhisperModelStore store(std::move(e));
+  speechModel = &store;
+  auto view = show();
+  view->openSettings(SettingsCategory::general);
+  settle();
+  ASSERT_NE(view->settingsView(), nullptr);
+  auto* row = view->settingsView()->findChild<LanguageRow*>();
+  ASSERT_NE(row, nullptr);
+  EXPECT_FALSE(row->noteLabel()->isVisible());
+  auto choose = [&](const char* language) {
+    row->button()->click();
+    settle();
+    SettingsPickerEntry* entry = nullptr;
+    for (auto* e : row->popover()->findChildren<SettingsPickerEntry*>())
+      if (e->accessibleName() == language && e->isVisible())
+        entry = e;
+    ASSERT_NE(entry, nullptr) << language;
+    entry->click();
+    settle();
+  };
+  choose("Spanish");
+  EXPECT_EQ(app.settings->string("transcriptionLanguage"), "es");
+  EXPECT_TRUE(row->noteLabel()->isVisible());
+  EXPECT_EQ(row->noteLabel()->text().toStdString(),
+            "Spanish needs the speech model (Whisper \"tiny\"). Until it is ready, dictation "
+            "hears US English only.");
+  choose("English");
+  EXPECT_FALSE(row->noteLabel()->isVisible());
+}
 
 TEST_F(MainViewTest, TheDictationPageShowsTheSpeechModelsStateProgressAndRetry) {
   // A store whose download is answered by the test, with no model on disk.

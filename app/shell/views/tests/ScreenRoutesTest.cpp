@@ -306,41 +306,24 @@ TEST_F(ScreenRoutesTest, PluginsRowSwitchesTheCalendarPluginAndListsItsAccounts)
            main.settingsView()->page()->findChild<QWidget*>("integrationRow-google_calendar");
   }));
 
-  // This build has no Google client: its switch starts no sign-in, the row is back at once and
-  // the card says why.
+  // This build has no Google client: the row says so and has no switch to start a sign-in.
   auto* row = main.settingsView()->page()->findChild<QWidget*>("integrationRow-google_calendar");
-  auto* connect = row->findChild<QAbstractButton*>("connectionSwitch");
-  ASSERT_NE(connect, nullptr);
-  connect->click();
-  QLabel* failure = nullptr;
-  ASSERT_TRUE(waitFor([&] {
-    failure = main.settingsView()->page()->findChild<QLabel*>("connectionFailure");
-    return failure != nullptr;
-  }));
-  EXPECT_EQ(failure->text().toStdString(),
-            "Google Calendar can't be connected: this installation of Orvindle has no sign-in set "
-            "up for it.");
-  row = main.settingsView()->page()->findChild<QWidget*>("integrationRow-google_calendar");
-  EXPECT_EQ(row->findChild<QWidget*>("connectingSpinner"), nullptr);
-  EXPECT_EQ(row->findChild<QLabel*>("connectionStatus")->text(), "Not connected");
+  EXPECT_EQ(row->findChild<QAbstractButton*>("connectionSwitch"), nullptr);
+  EXPECT_EQ(row->findChild<QLabel*>("connectionStatus")->text(), "Not set up in this installation");
   EXPECT_EQ(DIContainer::shared().integrationManager().plugin("google_calendar")->connectionState(),
             IntegrationConnectionState::disconnected);
 }
 
-// The build's Microsoft mail client is empty and its calendar client is its placeholder: neither
-// is a client, so neither switch starts a sign-in and each card says it is not set up. A
-// connection's failure shows on its own kind's card only.
-TEST_F(ScreenRoutesTest, PluginsWithoutAClientAreNotSetUpAndEachFailureStaysOnItsOwnCard) {
+// Providers this installation has no sign-in client for (the build's Microsoft mail client is
+// empty, its calendar client its placeholder) say so from the start, on the Plug-ins page and on
+// Connected apps, and offer no switch that could only fail.
+TEST_F(ScreenRoutesTest, PluginsWithoutAClientSayTheyAreNotSetUpAndOfferNoSwitch) {
   ASSERT_EQ(OAuthProviders::microsoftCalendarClientId(), "YOUR_MICROSOFT_CLIENT_ID");
   ASSERT_EQ(OAuthProviders::microsoftMailClientId(), "");
   MainView& main = signIn();
   openSection(main, "plugins");
   auto page = [&] { return main.settingsView()->page(); };
-  auto failureText = [&]() -> std::string {
-    auto* failure = page()->findChild<QLabel*>("connectionFailure");
-    return failure ? failure->text().toStdString() : "(none)";
-  };
-  auto showSection = [&](int index, const char* card, const char* pluginSwitch) {
+  auto showSection = [&](int index, const char* card, const char* row) {
     auto* sections = page()->findChild<PillSegmentedControl*>("pluginSections");
     ASSERT_NE(sections, nullptr);
     sections->segment(index)->click();
@@ -350,14 +333,14 @@ TEST_F(ScreenRoutesTest, PluginsWithoutAClientAreNotSetUpAndEachFailureStaysOnIt
     ASSERT_NE(on, nullptr);
     if (!on->isChecked())
       on->click();
-    ASSERT_TRUE(waitFor([&] { return page()->findChild<QWidget*>(pluginSwitch) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return page()->findChild<QWidget*>(row) != nullptr; }));
   };
   struct Case {
     int section;
     const char* card;
     const char* row;
     const char* id;
-    const char* failure;
+    const char* why;
   };
   const Case cases[] = {
       {1, "pluginCard-Email", "integrationRow-outlook_email", "outlook_email",
@@ -370,19 +353,23 @@ TEST_F(ScreenRoutesTest, PluginsWithoutAClientAreNotSetUpAndEachFailureStaysOnIt
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     showSection(c.section, c.card, c.row);
-    auto* connect =
-        page()->findChild<QWidget*>(c.row)->findChild<QAbstractButton*>("connectionSwitch");
-    ASSERT_NE(connect, nullptr);
-    connect->click();
-    ASSERT_TRUE(waitFor([&] { return failureText() == c.failure; })) << failureText();
-    EXPECT_EQ(DIContainer::shared().integrationManager().plugin(c.id)->connectionState(),
-              IntegrationConnectionState::disconnected);
-    // The other kind's card does not show it.
-    const Case& other = cases[1 - (&c - cases)];
-    showSection(other.section, other.card, other.row);
-    EXPECT_EQ(failureText(), "(none)");
-    showSection(c.section, c.card, c.row);
-    EXPECT_EQ(failureText(), c.failure);
+    QWidget* row = page()->findChild<QWidget*>(c.row);
+    EXPECT_EQ(row->findChild<QAbstractButton*>("connectionSwitch"), nullptr);
+    auto* status = row->findChild<QLabel*>("connectionStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), "Not set up in this installation");
+    EXPECT_EQ(status->toolTip().toStdString(), c.why);
+    EXPECT_FALSE(DIContainer::shared().integrationManager().plugin(c.id)->isSetUp());
+  }
+
+  // Connected apps says the same of each.
+  app->appState().setSelectedSidebarItem(SidebarItem::connectedApps);
+  QApplication::processEvents();
+  ASSERT_NE(main.pageAbove(), nullptr);
+  for (const auto& c : cases) {
+    auto* row = main.pageAbove()->findChild<QWidget*>(QString("pluginRow_") + c.id);
+    ASSERT_NE(row, nullptr) << c.id;
+    EXPECT_EQ(row->findChild<QLabel*>("status")->text(), "Not set up in this installation") << c.id;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "ActiveTestWindow.h"
 #include "ShellAppFixture.h"
 #include "StubServer.h"
+#include "app/design/views/DesignAlert.h"
 #include "app/testkit/WidgetScreenshot.h"
 #include "app/testkit/WindowCapture.h"
 #include "app/testkit/XvfbSession.h"
@@ -40,7 +41,6 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -554,8 +554,8 @@ TEST_F(ShellWindowTest, GoogleMeetSetupDoesNothingWhileAMeetingIsUnderWay) {
   QTimer closer;
   closer.setInterval(20);
   QObject::connect(&closer, &QTimer::timeout, [&alerts] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      alerts.push_back(box->text());
+    if (auto* box = qobject_cast<DesignAlert*>(QApplication::activeModalWidget())) {
+      alerts.push_back(box->title());
       box->reject();
     }
   });

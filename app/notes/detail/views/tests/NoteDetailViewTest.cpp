@@ -373,12 +373,44 @@ TEST_F(NoteDetailViewTest, ShareWritesThePDFAndOpensTheMenuBesideTheButton) {
   auto* menu = NoteSharePicker::lastShown();
   EXPECT_EQ(menu->file().filename(), "Plan 1-2- draft.pdf");
   EXPECT_TRUE(std::filesystem::exists(menu->file()));
-  EXPECT_EQ(menu->file().parent_path(), *exportFolder.folder());
-  menu->actions()[1]->trigger();
+  EXPECT_EQ(menu->file().parent_path(), exportFolder.folder());
+  EXPECT_EQ(menu->actions()[0]->text().toStdString(), "Saved as " + menu->file().string());
+  menu->actions()[2]->trigger();
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0][0], "xdg-email");
   menu->close();
   NoteSharePicker::setLauncher({});
+}
+
+// Show in Folder on a desktop where neither the file manager nor xdg-open can show it (xdg-open:
+// "no method available"): an alert says so and names the folder.
+TEST_F(NoteDetailViewTest, ShowInFolderWithoutAFileManagerSaysWhereTheFileIs) {
+  std::vector<std::string> ran;
+  NoteSharePicker::setFolderRunner(
+      [&](const std::vector<std::string>& argv, std::function<void(bool)> done) {
+        ran = argv;
+        done(false);
+      });
+  open(plainNote());
+  view->shareButton()->click();
+  ASSERT_TRUE(pumpUntil([] { return NoteSharePicker::lastShown() != nullptr; }));
+  auto* menu = NoteSharePicker::lastShown();
+  const auto file = menu->file();
+  menu->actions()[3]->trigger();
+  menu->close();
+  DesignAlert* alert = nullptr;
+  ASSERT_TRUE(pumpUntil([&] {
+    for (auto* a : view->window()->findChildren<DesignAlert*>())
+      if (a->isVisible() && a->title() == "The folder could not be shown")
+        alert = a;
+    return alert != nullptr;
+  }));
+  NoteSharePicker::setFolderRunner({});
+  EXPECT_EQ(ran.front(), "xdg-open");
+  EXPECT_EQ(alert->message().toStdString(),
+            "No file manager answered on this desktop. The PDF is saved as " + file.string() +
+                ", in the folder " + file.parent_path().string() + ".");
+  alert->reject();
 }
 
 TEST_F(NoteDetailViewTest, TheMenuCommandOpensTheHandoffWithTheUnsavedEdit) {

@@ -56,7 +56,8 @@ TEST(NoteExportFolder, FileNames) {
                         {"Tab\there\x01\x7f", "Tabhere.pdf"},
                         {".", "Voice Note.pdf"},
                         {"..", "Voice Note.pdf"},
-                        {"../../etc/passwd", "..-..-etc-passwd.pdf"},
+                        {"../../etc/passwd", "-..-etc-passwd.pdf"},
+                        {".hidden", "hidden.pdf"},
                         {std::string("caf\xC3\xA9 ") + std::string(49, 'b'),
                          std::string("caf\xC3\xA9 ") + std::string(45, 'b') + ".pdf"}}) {
     EXPECT_EQ(NoteExportFolder::fileName(r.title), r.name) << r.title;
@@ -85,50 +86,81 @@ TEST(NotePDF, OnePageA4WithTheTextCutAtItsBox) {
   EXPECT_NE(text.find("First line of the body."), std::string::npos) << text;
   EXPECT_EQ(text.find("LASTWORDS"), std::string::npos); // cut at the page's box
 
-  // Owner-only folder and file, the folder made under the given parent.
-  ASSERT_TRUE(folder.folder());
-  EXPECT_EQ(folder.folder()->parent_path(), parent.path());
-  EXPECT_EQ(modeOf(*folder.folder()) & 0777, 0700u);
+  // An owner-only file in the given folder.
+  EXPECT_EQ(file->parent_path(), folder.folder());
   EXPECT_EQ(modeOf(*file) & 0777, 0600u);
 }
 
-TEST(NotePDF, APlantedSymlinkIsReplacedNotFollowed) {
+// Exports go to a folder the user keeps (Documents), so nothing there is ever replaced: a
+// later export of the same title takes the next free number, past a planted symlink too.
+TEST(NotePDF, AFileAlreadyThereIsNeverReplacedNorFollowed) {
   pdfApp();
   test::TempFolder parent;
-  NoteExportFolder folder(parent.path());
+  NoteExportFolder folder(parent.path() / "Documents"); // made when missing
   auto first = makeNotePDF("Voice", "one", folder);
   ASSERT_TRUE(first);
+  EXPECT_EQ(*first, parent.path() / "Documents" / "Voice.pdf");
   const auto victim = parent.path() / "victim.txt";
   std::ofstream(victim) << "keep me";
-  std::filesystem::remove(*first);
-  std::filesystem::create_symlink(victim, *first);
+  std::filesystem::create_symlink(victim, parent.path() / "Documents" / "Voice 2.pdf");
 
   auto again = makeNotePDF("Voice", "two", folder);
   ASSERT_TRUE(again);
-  EXPECT_EQ(*again, *first);
+  EXPECT_EQ(*again, parent.path() / "Documents" / "Voice 3.pdf");
   EXPECT_TRUE(S_ISREG(modeOf(*again)));
+  int pages = 0;
+  double width = 0, height = 0;
+  EXPECT_NE(pageText(*first, &pages, &width, &height).find("one"), std::string::npos);
   std::ifstream in(victim);
   std::string kept((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(kept, "keep me");
-  EXPECT_EQ(std::filesystem::directory_iterator(*folder.folder())->path().filename().string()[0],
-            'V'); // no part file left behind
-
-  const auto made = *folder.folder();
-  { NoteExportFolder gone(parent.path() / "other"); } // never made: nothing to remove
-  EXPECT_TRUE(std::filesystem::exists(made));
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.folder())) {
+    EXPECT_NE(entry.path().filename().string()[0], '.') << "a part file left behind";
+    ++files;
+  }
+  EXPECT_EQ(files, 3);
 }
 
-TEST(NotePDF, TheFolderGoesWithItsOwner) {
+TEST(NotePDF, ExportsStayWhenTheFolderObjectGoes) {
   pdfApp();
   test::TempFolder parent;
-  std::filesystem::path made;
   {
     NoteExportFolder folder(parent.path());
     ASSERT_TRUE(makeNotePDF("", "body", folder));
-    made = *folder.folder();
-    EXPECT_TRUE(std::filesystem::exists(made / "Voice Note.pdf"));
   }
-  EXPECT_FALSE(std::filesystem::exists(made));
+  EXPECT_TRUE(std::filesystem::exists(parent.path() / "Voice Note.pdf"));
+}
+
+// The Documents folder as xdg-user-dir reads it from the user's user-dirs.dirs.
+TEST(NoteExportFolder, TheDocumentsFolderIsTheUsersOwn) {
+  test::TempFolder home;
+  const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
+  const std::string config = savedConfig ? savedConfig : "";
+  setenv("HOME", home.path().c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  struct Row {
+    const char* dirs; // user-dirs.dirs, nullptr for none
+    std::filesystem::path expected;
+  } rows[] = {
+      {nullptr, home.path() / "Documents"},
+      {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+       home.path() / "Dokumente"},
+      {"XDG_DOCUMENTS_DIR=\"/srv/papers\"\n", "/srv/papers"},
+      {"XDG_DOCUMENTS_DIR=relative\n", home.path() / "Documents"},
+  };
+  for (const auto& row : rows) {
+    std::filesystem::remove_all(home.path() / ".config");
+    if (row.dirs) {
+      std::filesystem::create_directories(home.path() / ".config");
+      std::ofstream(home.path() / ".config" / "user-dirs.dirs") << row.dirs;
+    }
+    EXPECT_EQ(NoteExportFolder::documentsFolder(), row.expected) << (row.dirs ? row.dirs : "-");
+  }
+  setenv("HOME", savedHome.c_str(), 1);
+  if (savedConfig)
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
 }
 
 TEST(NoteSharePicker, EntriesStartFixedProgramsWithoutAShell) {
@@ -139,13 +171,21 @@ TEST(NoteSharePicker, EntriesStartFixedProgramsWithoutAShell) {
     started.push_back(argv);
     return true;
   });
+  NoteSharePicker::setFolderRunner(
+      [&](const std::vector<std::string>& argv, std::function<void(bool)> done) {
+        started.push_back(argv);
+        done(true);
+      });
   auto actions = menu.actions();
-  ASSERT_EQ(actions.size(), 3);
-  EXPECT_EQ(actions[0]->text(), "Open");
-  EXPECT_EQ(actions[1]->text(), "Send by E-mail");
-  EXPECT_EQ(actions[2]->text(), "Show in Folder");
+  ASSERT_EQ(actions.size(), 4);
+  EXPECT_EQ(actions[0]->text(), "Saved as " + QString::fromStdString(file.string()));
+  EXPECT_FALSE(actions[0]->isEnabled());
+  EXPECT_EQ(actions[1]->text(), "Open");
+  EXPECT_EQ(actions[2]->text(), "Send by E-mail");
+  EXPECT_EQ(actions[3]->text(), "Show in Folder");
   for (auto* a : actions)
     a->trigger();
+  NoteSharePicker::setFolderRunner({});
   ASSERT_EQ(started.size(), 3u);
   EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", file.string()}));
   EXPECT_EQ(started[1], (std::vector<std::string>{"xdg-email", "--attach", file.string()}));

@@ -138,7 +138,7 @@ TEST_F(DesktopTakeTest, ASpokenTakeIsPastedIntoTheFieldAndSavedAsANote) {
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0]["transcript"], test::kSpokenSentence);
   EXPECT_EQ(saved[0]["title"], test::kSpokenSentence); // its six words
-  EXPECT_EQ(saved[0]["platform"], "macos");
+  EXPECT_EQ(saved[0]["platform"], "linux");
   // The zone is kept by the server but not sent back: read it from its database.
   std::string zone;
   testing::runCommand("sqlite3 '" + (take.folder.path() / "db.sqlite3").string() +

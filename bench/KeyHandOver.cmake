@@ -1,0 +1,6 @@
+if(TARGET orv_app_shell_views AND TARGET orvindle)
+  add_executable(bench_key_hand_over ${CMAKE_CURRENT_LIST_DIR}/KeyHandOverBench.cpp)
+  target_link_libraries(bench_key_hand_over PRIVATE orv_app_shell_views benchmark::benchmark)
+  target_compile_definitions(bench_key_hand_over PRIVATE ORV_ORVINDLE="$<TARGET_FILE:orvindle>")
+  add_dependencies(bench_key_hand_over orvindle)
+endif()
