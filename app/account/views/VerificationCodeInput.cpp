@@ -1,5 +1,6 @@
 #include "app/account/views/VerificationCodeInput.h"
 
+#include "app/account/views/ClickableDigitTextField.h"
 #include "app/account/views/DigitFieldContainer.h"
 
 #include <QHBoxLayout>
@@ -20,6 +21,8 @@ VerificationCodeInput::VerificationCodeInput(ValueBinding<std::vector<QString>> 
     coordinators_[size_t(i)] = field.makeCoordinator(main_);
     boxes_[size_t(i)] = field.makeNativeView(*coordinators_[size_t(i)], this);
     boxes_[size_t(i)]->setObjectName(QString("codeBox%1").arg(i));
+    boxes_[size_t(i)]->textField()->setAccessibleName(
+        QString("Digit %1 of %2").arg(i + 1).arg(boxCount));
     row->addWidget(boxes_[size_t(i)], 0, Qt::AlignVCenter);
   }
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

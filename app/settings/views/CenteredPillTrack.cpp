@@ -10,6 +10,7 @@ CenteredPillTrack::CenteredPillTrack(int height, Qt::Alignment alignment, QWidge
                                      QWidget* parent)
     : QScrollArea(parent), content_(content) {
   setFixedHeight(height);
+  setFocusPolicy(Qt::NoFocus); // the segments inside are the stops
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -399,7 +399,7 @@ void CustomDictionaryView::refresh() {
       item->widget()->deleteLater();
     delete item;
   }
-  const auto& words = env_.dictionaryService.words();
+  const std::vector<std::string> words = env_.words ? env_.words() : env_.dictionaryService.words();
   // The user's own change comes and goes with motion; a change from the backend just shows.
   const bool animate = std::exchange(animateNext_, false);
   using Gone = std::vector<std::pair<size_t, std::string>>; // position and word

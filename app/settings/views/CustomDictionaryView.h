@@ -30,6 +30,8 @@ public:
     SettingsStore& settings; // where the corrections are kept
     std::function<std::optional<std::string>()> clipboardText;
     bool uiSnapshot = false; // started with "--ui-snapshot": showing loads nothing
+    // The hint list the page shows; the service's own when unset.
+    std::function<std::vector<std::string>()> words = {};
   };
   static constexpr int maxWords = 100;
   static constexpr int maxWordLength = 50;

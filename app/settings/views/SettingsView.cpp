@@ -81,6 +81,8 @@ SettingsView::SettingsView(Environment environment, Options options, QWidget* pa
   }
   pageArea_ = new QScrollArea(this);
   pageArea_->setObjectName("settingsPageArea");
+  // Not a Tab stop of its own: Tab reaches the page's controls, and the area follows them.
+  pageArea_->setFocusPolicy(Qt::NoFocus);
   pageArea_->setFrameShape(QFrame::NoFrame);
   pageArea_->setWidgetResizable(true);
   pageArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

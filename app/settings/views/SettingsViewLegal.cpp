@@ -159,7 +159,8 @@ QWidget* SettingsView::faqItem(const std::string& question, const std::string& a
   button->setMinimumHeight(56);
   button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   QPointer<SettingsView> self(this);
-  connect(button, &QPushButton::clicked, this, [self, question, open] {
+  // A click toggles the button too; the toggle alone is what assistive technologies send.
+  connect(button, &QPushButton::toggled, this, [self, question, open] {
     if (self)
       self->toggleFAQ(question, open);
   });

@@ -1136,8 +1136,10 @@ void MainView::syncRouting() {
   if (wanted == SidebarItem::settings && m.settingsPageIdentity() != settingsIdentity_)
     rebuild = true; // a new category or section starts a new page
   if (rebuild) {
-    if (above_)
+    if (above_) {
+      above_->hide(); // out of the tree and the focus chain before it goes
       above_->deleteLater();
+    }
     above_ = nullptr;
     abovePage_ = wanted;
     settingsIdentity_.clear();
@@ -1328,11 +1330,29 @@ void MainView::syncRecording() {
                                  WidgetFade::easeInOut(), animates());
     recording_ = nullptr;
   }
-  // While the recording covers it the shell takes no input.
+  // While the recording covers it the shell takes no input, and once covered it is hidden, so
+  // a screen reader does not walk into it; it shows again before the recording fades out.
   bool covered = recording_ != nullptr;
-  for (QWidget* part :
-       {static_cast<QWidget*>(sidebar_), static_cast<QWidget*>(handle_), pageArea_->parentWidget()})
+  const QList<QWidget*> parts{sidebar_, handle_, pageArea_->parentWidget()};
+  for (QWidget* part : parts)
     part->setEnabled(!covered);
+  auto hideParts = [parts] {
+    for (QWidget* part : parts)
+      part->hide();
+  };
+  if (!covered) {
+    for (QWidget* part : parts)
+      part->show();
+  } else if (auto* fade = recording_->findChild<QAbstractAnimation*>("fadeMotion");
+             fade && fade->state() == QAbstractAnimation::Running) {
+    QPointer<QWidget> screen = recording_;
+    connect(fade, &QAbstractAnimation::finished, this, [this, screen, hideParts] {
+      if (screen && screen == recording_)
+        hideParts();
+    });
+  } else {
+    hideParts();
+  }
 }
 
 void MainView::syncAlert() {

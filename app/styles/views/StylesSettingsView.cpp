@@ -16,6 +16,7 @@
 #include "app/styles/views/ExportPickerSheet.h"
 #include "app/styles/views/PasteMessageSheet.h"
 #include "app/styles/views/StyleChipFlow.h"
+#include "app/styles/views/StyleMenuChip.h"
 #include "base/Executor.h"
 #include "base/UnicodeText.h"
 #include "platform/hotkeys/HotkeyNames.h"
@@ -315,11 +316,12 @@ void StylesSettingsView::buildRows() {
     layout->addStretch(1);
 
     const auto current = model_->currentStyle(app);
-    auto* chip = new QToolButton(row);
+    auto* chip = new StyleMenuChip(row);
     chip->setObjectName("styleChip");
     chip->setText(QString::fromStdString(current.chipText() + "  \u2304"));
-    chip->setPopupMode(QToolButton::InstantPopup);
-    chip->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Read without the glyph, with the app it styles.
+    chip->setAccessibleName(QString::fromStdString(current.chipText()));
+    chip->setAccessibleDescription(QString::fromStdString("Style for " + app.name));
     QFont font = chip->font();
     font.setPointSizeF(11);
     font.setWeight(QFont::Medium);
@@ -355,7 +357,7 @@ void StylesSettingsView::buildRows() {
       auto* action = menu->addAction(QString::fromStdString(*learn));
       connect(action, &QAction::triggered, this, [this, app] { model_->learnNewStyle(app); });
     }
-    chip->setMenu(menu);
+    chip->setStyleMenu(menu);
     menus_[app.id()] = menu;
     layout->addWidget(chip);
     column->addWidget(row);

@@ -6,7 +6,9 @@
 #include "app/meetings/panel/views/MeetingPanelStyle.h"
 #include "app/meetings/panel/views/MeetingSpeakerRenamePopover.h"
 #include "app/meetings/panel/views/MeetingTranscriptBlockCard.h"
+#include "platform/screens/ReduceMotion.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -16,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace orv {
 namespace {
@@ -80,6 +83,9 @@ MeetingTranscriptSection::MeetingTranscriptSection(std::shared_ptr<MeetingLiveMo
                                " border-radius: 14px; padding: 0 12px; }")
                            .arg(MeetingPanelStyle::accent().name()));
   connect(jump_, &QPushButton::clicked, this, [this] { jumpToLive(); });
+  jump_->hide();
+  motionFrames_.setInterval(16);
+  connect(&motionFrames_, &QTimer::timeout, this, [this] { stepMotion(); });
 
   // The follow rule reads the scroll bar: the distance from the bottom is (maximum − value).
   auto* bar = scroll_->verticalScrollBar();
@@ -174,6 +180,12 @@ void MeetingTranscriptSection::refresh() {
     if (knownIDs_.insert(blocks[i].id).second && refreshed_)
       entering_.insert(blocks[i].id);
   }
+  // A new segment while following moves to the live end along the follow motion; the first
+  // showing and a longer last segment keep the bottom in view at once.
+  const std::size_t count = model_->segments.get().size();
+  if (refreshed_ && shownSegments_ > 0 && count != shownSegments_ && state_.isAutoFollowing())
+    scrollToBottom(true);
+  shownSegments_ = count;
   blocks_ = std::move(blocks);
   heights_ = std::move(heights);
   measuredWidth_ = width;
@@ -298,13 +310,49 @@ bool MeetingTranscriptSection::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void MeetingTranscriptSection::scrollToBottom() {
+void MeetingTranscriptSection::scrollToBottom(bool animated) {
   // New content changes the range only after its layout; the range handler pins it again.
   auto* bar = scroll_->verticalScrollBar();
+  if (animated) {
+    if (!scrollAnimating_)
+      scrollFrom_ = bar->value();
+    scrollAnimating_ = true;
+    scrollProgress_.set(0);
+    scrollProgress_.animate(1, TimingCurve::easeOut(motionSeconds), clock_.now());
+    motionFrames_.start();
+    return;
+  }
+  if (scrollAnimating_)
+    return; // the running motion ends at the bottom as it is then
   bar->setValue(bar->maximum());
 }
 
+void MeetingTranscriptSection::stepMotion() {
+  const auto now = clock_.now();
+  if (scrollAnimating_) {
+    auto* bar = scroll_->verticalScrollBar();
+    const double p = scrollProgress_.value(now);
+    const bool done = scrollProgress_.isSettled(now);
+    if (done)
+      scrollAnimating_ = false;
+    bar->setValue(done ? bar->maximum()
+                       : scrollFrom_ + int(std::lround((bar->maximum() - scrollFrom_) * p)));
+  }
+  placeJumpButton();
+  if (!scrollAnimating_ && pill_.isSettled(now))
+    motionFrames_.stop();
+}
+
+double MeetingTranscriptSection::jumpToLiveOffset() const {
+  // Coming in it rises from below; going out it only fades.
+  if (!pillWanted_ || ReduceMotion::isOn())
+    return 0;
+  return 8 * (1 - jumpToLiveOpacity());
+}
+
 void MeetingTranscriptSection::scrolled() {
+  if (scrollAnimating_)
+    return; // the program on its way to the live end, not the user leaving it
   const auto* bar = scroll_->verticalScrollBar();
   if (state_.scrolled(
           MeetingTranscriptScrollTracker::distanceFromBottom(bar->value(), bar->maximum())))
@@ -313,11 +361,12 @@ void MeetingTranscriptSection::scrolled() {
 
 void MeetingTranscriptSection::jumpToLive() {
   state_.jumpToLive();
-  scrollToBottom();
+  scrollToBottom(true);
   placeJumpButton();
 }
 
 void MeetingTranscriptSection::reveal(const std::string& segmentID) {
+  scrollAnimating_ = false; // the reveal's place wins over the way to the live end
   if (!row(segmentID)) {
     // A block far from the view has no card yet: bring its place into view to build it.
     for (std::size_t i = 0; i < blocks_.size(); ++i) {
@@ -364,9 +413,30 @@ void MeetingTranscriptSection::resizeEvent(QResizeEvent*) {
 }
 
 void MeetingTranscriptSection::placeJumpButton() {
-  jump_->setVisible(showsJumpToLive());
+  const auto now = clock_.now();
+  if (const bool wanted = showsJumpToLive(); wanted != pillWanted_) {
+    pillWanted_ = wanted;
+    pill_.animate(wanted ? 1 : 0, TimingCurve::easeOut(motionSeconds), now);
+    motionFrames_.start();
+  }
+  const double opacity = pill_.value(now);
+  const bool shown = pillWanted_ || opacity > 0;
+  if (jump_->isVisible() != shown)
+    jump_->setVisible(shown);
+  // The effect only while it fades: an opacity effect cannot be drawn inside another fade.
+  if (opacity < 1 && shown) {
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(jump_->graphicsEffect());
+    if (!effect) {
+      effect = new QGraphicsOpacityEffect(jump_);
+      jump_->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(opacity);
+  } else if (jump_->graphicsEffect()) {
+    jump_->setGraphicsEffect(nullptr);
+  }
   jump_->adjustSize();
-  jump_->move((width() - jump_->width()) / 2, height() - 12 - jump_->height());
+  jump_->move((width() - jump_->width()) / 2,
+              height() - 12 - jump_->height() + int(std::lround(jumpToLiveOffset())));
   jump_->raise();
 }
 

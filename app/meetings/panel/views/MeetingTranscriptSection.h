@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dictation/take/AnimatedValue.h"
 #include "app/meetings/panel/MeetingModelWatch.h"
 #include "app/meetings/panel/MeetingTranscriptSectionModel.h"
 #include "app/meetings/panel/views/MeetingKeyedCards.h"
@@ -56,6 +57,14 @@ public:
   MeetingSpeakerRenamePopover* beginRename(const std::string& blockID);
   // Runs a refresh now instead of at the next turn of the event loop.
   void refreshNow() { refresh(); }
+  // Following to the live end after a new segment, and "Jump to live", scroll along a 0.25 s
+  // ease-out, which also carries the pill in (a fade rising 8 pt, only the fade with reduce
+  // motion) and out (a fade).
+  static constexpr double motionSeconds = 0.25;
+  bool isScrollAnimating() const { return scrollAnimating_; }
+  bool isInMotion() const { return motionFrames_.isActive(); }
+  double jumpToLiveOpacity() const { return pill_.value(clock_.now()); }
+  double jumpToLiveOffset() const; // points below its resting place
 
 protected:
   void resizeEvent(QResizeEvent*) override;
@@ -72,9 +81,11 @@ private:
   int viewTop() const;
   int cardWidth() const;
   MeetingTranscriptBlockCard::Look look(const MeetingTranscriptBlock& block) const;
-  void scrollToBottom();
+  // At once, or along the follow motion.
+  void scrollToBottom(bool animated = false);
   void scrolled();
   void placeJumpButton();
+  void stepMotion();
 
   std::shared_ptr<MeetingLiveModel> model_;
   Clock& clock_;
@@ -99,6 +110,15 @@ private:
   MeetingKeyedCards<MeetingTranscriptBlockCard> cards_;
   QTimer flashFrames_;
   MeetingModelWatch watch_;
+  std::size_t shownSegments_ = 0;
+  // The follow motion: from `scrollFrom_` to the list's bottom as it is at each frame.
+  AnimatedValue scrollProgress_{1};
+  int scrollFrom_ = 0;
+  bool scrollAnimating_ = false;
+  // The pill: 0 gone, 1 in place; `pillWanted_` is where it is going.
+  AnimatedValue pill_{0};
+  bool pillWanted_ = false;
+  QTimer motionFrames_;
 };
 
 } // namespace orv

@@ -1,6 +1,7 @@
 #include "app/notes/detail/views/NoteDetailView.h"
 
 #include "app/design/views/AppearanceFollower.h"
+#include "app/design/views/CombinedAccessibility.h"
 
 #include "app/agents/MeetingProjectReviewActionKey.h"
 #include "app/agents/views/AgentHandoffView.h"
@@ -511,6 +512,7 @@ void NoteDetailView::refreshHeader() {
 QWidget* NoteDetailView::metadataRowOf(QWidget* parent, QLabel*& text, NoteSourceMark*& mark) {
   // The source icon, then the facts with their separators, 8 pt apart.
   auto* row = new QWidget(parent);
+  CombinedAccessibility::combine(row); // read as one element, without the separators
   auto* items = new QHBoxLayout(row);
   items->setContentsMargins(0, 0, 0, 0);
   items->setSpacing(8);
@@ -552,6 +554,11 @@ void NoteDetailView::refreshPages() {
     meta += (meta.empty() ? "" : "   \u00B7   ") + item;
   metadata_->setText(q(meta));
   meetingMetadata_->setText(q(meta));
+  std::string spoken;
+  for (const auto& item : m.metadataItems())
+    spoken += (spoken.empty() ? "" : ", ") + item;
+  for (QLabel* text : {metadata_, meetingMetadata_})
+    text->parentWidget()->setAccessibleName(q(spoken));
   const bool source = NoteDetailModel::showsSource(m.note());
   for (NoteSourceMark* mark : {sourceMark_, meetingSourceMark_}) {
     mark->setNote(m.note());

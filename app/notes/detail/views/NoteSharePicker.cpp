@@ -171,6 +171,9 @@ void showNoteSharePicker(const std::filesystem::path& file, QWidget* anchor) {
     return;
   }
   auto* menu = new NoteSharePicker(file, NoteSharePicker::launcher(), host);
+  menu->setAccessibleName("Share");
+  // An entry pressed by its accessible action is only triggered: the menu closes as after a click.
+  QObject::connect(menu, &QMenu::triggered, menu, &QMenu::close);
   shown() = menu;
   menu->popup(at);
 }

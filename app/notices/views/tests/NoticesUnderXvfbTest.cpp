@@ -16,6 +16,7 @@
 #include "app/notices/views/NoticeCardWindow.h"
 #include "app/notices/views/PillPromptView.h"
 #include "app/notices/views/PromptCardWindow.h"
+#include "app/testkit/AccessibleNamed.h"
 #include "app/testkit/WindowCapture.h"
 #include "app/testkit/XWindowBehind.h"
 #include "base/ManualClock.h"
@@ -185,6 +186,14 @@ TEST_F(NoticesUnderXvfb, VerificationCardTakesTypedDigits) {
   EXPECT_TRUE(prompt.model().hangsFromNotch);
   ASSERT_TRUE(noticesWaitFor([&] { return behind_.focus() == Window(window->panel()->winId()); }))
       << "the card takes the keyboard focus";
+
+  // The six boxes by name from the application down, each an editable text.
+  QAccessibleInterface* root = QAccessible::queryAccessibleInterface(qApp);
+  for (int i = 1; i <= 6; ++i) {
+    auto* box = testing::accessibleNamed(root, QString("Digit %1 of 6").arg(i));
+    ASSERT_NE(box, nullptr) << i;
+    EXPECT_EQ(box->role(), QAccessible::EditableText) << i;
+  }
 
   Display* x = behind_.display();
   for (KeySym key : {XK_1, XK_2, XK_3, XK_4, XK_5, XK_6}) {

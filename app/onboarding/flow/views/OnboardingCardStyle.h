@@ -17,6 +17,8 @@ struct OnboardingCardStyle {
   QColor borderColor() const;
   double borderWidth() const { return isSelected ? 1.5 : 1; }
   void paint(QPainter& painter, const QRectF& frame) const;
+  // The card on its way between the two looks: 0 plain, 1 selected; colour and width blend.
+  static void paintBetween(QPainter& painter, const QRectF& frame, double selected);
 };
 
 } // namespace orv

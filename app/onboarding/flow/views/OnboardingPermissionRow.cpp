@@ -77,7 +77,9 @@ void OnboardingPermissionRow::setGranted(bool granted, Clock* animateOn) {
   QWidget* entering = granted ? badge_ : static_cast<QWidget*>(allow_);
   if (changes && animateOn)
     OnboardingTransitionEffect::leave(leaving, *animateOn, TimingCurve::easeOut(0.2));
-  setSelected(granted);
+  // The card's look and the button-to-badge fade run together.
+  setSelected(granted, changes && animateOn && isVisible() ? animateOn : nullptr,
+              TimingCurve::easeOut(0.2));
   allow_->setVisible(!granted);
   badge_->setVisible(granted);
   if (changes && animateOn && isVisible())

@@ -13,6 +13,7 @@
 #include "app/settings/views/SettingsGlyph.h"
 #include "app/settings/views/SettingsToggle.h"
 #include "app/settings/views/SettingsView.h"
+#include "app/testkit/AccessibleNamed.h"
 #include "app/testkit/TestAppState.h"
 #include "app/testkit/WidgetScreenshot.h"
 #include "app/testkit/XvfbSession.h"
@@ -191,6 +192,30 @@ TEST_F(ReadingPagesTest, OneAnswerOpensAtATimeWithItsHintAndSurvivesAPageChange)
   EXPECT_EQ(pane->lastFAQAnimationMs(), 0);
   EXPECT_EQ(pane->state().expandedFAQ, std::nullopt);
   EXPECT_TRUE(pane->page()->findChildren<QLabel*>("faqAnswer").empty());
+}
+
+// A screen reader opens and closes an answer with the question's toggle action, found by name
+// from the application down.
+TEST_F(ReadingPagesTest, AQuestionsToggleActionOpensAndClosesItsAnswer) {
+  auto pane = makePane(SettingsCategory::faqs);
+  pane->show();
+  settle();
+  QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+  const QString question = "Can I use Orvindle offline?";
+  for (bool opens : {true, false}) {
+    SCOPED_TRACE(opens ? "opens" : "closes");
+    auto* item = testing::accessibleNamed(app, question);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->actionInterface(), nullptr);
+    ASSERT_TRUE(item->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::toggleAction()));
+    EXPECT_EQ(item->state().checked, !opens);
+    item->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    settle();
+    EXPECT_EQ(pane->state().expandedFAQ,
+              opens ? std::optional<std::string>(question.toStdString()) : std::nullopt);
+    EXPECT_EQ(pane->page()->findChildren<QLabel*>("faqAnswer").size(), opens ? 1u : 0u);
+  }
 }
 
 TEST_F(ReadingPagesTest, AnOpenAnswerLiesInsideItsCardAndShowsEveryLine) {
@@ -457,6 +482,50 @@ TEST_F(ReadingPagesTest, YourWordsHeaderSymbolAndTheMotionOfAddingRemovingAndRev
     EXPECT_EQ(widget->maximumHeight(), QWIDGETSIZE_MAX);
   }
   EXPECT_EQ(dictionary->words(), std::vector<std::string>{"Orvindle"});
+}
+
+// The example card stands in for an empty hint list, which the service itself never gives (its
+// first word is always the product's name): the page is handed an empty list here.
+TEST_F(ReadingPagesTest, AnEmptyHintListShowsTheFaintExampleCardUntilTheAddRowOpens) {
+  makeDictionary();
+  std::vector<std::string> words;
+  CustomDictionaryView view({*dictionary, *app.settings, {}, true, [&] { return words; }},
+                            std::nullopt);
+  view.resize(700, 900);
+  view.show();
+  settle();
+  auto* card = view.findChild<QWidget*>("exampleCard");
+  ASSERT_NE(card, nullptr);
+  std::vector<std::string> shown;
+  for (auto* label : card->findChildren<QLabel*>())
+    shown.push_back(label->text().toStdString());
+  EXPECT_EQ(shown, (std::vector<std::string>{"Aroha", "-", "a name", "ASAP", "-", "an abbreviation",
+                                             "Kubernetes", "-", "a technical term"}));
+  EXPECT_TRUE(card->findChildren<QLabel*>()[2]->font().italic());
+  auto* faint = qobject_cast<QGraphicsOpacityEffect*>(card->graphicsEffect());
+  ASSERT_NE(faint, nullptr);
+  EXPECT_DOUBLE_EQ(faint->opacity(), 0.6);
+  EXPECT_EQ(view.findChild<QWidget*>("hintCounter"), nullptr);
+  EXPECT_EQ(view.findChild<QWidget*>("hintList"), nullptr);
+
+  // The add row replaces it, and it does not come back while the row is open.
+  view.revealAddField();
+  settle();
+  EXPECT_EQ(view.findChild<QWidget*>("exampleCard"), nullptr);
+
+  // A list with words shows them instead.
+  CustomDictionaryView listed({*dictionary,
+                               *app.settings,
+                               {},
+                               true,
+                               [] {
+                                 return std::vector<std::string>{"Orvindle", "Aroha"};
+                               }},
+                              std::nullopt);
+  listed.show();
+  settle();
+  EXPECT_EQ(listed.findChild<QWidget*>("exampleCard"), nullptr);
+  EXPECT_NE(listed.findChild<QWidget*>("hintList"), nullptr);
 }
 
 TEST_F(ReadingPagesTest, HintWordsAddPasteRemoveAndSyncWithRetry) {

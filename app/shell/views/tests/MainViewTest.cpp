@@ -684,6 +684,86 @@ TEST_F(MainViewTest, RecordingCoversTheShellAndSocialLinksOpenOnlyAddresses) {
             "Follow Orvindle");
 }
 
+// What a screen reader can reach while a page lies over another: neither the page a new one
+// replaced nor the shell under the full-screen recording reports itself showing.
+TEST_F(MainViewTest, PagesAndTheShellUnderACoverAreNotShowing) {
+  auto view = show();
+  std::function<QAccessibleInterface*(QAccessibleInterface*, const QString&)> showing =
+      [&](QAccessibleInterface* at, const QString& name) -> QAccessibleInterface* {
+    if (!at || at->state().invisible)
+      return nullptr;
+    if (at->text(QAccessible::Name) == name)
+      return at;
+    for (int i = 0; i < at->childCount(); ++i)
+      if (auto* found = showing(at->child(i), name))
+        return found;
+    return nullptr;
+  };
+  QAccessibleInterface* root = QAccessible::queryAccessibleInterface(qApp);
+  Note note;
+  note.id = 5, note.userId = 7, note.title = "Standup", note.transcript = "text one";
+  note.createdAt = "2026-12-01T10:00:00Z";
+  app.state->setNotes({note});
+  ASSERT_NE(showing(root, "Keyboard settings"), nullptr) << "the Dictation page is shown";
+  app.state->setSelectedSidebarItem(SidebarItem::notes);
+  view->model().library.selectedNoteId = 5;
+  view->refresh();
+  settle();
+  ASSERT_NE(showing(root, "Back to notes"), nullptr) << "the note is open";
+  EXPECT_EQ(showing(root, "Keyboard settings"), nullptr) << "the Dictation page it replaced";
+
+  view->model().setShowRecording(true);
+  settle();
+  ASSERT_NE(showing(root, "recording"), nullptr);
+  for (const char* covered : {"Back to notes", "Notes", "Search all notes", "Resize sidebar"})
+    EXPECT_EQ(showing(root, covered), nullptr) << covered;
+  view->model().recordingDismissed();
+  settle();
+  EXPECT_NE(showing(root, "Back to notes"), nullptr);
+  EXPECT_NE(showing(root, "Search all notes"), nullptr);
+}
+
+// Tab from the sidebar through Settings > General: every stop is a named control of the page
+// being read, in reading order, and the Microphone picker comes soon after the section list.
+TEST_F(MainViewTest, TabWalksSettingsGeneralInReadingOrderWithoutEmptyStops) {
+  auto view = show(1100, 900);
+  view->openSettings(SettingsCategory::general);
+  settle();
+  auto* first = find(*view, "row-dictation");
+  first->setFocus(Qt::TabFocusReason);
+  settle();
+  std::vector<QString> stops;
+  for (int i = 0; i < 40; ++i) {
+    QWidget* at = QApplication::focusWidget();
+    ASSERT_NE(at, nullptr);
+    QTest::keyClick(at, Qt::Key_Tab);
+    settle();
+    QWidget* now = QApplication::focusWidget();
+    ASSERT_NE(now, nullptr);
+    if (now == first)
+      break;
+    auto* a11y = QAccessible::queryAccessibleInterface(now);
+    const QString name = a11y->text(QAccessible::Name);
+    EXPECT_FALSE(name.isEmpty()) << "stop " << stops.size() + 1 << " is an unnamed "
+                                 << now->metaObject()->className();
+    EXPECT_FALSE(view->findChild<QWidget*>("dictationPage") &&
+                 view->findChild<QWidget*>("dictationPage")->isAncestorOf(now))
+        << "the page Settings replaced";
+    stops.push_back(name);
+  }
+  auto at = [&](const QString& name) {
+    return int(std::find(stops.begin(), stops.end(), name) - stops.begin());
+  };
+  const int help = at("Help"), microphone = at("Microphone");
+  ASSERT_LT(help, int(stops.size()));
+  ASSERT_LT(microphone, int(stops.size()));
+  EXPECT_LT(at("General"), help);
+  EXPECT_GT(microphone, help);
+  EXPECT_LE(microphone - help, 8);
+  EXPECT_LT(at("Profile photo"), microphone);
+  EXPECT_LT(microphone, at("Transcription language"));
+}
+
 TEST_F(MainViewTest, AvatarShowsTheInitialOfTheName) {
   auto view = show();
   EXPECT_EQ(view->model().avatarInitial(), "A");

@@ -8,6 +8,8 @@
 #include "base/tests/PictureFolder.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +17,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 #include "base/WorkerPool.h"
@@ -183,6 +187,79 @@ TEST_F(StylesSettingsViewTest, RowMenus) {
   auto whatsApp = entries(view->rowMenu("net.whatsapp.WhatsApp"));
   EXPECT_EQ(whatsApp.back(), "* WhatsApp style");
   EXPECT_EQ(whatsApp[3], "Professional"); // no preset is checked beside a person style
+}
+
+// The chips and their menus as assistive technologies read them: from the application down to
+// a chip named by its style alone, its open menu as the chip's child and every entry by name;
+// an entry's press chooses it and the menu closes.
+TEST_F(StylesSettingsViewTest, ChipsAndTheirMenusAreInTheAccessibilityTree) {
+  shown();
+  std::function<QAccessibleInterface*(QAccessibleInterface*, const QString&, QAccessible::Role,
+                                      int)>
+      find = [&](QAccessibleInterface* at, const QString& name, QAccessible::Role role,
+                 int depth) -> QAccessibleInterface* {
+    if (!at || depth > 40)
+      return nullptr;
+    if (at->role() == role && at->text(QAccessible::Name) == name)
+      return at;
+    for (int i = 0; i < at->childCount(); ++i)
+      if (auto* found = find(at->child(i), name, role, depth + 1))
+        return found;
+    return nullptr;
+  };
+  QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+  // The first row's chip (Slack's, whose style is Professional) by its name, with no glyph.
+  QToolButton* slackChip = nullptr;
+  for (auto* chip : view->findChildren<QToolButton*>("styleChip"))
+    if (chip->parentWidget()->objectName() == "styleRow:com.tinyspeck.slackmacgap")
+      slackChip = chip;
+  ASSERT_NE(slackChip, nullptr);
+  auto* chip = QAccessible::queryAccessibleInterface(slackChip);
+  EXPECT_EQ(chip->text(QAccessible::Name), "Professional");
+  EXPECT_EQ(chip->text(QAccessible::Description), "Style for Slack");
+  ASSERT_NE(find(app, "Professional", QAccessible::ButtonMenu, 0), nullptr);
+  auto reachesTheApplication = [&](QAccessibleInterface* at) {
+    for (int i = 0; at && i < 60; ++i, at = at->parent()) {
+      if (at->object() == qApp)
+        return true;
+      QAccessibleInterface* up = at->parent();
+      if (up && up->indexOfChild(at) < 0)
+        return false; // a parent that does not list its child breaks the tree
+    }
+    return false;
+  };
+  EXPECT_TRUE(reachesTheApplication(chip));
+  EXPECT_FALSE(chip->state().expanded);
+  // The menu runs its own loop while open: what follows runs inside it.
+  bool walked = false;
+  std::vector<QString> missing;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!chip->state().expanded)
+      return;
+    poll.stop();
+    auto* menu = find(chip, "", QAccessible::PopupMenu, 0);
+    for (const QString name : {"Brief mate", "Friendly", "Professional", "Just as I said it",
+                               "Learn a Slack style\u2026"})
+      if (!menu || !find(menu, name, QAccessible::MenuItem, 0))
+        missing.push_back(name);
+    walked = menu && chip->indexOfChild(menu) == 0;
+    if (auto* friendly = menu ? find(menu, "Friendly", QAccessible::MenuItem, 0) : nullptr)
+      friendly->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    else if (menu)
+      static_cast<QMenu*>(menu->object())->close();
+  });
+  poll.start();
+  chip->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  for (int i = 0; i < 500 && view->model().revision == 0; ++i) {
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(missing.empty()) << missing.front().toStdString();
+  EXPECT_TRUE(walked) << "the open menu is the chip's child";
+  settle();
+  EXPECT_EQ(entries(view->rowMenu("com.tinyspeck.slackmacgap"))[2], "* Friendly");
 }
 
 TEST_F(StylesSettingsViewTest, CardsAndPasteKeepTheRows) {

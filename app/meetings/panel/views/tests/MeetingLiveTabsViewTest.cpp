@@ -25,7 +25,9 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace orv {
 namespace {
@@ -78,6 +80,17 @@ protected:
   NotificationCenter center{clock};
   std::shared_ptr<MeetingLiveModel> model = std::make_shared<MeetingLiveModel>();
 };
+
+// Moves the clock past the transcript's follow motion and waits for the frame that ends it.
+void liveTabsRunMotion(ManualClock& clock, MeetingTranscriptSection& section) {
+  clock.advanceSeconds(MeetingTranscriptSection::motionSeconds + 0.05);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (section.isInMotion() && std::chrono::steady_clock::now() < end) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  liveTabsSettle();
+}
 
 QWidget* fixedChild(int w, int h) {
   auto* child = new QWidget;
@@ -157,6 +170,7 @@ TEST_F(MeetingLiveTabsTest, TranscriptFollowsUntilScrolledAwayAndJumpsBack) {
   for (const auto& s : steps) {
     bar->setValue(bar->maximum() - s.distance);
     EXPECT_EQ(section.showsJumpToLive(), s.pill) << s.distance;
+    liveTabsRunMotion(clock, section);
     EXPECT_EQ(section.jumpToLiveButton()->isVisible(), s.pill) << s.distance;
   }
   bar->setValue(0);
@@ -168,7 +182,82 @@ TEST_F(MeetingLiveTabsTest, TranscriptFollowsUntilScrolledAwayAndJumpsBack) {
   section.jumpToLiveButton()->click();
   liveTabsSettle();
   EXPECT_FALSE(section.showsJumpToLive());
+  liveTabsRunMotion(clock, section);
   EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+// Following and "Jump to live" move along one 0.25 s ease-out, the pill's fade with them: it
+// rises 8 pt as it comes in (only fades with reduce motion) and fades out as it goes.
+TEST_F(MeetingLiveTabsTest, FollowingAndThePillMoveAlongOneEaseOut) {
+  for (const bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce ? "reduce motion" : "motion");
+    ReduceMotion::setReader([reduce] { return reduce; });
+    model->segments.set({});
+    MeetingTranscriptSection section(model, clock, clock, center);
+    section.resize(360, 300);
+    section.show();
+    std::vector<MeetingTranscriptSegment> many;
+    for (int i = 0; i < 40; ++i)
+      many.push_back(liveSegment("seg" + std::to_string(i), i % 2 ? "A" : "B"));
+    model->segments.set(many);
+    liveTabsSettle();
+    auto* bar = section.list()->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the first showing is at the bottom at once";
+    EXPECT_FALSE(section.isScrollAnimating());
+
+    // A new segment while following: from where the list was towards the new bottom.
+    const int before = bar->value();
+    many.push_back(liveSegment("late", "C", "A new speaker with a few words more to say."));
+    model->segments.set(many);
+    liveTabsSettle();
+    EXPECT_TRUE(section.isScrollAnimating());
+    EXPECT_EQ(bar->value(), before) << "the motion starts where the list was";
+    EXPECT_FALSE(section.showsJumpToLive()) << "the motion does not turn following off";
+    liveTabsRunMotion(clock, section);
+    EXPECT_FALSE(section.isScrollAnimating());
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    // A longer last segment keeps the bottom in view at once.
+    many.back().text += " And then some more words that wrap onto another line of the card.";
+    model->segments.set(many);
+    liveTabsSettle();
+    EXPECT_FALSE(section.isScrollAnimating());
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    // Scrolled away: the pill comes in.
+    bar->setValue(0);
+    ASSERT_TRUE(section.showsJumpToLive());
+    EXPECT_DOUBLE_EQ(section.jumpToLiveOpacity(), 0);
+    EXPECT_DOUBLE_EQ(section.jumpToLiveOffset(), reduce ? 0 : 8);
+    EXPECT_TRUE(section.jumpToLiveButton()->isVisible());
+    clock.advanceSeconds(MeetingTranscriptSection::motionSeconds / 2);
+    EXPECT_GT(section.jumpToLiveOpacity(), 0.5) << "ease-out: past the middle at half time";
+    EXPECT_LT(section.jumpToLiveOpacity(), 1);
+    liveTabsRunMotion(clock, section);
+    EXPECT_DOUBLE_EQ(section.jumpToLiveOpacity(), 1);
+    EXPECT_DOUBLE_EQ(section.jumpToLiveOffset(), 0);
+    EXPECT_EQ(section.jumpToLiveButton()->graphicsEffect(), nullptr);
+
+    // "Jump to live": the pill fades out in place while the list scrolls down.
+    section.jumpToLiveButton()->click();
+    EXPECT_FALSE(section.showsJumpToLive());
+    EXPECT_TRUE(section.isScrollAnimating());
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_TRUE(section.jumpToLiveButton()->isVisible()) << "still fading out";
+    EXPECT_DOUBLE_EQ(section.jumpToLiveOffset(), 0);
+    clock.advanceSeconds(MeetingTranscriptSection::motionSeconds / 2);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (bar->value() == 0 && std::chrono::steady_clock::now() < end)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_GT(bar->value(), bar->maximum() / 2) << "ease-out: past the middle at half time";
+    EXPECT_LT(bar->value(), bar->maximum());
+    EXPECT_LT(section.jumpToLiveOpacity(), 0.5);
+    liveTabsRunMotion(clock, section);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_FALSE(section.jumpToLiveButton()->isVisible());
+    EXPECT_FALSE(section.showsJumpToLive());
+  }
+  ReduceMotion::setReader([] { return false; });
 }
 
 TEST_F(MeetingLiveTabsTest, RevealNotificationCentresAndFlashesTheRow) {
@@ -246,12 +335,13 @@ TEST_F(MeetingLiveTabsTest, LongTranscriptBuildsOnlyCardsNearTheView) {
 
   // Back at the bottom, a new block enters with its entrance.
   section.jumpToLiveButton()->click();
-  liveTabsSettle();
+  liveTabsRunMotion(clock, section);
   many.push_back(liveSegment("late", "C"));
   model->segments.set(many);
   liveTabsSettle();
   ASSERT_NE(section.card("late"), nullptr);
   EXPECT_NE(section.card("late")->graphicsEffect(), nullptr);
+  liveTabsRunMotion(clock, section);
   EXPECT_EQ(bar->value(), bar->maximum());
 }
 

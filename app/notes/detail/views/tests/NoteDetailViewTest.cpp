@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -45,6 +46,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -411,6 +413,65 @@ TEST_F(NoteDetailViewTest, ShowInFolderWithoutAFileManagerSaysWhereTheFileIs) {
             "No file manager answered on this desktop. The PDF is saved as " + file.string() +
                 ", in the folder " + file.parent_path().string() + ".");
   alert->reject();
+}
+
+// The Share menu as assistive technologies read it: the Share button by name from the
+// application down, the open menu under the button and its entries by name; an entry's press
+// starts its program and closes the menu. The facts under the title read as one element.
+TEST_F(NoteDetailViewTest, ShareMenuAndTheFactsRowInTheAccessibilityTree) {
+  std::vector<std::vector<std::string>> started;
+  NoteSharePicker::setLauncher([&](const std::vector<std::string>& argv) {
+    started.push_back(argv);
+    return true;
+  });
+  open(plainNote());
+  QAccessibleInterface* root = QAccessible::queryAccessibleInterface(qApp);
+  std::function<QAccessibleInterface*(QAccessibleInterface*,
+                                      const std::function<bool(QAccessibleInterface*)>&)>
+      find = [&](QAccessibleInterface* at, const auto& match) -> QAccessibleInterface* {
+    if (!at || at->state().invisible)
+      return nullptr;
+    if (match(at))
+      return at;
+    for (int i = 0; i < at->childCount(); ++i)
+      if (auto* found = find(at->child(i), match))
+        return found;
+    return nullptr;
+  };
+  auto named = [&](QAccessibleInterface* from, const QString& name) {
+    return find(from,
+                [&](QAccessibleInterface* at) { return at->text(QAccessible::Name) == name; });
+  };
+
+  auto* facts = named(root, "Notes, Thu 5 Mar, 2:07 pm, 1:15, 4 words");
+  ASSERT_NE(facts, nullptr);
+  EXPECT_EQ(facts->role(), QAccessible::StaticText);
+  EXPECT_EQ(facts->childCount(), 0);
+  EXPECT_EQ(find(root,
+                 [](QAccessibleInterface* at) {
+                   return at->text(QAccessible::Name).contains(QChar(0x00B7));
+                 }),
+            nullptr)
+      << "no separator is read";
+
+  auto* share = named(root, "Share");
+  ASSERT_NE(share, nullptr);
+  share->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  ASSERT_TRUE(pumpUntil(
+      [] { return NoteSharePicker::lastShown() && NoteSharePicker::lastShown()->isVisible(); }));
+  QPointer<NoteSharePicker> menu = NoteSharePicker::lastShown();
+  auto* listed = find(root, [&](QAccessibleInterface* at) {
+    return at->object() == menu && at->role() == QAccessible::PopupMenu;
+  });
+  ASSERT_NE(listed, nullptr) << "the open menu is in the tree";
+  EXPECT_EQ(listed->text(QAccessible::Name), "Share");
+  for (const QString entry : {"Open", "Send by E-mail", "Show in Folder"})
+    EXPECT_NE(named(listed, entry), nullptr) << entry.toStdString();
+  named(listed, "Open")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0][0], "xdg-open");
+  EXPECT_TRUE(pumpUntil([&] { return !menu || !menu->isVisible(); }));
+  NoteSharePicker::setLauncher({});
 }
 
 TEST_F(NoteDetailViewTest, TheMenuCommandOpensTheHandoffWithTheUnsavedEdit) {

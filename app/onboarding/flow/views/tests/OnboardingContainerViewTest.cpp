@@ -199,6 +199,42 @@ TEST_F(OnboardingContainerViewTest, AGrantFlipsOnlyItsOwnRowAtTheNextTick) {
 }
 
 // The transition on `widget` now, if any.
+// The card's selected look and the badge's fade run together over 0.2 s, ease-out, both ways.
+TEST_F(OnboardingContainerViewTest, TheCardsLookAndTheBadgesFadeRunTogether) {
+  audio_.setAccessGranted(false);
+  show({1000, 700});
+  auto* mic = row("Microphone");
+  ASSERT_TRUE(mic);
+  EXPECT_DOUBLE_EQ(mic->selectionAmount(), 0);
+  audio_.setAccessGranted(true);
+  clock_.advanceSeconds(1);
+  settle();
+  ASSERT_TRUE(mic->isGranted());
+  auto* badge = dynamic_cast<OnboardingTransitionEffect*>(mic->allowedBadge()->graphicsEffect());
+  ASSERT_TRUE(badge);
+  EXPECT_DOUBLE_EQ(mic->selectionAmount(), 0) << "the look starts where it was";
+  EXPECT_DOUBLE_EQ(badge->opacity(), 0);
+  clock_.advanceSeconds(0.1);
+  const double halfway = mic->selectionAmount();
+  EXPECT_GT(halfway, 0.5) << "ease-out: past the middle at half time";
+  EXPECT_LT(halfway, 1);
+  EXPECT_NEAR(halfway, badge->opacity(), 1e-9);
+  clock_.advanceSeconds(0.1);
+  EXPECT_DOUBLE_EQ(mic->selectionAmount(), 1);
+
+  // A withdrawn permission goes back the same way.
+  audio_.setAccessGranted(false);
+  clock_.advanceSeconds(1);
+  settle();
+  ASSERT_FALSE(mic->isGranted());
+  EXPECT_DOUBLE_EQ(mic->selectionAmount(), 1);
+  clock_.advanceSeconds(0.1);
+  EXPECT_GT(mic->selectionAmount(), 0);
+  EXPECT_LT(mic->selectionAmount(), 0.5);
+  clock_.advanceSeconds(0.1);
+  EXPECT_DOUBLE_EQ(mic->selectionAmount(), 0);
+}
+
 OnboardingTransitionEffect* containerFade(QWidget* widget) {
   return dynamic_cast<OnboardingTransitionEffect*>(widget->graphicsEffect());
 }
