@@ -22,9 +22,9 @@ using Steady = std::chrono::steady_clock;
 class TimedDelivery final : public FloatingPanelController::Delivery {
 public:
   TimedDelivery(Delivery& inner, Steady::time_point& at) : inner_(inner), at_(at) {}
-  void deliver(const std::string& text) override {
+  void deliver(const std::string& text, std::function<void(DeliveryOutcome)> done) override {
     at_ = Steady::now();
-    inner_.deliver(text);
+    inner_.deliver(text, std::move(done));
   }
   void copyToPasteboard(const std::string& text) override { inner_.copyToPasteboard(text); }
   void captureFocusedElement(std::function<void(AccessibilityElementRef)> done) override {

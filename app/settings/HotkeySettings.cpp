@@ -3,6 +3,7 @@
 
 #include "app/dictation/capture/TakeSettings.h"
 #include "app/dictation/panel/AutoPasteService.h"
+#include "app/dictation/panel/PasteTrust.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/hotkeys/X11KeyboardKeys.h"
 #include "platform/workspace/Workspace.h"
@@ -17,7 +18,8 @@ HotkeySettings::HotkeySettings(Environment environment, std::function<void()> on
       autoPasteEnabled_(isAutoPasteEnabled(env_.settings)),
       autoCopyEnabled_(isAutoCopyEnabled(env_.settings)),
       instantModeEnabled_(isInstantDictationEnabled(env_.settings)),
-      hasAccessibility_(env_.accessibility.isTrusted()) {
+      hasAccessibility_(PasteTrust::isTrusted(env_.accessibility)),
+      pasteRefused_(PasteTrust::isRefused()) {
   if (!env_.keysOnKeyboard)
     env_.keysOnKeyboard = [](const std::vector<std::string>& keySyms) {
       return X11KeyboardKeys::present(keySyms);
@@ -101,7 +103,7 @@ void HotkeySettings::setAutoPasteEnabled(bool on) {
   autoPasteEnabled_ = on;
   env_.settings.set("autoPasteEnabled", on);
   if (on) {
-    hasAccessibility_ = env_.accessibility.isTrusted();
+    hasAccessibility_ = PasteTrust::isTrusted(env_.accessibility);
     if (!hasAccessibility_)
       requestAccessibility();
   }
@@ -121,12 +123,23 @@ void HotkeySettings::setInstantModeEnabled(bool on) {
 }
 
 void HotkeySettings::refreshAccessibility() {
-  hasAccessibility_ = env_.accessibility.isTrusted();
+  hasAccessibility_ = PasteTrust::isTrusted(env_.accessibility);
+  pasteRefused_ = PasteTrust::isRefused();
   changed();
 }
 
 void HotkeySettings::requestAccessibility() {
-  requestAccessibilityPermission(env_.accessibility, env_.workspace);
+  PasteTrust::request(env_.accessibility, env_.workspace);
+  pasteRefused_ = PasteTrust::isRefused();
+  changed();
+}
+
+std::string HotkeySettings::noticeText() const {
+  return PasteTrust::noticeText(env_.accessibility);
+}
+
+std::optional<std::string> HotkeySettings::noticeButton() const {
+  return PasteTrust::noticeButton(env_.accessibility);
 }
 
 void HotkeySettings::changed() {

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace orv {
 
@@ -48,8 +50,14 @@ public:
   bool autoCopyEnabled() const { return autoCopyEnabled_; }
   bool instantModeEnabled() const { return instantModeEnabled_; }
   bool hasAccessibility() const { return hasAccessibility_; }
-  // The Accessibility notice: paste on while the process is not trusted.
-  bool showsAccessibilityNotice() const { return autoPasteEnabled_ && !hasAccessibility_; }
+  // The Accessibility notice: paste on while the process is not trusted, or (Wayland) while the
+  // desktop's question about the paste keys stands refused.
+  bool showsAccessibilityNotice() const {
+    return autoPasteEnabled_ && (!hasAccessibility_ || pasteRefused_);
+  }
+  // Its words and its button for this desktop (PasteTrust).
+  std::string noticeText() const;
+  std::optional<std::string> noticeButton() const;
 
   // The user's changes of the switches.
   void setHotkeyEnabled(bool on);
@@ -83,6 +91,7 @@ private:
   bool autoCopyEnabled_;
   bool instantModeEnabled_;
   bool hasAccessibility_ = false;
+  bool pasteRefused_ = false;
   std::vector<std::string> keysOnKeyboard_;
   std::vector<DictationKey> keyChoices_;
   int storeObserver_ = 0;

@@ -58,6 +58,7 @@
 #include "platform/hotkeys/ChordKeyMonitor.h"
 #include "platform/hotkeys/HotkeyNames.h"
 #include "platform/hotkeys/X11KeyMonitor.h"
+#include "platform/paste/PasteAccess.h"
 #include "platform/workspace/DesktopNotifications.h"
 #include "platform/workspace/Workspace.h"
 
@@ -74,7 +75,8 @@ struct TakeParts {
     if (env.pasteboard && env.accessibility && env.pasteKeys && env.takeAlerts) {
       autoPaste = std::make_unique<AutoPasteService>(AutoPasteService::Environment{
           *env.settings, *env.accessibility, *env.pasteKeys, Workspace::shared(), nudges,
-          *env.takeAlerts, *env.main, background});
+          *env.takeAlerts, *env.main, background,
+          PasteAccess::shared().isWayland() ? env.pasteboard : nullptr});
       delivery = std::make_unique<PasteDelivery>(*env.pasteboard, *autoPaste, *env.accessibility);
       // The failure of a take's note is said where no focus is taken: the text went into the
       // field the user is typing in.

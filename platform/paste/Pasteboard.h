@@ -13,6 +13,8 @@ public:
   virtual void setString(const std::string& text) = 0;
   // The plain text it holds; none when it holds no text.
   virtual std::optional<std::string> string() const = 0;
+  // Whether this desktop lets the application set the clipboard for other applications.
+  virtual bool isAvailable() { return true; }
 };
 
 } // namespace orv

@@ -8,6 +8,7 @@
 namespace orv {
 
 // Paste keys that record each chord ("ctrl+v", "ctrl+shift+v"); `fail` makes them refuse.
+// With `holdAnswer` the asynchronous chord waits for `answer` (the desktop's question).
 class ScriptedPasteKeys final : public PasteKeys {
 public:
   bool postPaste(bool terminal) override {
@@ -16,7 +17,32 @@ public:
     chords.push_back(terminal ? "ctrl+shift+v" : "ctrl+v");
     return true;
   }
+  void pressPaste(bool terminal, Done done) override {
+    if (!holdAnswer)
+      return PasteKeys::pressPaste(terminal, std::move(done));
+    held = [this, terminal, done = std::move(done)](std::optional<PasteKeysError> error) {
+      if (!error)
+        postPaste(terminal);
+      done(error);
+    };
+  }
+  // Answers the held chord: none presses it.
+  void answer(std::optional<PasteKeysError> error) {
+    auto done = std::move(held);
+    held = nullptr;
+    if (done)
+      done(error);
+  }
+  bool isAvailable() override { return available; }
+  Consent consent() override { return consentState; }
+  void refuseConsent() override { consentState = Consent::refused; }
+  void askConsentAgain() override { consentState = Consent::notAsked; }
+
   bool fail = false;
+  bool available = true;
+  bool holdAnswer = false;
+  Consent consentState = Consent::notNeeded;
+  std::function<void(std::optional<PasteKeysError>)> held;
   std::vector<std::string> chords;
 };
 

@@ -14,6 +14,8 @@ public:
     writes.push_back(text);
   }
   std::optional<std::string> string() const override { return current; }
+  bool isAvailable() override { return available; }
+  bool available = true;
   std::optional<std::string> current;
   std::vector<std::string> writes;
 };

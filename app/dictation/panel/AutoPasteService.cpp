@@ -5,38 +5,117 @@
 #include "base/Log.h"
 #include "platform/hotkeys/HotkeyNames.h"
 
+#include <atomic>
+#include <memory>
+#include <thread>
+
 namespace orv {
 
-void AutoPasteService::paste() {
+bool AutoPasteService::isTrusted() {
+  if (env_.waylandPasteboard)
+    return env_.waylandPasteboard->isAvailable() && env_.keys.isAvailable();
+  return env_.accessibility.isTrusted();
+}
+
+void AutoPasteService::paste(std::function<void(bool pasted)> done) {
+  if (!done)
+    done = [](bool) {};
   if (!isAutoPasteEnabled(env_.settings)) {
     Log::line("AutoPaste", "Skipped \u2014 disabled in settings");
     env_.nudges.noteClipboardFallback(false);
-    return;
+    return done(false);
   }
-  if (!env_.accessibility.isTrusted()) {
-    Log::line("AutoPaste", "Skipped \u2014 no Accessibility permission; text left on clipboard");
+  if (!isTrusted()) {
+    Log::line("AutoPaste", env_.waylandPasteboard
+                               ? "Skipped \u2014 this desktop lets Orvindle press no paste keys"
+                               : "Skipped \u2014 no Accessibility permission; text left on "
+                                 "clipboard");
     reportMissingAccessibility();
     env_.nudges.noteClipboardFallback(true);
-    return;
+    return done(false);
+  }
+  PasteKeys::Consent consent = env_.keys.consent();
+  if (consent == PasteKeys::Consent::notAsked && !explainConsent())
+    consent = PasteKeys::Consent::refused;
+  if (consent == PasteKeys::Consent::refused) {
+    Log::line("AutoPaste", "Skipped \u2014 the desktop may not press keys for Orvindle; text left "
+                           "on clipboard");
+    env_.nudges.noteClipboardFallback(true);
+    return done(false);
   }
   const auto front = env_.workspace.frontmostApplication();
   const bool terminal = front && front->isTerminal;
-  if (!env_.keys.postPaste(terminal)) {
+  // Most desktops answer at once, on this thread; a question answered later comes back through
+  // the main executor.
+  auto calling = std::make_shared<std::atomic<bool>>(true);
+  const auto caller = std::this_thread::get_id();
+  env_.keys.pressPaste(
+      terminal, [this, calling, caller, terminal, done](std::optional<PasteKeysError> error) {
+        if (calling->load() && std::this_thread::get_id() == caller)
+          return finishPaste(terminal, error, done);
+        env_.main.post([this, terminal, error, done] { finishPaste(terminal, error, done); });
+      });
+  calling->store(false);
+}
+
+void AutoPasteService::finishPaste(bool terminal, std::optional<PasteKeysError> error,
+                                   const std::function<void(bool)>& done) {
+  if (error == PasteKeysError::unavailable) {
     Log::line("AutoPaste", "Failed to create event source");
-    return;
+    return done(false);
+  }
+  if (error) {
+    Log::line("AutoPaste",
+              "Not pasted \u2014 " + PasteKeysErrorText::of(*error) + " Text left on clipboard");
+    env_.nudges.noteClipboardFallback(true);
+    return done(false);
   }
   Log::line("AutoPaste", std::string("Posted ") + (terminal ? "Ctrl+Shift+V" : "Ctrl+V") +
                              " to the focused app");
   env_.nudges.resetClipboardFallbackStreak();
+  done(true);
+}
+
+bool AutoPasteService::explainConsent() {
+  const std::string paste = HotkeyNames::current().paste();
+  const int choice = env_.alerts.show(
+      {"Orvindle will ask the desktop to press " + paste + " for you",
+       "The desktop asks next whether Orvindle may use your keyboard remotely (its Remote "
+       "Desktop question). Orvindle uses it only to press " +
+           paste +
+           " (Ctrl+Shift+V in a terminal) after each take, so that your words land in the "
+           "field you are typing in. It never types your words key by key and does not see "
+           "your screen.\n\nIf you decline, each take stays on the clipboard for you to "
+           "paste; Settings > Keyboard can ask again.",
+       {"Continue", "Not now"}});
+  if (choice == 0)
+    return true;
+  env_.keys.refuseConsent();
+  return false;
 }
 
 void AutoPasteService::reportMissingAccessibility() {
   if (hasReportedMissingAccessibility)
     return;
   hasReportedMissingAccessibility = true;
+  const std::string paste = HotkeyNames::current().paste();
+  if (env_.waylandPasteboard) {
+    const bool clipboard = env_.waylandPasteboard->isAvailable();
+    env_.alerts.show(
+        {"Auto-paste needs a desktop that lets Orvindle paste",
+         (clipboard ? "Your dictation is on the clipboard \u2014 press " + paste +
+                          " to place it.\n\nThis desktop gives Orvindle no way to press the "
+                          "paste keys for you."
+                    : std::string("Your dictation is saved in Notes.\n\nThis desktop lets "
+                                  "Orvindle set neither the clipboard nor the paste keys.")) +
+             " Orvindle pastes on desktops with the Remote Desktop portal (GNOME, KDE Plasma) "
+             "or with wlroots' clipboard and virtual keyboard (sway), and on X11.",
+         {}});
+    return;
+  }
   const int choice = env_.alerts.show(
       {"Auto-paste needs the desktop's accessibility support",
-       "Your dictation is on the clipboard \u2014 press " + HotkeyNames::current().paste() +
+       "Your dictation is on the clipboard \u2014 press " + paste +
            " to place it.\n\nOrvindle types into other apps through the desktop's "
            "accessibility support, which is off. Open Accessibility Settings to turn it on; apps "
            "you start afterwards can then take your words.",

@@ -6,6 +6,7 @@
 #include "base/SettingsStore.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/paste/PasteKeys.h"
+#include "platform/paste/Pasteboard.h"
 #include "platform/workspace/Workspace.h"
 
 #include <functional>
@@ -14,7 +15,10 @@ namespace orv {
 
 // Puts a delivered take into the focused field: the text is already on the pasteboard, the
 // service types the paste chord (Ctrl+Shift+V into a terminal, else Ctrl+V). Without
-// accessibility it explains once per run how to turn it on. Main thread only.
+// accessibility it explains once per run how to turn it on. Where the desktop asks the user
+// before keys may be pressed (GNOME), the first take says what it is for before the desktop's
+// question; a refusal leaves every take on the clipboard until Settings > Keyboard asks again.
+// Main thread only.
 class AutoPasteService {
 public:
   struct Environment {
@@ -26,12 +30,19 @@ public:
     TakeAlerts& alerts;
     Executor& main;
     Executor& background; // where the focused element is looked up
+    // A Wayland session's clipboard: there, trusted means that clipboard and a way to press the
+    // chord. None (X11): the desktop's accessibility with XTest.
+    Pasteboard* waylandPasteboard = nullptr;
   };
 
   explicit AutoPasteService(Environment environment) : env_(environment) {}
 
-  void paste();
+  // `done` hears on the main thread whether the chord was pressed: at once, or once the
+  // desktop has answered its question.
+  void paste(std::function<void(bool pasted)> done = {});
   void reportMissingAccessibility();
+  // Whether the take may be pasted on this desktop (see Environment::waylandPasteboard).
+  bool isTrusted();
   // The focused element, looked up off the main thread; `done` runs on the main executor.
   void captureFocusedElement(std::function<void(AccessibilityElementRef)> done);
 
@@ -41,6 +52,11 @@ public:
   bool hasReportedMissingAccessibility = false;
 
 private:
+  // The desktop's question is about to be asked: says what for; false when the user declines.
+  bool explainConsent();
+  void finishPaste(bool terminal, std::optional<PasteKeysError> error,
+                   const std::function<void(bool)>& done);
+
   Environment env_;
 };
 

@@ -10,6 +10,7 @@
 #include "app/dictation/transcription/TraceLog.h"
 #include "app/styles/PersonalStyleStore.h"
 #include "base/Log.h"
+#include "platform/hotkeys/HotkeyNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,8 @@ constexpr double kSilentDismissSeconds = 1.1;
 constexpr float kSpeechPeakFloor = -45.0f;
 constexpr double kUndoWindowSeconds = 10;
 constexpr double kDismissAfterUndoSeconds = 1.2;
+// A take that was not pasted stays long enough to say where its text is.
+constexpr double kNotPastedSeconds = 2.0;
 constexpr double kHoldSeconds = 2, kPersonStyleHoldSeconds = 26, kCodingHoldSeconds = 4;
 
 std::string formatted(const char* format, double value) {
@@ -79,6 +82,8 @@ void FloatingPanelController::showPanel(FloatingPanelMode mode, bool matchApp) {
   if (panelShown_ && env_.panel.isVisible())
     dismissPanel();
   viewModel.pastedLabel = std::nullopt;
+  viewModel.delivery = DeliveryOutcome::pasted;
+  dismissWhenDelivered_.reset();
   ++presentation_;
   fading_ = false;
   isDismissed_ = false;
@@ -431,7 +436,16 @@ void FloatingPanelController::deliver(const std::string& text,
     timeline_->mark(DictationTimeline::Stamp::paste);
   pendingTranscript_.reset();
   viewModel.finalTranscript = text;
-  env_.delivery.deliver(text);
+  viewModel.delivery = DeliveryOutcome::waiting;
+  dismissWhenDelivered_.reset();
+  env_.delivery.deliver(
+      text, [weak = weak_from_this(), presentation = presentation_](DeliveryOutcome outcome) {
+        auto self = weak.lock();
+        if (self && self->presentation_ == presentation) // not a later showing
+          self->deliveryAnswered(outcome);
+      });
+  if (viewModel.delivery == DeliveryOutcome::waiting)
+    viewModel.pastedLabel = std::string(askingLabel);
   if (env_.nudges)
     env_.nudges->recordDictatedWords(text);
   if (env_.moments)
@@ -449,8 +463,34 @@ void FloatingPanelController::deliver(const std::string& text,
   // Without a rewrite a matched take closes like a plain take, or once its undo offer ends.
   if (matchApp_ && undoOffered)
     closeWhenUndoEnds_ = true;
-  else // the pill needs a little longer for its pasted state
-    dismissAfter(std::max(undoOffered ? 2.5 : 0.8, env_.panel.usesNotch() ? 0.9 : 0.0));
+  else { // the pill needs a little longer for its pasted state
+    const double delay = std::max(undoOffered ? 2.5 : 0.8, env_.panel.usesNotch() ? 0.9 : 0.0);
+    if (viewModel.delivery == DeliveryOutcome::waiting)
+      dismissWhenDelivered_ = delay;
+    else
+      dismissAfter(viewModel.delivery == DeliveryOutcome::pasted
+                       ? delay
+                       : std::max(delay, kNotPastedSeconds));
+  }
+}
+
+std::string FloatingPanelController::copiedLabel() {
+  return "Copied: paste with " + HotkeyNames::current().paste();
+}
+
+void FloatingPanelController::deliveryAnswered(DeliveryOutcome outcome) {
+  viewModel.delivery = outcome;
+  if (outcome == DeliveryOutcome::copied)
+    viewModel.pastedLabel = copiedLabel();
+  else if (outcome == DeliveryOutcome::inNotes)
+    viewModel.pastedLabel = std::string(inNotesLabel);
+  else if (viewModel.pastedLabel.get() == std::optional<std::string>(askingLabel))
+    viewModel.pastedLabel = std::nullopt;
+  if (!dismissWhenDelivered_ || isDismissed_)
+    return;
+  const double delay = *dismissWhenDelivered_;
+  dismissWhenDelivered_.reset();
+  dismissAfter(outcome == DeliveryOutcome::pasted ? delay : std::max(delay, kNotPastedSeconds));
 }
 
 void FloatingPanelController::dismissAfter(double delay) {

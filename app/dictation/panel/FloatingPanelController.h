@@ -118,7 +118,9 @@ public:
   class Delivery {
   public:
     virtual ~Delivery() = default;
-    virtual void deliver(const std::string& text) = 0;
+    // `done` hears, on the main thread, how far the text got: at once, or once the desktop has
+    // answered its question.
+    virtual void deliver(const std::string& text, std::function<void(DeliveryOutcome)> done) = 0;
     virtual void copyToPasteboard(const std::string& text) = 0;
     // The focused element, looked up off the main thread; `done` runs on the main thread.
     virtual void captureFocusedElement(std::function<void(AccessibilityElementRef)> done) {
@@ -253,6 +255,10 @@ public:
   static bool hasNoRewriteBehind(const OnDeviceStyler::Draft& draft);
   // What the pill says when a style take came back as said, with no language model here.
   static constexpr const char* noRewriteLabel = "No rewrite"; // fits the notch's wing
+  static constexpr const char* askingLabel = "Asking the desktop";
+  static constexpr const char* inNotesLabel = "Saved in Notes";
+  // "Copied: paste with Ctrl+V"
+  static std::string copiedLabel();
   static constexpr const char* noRewriteText =
       "No rewrite: no language model answers on this computer, and the Orvindle server sent "
       "your words back unchanged.";
@@ -340,6 +346,8 @@ private:
   void scanForFollowUps(const std::string& text);
   void rememberDeliveredElement(const std::string& text);
   void dismissAfter(double delay);
+  // The delivery's outcome reached the take; a dismissal waiting for it runs now.
+  void deliveryAnswered(DeliveryOutcome outcome);
   void installUndoMonitors();
   // The style observer's read of the destination field at the start, and its edit watch.
   std::optional<int> frontProcess() const;
@@ -412,6 +420,7 @@ private:
   std::optional<int> undoGlobalMonitor_, undoLocalMonitor_;
   // A matched take closes when its undo offer ends (no style or follow-up step runs yet).
   bool closeWhenUndoEnds_ = false;
+  std::optional<double> dismissWhenDelivered_; // the delay, while the desktop is asked
   std::unique_ptr<DictationFocusTracker> focusTracker_;
   std::vector<StyleExample> takeExamples_;
   std::optional<std::string> pendingDraftSource_;

@@ -3,6 +3,7 @@
 #include "app/dictation/panel/FocusedField.h"
 #include "app/dictation/panel/LeadingSpace.h"
 #include "base/Graphemes.h"
+#include "base/Log.h"
 
 #include <chrono>
 
@@ -34,18 +35,25 @@ std::optional<std::string> PasteDelivery::characterBeforeCaret() {
   return before;
 }
 
-void PasteDelivery::deliver(const std::string& text) {
+void PasteDelivery::deliver(const std::string& text, std::function<void(DeliveryOutcome)> done) {
   const std::optional<Workspace::Application> front = autoPaste_.workspace().frontmostApplication();
   std::optional<std::string> before = characterBeforeCaret();
   if (!before && last_ && front && last_->application == *front)
     before = last_->lastCharacter;
   const std::string pasted = before && LeadingSpace::wanted(*before, text) ? " " + text : text;
-  pasteboard_.setString(pasted);
-  autoPaste_.paste();
   if (front && !pasted.empty())
     last_ = LastPaste{*front, std::string(Graphemes::suffix(pasted, 1))};
   else
     last_.reset();
+  if (!pasteboard_.isAvailable()) {
+    Log::line("AutoPaste", "Skipped \u2014 no clipboard can be set here; the text is in Notes");
+    autoPaste_.reportMissingAccessibility();
+    return done(DeliveryOutcome::inNotes);
+  }
+  pasteboard_.setString(pasted);
+  autoPaste_.paste([done = std::move(done)](bool ok) {
+    done(ok ? DeliveryOutcome::pasted : DeliveryOutcome::copied);
+  });
 }
 
 } // namespace orv

@@ -14,12 +14,13 @@ namespace orv {
 // pasted into the focused field by the auto-paste service. A take that would run into the word
 // before the caret gets one space in front (see LeadingSpace); where the field cannot be read
 // (a terminal), the end of the last take pasted into the same application stands for it.
+// Where no clipboard can be set the text is in the take's note only, and nothing is pasted.
 class PasteDelivery final : public FloatingPanelController::Delivery {
 public:
   PasteDelivery(Pasteboard& pasteboard, AutoPasteService& autoPaste, Accessibility& accessibility)
       : pasteboard_(pasteboard), autoPaste_(autoPaste), accessibility_(accessibility) {}
 
-  void deliver(const std::string& text) override;
+  void deliver(const std::string& text, std::function<void(DeliveryOutcome)> done) override;
   void copyToPasteboard(const std::string& text) override { pasteboard_.setString(text); }
   void captureFocusedElement(std::function<void(AccessibilityElementRef)> done) override {
     autoPaste_.captureFocusedElement(std::move(done));

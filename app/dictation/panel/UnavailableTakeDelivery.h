@@ -9,9 +9,10 @@ namespace orv {
 // would have happened, without the text itself.
 class UnavailableTakeDelivery final : public FloatingPanelController::Delivery {
 public:
-  void deliver(const std::string& text) override {
+  void deliver(const std::string& text, std::function<void(DeliveryOutcome)> done) override {
     Log::line("FloatingPanel", "Paste is not available in this build (" +
                                    std::to_string(text.size()) + " bytes of text)");
+    done(DeliveryOutcome::inNotes);
   }
   void copyToPasteboard(const std::string& text) override {
     Log::line("FloatingPanel", "The pasteboard is not available in this build (" +

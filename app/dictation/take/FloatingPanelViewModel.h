@@ -3,6 +3,7 @@
 #include "app/backend/NoteSourceContext.h"
 #include "app/backend/PocketType.h"
 #include "app/dictation/destination/MeetingAction.h"
+#include "app/dictation/take/DeliveryOutcome.h"
 #include "app/dictation/take/DestinationBadge.h"
 #include "app/dictation/take/FloatingPanelMode.h"
 #include "app/dictation/take/FloatingPanelState.h"
@@ -47,6 +48,8 @@ public:
   Published<std::optional<WallTime>> draftCountdownStartedAt{objectWillChange, changed,
                                                              std::nullopt};
   Published<std::optional<std::string>> pastedLabel{objectWillChange, changed, std::nullopt};
+  // Where the delivered text got to; the done state says "Pasted" only for `pasted`.
+  Published<DeliveryOutcome> delivery{objectWillChange, changed, DeliveryOutcome::pasted};
   Published<int> highlightedIndex{objectWillChange, changed, 0};
   Published<bool> isFindingActions{objectWillChange, changed, false};
   Published<std::vector<MeetingAction>> pendingActions{objectWillChange, changed, {}};

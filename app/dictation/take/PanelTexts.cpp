@@ -17,8 +17,30 @@ PanelTexts::destinationName(const FloatingPanelViewModel& model,
   return shownSourceName(*model.target);
 }
 
+std::string PanelTexts::doneWord(DeliveryOutcome delivery) {
+  switch (delivery) {
+  case DeliveryOutcome::pasted:
+    return "Pasted";
+  case DeliveryOutcome::copied:
+    return "Copied";
+  case DeliveryOutcome::inNotes:
+    return "In Notes";
+  case DeliveryOutcome::waiting:
+    return "Asking";
+  }
+  return "Pasted";
+}
+
 std::string PanelTexts::statusLabel(FloatingPanelState state,
-                                    const std::optional<std::string>& destinationName) {
+                                    const std::optional<std::string>& destinationName,
+                                    DeliveryOutcome delivery) {
+  if (state == FloatingPanelState::done && delivery != DeliveryOutcome::pasted) {
+    if (delivery == DeliveryOutcome::copied)
+      return "Copied: paste with " + HotkeyNames::current().paste();
+    if (delivery == DeliveryOutcome::inNotes)
+      return "Saved in Notes";
+    return "Asking the desktop";
+  }
   switch (state) {
   case FloatingPanelState::recording:
     return "Listening";

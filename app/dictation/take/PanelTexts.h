@@ -47,8 +47,12 @@ struct PanelTexts {
   static std::optional<std::string> destinationName(const FloatingPanelViewModel& model,
                                                     const std::optional<std::string>& ownBundleId);
   // "Listening", "Transcribing", "Ready to paste into X", "Pasted", "Cancelled"...
+  // A done take that was not pasted says where its text is ("Copied", "Saved in Notes").
   static std::string statusLabel(FloatingPanelState state,
-                                 const std::optional<std::string>& destinationName);
+                                 const std::optional<std::string>& destinationName,
+                                 DeliveryOutcome delivery = DeliveryOutcome::pasted);
+  // The done state's one word: "Pasted", "Copied", "In Notes", "Asking".
+  static std::string doneWord(DeliveryOutcome delivery);
   // The transcript card's text: the final text, else the live text, else a placeholder.
   static std::string displayText(const FloatingPanelViewModel& model,
                                  const std::string& liveTranscript);

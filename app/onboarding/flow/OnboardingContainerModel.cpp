@@ -1,6 +1,7 @@
 #include "app/onboarding/flow/OnboardingContainerModel.h"
 
 #include "app/dictation/panel/AutoPasteService.h"
+#include "app/dictation/panel/PasteTrust.h"
 #include "app/onboarding/flow/DictationPlacement.h"
 #include "base/Log.h"
 #include "base/RepeatingTimer.h"
@@ -21,7 +22,8 @@ OnboardingContainerModel::OnboardingContainerModel(Environment env, bool isRepla
                                                    std::function<void()> onSignInTapped,
                                                    std::function<void()> onDismiss)
     : env_(std::move(env)), isReplay_(isReplay), onSignInTapped_(std::move(onSignInTapped)),
-      onDismiss_(std::move(onDismiss)), hasAccessibility_(env_.accessibility.isTrusted()) {}
+      onDismiss_(std::move(onDismiss)),
+      hasAccessibility_(PasteTrust::isTrusted(env_.accessibility)) {}
 
 OnboardingContainerModel::~OnboardingContainerModel() {
   stop();
@@ -113,7 +115,7 @@ void OnboardingContainerModel::setStep(int index) {
 }
 
 void OnboardingContainerModel::refreshPermissions() {
-  bool trusted = env_.accessibility.isTrusted();
+  bool trusted = PasteTrust::isTrusted(env_.accessibility);
   if (trusted != hasAccessibility_) {
     hasAccessibility_ = trusted;
     changed.notify();
@@ -127,7 +129,7 @@ void OnboardingContainerModel::requestMicrophoneAccess() {
 
 void OnboardingContainerModel::allowAccessibility() {
   env_.settings.set("autoPasteEnabled", true);
-  requestAccessibilityPermission(env_.accessibility, env_.workspace);
+  PasteTrust::request(env_.accessibility, env_.workspace);
 }
 
 void OnboardingContainerModel::probeMicrophone(bool asRequest) {

@@ -182,17 +182,17 @@ QWidget* HotkeySettingsView::makeNotice(QWidget* parent) {
   row->setSpacing(8);
   row->addWidget(new SettingsGlyph("exclamationmark.triangle", 18, Palette::dimGrey, frame), 0,
                  Qt::AlignVCenter);
-  auto* text = new QLabel("Turn on the desktop's accessibility support in Settings > Accessibility "
-                          "to enable auto-paste. Until then your text is copied to the clipboard.",
-                          frame);
+  auto* text = new QLabel(QString::fromStdString(model_->noticeText()), frame);
   text->setObjectName("accessibilityNoticeText");
   text->setFont(Palette::font(12, QFont::Normal));
   text->setStyleSheet(hotkeyColour(*this, Palette::dimGrey));
   text->setWordWrap(true);
   row->addWidget(text, 1);
-  row->addWidget(new SoftButton(
-                     "Open Settings", [this] { model_->requestAccessibility(); }, frame),
-                 0, Qt::AlignVCenter);
+  noticeButton_ = new SoftButton(
+      model_->noticeButton().value_or("Open Settings"), [this] { model_->requestAccessibility(); },
+      frame);
+  row->addWidget(noticeButton_, 0, Qt::AlignVCenter);
+  noticeText_ = text;
   return inset;
 }
 
@@ -214,6 +214,11 @@ void HotkeySettingsView::sync() {
   for (int i = 0; i < 5; ++i)
     rows_[i]->descriptionLabel()->setText(rowDescription(i, keys));
   notice_->setVisible(model_->showsAccessibilityNotice());
+  noticeText_->setText(QString::fromStdString(model_->noticeText()));
+  const auto button = model_->noticeButton();
+  noticeButton_->setVisible(button.has_value());
+  if (button)
+    noticeButton_->setText(QString::fromStdString(*button));
   keysRevision_ = DesktopKeys::current().revision;
   const DesktopKeysGuide guide = model_->keysGuide();
   keyRow_->descriptionLabel()->setText(keyRowText(guide));

@@ -13,6 +13,7 @@ namespace orv {
 class DictationKeyChooser;
 class SettingsRow;
 class SettingsToggle;
+class SoftButton;
 
 // The Keyboard page: the five dictation switches in one card (their texts naming the configured
 // keys), the dictation key (chosen here on X11; elsewhere the way the desktop gives the keys and
@@ -50,6 +51,8 @@ private:
   SettingsToggle* toggles_[5] = {};
   SettingsRow* rows_[5] = {};
   QWidget* notice_ = nullptr;
+  QLabel* noticeText_ = nullptr;
+  SoftButton* noticeButton_ = nullptr;
   QLabel* sessionNotice_ = nullptr;
   DictationKeyChooser* keyChooser_ = nullptr;
   SettingsRow* keyRow_ = nullptr;

@@ -50,7 +50,11 @@
 #include "platform/accessibility/DbusAccessibility.h"
 #include "platform/accessibility/WaylandWorkspace.h"
 #include "platform/network/NetworkMonitor.h"
+#include "platform/paste/PasteAccess.h"
+#include "platform/paste/PortalPasteKeys.h"
 #include "platform/paste/QtPasteboard.h"
+#include "platform/paste/VirtualKeyboardPasteKeys.h"
+#include "platform/paste/WlrDataControlPasteboard.h"
 #include "platform/paste/XTestPasteKeys.h"
 #include "platform/screens/ReduceMotion.h"
 #include "platform/screens/ScreenRect.h"
@@ -69,13 +73,57 @@
 
 namespace orv {
 
+namespace {
+
+// The clipboard a take goes onto: X11's CLIPBOARD through Qt; in a Wayland session the wlr
+// data-control clipboard (KWin, wlroots), which a client without the keyboard focus may set,
+// else XWayland's CLIPBOARD (GNOME bridges it to its Wayland clients).
+std::unique_ptr<Pasteboard> makePasteboard(const DesktopSession& session) {
+  if (session.wayland) {
+    auto wlr = std::make_unique<WlrDataControlPasteboard>(session.waylandDisplay);
+    if (wlr->isAvailable() || !session.hasX11Display())
+      return wlr;
+  }
+  return std::make_unique<QtPasteboard>();
+}
+
+// The paste chord: XTest on X11; in a Wayland session the virtual keyboard of wlroots
+// compositors, else the desktop's RemoteDesktop portal (KDE starts it without asking; GNOME and
+// others may ask the user, so the first take explains first). Made ready at start, so the first
+// take does not wait for it.
+std::unique_ptr<PasteKeys> makePasteKeys(const DesktopSession& session) {
+  if (!session.wayland)
+    return std::make_unique<XTestPasteKeys>();
+  if (session.compositor == DesktopSession::Compositor::wlroots) {
+    auto keys = std::make_unique<VirtualKeyboardPasteKeys>(session.waylandDisplay);
+    keys->prepare();
+    return keys;
+  }
+  PortalPasteKeys::Options options;
+  options.asksUser = session.compositor != DesktopSession::Compositor::kde;
+  options.settings = &SettingsStore::standard();
+  options.waylandDisplay = session.waylandDisplay;
+  auto keys = std::make_unique<PortalPasteKeys>(options);
+  keys->prepare();
+  return keys;
+}
+
+} // namespace
+
 // Where a take's text goes on this desktop: the CLIPBOARD, the focused field over AT-SPI, the
 // paste keys over XTest and the take's notices as message boxes. The field is spoken to over
 // AT-SPI's D-Bus interfaces: libatspi can deadlock for good when an application's cache signal
 // arrives during one of its own requests.
 struct DesktopDelivery {
-  QtPasteboard pasteboard;
-  XTestPasteKeys pasteKeys;
+  DesktopDelivery() {
+    if (session.wayland)
+      PasteAccess::shared().useWayland(&pasteboard, &pasteKeys);
+  }
+  DesktopSession session = DesktopSession::current();
+  std::unique_ptr<Pasteboard> ownedPasteboard = makePasteboard(session);
+  Pasteboard& pasteboard = *ownedPasteboard;
+  std::unique_ptr<PasteKeys> ownedPasteKeys = makePasteKeys(session);
+  PasteKeys& pasteKeys = *ownedPasteKeys;
   QtTakeAlerts alerts;
   NotchTakeMoments moments;
   // The style question before the first matched take into a destination.

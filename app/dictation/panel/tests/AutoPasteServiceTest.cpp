@@ -6,6 +6,7 @@
 #include "platform/accessibility/ScriptedAccessibility.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/paste/ScriptedPasteKeys.h"
+#include "platform/paste/ScriptedPasteboard.h"
 #include "platform/workspace/ScriptedWorkspace.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ protected:
   SettingsStore settings{folder.path() / "settings.json"};
   ScriptedAccessibility accessibility;
   ScriptedPasteKeys keys;
+  ScriptedPasteboard pasteboard;
   ScriptedWorkspace workspace;
   RecordingTakeNudges nudges;
   ScriptedTakeAlerts alerts;
@@ -94,6 +96,95 @@ TEST_F(AutoPasteServiceTest, KeysThatCannotBeSentTellTheNudgesNothing) {
   service.paste();
   EXPECT_TRUE(nudges.lines.empty());
   EXPECT_EQ(log, (Lines{"[AutoPaste] Failed to create event source"}));
+}
+
+TEST_F(AutoPasteServiceTest, TheChordsResultReachesTheCaller) {
+  std::vector<bool> results;
+  service.paste([&](bool pasted) { results.push_back(pasted); });
+  keys.fail = true;
+  service.paste([&](bool pasted) { results.push_back(pasted); });
+  settings.set("autoPasteEnabled", false);
+  service.paste([&](bool pasted) { results.push_back(pasted); });
+  EXPECT_EQ(results, (std::vector<bool>{true, false, false}));
+}
+
+// Where the desktop asks the user first (GNOME), the first take says what the question is for;
+// "Not now" or the desktop's refusal, silence or withdrawal leaves the text on the clipboard,
+// and no later take asks again.
+TEST_F(AutoPasteServiceTest, TheDesktopsQuestionIsExplainedFirstAndItsAnswerDecides) {
+  const struct {
+    const char* name;
+    int alertAnswer;
+    std::optional<std::optional<PasteKeysError>> desktop; // none: never asked
+    bool pasted;
+    const char* line;
+  } cases[] = {
+      {"granted", 0, std::optional<PasteKeysError>(), true,
+       "[AutoPaste] Posted Ctrl+V to the focused app"},
+      {"refused", 0, std::optional(PasteKeysError::refused), false,
+       "[AutoPaste] Not pasted \u2014 Permission to press the paste keys was refused. Text left "
+       "on clipboard"},
+      {"unanswered", 0, std::optional(PasteKeysError::unanswered), false,
+       "[AutoPaste] Not pasted \u2014 The desktop's question was not answered in time. Text left "
+       "on clipboard"},
+      {"not now", 1, std::nullopt, false,
+       "[AutoPaste] Skipped \u2014 the desktop may not press keys for Orvindle; text left on "
+       "clipboard"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    keys.chords.clear();
+    ScriptedTakeAlerts asked;
+    asked.answer = c.alertAnswer;
+    AutoPasteService wayland{
+        {settings, accessibility, keys, workspace, nudges, asked, clock, clock, &pasteboard}};
+    keys.consentState = PasteKeys::Consent::notAsked;
+    keys.holdAnswer = true;
+    std::optional<bool> result;
+    wayland.paste([&](bool pasted) { result = pasted; });
+    ASSERT_EQ(asked.shown().size(), 1u);
+    EXPECT_EQ(asked.shown()[0].message, "Orvindle will ask the desktop to press Ctrl+V for you");
+    EXPECT_EQ(asked.shown()[0].buttons, (Lines{"Continue", "Not now"}));
+    if (c.desktop) {
+      EXPECT_FALSE(result) << "the answer is awaited";
+      keys.answer(*c.desktop);
+      EXPECT_FALSE(result) << "and handed over on the main thread";
+      clock.runPending();
+    }
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, c.pasted);
+    EXPECT_EQ(keys.chords.size(), c.pasted ? 1u : 0u);
+    EXPECT_EQ(log.back(), c.line);
+    if (c.alertAnswer == 1) {
+      EXPECT_EQ(keys.consent(), PasteKeys::Consent::refused);
+      wayland.paste([&](bool pasted) { result = pasted; });
+      EXPECT_EQ(asked.shown().size(), 1u) << "asked again only from the settings";
+      EXPECT_FALSE(*result);
+    }
+  }
+}
+
+// On Wayland, trusted means a clipboard this desktop lets us set and a way to press the chord;
+// the desktop's accessibility does not matter to the paste there.
+TEST_F(AutoPasteServiceTest, OnWaylandTrustIsTheClipboardAndTheKeys) {
+  AutoPasteService wayland{
+      {settings, accessibility, keys, workspace, nudges, alerts, clock, clock, &pasteboard}};
+  accessibility.setTrusted(false);
+  EXPECT_TRUE(wayland.isTrusted());
+  keys.available = false;
+  EXPECT_FALSE(wayland.isTrusted());
+  std::optional<bool> result;
+  wayland.paste([&](bool pasted) { result = pasted; });
+  EXPECT_EQ(result, std::optional(false));
+  ASSERT_EQ(alerts.shown().size(), 1u);
+  EXPECT_EQ(alerts.shown()[0].message, "Auto-paste needs a desktop that lets Orvindle paste");
+  EXPECT_EQ(alerts.shown()[0].informative.substr(0, 64),
+            "Your dictation is on the clipboard \u2014 press Ctrl+V to place it.");
+  EXPECT_EQ(accessibility.trustRequests(), 0) << "no accessibility page to open";
+  keys.available = true;
+  pasteboard.available = false;
+  EXPECT_FALSE(wayland.isTrusted());
 }
 
 TEST_F(AutoPasteServiceTest, TheFocusedElementIsCapturedOffTheMainThreadOnlyWhenTrusted) {

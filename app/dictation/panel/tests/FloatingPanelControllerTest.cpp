@@ -151,7 +151,16 @@ public:
 class DeliveryDouble final : public Controller::Delivery {
 public:
   explicit DeliveryDouble(Trace& t) : trace(t) {}
-  void deliver(const std::string& text) override { trace.push_back("deliver:" + text); }
+  void deliver(const std::string& text, std::function<void(DeliveryOutcome)> done) override {
+    trace.push_back("deliver:" + text);
+    if (outcome)
+      done(*outcome);
+    else
+      pending = std::move(done);
+  }
+  // None: the outcome waits in `pending` (the desktop's question is open).
+  std::optional<DeliveryOutcome> outcome = DeliveryOutcome::pasted;
+  std::function<void(DeliveryOutcome)> pending;
   void copyToPasteboard(const std::string& text) override { trace.push_back("copy:" + text); }
   Trace& trace;
 };
@@ -428,6 +437,45 @@ TEST_F(FloatingPanelControllerTest, ATakeFromKeyToFinish) {
     clock.runPending();
     EXPECT_EQ(controller->state(), row.state);
     EXPECT_EQ(trace, row.trace);
+  }
+}
+
+// A take that was not pasted never says "Pasted": the pill names where its text is, and stays
+// until the desktop has answered a question it asked about the paste keys.
+TEST_F(FloatingPanelControllerTest, ATakeThatWasNotPastedSaysWhereItsTextIs) {
+  const struct {
+    const char* name;
+    std::optional<DeliveryOutcome> atOnce; // none: answered later with `later`
+    DeliveryOutcome later;
+    std::optional<std::string> label;
+  } cases[] = {
+      {"pasted", DeliveryOutcome::pasted, DeliveryOutcome::pasted, std::nullopt},
+      {"copied", DeliveryOutcome::copied, DeliveryOutcome::copied, "Copied: paste with Ctrl+V"},
+      {"no clipboard", DeliveryOutcome::inNotes, DeliveryOutcome::inNotes, "Saved in Notes"},
+      {"asked, then pasted", std::nullopt, DeliveryOutcome::pasted, std::nullopt},
+      {"asked, then refused", std::nullopt, DeliveryOutcome::copied, "Copied: paste with Ctrl+V"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    trace.clear();
+    delivery.outcome = c.atOnce;
+    recordedTake(true);
+    text("hello there");
+    ASSERT_EQ(controller->state(), FloatingPanelState::done);
+    if (!c.atOnce) {
+      EXPECT_EQ(controller->viewModel.delivery.get(), DeliveryOutcome::waiting);
+      EXPECT_EQ(controller->viewModel.pastedLabel.get(), std::string(Controller::askingLabel));
+      after(30); // the panel waits for the answer, however long it takes
+      EXPECT_TRUE(std::find(trace.begin(), trace.end(), "dismissed") == trace.end());
+      std::exchange(delivery.pending, nullptr)(c.later);
+    }
+    EXPECT_EQ(controller->viewModel.delivery.get(), c.later);
+    EXPECT_EQ(controller->viewModel.pastedLabel.get(), c.label);
+    after(1.0);
+    const bool gone = std::find(trace.begin(), trace.end(), "dismissed") != trace.end();
+    EXPECT_EQ(gone, c.later == DeliveryOutcome::pasted) << "a text not pasted is read first";
+    after(1.5);
+    EXPECT_TRUE(std::find(trace.begin(), trace.end(), "dismissed") != trace.end());
   }
 }
 

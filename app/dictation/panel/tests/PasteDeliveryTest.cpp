@@ -85,7 +85,7 @@ TEST_F(PasteDeliveryTest, AReadableFieldDecidesFromTheCharacterBeforeTheCaret) {
   };
   for (const auto& c : cases) {
     const int id = accessibility.addField(c.field);
-    delivery.deliver("well");
+    delivery.deliver("well", [](DeliveryOutcome) {});
     EXPECT_EQ(pasteboard.string(), c.pasted) << c.name;
     accessibility.removeField(id);
   }
@@ -99,24 +99,43 @@ TEST_F(PasteDeliveryTest, AReadableFieldDecidesFromTheCharacterBeforeTheCaret) {
 // what is before the caret.
 TEST_F(PasteDeliveryTest, WithoutAReadableFieldTheLastTakeIntoTheSameApplicationCounts) {
   front(11, true);
-  delivery.deliver("How are you");
+  delivery.deliver("How are you", [](DeliveryOutcome) {});
   EXPECT_EQ(pasteboard.string(), "How are you");
-  delivery.deliver("well");
+  delivery.deliver("well", [](DeliveryOutcome) {});
   EXPECT_EQ(pasteboard.string(), " well");
-  delivery.deliver("Thanks. ");
+  delivery.deliver("Thanks. ", [](DeliveryOutcome) {});
   EXPECT_EQ(pasteboard.string(), " Thanks. ");
-  delivery.deliver("Bye");
+  delivery.deliver("Bye", [](DeliveryOutcome) {});
   EXPECT_EQ(pasteboard.string(), "Bye"); // the last take ended with a space
 
   front(12, true); // another terminal: nothing is known of it
-  delivery.deliver("ls");
+  delivery.deliver("ls", [](DeliveryOutcome) {});
   EXPECT_EQ(pasteboard.string(), "ls");
 
   // A readable field wins over the memory.
   const int id = accessibility.addField({.text = "", .caret = 0, .processIdentifier = 12});
-  delivery.deliver("again");
+  delivery.deliver("again", [](DeliveryOutcome) {});
   EXPECT_EQ(pasteboard.string(), "again");
   accessibility.removeField(id);
+}
+
+// The outcome says how far the text got: pasted, left on the clipboard, or only in Notes when
+// the desktop lets no clipboard be set (then nothing is pressed either).
+TEST_F(PasteDeliveryTest, TheOutcomeSaysHowFarTheTextGot) {
+  front(7);
+  std::vector<DeliveryOutcome> outcomes;
+  auto note = [&](DeliveryOutcome o) { outcomes.push_back(o); };
+  delivery.deliver("one", note);
+  keys.fail = true;
+  delivery.deliver("two", note);
+  keys.fail = false;
+  pasteboard.available = false;
+  delivery.deliver("three", note);
+  EXPECT_EQ(outcomes,
+            (std::vector<DeliveryOutcome>{DeliveryOutcome::pasted, DeliveryOutcome::copied,
+                                          DeliveryOutcome::inNotes}));
+  EXPECT_EQ(pasteboard.writes.size(), 2u);
+  EXPECT_EQ(keys.chords.size(), 1u);
 }
 
 } // namespace

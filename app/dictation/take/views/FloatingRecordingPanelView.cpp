@@ -387,7 +387,7 @@ void FloatingRecordingPanelView::paintResultRow(const PanelDrawing& d, const QRe
     word = "Review";
     break;
   case S::done:
-    word = "Pasted";
+    word = QString::fromStdString(PanelTexts::doneWord(model_.delivery));
     break;
   case S::cancelled:
     word = "Undo";

@@ -1,4 +1,5 @@
 #include "app/dictation/take/views/TransparentPanel.h"
+#include "platform/workspace/DesktopSession.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -43,8 +44,13 @@ void markSticky(WId window) {
 } // namespace
 
 TransparentPanel::TransparentPanel(QWidget* parent) : QWidget(parent) {
+  // In a Wayland session the compositor manages XWayland's ordinary windows and gives a new
+  // one the keyboard focus (sway does), which would take the paste from the field the user is
+  // in: there the panels are left unmanaged, as utility windows that no compositor focuses.
+  const bool unmanaged = DesktopSession::current().wayland;
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                 Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
+                 Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint |
+                 (unmanaged ? Qt::X11BypassWindowManagerHint : Qt::WindowFlags()));
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_X11DoNotAcceptFocus);

@@ -1,5 +1,6 @@
 #include "app/onboarding/flow/views/OnboardingPermsPage.h"
 
+#include "app/dictation/panel/PasteTrust.h"
 #include "app/onboarding/flow/OnboardingContainerModel.h"
 #include "app/onboarding/flow/views/OnboardingPageKit.h"
 #include "app/onboarding/flow/views/OnboardingPermissionRow.h"
@@ -15,10 +16,9 @@ OnboardingPermsPage::OnboardingPermsPage(OnboardingContainerModel& model, QWidge
   column->setSpacing(10);
   microphone_ = new OnboardingPermissionRow("mic.fill", "Microphone", "So it can hear you.",
                                             [&model] { model.requestMicrophoneAccess(); });
-  accessibility_ = new OnboardingPermissionRow(
-      "keyboard", "Typing into apps",
-      "So your words appear where you're typing. Your desktop calls this Accessibility.",
-      [&model] { model.allowAccessibility(); });
+  accessibility_ = new OnboardingPermissionRow("keyboard", "Typing into apps",
+                                               QString::fromStdString(PasteTrust::onboardingText()),
+                                               [&model] { model.allowAccessibility(); });
   column->addWidget(microphone_);
   column->addWidget(accessibility_);
   if (QWidget* footer = OnboardingPageKit::signInFooter(model)) {

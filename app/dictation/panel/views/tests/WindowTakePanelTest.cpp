@@ -75,7 +75,10 @@ public:
 
 class Delivery final : public Controller::Delivery {
 public:
-  void deliver(const std::string& text) override { delivered.push_back(text); }
+  void deliver(const std::string& text, std::function<void(DeliveryOutcome)> done) override {
+    delivered.push_back(text);
+    done(DeliveryOutcome::pasted);
+  }
   void copyToPasteboard(const std::string&) override {}
   std::vector<std::string> delivered;
 };

@@ -1,0 +1,204 @@
+// A take's text delivered into native Wayland applications on real compositors: headless sway
+// (the wlr data-control clipboard and the virtual keyboard) and headless KWin 5.27 (the same
+// clipboard and the RemoteDesktop portal), into a Qt 6 field, a GTK field and a terminal.
+#include "app/dictation/panel/views/tests/wayland/WaylandTakeRig.h"
+#include "app/testkit/HeadlessKWin.h"
+#include "app/testkit/HeadlessSway.h"
+#include "base/ManualClock.h"
+#include "base/tests/BuildFolder.h"
+#include "platform/accessibility/ScriptedAccessibility.h"
+#include "platform/audio/tests/AudioTestSupport.h"
+#include "platform/paste/PortalPasteKeys.h"
+#include "platform/paste/VirtualKeyboardPasteKeys.h"
+#include "platform/paste/WlrDataControlPasteboard.h"
+#include "platform/workspace/ScriptedWorkspace.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace orv {
+namespace {
+
+using namespace std::chrono_literals;
+using test::KWinChild;
+using test::WaylandTake;
+using testing::HeadlessKWin;
+using testing::HeadlessSway;
+
+// Letters beyond ASCII, a dash and a sign: what typing key by key gets wrong.
+const std::string kTake = "Gr\u00FC\u00DFe \u2013 \u2713";
+
+std::string gtkField() {
+  return (testing::buildFolder() / "app/dictation/panel/views/gtk_field.py").string();
+}
+
+// --- sway -------------------------------------------------------------------------------------
+
+class SwayDelivery : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (const std::string why = HeadlessSway::unavailableReason(); !why.empty())
+      GTEST_SKIP() << why;
+    std::string error;
+    ASSERT_TRUE(sway.start(&error)) << error;
+    display = (sway.runtimeDir() / sway.environment().at("WAYLAND_DISPLAY")).string();
+    board = std::make_unique<WlrDataControlPasteboard>(display);
+    keys = std::make_unique<VirtualKeyboardPasteKeys>(display);
+    ASSERT_TRUE(board->isAvailable());
+    ASSERT_TRUE(keys->isAvailable());
+    take = std::make_unique<WaylandTake>(*board, *keys);
+  }
+
+  HeadlessSway sway{{}};
+  std::string display;
+  std::unique_ptr<WlrDataControlPasteboard> board;
+  std::unique_ptr<VirtualKeyboardPasteKeys> keys;
+  std::unique_ptr<WaylandTake> take;
+};
+
+TEST_F(SwayDelivery, ATakeArrivesInNativeQtAndGtkFields) {
+  auto qt = sway.startTextWindow("Sway Qt field");
+  ASSERT_TRUE(qt->running()) << qt->output << sway.log();
+  EXPECT_EQ(take->deliver(kTake, "qt", false), DeliveryOutcome::pasted);
+  EXPECT_TRUE(qt->readUntil("text: " + kTake, 30s)) << qt->output;
+
+  // Other applications see the usual text types while the selection is ours.
+  std::string types;
+  auto list = sway.spawn({"wl-paste", "--list-types"});
+  EXPECT_EQ(list->finish(30s), 0);
+  EXPECT_NE(list->output.find("text/plain;charset=utf-8"), std::string::npos) << list->output;
+  EXPECT_NE(list->output.find("UTF8_STRING"), std::string::npos) << list->output;
+
+  // The session's user may not read the source tree: the script goes where it may.
+  const auto script = sway.userFolder() / "gtk_field.py";
+  std::filesystem::copy_file(gtkField(), script, std::filesystem::copy_options::overwrite_existing);
+  sway.giveToUser(script);
+  auto gtk = sway.spawn({"/usr/bin/python3", script.string(), "Sway GTK field"},
+                        {{"GDK_BACKEND", "wayland"}, {"DISPLAY", ""}});
+  ASSERT_TRUE(sway.waitForFocus("Sway GTK field gtk_field.py", 60s))
+      << sway.focusedWindow() << gtk->output;
+  ASSERT_TRUE(sway.waitForKeys(*gtk, 60s)) << gtk->output;
+  EXPECT_EQ(take->deliver(kTake, "gtk", false), DeliveryOutcome::pasted);
+  EXPECT_TRUE(gtk->readUntil("text: " + kTake, 30s)) << gtk->output;
+}
+
+TEST_F(SwayDelivery, ATerminalTakesItWithCtrlShiftV) {
+  const auto typed = sway.userFolder() / "foot-typed";
+  std::ofstream(typed).flush();
+  sway.giveToUser(typed);
+  // Keys go to cat as they come; what the terminal pastes lands in the file.
+  auto foot = sway.spawn({"foot", "-T", "Sway terminal", "sh", "-c",
+                          "stty -icanon -echo; exec cat > " + typed.string()},
+                         {{"DISPLAY", ""}});
+  ASSERT_TRUE(sway.waitForFocus("Sway terminal foot", 60s)) << sway.focusedWindow() << foot->output;
+  auto contents = [&] {
+    std::ifstream in(typed);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  // The focus has reached the terminal once a typed key is there.
+  const auto end = std::chrono::steady_clock::now() + 60s;
+  while (contents().find('x') == std::string::npos && std::chrono::steady_clock::now() < end) {
+    ASSERT_TRUE(sway.keys({"x"}));
+    for (int i = 0; i < 50 && contents().find('x') == std::string::npos; ++i)
+      std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_NE(contents().find('x'), std::string::npos) << foot->output;
+  const std::string before = contents();
+  EXPECT_EQ(take->deliver(kTake, "foot", true), DeliveryOutcome::pasted);
+  const auto pasted = std::chrono::steady_clock::now() + 30s;
+  while (contents() != before + kTake && std::chrono::steady_clock::now() < pasted)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(contents(), before + kTake);
+}
+
+// --- KWin -------------------------------------------------------------------------------------
+
+class KWinDelivery : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string whyNot;
+    kwin = HeadlessKWin::start(&whyNot);
+    if (!kwin)
+      GTEST_SKIP() << whyNot;
+    display = (kwin->runtimeDir() / kwin->waylandDisplay()).string();
+    board = std::make_unique<WlrDataControlPasteboard>(display);
+    ASSERT_TRUE(board->isAvailable()) << "KWin offers the wlr data-control clipboard";
+    PortalPasteKeys::Options options;
+    options.busAddress = kwin->busAddress();
+    options.waylandDisplay = display;
+    options.settings = &settings;
+    keys = std::make_unique<PortalPasteKeys>(options);
+    ASSERT_TRUE(keys->isAvailable()) << "the KDE portal has RemoteDesktop";
+    keys->prepare(); // KDE starts the session without asking
+    take = std::make_unique<WaylandTake>(*board, *keys);
+  }
+  std::unique_ptr<KWinChild> start(const std::vector<std::string>& argv) {
+    std::vector<std::string> env = kwin->sessionEnvironmentLines();
+    env.push_back("QT_QPA_PLATFORM=wayland");
+    env.push_back("GDK_BACKEND=wayland");
+    env.push_back("DISPLAY=");
+    return std::make_unique<KWinChild>(argv, env);
+  }
+  // Taps Shift through the harness's own keyboard until the window reports a key: KWin may
+  // activate a window before its keyboard focus arrives.
+  bool keysReach(KWinChild& window) {
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < end) {
+      const size_t from = window.output.size();
+      if (!kwin->pressKey(42) || !kwin->releaseKey(42))
+        return false;
+      if (window.readUntil("key", 1s, from))
+        return true;
+    }
+    return false;
+  }
+
+  testing::TempFolder folder;
+  SettingsStore settings{folder.path() / "settings.json"};
+  std::unique_ptr<HeadlessKWin> kwin;
+  std::string display;
+  std::unique_ptr<WlrDataControlPasteboard> board;
+  std::unique_ptr<PortalPasteKeys> keys;
+  std::unique_ptr<WaylandTake> take;
+};
+
+TEST_F(KWinDelivery, ATakeArrivesInNativeQtAndGtkFields) {
+  const std::string qtWindow =
+      (testing::buildFolder() / "app/testkit/orv_wayland_text_window").string();
+  auto qt = start({qtWindow, "KWin Qt field"});
+  ASSERT_TRUE(qt->readUntil("focused", 60s)) << qt->output;
+  ASSERT_TRUE(keysReach(*qt)) << qt->output << kwin->lastError();
+  EXPECT_EQ(take->deliver(kTake, "qt", false), DeliveryOutcome::pasted);
+  EXPECT_TRUE(qt->readUntil("text: " + kTake, 30s)) << qt->output;
+  // Takes in a row: each chord's keys arrive in their order (sent together, the portal let a
+  // V's release overtake its press, and the V repeated).
+  std::string field = kTake;
+  for (int i = 1; i <= 5; ++i) {
+    const std::string next = " " + std::to_string(i);
+    ASSERT_EQ(take->deliver(next, "qt" + std::to_string(i), false), DeliveryOutcome::pasted);
+    field += next;
+    ASSERT_TRUE(qt->readUntil("text: " + field + "\n", 30s)) << qt->output;
+  }
+  qt.reset();
+
+  auto gtk = start({"/usr/bin/python3", gtkField(), "KWin GTK field"});
+  ASSERT_TRUE(keysReach(*gtk)) << gtk->output << kwin->lastError();
+  EXPECT_EQ(take->deliver(kTake, "gtk", false), DeliveryOutcome::pasted);
+  EXPECT_TRUE(gtk->readUntil("text: " + kTake, 30s)) << gtk->output;
+  EXPECT_FALSE(settings.contains(PortalPasteKeys::refusedKey)) << "KDE asks nothing";
+}
+
+} // namespace
+} // namespace orv

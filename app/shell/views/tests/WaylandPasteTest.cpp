@@ -1,0 +1,223 @@
+// A spoken take pasted into a native Wayland window through the real application on a headless
+// sway with the README's own binding lines: the key held and released through sway's bindings,
+// the microphone a private sound server playing espeak-ng speech (no Whisper model: the basic
+// recogniser writes it), the text set on the wlr data-control clipboard and pasted with the
+// virtual keyboard into a native Wayland Qt field.
+#include "app/backend/APIClient.h"
+#include "app/backend/AuthResponse.h"
+#include "app/backend/KeychainManager.h"
+#include "app/backend/OnboardingRequest.h"
+#include "app/backend/OnboardingResponse.h"
+#include "app/backend/SignupRequest.h"
+#include "app/testkit/HeadlessSway.h"
+#include "base/ManualClock.h"
+#include "base/WorkerPool.h"
+#include "base/tests/BuildFolder.h"
+#include "platform/keychain/FileSecretStore.h"
+#include "platform/keychain/SecretStore.h"
+#include "server/tests/ServerProcess.h"
+#include "server/tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace orv;
+using namespace std::chrono_literals;
+using orv::testing::HeadlessSway;
+
+namespace {
+
+constexpr const char* pasteApiPath = "/functions/v1/orvindle-api";
+
+// The README's lines for sway: every indented "bindsym" line of it.
+std::string pasteSwayLines() {
+  std::ifstream cache(orv::testing::buildFolder() / "CMakeCache.txt");
+  std::string line, source;
+  while (std::getline(cache, line))
+    if (line.rfind("CMAKE_HOME_DIRECTORY:INTERNAL=", 0) == 0)
+      source = line.substr(line.find('=') + 1);
+  std::ifstream readme(fs::path(source) / "README.md");
+  std::string lines;
+  while (std::getline(readme, line))
+    if (line.rfind("    bindsym ", 0) == 0)
+      lines += line.substr(4) + "\n";
+  return lines;
+}
+
+// Signs up a user who has finished onboarding; the session token.
+std::string pasteSignUp(int port) {
+  ManualClock clock;
+  WorkerPool pool{2};
+  ScriptedSecretStore secrets;
+  KeychainManager keychain{secrets, "com.orvindle.test"};
+  APIClient::Configuration config;
+  config.baseURL = "http://127.0.0.1:" + std::to_string(port) + pasteApiPath;
+  APIClient api(config, keychain, pool, clock);
+  auto await = [&](auto go) {
+    std::optional<bool> done;
+    go([&](bool ok) { clock.post([&done, ok] { done = ok; }); });
+    for (int i = 0; i < 15000 && !done; ++i) {
+      clock.runPending();
+      std::this_thread::sleep_for(2ms);
+    }
+    return done.value_or(false);
+  };
+  std::string token;
+  const bool signedUp = await([&](auto done) {
+    api.post<AuthResponse>(
+        "/api/auth/signup",
+        SignupRequest{"wren@example.com", "Passw0rd", std::string("Wren"), true},
+        [&, done](Outcome<AuthResponse> r) {
+          if (r.ok())
+            token = r.value().token;
+          done(r.ok());
+        },
+        false);
+  });
+  if (!signedUp)
+    return {};
+  keychain.save(token, KeychainManager::tokenKey);
+  OnboardingRequest answers{"Wren", {}, std::nullopt, "email", std::nullopt};
+  const bool onboarded = await([&](auto done) {
+    api.post<OnboardingResponse>("/api/onboarding", answers,
+                                 [done](Outcome<OnboardingResponse> r) { done(r.ok()); });
+  });
+  return onboarded ? token : std::string();
+}
+
+class WaylandPasteTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (const std::string why = HeadlessSway::unavailableReason(); !why.empty())
+      GTEST_SKIP() << why;
+    server_ = std::make_unique<test::ServerProcess>(
+        std::vector<std::string>{"--port", "0", "--db", (folder_.path() / "db.sqlite3").string(),
+                                 "--argon2-ops", "1", "--argon2-mem", "8192"},
+        folder_.path());
+    auto port = server_->waitForPort();
+    ASSERT_TRUE(port) << server_->output();
+    port_ = *port;
+    const std::string token = pasteSignUp(port_);
+    ASSERT_FALSE(token.empty()) << server_->output();
+
+    // `orvindle` on the PATH sway runs its bindings with, as after an installation.
+    const fs::path bin = folder_.path() / "bin";
+    fs::create_directories(bin);
+    fs::create_symlink(orv::testing::buildFolder() / "app" / "orvindle" / "orvindle",
+                       bin / "orvindle");
+    fs::permissions(folder_.path(),
+                    fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    const std::string lines = pasteSwayLines();
+    ASSERT_NE(lines.find("orvindle --key press dictation"), std::string::npos) << lines;
+    const char* path = std::getenv("PATH");
+    pathForSway_ = bin.string() + ":" + (path ? path : "/usr/bin:/bin");
+    sway_ = std::make_unique<HeadlessSway>(
+        HeadlessSway::Options{lines, true, true, {{"PATH", pathForSway_}}});
+    std::string error;
+    ASSERT_TRUE(sway_->start(&error)) << error;
+    ASSERT_EQ(sway_->swaymsg({"exec", "true"}), 0); // the IPC answers
+
+    home_ = sway_->userFolder() / "app";
+    for (const char* sub : {"config/Orvindle", "data", "state", "cache", "pulse"})
+      fs::create_directories(home_ / sub);
+    std::ofstream(home_ / "config" / "Orvindle" / "settings.json")
+        << R"({"globalHotkeyEnabled": true, "whisperModelDownloadAddress": "http://127.0.0.1:9"})";
+    {
+      FileSecretStore files(home_ / "data" / "OrvindleMac" / "Keychain");
+      KeychainManager keychain(files, "com.orvindle.mac");
+      keychain.save(token, KeychainManager::tokenKey);
+    }
+    sway_->giveToUser(home_);
+
+    // The microphone: a private sound server whose source plays a spoken sentence over and over.
+    pulse_ = sway_->spawn(
+        {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "-L",
+         "module-native-protocol-unix auth-anonymous=1 socket=" +
+             (home_ / "pulse" / "native").string(),
+         "-L",
+         "module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=" +
+             (home_ / "pulse" / "speech.fifo").string(),
+         "-L", "module-always-sink"},
+        {{"HOME", (home_ / "pulse").string()}});
+  }
+
+  std::map<std::string, std::string> appEnvironment() const {
+    return {{"HOME", home_.string()},
+            {"XDG_CONFIG_HOME", (home_ / "config").string()},
+            {"XDG_DATA_HOME", (home_ / "data").string()},
+            {"XDG_STATE_HOME", (home_ / "state").string()},
+            {"XDG_CACHE_HOME", (home_ / "cache").string()},
+            {"PULSE_SERVER", "unix:" + (home_ / "pulse" / "native").string()},
+            {"ORVINDLE_BACKEND_URL", "http://127.0.0.1:" + std::to_string(port_) + pasteApiPath},
+            {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
+            {"PATH", pathForSway_}};
+  }
+
+  // Presses keys and waits for `line` in the application's log after them.
+  bool keysUntil(HeadlessSway::Child& app, const std::vector<std::string>& keys,
+                 const std::string& line) {
+    const size_t from = app.output.size();
+    return sway_->keys(keys) && app.readUntil(line, 60s, from);
+  }
+
+  test::TempFolder folder_;
+  std::unique_ptr<test::ServerProcess> server_;
+  int port_ = 0;
+  std::unique_ptr<HeadlessSway> sway_;
+  fs::path home_;
+  std::string pathForSway_;
+  std::unique_ptr<HeadlessSway::Child> pulse_;
+};
+
+TEST_F(WaylandPasteTest, ASpokenTakeIsPastedIntoANativeWaylandField) {
+  bool answers = false;
+  for (int i = 0; i < 300 && !answers && pulse_->running(); ++i)
+    answers = sway_->spawn({"pactl", "info"}, appEnvironment())->finish(30s) == 0 ||
+              (std::this_thread::sleep_for(100ms), false);
+  ASSERT_TRUE(answers) << (pulse_->readUntil("-", 1s), pulse_->output);
+  const fs::path wav = home_ / "pulse" / "speech.wav";
+  ASSERT_EQ(sway_
+                ->spawn({"espeak-ng", "-w", wav.string(),
+                         "Please send the report to the whole team before Friday."},
+                        appEnvironment())
+                ->finish(60s),
+            0);
+  auto speaker = sway_->spawn({"sh", "-c",
+                               "exec ffmpeg -loglevel error -re -stream_loop -1 -i " +
+                                   wav.string() + " -f s16le -ar 22050 -ac 1 - > " +
+                                   (home_ / "pulse" / "speech.fifo").string()},
+                              appEnvironment());
+  ASSERT_EQ(sway_->spawn({"pactl", "set-default-source", "speech"}, appEnvironment())->finish(30s),
+            0);
+  auto window = sway_->startTextWindow("Wayland paste notes");
+  ASSERT_TRUE(window->running()) << window->output << sway_->log();
+
+  auto app = sway_->spawn({"orvindle"}, appEnvironment());
+  ASSERT_TRUE(app->readUntil("Global hot keys on through the compositor's bindings", 120s))
+      << app->output;
+  ASSERT_TRUE(sway_->waitForFocus("Orvindle (X11)", 120s)) << sway_->focusedWindow();
+  ASSERT_EQ(sway_->swaymsg({"[app_id=orv-test-text-window] focus"}), 0);
+  ASSERT_TRUE(sway_->waitForFocus("Wayland paste notes orv-test-text-window", 60s))
+      << sway_->focusedWindow();
+
+  const size_t from = app->output.size();
+  const size_t typed = window->output.size();
+  ASSERT_TRUE(sway_->keys({"-P", "Control_R", "-s", "3000", "-p", "Control_R"}));
+  ASSERT_TRUE(app->readUntil("Posted Ctrl+V to the focused app", 120s, from)) << app->output;
+  // The take's own windows never took the focus from the field.
+  ASSERT_TRUE(window->readUntil("text: ", 30s, typed))
+      << "focused: " << sway_->focusedWindow() << "\n"
+      << window->output << app->output;
+  const size_t line = window->output.find("text: ", typed);
+  const std::string text =
+      window->output.substr(line + 6, window->output.find('\n', line) - line - 6);
+  EXPECT_GE(std::count(text.begin(), text.end(), ' '), 2) << "the sentence arrived: " << text;
+  app->stop();
+}
+
+} // namespace
