@@ -369,8 +369,19 @@ bool FullScreenRecordingFlow::closeDiscardsRecording() const {
   auto said = [](const std::string& s) {
     return s.find_first_not_of(" \t\r\n") != std::string::npos;
   };
-  return recordingState_.is(RecordingState::Kind::done) &&
-         (said(editableText_) || said(editableTitle_));
+  switch (recordingState_.kind) {
+  case RecordingState::Kind::recording:
+    return env_.recorder->recordingTime() >= minimumKeptSeconds;
+  case RecordingState::Kind::processing:
+    return pendingAudioData_ && !pendingAudioData_->empty() &&
+           pendingAudioDuration_.value_or(0) >= minimumKeptSeconds;
+  case RecordingState::Kind::done:
+    return said(editableText_) || said(editableTitle_);
+  case RecordingState::Kind::starting: // nothing is recorded before the recorder runs
+  case RecordingState::Kind::error:
+    return false;
+  }
+  return false;
 }
 
 void FullScreenRecordingFlow::dropKeptRecording() {

@@ -228,9 +228,12 @@ public:
   const std::optional<ActionFailure>& actionFailure() const { return actionFailure_; }
   // A failed transcription's recording is still there to transcribe again.
   bool canRetryTranscription() const;
-  // Closing now would lose a recording: a finished one with text (unsaved, as Save was not
+  // Closing now would lose a recording: one that has recorded at least `minimumKeptSeconds`
+  // (still recording or being transcribed), a finished one with text (unsaved, as Save was not
   // chosen) or one kept to transcribe again. The screen asks before such a close.
   bool closeDiscardsRecording() const;
+  // Less than this, as the recorder counts it, holds nothing worth asking about.
+  static constexpr double minimumKeptSeconds = 1;
   // Whether the calendar action is offered ("calendarPluginEnabled").
   bool calendarEnabled() const;
 

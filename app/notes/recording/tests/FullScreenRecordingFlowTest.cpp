@@ -221,6 +221,37 @@ TEST_F(RecordingFlowTest, ClosingCancelsTheRecorderExceptFromTheDoneFace) {
   EXPECT_TRUE(saved.empty());
 }
 
+// A close asks first exactly when it would lose recorded sound: a second or more while it
+// records or is transcribed, a finished text; not before the recorder runs or under a second.
+TEST_F(RecordingFlowTest, ACloseLosesARecordingOnceASecondOfItIsRecorded) {
+  struct Case {
+    const char* name;
+    Kind state;
+    double seconds;
+    bool asks;
+  };
+  const std::vector<Case> cases = {
+      {"starting", Kind::starting, 0, false},
+      {"recording, nothing counted yet", Kind::recording, 0, false},
+      {"recording, under a second", Kind::recording, 0.5, false},
+      {"recording for a second", Kind::recording, 1, true},
+      {"recording for minutes", Kind::recording, 125, true},
+      {"transcribing a second", Kind::processing, 1, true},
+      {"transcribing under a second", Kind::processing, 0, false},
+      {"a failed start", Kind::error, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorder = std::make_shared<ScriptedFlowRecorder>();
+    transcriber = std::make_shared<ScriptedFlowTranscriber>();
+    makeFlow();
+    recorder->time = c.seconds;
+    reach(c.state);
+    ASSERT_TRUE(flow->recordingState().is(c.state));
+    EXPECT_EQ(flow->closeDiscardsRecording(), c.asks);
+  }
+}
+
 TEST_F(RecordingFlowTest, ATranscriptionThatEndsAfterTheScreenClosedStillDeletesItsFile) {
   reach(Kind::processing);
   flow->cancelAndDismiss();

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -116,8 +117,12 @@ QWidget* FinishedRecordingEditor::makeHeader() {
                                    header);
   close_->setAccessibleName("Close");
   connect(close_, &QAbstractButton::clicked, this, [this] {
-    RecordingDiscardQuestion::closeAfterAsking(*window(), flow_,
-                                               [&flow = flow_] { flow.closeFromDoneFace(); });
+    // The question is the window's: the screen may be gone by the time it is answered.
+    QPointer<FinishedRecordingEditor> self(this);
+    RecordingDiscardQuestion::closeAfterAsking(*window(), flow_, [self] {
+      if (self)
+        self->flow_.closeFromDoneFace();
+    });
   });
   row->addWidget(close_);
   row->addStretch(1);

@@ -34,6 +34,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -164,6 +165,8 @@ FullScreenRecordingView::FullScreenRecordingView(const RecordingScreenServices& 
 
 FullScreenRecordingView::~FullScreenRecordingView() {
   flow_.stopObserving(observer_);
+  if (QWidget* holder = window(); holder != this)
+    RecordingDiscardQuestion::withdraw(*holder);
 }
 
 void FullScreenRecordingView::build() {
@@ -210,7 +213,8 @@ QWidget* FullScreenRecordingView::makeRecordingFace() {
   recordingClose_ = new RecordingIconButton("xmark", 14, QFont::Medium,
                                             RecordingIconButton::Shape::circle, header);
   recordingClose_->setAccessibleName("Close");
-  connect(recordingClose_, &QAbstractButton::clicked, this, [this] { flow_.cancelAndDismiss(); });
+  connect(recordingClose_, &QAbstractButton::clicked, this,
+          [this] { closeAfterAsking(&FullScreenRecordingFlow::cancelAndDismiss); });
   row->addWidget(recordingClose_);
   row->addStretch(1);
   timer_ = textLabel("0:00", 28, QFont::DemiBold, header);
@@ -265,7 +269,8 @@ QWidget* FullScreenRecordingView::makeProcessingFace() {
   processingClose_ = new RecordingIconButton("xmark", 14, QFont::Medium,
                                              RecordingIconButton::Shape::circle, header);
   processingClose_->setAccessibleName("Close");
-  connect(processingClose_, &QAbstractButton::clicked, this, [this] { flow_.cancelAndDismiss(); });
+  connect(processingClose_, &QAbstractButton::clicked, this,
+          [this] { closeAfterAsking(&FullScreenRecordingFlow::cancelAndDismiss); });
   row->addWidget(processingClose_);
   row->addStretch(1);
   column->addWidget(header);
@@ -315,10 +320,8 @@ QWidget* FullScreenRecordingView::makeErrorFace() {
   connect(retry_, &QPushButton::clicked, this, [this] { flow_.retryTranscription(); });
   errorClose_ = new QPushButton("Close", buttons);
   errorClose_->setStyleSheet(outlined);
-  connect(errorClose_, &QPushButton::clicked, this, [this] {
-    RecordingDiscardQuestion::closeAfterAsking(*window(), flow_,
-                                               [&flow = flow_] { flow.closeFromErrorFace(); });
-  });
+  connect(errorClose_, &QPushButton::clicked, this,
+          [this] { closeAfterAsking(&FullScreenRecordingFlow::closeFromErrorFace); });
   for (auto* button : {retry_, tryAgain_, errorClose_}) {
     button->setCursor(Qt::PointingHandCursor);
     row->addWidget(button);
@@ -550,8 +553,16 @@ void FullScreenRecordingView::mousePressEvent(QMouseEvent* event) {
   if (!empty)
     return event->ignore();
   event->accept();
-  RecordingDiscardQuestion::closeAfterAsking(*window(), flow_,
-                                             [&flow = flow_] { flow.dismissFromBackdrop(); });
+  closeAfterAsking(&FullScreenRecordingFlow::dismissFromBackdrop);
+}
+
+void FullScreenRecordingView::closeAfterAsking(void (FullScreenRecordingFlow::*close)()) {
+  // The question is the window's: the screen may be gone by the time it is answered.
+  QPointer<FullScreenRecordingView> self(this);
+  RecordingDiscardQuestion::closeAfterAsking(*window(), flow_, [self, close] {
+    if (self)
+      (self->flow_.*close)();
+  });
 }
 
 } // namespace orv

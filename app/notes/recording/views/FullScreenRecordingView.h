@@ -105,6 +105,8 @@ private:
   void syncCalendarOverlay();
   void syncCustomiseOverlay();
   void placeOverlays();
+  // Runs `close` on the flow, after the discard question when closing would lose a recording.
+  void closeAfterAsking(void (FullScreenRecordingFlow::*close)());
 
   std::unique_ptr<Owned> owned_; // the services, adapters and flow of the application's screen
   FullScreenRecordingFlow& flow_;

@@ -14,7 +14,10 @@ void RecordingDiscardQuestion::closeAfterAsking(QWidget& over, const FullScreenR
   // One question at a time: a second click while it is open only brings it forward.
   if (auto* open = over.findChild<DesignAlert*>("discardRecording"); open && open->isVisible())
     return open->raise();
-  auto* box = new DesignAlert(title, message, &over);
+  const RecordingState::Kind kind = flow.recordingState().kind;
+  const bool running =
+      kind == RecordingState::Kind::recording || kind == RecordingState::Kind::processing;
+  auto* box = new DesignAlert(title, running ? runningMessage : message, &over);
   box->setObjectName("discardRecording");
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->addButton("Cancel", DesignAlert::Role::cancel)->setObjectName("cancel");
@@ -27,6 +30,13 @@ void RecordingDiscardQuestion::closeAfterAsking(QWidget& over, const FullScreenR
       close();
   });
   box->open();
+}
+
+void RecordingDiscardQuestion::withdraw(QWidget& over) {
+  if (auto* open = over.findChild<DesignAlert*>("discardRecording")) {
+    open->hide();
+    open->deleteLater();
+  }
 }
 
 } // namespace orv

@@ -57,10 +57,12 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -589,6 +591,33 @@ TEST_F(ScreenRoutesDesktopTest, NewRecordingRecordsStopsAndItsEventLandsInTheDes
   EXPECT_NE(outputs.find("\t"), std::string::npos) << outputs; // the microphone is read
   waitFor([] { return false; }, 3000);
 
+  // Closing the running recording asks first, and the recording goes on under the question:
+  // Cancel (after the close button) and Escape (after a click on an empty spot) keep it.
+  auto question = [&] { return app->window().findChild<DesignAlert*>("discardRecording"); };
+  auto asked = [&] { return question() && question()->isVisible(); };
+  QTest::mouseClick(screen->recordingCloseButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor(asked, 5000));
+  EXPECT_EQ(question()->title(), "Discard this recording?");
+  const double askedAt = flow.displayedTime();
+  ASSERT_TRUE(waitFor([&] { return flow.displayedTime() >= askedAt + 2; }, 10000));
+  if (const char* dir = std::getenv("ORV_RECORDING_PNG_DIR"))
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString(dir) +
+                                                         "/desktop-discard-question.png");
+  question()->findChild<QAbstractButton*>("cancel")->click();
+  ASSERT_TRUE(waitFor([&] { return !question(); }, 5000));
+  const QPoint empty(screen->width() / 2, screen->height() - 10); // below the stop button
+  QWidget* under = screen->childAt(empty);
+  QTest::mouseClick(under ? under : screen, Qt::LeftButton, {},
+                    (under ? under : screen)->mapFrom(screen, empty));
+  ASSERT_TRUE(waitFor(asked, 5000));
+  QTest::keyClick(question(), Qt::Key_Escape);
+  ASSERT_TRUE(waitFor([&] { return !question(); }, 5000));
+  EXPECT_EQ(main.recordingView(), screen);
+  ASSERT_TRUE(flow.recordingState().is(Kind::recording));
+  outputs.clear();
+  pulse->pactl("list short source-outputs", &outputs);
+  EXPECT_NE(outputs.find("\t"), std::string::npos) << outputs; // still read
+
   QAction* stop = nullptr;
   for (QAction* action : app->window().recordingMenu()->actions())
     if (action->text() == "Stop Recording")
@@ -680,7 +709,6 @@ TEST_F(ScreenRoutesDesktopTest, NewRecordingRecordsStopsAndItsEventLandsInTheDes
   EXPECT_FALSE(flow.actionFailure());
 
   // Closing the unsaved recording asks first: Cancel keeps the screen, Discard closes it.
-  auto question = [&] { return app->window().findChild<DesignAlert*>("discardRecording"); };
   screen->finishedEditor()->closeButton()->click();
   ASSERT_TRUE(waitFor([&] { return question() && question()->isVisible(); }, 5000));
   EXPECT_EQ(question()->title(), "Discard this recording?");

@@ -226,6 +226,77 @@ TEST_F(RecordingScreenTest, ClosingAStoppedRecordingAsksBeforeItDiscards) {
   EXPECT_TRUE(flow->pendingAudioData());
 }
 
+// Nor does one click discard a recording that still records or is being transcribed: its
+// close button and an empty spot ask first; Cancel and Escape leave it going, untouched, and
+// Discard cancels it as the close did. Under a second of it closes at once.
+TEST_F(RecordingScreenTest, ClosingARunningRecordingAsksBeforeItCancels) {
+  auto question = [&] { return view->findChild<DesignAlert*>("discardRecording"); };
+  auto settle = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+  recorder->time = 4;
+  showRecording();
+  const auto calls = recorder->calls;
+  view->recordingCloseButton()->click();
+  ASSERT_NE(question(), nullptr);
+  EXPECT_TRUE(question()->isVisible());
+  EXPECT_EQ(question()->title(), "Discard this recording?");
+  savePicture("discard-question-recording");
+  question()->findChild<QAbstractButton*>("cancel")->click();
+  settle();
+  EXPECT_EQ(question(), nullptr);
+  clickAt(QPoint(450, 690)); // an empty spot below the stop button
+  ASSERT_NE(question(), nullptr);
+  QTest::keyClick(question(), Qt::Key_Escape);
+  settle();
+  EXPECT_EQ(question(), nullptr);
+  EXPECT_EQ(dismissed, 0);
+  EXPECT_EQ(recorder->calls, calls); // not cancelled, not stopped
+  EXPECT_TRUE(flow->recordingState().is(RecordingState::Kind::recording));
+
+  flow->stopRecording();
+  clock.runPending();
+  recorder->answerStop(Flow::RecordingResult{{1, 2}, "take-5.m4a", -9});
+  ASSERT_TRUE(flow->recordingState().is(RecordingState::Kind::processing));
+  view->processingCloseButton()->click();
+  ASSERT_NE(question(), nullptr);
+  question()->findChild<QAbstractButton*>("cancel")->click();
+  settle();
+  EXPECT_EQ(dismissed, 0);
+  EXPECT_EQ(flow->pendingAudioData(), (std::vector<uint8_t>{1, 2}));
+  view->processingCloseButton()->click();
+  question()->findChild<QAbstractButton*>("discard")->click();
+  settle();
+  EXPECT_EQ(dismissed, 1);
+  EXPECT_EQ(recorder->calls.back(), "cancel");
+  EXPECT_FALSE(flow->pendingAudioData());
+
+  // A fresh take under a second long has nothing to lose.
+  flow->startRecording();
+  clock.runPending();
+  recorder->time = 0;
+  recorder->answerStart();
+  view->recordingCloseButton()->click();
+  EXPECT_EQ(question(), nullptr);
+  EXPECT_EQ(dismissed, 2);
+}
+
+// A screen that goes away by itself while it asks (a quit saved its recording) takes the
+// question with it: nothing is left over the window to discard.
+TEST_F(RecordingScreenTest, TheQuestionGoesWithTheScreen) {
+  QWidget holder;
+  holder.resize(900, 700);
+  view->setParent(&holder);
+  holder.show();
+  clock.runPending();
+  recorder->time = 3;
+  recorder->answerStart();
+  view->recordingCloseButton()->click();
+  ASSERT_NE(holder.findChild<DesignAlert*>("discardRecording"), nullptr);
+  view.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(holder.findChild<DesignAlert*>("discardRecording"), nullptr);
+  EXPECT_EQ(dismissed, 0);
+}
+
 // A recording kept after a failed transcription is a recording too: its Close asks; an error
 // face with nothing recorded closes at once.
 TEST_F(RecordingScreenTest, TheErrorFaceAsksOnlyWhenItKeepsARecording) {
