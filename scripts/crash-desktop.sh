@@ -75,7 +75,8 @@ echo '{"whisperModelDownloadAddress": "http://127.0.0.1:9"}' >"$XDG_CONFIG_HOME/
 models="$XDG_DATA_HOME/OrvindleMac/WhisperModels"
 mkdir -p "$models/models/ggerganov/whisper.cpp/base"
 cp "$model" "$models/models/ggerganov/whisper.cpp/base/ggml-base.bin"
-touch "$models/.base.complete"
+# The marker holds the model file's size: it vouches for that file only.
+stat -c %s "$models/models/ggerganov/whisper.cpp/base/ggml-base.bin" >"$models/.base.complete"
 
 trace="$XDG_STATE_HOME/Orvindle/Logs/meeting-trace.log"
 meetings="$XDG_DATA_HOME/Orvindle/Meetings"
