@@ -2,17 +2,21 @@
 // sway with the README's own binding lines: the key held and released through sway's bindings,
 // the microphone a private sound server playing espeak-ng speech (no Whisper model: the basic
 // recogniser writes it), the text set on the wlr data-control clipboard and pasted with the
-// virtual keyboard into a native Wayland Qt field.
+// virtual keyboard into a native Wayland Qt field. The same take on a headless KWin: the
+// shortcut the application registered through the desktop portal held and released, the text
+// set on KWin's data-control clipboard and pasted through the RemoteDesktop portal.
 #include "app/backend/APIClient.h"
 #include "app/backend/AuthResponse.h"
 #include "app/backend/KeychainManager.h"
 #include "app/backend/OnboardingRequest.h"
 #include "app/backend/OnboardingResponse.h"
 #include "app/backend/SignupRequest.h"
+#include "app/testkit/HeadlessKWin.h"
 #include "app/testkit/HeadlessSway.h"
 #include "base/ManualClock.h"
 #include "base/WorkerPool.h"
 #include "base/tests/BuildFolder.h"
+#include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/keychain/FileSecretStore.h"
 #include "platform/keychain/SecretStore.h"
 #include "server/tests/ServerProcess.h"
@@ -28,6 +32,7 @@
 namespace fs = std::filesystem;
 using namespace orv;
 using namespace std::chrono_literals;
+using orv::testing::HeadlessKWin;
 using orv::testing::HeadlessSway;
 
 namespace {
@@ -213,6 +218,90 @@ TEST_F(WaylandPasteTest, ASpokenTakeIsPastedIntoANativeWaylandField) {
   ASSERT_TRUE(window->readUntil("text: ", 30s, typed))
       << "focused: " << sway_->focusedWindow() << "\n"
       << window->output << app->output;
+  const size_t line = window->output.find("text: ", typed);
+  const std::string text =
+      window->output.substr(line + 6, window->output.find('\n', line) - line - 6);
+  EXPECT_GE(std::count(text.begin(), text.end(), ' '), 2) << "the sentence arrived: " << text;
+  app->stop();
+}
+
+TEST(WaylandPasteOnKWin, ASpokenTakeIsPastedIntoANativeWaylandField) {
+  std::string why;
+  auto kwin = HeadlessKWin::start(&why);
+  ASSERT_TRUE(kwin) << why;
+  test::TempFolder folder;
+  auto server = std::make_unique<test::ServerProcess>(
+      std::vector<std::string>{"--port", "0", "--db", (folder.path() / "db.sqlite3").string(),
+                               "--argon2-ops", "1", "--argon2-mem", "8192"},
+      folder.path());
+  auto port = server->waitForPort();
+  ASSERT_TRUE(port) << server->output();
+  const std::string token = pasteSignUp(*port);
+  ASSERT_FALSE(token.empty()) << server->output();
+
+  // The microphone: a private sound server whose source plays a spoken sentence over and over.
+  const fs::path fifo = folder.path() / "speech.fifo";
+  orv::testing::PrivatePulseServer pulse(
+      {"module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=" +
+           fifo.string(),
+       "module-always-sink"});
+  ASSERT_EQ(pulse.pactl("set-default-source speech"), 0);
+  const fs::path wav = folder.path() / "speech.wav";
+  ASSERT_EQ(std::system(("espeak-ng -w '" + wav.string() +
+                         "' 'Please send the report to the whole team before Friday.'")
+                            .c_str()),
+            0);
+  auto speaker =
+      kwin->spawn({"sh", "-c",
+                   "exec ffmpeg -loglevel error -re -stream_loop -1 -i '" + wav.string() +
+                       "' -f s16le -ar 22050 -ac 1 - > '" + fifo.string() + "'"});
+
+  // Signed in with the onboarding done, as a returning user's files are.
+  const fs::path home = kwin->home();
+  fs::create_directories(home / ".config" / "Orvindle");
+  std::ofstream(home / ".config" / "Orvindle" / "settings.json")
+      << R"({"globalHotkeyEnabled": true, "dictationSoundsEnabled": false,
+             "whisperModelDownloadAddress": "http://127.0.0.1:9"})";
+  {
+    FileSecretStore files(home / ".local" / "share" / "OrvindleMac" / "Keychain");
+    KeychainManager keychain(files, ORV_BUNDLE_ID);
+    ASSERT_TRUE(keychain.save(token, KeychainManager::tokenKey));
+  }
+
+  const std::string binary = (orv::testing::buildFolder() / "app/orvindle/orvindle").string();
+  auto app = kwin->spawn({binary}, {{"PULSE_SERVER", pulse.address()},
+                                    {"ORVINDLE_BACKEND_URL",
+                                     "http://127.0.0.1:" + std::to_string(*port) + pasteApiPath}});
+  ASSERT_TRUE(app->readUntil("Global shortcuts from the desktop: dictation=Ctrl+Alt+D", 120s))
+      << app->output;
+  // The field in front, as the user's editor would be.
+  auto window = kwin->startTextWindow("KWin paste notes");
+  ASSERT_TRUE(window->running()) << window->output;
+
+  constexpr int leftCtrl = 29, leftAlt = 56, keyD = 32;
+  const size_t from = app->output.size();
+  const size_t typed = window->output.size();
+  for (int code : {leftCtrl, leftAlt, keyD})
+    ASSERT_TRUE(kwin->pressKey(code)) << kwin->lastError();
+  ASSERT_TRUE(app->readUntil("quick dictation", 60s, from)) << app->output.substr(from);
+  auto recording = [&] {
+    std::string streams;
+    return pulse.pactl("list short source-outputs", &streams) == 0 && !streams.empty();
+  };
+  for (auto until = std::chrono::steady_clock::now() + 60s;
+       !recording() && std::chrono::steady_clock::now() < until;)
+    std::this_thread::sleep_for(50ms);
+  ASSERT_TRUE(recording()) << app->output.substr(from);
+  // Held for the length of the sentence, as the user speaks it.
+  std::this_thread::sleep_for(4s);
+  for (int code : {keyD, leftAlt, leftCtrl})
+    ASSERT_TRUE(kwin->releaseKey(code)) << kwin->lastError();
+  ASSERT_TRUE(app->readUntil("Posted Ctrl+V to the focused app", 120s, from))
+      << app->output.substr(from);
+  // The chord went through the desktop's RemoteDesktop portal, not XWayland's XTest.
+  EXPECT_NE(app->output.find("The desktop's RemoteDesktop session started"), std::string::npos)
+      << app->output;
+  ASSERT_TRUE(window->readUntil("text: ", 30s, typed)) << window->output << app->output;
   const size_t line = window->output.find("text: ", typed);
   const std::string text =
       window->output.substr(line + 6, window->output.find('\n', line) - line - 6);
