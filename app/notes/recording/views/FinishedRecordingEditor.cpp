@@ -1,5 +1,6 @@
 #include "app/notes/recording/views/FinishedRecordingEditor.h"
 
+#include "app/design/views/DesignAlert.h"
 #include "app/notes/recording/FullScreenRecordingFlow.h"
 #include "app/notes/recording/views/RecordingActionButton.h"
 #include "app/notes/recording/views/RecordingDiscardQuestion.h"
@@ -67,6 +68,15 @@ constexpr ToolbarEntry kToolbar[] = {
 
 } // namespace
 
+FinishedRecordingEditor::~FinishedRecordingEditor() {
+  // Its question goes with it; only through its own pointer: the window may be tearing its
+  // children down by now.
+  if (question_) {
+    question_->hide();
+    question_->deleteLater();
+  }
+}
+
 FinishedRecordingEditor::FinishedRecordingEditor(FullScreenRecordingFlow& flow, QWidget* parent)
     : QWidget(parent), flow_(flow) {
   setProperty("recordingBackdrop", true);
@@ -119,10 +129,11 @@ QWidget* FinishedRecordingEditor::makeHeader() {
   connect(close_, &QAbstractButton::clicked, this, [this] {
     // The question is the window's: the screen may be gone by the time it is answered.
     QPointer<FinishedRecordingEditor> self(this);
-    RecordingDiscardQuestion::closeAfterAsking(*window(), flow_, [self] {
-      if (self)
-        self->flow_.closeFromDoneFace();
-    });
+    if (auto* asked = RecordingDiscardQuestion::closeAfterAsking(*window(), flow_, [self] {
+          if (self)
+            self->flow_.closeFromDoneFace();
+        }))
+      question_ = asked;
   });
   row->addWidget(close_);
   row->addStretch(1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QLineEdit;
@@ -8,6 +9,7 @@ class QPlainTextEdit;
 
 namespace orv {
 
+class DesignAlert;
 class FullScreenRecordingFlow;
 class RecordingActionButton;
 class RecordingIconButton;
@@ -18,6 +20,7 @@ class RecordingIconButton;
 class FinishedRecordingEditor : public QWidget {
 public:
   explicit FinishedRecordingEditor(FullScreenRecordingFlow& flow, QWidget* parent = nullptr);
+  ~FinishedRecordingEditor() override;
 
   // Takes the flow's state into the controls.
   void refresh();
@@ -37,6 +40,7 @@ public:
   std::vector<RecordingActionButton*> shownActions() const;
 
 private:
+  QPointer<DesignAlert> question_; // the discard question it asked, while it is open
   QWidget* makeHeader();
   QWidget* makeToolbar();
   QWidget* makeActions();

@@ -1,5 +1,6 @@
 #include "app/notes/recording/views/FullScreenRecordingView.h"
 
+#include "app/design/views/DesignAlert.h"
 #include "app/notes/recording/UnfinishedRecordingStore.h"
 
 #include "app/dictation/capture/AudioInputDeviceManager.h"
@@ -165,8 +166,12 @@ FullScreenRecordingView::FullScreenRecordingView(const RecordingScreenServices& 
 
 FullScreenRecordingView::~FullScreenRecordingView() {
   flow_.stopObserving(observer_);
-  if (QWidget* holder = window(); holder != this)
-    RecordingDiscardQuestion::withdraw(*holder);
+  // The screen went away by itself (a quit saved the recording): an open question goes too.
+  // Only through its own pointer: the window may be tearing its children down by now.
+  if (question_) {
+    question_->hide();
+    question_->deleteLater();
+  }
 }
 
 void FullScreenRecordingView::build() {
@@ -559,10 +564,11 @@ void FullScreenRecordingView::mousePressEvent(QMouseEvent* event) {
 void FullScreenRecordingView::closeAfterAsking(void (FullScreenRecordingFlow::*close)()) {
   // The question is the window's: the screen may be gone by the time it is answered.
   QPointer<FullScreenRecordingView> self(this);
-  RecordingDiscardQuestion::closeAfterAsking(*window(), flow_, [self, close] {
-    if (self)
-      (self->flow_.*close)();
-  });
+  if (auto* asked = RecordingDiscardQuestion::closeAfterAsking(*window(), flow_, [self, close] {
+        if (self)
+          (self->flow_.*close)();
+      }))
+    question_ = asked;
 }
 
 } // namespace orv

@@ -6,6 +6,7 @@
 #include "app/notes/recording/views/RecordingScreenServices.h"
 #include "base/Clock.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -21,6 +22,7 @@ namespace orv {
 
 class AppState;
 class CalendarEventSheet;
+class DesignAlert;
 class CalendarService;
 class CustomiseSheet;
 class Executor;
@@ -108,7 +110,8 @@ private:
   // Runs `close` on the flow, after the discard question when closing would lose a recording.
   void closeAfterAsking(void (FullScreenRecordingFlow::*close)());
 
-  std::unique_ptr<Owned> owned_; // the services, adapters and flow of the application's screen
+  std::unique_ptr<Owned> owned_;   // the services, adapters and flow of the application's screen
+  QPointer<DesignAlert> question_; // the discard question it asked, while it is open
   FullScreenRecordingFlow& flow_;
   Environment env_;
   int observer_ = 0;

@@ -7,13 +7,18 @@
 
 namespace orv {
 
-void RecordingDiscardQuestion::closeAfterAsking(QWidget& over, const FullScreenRecordingFlow& flow,
-                                                std::function<void()> close) {
-  if (!flow.closeDiscardsRecording())
-    return close();
+DesignAlert* RecordingDiscardQuestion::closeAfterAsking(QWidget& over,
+                                                        const FullScreenRecordingFlow& flow,
+                                                        std::function<void()> close) {
+  if (!flow.closeDiscardsRecording()) {
+    close();
+    return nullptr;
+  }
   // One question at a time: a second click while it is open only brings it forward.
-  if (auto* open = over.findChild<DesignAlert*>("discardRecording"); open && open->isVisible())
-    return open->raise();
+  if (auto* open = over.findChild<DesignAlert*>("discardRecording"); open && open->isVisible()) {
+    open->raise();
+    return nullptr;
+  }
   const RecordingState::Kind kind = flow.recordingState().kind;
   const bool running =
       kind == RecordingState::Kind::recording || kind == RecordingState::Kind::processing;
@@ -30,13 +35,7 @@ void RecordingDiscardQuestion::closeAfterAsking(QWidget& over, const FullScreenR
       close();
   });
   box->open();
-}
-
-void RecordingDiscardQuestion::withdraw(QWidget& over) {
-  if (auto* open = over.findChild<DesignAlert*>("discardRecording")) {
-    open->hide();
-    open->deleteLater();
-  }
+  return box;
 }
 
 } // namespace orv

@@ -6,6 +6,7 @@ class QWidget;
 
 namespace orv {
 
+class DesignAlert;
 class FullScreenRecordingFlow;
 
 // Closing a recording without "Save" would discard it, whether it still records, is being
@@ -22,10 +23,9 @@ public:
   static constexpr const char* runningMessage =
       "What has been recorded is not saved anywhere yet. Choose Cancel to go on with it.";
 
-  static void closeAfterAsking(QWidget& over, const FullScreenRecordingFlow& flow,
-                               std::function<void()> close);
-  // The screen went away by itself (a quit saved the recording): an open question goes too.
-  static void withdraw(QWidget& over);
+  // The question it opened, if it asked; none when it closed at once or one was open already.
+  static DesignAlert* closeAfterAsking(QWidget& over, const FullScreenRecordingFlow& flow,
+                                       std::function<void()> close);
 };
 
 } // namespace orv

@@ -297,6 +297,24 @@ TEST_F(RecordingScreenTest, TheQuestionGoesWithTheScreen) {
   EXPECT_EQ(dismissed, 0);
 }
 
+// The application's end tears the window's children down with the question open: the screen
+// ends without looking through the window's half-deleted children.
+TEST_F(RecordingScreenTest, AWindowEndingWithTheQuestionOpenEndsCleanly) {
+  auto holder = std::make_unique<QWidget>();
+  holder->resize(900, 700);
+  view->setParent(holder.get());
+  holder->show();
+  clock.runPending();
+  recorder->time = 3;
+  recorder->answerStart();
+  view->recordingCloseButton()->click();
+  ASSERT_NE(holder->findChild<DesignAlert*>("discardRecording"), nullptr);
+  (void)view.release(); // the window owns the screen now
+  holder.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(dismissed, 0);
+}
+
 // A recording kept after a failed transcription is a recording too: its Close asks; an error
 // face with nothing recorded closes at once.
 TEST_F(RecordingScreenTest, TheErrorFaceAsksOnlyWhenItKeepsARecording) {
