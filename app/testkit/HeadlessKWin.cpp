@@ -1,5 +1,7 @@
 #include "app/testkit/HeadlessKWin.h"
 
+#include "base/testing/PrivateSessionBus.h"
+
 #include <gio/gio.h>
 
 #include <csignal>
@@ -213,13 +215,7 @@ bool HeadlessKWin::Impl::startBus(std::string* whyNot) {
                         environmentLines(busEnv, {"DISPLAY", "DBUS_SESSION_BUS_ADDRESS"}),
                         root / "bus.log");
   ::close(fds[1]);
-  pollfd p{fds[0], POLLIN, 0};
-  while (::poll(&p, 1, 20000) > 0) {
-    char c;
-    if (::read(fds[0], &c, 1) != 1 || c == '\n')
-      break;
-    bus += c;
-  }
+  bus = readPrintedBusAddress(fds[0]);
   ::close(fds[0]);
   if (bus.empty()) {
     *whyNot = "the private session bus did not start";

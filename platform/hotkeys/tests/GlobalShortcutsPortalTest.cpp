@@ -1,6 +1,7 @@
 #include "StandInShortcutsPortal.h"
 
 #include "base/ManualClock.h"
+#include "base/testing/PrivateSessionBus.h"
 #include "platform/hotkeys/ChordKeyMonitor.h"
 #include "platform/hotkeys/PortalChordKeys.h"
 
@@ -13,7 +14,7 @@
 namespace orv {
 namespace {
 
-using testing::PrivateShortcutsBus;
+using testing::PrivateSessionBus;
 using testing::StandInShortcutsPortal;
 using Lines = std::vector<std::string>;
 
@@ -59,7 +60,7 @@ protected:
     });
   }
 
-  PrivateShortcutsBus bus_;
+  PrivateSessionBus bus_{"orv-shortcuts-bus"};
   ManualClock clock_;
   ChordKeyMonitor monitor_;
   Lines log_;

@@ -4,15 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <poll.h>
 #include <set>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace orv::testing {
 namespace {
@@ -82,58 +76,6 @@ std::string describe(const std::string& trigger) {
 }
 
 } // namespace
-
-// --- the private bus --------------------------------------------------------------------------
-
-PrivateShortcutsBus::PrivateShortcutsBus() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "orv-shortcuts-bus-XXXXXX").string();
-  if (!::mkdtemp(tmpl.data()))
-    return;
-  folder_ = tmpl;
-  std::filesystem::create_directories(folder_ + "/services");
-  std::ofstream(folder_ + "/bus.conf")
-      << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-         "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n<busconfig><type>"
-         "session</type><listen>unix:dir="
-      << folder_ << "</listen><servicedir>" << folder_
-      << "/services</servicedir><policy context=\"default\"><allow send_destination=\"*\" "
-         "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
-         "</busconfig>\n";
-  int fds[2];
-  if (::pipe(fds) != 0)
-    return;
-  pid_ = ::fork();
-  if (pid_ == 0) {
-    ::close(fds[0]);
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-    std::string config = "--config-file=" + folder_ + "/bus.conf";
-    std::string print = "--print-address=" + std::to_string(fds[1]);
-    ::execlp("dbus-daemon", "dbus-daemon", config.c_str(), "--nofork", print.c_str(),
-             static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(fds[1]);
-  pollfd p{fds[0], POLLIN, 0};
-  while (::poll(&p, 1, 20000) > 0) {
-    char c;
-    if (::read(fds[0], &c, 1) != 1 || c == '\n')
-      break;
-    address_ += c;
-  }
-  ::close(fds[0]);
-}
-
-PrivateShortcutsBus::~PrivateShortcutsBus() {
-  if (pid_ > 0) {
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  std::error_code ec;
-  if (!folder_.empty())
-    std::filesystem::remove_all(folder_, ec);
-}
-
-// --- the stand-in portal ----------------------------------------------------------------------
 
 struct StandInShortcutsPortal::Impl {
   Options options;

@@ -9,20 +9,6 @@
 
 namespace orv::testing {
 
-// A private session bus (dbus-daemon with an empty service folder of its own: nothing of the
-// system's starts on it) for one test.
-class PrivateShortcutsBus {
-public:
-  PrivateShortcutsBus();
-  ~PrivateShortcutsBus();
-  const std::string& address() const { return address_; }
-
-private:
-  int pid_ = 0;
-  std::string folder_;
-  std::string address_;
-};
-
 // A stand-in for GNOME 48's global-shortcuts portal on a private bus, which Debian 12 does not
 // have: it owns org.freedesktop.portal.Desktop and answers as GNOME does. CreateSession binds
 // nothing; BindShortcuts binds (it stands for the dialog the user answers) and the bindings

@@ -3,6 +3,7 @@
 #include "platform/paste/PortalPasteKeys.h"
 
 #include "base/SettingsStore.h"
+#include "base/testing/PrivateSessionBus.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/paste/tests/StandInRemoteDesktop.h"
 
@@ -53,7 +54,7 @@ protected:
     return keys;
   }
 
-  testing::PrivateRemoteDesktopBus bus;
+  testing::PrivateSessionBus bus{"orv-paste-bus"};
   testing::TempFolder folder;
   SettingsStore settings{folder.path() / "settings.json"};
 };

@@ -8,20 +8,6 @@
 
 namespace orv::testing {
 
-// A private session bus for one test: dbus-daemon with an empty service folder of its own, so
-// nothing of the system's (a real desktop portal) starts on it.
-class PrivateRemoteDesktopBus {
-public:
-  PrivateRemoteDesktopBus();
-  ~PrivateRemoteDesktopBus();
-  const std::string& address() const { return address_; }
-
-private:
-  int pid_ = 0;
-  std::string folder_;
-  std::string address_;
-};
-
 // A stand-in for GNOME's RemoteDesktop portal on a private bus: it owns
 // org.freedesktop.portal.Desktop and, like GNOME, answers Start only once its dialog is
 // answered (`answer`), unless a restore token it gave before comes with SelectDevices. Runs on
