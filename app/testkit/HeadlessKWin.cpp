@@ -362,46 +362,11 @@ void HeadlessKWin::Program::stop() {
   if (pid > 0) {
     endProcess(pid);
   }
-  if (out_ >= 0) {
-    ::close(out_);
-    out_ = -1;
-  }
+  closePipe();
 }
 
 bool HeadlessKWin::Program::running() {
   return alive(pid);
-}
-
-bool HeadlessKWin::Program::readSome(std::chrono::steady_clock::time_point end) {
-  if (out_ < 0)
-    return false;
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-  if (left.count() <= 0)
-    return false;
-  pollfd p{out_, POLLIN, 0};
-  if (::poll(&p, 1, int(left.count())) <= 0)
-    return false;
-  char buffer[4096];
-  const ssize_t n = ::read(out_, buffer, sizeof buffer);
-  if (n <= 0) {
-    ::close(out_);
-    out_ = -1;
-    return false;
-  }
-  output.append(buffer, size_t(n));
-  return true;
-}
-
-bool HeadlessKWin::Program::readUntil(const std::string& text, std::chrono::milliseconds limit,
-                                      size_t from) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (true) {
-    if (output.size() >= from && output.find(text, from) != std::string::npos)
-      return true;
-    if (!readSome(end))
-      return false;
-  }
 }
 
 std::unique_ptr<HeadlessKWin::Program>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/testkit/ChildOutput.h"
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -46,25 +48,19 @@ public:
 
   // A program started in the session, its standard output and error on a pipe; ended (by its
   // process id) when dropped.
-  class Program {
+  class Program : public ChildOutput {
   public:
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
-    // Reads until `text` is in the output from offset `from` on; false after `limit` or at the
-    // end of the output.
-    bool readUntil(const std::string& text, std::chrono::milliseconds limit, size_t from = 0);
     bool running();
     void stop();
 
     pid_t pid = -1;
-    std::string output;
 
   private:
     friend class HeadlessKWin;
     Program() = default;
-    bool readSome(std::chrono::steady_clock::time_point end);
-    int out_ = -1;
   };
 
   // Starts `argv` (a path, or a name on PATH) with the session's environment plus `extra` (an

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/testkit/ChildOutput.h"
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -30,27 +32,21 @@ public:
   };
 
   // A process started in the session, its standard output and error on a pipe.
-  class Child {
+  class Child : public ChildOutput {
   public:
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
-    // Reads until `text` is in the output from offset `from` on; false after `limit` or at the
-    // end of the output.
-    bool readUntil(const std::string& text, std::chrono::milliseconds limit, size_t from = 0);
     // The exit status, or -1 when it was killed after `limit` or ended by a signal.
     int finish(std::chrono::milliseconds limit);
     void stop();
     bool running();
 
     pid_t pid = -1;
-    std::string output; // everything read so far
 
   private:
     friend class HeadlessSway;
     Child() = default;
-    bool readSome(std::chrono::steady_clock::time_point end);
-    int out_ = -1;
     std::optional<int> status_;
   };
 

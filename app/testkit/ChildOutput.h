@@ -1,0 +1,28 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+namespace orv::testing {
+
+// What a harness's child process writes, read from its pipe as a test waits for it; the
+// harnesses' child handles build on it.
+class ChildOutput {
+public:
+  // Reads until `text` is in the output from offset `from` on; false after `limit` or at the
+  // end of the output.
+  bool readUntil(const std::string& text, std::chrono::milliseconds limit, size_t from = 0);
+
+  std::string output; // everything read so far
+
+protected:
+  // Reads what comes before `end`; false at the end of the output or when nothing came.
+  bool readSome(std::chrono::steady_clock::time_point end);
+  // Closes the pipe's reading end if it is open.
+  void closePipe();
+
+  int out_ = -1;
+};
+
+} // namespace orv::testing
