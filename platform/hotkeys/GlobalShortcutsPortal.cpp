@@ -123,6 +123,9 @@ struct GlobalShortcutsPortal::Impl {
   void configure();
   void closeSession();
   void teardown();
+  // Runs `call` on the portal's thread if a session is open by then; `impl` is kept until it
+  // has run.
+  static void whileSessionOpen(const std::shared_ptr<Impl>& impl, void (Impl::*call)());
 
   std::optional<PortalAnswer> request(const char* method, GVariant* parameters,
                                       std::chrono::milliseconds wait, std::string* callError);
@@ -175,33 +178,30 @@ void GlobalShortcutsPortal::stop() {
 }
 
 void GlobalShortcutsPortal::refresh() {
-  if (!impl_->context)
-    return;
-  auto* keep = new std::shared_ptr<Impl>(impl_);
-  g_main_context_invoke_full(
-      impl_->context, G_PRIORITY_DEFAULT,
-      [](gpointer data) -> gboolean {
-        auto& impl = *static_cast<std::shared_ptr<Impl>*>(data);
-        if (!impl->sessionHandle.empty() && !impl->stopping)
-          impl->listShortcuts();
-        return G_SOURCE_REMOVE;
-      },
-      keep, [](gpointer data) { delete static_cast<std::shared_ptr<Impl>*>(data); });
+  Impl::whileSessionOpen(impl_, &Impl::listShortcuts);
 }
 
 void GlobalShortcutsPortal::configure() {
-  if (!impl_->context)
+  Impl::whileSessionOpen(impl_, &Impl::configure);
+}
+
+void GlobalShortcutsPortal::Impl::whileSessionOpen(const std::shared_ptr<Impl>& impl,
+                                                   void (Impl::*call)()) {
+  if (!impl->context)
     return;
-  auto* keep = new std::shared_ptr<Impl>(impl_);
+  struct Job {
+    std::shared_ptr<Impl> impl;
+    void (Impl::*call)();
+  };
   g_main_context_invoke_full(
-      impl_->context, G_PRIORITY_DEFAULT,
+      impl->context, G_PRIORITY_DEFAULT,
       [](gpointer data) -> gboolean {
-        auto& impl = *static_cast<std::shared_ptr<Impl>*>(data);
-        if (!impl->sessionHandle.empty() && !impl->stopping)
-          impl->configure();
+        auto& job = *static_cast<Job*>(data);
+        if (!job.impl->sessionHandle.empty() && !job.impl->stopping)
+          (job.impl.get()->*job.call)();
         return G_SOURCE_REMOVE;
       },
-      keep, [](gpointer data) { delete static_cast<std::shared_ptr<Impl>*>(data); });
+      new Job{impl, call}, [](gpointer data) { delete static_cast<Job*>(data); });
 }
 
 unsigned GlobalShortcutsPortal::version() const {
