@@ -126,6 +126,12 @@ public:
     return std::nullopt;
   }
 
+  // The server's options that send its mail here, in plain text, from orvindle@example.org.
+  std::vector<std::string> serverOptions() const {
+    return {"--smtp-host",     "127.0.0.1", "--smtp-port", std::to_string(port),
+            "--smtp-security", "none",      "--smtp-from", "orvindle@example.org"};
+  }
+
   int port = 0;
 
 private:

@@ -42,9 +42,8 @@ protected:
     if (withMail) {
       sink = std::make_unique<test::SmtpSink>();
       ASSERT_GT(sink->port, 0) << "python3 with smtpd is needed";
-      args.insert(args.end(),
-                  {"--smtp-host", "127.0.0.1", "--smtp-port", std::to_string(sink->port),
-                   "--smtp-security", "none", "--smtp-from", "orvindle@example.org"});
+      const std::vector<std::string> mail = sink->serverOptions();
+      args.insert(args.end(), mail.begin(), mail.end());
     }
     backend = std::make_unique<test::ServerProcess>(args, folder.path());
     auto port = backend->waitForPort();
