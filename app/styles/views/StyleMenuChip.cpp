@@ -1,5 +1,7 @@
 #include "app/styles/views/StyleMenuChip.h"
 
+#include "app/design/views/OpenMenuAccessible.h"
+
 #include <QAccessibleWidget>
 #include <QMenu>
 #include <QPointer>
@@ -8,24 +10,15 @@
 namespace orv {
 namespace {
 
-class StyleMenuChipAccessible final : public QAccessibleWidget {
+class StyleMenuChipAccessible final : public OpenMenuAccessible {
 public:
   explicit StyleMenuChipAccessible(StyleMenuChip* chip)
-      : QAccessibleWidget(chip, QAccessible::ButtonMenu) {}
+      : OpenMenuAccessible(chip, QAccessible::ButtonMenu) {}
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name && !widget()->accessibleName().isEmpty())
       return widget()->accessibleName();
     return QAccessibleWidget::text(t);
-  }
-  int childCount() const override { return openMenu() ? 1 : 0; }
-  QAccessibleInterface* child(int index) const override {
-    QMenu* menu = openMenu();
-    return index == 0 && menu ? QAccessible::queryAccessibleInterface(menu) : nullptr;
-  }
-  int indexOfChild(const QAccessibleInterface* child) const override {
-    QMenu* menu = openMenu();
-    return menu && child && child->object() == menu ? 0 : -1;
   }
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
@@ -48,7 +41,7 @@ public:
 
 private:
   StyleMenuChip* self() const { return static_cast<StyleMenuChip*>(widget()); }
-  QMenu* openMenu() const { return self()->isMenuOpen() ? self()->menu() : nullptr; }
+  QMenu* openMenu() const override { return self()->isMenuOpen() ? self()->menu() : nullptr; }
 };
 
 QAccessibleInterface* styleMenuChipAccessible(const QString&, QObject* object) {

@@ -1,5 +1,6 @@
 #include "app/meetings/panel/views/MeetingRepoMenuButton.h"
 
+#include "app/design/views/OpenMenuAccessible.h"
 #include "app/meetings/panel/views/MeetingPanelStyle.h"
 
 #include <QAccessibleWidget>
@@ -12,20 +13,11 @@ namespace orv {
 namespace {
 
 // The button with its open menu as its one child.
-class RepoMenuButtonAccessible final : public QAccessibleWidget {
+class RepoMenuButtonAccessible final : public OpenMenuAccessible {
 public:
   explicit RepoMenuButtonAccessible(MeetingRepoMenuButton* button)
-      : QAccessibleWidget(button, QAccessible::ButtonMenu) {}
+      : OpenMenuAccessible(button, QAccessible::ButtonMenu) {}
 
-  int childCount() const override { return openMenu() ? 1 : 0; }
-  QAccessibleInterface* child(int index) const override {
-    QMenu* menu = openMenu();
-    return index == 0 && menu ? QAccessible::queryAccessibleInterface(menu) : nullptr;
-  }
-  int indexOfChild(const QAccessibleInterface* child) const override {
-    QMenu* menu = openMenu();
-    return menu && child == QAccessible::queryAccessibleInterface(menu) ? 0 : -1;
-  }
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
     s.hasPopup = true;
@@ -53,7 +45,7 @@ public:
 
 private:
   MeetingRepoMenuButton* self() const { return static_cast<MeetingRepoMenuButton*>(widget()); }
-  QMenu* openMenu() const { return self()->isMenuOpen() ? self()->menu() : nullptr; }
+  QMenu* openMenu() const override { return self()->isMenuOpen() ? self()->menu() : nullptr; }
 };
 
 QAccessibleInterface* repoMenuButtonAccessible(const QString&, QObject* object) {

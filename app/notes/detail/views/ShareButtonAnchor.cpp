@@ -1,5 +1,7 @@
 #include "app/notes/detail/views/ShareButtonAnchor.h"
 
+#include "app/design/views/OpenMenuAccessible.h"
+
 #include <QAccessibleWidget>
 #include <QMenu>
 #include <QPointer>
@@ -11,22 +13,13 @@ namespace {
 // The share menu is a popup window, which the accessibility tree does not list among the
 // application's windows: while it is open the anchor lists it as its one child, and the menu
 // names the anchor as its parent, so its entries are found and pressed by name.
-class ShareAnchorAccessible final : public QAccessibleWidget {
+class ShareAnchorAccessible final : public OpenMenuAccessible {
 public:
   explicit ShareAnchorAccessible(QWidget* anchor)
-      : QAccessibleWidget(anchor, QAccessible::Client) {}
-  int childCount() const override { return openMenu() ? 1 : 0; }
-  QAccessibleInterface* child(int index) const override {
-    QMenu* menu = openMenu();
-    return index == 0 && menu ? QAccessible::queryAccessibleInterface(menu) : nullptr;
-  }
-  int indexOfChild(const QAccessibleInterface* child) const override {
-    QMenu* menu = openMenu();
-    return menu && child && child->object() == menu ? 0 : -1;
-  }
+      : OpenMenuAccessible(anchor, QAccessible::Client) {}
 
 private:
-  QMenu* openMenu() const {
+  QMenu* openMenu() const override {
     for (QMenu* menu : widget()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
       if (menu->isVisible())
         return menu;
