@@ -18,4 +18,12 @@ int OpenMenuAccessible::indexOfChild(const QAccessibleInterface* child) const {
   return menu && child && child->object() == menu ? 0 : -1;
 }
 
+QAccessible::State OpenMenuAccessible::stateWithMenu() const {
+  QAccessible::State s = QAccessibleWidget::state();
+  s.hasPopup = true;
+  s.expanded = openMenu() != nullptr;
+  s.collapsed = !s.expanded;
+  return s;
+}
+
 } // namespace orv

@@ -20,6 +20,8 @@ public:
 protected:
   // The menu open now, or none.
   virtual QMenu* openMenu() const = 0;
+  // The widget's state as a menu button's: it has a popup, expanded while the menu is open.
+  QAccessible::State stateWithMenu() const;
 };
 
 } // namespace orv

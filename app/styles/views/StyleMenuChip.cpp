@@ -20,13 +20,7 @@ public:
       return widget()->accessibleName();
     return QAccessibleWidget::text(t);
   }
-  QAccessible::State state() const override {
-    QAccessible::State s = QAccessibleWidget::state();
-    s.hasPopup = true;
-    s.expanded = openMenu() != nullptr;
-    s.collapsed = !s.expanded;
-    return s;
-  }
+  QAccessible::State state() const override { return stateWithMenu(); }
   QStringList actionNames() const override { return {pressAction(), showMenuAction()}; }
   void doAction(const QString& name) override {
     if ((name != pressAction() && name != showMenuAction()) || !widget()->isEnabled())

@@ -18,13 +18,7 @@ public:
   explicit RepoMenuButtonAccessible(MeetingRepoMenuButton* button)
       : OpenMenuAccessible(button, QAccessible::ButtonMenu) {}
 
-  QAccessible::State state() const override {
-    QAccessible::State s = QAccessibleWidget::state();
-    s.hasPopup = true;
-    s.expanded = openMenu() != nullptr;
-    s.collapsed = !s.expanded;
-    return s;
-  }
+  QAccessible::State state() const override { return stateWithMenu(); }
   QStringList actionNames() const override {
     QStringList names{pressAction(), showMenuAction()};
     names << QAccessibleWidget::actionNames();
