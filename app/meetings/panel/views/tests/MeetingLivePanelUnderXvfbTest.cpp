@@ -244,9 +244,11 @@ TEST_F(MeetingLivePanelUnderXvfb, CopyPutsTheComposedPromptOnTheClipboard) {
   auto cards = model_->reviewCards.get();
   cards[0].questions[0].answer = MeetingAnswer::yes;
   model_->reviewCards.set(cards);
-  waitFor([] { return false; }, 50);
-  row = panel()->view()->review()->promptRow("/code/app");
-  ASSERT_NE(row, nullptr);
+  // The answered card rebuilds its prompt row under the project's folder.
+  ASSERT_TRUE(waitFor([&] {
+    row = panel()->view()->review()->promptRow("/code/app");
+    return row != nullptr;
+  }));
   clickWidget(row->copyButton());
   ASSERT_TRUE(waitFor([row] { return row->isCopied(); }));
   const auto text = readClipboard(x_);
