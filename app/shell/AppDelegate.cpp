@@ -262,7 +262,8 @@ void AppDelegate::makeHotkeyObjects() {
   gestures_ = std::make_unique<HotkeyGestures>(HotkeyGestures::Environment{
       *env_.clock, *env_.main, *env_.settings, *env_.notifications, env_.hasSessionToken,
       env_.isMeetingCapturing, operation, env_.isRecorderRecording, makeTake, env_.showGateNotice,
-      env_.promptVerifyEmail, [nudges](double seconds) { nudges->noteTakeDuration(seconds); }});
+      env_.promptVerifyEmail, [nudges](double seconds) { nudges->noteTakeDuration(seconds); },
+      env_.canMakeTranscripts});
   meetingChordTap_ = std::make_unique<MeetingChordTap>(*env_.main);
   makeMeetingHandoff();
 }
