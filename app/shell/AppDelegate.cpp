@@ -76,7 +76,8 @@ struct TakeParts {
       autoPaste = std::make_unique<AutoPasteService>(AutoPasteService::Environment{
           *env.settings, *env.accessibility, *env.pasteKeys, Workspace::shared(), nudges,
           *env.takeAlerts, *env.main, background,
-          PasteAccess::shared().isWayland() ? env.pasteboard : nullptr});
+          PasteAccess::shared().isWayland() ? env.pasteboard : nullptr, env.x11FocusPaste,
+          env.primaryPasteboard});
       delivery = std::make_unique<PasteDelivery>(*env.pasteboard, *autoPaste, *env.accessibility);
       // The failure of a take's note is said where no focus is taken: the text went into the
       // field the user is typing in.

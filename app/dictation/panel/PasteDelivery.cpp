@@ -51,9 +51,9 @@ void PasteDelivery::deliver(const std::string& text, std::function<void(Delivery
     return done(DeliveryOutcome::inNotes);
   }
   pasteboard_.setString(pasted);
-  autoPaste_.paste([done = std::move(done)](bool ok) {
-    done(ok ? DeliveryOutcome::pasted : DeliveryOutcome::copied);
-  });
+  autoPaste_.paste([done = std::move(done)](
+                       bool ok) { done(ok ? DeliveryOutcome::pasted : DeliveryOutcome::copied); },
+                   pasted);
 }
 
 } // namespace orv
