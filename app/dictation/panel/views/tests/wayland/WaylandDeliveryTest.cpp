@@ -9,14 +9,20 @@
 #include "platform/accessibility/ScriptedAccessibility.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/paste/PortalPasteKeys.h"
+#include "platform/paste/QtPasteboard.h"
 #include "platform/paste/VirtualKeyboardPasteKeys.h"
 #include "platform/paste/WlrDataControlPasteboard.h"
+#include "platform/paste/XTestPasteKeys.h"
 #include "platform/workspace/ScriptedWorkspace.h"
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -123,6 +129,67 @@ TEST_F(SwayDelivery, ATerminalTakesItWithCtrlShiftV) {
   EXPECT_EQ(contents(), before + kTake);
 }
 
+std::string contentsOf(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Delivers `said` into the xterm that has the focus on XWayland's display `x11`, as the
+// application does: it speaks X11 there, so Qt's clipboard serves PRIMARY, and Shift+Insert goes
+// into the X11 window. What the xterm wrote into `typed`, once it is `said` or after a while.
+std::string intoXterm(const std::string& x11, WaylandTake& take, Pasteboard& board, PasteKeys& keys,
+                      const std::filesystem::path& typed, const std::string& said,
+                      std::optional<DeliveryOutcome>& outcome) {
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  qputenv("DISPLAY", QByteArray::fromStdString(x11));
+  int argc = 1;
+  char name[] = "orv_wayland_delivery_tests";
+  char* argv[] = {name, nullptr};
+  QGuiApplication app(argc, argv);
+  QtPasteboard primary;
+  XTestPasteKeys focus(x11.c_str());
+  AutoPasteService autoPaste{{take.settings, take.accessibility, keys, take.workspace, take.nudges,
+                              take.alerts, take.clock, take.clock, &board, &focus, &primary}};
+  PasteDelivery delivery{board, autoPaste, take.accessibility};
+  const auto focused = std::chrono::steady_clock::now() + 30s;
+  while (!focus.focusIsXterm() && std::chrono::steady_clock::now() < focused)
+    std::this_thread::sleep_for(20ms);
+  if (!focus.focusIsXterm())
+    return "(XWayland's focus is not the xterm's window)";
+  // The front application says a terminal: the chord would be Ctrl+Shift+V.
+  take.workspace.setFrontmost(Workspace::Application{"XTerm", "xterm", 7, true});
+  delivery.deliver(said, [&](DeliveryOutcome o) { outcome = o; });
+  const auto pasted = std::chrono::steady_clock::now() + 30s;
+  while (contentsOf(typed) != said && std::chrono::steady_clock::now() < pasted) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20); // serves PRIMARY
+    take.clock.runPending();
+  }
+  QGuiApplication::clipboard()->clear(QClipboard::Selection);
+  return contentsOf(typed);
+}
+
+// An xterm on XWayland, started without options, binds no Ctrl+Shift+V: it gets the take on
+// PRIMARY with Shift+Insert.
+TEST_F(SwayDelivery, AnXtermOnXWaylandGetsTheTakeByShiftInsert) {
+  const std::string said = "echo the take arrived"; // the terminal's locale may not be UTF-8
+  const std::string x11 = sway.environment().at("DISPLAY");
+  ASSERT_FALSE(x11.empty()) << "sway names its XWayland display";
+  const auto typed = sway.userFolder() / "xterm-typed";
+  std::ofstream(typed).flush();
+  sway.giveToUser(typed);
+  auto xterm = sway.spawn({"xterm", "-T", "Sway xterm", "-e", "sh", "-c",
+                           "stty -icanon -echo; exec cat > " + typed.string()});
+  ASSERT_TRUE(sway.waitForFocus("Sway xterm (X11)", 60s)) << sway.focusedWindow() << xterm->output;
+  // XWayland lets in only the session's user; the test's own process is let in too.
+  auto let = sway.spawn({"xhost", "+si:localuser:" + std::string(getpwuid(::geteuid())->pw_name)});
+  ASSERT_EQ(let->finish(30s), 0) << let->output;
+  std::optional<DeliveryOutcome> outcome;
+  EXPECT_EQ(intoXterm(x11, *take, *board, *keys, typed, said, outcome), said) << xterm->output;
+  EXPECT_EQ(outcome, DeliveryOutcome::pasted);
+}
+
 // --- KWin -------------------------------------------------------------------------------------
 
 class KWinDelivery : public ::testing::Test {
@@ -220,6 +287,20 @@ TEST_F(KWinDelivery, APasteWithTheShortcutsKeysHeldAndEveryOneAfter) {
   EXPECT_TRUE(qt->readUntil(two ? "text: one two three\n" : "text: one three\n", 30s))
       << qt->output;
   EXPECT_TRUE(two) << qt->output;
+}
+
+TEST_F(KWinDelivery, AnXtermOnXWaylandGetsTheTakeByShiftInsert) {
+  const std::string said = "echo the take arrived";
+  const auto typed = folder.path() / "xterm-typed";
+  std::vector<std::string> env = kwin->sessionEnvironmentLines();
+  env.push_back("DISPLAY=" + kwin->xDisplay());
+  KWinChild xterm({"/usr/bin/xterm", "-T", "KWin xterm", "-e", "sh", "-c",
+                   "stty -icanon -echo; exec cat > " + typed.string()},
+                  env);
+  std::optional<DeliveryOutcome> outcome;
+  EXPECT_EQ(intoXterm(kwin->xDisplay(), *take, *board, *keys, typed, said, outcome), said)
+      << xterm.output << kwin->lastError();
+  EXPECT_EQ(outcome, DeliveryOutcome::pasted);
 }
 
 } // namespace
