@@ -289,6 +289,29 @@ TEST_F(KWinDelivery, APasteWithTheShortcutsKeysHeldAndEveryOneAfter) {
   EXPECT_TRUE(two) << qt->output;
 }
 
+// Without an accessibility bus KWin names no front application and the field cannot be read:
+// takes in a row into one field are still spaced as on X11 and sway.
+TEST_F(KWinDelivery, TakesInARowAreSpacedWithNoFrontApplicationKnown) {
+  const std::string qtWindow =
+      (testing::buildFolder() / "app/testkit/orv_wayland_text_window").string();
+  auto qt = start({qtWindow, "KWin Qt spaced field"});
+  ASSERT_TRUE(qt->readUntil("focused", 60s)) << qt->output;
+  ASSERT_TRUE(keysReach(*qt)) << qt->output << kwin->lastError();
+  take->workspace.setFrontmost(std::nullopt);
+  // Each take once the one before has arrived, as a person speaks them.
+  for (const auto& [said, field] : {std::pair{"the", "the"}, std::pair{"well", "the well"}}) {
+    std::optional<DeliveryOutcome> outcome;
+    take->delivery.deliver(said, [&](DeliveryOutcome o) { outcome = o; });
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (!outcome && std::chrono::steady_clock::now() < end) {
+      take->clock.runPending();
+      std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_EQ(outcome, DeliveryOutcome::pasted);
+    ASSERT_TRUE(qt->readUntil(std::string("text: ") + field + "\n", 30s)) << qt->output;
+  }
+}
+
 TEST_F(KWinDelivery, AnXtermOnXWaylandGetsTheTakeByShiftInsert) {
   const std::string said = "echo the take arrived";
   const auto typed = folder.path() / "xterm-typed";
