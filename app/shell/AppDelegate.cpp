@@ -76,7 +76,8 @@ struct TakeParts {
       autoPaste = std::make_unique<AutoPasteService>(AutoPasteService::Environment{
           *env.settings, *env.accessibility, *env.pasteKeys, Workspace::shared(), nudges,
           *env.takeAlerts, *env.main, background,
-          PasteAccess::shared().isWayland() ? env.pasteboard : nullptr});
+          PasteAccess::shared().isWayland() ? env.pasteboard : nullptr, env.x11FocusPaste,
+          env.primaryPasteboard});
       delivery = std::make_unique<PasteDelivery>(*env.pasteboard, *autoPaste, *env.accessibility);
       // The failure of a take's note is said where no focus is taken: the text went into the
       // field the user is typing in.
@@ -262,7 +263,8 @@ void AppDelegate::makeHotkeyObjects() {
   gestures_ = std::make_unique<HotkeyGestures>(HotkeyGestures::Environment{
       *env_.clock, *env_.main, *env_.settings, *env_.notifications, env_.hasSessionToken,
       env_.isMeetingCapturing, operation, env_.isRecorderRecording, makeTake, env_.showGateNotice,
-      env_.promptVerifyEmail, [nudges](double seconds) { nudges->noteTakeDuration(seconds); }});
+      env_.promptVerifyEmail, [nudges](double seconds) { nudges->noteTakeDuration(seconds); },
+      env_.canMakeTranscripts});
   meetingChordTap_ = std::make_unique<MeetingChordTap>(*env_.main);
   makeMeetingHandoff();
 }

@@ -33,6 +33,7 @@ class NudgeCenter;
 class AppDesktopShortcuts;
 class Pasteboard;
 class PasteKeys;
+class X11FocusPaste;
 class SettingsStore;
 struct TakeParts;
 
@@ -62,6 +63,9 @@ public:
     Accessibility* accessibility = nullptr;
     PasteKeys* pasteKeys = nullptr;
     TakeAlerts* takeAlerts = nullptr;
+    // The X11 focus and PRIMARY selection an xterm pastes from; none: no X11 display.
+    X11FocusPaste* x11FocusPaste = nullptr;
+    Pasteboard* primaryPasteboard = nullptr;
     // Tells that a take's note waits for the backend; none: the notch notice card.
     std::function<void(const std::string& title, const std::string& detail)> takeNoteNotice;
     TakeMoments* moments = nullptr; // the moments after a take; none: no moments

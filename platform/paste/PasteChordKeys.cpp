@@ -2,6 +2,7 @@
 
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -44,7 +45,14 @@ std::optional<PasteChordKeys> PasteChordKeys::fromKeymap(const std::string& keym
   const xkb_mod_index_t shiftIndex = xkb_keymap_mod_get_index(map.get(), XKB_MOD_NAME_SHIFT);
   if (!v || !control || !shift || ctrlIndex == XKB_MOD_INVALID || shiftIndex == XKB_MOD_INVALID)
     return std::nullopt;
-  return PasteChordKeys{keymap, *v, *control, *shift, 1u << ctrlIndex, 1u << shiftIndex};
+  PasteChordKeys keys{keymap, *v, *control, *shift, 1u << ctrlIndex, 1u << shiftIndex};
+  keys.others.clear();
+  for (xkb_keysym_t sym :
+       {XKB_KEY_Alt_L, XKB_KEY_Alt_R, XKB_KEY_ISO_Level3_Shift, XKB_KEY_Super_L, XKB_KEY_Super_R})
+    if (const auto code = keyFor(map.get(), sym);
+        code && std::find(keys.others.begin(), keys.others.end(), *code) == keys.others.end())
+      keys.others.push_back(*code);
+  return keys;
 }
 
 std::optional<PasteChordKeys> PasteChordKeys::defaultLayout() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -13,6 +14,9 @@ struct PasteChordKeys {
   // evdev key codes (an XKB key code less 8)
   std::uint32_t v = 47, control = 29, shift = 42;
   std::uint32_t controlMask = 1u << 2, shiftMask = 1u << 0;
+  // Alt, AltGr and Super: let go before a chord sent as another device's keys, since the keys of
+  // the shortcut that ended the take may still be held (KWin would see Ctrl+Alt+V).
+  std::vector<std::uint32_t> others{56, 100, 125, 126};
 
   // The chord's keys in `keymap`: the first key whose first level in the first layout gives
   // the key's symbol; none when the map cannot be read or lacks one of them.

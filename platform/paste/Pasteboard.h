@@ -15,6 +15,9 @@ public:
   virtual std::optional<std::string> string() const = 0;
   // Whether this desktop lets the application set the clipboard for other applications.
   virtual bool isAvailable() { return true; }
+  // Puts `text` on the X11 PRIMARY selection too (what xterm pastes on Shift+Insert); false
+  // where this pasteboard has none.
+  virtual bool setPrimary(const std::string& text) { return false; }
 };
 
 } // namespace orv

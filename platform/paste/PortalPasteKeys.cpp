@@ -434,7 +434,12 @@ void PortalPasteKeys::Impl::press(Chord chord) {
   if (path.empty())
     return begin();
   const std::vector<std::pair<guint32, bool>> steps = [&] {
-    std::vector<std::pair<guint32, bool>> s{{keys.control, true}};
+    // The shortcut's Alt or Super may still be held: KWin adds every device's modifiers to the
+    // chord, and Ctrl+Alt+V pastes nothing.
+    std::vector<std::pair<guint32, bool>> s;
+    for (std::uint32_t other : keys.others)
+      s.push_back({other, false});
+    s.push_back({keys.control, true});
     if (chord.terminal)
       s.push_back({keys.shift, true});
     s.push_back({keys.v, true});

@@ -4,11 +4,13 @@
 
 namespace orv {
 
-// The X11 CLIPBOARD selection through Qt: this process owns it after setString and serves it
-// from the Qt event loop. Main thread only, with a QGuiApplication running.
+// The X11 CLIPBOARD selection through Qt: this process owns it after setString (PRIMARY after
+// setPrimary) and serves it from the Qt event loop. Main thread only, with a QGuiApplication
+// running.
 class QtPasteboard final : public Pasteboard {
 public:
   void setString(const std::string& text) override;
+  bool setPrimary(const std::string& text) override;
   std::optional<std::string> string() const override;
 };
 

@@ -15,7 +15,14 @@ public:
   }
   std::optional<std::string> string() const override { return current; }
   bool isAvailable() override { return available; }
+  bool setPrimary(const std::string& text) override {
+    if (hasPrimary)
+      primary = text;
+    return hasPrimary;
+  }
   bool available = true;
+  bool hasPrimary = true;
+  std::optional<std::string> primary;
   std::optional<std::string> current;
   std::vector<std::string> writes;
 };

@@ -3,9 +3,11 @@
 #include "base/Log.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <string>
 #include <vector>
 
 namespace orv {
@@ -32,6 +34,24 @@ std::vector<KeyCode> heldModifiers(Display* d) {
   return held;
 }
 
+// The innermost window under the pointer (None when the pointer is over the root alone).
+Window deepestUnderPointer(Display* d, Window root) {
+  Window found = None;
+  for (Window w = root;;) {
+    Window top = None, child = None;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(d, w, &top, &child, &rootX, &rootY, &x, &y, &mask) || child == None)
+      return found;
+    found = w = child;
+  }
+}
+
+// A window may go away while it is read: X errors are not fatal here, as in the workspace.
+int quietErrors(Display*, XErrorEvent*) {
+  return 0;
+}
+
 } // namespace
 
 XTestPasteKeys::XTestPasteKeys(const char* displayName)
@@ -45,6 +65,7 @@ XTestPasteKeys::~XTestPasteKeys() {
 bool XTestPasteKeys::open() {
   if (display_)
     return true;
+  XSetErrorHandler(quietErrors);
   display_ = XOpenDisplay(displayName_.empty() ? nullptr : displayName_.c_str());
   if (!display_)
     return false;
@@ -58,30 +79,68 @@ bool XTestPasteKeys::open() {
 }
 
 bool XTestPasteKeys::postPaste(bool terminal) {
+  if (terminal)
+    return pressChord({XK_Control_L, XK_Shift_L, XK_v});
+  return pressChord({XK_Control_L, XK_v});
+}
+
+bool XTestPasteKeys::pressShiftInsert() {
+  return pressChord({XK_Shift_L, XK_Insert});
+}
+
+bool XTestPasteKeys::pressChord(const std::vector<unsigned long>& keysyms) {
   std::lock_guard lock(mutex_);
   if (!open())
     return false;
   Display* d = display_;
-  const KeyCode v = XKeysymToKeycode(d, XK_v);
-  const KeyCode control = XKeysymToKeycode(d, XK_Control_L);
-  const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
-  if (v == 0 || control == 0 || (terminal && shift == 0))
-    return false;
+  std::vector<KeyCode> codes;
+  for (unsigned long sym : keysyms) {
+    const KeyCode code = XKeysymToKeycode(d, sym);
+    if (code == 0)
+      return false;
+    codes.push_back(code);
+  }
   const std::vector<KeyCode> held = heldModifiers(d);
   for (KeyCode k : held)
     XTestFakeKeyEvent(d, k, False, CurrentTime);
-  XTestFakeKeyEvent(d, control, True, CurrentTime);
-  if (terminal)
-    XTestFakeKeyEvent(d, shift, True, CurrentTime);
-  XTestFakeKeyEvent(d, v, True, CurrentTime);
-  XTestFakeKeyEvent(d, v, False, CurrentTime);
-  if (terminal)
-    XTestFakeKeyEvent(d, shift, False, CurrentTime);
-  XTestFakeKeyEvent(d, control, False, CurrentTime);
+  for (KeyCode k : codes)
+    XTestFakeKeyEvent(d, k, True, CurrentTime);
+  for (auto k = codes.rbegin(); k != codes.rend(); ++k)
+    XTestFakeKeyEvent(d, *k, False, CurrentTime);
   for (KeyCode k : held)
     XTestFakeKeyEvent(d, k, True, CurrentTime);
   XSync(d, False);
   return true;
+}
+
+bool XTestPasteKeys::focusIsXterm() {
+  std::lock_guard lock(mutex_);
+  if (!open())
+    return false;
+  Display* d = display_;
+  const Window root = DefaultRootWindow(d);
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(d, &focus, &revert);
+  if (focus == PointerRoot)
+    focus = deepestUnderPointer(d, root);
+  for (Window w = focus; w != None && w != root && w != PointerRoot;) {
+    XClassHint hint{nullptr, nullptr};
+    if (XGetClassHint(d, w, &hint)) {
+      const std::string cls = hint.res_class ? hint.res_class : "";
+      XFree(hint.res_name);
+      XFree(hint.res_class);
+      return cls == "XTerm" || cls == "UXTerm";
+    }
+    Window up = None, top = None, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, w, &top, &up, &children, &count))
+      return false;
+    if (children)
+      XFree(children);
+    w = up;
+  }
+  return false;
 }
 
 } // namespace orv

@@ -52,8 +52,13 @@ void HotkeyGestures::handleFlagsChanged(const KeyEvent& event) {
     if (!has(flags, ModifierFlag::command)) {
       if (!env_.isSignedIn())
         return;
-      if (floatingPanelController_ || panelIsRecording_)
+      if (panelIsRecording_)
         return;
+      // A take still on screen gives way to the hold's take, or says at once why it cannot.
+      if (floatingPanelController_ && !floatingPanelController_->canGiveWay()) {
+        later([](HotkeyGestures& g) { g.newTakeMustWait(); });
+        return;
+      }
       cancelHold();
       std::weak_ptr<HotkeyGestures*> weak = self_;
       holdWorkItem_ = env_.main.postAfter(seconds(holdThreshold), [weak] {
@@ -68,8 +73,12 @@ void HotkeyGestures::handleFlagsChanged(const KeyEvent& event) {
     lastFnPressTime_ = 0;
     // Super+Fn while a take runs is a Fn tap: its release finishes the take, as the onboarding
     // teaches ("Do the same again").
-    if (floatingPanelController_ || panelIsRecording_)
+    if (panelIsRecording_ || holdsTextForReview())
+      return; // the release finishes the take or delivers its text
+    if (floatingPanelController_ && !floatingPanelController_->canGiveWay()) {
+      later([](HotkeyGestures& g) { g.newTakeMustWait(); });
       return;
+    }
     chordConsumedFnRelease_ = true;
     later([](HotkeyGestures& g) { g.startMatchedDictation(); });
     return;
@@ -115,7 +124,9 @@ void HotkeyGestures::handleFlagsChanged(const KeyEvent& event) {
     });
     return;
   }
-  if (floatingPanelController_) {
+  // A tap while a text waits for review delivers it; any other tap while a take is still on
+  // screen counts towards a double tap, whose take ends that one's card.
+  if (holdsTextForReview()) {
     lastFnPressTime_ = 0;
     later([](HotkeyGestures& g) {
       auto take = g.floatingPanelController_;
@@ -145,9 +156,9 @@ void HotkeyGestures::handleKeyDown(const KeyEvent& event, bool chordTapActive) {
   }
   if (event.keyCode != spaceKeyCode || !fnInFlags || otherModifier)
     return;
-  if (floatingPanelController_ && !quickModeActive_)
-    return;
-  if (floatingPanelController_) {
+  if (floatingPanelController_ && !quickModeActive_ && panelIsRecording_)
+    return; // a hands-free take is already running
+  if (floatingPanelController_ && quickModeActive_) {
     if (event.isRepeat)
       return;
     quickModeActive_ = false;
@@ -190,7 +201,10 @@ void HotkeyGestures::handleMeetingChord() {
       Log::line("Hotkey", "Fn+M, stopping meeting");
       g.env_.notifications.post("stopMeeting");
     } else {
-      Log::line("Hotkey", "Fn+M, starting meeting");
+      // Without a way to make its transcript no meeting starts; the hand-off says why.
+      const bool canStart = !g.env_.canMakeTranscripts || g.env_.canMakeTranscripts();
+      Log::line("Hotkey", canStart ? "Fn+M, starting meeting"
+                                   : "Fn+M, but meeting recording is not available");
       g.env_.notifications.post("startMeeting");
     }
   });
@@ -199,29 +213,66 @@ void HotkeyGestures::handleMeetingChord() {
 void HotkeyGestures::installCallbacks(const std::shared_ptr<DictationTakeController>& take,
                                       bool clearsQuickMode) {
   std::weak_ptr<HotkeyGestures*> weak = self_;
-  take->onDismiss = [weak, clearsQuickMode] {
-    if (auto self = weak.lock()) {
-      Log::line("Hotkey", "Take closed");
-      (*self)->floatingPanelController_.reset();
-      (*self)->panelIsRecording_ = false;
-      if (clearsQuickMode)
-        (*self)->quickModeActive_ = false;
-    }
+  // A take that gave way to a newer one still closes later: it must leave the newer one's
+  // state alone.
+  std::weak_ptr<DictationTakeController> which = take;
+  auto current = [which](HotkeyGestures& g) {
+    return !g.floatingPanelController_ || g.floatingPanelController_ == which.lock();
   };
-  take->onRecordingStarted = [weak] {
-    if (auto self = weak.lock())
+  take->onDismiss = [weak, current, clearsQuickMode] {
+    auto self = weak.lock();
+    if (!self)
+      return;
+    Log::line("Hotkey", "Take closed");
+    if (!current(**self))
+      return;
+    (*self)->floatingPanelController_.reset();
+    (*self)->panelIsRecording_ = false;
+    if (clearsQuickMode)
+      (*self)->quickModeActive_ = false;
+  };
+  take->onRecordingStarted = [weak, current] {
+    if (auto self = weak.lock(); self && current(**self))
       (*self)->panelIsRecording_ = true;
   };
-  take->onRecordingStopped = [weak] {
-    if (auto self = weak.lock())
+  take->onRecordingStopped = [weak, current] {
+    if (auto self = weak.lock(); self && current(**self))
       (*self)->panelIsRecording_ = false;
   };
+}
+
+bool HotkeyGestures::holdsTextForReview() const {
+  return floatingPanelController_ &&
+         floatingPanelController_->state() == FloatingPanelState::reviewing &&
+         floatingPanelController_->pendingTranscript();
+}
+
+bool HotkeyGestures::newTakeMustWait() {
+  const auto last = floatingPanelController_;
+  if (!last || panelIsRecording_ || last->canGiveWay())
+    return false;
+  Log::line("Hotkey", "A new take waits: the last one is still finishing");
+  last->tellNewTakeWaits();
+  return true;
+}
+
+bool HotkeyGestures::makeWay() {
+  const auto last = floatingPanelController_;
+  if (!last)
+    return true;
+  if (panelIsRecording_ || newTakeMustWait())
+    return false;
+  Log::line("Hotkey", "A new take ends the last one's card");
+  floatingPanelController_.reset();
+  quickModeActive_ = false;
+  last->giveWay();
+  return true;
 }
 
 void HotkeyGestures::startQuickDictation() {
   if (!fnIsDown_)
     return;
-  if (!admit(dictationGate()) || floatingPanelController_)
+  if (!admit(dictationGate()) || !makeWay())
     return;
   Log::line("Hotkey", "Fn held \u2014 quick dictation");
   auto take = env_.makeTakeController();
@@ -234,7 +285,7 @@ void HotkeyGestures::startQuickDictation() {
 }
 
 void HotkeyGestures::startMatchedDictation() {
-  if (!admit(dictationGate()) || floatingPanelController_)
+  if (!admit(dictationGate()) || !makeWay())
     return;
   Log::line("Hotkey", "Cmd+Fn \u2014 dictation matched to the frontmost app");
   auto take = env_.makeTakeController();
@@ -251,13 +302,15 @@ void HotkeyGestures::toggleFloatingPanel() {
   }
   if (!admit(dictationGate()))
     return;
-  if (floatingPanelController_ && floatingPanelController_->isPanelVisible()) {
+  if (floatingPanelController_ && floatingPanelController_->isPanelVisible() && panelIsRecording_) {
     auto take = floatingPanelController_;
     take->dismissPanel();
     floatingPanelController_.reset();
     panelIsRecording_ = false;
     return;
   }
+  if (!makeWay())
+    return;
   Log::line("Hotkey", "Double-tap Fn \u2014 showing floating panel");
   auto take = env_.makeTakeController();
   floatingPanelController_ = take;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/dictation/panel/DictationTakeController.h"
 #include "app/dictation/hotkeys/DictationGate.h"
+#include "app/dictation/panel/DictationTakeController.h"
 #include "base/Clock.h"
 #include "base/Executor.h"
 #include "platform/hotkeys/KeyEvent.h"
@@ -32,6 +32,8 @@ public:
     std::function<void(DictationGate)> showGateNotice;
     std::function<void()> promptVerifyEmail; // with force
     std::function<void(double)> noteTakeDuration;
+    // Whether a meeting's transcript can be made here (a speech model); absent: it can.
+    std::function<bool()> canMakeTranscripts;
   };
 
   static constexpr double doubleTapThreshold = 0.4;
@@ -70,6 +72,11 @@ private:
   double uptime() const;
   // Acts on a refusal; true when the take may go on.
   bool admit(DictationGate gate);
+  bool holdsTextForReview() const;
+  // Whether the take still on screen keeps a new one from starting; it then says so on its pill.
+  bool newTakeMustWait();
+  // The take still on screen gives way to a new one; false when it cannot.
+  bool makeWay();
   void installCallbacks(const std::shared_ptr<DictationTakeController>& take, bool clearsQuickMode);
   template <class F> void later(F f);
 

@@ -17,7 +17,8 @@ bool AutoPasteService::isTrusted() {
   return env_.accessibility.isTrusted();
 }
 
-void AutoPasteService::paste(std::function<void(bool pasted)> done) {
+void AutoPasteService::paste(std::function<void(bool pasted)> done,
+                             const std::optional<std::string>& text) {
   if (!done)
     done = [](bool) {};
   if (!isAutoPasteEnabled(env_.settings)) {
@@ -34,6 +35,8 @@ void AutoPasteService::paste(std::function<void(bool pasted)> done) {
     env_.nudges.noteClipboardFallback(true);
     return done(false);
   }
+  if (env_.x11Focus && env_.x11Focus->focusIsXterm())
+    return pasteIntoXterm(text, done);
   PasteKeys::Consent consent = env_.keys.consent();
   if (consent == PasteKeys::Consent::notAsked && !explainConsent())
     consent = PasteKeys::Consent::refused;
@@ -56,6 +59,25 @@ void AutoPasteService::paste(std::function<void(bool pasted)> done) {
         env_.main.post([this, terminal, error, done] { finishPaste(terminal, error, done); });
       });
   calling->store(false);
+}
+
+// xterm binds no paste to Ctrl+V or Ctrl+Shift+V (it would read ^V) and pastes PRIMARY on
+// Shift+Insert: the text goes there too, and that chord goes into the X11 window.
+void AutoPasteService::pasteIntoXterm(const std::optional<std::string>& text,
+                                      const std::function<void(bool)>& done) {
+  if (!text || !env_.primary || !env_.primary->setPrimary(*text)) {
+    Log::line("AutoPaste", "Not pasted \u2014 xterm pastes only the primary selection, which "
+                           "cannot be set here. Text left on clipboard");
+    env_.nudges.noteClipboardFallback(true);
+    return done(false);
+  }
+  if (!env_.x11Focus->pressShiftInsert()) {
+    Log::line("AutoPaste", "Failed to create event source");
+    return done(false);
+  }
+  Log::line("AutoPaste", "Posted Shift+Insert to the focused xterm");
+  env_.nudges.resetClipboardFallbackStreak();
+  done(true);
 }
 
 void AutoPasteService::finishPaste(bool terminal, std::optional<PasteKeysError> error,

@@ -7,6 +7,7 @@
 #include "platform/accessibility/Accessibility.h"
 #include "platform/paste/PasteKeys.h"
 #include "platform/paste/Pasteboard.h"
+#include "platform/paste/X11FocusPaste.h"
 #include "platform/workspace/Workspace.h"
 
 #include <functional>
@@ -33,13 +34,19 @@ public:
     // A Wayland session's clipboard: there, trusted means that clipboard and a way to press the
     // chord. None (X11): the desktop's accessibility with XTest.
     Pasteboard* waylandPasteboard = nullptr;
+    // The X11 window with the focus (X11, XWayland) and X11's PRIMARY selection, for an xterm,
+    // which takes neither CLIPBOARD nor the usual chords; none: no X11 display.
+    X11FocusPaste* x11Focus = nullptr;
+    Pasteboard* primary = nullptr;
   };
 
   explicit AutoPasteService(Environment environment) : env_(environment) {}
 
   // `done` hears on the main thread whether the chord was pressed: at once, or once the
-  // desktop has answered its question.
-  void paste(std::function<void(bool pasted)> done = {});
+  // desktop has answered its question. `text` is what the clipboard holds, for a window that
+  // pastes another selection.
+  void paste(std::function<void(bool pasted)> done = {},
+             const std::optional<std::string>& text = std::nullopt);
   void reportMissingAccessibility();
   // Whether the take may be pasted on this desktop (see Environment::waylandPasteboard).
   bool isTrusted();
@@ -54,6 +61,8 @@ public:
 private:
   // The desktop's question is about to be asked: says what for; false when the user declines.
   bool explainConsent();
+  void pasteIntoXterm(const std::optional<std::string>& text,
+                      const std::function<void(bool)>& done);
   void finishPaste(bool terminal, std::optional<PasteKeysError> error,
                    const std::function<void(bool)>& done);
 

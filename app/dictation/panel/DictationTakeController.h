@@ -30,6 +30,14 @@ public:
   virtual void retryFailed() = 0;
   virtual void discardFailed() = 0;
   virtual void dismissPanel() = 0;
+  // A new take is pressed for while this one is still on screen. Whether it can give way now:
+  // not while its text is still being made, nor while a failed take waits for retry.
+  virtual bool canGiveWay() const { return true; }
+  // Ends this take for the new one as a new take ends it: a held or previewed text is
+  // delivered, a text up for review is confirmed, the style question is kept raw.
+  virtual void giveWay() { dismissPanel(); }
+  // A press that cannot start a take yet (canGiveWay is false): the take's pill says why.
+  virtual void tellNewTakeWaits() {}
   // The application is quitting: stop watching the desktop now, before the services it is
   // watched through go away.
   virtual void stopObservingDesktop() {}

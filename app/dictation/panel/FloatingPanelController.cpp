@@ -342,6 +342,7 @@ void FloatingPanelController::finishTake(const RecordingResult& result, bool pas
 void FloatingPanelController::finished(const RecordingResult& recording, bool paste,
                                        Transcriber::Outcome outcome) {
   finishing_ = false;
+  viewModel.pressNotice = std::nullopt;
   if (!outcome.text) {
     if (outcome.failure == Transcriber::Failure::emptyAudio) {
       Log::line("FloatingPanel", "On-device transcription found no speech \u2014 dropping");
@@ -845,6 +846,7 @@ void FloatingPanelController::retryFailed() {
     return;
   RecordingResult result = std::move(*failedResult_);
   failedResult_.reset();
+  viewModel.pressNotice = std::nullopt;
   viewModel.state = FloatingPanelState::processing;
   finishTake(result, failedShouldPaste_);
 }
@@ -862,6 +864,38 @@ void FloatingPanelController::copyIfAutoCopy(const std::string& text) {
 
 void FloatingPanelController::stopObservingDesktop() {
   focusTracker_->stop();
+}
+
+bool FloatingPanelController::canGiveWay() const {
+  if (isDismissed_)
+    return true;
+  if (isRecordingActive_ || recordingStarting_ || finishing_ || isAskingFirstUse_)
+    return false;
+  const FloatingPanelState state = viewModel.state.get();
+  if (state == FloatingPanelState::error) // the failed take's audio would go
+    return false;
+  if (state == FloatingPanelState::processing && !heldTranscript_)
+    return false; // its text is on the way into the field
+  return viewModel.delivery.get() != DeliveryOutcome::waiting; // the desktop is asked
+}
+
+void FloatingPanelController::giveWay() {
+  if (isDismissed_)
+    return;
+  viewModel.pressNotice = std::nullopt;
+  if (viewModel.state.get() == FloatingPanelState::reviewing && pendingTranscript_)
+    confirm();
+  if (viewModel.styleQuestion.get())
+    keepRaw();
+  if (!isDismissed_)
+    dismissPanel(); // a held text is delivered, a previewed draft used
+}
+
+void FloatingPanelController::tellNewTakeWaits() {
+  const bool failed = viewModel.state.get() == FloatingPanelState::error;
+  viewModel.pressNotice = std::string(failed ? retryFirstNotice : stillFinishingNotice);
+  if (failed)
+    viewModel.isExpanded = true;
 }
 
 void FloatingPanelController::dismissPanel() {

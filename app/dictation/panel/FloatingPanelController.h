@@ -223,6 +223,11 @@ public:
   void retryFailed() override;
   void discardFailed() override;
   void dismissPanel() override;
+  bool canGiveWay() const override;
+  void giveWay() override;
+  void tellNewTakeWaits() override;
+  static constexpr const char* stillFinishingNotice = "Still finishing the last take";
+  static constexpr const char* retryFirstNotice = "Retry or discard this take first";
   void stopObservingDesktop() override;
   void finishTake(const RecordingResult& result, bool paste);
 

@@ -38,11 +38,11 @@ std::optional<std::string> PasteDelivery::characterBeforeCaret() {
 void PasteDelivery::deliver(const std::string& text, std::function<void(DeliveryOutcome)> done) {
   const std::optional<Workspace::Application> front = autoPaste_.workspace().frontmostApplication();
   std::optional<std::string> before = characterBeforeCaret();
-  if (!before && last_ && front && last_->application == *front)
+  if (!before && last_ && last_->application == front)
     before = last_->lastCharacter;
   const std::string pasted = before && LeadingSpace::wanted(*before, text) ? " " + text : text;
-  if (front && !pasted.empty())
-    last_ = LastPaste{*front, std::string(Graphemes::suffix(pasted, 1))};
+  if (!pasted.empty())
+    last_ = LastPaste{front, std::string(Graphemes::suffix(pasted, 1))};
   else
     last_.reset();
   if (!pasteboard_.isAvailable()) {
@@ -51,9 +51,9 @@ void PasteDelivery::deliver(const std::string& text, std::function<void(Delivery
     return done(DeliveryOutcome::inNotes);
   }
   pasteboard_.setString(pasted);
-  autoPaste_.paste([done = std::move(done)](bool ok) {
-    done(ok ? DeliveryOutcome::pasted : DeliveryOutcome::copied);
-  });
+  autoPaste_.paste([done = std::move(done)](
+                       bool ok) { done(ok ? DeliveryOutcome::pasted : DeliveryOutcome::copied); },
+                   pasted);
 }
 
 } // namespace orv

@@ -13,7 +13,9 @@ namespace orv {
 // The take's delivery on the desktop: the text goes onto the pasteboard as plain text and is
 // pasted into the focused field by the auto-paste service. A take that would run into the word
 // before the caret gets one space in front (see LeadingSpace); where the field cannot be read
-// (a terminal), the end of the last take pasted into the same application stands for it.
+// (a terminal), the end of the last take pasted into the same application stands for it; where
+// the desktop names no front application (KWin without accessibility), the last take pasted
+// while none was named.
 // Where no clipboard can be set the text is in the take's note only, and nothing is pasted.
 class PasteDelivery final : public FloatingPanelController::Delivery {
 public:
@@ -33,7 +35,7 @@ private:
   std::optional<std::string> characterBeforeCaret();
 
   struct LastPaste {
-    Workspace::Application application;
+    std::optional<Workspace::Application> application; // none: the desktop named none
     std::string lastCharacter;
   };
 

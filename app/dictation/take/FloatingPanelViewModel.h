@@ -58,6 +58,8 @@ public:
   Published<std::optional<std::string>> actionOutcome{objectWillChange, changed, std::nullopt};
   Published<bool> actionSucceeded{objectWillChange, changed, true};
   Published<bool> actionIsProvisional{objectWillChange, changed, false};
+  // Why a press for a new take did not start one (the text of this take is still being made).
+  Published<std::optional<std::string>> pressNotice{objectWillChange, changed, std::nullopt};
 
   void clearActions();
   void showActions(std::vector<MeetingAction> actions, bool provisional);

@@ -126,7 +126,7 @@ QString NotchPillView::accessibleStatus() const {
                ? QString::fromStdString(DestinationBadge::accessibilityLabel(*model_.destination))
                : "Listening";
   case State::processing:
-    return "Transcribing";
+    return QString::fromStdString(model_.pressNotice.get().value_or("Transcribing"));
   case State::done:
     return isPastedMoment() ? NotchPastedWing::accessibilityLabel : "";
   case State::cancelled:
@@ -525,6 +525,12 @@ void NotchPillView::paintLeading(Paint& d, const QRectF& group) {
   case State::processing:
     PillProgressBarView::paint(p, QRectF(x, group.top(), 38, group.height()),
                                toSeconds(d.now - progressSince_), 3, NotchPainting::white(0.18));
+    if (const auto notice = model_.pressNotice.get()) {
+      p.setFont(Palette::font(9, QFont::DemiBold));
+      p.setPen(Palette::textSecondary.dark);
+      p.drawText(QRectF(x + 46, group.top(), 180, group.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                 QString::fromStdString(*notice));
+    }
     break;
   case State::done:
     if (isPastedMoment() && !cards_.shownCard()) {

@@ -124,6 +124,10 @@ struct DesktopDelivery {
   Pasteboard& pasteboard = *ownedPasteboard;
   std::unique_ptr<PasteKeys> ownedPasteKeys = makePasteKeys(session);
   PasteKeys& pasteKeys = *ownedPasteKeys;
+  // An xterm's window and its PRIMARY selection, on X11 or XWayland (Qt speaks X11 there).
+  std::unique_ptr<XTestPasteKeys> x11Focus =
+      session.hasX11Display() ? std::make_unique<XTestPasteKeys>() : nullptr;
+  QtPasteboard primary;
   QtTakeAlerts alerts;
   NotchTakeMoments moments;
   // The style question before the first matched take into a destination.
@@ -222,6 +226,9 @@ AppDelegate::Environment takeWindows(DesktopDelivery& delivery) {
   env.accessibility = delivery.accessibility.get();
   env.pasteKeys = &delivery.pasteKeys;
   env.takeAlerts = &delivery.alerts;
+  env.x11FocusPaste = delivery.x11Focus.get();
+  if (delivery.x11Focus)
+    env.primaryPasteboard = &delivery.primary;
   env.moments = &delivery.moments;
   env.firstUse = &delivery.firstUse;
   NotchFirstUseQuestion* firstUse = &delivery.firstUse;

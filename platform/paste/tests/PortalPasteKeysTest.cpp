@@ -1,6 +1,7 @@
 // The paste chord through a RemoteDesktop portal: a stand-in for GNOME's, which asks the user in
 // a dialog, on a private bus of the test's own.
 #include "platform/paste/PortalPasteKeys.h"
+#include "platform/paste/PasteChordKeys.h"
 
 #include "base/SettingsStore.h"
 #include "base/testing/PrivateSessionBus.h"
@@ -17,7 +18,18 @@ namespace {
 using Lines = std::vector<std::string>;
 using testing::StandInRemoteDesktop;
 
-const Lines kCtrlV{"key 29 down", "key 47 down", "key 47 up", "key 29 up"};
+// Ctrl+V in the default layout, after the Alt and Super keys a shortcut may still hold are let
+// go.
+Lines ctrlV() {
+  Lines keys;
+  const auto layout = PasteChordKeys::defaultLayout();
+  for (std::uint32_t other : layout ? layout->others : PasteChordKeys{}.others)
+    keys.push_back("key " + std::to_string(other) + " up");
+  for (const char* k : {"key 29 down", "key 47 down", "key 47 up", "key 29 up"})
+    keys.push_back(k);
+  return keys;
+}
+const Lines kCtrlV = ctrlV();
 
 class PortalPasteKeysTest : public ::testing::Test {
 protected:
@@ -73,6 +85,7 @@ TEST_F(PortalPasteKeysTest, AGrantIsKeptAndRestoredAtTheNextStart) {
     EXPECT_EQ(press(*k, true), std::nullopt) << "the session stays open for the run";
     Lines expected{"CreateSession", "SelectDevices persist=2 token=-", "Start", "dialog"};
     expected.insert(expected.end(), kCtrlV.begin(), kCtrlV.end());
+    expected.insert(expected.end(), kCtrlV.begin(), kCtrlV.end() - 4); // the same let-go first
     for (const char* k :
          {"key 29 down", "key 42 down", "key 47 down", "key 47 up", "key 42 up", "key 29 up"})
       expected.push_back(k);
@@ -148,7 +161,7 @@ TEST_F(PortalPasteKeysTest, ADesktopThatDoesNotAskKeepsNothing) {
   EXPECT_EQ(kde->calls()[1], "SelectDevices persist=0 token=-");
   EXPECT_FALSE(settings.contains(PortalPasteKeys::restoreTokenKey));
   EXPECT_TRUE(k->postPaste(false));
-  EXPECT_EQ(keysOf(kde->calls()).size(), 8u);
+  EXPECT_EQ(keysOf(kde->calls()).size(), 2 * kCtrlV.size());
 }
 
 TEST_F(PortalPasteKeysTest, WithoutAPortalThereIsNoWayToPress) {

@@ -30,6 +30,9 @@ struct World {
   bool capturing = false;
   bool meetingOperation = false;
   bool recorderRecording = false;
+  bool transcripts = true;       // a speech model is installed
+  bool takesStillFinish = false; // new takes' text stays on its way into the field
+  std::vector<std::shared_ptr<RecordingTake>> takes;
   std::unique_ptr<HotkeyGestures> gestures;
 
   static std::filesystem::path freshFile() {
@@ -50,7 +53,10 @@ struct World {
         [this] { return meetingOperation; }, [this] { return recorderRecording; },
         [this] {
           trace.push_back("new");
-          return std::make_shared<RecordingTake>(trace);
+          auto take = std::make_shared<RecordingTake>(trace);
+          take->finishing = takesStillFinish;
+          takes.push_back(take);
+          return take;
         },
         [this](DictationGate g) { trace.push_back(std::string("notice:") + dictationGateName(g)); },
         [this] { trace.push_back("verifyEmail"); },
@@ -58,7 +64,8 @@ struct World {
           char buf[32];
           std::snprintf(buf, sizeof buf, "note(%.2f)", s);
           trace.push_back(buf);
-        }});
+        },
+        [this] { return transcripts; }});
   }
   ~World() {
     Log::setSink({});
@@ -119,6 +126,8 @@ const std::string panelLog = "[Hotkey] Double-tap Fn \u2014 showing floating pan
 const std::string matchedLog = "[Hotkey] Cmd+Fn \u2014 dictation matched to the frontmost app";
 const std::string reviewLog = "[Hotkey] Alt+Fn \u2014 the take is held for review";
 const std::string closedLog = "[Hotkey] Take closed";
+const std::string givesWayLog = "[Hotkey] A new take ends the last one's card";
+const std::string waitsLog = "[Hotkey] A new take waits: the last one is still finishing";
 
 struct TimelineCase {
   const char* name;
@@ -221,6 +230,35 @@ TEST(HotkeyGestures, Timelines) {
        none,
        "F:fn +0.05 F: +0.2 F:fn +0.05 F: +1 K:space",
        {panelLog, "new", "show(standard)"}},
+      {"Fn+M without a speech model starts no meeting, and the log says so",
+       [](World& w) { w.transcripts = false; },
+       "F:fn +0.05 K:m +0.1 F:",
+       {"[Hotkey] Fn+M, but meeting recording is not available", "post:startMeeting"}},
+      // The last take's card (pasted hold, style question, preview, follow-ups) is still up.
+      {"a hold while the last take's card is up ends the card and starts the take",
+       none,
+       "F:fn +0.2 F: +0.5 F:fn +0.2 F:",
+       {quickLog, "new", "show(quick)", "note(0.08)", "stop(paste)", givesWayLog, "giveWay",
+        "dismiss", closedLog, quickLog, "new", "show(quick)", "note(0.08)", "stop(paste)"}},
+      {"a double tap while the last take's card is up starts a hands-free take",
+       none,
+       "F:fn +0.2 F: +0.5 F:fn +0.05 F: +0.2 F:fn +0.05 F:",
+       {quickLog, "new", "show(quick)", "note(0.08)", "stop(paste)", givesWayLog, "giveWay",
+        "dismiss", closedLog, panelLog, "new", "show(standard)"}},
+      {"Command+Fn while the last take's card is up starts a matched take",
+       none,
+       "F:fn +0.2 F: +0.5 F:cmd F:cmd|fn +0.1 F:cmd F:",
+       {quickLog, "new", "show(quick)", "note(0.08)", "stop(paste)", givesWayLog, "giveWay",
+        "dismiss", closedLog, matchedLog, "new", "matched"}},
+      {"a hold while the last take's text is still on its way is told at once, starts nothing",
+       [](World& w) { w.takesStillFinish = true; },
+       "F:fn +0.2 F: +0.3 F:fn +0.2 F:",
+       {quickLog, "new", "show(quick)", "note(0.08)", "stop(paste)", waitsLog, "tellWaits"}},
+      {"a double tap or Command+Fn then are told too",
+       [](World& w) { w.takesStillFinish = true; },
+       "F:fn +0.2 F: +0.3 F:fn +0.05 F: +0.1 F:fn +0.05 F: +0.1 F:cmd F:cmd|fn +0.1 F:cmd F:",
+       {quickLog, "new", "show(quick)", "note(0.08)", "stop(paste)", waitsLog, "tellWaits",
+        waitsLog, "tellWaits", waitsLog, "tellWaits", waitsLog, "tellWaits"}},
       {"after the take ends, a hold starts a new one",
        none,
        "F:fn +0.2 F: end +1 F:fn +0.2 F:",
@@ -306,6 +344,25 @@ TEST(HotkeyGestures, GateEdges) {
   ASSERT_TRUE(w.gestures->floatingPanelController());
   w.recorderRecording = true;
   EXPECT_EQ(w.gestures->dictationGate(), DictationGate::allowed);
+}
+
+// The take that gave way closes after its fade, while the new one records.
+TEST(HotkeyGestures, ATakeThatGaveWayLeavesTheNewOneAlone) {
+  World w;
+  w.run("F:fn +0.2 F: +0.5");
+  ASSERT_EQ(w.takes.size(), 1u);
+  w.takes[0]->closesLater = true;
+  w.run("F:fn +0.2");
+  ASSERT_EQ(w.takes.size(), 2u);
+  ASSERT_EQ(w.gestures->floatingPanelController(), w.takes[1]);
+  w.takes[0]->onRecordingStopped();
+  w.takes[0]->onDismiss();
+  EXPECT_EQ(w.gestures->floatingPanelController(), w.takes[1]);
+  EXPECT_TRUE(w.gestures->panelIsRecording());
+  EXPECT_TRUE(w.gestures->quickModeActive());
+  w.trace.clear();
+  w.run("F: +1");
+  EXPECT_EQ(w.trace, (Trace{"note(0.08)", "stop(paste)"}));
 }
 
 TEST(HotkeyGestures, CallbacksOutliveNothing) {

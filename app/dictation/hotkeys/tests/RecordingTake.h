@@ -41,9 +41,17 @@ public:
   void dismissPanel() override {
     trace_.push_back("dismiss");
     visible = false;
+    if (closesLater)
+      return; // the test calls onDismiss, as a panel's fade would
     if (onDismiss)
       onDismiss();
   }
+  bool canGiveWay() const override { return !finishing; }
+  void giveWay() override {
+    trace_.push_back("giveWay");
+    dismissPanel();
+  }
+  void tellNewTakeWaits() override { trace_.push_back("tellWaits"); }
   bool isPanelVisible() const override { return visible; }
   FloatingPanelState state() const override { return held; }
   std::optional<std::string> pendingTranscript() const override { return pending; }
@@ -51,6 +59,8 @@ public:
   bool visible = false;
   FloatingPanelState held = FloatingPanelState::recording;
   std::optional<std::string> pending;
+  bool finishing = false;   // its text is still being made
+  bool closesLater = false; // dismissPanel leaves onDismiss to the test
 
 private:
   Trace& trace_;

@@ -54,6 +54,46 @@ TEST_F(AutoPasteServiceTest, PastesWithTheChordOfTheFrontApplication) {
                         "[AutoPaste] Posted Ctrl+Shift+V to the focused app"}));
 }
 
+// An X11 focus that is an xterm or not, recording the Shift+Insert chords pressed into it.
+struct ScriptedX11Focus final : X11FocusPaste {
+  bool focusIsXterm() override { return xterm; }
+  bool pressShiftInsert() override {
+    ++shiftInserts;
+    return sends;
+  }
+  bool xterm = true;
+  bool sends = true;
+  int shiftInserts = 0;
+};
+
+// xterm takes neither CLIPBOARD nor Ctrl+(Shift+)V: the text goes to PRIMARY and Shift+Insert
+// into its window, whatever the front application is said to be; where PRIMARY cannot be set
+// the take is not said to be pasted.
+TEST_F(AutoPasteServiceTest, AnXtermGetsThePrimarySelectionAndShiftInsert) {
+  ScriptedX11Focus focus;
+  ScriptedPasteboard primary;
+  AutoPasteService x11{{settings, accessibility, keys, workspace, nudges, alerts, clock, clock,
+                        nullptr, &focus, &primary}};
+  std::vector<bool> results;
+  auto record = [&](bool pasted) { results.push_back(pasted); };
+  front("Terminal", true); // the front application may say nothing of the X11 window
+  x11.paste(record, "ls -la");
+  EXPECT_EQ(primary.primary, "ls -la");
+  EXPECT_EQ(focus.shiftInserts, 1);
+  EXPECT_TRUE(keys.chords.empty());
+  primary.hasPrimary = false;
+  x11.paste(record, "again");
+  EXPECT_EQ(focus.shiftInserts, 1);
+  focus.xterm = false; // another window: its usual chord
+  x11.paste(record, "gedit");
+  EXPECT_EQ(keys.chords, (Lines{"ctrl+shift+v"}));
+  EXPECT_EQ(results, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(log, (Lines{"[AutoPaste] Posted Shift+Insert to the focused xterm",
+                        "[AutoPaste] Not pasted \u2014 xterm pastes only the primary selection, "
+                        "which cannot be set here. Text left on clipboard",
+                        "[AutoPaste] Posted Ctrl+Shift+V to the focused app"}));
+}
+
 TEST_F(AutoPasteServiceTest, AutoPasteOffSendsNoKeysAndBlamesTheSetting) {
   settings.set("autoPasteEnabled", false);
   service.paste();

@@ -1009,12 +1009,15 @@ TEST_F(TakeDeliveryTest, WhereTheTextGoes) {
       {"matched, auto-copy off", true, true, false, Before::nothing, S::processing, {}, {}, true},
       {"matched review", true, false, true, Before::nothing, S::reviewing, {"hello"}, {}, true},
   };
+  int window = 100;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     pasteboard.writes.clear();
     keys.chords.clear();
     notes.saved.clear();
     settings.set("autoCopyEnabled", c.autoCopy);
+    // Each case into a new application: no earlier take stands before its text.
+    workspace.setFrontmost(Workspace::Application{"Notes", "org.gnome.Notes", ++window});
     take(c.matched, c.paste);
     if (c.before == Before::cancel)
       controller->cancelTake();
@@ -1765,6 +1768,87 @@ TEST_F(StyledTakeTest, KeepRawDuringALateDraftLeavesThePastedText) {
   after(2);
   EXPECT_EQ(accessibility.edit(field).text, "hi sam");
   EXPECT_TRUE(dismissed());
+}
+
+// A press for a new take while this one is still on screen: it gives way once its text has
+// reached the field, the way a new take ends each card; before that the pill says it waits.
+TEST_F(StyledTakeTest, ATakeGivesWayToANewOneOnceItsTextIsOut) {
+  take(false, true); // transcribing
+  EXPECT_FALSE(controller->canGiveWay());
+  controller->tellNewTakeWaits();
+  EXPECT_EQ(controller->viewModel.pressNotice.get(), Controller::stillFinishingNotice);
+  text("first words");
+  EXPECT_FALSE(controller->viewModel.pressNotice.get());
+  EXPECT_EQ(pasteboard.current, "first words");
+  EXPECT_TRUE(controller->canGiveWay()); // the pasted moment
+  controller->giveWay();
+  clock.runPending();
+  EXPECT_TRUE(dismissed());
+
+  struct Case {
+    const char* name;
+    std::function<void(StyledTakeTest&)> card;
+    std::string pasted; // the clipboard once the take gave way
+    std::size_t chords; // paste chords pressed in all
+    std::string trace;  // the last trace line, when any
+  };
+  const std::vector<Case> cases = {
+      {"a previewed draft is used",
+       [](StyledTakeTest& t) {
+         t.said("hi sam", true);
+         t.styled("Hi Sam.");
+       },
+       "Hi Sam.", 1,
+       "styled" + kMailPieces + "yes engine=ondevice took=0ms chars=7 changed=yes deliver=held"},
+      {"a held text is delivered raw", [](StyledTakeTest& t) { t.said("hi sam"); }, "hi sam", 1,
+       ""},
+      {"the style question is kept raw",
+       [](StyledTakeTest& t) {
+         t.settings.set("alwaysAskDictationStyle", true);
+         t.said("hi sam");
+       },
+       "hi sam", 1, "asked app=Mail host=- pocket=- guide=NO"},
+      {"a text up for review is confirmed",
+       [](StyledTakeTest& t) {
+         t.take(false, false);
+         t.text("for review");
+       },
+       "for review", 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.remove("alwaysAskDictationStyle");
+    makeController();
+    keys.chords.clear();
+    trace.clear();
+    std::filesystem::remove(folder.path() / "cmdfn-trace.log");
+    c.card(*this);
+    EXPECT_TRUE(controller->canGiveWay());
+    controller->giveWay();
+    clock.runPending();
+    EXPECT_TRUE(dismissed());
+    EXPECT_EQ(pasteboard.current, c.pasted);
+    EXPECT_EQ(keys.chords.size(), c.chords);
+    EXPECT_FALSE(controller->viewModel.styleQuestion.get());
+    if (!c.trace.empty())
+      EXPECT_EQ(lastTrace(), c.trace);
+    after(30); // nothing more comes of the old take
+    EXPECT_EQ(keys.chords.size(), c.chords);
+    requests.clear();
+    pending = nullptr;
+  }
+}
+
+// A failed take keeps its audio for a retry: a press never throws it away, it says why.
+TEST_F(TakeDeliveryTest, AFailedTakeDoesNotGiveWay) {
+  take(false, true);
+  fails();
+  EXPECT_FALSE(controller->canGiveWay());
+  controller->tellNewTakeWaits();
+  EXPECT_EQ(controller->viewModel.pressNotice.get(), Controller::retryFirstNotice);
+  EXPECT_TRUE(controller->hasFailedResult());
+  controller->retryFailed();
+  EXPECT_FALSE(controller->viewModel.pressNotice.get());
 }
 
 TEST_F(StyledTakeTest, SwitchingApplicationsDuringATake) {

@@ -119,6 +119,22 @@ TEST_F(PasteDeliveryTest, WithoutAReadableFieldTheLastTakeIntoTheSameApplication
   accessibility.removeField(id);
 }
 
+// Where the desktop names no front application (KWin without an accessibility bus), takes in a
+// row are spaced as into one application; a named application afterwards starts afresh.
+TEST_F(PasteDeliveryTest, WithNoFrontApplicationTheLastTakeWithNoneCounts) {
+  workspace.setFrontmost(std::nullopt);
+  delivery.deliver("the", [](DeliveryOutcome) {});
+  EXPECT_EQ(pasteboard.string(), "the");
+  delivery.deliver("well", [](DeliveryOutcome) {});
+  EXPECT_EQ(pasteboard.string(), " well");
+  front(13);
+  delivery.deliver("ls", [](DeliveryOutcome) {});
+  EXPECT_EQ(pasteboard.string(), "ls");
+  workspace.setFrontmost(std::nullopt);
+  delivery.deliver("to", [](DeliveryOutcome) {});
+  EXPECT_EQ(pasteboard.string(), "to"); // the last take went into a named one
+}
+
 // The outcome says how far the text got: pasted, left on the clipboard, or only in Notes when
 // the desktop lets no clipboard be set (then nothing is pressed either).
 TEST_F(PasteDeliveryTest, TheOutcomeSaysHowFarTheTextGot) {

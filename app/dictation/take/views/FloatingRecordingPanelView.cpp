@@ -420,6 +420,11 @@ void FloatingRecordingPanelView::paintCollapsed(const PanelDrawing& d, const QRe
     paintRecordingRow(d, row);
     break;
   case FloatingPanelState::processing: {
+    if (const auto notice = model_.pressNotice.get()) {
+      d.text(row, QString::fromStdString(*notice), Palette::font(9, QFont::Medium),
+             Palette::textSecondary.resolved(d.dark));
+      break;
+    }
     const QRectF track(row.left() + 12, row.center().y() - 1.5, row.width() - 24, 3);
     d.p.fillPath(rounded(track, 1.5), Palette::track.resolved(d.dark));
     const QRectF fill(track.left(), track.top(), track.width() * viewState_->transcribeProgress(),

@@ -126,8 +126,8 @@ struct DesktopTake {
   XTestPasteKeys keys;
   RecordingTakeNudges nudges;
   ScriptedTakeAlerts alerts;
-  AutoPasteService autoPaste{
-      {settings, accessibility, keys, workspace, nudges, alerts, clock, pool}};
+  AutoPasteService autoPaste{{settings, accessibility, keys, workspace, nudges, alerts, clock, pool,
+                              nullptr, &keys, &pasteboard}};
   PasteDelivery delivery{pasteboard, autoPaste, accessibility};
   std::unique_ptr<AudioRecorderTakeRecorder> takeRecorder;
   std::unique_ptr<ManagerTakeTranscriber> transcriber;

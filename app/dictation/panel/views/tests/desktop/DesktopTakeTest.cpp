@@ -236,9 +236,10 @@ TEST_F(DesktopTakeTest, ATakeAfterAWordInTheFieldGetsOneSpaceBeforeIt) {
 
 TEST_F(DesktopTakeTest, ATerminalGetsTheTextWithCtrlShiftV) {
   const fs::path out = take.folder.path() / "typed.txt";
-  // The terminal pastes the CLIPBOARD on Ctrl+Shift+V, as desktop terminals do.
-  ChildProcess xterm({"xterm", "-geometry", "80x10+0+0", "-xrm",
-                      "XTerm*VT100.translations: #override Ctrl Shift <Key>V: "
+  // The terminal pastes the CLIPBOARD on Ctrl+Shift+V, as desktop terminals do; its class is
+  // not xterm's, whose own way is Shift+Insert.
+  ChildProcess xterm({"xterm", "-class", "OtherTerm", "-geometry", "80x10+0+0", "-xrm",
+                      "OtherTerm*VT100.translations: #override Ctrl Shift <Key>V: "
                       "insert-selection(CLIPBOARD)",
                       "-e", "sh", "-c", "stty -icanon -echo; cat > '" + out.string() + "'"});
   Display* d = XOpenDisplay(nullptr);
@@ -255,6 +256,33 @@ TEST_F(DesktopTakeTest, ATerminalGetsTheTextWithCtrlShiftV) {
   };
   EXPECT_TRUE(pumpUntil([&] { return typed() == test::kSpokenSentence; }, 60)) << typed();
   // A second take into the same terminal does not run into the first one's last word.
+  take.makeController({"XTerm", "debian-xterm", xterm.pid, true}, notes.get());
+  ASSERT_TRUE(take.speakTake());
+  const std::string twice = std::string(test::kSpokenSentence) + " " + test::kSpokenSentence;
+  EXPECT_TRUE(pumpUntil([&] { return typed() == twice; }, 60)) << typed();
+  XCloseDisplay(d);
+}
+
+// An xterm as a user starts it binds no Ctrl+Shift+V and pastes PRIMARY on Shift+Insert: both
+// takes arrive, the second one spaced from the first.
+TEST_F(DesktopTakeTest, AnXtermStartedWithoutOptionsGetsEveryTake) {
+  const fs::path out = take.folder.path() / "typed.txt";
+  ChildProcess xterm(
+      {"xterm", "-e", "sh", "-c", "stty -icanon -echo; cat > '" + out.string() + "'"});
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  take.pumpFor(1.5);
+  XTestFakeMotionEvent(d, -1, 60, 40, 0); // no window manager: the focus follows the pointer
+  XSync(d, False);
+  ASSERT_TRUE(take.trusted());
+  auto typed = [&] {
+    std::ifstream in(out);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  take.makeController({"XTerm", "debian-xterm", xterm.pid, true}, notes.get());
+  ASSERT_TRUE(take.speakTake());
+  EXPECT_TRUE(pumpUntil([&] { return typed() == test::kSpokenSentence; }, 60)) << typed();
+  EXPECT_EQ(take.controller->viewModel.delivery.get(), DeliveryOutcome::pasted);
   take.makeController({"XTerm", "debian-xterm", xterm.pid, true}, notes.get());
   ASSERT_TRUE(take.speakTake());
   const std::string twice = std::string(test::kSpokenSentence) + " " + test::kSpokenSentence;

@@ -9,14 +9,20 @@
 #include "platform/accessibility/ScriptedAccessibility.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/paste/PortalPasteKeys.h"
+#include "platform/paste/QtPasteboard.h"
 #include "platform/paste/VirtualKeyboardPasteKeys.h"
 #include "platform/paste/WlrDataControlPasteboard.h"
+#include "platform/paste/XTestPasteKeys.h"
 #include "platform/workspace/ScriptedWorkspace.h"
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -123,6 +129,67 @@ TEST_F(SwayDelivery, ATerminalTakesItWithCtrlShiftV) {
   EXPECT_EQ(contents(), before + kTake);
 }
 
+std::string contentsOf(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Delivers `said` into the xterm that has the focus on XWayland's display `x11`, as the
+// application does: it speaks X11 there, so Qt's clipboard serves PRIMARY, and Shift+Insert goes
+// into the X11 window. What the xterm wrote into `typed`, once it is `said` or after a while.
+std::string intoXterm(const std::string& x11, WaylandTake& take, Pasteboard& board, PasteKeys& keys,
+                      const std::filesystem::path& typed, const std::string& said,
+                      std::optional<DeliveryOutcome>& outcome) {
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  qputenv("DISPLAY", QByteArray::fromStdString(x11));
+  int argc = 1;
+  char name[] = "orv_wayland_delivery_tests";
+  char* argv[] = {name, nullptr};
+  QGuiApplication app(argc, argv);
+  QtPasteboard primary;
+  XTestPasteKeys focus(x11.c_str());
+  AutoPasteService autoPaste{{take.settings, take.accessibility, keys, take.workspace, take.nudges,
+                              take.alerts, take.clock, take.clock, &board, &focus, &primary}};
+  PasteDelivery delivery{board, autoPaste, take.accessibility};
+  const auto focused = std::chrono::steady_clock::now() + 30s;
+  while (!focus.focusIsXterm() && std::chrono::steady_clock::now() < focused)
+    std::this_thread::sleep_for(20ms);
+  if (!focus.focusIsXterm())
+    return "(XWayland's focus is not the xterm's window)";
+  // The front application says a terminal: the chord would be Ctrl+Shift+V.
+  take.workspace.setFrontmost(Workspace::Application{"XTerm", "xterm", 7, true});
+  delivery.deliver(said, [&](DeliveryOutcome o) { outcome = o; });
+  const auto pasted = std::chrono::steady_clock::now() + 30s;
+  while (contentsOf(typed) != said && std::chrono::steady_clock::now() < pasted) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20); // serves PRIMARY
+    take.clock.runPending();
+  }
+  QGuiApplication::clipboard()->clear(QClipboard::Selection);
+  return contentsOf(typed);
+}
+
+// An xterm on XWayland, started without options, binds no Ctrl+Shift+V: it gets the take on
+// PRIMARY with Shift+Insert.
+TEST_F(SwayDelivery, AnXtermOnXWaylandGetsTheTakeByShiftInsert) {
+  const std::string said = "echo the take arrived"; // the terminal's locale may not be UTF-8
+  const std::string x11 = sway.environment().at("DISPLAY");
+  ASSERT_FALSE(x11.empty()) << "sway names its XWayland display";
+  const auto typed = sway.userFolder() / "xterm-typed";
+  std::ofstream(typed).flush();
+  sway.giveToUser(typed);
+  auto xterm = sway.spawn({"xterm", "-T", "Sway xterm", "-e", "sh", "-c",
+                           "stty -icanon -echo; exec cat > " + typed.string()});
+  ASSERT_TRUE(sway.waitForFocus("Sway xterm (X11)", 60s)) << sway.focusedWindow() << xterm->output;
+  // XWayland lets in only the session's user; the test's own process is let in too.
+  auto let = sway.spawn({"xhost", "+si:localuser:" + std::string(getpwuid(::geteuid())->pw_name)});
+  ASSERT_EQ(let->finish(30s), 0) << let->output;
+  std::optional<DeliveryOutcome> outcome;
+  EXPECT_EQ(intoXterm(x11, *take, *board, *keys, typed, said, outcome), said) << xterm->output;
+  EXPECT_EQ(outcome, DeliveryOutcome::pasted);
+}
+
 // --- KWin -------------------------------------------------------------------------------------
 
 class KWinDelivery : public ::testing::Test {
@@ -198,6 +265,65 @@ TEST_F(KWinDelivery, ATakeArrivesInNativeQtAndGtkFields) {
   EXPECT_EQ(take->deliver(kTake, "gtk", false), DeliveryOutcome::pasted);
   EXPECT_TRUE(gtk->readUntil("text: " + kTake, 30s)) << gtk->output;
   EXPECT_FALSE(settings.contains(PortalPasteKeys::refusedKey)) << "KDE asks nothing";
+}
+
+// A take confirmed from review is pasted while the shortcut's keys may still be held (the tap's
+// release is the shortcut's deactivation); it and every take after it arrive.
+TEST_F(KWinDelivery, APasteWithTheShortcutsKeysHeldAndEveryOneAfter) {
+  const std::string qtWindow =
+      (testing::buildFolder() / "app/testkit/orv_wayland_text_window").string();
+  auto qt = start({qtWindow, "KWin Qt review field"});
+  ASSERT_TRUE(qt->readUntil("focused", 60s)) << qt->output;
+  ASSERT_TRUE(keysReach(*qt)) << qt->output << kwin->lastError();
+  ASSERT_EQ(take->deliver("one", "qt", false), DeliveryOutcome::pasted);
+  ASSERT_TRUE(qt->readUntil("text: one\n", 30s)) << qt->output;
+  board->setString("two"); // the review's copy
+  ASSERT_TRUE(kwin->pressKey(29) && kwin->pressKey(56));
+  EXPECT_EQ(take->deliver(" two", "qt", false), DeliveryOutcome::pasted);
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(kwin->releaseKey(56) && kwin->releaseKey(29));
+  const bool two = qt->readUntil("text: one two\n", 10s);
+  ASSERT_EQ(take->deliver(" three", "qt", false), DeliveryOutcome::pasted);
+  EXPECT_TRUE(qt->readUntil(two ? "text: one two three\n" : "text: one three\n", 30s))
+      << qt->output;
+  EXPECT_TRUE(two) << qt->output;
+}
+
+// Without an accessibility bus KWin names no front application and the field cannot be read:
+// takes in a row into one field are still spaced as on X11 and sway.
+TEST_F(KWinDelivery, TakesInARowAreSpacedWithNoFrontApplicationKnown) {
+  const std::string qtWindow =
+      (testing::buildFolder() / "app/testkit/orv_wayland_text_window").string();
+  auto qt = start({qtWindow, "KWin Qt spaced field"});
+  ASSERT_TRUE(qt->readUntil("focused", 60s)) << qt->output;
+  ASSERT_TRUE(keysReach(*qt)) << qt->output << kwin->lastError();
+  take->workspace.setFrontmost(std::nullopt);
+  // Each take once the one before has arrived, as a person speaks them.
+  for (const auto& [said, field] : {std::pair{"the", "the"}, std::pair{"well", "the well"}}) {
+    std::optional<DeliveryOutcome> outcome;
+    take->delivery.deliver(said, [&](DeliveryOutcome o) { outcome = o; });
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (!outcome && std::chrono::steady_clock::now() < end) {
+      take->clock.runPending();
+      std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_EQ(outcome, DeliveryOutcome::pasted);
+    ASSERT_TRUE(qt->readUntil(std::string("text: ") + field + "\n", 30s)) << qt->output;
+  }
+}
+
+TEST_F(KWinDelivery, AnXtermOnXWaylandGetsTheTakeByShiftInsert) {
+  const std::string said = "echo the take arrived";
+  const auto typed = folder.path() / "xterm-typed";
+  std::vector<std::string> env = kwin->sessionEnvironmentLines();
+  env.push_back("DISPLAY=" + kwin->xDisplay());
+  KWinChild xterm({"/usr/bin/xterm", "-T", "KWin xterm", "-e", "sh", "-c",
+                   "stty -icanon -echo; exec cat > " + typed.string()},
+                  env);
+  std::optional<DeliveryOutcome> outcome;
+  EXPECT_EQ(intoXterm(kwin->xDisplay(), *take, *board, *keys, typed, said, outcome), said)
+      << xterm.output << kwin->lastError();
+  EXPECT_EQ(outcome, DeliveryOutcome::pasted);
 }
 
 } // namespace

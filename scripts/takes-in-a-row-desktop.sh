@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# Takes in a row through the real application on a private X11 desktop, into an xterm started
+# as a user starts it (no options: it pastes PRIMARY on Shift+Insert, and binds no Ctrl+V nor
+# Ctrl+Shift+V):
+#   1. a take, pasted;
+#   2. the dictation key pressed again while the first take's pasted moment is still up: the
+#      first take's card gives way and a second take records, and is pasted after the first;
+#   3. the key pressed again at once after the second take's release, while it may still be
+#      transcribed: the press either starts a take or is told on the pill, never dropped.
+#   takes-in-a-row-desktop.sh BUILD_DIR OUT
+# The account is signed in with its e-mail confirmed, the dictation key is Right Ctrl (pressed by
+# key code through XTest) and the microphone plays espeak-ng speech; no Whisper model is
+# installed, so the basic recogniser writes the spoken sentence each time. No window manager
+# runs: the focus follows the pointer, which is over the terminal.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+if [ "${1:-}" != "--inside" ]; then
+  build_dir="$(realpath "$1")"
+  export ORV_KEYRING_TIME_LIMIT="${ORV_KEYRING_TIME_LIMIT:-600}"
+  exec bash "$here/with-private-keyring.sh" bash "$0" --inside "$build_dir" "$(realpath -m "$2")"
+fi
+build="$2"
+out="$3"
+source "$here/desktop-session.sh"
+
+start_pulse \
+  -L "module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=$work/pulse/speech.fifo" \
+  -L "module-null-sink sink_name=speakers"
+pactl set-default-source speech
+espeak-ng -w "$work/speech.wav" "Please send the report to the whole team before Friday."
+ffmpeg -loglevel error -re -stream_loop -1 -i "$work/speech.wav" -f s16le -ar 22050 -ac 1 - \
+  >"$pulse/speech.fifo" &
+pids+=($!)
+
+# The accessibility bus is on, as a desktop's setting would have it: auto-paste needs it.
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+  org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+  variant:boolean:true >/dev/null
+
+sign_up_ann
+sqlite3 "$work/db.sqlite3" "UPDATE users SET email_verified = 1"
+keep_session_token
+mkdir -p "$XDG_CONFIG_HOME/Orvindle"
+echo '{"globalHotkeyEnabled": true, "whisperModelDownloadAddress": "http://127.0.0.1:9"}' \
+  >"$XDG_CONFIG_HOME/Orvindle/settings.json"
+
+typed="$work/typed.txt"
+: >"$typed"
+xterm -e sh -c "stty -icanon -echo; cat >> '$typed'" &
+pids+=($!)
+
+fail() {
+  echo "FAIL: $*" >&2
+  cp "$work/app.log" "$out/app-failed.log" 2>/dev/null || true
+  cp "$typed" "$out/typed.txt" 2>/dev/null || true
+  tail -n 40 "$work/app.log" >&2 || true
+  exit 1
+}
+# How many lines of the application's log hold $1.
+log_count() { grep -c -- "$1" "$work/app.log" 2>/dev/null || true; }
+# Waits up to $3 seconds for the log to hold $1 at least $2 times.
+log_reaches() {
+  for _ in $(seq 1 $(($3 * 10))); do
+    [ "$(log_count "$1")" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Right Ctrl alone, pressed or released by its key code through XTest.
+right_ctrl() {
+  python3 - "$1" <<'PY'
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XStringToKeysym.restype = ctypes.c_ulong
+d = ctypes.c_void_p(x.XOpenDisplay(None))
+code = x.XKeysymToKeycode(d, ctypes.c_ulong(x.XStringToKeysym(b"Control_R")))
+xtst.XTestFakeKeyEvent(d, code, sys.argv[1] == "down", ctypes.c_ulong(0))
+x.XSync(d, 0)
+x.XCloseDisplay(d)
+PY
+}
+
+start_app
+log_reaches "Global hot keys on" 1 20 || fail "no hot keys"
+terminal=$(xdotool search --class XTerm | head -n1)
+[ -n "$terminal" ] || fail "no terminal window"
+# The application's window opened over the terminal: the terminal goes back on top, and the
+# pointer over it gives it the focus.
+xdotool windowraise "$terminal"
+xdotool mousemove 100 60
+sleep 0.5
+
+quick="quick dictation"
+# On a loaded machine a first press may go unseen: it is let go and pressed again, up to 3 times.
+for _ in 1 2 3; do
+  right_ctrl down
+  log_reaches "$quick" 1 10 && break
+  right_ctrl up
+  sleep 1
+done
+log_reaches "$quick" 1 1 || fail "the dictation key did not start a take"
+sleep 2
+right_ctrl up
+log_reaches "\[AutoPaste\] Posted" 1 120 || fail "the first take was not pasted"
+# The first take's pasted moment is up (its card closes about a second later): press again.
+right_ctrl down
+log_reaches "$quick" 2 5 || fail "a press while the first take's card was up started no take"
+# On a loaded machine the card may have closed by itself before the press arrived.
+if grep -q "A new take ends the last one's card" "$work/app.log"; then
+  echo "the first take's card gave way to the second take"
+else
+  awk -v q="$quick" '/Take closed/ { closed = 1 } index($0, q) { n++; if (n == 2) exit !closed }' \
+    "$work/app.log" || fail "the card was up and did not give way"
+  echo "the first take's card had closed before the press"
+fi
+sleep 2
+first=$(cat "$typed") # the second take is still recording
+right_ctrl up
+log_reaches "\[AutoPaste\] Posted" 2 120 || fail "the second take was not pasted"
+grep -q "Posted Shift+Insert to the focused xterm" "$work/app.log" ||
+  fail "the xterm was not pasted into by Shift+Insert"
+# The two takes reach the terminal in order, one space apart (the speech plays in a loop, so
+# what each take heard differs).
+for _ in $(seq 1 100); do
+  [ "$(wc -c <"$typed")" -gt "$(printf %s "$first" | wc -c)" ] && break
+  sleep 0.1
+done
+both=$(cat "$typed")
+[ -n "$first" ] || fail "the first take did not reach the terminal"
+case "$both" in
+  "$first "[!\ ]*) ;;
+  *) fail "the terminal holds '$both' after '$first'" ;;
+esac
+! grep -q "$(printf '\026')" "$typed" || fail "the terminal was sent Ctrl+V"
+echo "two takes in a row reached the xterm"
+
+# A press right after a release, while the take may still be transcribed, is answered at once.
+right_ctrl down
+log_reaches "$quick" 3 10 || fail "no third take"
+sleep 1.5
+right_ctrl up
+right_ctrl down
+told="A new take waits: the last one is still finishing"
+answered=""
+for _ in $(seq 1 30); do
+  if [ "$(log_count "$quick")" -ge 4 ] || [ "$(log_count "$told")" -ge 1 ]; then
+    answered=yes
+    break
+  fi
+  sleep 0.1
+done
+right_ctrl up
+[ -n "$answered" ] || fail "a press right after a release went unanswered"
+echo "a press right after a release was answered"
+cp "$work/app.log" "$out/app.log"
