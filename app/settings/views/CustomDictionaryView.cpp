@@ -485,7 +485,7 @@ void CustomDictionaryView::refresh() {
     hintsColumn_->addWidget(retry, 0, Qt::AlignLeft);
   }
   auto* paste =
-      glyphButton("doc.text", 12, Palette::textSecondary, "Paste from Clipboard", 11, hints_);
+      glyphButton("doc.on.clipboard", 12, Palette::textSecondary, "Paste from Clipboard", 11, hints_);
   paste->setObjectName("pasteFromClipboard");
   connect(paste, &QPushButton::clicked, this, [this] { pasteFromClipboard(); });
   hintsColumn_->addWidget(paste, 0, Qt::AlignLeft);

@@ -327,7 +327,7 @@ TEST_F(OnboardingAccountStepTest, ComingIntoViewAgainShowsTheFormAfresh) {
   EXPECT_FALSE(find<QWidget>("column")->isHidden());
 }
 
-// "...agree to the Terms of Service and Privacy Policy." ends in a full stop set against the link.
+// "...agree to the Terms of Use and Privacy Policy." ends in a full stop set against the link.
 TEST_F(OnboardingAccountStepTest, TheLegalLinesFullStopFollowsThePrivacyLinkWithoutAGap) {
   make();
   auto* line = find<QWidget>("legalLine");
@@ -347,7 +347,7 @@ TEST_F(OnboardingAccountStepTest, LegalSheetsOpenCloseAndOpenAgain) {
   auto& s = make();
   s.showLegal(SignupLegalDocument::terms);
   ASSERT_TRUE(s.legalSheet());
-  EXPECT_EQ(s.legalSheet()->document().title, "Terms of Service");
+  EXPECT_EQ(s.legalSheet()->document().title, "Terms of Use");
   s.legalSheet()->closeTapped(); // its own close button, with the screen's onClose
   EXPECT_FALSE(s.legal());
   EXPECT_FALSE(s.legalSheet());
