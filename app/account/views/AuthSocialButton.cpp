@@ -57,6 +57,11 @@ QSize AuthSocialButton::sizeHint() const {
   return {int(iconWidth() + socialItemGap + AuthPainting::textWidth(socialTitleFont(), text()) + 40), 44};
 }
 
+bool AuthSocialButton::textFits() const {
+  return iconWidth() + socialItemGap + AuthPainting::textWidth(socialTitleFont(), text()) + 24 <=
+         width();
+}
+
 double AuthSocialButton::iconWidth() const {
   switch (icon_) {
   case Icon::google:

@@ -512,6 +512,8 @@ void OnboardingSignupScreen::render() {
   replayNotice_->setText(replayNotice());
 
   google_->setTitle(googleTitle());
+  google_->setSubtitle(!replay && !model_->isGoogleSetUp() ? notSetUpGoogleSubtitle
+                                                           : googleSubtitle);
   google_->setAvatarLetter(avatarLetter());
   google_->setLoading(m.isGoogleLoading.get());
   // Without a Google client nothing could start: the button says so and is not offered.

@@ -124,9 +124,13 @@ TEST_F(OnboardingAccountStepTest, WithoutAGoogleClientTheButtonSaysSoAndIsNotOff
     model->firstName.set("root");
     EXPECT_EQ(s.googleTitle(), Screen::notSetUpGoogleTitle);
     EXPECT_EQ(s.avatarLetter(), "G");
-    auto* google = find<QAbstractButton>("google");
+    auto* google = find<SignupGoogleButton>("google");
     ASSERT_NE(google, nullptr);
     EXPECT_FALSE(google->isEnabled());
+    // Said whole: the title and the line under it fit the card.
+    EXPECT_EQ(google->subtitle(), Screen::notSetUpGoogleSubtitle);
+    EXPECT_GT(google->width(), 0);
+    EXPECT_TRUE(google->textFits()) << google->width();
     google->click();
     EXPECT_EQ(googleStarts, 0);
   }
