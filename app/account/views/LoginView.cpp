@@ -18,8 +18,8 @@
 #include "app/backend/KeychainManager.h"
 #include "app/backend/NotesService.h"
 #include "app/design/Theme.h"
-#include "app/integrations/OAuthProviders.h"
 #include "app/dictation/take/views/Palette.h"
+#include "app/integrations/OAuthProviders.h"
 #include "app/notes/NotesCacheManager.h"
 #include "app/state/AppState.h"
 #include "base/MainExecutor.h"
@@ -93,8 +93,7 @@ QWidget* LoginView::makeForm() {
   column->addWidget(errorBox_);
   google_ = new AuthSocialButton(
       google ? "Continue with Google" : notSetUpGoogleTitle, AuthSocialButton::Icon::google, false,
-      !google,
-      [this] { signInWithGoogle(); }, form);
+      !google, [this] { signInWithGoogle(); }, form);
   google_->setObjectName("google");
   column->addWidget(google_);
   column->addWidget(new AuthOrDivider(form));

@@ -62,7 +62,8 @@ const IcuRegex& spokenBareHourPattern() {
   static const IcuRegex regex = IcuRegex::compile(
       std::string("\\b(?:at|around)\\s+(\\d{1,2}|") + spokenHour +
           ")(?=\\s*(?:$|[,;!?)]|\\.(?!\\d)|(?:today|tomorrow|tonight|on|in|this|next|sharp|then|"
-          "and|or|for|to|with|so|please|if|about|regarding|re|at|latest|monday|tuesday|wednesday|thursday|friday|saturday|sunday)"
+          "and|or|for|to|with|so|please|if|about|regarding|re|at|latest|monday|tuesday|wednesday|"
+          "thursday|friday|saturday|sunday)"
           "\\b))",
       IcuRegex::caseInsensitive);
   return regex;
@@ -88,9 +89,10 @@ const IcuRegex& spokenPeriodPattern() {
 }
 
 // Counts said as words, as far as people say them for a time or a length.
-constexpr const char* spokenCount = "a\\s+couple(?:\\s+of)?|a\\s+few|an?|one|two|three|four|five|six|seven|eight|nine|ten|eleven|"
-                                    "twelve|fifteen|twenty|thirty|forty[- ]five|forty|fifty|sixty|"
-                                    "ninety";
+constexpr const char* spokenCount =
+    "a\\s+couple(?:\\s+of)?|a\\s+few|an?|one|two|three|four|five|six|seven|eight|nine|ten|eleven|"
+    "twelve|fifteen|twenty|thirty|forty[- ]five|forty|fifty|sixty|"
+    "ninety";
 constexpr const char* spokenMonth =
     "(january|february|march|april|may|june|july|august|september|"
     "october|november|december|jan|feb|mar|apr|jun|jul|aug|sept|sep|"
@@ -137,9 +139,9 @@ const IcuRegex& spokenNumericDatePattern() {
 
 // "in March", "during May 2027": a month alone.
 const IcuRegex& spokenMonthAlonePattern() {
-  static const IcuRegex regex = IcuRegex::compile(
-      std::string("\\b(?:in|during)\\s+") + spokenMonth + "\\b\\.?(?:\\s+(\\d{4})\\b)?",
-      IcuRegex::caseInsensitive);
+  static const IcuRegex regex = IcuRegex::compile(std::string("\\b(?:in|during)\\s+") +
+                                                      spokenMonth + "\\b\\.?(?:\\s+(\\d{4})\\b)?",
+                                                  IcuRegex::caseInsensitive);
   return regex;
 }
 
@@ -277,7 +279,8 @@ std::optional<ClockSaid> digitClockIn(std::string_view text) {
     const bool named = !m.group(text, 1).empty(), withMinutes = !m.group(text, 2).empty();
     const bool meridiem = !m.group(text, withMinutes ? 4 : 6).empty();
     // "07:30" is written on the 24-hour dial; "7:30" is said as the working day's.
-    const bool leadingZero = withMinutes && m.group(text, 2).size() == 2 && m.group(text, 2)[0] == '0';
+    const bool leadingZero =
+        withMinutes && m.group(text, 2).size() == 2 && m.group(text, 2)[0] == '0';
     const ClockHalf half = named || meridiem || clock->hour == 0 || clock->hour > 12
                                ? ClockHalf::said
                                : (leadingZero ? ClockHalf::asWritten : ClockHalf::guessed);

@@ -63,8 +63,9 @@ TEST(DesktopNotice, WithNoNotificationServiceTheNoticeCardSaysIt) {
   rig.clock.runPending();
   rig.clock.runPending();
   ASSERT_TRUE(rig.card.model().copy());
-  EXPECT_EQ(*rig.card.model().copy(),
-            DictationGateNoticeCopy::notice("Meeting transcript ready", "Copied and saved to Notes."));
+  EXPECT_EQ(
+      *rig.card.model().copy(),
+      DictationGateNoticeCopy::notice("Meeting transcript ready", "Copied and saved to Notes."));
   EXPECT_EQ(rig.card.model().copy()->actionTitle, "Open Orvindle");
   EXPECT_TRUE(rig.card.presenter().isVisible());
   EXPECT_FALSE(rig.card.currentGate()); // no refusal: no gate, no error cue
@@ -81,7 +82,8 @@ TEST(DesktopNotice, ANoticeTheServiceTookShowsNoCard) {
   DesktopNotice::post(environment, "Transcribing meeting", "Both tracks are being transcribed.");
   rig.clock.runPending();
   rig.clock.runPending();
-  EXPECT_EQ(asked, std::vector<std::string>{"Transcribing meeting | Both tracks are being transcribed."});
+  EXPECT_EQ(asked,
+            std::vector<std::string>{"Transcribing meeting | Both tracks are being transcribed."});
   EXPECT_FALSE(rig.card.model().copy());
   EXPECT_FALSE(rig.card.presenter().isVisible());
 }

@@ -487,8 +487,8 @@ void CustomDictionaryView::refresh() {
     connect(retry, &QPushButton::clicked, this, [this] { retrySync(); });
     hintsColumn_->addWidget(retry, 0, Qt::AlignLeft);
   }
-  auto* paste =
-      glyphButton("doc.on.clipboard", 12, Palette::textSecondary, "Paste from Clipboard", 11, hints_);
+  auto* paste = glyphButton("doc.on.clipboard", 12, Palette::textSecondary, "Paste from Clipboard",
+                            11, hints_);
   paste->setObjectName("pasteFromClipboard");
   connect(paste, &QPushButton::clicked, this, [this] { pasteFromClipboard(); });
   hintsColumn_->addWidget(paste, 0, Qt::AlignLeft);

@@ -669,8 +669,8 @@ TEST_F(ReadingPagesTest, TheDeniedBannerNamesOnlyTheDesktopThatRuns) {
   struct Row {
     const char* desktop;
     bool gnome;
-  } rows[] = {{"GNOME", true}, {"ubuntu:GNOME", true}, {"", false}, {"KDE", false},
-              {"openbox", false}};
+  } rows[] = {
+      {"GNOME", true}, {"ubuntu:GNOME", true}, {"", false}, {"KDE", false}, {"openbox", false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.desktop);
     CurrentDesktop desktop(row.desktop);
@@ -683,8 +683,9 @@ TEST_F(ReadingPagesTest, TheDeniedBannerNamesOnlyTheDesktopThatRuns) {
     EXPECT_EQ(advice, row.gnome ? NotificationSettingsView::gnomeDeniedAdvice
                                 : NotificationSettingsView::deniedAdvice);
     EXPECT_EQ(advice.find("GNOME") != std::string::npos, row.gnome);
-    EXPECT_EQ(view->deniedBanner()->findChild<QPushButton*>("openNotificationSettings")->isVisible(),
-              row.gnome);
+    EXPECT_EQ(
+        view->deniedBanner()->findChild<QPushButton*>("openNotificationSettings")->isVisible(),
+        row.gnome);
   }
 }
 

@@ -314,7 +314,8 @@ TEST_F(MainViewTest, EscapeInASettingsDropDownClosesOnlyTheList) {
 // opens says what to do instead.
 TEST_F(MainViewTest, NotificationsBannerNamesTheDesktopAndAFailedOpenSaysWhatToDo) {
   const char* before = std::getenv("XDG_CURRENT_DESKTOP");
-  const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+  const std::optional<std::string> saved =
+      before ? std::optional<std::string>(before) : std::nullopt;
   setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
   struct Restore {
     std::optional<std::string> value;

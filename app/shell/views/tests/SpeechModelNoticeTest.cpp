@@ -57,14 +57,15 @@ TEST(SpeechModelNotice, ATakesNoticeIsWholeInTheCard) {
   NoticeCardView card({});
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.language) + " " + row.variant);
-    const auto notice = SpeechModelStatus::takeNotice(row.code, row.language, row.phase, row.variant);
+    const auto notice =
+        SpeechModelStatus::takeNotice(row.code, row.language, row.phase, row.variant);
     ASSERT_EQ(notice.has_value(), *row.detail != 0);
     if (!notice)
       continue;
     EXPECT_EQ(notice->title, row.title);
     EXPECT_EQ(notice->detail, row.detail);
-    card.setContent(NoticeCardView::Content{Sticker::mic, "waveform", notice->title,
-                                            notice->detail, SpeechModelStatus::noticeButton});
+    card.setContent(NoticeCardView::Content{Sticker::mic, "waveform", notice->title, notice->detail,
+                                            SpeechModelStatus::noticeButton});
     EXPECT_TRUE(card.titleFits()) << notice->title;
     EXPECT_TRUE(card.detailFits()) << notice->detail;
   }

@@ -14,8 +14,8 @@
 #include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "base/tests/PictureFolder.h"
-#include "platform/hotkeys/HotkeyNames.h"
 #include "platform/audio/tests/AudioTestSupport.h"
+#include "platform/hotkeys/HotkeyNames.h"
 #include "platform/screens/X11Screens.h"
 #include "platform/workspace/DesktopEntries.h"
 
@@ -240,10 +240,9 @@ TEST_F(WindowTakePanelTest, ATakeHeldForReviewShowsItsTextAndButtonsWithoutBeing
   EXPECT_TRUE(shown.contains("Confirm and paste dictation")) << shown.join(", ").toStdString();
   EXPECT_TRUE(shown.contains("Cancel dictation")) << shown.join(", ").toStdString();
   EXPECT_FALSE(shown.contains("Stop and review dictation")) << shown.join(", ").toStdString();
-  const auto confirm = std::find_if(view->hitTargets().begin(), view->hitTargets().end(),
-                                    [](const auto& t) {
-                                      return t.accessibleName == "Confirm and paste dictation";
-                                    });
+  const auto confirm =
+      std::find_if(view->hitTargets().begin(), view->hitTargets().end(),
+                   [](const auto& t) { return t.accessibleName == "Confirm and paste dictation"; });
   ASSERT_NE(confirm, view->hitTargets().end());
   EXPECT_EQ(confirm->help.toStdString(), "Confirm and paste (" + HotkeyNames::current().fn() + ")");
   snapshot("held-for-review-light");
