@@ -478,7 +478,8 @@ bool drawAccountSymbol(QPainter& painter, std::string_view name, const Frame& f,
     QPainterPath disc;
     disc.addEllipse(f.r);
     QPainterPath plus;
-    const double arm = 0.26, half = std::max(0.05, stroke / w * 0.45);
+    plus.setFillRule(Qt::WindingFill); // the bars' crossing is cut out too
+    const double arm = 0.27, half = std::max(0.08, stroke / w * 0.6);
     plus.addRect(QRectF(f.p(0.5 - arm, 0.5 - half), f.p(0.5 + arm, 0.5 + half)));
     plus.addRect(QRectF(f.p(0.5 - half, 0.5 - arm), f.p(0.5 + half, 0.5 + arm)));
     painter.fillPath(disc.subtracted(plus.simplified()), fill);

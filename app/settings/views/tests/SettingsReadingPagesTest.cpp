@@ -2,6 +2,7 @@
 // notification preferences page; screenshots on the private X server.
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
+#include "app/design/views/DesktopAppearance.h"
 #include "app/dictation/capture/AudioInputDeviceManager.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
@@ -739,13 +740,21 @@ TEST_F(ReadingPagesTest, TermsAndYourWordsDrawOnThePrivateDisplay) {
     settle();
     EXPECT_TRUE(testing::rendersSomething(*pane, name)) << name;
   }
-  reduce = true; // the page shows at once, without its fade
-  auto pane = makePane(SettingsCategory::general);
-  pane->show();
-  pane->showCategory(SettingsCategory::customDictionary);
-  reduce = false;
-  settle();
-  EXPECT_TRUE(testing::rendersSomething(*pane, "settings-your-words"));
+  // Your Words in both appearances, as the application sets them.
+  DesktopAppearance appearance;
+  const QPalette original = QApplication::palette();
+  for (const bool dark : {false, true}) {
+    appearance.apply(dark ? ThemePreference::dark : ThemePreference::light);
+    reduce = true; // the page shows at once, without its fade
+    auto pane = makePane(SettingsCategory::general);
+    pane->show();
+    pane->showCategory(SettingsCategory::customDictionary);
+    reduce = false;
+    settle();
+    EXPECT_TRUE(testing::rendersSomething(*pane, dark ? "settings-your-words-dark"
+                                                      : "settings-your-words"));
+  }
+  QApplication::setPalette(original);
 }
 
 } // namespace
