@@ -29,7 +29,7 @@ shot 00-account-step
 # The account step fills the window; its column is centred in it.
 cx=$((X + WIDTH / 2))
 cy=$((Y + HEIGHT / 2))
-xdotool mousemove $((cx + 31)) $((cy + 148)) click 1 # "Terms of Service"
+xdotool mousemove $((cx + 31)) $((cy + 148)) click 1 # "Terms of Use"
 sleep 1
 shot 01-terms-sheet
 xdotool key Escape # closes the sheet only

@@ -16,6 +16,7 @@ int accountErrorStatus(AccountError error) {
   }
 }
 
+// The code card shows these on one line beside its buttons: each is the whole message there.
 std::string accountErrorText(AccountError error) {
   switch (error) {
   case AccountError::invalidEmail:
@@ -30,13 +31,13 @@ std::string accountErrorText(AccountError error) {
   case AccountError::invalidCredentials:
     return "Invalid email or password";
   case AccountError::invalidCode:
-    return "That code is not correct. Please check it and try again.";
+    return "That code is not correct. Try again.";
   case AccountError::codeExpired:
-    return "That code has expired. Please ask for a new one.";
+    return "That code has expired. Ask for a new one.";
   case AccountError::tooManyAttempts:
-    return "Too many incorrect codes. Please ask for a new one.";
+    return "Too many wrong codes. Ask for a new one.";
   case AccountError::tooManyMails:
-    return "Too many emails were sent to this address. Please wait a few minutes and try again.";
+    return "Wait: one email a minute, five an hour.";
   case AccountError::resetLinkInvalid:
     return "This link has expired or has already been used. Ask for a new one with \"Forgot "
            "password?\" in Orvindle.";

@@ -49,7 +49,7 @@ LegalDocument dated(std::string title, std::string version, const std::string& f
 }
 
 LegalDocument makeTerms() {
-  LegalDocument d = dated("Terms of Service", "1.2", "These Terms of Service are");
+  LegalDocument d = dated("Terms of Use", "1.2", "These Terms of Use are");
   d.intro = {
       "These terms govern Orvindle: the desktop application for Linux, its dictation, notes and "
       "meeting features, and the Orvindle backend it connects to. " +

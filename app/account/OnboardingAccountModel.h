@@ -66,13 +66,13 @@ public:
   static constexpr double loginTimeoutSeconds = 15;
   static constexpr double successPauseSeconds = 1.2;
   static constexpr const char* legalRequiredText =
-      "Please accept the Terms of Service and Privacy Policy";
+      "Please accept the Terms of Use and Privacy Policy";
   static constexpr const char* checkEmailText = "Please check your email";
   static constexpr const char* passwordRuleText =
       "Password must be at least 8 characters and include an uppercase letter, a lowercase "
       "letter, and a number";
   static constexpr const char* googleLegalText =
-      "Tick the box to agree to the Terms of Service and Privacy Policy first.";
+      "Tick the box to agree to the Terms of Use and Privacy Policy first.";
   static constexpr const char* termsVersion = "1.2";
   static constexpr const char* privacyVersion = "1.3";
 

@@ -23,4 +23,8 @@ DictationGateNoticeCopy DictationGateNoticeCopy::noteWaits(std::string title, st
           "Open Orvindle"};
 }
 
+DictationGateNoticeCopy DictationGateNoticeCopy::notice(std::string title, std::string detail) {
+  return {Sticker::note, "note.text", std::move(title), std::move(detail), "Open Orvindle"};
+}
+
 } // namespace orv

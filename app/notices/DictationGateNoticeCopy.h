@@ -21,6 +21,8 @@ struct DictationGateNoticeCopy {
   static std::optional<DictationGateNoticeCopy> of(DictationGate gate);
   // A take's note waits for the backend (the take itself went through).
   static DictationGateNoticeCopy noteWaits(std::string title, std::string detail);
+  // What the desktop's notification would have said, where no notification service runs.
+  static DictationGateNoticeCopy notice(std::string title, std::string detail);
 };
 
 } // namespace orv

@@ -25,7 +25,7 @@ constexpr std::array<CategoryInfo, 16> categoryTable{{
     {SettingsCategory::hotkey, "hotkey", "Keyboard", "keyboard"},
     {SettingsCategory::styles, "styles", "Styles", "person.2"},
     {SettingsCategory::faqs, "faqs", "FAQs", "questionmark.circle"},
-    {SettingsCategory::termsOfUse, "termsOfUse", "Terms of Service", "doc.text"},
+    {SettingsCategory::termsOfUse, "termsOfUse", "Terms of Use", "doc.text"},
     {SettingsCategory::privacyPolicy, "privacyPolicy", "Privacy Policy", "hand.raised"},
 }};
 

@@ -33,6 +33,7 @@
 #include "app/meetings/detection/GoogleMeetRecordingCoordinator.h"
 #include "app/meetings/detection/MeetingTraceLog.h"
 #include "app/meetings/hotkeys/MeetingNoteStep.h"
+#include "app/notices/DesktopNotice.h"
 #include "app/notices/DictationGateNoticeController.h"
 #include "app/notices/MilestoneCelebrationController.h"
 #include "app/notices/NudgeCenter.h"
@@ -59,7 +60,6 @@
 #include "platform/hotkeys/HotkeyNames.h"
 #include "platform/hotkeys/X11KeyMonitor.h"
 #include "platform/paste/PasteAccess.h"
-#include "platform/workspace/DesktopNotifications.h"
 #include "platform/workspace/Workspace.h"
 
 #include <algorithm>
@@ -211,15 +211,13 @@ void AppDelegate::fillDefaults() {
       const WhisperModelStore::Phase& phase = store.phase();
       const std::string code = settings->string("transcriptionLanguage").value_or("");
       const std::string language = TranscriptionLanguage::displayName(code);
-      const auto needs =
-          SpeechModelStatus::languageNote(code, language, phase, store.modelVariant());
-      const bool ready = phase.kind == WhisperModelStore::Phase::Kind::ready;
-      if (ready && !needs)
+      const auto notice =
+          SpeechModelStatus::takeNotice(code, language, phase, store.modelVariant());
+      if (!notice)
         return;
-      DictationGateNoticeController::shared().showNotice(
-          {Sticker::mic, "waveform",
-           ready ? language + " needs another speech model" : SpeechModelStatus::shortLine(phase),
-           needs.value_or(SpeechModelStatus::noticeDetail), SpeechModelStatus::noticeButton});
+      DictationGateNoticeController::shared().showNotice({Sticker::mic, "waveform", notice->title,
+                                                          notice->detail,
+                                                          SpeechModelStatus::noticeButton});
     };
   if (!env_.promptVerifyEmail)
     env_.promptVerifyEmail = [] { PillPromptController::shared().promptVerifyEmailIfNeeded(true); };
@@ -286,12 +284,10 @@ void AppDelegate::makeMeetingHandoff() {
   environment.services = meetingServices_.get();
   environment.main = env_.main;
   environment.trace = [](const std::string& line) { appendMeetingTrace(line); };
-  // The notification server may be slow or missing: it is asked off the main thread.
+  // The notification server may be slow or missing: it is asked off the main thread, and where
+  // none takes the notice the notice card says it.
   environment.deliverNotification = [](const std::string& title, const std::string& body) {
-    WorkerPool::shared().post([title, body] {
-      if (auto why = DesktopNotifications::deliver(title, body); !why.empty())
-        Log::line("Meeting", "notification not shown: " + why);
-    });
+    DesktopNotice::post({}, title, body);
   };
   environment.noteStep = [weak](MeetingNoteInput input, MeetingHandoff::Finished finished) {
     if (auto self = weak.lock())

@@ -142,8 +142,7 @@ TEST_F(AccountServiceTest, AFailedSignUpLeavesNothingBehindAndARetryGetsItsCode)
   SqliteDatabase db(folder / "db.sqlite3");
   db.exec("CREATE TRIGGER refuse_sessions BEFORE INSERT ON sessions BEGIN "
           "SELECT RAISE(ABORT, 'database or disk is full'); END");
-  EXPECT_THROW(accounts.signup("ann@example.com", "Passw0rd", std::nullopt, true),
-               std::exception);
+  EXPECT_THROW(accounts.signup("ann@example.com", "Passw0rd", std::nullopt, true), std::exception);
   EXPECT_FALSE(store.userByEmail("ann@example.com"));
   EXPECT_EQ(lastCode(), ""); // no code was given out for an account that is not there
   db.exec("DROP TRIGGER refuse_sessions");
@@ -192,4 +191,25 @@ TEST_F(AccountServiceTest, ProviderSignInCreatesOrSignsInTheVerifiedAddress) {
             AccountError::invalidEmail);
 }
 
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// The code card shows a refusal of a code or a resend on one line beside its two buttons, where
+// about forty characters fit; the mail limit says the wait the server keeps.
+TEST(AccountErrorText, TheCodeCardsRefusalsAreOneShortLine) {
+  for (AccountError error : {AccountError::invalidCode, AccountError::codeExpired,
+                             AccountError::tooManyAttempts, AccountError::tooManyMails}) {
+    const std::string text = accountErrorText(error);
+    SCOPED_TRACE(text);
+    EXPECT_LE(text.size(), 41u);
+    EXPECT_EQ(text.back(), '.');
+  }
+  const std::string wait = accountErrorText(AccountError::tooManyMails);
+  EXPECT_NE(wait.find("a minute"), std::string::npos);
+  EXPECT_NE(wait.find("five an hour"), std::string::npos);
+}
+
+} // namespace
 } // namespace orv

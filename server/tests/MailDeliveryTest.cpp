@@ -93,7 +93,7 @@ TEST_F(MailDeliveryTest, TheVerificationCodeIsMailedAndAResendMailsANewOne) {
   // A resend within the minute is refused and leaves the mailed code good.
   auto tooSoon = post("/api/auth/resend-verification", "{}", token);
   EXPECT_EQ(tooSoon->status, 429);
-  EXPECT_NE(tooSoon->body.find("Too many emails"), std::string::npos);
+  EXPECT_NE(tooSoon->body.find("Wait: one email a minute, five an hour."), std::string::npos);
   clock.setWallNow(clock.wallNow() + std::chrono::seconds(61));
   EXPECT_EQ(post("/api/auth/resend-verification", "{}", token)->status, 200);
   auto second = sink->waitForMail(2);

@@ -27,9 +27,9 @@ TEST(LegalDocumentTest, BothDocumentsHaveTheirSectionsInOrderWithTheirItemKinds)
   const std::string date = "9 September 2026";
   Expected documents[] = {
       {LegalDocument::terms(),
-       "Terms of Service",
+       "Terms of Use",
        "1.2",
-       "These Terms of Service are effective as of 9 September 2026.",
+       "These Terms of Use are effective as of 9 September 2026.",
        {{"What Orvindle Provides", "ts"},
         {"Accounts", "tt"},
         {"Recording Consent", "tt"},

@@ -3,9 +3,9 @@
 #include "app/account/views/AuthPainting.h"
 #include "app/account/views/AuthPillButtonStyle.h"
 #include "app/account/views/MicrosoftSquaresLogo.h"
+#include "app/design/Theme.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
-#include "app/design/Theme.h"
 
 #include <QPainter>
 
@@ -54,7 +54,14 @@ double AuthSocialButton::drawnOpacity() const {
 }
 
 QSize AuthSocialButton::sizeHint() const {
-  return {int(iconWidth() + socialItemGap + AuthPainting::textWidth(socialTitleFont(), text()) + 40), 44};
+  return {
+      int(iconWidth() + socialItemGap + AuthPainting::textWidth(socialTitleFont(), text()) + 40),
+      44};
+}
+
+bool AuthSocialButton::textFits() const {
+  return iconWidth() + socialItemGap + AuthPainting::textWidth(socialTitleFont(), text()) + 24 <=
+         width();
 }
 
 double AuthSocialButton::iconWidth() const {

@@ -25,6 +25,8 @@ public:
   bool isDisabled() const { return isDisabled_; }
   void setIsDisabled(bool on);
   double drawnOpacity() const;
+  // Whether the mark and the title fit inside the button's width with room at both ends.
+  bool textFits() const;
 
   QSize sizeHint() const override;
 

@@ -13,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -55,6 +56,11 @@ QWidget* ForgotPasswordView::makeForm() {
   email_->setObjectName("email");
   email_->lineEdit()->setObjectName("email.edit");
   connect(email_, &AuthInputField::textChanged, this, [this] { render(); });
+  // Return in the address sends, as the button would.
+  connect(email_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+    if (!send_->isDisabled() && !send_->isLoading())
+      send();
+  });
   column->addWidget(email_);
 
   auto* buttons = new QHBoxLayout;

@@ -19,6 +19,7 @@
 #include "app/backend/NotesService.h"
 #include "app/design/Theme.h"
 #include "app/dictation/take/views/Palette.h"
+#include "app/integrations/OAuthProviders.h"
 #include "app/notes/NotesCacheManager.h"
 #include "app/state/AppState.h"
 #include "base/MainExecutor.h"
@@ -47,6 +48,7 @@ LoginView::Environment LoginView::Environment::of(const AccountServices& service
       [&auth, &main](std::function<void(Outcome<AuthResponse>)> done) {
         SocialAuthService::signInOnce(auth, main, std::move(done));
       },
+      [] { return !OAuthProviders::googleClientId().empty(); },
   };
 }
 
@@ -79,14 +81,19 @@ QWidget* LoginView::makeForm() {
   auto* column = new QVBoxLayout(form);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(24);
+  // Without a Google client nothing could start: the button says so and is not offered.
+  const bool google = !env_.isGoogleSetUp || env_.isGoogleSetUp();
+  googleSetUp_ = google;
   column->addWidget(AuthFormParts::header(
       "Sign in to your account.",
-      "Continue with Google, or sign in with your email and password below.", form));
+      google ? "Continue with Google, or sign in with your email and password below."
+             : "Sign in with your email and password below.",
+      form));
   errorBox_ = AuthFormParts::messageBox(AuthPainting::dark(Theme::error), "errorBox", form);
   column->addWidget(errorBox_);
   google_ = new AuthSocialButton(
-      "Continue with Google", AuthSocialButton::Icon::google, false, false,
-      [this] { signInWithGoogle(); }, form);
+      google ? "Continue with Google" : notSetUpGoogleTitle, AuthSocialButton::Icon::google, false,
+      !google, [this] { signInWithGoogle(); }, form);
   google_->setObjectName("google");
   column->addWidget(google_);
   column->addWidget(new AuthOrDivider(form));
@@ -156,7 +163,7 @@ void LoginView::render() {
   errorBox_->setText(errorMessage_);
   errorBox_->setVisible(!errorMessage_.isEmpty());
   google_->setIsLoading(isGoogleLoading_);
-  google_->setIsDisabled(isLoading_ || isGoogleLoading_);
+  google_->setIsDisabled(isLoading_ || isGoogleLoading_ || !googleSetUp_);
   auto reason = LoginFormRules::signInDisabledReason(email_->text().toStdString(),
                                                      password_->text().toStdString());
   signInButton_->setIsLoading(isLoading_);

@@ -45,10 +45,13 @@ public:
     Executor& timer; // the log-in race's 15 s
     std::function<bool()> networkIsUp;
     GoogleSignIn signInWithGoogle;
+    // Whether this installation has a Google client; none: it has.
+    std::function<bool()> isGoogleSetUp;
     // The application's services, the standard settings, the main executor and the network
     // monitor.
     static Environment of(const AccountServices& services);
   };
+  static constexpr const char* notSetUpGoogleTitle = "Google sign-in is not set up here";
   static constexpr double loginTimeLimit = LoginRace::timeLimitSeconds;
 
   LoginView(AppState& state, const AccountServices& services, std::function<void()> onCreateAccount,
@@ -78,6 +81,7 @@ private:
   Environment env_;
   bool isLoading_ = false;
   bool isGoogleLoading_ = false;
+  bool googleSetUp_ = true;
   QString errorMessage_;
   bool showForgotPassword_ = false;
 

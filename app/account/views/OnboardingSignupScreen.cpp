@@ -326,7 +326,7 @@ QWidget* OnboardingSignupScreen::makeLegalLine(QWidget* parent) {
   auto plain = [&](const QString& text) {
     return textLabel(text, 11, QFont::Normal, AuthPainting::white(0.42), line);
   };
-  auto* terms = makeLink("Terms of Service", 11, line);
+  auto* terms = makeLink("Terms of Use", 11, line);
   terms->setObjectName("termsLink");
   connect(terms, &QPushButton::clicked, this, [this] { showLegal(SignupLegalDocument::terms); });
   auto* privacy = makeLink("Privacy Policy", 11, line);
@@ -512,6 +512,8 @@ void OnboardingSignupScreen::render() {
   replayNotice_->setText(replayNotice());
 
   google_->setTitle(googleTitle());
+  google_->setSubtitle(!replay && !model_->isGoogleSetUp() ? notSetUpGoogleSubtitle
+                                                           : googleSubtitle);
   google_->setAvatarLetter(avatarLetter());
   google_->setLoading(m.isGoogleLoading.get());
   // Without a Google client nothing could start: the button says so and is not offered.

@@ -36,7 +36,9 @@ public:
   static constexpr int fieldHeight = 40;
   static constexpr int fieldRadius = 11;
   static constexpr double focusDelaySeconds = 0.2;
-  static constexpr const char* notSetUpGoogleTitle = "Google sign-in is not set up here";
+  static constexpr const char* notSetUpGoogleTitle = "Google sign-in is off";
+  static constexpr const char* notSetUpGoogleSubtitle = "Not set up in this installation";
+  static constexpr const char* googleSubtitle = "Choose your Google account";
 
   // `main` runs the focus move after the e-mail form opens.
   OnboardingSignupScreen(std::shared_ptr<OnboardingAccountModel> model,

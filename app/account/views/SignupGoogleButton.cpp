@@ -31,6 +31,25 @@ void SignupGoogleButton::setTitle(const QString& title) {
   update();
 }
 
+void SignupGoogleButton::setSubtitle(const QString& subtitle) {
+  subtitle_ = subtitle;
+  setAccessibleDescription(subtitle);
+  update();
+}
+
+double SignupGoogleButton::textWidth() const {
+  const double right = width() - googleSidePadding;
+  const double trailing = loading_ ? ProgressSpinner::size : 18 + 6 + chevronSide;
+  const double textLeft = googleSidePadding + avatarSide + googleItemGap;
+  return std::max(0.0, right - trailing - 8 - textLeft);
+}
+
+bool SignupGoogleButton::textFits() const {
+  const double room = textWidth();
+  return QFontMetricsF(Palette::font(16, QFont::DemiBold)).horizontalAdvance(text()) <= room &&
+         QFontMetricsF(Palette::font(11, QFont::Normal)).horizontalAdvance(subtitle_) <= room;
+}
+
 void SignupGoogleButton::setAvatarLetter(const QString& letter) {
   letter_ = letter;
   update();
@@ -82,9 +101,8 @@ void SignupGoogleButton::paintEvent(QPaintEvent*) {
   painter.drawText(avatar, Qt::AlignCenter, letter_);
 
   const double right = card.right() - googleSidePadding;
-  const double trailing = loading_ ? ProgressSpinner::size : 18 + 6 + chevronSide;
   const double textLeft = avatar.right() + googleItemGap;
-  const double textWidth = std::max(0.0, right - trailing - 8 - textLeft);
+  const double textWidth = this->textWidth();
   QFont titleFont = Palette::font(16, QFont::DemiBold), subFont = Palette::font(11, QFont::Normal);
   double titleHeight = QFontMetricsF(titleFont).height(),
          subHeight = QFontMetricsF(subFont).height();
@@ -96,7 +114,8 @@ void SignupGoogleButton::paintEvent(QPaintEvent*) {
   painter.setFont(subFont);
   painter.setPen(grey(0.36));
   painter.drawText(QRectF(textLeft, top + titleHeight + 2, textWidth, subHeight),
-                   Qt::AlignLeft | Qt::AlignVCenter, "Choose your Google account");
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetricsF(subFont).elidedText(subtitle_, Qt::ElideRight, textWidth));
 
   if (loading_) {
     QRectF box(right - ProgressSpinner::size, midY - ProgressSpinner::size / 2,

@@ -7,8 +7,8 @@
 namespace orv {
 
 // The account step's Google button: a white rounded card holding the avatar with the first
-// letter of the name, the title over "Choose your Google account", and the Google mark with a
-// chevron (a black spinner while Google is signing in). The label dims while pressed.
+// letter of the name, the title over its subtitle ("Choose your Google account"), and the Google
+// mark with a chevron (a black spinner while Google is signing in). The label dims while pressed.
 class SignupGoogleButton : public QAbstractButton {
   Q_OBJECT
 public:
@@ -16,6 +16,10 @@ public:
 
   explicit SignupGoogleButton(QWidget* parent = nullptr, Clock& clock = Clock::system());
   void setTitle(const QString& title);
+  void setSubtitle(const QString& subtitle);
+  QString subtitle() const { return subtitle_; }
+  // Whether the title and the subtitle are whole at the button's width.
+  bool textFits() const;
   void setAvatarLetter(const QString& letter);
   QString avatarLetter() const { return letter_; }
   void setLoading(bool on);
@@ -29,8 +33,10 @@ protected:
 
 private:
   void paintGoogleMark(QPainter& painter, const QRectF& box) const;
+  double textWidth() const;
 
   QString letter_ = "G";
+  QString subtitle_ = "Choose your Google account";
   bool loading_ = false;
   ProgressSpinner spinner_;
 };

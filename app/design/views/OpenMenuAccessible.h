@@ -17,6 +17,13 @@ public:
   QAccessibleInterface* child(int index) const override;
   int indexOfChild(const QAccessibleInterface* child) const override;
 
+  // For the end of the widget's constructor. While an assistive technology listens, Qt makes the
+  // widget's interface as the widget is being made, when no factory can tell it from a plain
+  // widget yet; that plain interface, which lists no menu, is replaced by the widget's own.
+  static void replaceEarlyInterface(QWidget* widget);
+  // Tells listeners that `owner`'s children changed: its menu opened or closed.
+  static void announceMenuChange(QWidget* owner);
+
 protected:
   // The menu open now, or none.
   virtual QMenu* openMenu() const = 0;

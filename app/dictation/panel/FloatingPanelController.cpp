@@ -380,8 +380,7 @@ void FloatingPanelController::finished(const RecordingResult& recording, bool pa
   } else {
     copyIfAutoCopy(text);
     pendingTranscript_ = text;
-    viewModel.finalTranscript = text;
-    viewModel.state = FloatingPanelState::reviewing;
+    showForReview();
     if (env_.moments)
       env_.moments->checkStreak();
     celebrateDeferredMilestone();
@@ -820,8 +819,7 @@ void FloatingPanelController::restoreCancelled() {
   cancelUndoTask_.cancel(); // the capture's window opened after the undo
   if (cancelledTranscript_) {
     pendingTranscript_ = std::exchange(cancelledTranscript_, std::nullopt);
-    viewModel.finalTranscript = *pendingTranscript_;
-    viewModel.state = FloatingPanelState::reviewing;
+    showForReview();
     copyIfAutoCopy(*pendingTranscript_);
   } else if (cancelledAudio_) {
     RecordingResult audio = std::move(*cancelledAudio_);
@@ -830,6 +828,19 @@ void FloatingPanelController::restoreCancelled() {
   } else {
     dismissPanel();
   }
+}
+
+void FloatingPanelController::showForReview() {
+  viewModel.finalTranscript = *pendingTranscript_;
+  viewModel.state = FloatingPanelState::reviewing;
+  // A held take waits for the user: its text and buttons show without pointing at the pill, in
+  // the card of a standard panel (a quick pill grows into one at its anchor).
+  if (viewModel.mode.get() == FloatingPanelMode::quick && panelShown_ && env_.panel.hasAnchor()) {
+    viewModel.mode = FloatingPanelMode::standard;
+    env_.panel.reframeStandard();
+  }
+  if (viewModel.mode.get() == FloatingPanelMode::standard)
+    viewModel.isExpanded = true;
 }
 
 void FloatingPanelController::latchHandsFree() {

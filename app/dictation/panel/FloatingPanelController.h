@@ -343,6 +343,8 @@ private:
   void dropSilentTake();
   void openCancelWindow();
   void restoreCancelled();
+  // Shows `pendingTranscript_` for review in the open card.
+  void showForReview();
   void copyIfAutoCopy(const std::string& text);
   std::string codingRewrite(std::string text) const;
   void routePlain(const std::string& text);

@@ -99,6 +99,22 @@ std::string SpeechModelStatus::shortLine(const WhisperModelStore::Phase& phase) 
   return {};
 }
 
+std::optional<SpeechModelStatus::TakeNotice>
+SpeechModelStatus::takeNotice(const std::string& languageCode, const std::string& languageName,
+                              const WhisperModelStore::Phase& phase, const std::string& variant) {
+  const bool english = languageCode.empty() || languageCode == "en";
+  const bool ready = phase.kind == Kind::ready;
+  if (const size_t only = variant.find(".en"); !english && only != std::string::npos)
+    return TakeNotice{"Needs another model",
+                      "\"" + variant + "\" hears English only, never " + languageName + "."};
+  if (ready)
+    return std::nullopt;
+  if (english)
+    return TakeNotice{shortLine(phase), noticeDetail};
+  return TakeNotice{shortLine(phase), languageName + " needs Whisper \"" + variant +
+                                          "\": until then, US English only."};
+}
+
 std::string SpeechModelStatus::manualInstall(const WhisperModelDisk& disk) {
   // Only a file that can be checked against a pinned checksum is taken.
   const auto files = WhisperModelCatalog::files(disk.variant);

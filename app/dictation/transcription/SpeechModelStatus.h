@@ -32,6 +32,18 @@ struct SpeechModelStatus {
                                                  const WhisperModelStore::Phase& phase,
                                                  const std::string& variant);
 
+  // The notice at the start of a take while the model is missing for the language: a title and
+  // a detail short enough for the notice card's line and two lines. None when nothing is missing.
+  struct TakeNotice {
+    std::string title;
+    std::string detail;
+    bool operator==(const TakeNotice&) const = default;
+  };
+  static std::optional<TakeNotice> takeNotice(const std::string& languageCode,
+                                              const std::string& languageName,
+                                              const WhisperModelStore::Phase& phase,
+                                              const std::string& variant);
+
   static constexpr const char* meanwhile =
       "Until it is ready, dictation uses a basic recogniser: expect rough text with wrong "
       "words.";

@@ -62,8 +62,8 @@ const IcuRegex& spokenBareHourPattern() {
   static const IcuRegex regex = IcuRegex::compile(
       std::string("\\b(?:at|around)\\s+(\\d{1,2}|") + spokenHour +
           ")(?=\\s*(?:$|[,;!?)]|\\.(?!\\d)|(?:today|tomorrow|tonight|on|in|this|next|sharp|then|"
-          "and|"
-          "or|for|to|with|so|please|if|monday|tuesday|wednesday|thursday|friday|saturday|sunday)"
+          "and|or|for|to|with|so|please|if|about|regarding|re|at|latest|monday|tuesday|wednesday|"
+          "thursday|friday|saturday|sunday)"
           "\\b))",
       IcuRegex::caseInsensitive);
   return regex;
@@ -89,9 +89,10 @@ const IcuRegex& spokenPeriodPattern() {
 }
 
 // Counts said as words, as far as people say them for a time or a length.
-constexpr const char* spokenCount = "an?|one|two|three|four|five|six|seven|eight|nine|ten|eleven|"
-                                    "twelve|fifteen|twenty|thirty|forty[- ]five|forty|fifty|sixty|"
-                                    "ninety";
+constexpr const char* spokenCount =
+    "a\\s+couple(?:\\s+of)?|a\\s+few|an?|one|two|three|four|five|six|seven|eight|nine|ten|eleven|"
+    "twelve|fifteen|twenty|thirty|forty[- ]five|forty|fifty|sixty|"
+    "ninety";
 constexpr const char* spokenMonth =
     "(january|february|march|april|may|june|july|august|september|"
     "october|november|december|jan|feb|mar|apr|jun|jul|aug|sept|sep|"
@@ -133,6 +134,14 @@ const IcuRegex& spokenMonthDayPattern() {
 const IcuRegex& spokenNumericDatePattern() {
   static const IcuRegex regex =
       IcuRegex::compile("\\b(\\d{1,2})/(\\d{1,2})(?:/(\\d{4}|\\d{2}))?\\b");
+  return regex;
+}
+
+// "in March", "during May 2027": a month alone.
+const IcuRegex& spokenMonthAlonePattern() {
+  static const IcuRegex regex = IcuRegex::compile(std::string("\\b(?:in|during)\\s+") +
+                                                      spokenMonth + "\\b\\.?(?:\\s+(\\d{4})\\b)?",
+                                                  IcuRegex::caseInsensitive);
   return regex;
 }
 
@@ -228,17 +237,56 @@ std::optional<SpokenClock> withMeridiem(int hour, int minute, std::string_view m
   return SpokenClock{hour % 12 + (meridiem[0] == 'p' || meridiem[0] == 'P' ? 12 : 0), minute};
 }
 
+// "at 4.50", "tomorrow 3.30": a word just before the number that asks for a time.
+const IcuRegex& clockLeadPattern() {
+  static const IcuRegex regex = IcuRegex::compile(
+      "\\b(?:at|around|about|by|from|until|till|before|after|between|and|to|since|today|"
+      "tomorrow|tonight|monday|tuesday|wednesday|thursday|friday|saturday|sunday)\\s*$",
+      IcuRegex::caseInsensitive);
+  return regex;
+}
+
+// "4.50 percent", "2:1 ratio": what follows a number that counts something.
+const IcuRegex& countTailPattern() {
+  static const IcuRegex regex = IcuRegex::compile(
+      "^\\s*(?:%|per\\s*cent\\b|percent\\b|points?\\b|euros?\\b|dollars?\\b|pounds?\\b|"
+      "kilos?\\b|kg\\b|km\\b|miles?\\b|metres?\\b|meters?\\b|times\\b|x\\b|"
+      "minutes?\\b|mins?\\b|hours?\\b|hrs?\\b|seconds?\\b|[.,]\\d)",
+      IcuRegex::caseInsensitive);
+  return regex;
+}
+
+// Whether hours and minutes found in the words name a clock: with am or pm always; written
+// with a colon unless a count follows ("2:1 odds"); with a point only after a word asking for a
+// time, since "version 2.10", "room 4.12" and "4.50 percent" are numbers.
+bool namesAClock(const RegexMatch& m, std::string_view text) {
+  if (m.group(text, 2).empty() || !m.group(text, 4).empty())
+    return true;
+  const std::string_view after = text.substr(m.range.begin + m.range.length());
+  if (countTailPattern().matchesIn(after))
+    return false;
+  const std::string_view said = m.matched(text);
+  if (said.find(':') != std::string_view::npos)
+    return true;
+  return clockLeadPattern().matchesIn(text.substr(0, m.range.begin));
+}
+
 std::optional<ClockSaid> digitClockIn(std::string_view text) {
-  const auto m = spokenClockPattern().firstMatch(text);
-  const auto clock = m ? clockOf(*m, text) : std::nullopt;
-  if (!clock)
-    return std::nullopt;
-  const bool named = !m->group(text, 1).empty(), withMinutes = !m->group(text, 2).empty();
-  const bool meridiem = !m->group(text, withMinutes ? 4 : 6).empty();
-  const ClockHalf half = named || meridiem || clock->hour == 0 || clock->hour > 12
-                             ? ClockHalf::said
-                             : (withMinutes ? ClockHalf::asWritten : ClockHalf::guessed);
-  return ClockSaid{m->range, *clock, half};
+  for (const RegexMatch& m : spokenClockPattern().findAll(text)) {
+    const auto clock = clockOf(m, text);
+    if (!clock || !namesAClock(m, text))
+      continue;
+    const bool named = !m.group(text, 1).empty(), withMinutes = !m.group(text, 2).empty();
+    const bool meridiem = !m.group(text, withMinutes ? 4 : 6).empty();
+    // "07:30" is written on the 24-hour dial; "7:30" is said as the working day's.
+    const bool leadingZero =
+        withMinutes && m.group(text, 2).size() == 2 && m.group(text, 2)[0] == '0';
+    const ClockHalf half = named || meridiem || clock->hour == 0 || clock->hour > 12
+                               ? ClockHalf::said
+                               : (leadingZero ? ClockHalf::asWritten : ClockHalf::guessed);
+    return ClockSaid{m.range, *clock, half};
+  }
+  return std::nullopt;
 }
 
 std::optional<ClockSaid> wordClockIn(std::string_view text) {
@@ -343,6 +391,10 @@ int countOf(std::string_view said) {
   for (const auto& [name, value] : words)
     if (word == name)
       return value;
+  if (word.starts_with("a couple"))
+    return 2;
+  if (word.starts_with("a few"))
+    return 3;
   return 0;
 }
 
@@ -356,6 +408,7 @@ struct SpokenDate {
   std::optional<int> year;
   std::optional<int> month; // none: the next month that has `day`
   int day = 0;
+  bool wholeMonth = false; // "in March": its first day, or today in the month said
 };
 
 int monthOf(std::string_view name) {
@@ -392,16 +445,20 @@ std::optional<SpokenDate> spokenDateIn(std::string_view text) {
   }
   if (const auto m = spokenOrdinalDayPattern().firstMatch(text))
     return SpokenDate{m->range, std::nullopt, std::nullopt, numberOf(m->group(text, 1))};
+  if (const auto m = spokenMonthAlonePattern().firstMatch(text))
+    return SpokenDate{m->range, yearOf(m->group(text, 2)), monthOf(m->group(text, 1)), 1, true};
   return std::nullopt;
 }
 
 // Moves `calendar` (at the reference moment) to the said date: in the year said, else the
 // next time that date comes, the reference day included. False for a date no calendar has.
-bool moveToDate(icu::Calendar& calendar, const SpokenDate& date) {
+bool moveToDate(icu::Calendar& calendar, SpokenDate date) {
   UErrorCode status = U_ZERO_ERROR;
   const int thisYear = calendar.get(UCAL_YEAR, status);
   const int thisMonth = calendar.get(UCAL_MONTH, status);
   const int today = calendar.get(UCAL_DATE, status);
+  if (date.wholeMonth && date.month == thisMonth && date.year.value_or(thisYear) == thisYear)
+    date.day = today;
   if (U_FAILURE(status) || date.day < 1 || date.day > 31 ||
       (date.month && (*date.month < 0 || *date.month > 11)))
     return false;

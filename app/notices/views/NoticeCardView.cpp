@@ -63,6 +63,16 @@ bool NoticeCardView::titleFits() const {
          width;
 }
 
+bool NoticeCardView::detailFits() const {
+  if (!content_)
+    return true;
+  const double width = buttonRect().left() - 8 - textLeft();
+  const QFontMetricsF m(noticeFont(11, QFont::Normal));
+  const QRectF whole = m.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap,
+                                      QString::fromStdString(content_->detail));
+  return whole.height() <= m.height() * 2 + 0.5;
+}
+
 void NoticeCardView::paintEvent(QPaintEvent*) {
   if (!content_)
     return;

@@ -35,6 +35,8 @@ public:
   QRectF buttonRect() const;
   // Whether the title shows whole; a longer one is cut with an ellipsis.
   bool titleFits() const;
+  // Whether the detail is whole in its two lines beside the button.
+  bool detailFits() const;
 
 protected:
   void paintEvent(QPaintEvent* event) override;

@@ -270,9 +270,9 @@ CustomDictionaryView::CustomDictionaryView(Environment environment, std::optiona
   });
   connect(newWord_, &QLineEdit::returnPressed, this, [this] { submitNewWord(); });
   ar->addWidget(newWord_, 1);
-  plus_ = plainButton("\u2295", addRow_);
+  plus_ = glyphButton("plus.circle.fill", 20, Palette::textTertiary, "", 0, addRow_);
   plus_->setObjectName("addWordPlus");
-  plus_->setFont(Palette::font(20, QFont::Normal));
+  plus_->setAccessibleName("Add word");
   connect(plus_, &QPushButton::clicked, this, [this] { submitNewWord(); });
   ar->addWidget(plus_);
   addRow_->hide();
@@ -463,12 +463,15 @@ void CustomDictionaryView::refresh() {
     addRow_->show();
   }
   if (int(words.size()) < maxWords) {
-    auto* add = plainButton("\u2295  Add Word", hints_);
+    auto* add = glyphButton("plus.circle.fill", 18, Palette::accent, "Add Word", 14, hints_);
     add->setObjectName("addWord");
-    add->setFont(Palette::font(14, QFont::Medium));
-    add->setStyleSheet(
-        boxStyle(*this, 10) +
-        QString("color: %1; padding: 12px; text-align: left;").arg(colour(*this, Palette::accent)));
+    add->setAccessibleName("Add Word");
+    add->setStyleSheet("QPushButton#addWord {" + boxStyle(*this, 10) + "}");
+    if (auto* label = add->findChild<QLabel*>())
+      label->setFont(Palette::font(14, QFont::Medium));
+    add->layout()->setContentsMargins(12, 12, 12, 12);
+    add->layout()->setSpacing(8);
+    add->setMinimumSize(add->layout()->sizeHint());
     connect(add, &QPushButton::clicked, this, [this] { revealAddField(); });
     hintsColumn_->addWidget(add);
   }
@@ -484,8 +487,8 @@ void CustomDictionaryView::refresh() {
     connect(retry, &QPushButton::clicked, this, [this] { retrySync(); });
     hintsColumn_->addWidget(retry, 0, Qt::AlignLeft);
   }
-  auto* paste =
-      glyphButton("doc.text", 12, Palette::textSecondary, "Paste from Clipboard", 11, hints_);
+  auto* paste = glyphButton("doc.on.clipboard", 12, Palette::textSecondary, "Paste from Clipboard",
+                            11, hints_);
   paste->setObjectName("pasteFromClipboard");
   connect(paste, &QPushButton::clicked, this, [this] { pasteFromClipboard(); });
   hintsColumn_->addWidget(paste, 0, Qt::AlignLeft);
@@ -506,8 +509,8 @@ void CustomDictionaryView::refreshEditor() {
   const bool canAdd =
       !UnicodeText::trimmedWhitespaceAndNewlines(newWord_->text().toStdString()).empty();
   plus_->setEnabled(canAdd);
-  plus_->setStyleSheet(QString("color: %1; border: none;")
-                           .arg(colour(*this, canAdd ? Palette::accent : Palette::textTertiary)));
+  if (auto* glyph = plus_->findChild<SettingsGlyph*>())
+    glyph->setColour(canAdd ? Palette::accent : Palette::textTertiary);
 }
 
 void CustomDictionaryView::submitNewWord() {

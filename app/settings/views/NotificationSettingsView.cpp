@@ -18,6 +18,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cctype>
+
 namespace orv {
 namespace {
 
@@ -44,6 +47,21 @@ bool stored(const SettingsStore& settings, const std::string& key, bool fallback
 }
 
 } // namespace
+
+bool NotificationSettingsView::isGnome(const std::string& currentDesktop) {
+  // A list of names separated by colons, as "ubuntu:GNOME".
+  size_t start = 0;
+  while (start <= currentDesktop.size()) {
+    const size_t end = std::min(currentDesktop.find(':', start), currentDesktop.size());
+    std::string name = currentDesktop.substr(start, end - start);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
+    if (name == "GNOME" || name == "GNOME-CLASSIC")
+      return true;
+    start = end + 1;
+  }
+  return false;
+}
 
 NotifPrefs NotificationSettingsView::currentPrefs(const SettingsStore& s) {
   return {stored(s, "notifWeeklyDigest", true), stored(s, "notifVoiceLetter", true),
@@ -118,8 +136,9 @@ void NotificationSettingsView::rebuild() {
         SettingsView::textLabel(deniedHeading, 11, QFont::Medium, Palette::textPrimary, texts);
     heading->setObjectName("deniedHeading");
     tc->addWidget(heading);
-    auto* advice =
-        SettingsView::textLabel(deniedAdvice, 11, QFont::Normal, Palette::textSecondary, texts);
+    const bool gnome = isGnome(env_.currentDesktop);
+    auto* advice = SettingsView::textLabel(gnome ? gnomeDeniedAdvice : deniedAdvice, 11,
+                                           QFont::Normal, Palette::textSecondary, texts);
     advice->setObjectName("deniedAdvice");
     advice->setWordWrap(true);
     tc->addWidget(advice);
@@ -139,6 +158,8 @@ void NotificationSettingsView::rebuild() {
         },
         banner_);
     open->setObjectName("openNotificationSettings");
+    // Only GNOME's own settings have the panel it opens.
+    open->setVisible(gnome);
     row->addWidget(open);
     column->addWidget(banner_);
   }

@@ -2,6 +2,7 @@
 
 #include "app/backend/NotifPrefs.h"
 #include "platform/notifications/NotificationAuthorization.h"
+#include "platform/workspace/DesktopSession.h"
 
 #include <QWidget>
 
@@ -33,14 +34,23 @@ public:
     // "Open Settings": false when no settings program could be started.
     std::function<bool()> openSettings;
     bool uiSnapshot = false; // started with "--ui-snapshot": no permission check
+    // XDG_CURRENT_DESKTOP ("GNOME", "ubuntu:GNOME", "KDE", empty under a bare window manager).
+    std::string currentDesktop = DesktopSession::current().currentDesktop;
   };
+
+  // Whether the desktop is GNOME, whose Notifications panel the banner then names and opens.
+  static bool isGnome(const std::string& currentDesktop);
 
   // The banner while the desktop shows no notifications, and its line when "Open Settings"
   // found no settings program.
   static constexpr const char* deniedHeading = "Your desktop is not showing notifications";
-  static constexpr const char* deniedAdvice =
+  static constexpr const char* gnomeDeniedAdvice =
       "No notification service answered. Check GNOME Settings \u2192 Notifications \u2192 "
       "Orvindle, and that your desktop runs a notification service.";
+  // Any other desktop, a bare window manager included: no settings program is named.
+  static constexpr const char* deniedAdvice =
+      "No notification service answered. Start one for your desktop (dunst or mako, for "
+      "example); until then Orvindle shows its notices in a card of its own.";
   static constexpr const char* openFailedText =
       "GNOME Settings is not installed here. Turn notifications on for Orvindle in your "
       "desktop's own settings, and make sure a notification service is running.";

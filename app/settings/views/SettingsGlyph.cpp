@@ -16,6 +16,11 @@ SettingsGlyph::SettingsGlyph(std::string name, double points, PaletteColor colou
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void SettingsGlyph::setColour(PaletteColor colour) {
+  colour_ = std::move(colour);
+  update();
+}
+
 void SettingsGlyph::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   SymbolGlyph::draw(painter, name_, QRectF(rect()), points_ * 0.85, QFont::Normal,

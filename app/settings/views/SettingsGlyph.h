@@ -14,6 +14,7 @@ class SettingsGlyph : public QWidget {
 public:
   SettingsGlyph(std::string name, double points, PaletteColor colour, QWidget* parent = nullptr);
   const std::string& name() const { return name_; }
+  void setColour(PaletteColor colour);
 
 protected:
   void paintEvent(QPaintEvent* event) override;

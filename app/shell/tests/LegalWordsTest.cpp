@@ -93,17 +93,16 @@ TEST(LegalWordsTest, AContactAddressIsNamedOnlyWhereTheBuildHasOne) {
     EXPECT_TRUE(named);
 }
 
-// The terms go by one name wherever they are offered: the sidebar, the settings page, the
-// sign-up sheet and its messages.
-TEST(LegalWordsTest, TheTermsHaveOneName) {
-  const std::string name = SettingsLegalContent::termsOfService().title;
-  EXPECT_EQ(name, "Terms of Service");
-  EXPECT_EQ(LegalDocument::terms().title, name);
-  EXPECT_EQ(std::string(title(SettingsCategory::termsOfUse)), name);
+// The settings' page and the main window name the terms "Terms of Service"; the settings' list
+// of pages, the sign-up sheet and its messages name them "Terms of Use".
+TEST(LegalWordsTest, TheTermsAreNamedByWhereTheyAreOffered) {
+  EXPECT_EQ(SettingsLegalContent::termsOfService().title, "Terms of Service");
+  EXPECT_EQ(LegalDocument::terms().title, "Terms of Use");
+  EXPECT_EQ(std::string(title(SettingsCategory::termsOfUse)), "Terms of Use");
   for (const std::string& text : std::vector<std::string>{
            OnboardingAccountModel::legalRequiredText, OnboardingAccountModel::googleLegalText,
            LegalDocument::terms().footer.value_or("")}) {
-    EXPECT_NE(text.find(name), std::string::npos) << text;
-    EXPECT_EQ(text.find("Terms of Use"), std::string::npos) << text;
+    EXPECT_NE(text.find("Terms of Use"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Terms of Service"), std::string::npos) << text;
   }
 }

@@ -52,6 +52,7 @@ StyleMenuChip::StyleMenuChip(QWidget* parent) : QToolButton(parent) {
     return true;
   }();
   (void)installed;
+  OpenMenuAccessible::replaceEarlyInterface(this);
   setPopupMode(QToolButton::InstantPopup);
   setToolButtonStyle(Qt::ToolButtonTextOnly);
 }
@@ -72,6 +73,7 @@ void StyleMenuChip::setMenuOpen(bool open) {
   changed.expanded = changed.collapsed = true;
   QAccessibleStateChangeEvent event(this, changed);
   QAccessible::updateAccessibility(&event);
+  OpenMenuAccessible::announceMenuChange(this);
 }
 
 } // namespace orv

@@ -135,6 +135,10 @@ TEST_F(ForgotPasswordMailTest, WithoutMailTheScreenSaysWhomToAskAndSendsNothing)
   ASSERT_NE(send, nullptr);
   EXPECT_TRUE(send->isDisabled());
   EXPECT_EQ(send->disabledReason(), QString("This server sends no email"));
+  QTest::keyClick(reset->findChild<QLineEdit*>("email.edit"), Qt::Key_Return);
+  pump();
+  EXPECT_FALSE(reset->isLoading());
+  EXPECT_TRUE(reset->successMessage().isEmpty());
   EXPECT_EQ(BackendMailWords::noReset("https://notes.example.org:8443/functions/v1/orvindle-api"),
             "This server sends no email, so it cannot send you a password reset link. Ask "
             "whoever runs notes.example.org to set up email for it, then try again.");
@@ -157,4 +161,24 @@ TEST_F(ForgotPasswordMailTest, WithMailTheScreenKeepsItsWordsAndSends) {
             "instructions.");
   EXPECT_FALSE(reset->backendSendsNoMail());
   EXPECT_TRUE(subtitle(reset).contains("we'll send you a password reset link"));
+}
+
+TEST_F(ForgotPasswordMailTest, ReturnInTheAddressSendsLikeTheButton) {
+  startBackend(true);
+  signUp("ann@example.com");
+  ASSERT_TRUE(sink->waitForMail(1)); // the verification code
+  auto* reset = openReset();
+  ASSERT_NE(reset, nullptr);
+  auto* edit = reset->findChild<QLineEdit*>("email.edit");
+  ASSERT_NE(edit, nullptr);
+  // An empty address sends nothing.
+  QTest::keyClick(edit, Qt::Key_Return);
+  pump();
+  EXPECT_FALSE(reset->isLoading());
+  typeEmail(reset, "ann@example.com");
+  QTest::keyClick(edit, Qt::Key_Return);
+  ASSERT_TRUE(until([&] { return !reset->isLoading() && !reset->successMessage().isEmpty(); }));
+  EXPECT_EQ(reset->successMessage().toStdString(),
+            "If an account exists for this email, you will receive password reset "
+            "instructions.");
 }

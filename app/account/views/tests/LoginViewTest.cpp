@@ -69,7 +69,8 @@ protected:
                                clock,
                                clock,
                                [this] { return networkUp; },
-                               [this](auto done) { googleDone = std::move(done); }};
+                               [this](auto done) { googleDone = std::move(done); },
+                               [this] { return googleSetUp; }};
     view = std::make_unique<LoginView>(*state, std::move(onCreateAccount), env);
     view->resize(1248, 848);
     view->show();
@@ -132,6 +133,7 @@ protected:
   std::unique_ptr<AuthService> auth;
   std::unique_ptr<LoginView> view;
   bool networkUp = true;
+  bool googleSetUp = true;
   std::function<void(Outcome<AuthResponse>)> googleDone;
 };
 
@@ -263,6 +265,25 @@ TEST_F(LoginViewTest, ClosingTheGooglePageShowsNothing) {
   EXPECT_EQ(errorShown().toStdString(),
             SocialAuthError(SocialAuthError::Kind::noCode).errorDescription().value());
   EXPECT_FALSE(settings->contains("globalHotkeyEnabled")); // no sign-in, no switch
+}
+
+// An installation without a Google client says so on the button, whole, and offers nothing.
+TEST_F(LoginViewTest, WithoutAGoogleClientTheButtonSaysSoAndStartsNothing) {
+  googleSetUp = false;
+  auto& v = make();
+  auto* google = v.findChild<AuthSocialButton*>("google");
+  ASSERT_NE(google, nullptr);
+  EXPECT_EQ(google->text().toStdString(), LoginView::notSetUpGoogleTitle);
+  EXPECT_TRUE(google->isDisabled());
+  EXPECT_TRUE(google->textFits()) << google->width();
+  QTest::mouseClick(google, Qt::LeftButton, {}, google->rect().center());
+  pump();
+  EXPECT_FALSE(googleDone);
+  EXPECT_FALSE(v.isGoogleLoading());
+  bool told = false;
+  for (auto* label : v.findChildren<QLabel*>())
+    told = told || label->text().contains("Sign in with your email and password below.");
+  EXPECT_TRUE(told);
 }
 
 TEST_F(LoginViewTest, WithoutCreateAccountTheRowIsAbsent) {

@@ -124,9 +124,13 @@ TEST_F(OnboardingAccountStepTest, WithoutAGoogleClientTheButtonSaysSoAndIsNotOff
     model->firstName.set("root");
     EXPECT_EQ(s.googleTitle(), Screen::notSetUpGoogleTitle);
     EXPECT_EQ(s.avatarLetter(), "G");
-    auto* google = find<QAbstractButton>("google");
+    auto* google = find<SignupGoogleButton>("google");
     ASSERT_NE(google, nullptr);
     EXPECT_FALSE(google->isEnabled());
+    // Said whole: the title and the line under it fit the card.
+    EXPECT_EQ(google->subtitle(), Screen::notSetUpGoogleSubtitle);
+    EXPECT_GT(google->width(), 0);
+    EXPECT_TRUE(google->textFits()) << google->width();
     google->click();
     EXPECT_EQ(googleStarts, 0);
   }
@@ -327,7 +331,7 @@ TEST_F(OnboardingAccountStepTest, ComingIntoViewAgainShowsTheFormAfresh) {
   EXPECT_FALSE(find<QWidget>("column")->isHidden());
 }
 
-// "...agree to the Terms of Service and Privacy Policy." ends in a full stop set against the link.
+// "...agree to the Terms of Use and Privacy Policy." ends in a full stop set against the link.
 TEST_F(OnboardingAccountStepTest, TheLegalLinesFullStopFollowsThePrivacyLinkWithoutAGap) {
   make();
   auto* line = find<QWidget>("legalLine");
@@ -347,7 +351,7 @@ TEST_F(OnboardingAccountStepTest, LegalSheetsOpenCloseAndOpenAgain) {
   auto& s = make();
   s.showLegal(SignupLegalDocument::terms);
   ASSERT_TRUE(s.legalSheet());
-  EXPECT_EQ(s.legalSheet()->document().title, "Terms of Service");
+  EXPECT_EQ(s.legalSheet()->document().title, "Terms of Use");
   s.legalSheet()->closeTapped(); // its own close button, with the screen's onClose
   EXPECT_FALSE(s.legal());
   EXPECT_FALSE(s.legalSheet());

@@ -353,10 +353,13 @@ TEST_F(FloatingPanelControllerTest, ATakeFromKeyToFinish) {
          f.clock.runPending();
          f.text("keep this");
          f.after(3);
+         // The quick pill grows into the card that shows the text for review.
+         EXPECT_EQ(f.controller->viewModel.mode.get(), FloatingPanelMode::standard);
+         EXPECT_TRUE(f.controller->viewModel.isExpanded.get());
        },
        S::reviewing,
        {"cue:start", "rec.start", "started", "stopped", "rec.stop", "cue:cancel", "rec.delete",
-        "transcribe", "copy:keep this", "rec.delete"}},
+        "transcribe", "copy:keep this", "panel.reframe", "rec.delete"}},
       {"cancel while recording, after 2 s: closed, audio gone",
        [](F& f) {
          f.show();
@@ -1025,6 +1028,8 @@ TEST_F(TakeDeliveryTest, WhereTheTextGoes) {
       controller->dismissPanel();
     text("hello");
     EXPECT_EQ(controller->state(), c.state);
+    // A take held for review opens its card by itself.
+    EXPECT_EQ(controller->viewModel.isExpanded.get(), c.state == S::reviewing);
     EXPECT_EQ(pasteboard.writes, c.pasteboard);
     EXPECT_EQ(keys.chords, c.chords);
     EXPECT_EQ(controller->heldTranscript().has_value(), c.matched && c.paste);

@@ -94,7 +94,8 @@ constexpr std::array known{"xmark",
                            "play.fill",
                            "trash.fill",
                            "g.circle.fill",
-                           "m.circle.fill"};
+                           "m.circle.fill",
+                           "plus.circle.fill"};
 
 double strokeFor(double size, QFont::Weight weight) {
   const double factor = weight >= QFont::Bold       ? 0.16
@@ -472,6 +473,16 @@ bool drawAccountSymbol(QPainter& painter, std::string_view name, const Frame& f,
     bin.addPolygon(QPolygonF{f.p(0.2, 0.3), f.p(0.27, 0.92), f.p(0.73, 0.92), f.p(0.8, 0.3)});
     bin.closeSubpath();
     painter.fillPath(bin, fill);
+  } else if (name == "plus.circle.fill") {
+    // The plus is cut out of the disc: what lies behind shows through it.
+    QPainterPath disc;
+    disc.addEllipse(f.r);
+    QPainterPath plus;
+    plus.setFillRule(Qt::WindingFill); // the bars' crossing is cut out too
+    const double arm = 0.27, half = std::max(0.08, stroke / w * 0.6);
+    plus.addRect(QRectF(f.p(0.5 - arm, 0.5 - half), f.p(0.5 + arm, 0.5 + half)));
+    plus.addRect(QRectF(f.p(0.5 - half, 0.5 - arm), f.p(0.5 + half, 0.5 + arm)));
+    painter.fillPath(disc.subtracted(plus.simplified()), fill);
   } else if (name == "g.circle.fill" || name == "m.circle.fill") {
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);

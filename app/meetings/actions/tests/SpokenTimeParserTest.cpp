@@ -61,7 +61,7 @@ TEST(SpokenTimeParser, FindsDaysTimesAndLengths) {
       {"UTC", {"", "  \n\t "}, std::nullopt},
       {"UTC", {"tomorrow", "friday at 3 pm"}, "Fri 18 15:00", true, 0, "friday at 3 pm"},
       {"UTC", {"on Monday", "Tuesday"}, "Mon 21 00:00", false, 0, "Monday"},
-      {"UTC", {"call at 3.30"}, "Thu 17 03:30", true, 0, "3.30"},
+      {"UTC", {"call at 3.30"}, "Thu 17 15:30", true, 0, "3.30"},
       {"UTC", {"call at 3:30 p.m."}, "Thu 17 15:30", true, 0, "3:30 p.m."},
       {"UTC", {"3 p.m. sharp"}, "Thu 17 15:00", true, 0, "3 p.m."},
       {"UTC", {"lunch at noon"}, "Thu 17 12:00", true, 0, "noon"},
@@ -229,5 +229,49 @@ TEST(SpokenTimeParser, CalendarDatesRelativeDaysAndLengthsPlaceTheEvent) {
     EXPECT_EQ(std::chrono::duration_cast<std::chrono::minutes>(slot.end - slot.start).count(),
               row.minutes);
     EXPECT_EQ(slot.isPlaceholder, row.dayOnly);
+  }
+}
+
+// Numbers that count something are no clock, and an hour with minutes follows the rule of an
+// hour said alone: without am, pm or a part of the day it is the working day's.
+TEST(SpokenTimeParser, NumbersAreNoClockAndPlainHoursAreTheWorkingDays) {
+  ZoneForSpokenTimes zone("UTC");
+  struct Row {
+    const char* said;
+    const char* at; // local "Www dd Mon yyyy hh:mm"; "" when nothing is found
+    bool explicitTime;
+    const char* matched;
+  } rows[] = {
+      {"the budget went up 4.50 percent", "", false, ""},
+      {"version 2.10 ships", "", false, ""},
+      {"room 4.12", "", false, ""},
+      {"the rate moved to 4.50%", "", false, ""},
+      {"release 1.2.10 at last", "", false, ""},
+      {"meet in room 4.12 tomorrow", "Fri 18 Dec 2026 00:00", false, "tomorrow"},
+      {"2:15", "Thu 17 Dec 2026 14:15", true, "2:15"},
+      {"tomorrow at 4.50", "Fri 18 Dec 2026 16:50", true, "tomorrow at 4.50"},
+      {"Friday at 2", "Fri 18 Dec 2026 14:00", false, "Friday at 2"},
+      {"Friday at 2:15", "Fri 18 Dec 2026 14:15", true, "Friday at 2:15"},
+      {"tomorrow at 3:30", "Fri 18 Dec 2026 15:30", true, "tomorrow at 3:30"},
+      {"tomorrow at 9:30", "Fri 18 Dec 2026 09:30", true, "tomorrow at 9:30"},
+      {"at 07:30 tomorrow", "Fri 18 Dec 2026 07:30", true, "07:30 tomorrow"},
+      {"Friday at 2:15 in the morning", "Fri 18 Dec 2026 02:15", true,
+       "Friday at 2:15 in the morning"},
+      {"call Sam at 3 about the budget", "Thu 17 Dec 2026 15:00", false, "at 3"},
+      {"in a couple of hours", "Thu 17 Dec 2026 12:00", true, "in a couple of hours"},
+      {"in a few days", "Sun 20 Dec 2026 00:00", false, "in a few days"},
+      {"revisit it in March", "Mon 01 Mar 2027 00:00", false, "in March"},
+      {"during May 2028", "Mon 01 May 2028 00:00", false, "during May 2028"},
+      {"finish it in December", "Thu 17 Dec 2026 00:00", false, "in December"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.said);
+    const auto found = SpokenTimeParser::detect({row.said}, spokenReference);
+    ASSERT_EQ(found.has_value(), *row.at != 0);
+    if (!found)
+      continue;
+    EXPECT_EQ(localDateText(found->date), row.at);
+    EXPECT_EQ(found->hasExplicitTime, row.explicitTime);
+    EXPECT_EQ(found->matchedText, row.matched);
   }
 }

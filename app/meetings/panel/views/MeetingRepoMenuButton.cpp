@@ -56,6 +56,7 @@ MeetingRepoMenuButton::MeetingRepoMenuButton(QWidget* parent) : QToolButton(pare
     return true;
   }();
   (void)installed;
+  OpenMenuAccessible::replaceEarlyInterface(this);
   setPopupMode(QToolButton::InstantPopup);
 }
 
@@ -73,6 +74,7 @@ void MeetingRepoMenuButton::setMenuOpen(bool open) {
   changed.expanded = changed.collapsed = true;
   QAccessibleStateChangeEvent event(this, changed);
   QAccessible::updateAccessibility(&event);
+  OpenMenuAccessible::announceMenuChange(this);
 }
 
 void MeetingRepoMenuButton::paintEvent(QPaintEvent*) {

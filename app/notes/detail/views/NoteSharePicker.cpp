@@ -1,5 +1,7 @@
 #include "app/notes/detail/views/NoteSharePicker.h"
 
+#include "app/design/views/OpenMenuAccessible.h"
+
 #include "app/design/views/DesignAlert.h"
 #include "base/Log.h"
 #include "platform/workspace/DetachedProcess.h"
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QProcess>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -176,6 +179,14 @@ void showNoteSharePicker(const std::filesystem::path& file, QWidget* anchor) {
   QObject::connect(menu, &QMenu::triggered, menu, &QMenu::close);
   shown() = menu;
   menu->popup(at);
+  // The anchor lists the open menu as its child: listeners learn of it as it opens and goes.
+  OpenMenuAccessible::announceMenuChange(host);
+  QObject::connect(menu, &QMenu::aboutToHide, host, [host = QPointer<QWidget>(host)] {
+    QTimer::singleShot(0, [host] {
+      if (host)
+        OpenMenuAccessible::announceMenuChange(host);
+    });
+  });
 }
 
 } // namespace orv

@@ -41,6 +41,7 @@ ShareButtonAnchor::ShareButtonAnchor(Binding<QWidget*> anchor, QWidget* parent) 
     return true;
   }();
   (void)installed;
+  OpenMenuAccessible::replaceEarlyInterface(this);
   setAttribute(Qt::WA_TransparentForMouseEvents);
   QPointer<ShareButtonAnchor> self(this);
   QTimer::singleShot(0, this, [self, anchor] {

@@ -803,6 +803,11 @@ TEST_F(SettingsPaneTest, HotkeyOnStartsTheKeyboardSettingsOnceHalfASecondLater) 
 
 TEST_F(SettingsPaneTest, NotificationsOpenSettingsStartsTheDesktopsNotificationsPanel) {
   REQUIRE_PRIVATE_DISPLAY();
+  // GNOME's panel, offered on GNOME.
+  const char* desktopBefore = std::getenv("XDG_CURRENT_DESKTOP");
+  const bool hadDesktop = desktopBefore != nullptr;
+  const std::string savedDesktop = hadDesktop ? desktopBefore : "";
+  ::setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
   auto desktop = X11Workspace::connect();
   ASSERT_TRUE(desktop);
   const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
@@ -823,6 +828,10 @@ TEST_F(SettingsPaneTest, NotificationsOpenSettingsStartsTheDesktopsNotifications
   ::setenv("PATH", oldPath.c_str(), 1);
   EXPECT_EQ(readWhole(folder.path() / "argv.txt"), "notifications\n");
   EXPECT_FALSE(pane.findChild<QLabel*>("openSettingsFailed")->isVisible());
+  if (hadDesktop)
+    ::setenv("XDG_CURRENT_DESKTOP", savedDesktop.c_str(), 1);
+  else
+    ::unsetenv("XDG_CURRENT_DESKTOP");
 }
 
 bool setAccessibilityEnabled(bool on) {

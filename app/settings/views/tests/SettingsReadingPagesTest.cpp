@@ -2,6 +2,7 @@
 // notification preferences page; screenshots on the private X server.
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
+#include "app/design/views/DesktopAppearance.h"
 #include "app/dictation/capture/AudioInputDeviceManager.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
@@ -643,8 +644,55 @@ TEST_F(ReadingPagesTest, QuickNotificationSavesAreSentInOrderWithTheLatestLast) 
   EXPECT_TRUE(view->savedConfirmation());
 }
 
+// XDG_CURRENT_DESKTOP for one scope.
+class CurrentDesktop {
+public:
+  explicit CurrentDesktop(const char* name) {
+    if (const char* old = std::getenv("XDG_CURRENT_DESKTOP"))
+      saved_ = old;
+    setenv("XDG_CURRENT_DESKTOP", name, 1);
+  }
+  ~CurrentDesktop() {
+    if (saved_)
+      setenv("XDG_CURRENT_DESKTOP", saved_->c_str(), 1);
+    else
+      unsetenv("XDG_CURRENT_DESKTOP");
+  }
+
+private:
+  std::optional<std::string> saved_;
+};
+
+// The banner names GNOME's panel and offers to open it only on GNOME; elsewhere (a bare window
+// manager, KDE) it names no desktop's settings.
+TEST_F(ReadingPagesTest, TheDeniedBannerNamesOnlyTheDesktopThatRuns) {
+  authorization.current = Status::denied;
+  struct Row {
+    const char* desktop;
+    bool gnome;
+  } rows[] = {
+      {"GNOME", true}, {"ubuntu:GNOME", true}, {"", false}, {"KDE", false}, {"openbox", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.desktop);
+    CurrentDesktop desktop(row.desktop);
+    auto pane = makePane(SettingsCategory::notifications);
+    pane->show();
+    settle();
+    auto* view = pageAs<NotificationSettingsView>(*pane);
+    ASSERT_TRUE(view->deniedBanner());
+    const std::string advice = texts(*view, "deniedAdvice").at(0);
+    EXPECT_EQ(advice, row.gnome ? NotificationSettingsView::gnomeDeniedAdvice
+                                : NotificationSettingsView::deniedAdvice);
+    EXPECT_EQ(advice.find("GNOME") != std::string::npos, row.gnome);
+    EXPECT_EQ(
+        view->deniedBanner()->findChild<QPushButton*>("openNotificationSettings")->isVisible(),
+        row.gnome);
+  }
+}
+
 TEST_F(ReadingPagesTest, DeniedNotificationsShowTheBannerUnlessStartedForASnapshot) {
   authorization.current = Status::denied;
+  CurrentDesktop desktop("GNOME");
   auto pane = makePane(SettingsCategory::notifications);
   pane->show();
   settle();
@@ -692,13 +740,21 @@ TEST_F(ReadingPagesTest, TermsAndYourWordsDrawOnThePrivateDisplay) {
     settle();
     EXPECT_TRUE(testing::rendersSomething(*pane, name)) << name;
   }
-  reduce = true; // the page shows at once, without its fade
-  auto pane = makePane(SettingsCategory::general);
-  pane->show();
-  pane->showCategory(SettingsCategory::customDictionary);
-  reduce = false;
-  settle();
-  EXPECT_TRUE(testing::rendersSomething(*pane, "settings-your-words"));
+  // Your Words in both appearances, as the application sets them.
+  DesktopAppearance appearance;
+  const QPalette original = QApplication::palette();
+  for (const bool dark : {false, true}) {
+    appearance.apply(dark ? ThemePreference::dark : ThemePreference::light);
+    reduce = true; // the page shows at once, without its fade
+    auto pane = makePane(SettingsCategory::general);
+    pane->show();
+    pane->showCategory(SettingsCategory::customDictionary);
+    reduce = false;
+    settle();
+    EXPECT_TRUE(testing::rendersSomething(*pane, dark ? "settings-your-words-dark"
+                                                      : "settings-your-words"));
+  }
+  QApplication::setPalette(original);
 }
 
 } // namespace

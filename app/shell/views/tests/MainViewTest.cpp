@@ -309,10 +309,23 @@ TEST_F(MainViewTest, EscapeInASettingsDropDownClosesOnlyTheList) {
   }
 }
 
-// With no notification service on the desktop (the private bus has none) the page says that
+// With no notification service on a GNOME desktop (the private bus has none) the page says that
 // the desktop shows nothing, names GNOME's panel, and "Open Settings" where no settings program
 // opens says what to do instead.
 TEST_F(MainViewTest, NotificationsBannerNamesTheDesktopAndAFailedOpenSaysWhatToDo) {
+  const char* before = std::getenv("XDG_CURRENT_DESKTOP");
+  const std::optional<std::string> saved =
+      before ? std::optional<std::string>(before) : std::nullopt;
+  setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+  struct Restore {
+    std::optional<std::string> value;
+    ~Restore() {
+      if (value)
+        setenv("XDG_CURRENT_DESKTOP", value->c_str(), 1);
+      else
+        unsetenv("XDG_CURRENT_DESKTOP");
+    }
+  } restore{saved};
   app.state->settings().set("notifMasterEnabled", true);
   auto view = show();
   view->openSettings(SettingsCategory::notifications);

@@ -15,6 +15,7 @@
 #include "base/ManualClock.h"
 #include "base/tests/PictureFolder.h"
 #include "platform/audio/tests/AudioTestSupport.h"
+#include "platform/hotkeys/HotkeyNames.h"
 #include "platform/screens/X11Screens.h"
 #include "platform/workspace/DesktopEntries.h"
 
@@ -214,6 +215,46 @@ TEST_F(WindowTakePanelTest, AQuickTakeLatchedHandsFreeGrowsAtItsAnchor) {
   EXPECT_EQ(panel_->window()->container->geometry(), QRect(0, 0, 520, 260));
   // Collapsed after the latch: the 38-point bar at the bottom takes the pointer.
   EXPECT_EQ(panel_->window()->container->interactiveRect(), (ScreenRect{202, 0, 146, 38}));
+}
+
+// A hands-free take stopped with Alt and the key, the pointer elsewhere: the card opens by itself
+// with the text and the buttons of a take waiting for review, named with this desktop's key.
+TEST_F(WindowTakePanelTest, ATakeHeldForReviewShowsItsTextAndButtonsWithoutBeingPointedAt) {
+  take_->showPanel(FloatingPanelMode::quick, false);
+  run(0.3);
+  ASSERT_NE(panel_->window(), nullptr);
+  take_->latchHandsFree();
+  run(2);
+  take_->stopRecording(false);
+  ASSERT_TRUE(waitFor([&] { return take_->state() == FloatingPanelState::reviewing; }));
+  EXPECT_TRUE(take_->viewModel.isExpanded.get());
+  EXPECT_EQ(panel_->window()->panel->geometry(), QRect(700, 1080 - 33 - 260, 520, 260));
+  EXPECT_EQ(panel_->window()->container->interactiveRect(), (ScreenRect{0, 0, 520, 144}));
+  run(2); // the card's spring ends
+  FloatingRecordingPanelView* view = panel_->window()->view;
+  view->grab();
+  QStringList shown;
+  for (const auto& t : view->hitTargets())
+    if (t.enabled)
+      shown << t.accessibleName;
+  EXPECT_TRUE(shown.contains("Confirm and paste dictation")) << shown.join(", ").toStdString();
+  EXPECT_TRUE(shown.contains("Cancel dictation")) << shown.join(", ").toStdString();
+  EXPECT_FALSE(shown.contains("Stop and review dictation")) << shown.join(", ").toStdString();
+  const auto confirm =
+      std::find_if(view->hitTargets().begin(), view->hitTargets().end(),
+                   [](const auto& t) { return t.accessibleName == "Confirm and paste dictation"; });
+  ASSERT_NE(confirm, view->hitTargets().end());
+  EXPECT_EQ(confirm->help.toStdString(), "Confirm and paste (" + HotkeyNames::current().fn() + ")");
+  snapshot("held-for-review-light");
+  QPalette dark = view->palette();
+  dark.setColor(QPalette::Window, QColor(30, 30, 30));
+  view->setPalette(dark);
+  run(0.1);
+  snapshot("held-for-review-dark");
+
+  ASSERT_TRUE(press("Confirm and paste dictation"));
+  ASSERT_TRUE(waitFor([&] { return !delivery_.delivered.empty(); }));
+  EXPECT_EQ(delivery_.delivered, std::vector<std::string>{"Hello from the floating panel"});
 }
 
 TEST_F(WindowTakePanelTest, TheKeyboardIsTakenThroughTheGrabAndReleasedOnDismissal) {
