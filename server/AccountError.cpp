@@ -10,7 +10,11 @@ int accountErrorStatus(AccountError error) {
     return 401;
   case AccountError::tooManyAttempts:
   case AccountError::tooManyMails:
+  case AccountError::tooManyFromClient:
+  case AccountError::tooManyAccounts:
     return 429;
+  case AccountError::mailBusy:
+    return 503;
   default:
     return 400;
   }
@@ -20,6 +24,8 @@ std::string accountErrorText(AccountError error) {
   switch (error) {
   case AccountError::invalidEmail:
     return "Please enter a valid email address";
+  case AccountError::nonAsciiEmail:
+    return "Use an email address with plain letters (no accents or other scripts)";
   case AccountError::weakPassword:
     return "Password must be at least 8 characters and include an uppercase letter, a lowercase "
            "letter, and a number";
@@ -37,6 +43,12 @@ std::string accountErrorText(AccountError error) {
     return "Too many incorrect codes. Please ask for a new one.";
   case AccountError::tooManyMails:
     return "Too many emails were sent to this address. Please wait a few minutes and try again.";
+  case AccountError::tooManyFromClient:
+    return "Too many requests from your network. Please try again in a few minutes.";
+  case AccountError::tooManyAccounts:
+    return "Too many accounts were made from your network. Please try again later.";
+  case AccountError::mailBusy:
+    return "The server is busy sending email. Please try again in a few minutes.";
   case AccountError::resetLinkInvalid:
     return "This link has expired or has already been used. Ask for a new one with \"Forgot "
            "password?\" in Orvindle.";

@@ -18,6 +18,8 @@ struct ApiRequest {
   // Whose share of the body parse budget this request's body takes: "account:<id>", or
   // "address:<client>" on a route without an account; empty for callers inside the server.
   std::string parseOwner;
+  // The client's address as the server sees it ("127.0.0.1"); empty for callers inside it.
+  std::string clientAddress;
 
   // The first value of a query parameter, or nothing.
   const std::string* queryValue(const std::string& name) const {

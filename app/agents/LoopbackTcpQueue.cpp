@@ -149,6 +149,16 @@ void LoopbackTcpQueue::run() {
   }
 }
 
+namespace {
+
+// A client that connected and left without sending a byte: it takes no place of a real one.
+bool closedUnheard(int fd) {
+  char byte;
+  return ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+} // namespace
+
 void LoopbackTcpQueue::acceptAll(Listener& listener) {
   for (;;) {
     int fd = ::accept4(listener.fd.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
@@ -156,7 +166,7 @@ void LoopbackTcpQueue::acceptAll(Listener& listener) {
       return;
     // Only this user's own clients: any local account may reach a loopback port, and another
     // account's connections would take the places of this user's relay.
-    if (LoopbackPeerOwner::of(fd) != ::getuid()) {
+    if (LoopbackPeerOwner::of(fd) != ::getuid() || closedUnheard(fd)) {
       ::close(fd);
       continue;
     }

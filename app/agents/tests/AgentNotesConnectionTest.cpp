@@ -212,6 +212,13 @@ TEST_F(AgentNotesConnectionTest, IdleConnectionsDoNotLockOutARealClient) {
     }
     runUntil(
         clock, [] { return false; }, std::chrono::milliseconds(200));
+    // Not silent long enough yet: the newcomer is refused and nobody is displaced.
+    clock.advanceSeconds(AgentNotesConnection::displaceAfterSeconds - 0.01);
+    EXPECT_TRUE(pingReply(c).empty());
+    EXPECT_EQ(bridge->openConnections(), AgentNotesConnection::maxConnections);
+    for (auto& fd : idle)
+      EXPECT_FALSE(test::closedByPeer(fd.get(), std::chrono::milliseconds(0)));
+    clock.advanceSeconds(0.01);
     EXPECT_FALSE(pingReply(c).empty()) << "a real client is answered";
     if (k.flood == 0) {
       // The one idle longest made room; the others are still open.
