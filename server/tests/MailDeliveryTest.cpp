@@ -1,4 +1,7 @@
+#include "server/SmtpMailer.h"
+#include "server/tests/RawConnection.h"
 #include "server/tests/ServerFixture.h"
+#include "server/tests/ServerProcess.h"
 #include "server/tests/SmtpSink.h"
 
 #include <regex>
@@ -35,6 +38,7 @@ protected:
     config.smtp.from = "orvindle@example.org";
     config.smtp.retryDelays = {std::chrono::milliseconds(50), std::chrono::milliseconds(50)};
     config.smtp.attemptTimeout = std::chrono::seconds(10);
+    config.smtp.queueCapacity = queueCapacity;
   }
   // Starts again with mail going elsewhere.
   void restart(const std::string& mode, int port = 0,
@@ -73,7 +77,34 @@ protected:
     }
   }
 
+  // A sign-up sent from the loopback address `from`: its status and body.
+  std::pair<int, std::string> signupFrom(const char* from, const std::string& email) {
+    test::RawConnection c(port, from);
+    std::string body =
+        json{{"email", email}, {"password", "Passw0rd"}, {"accepted_terms", true}}.dump();
+    c.send("POST " + path("/api/auth/signup") +
+           " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+           "Content-Type: application/json\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body);
+    auto reply = c.readReply(std::chrono::seconds(30));
+    return reply ? std::pair{reply->status, reply->body} : std::pair{0, std::string()};
+  }
+  // Waits up to a minute for a mail to `address`: its place among the mails received (1 for
+  // the first), or 0.
+  size_t waitForMailTo(const std::string& address) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < until) {
+      auto all = sink->mails();
+      for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].find("X-Envelope-To: " + address + "\r\n") != std::string::npos)
+          return i + 1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+  }
+
   std::string sinkMode = "accept";
+  size_t queueCapacity = 200;
   int smtpPort = 0;
   SmtpSecurity security = SmtpSecurity::none;
   std::unique_ptr<test::SmtpSink> sink;
@@ -270,6 +301,123 @@ TEST_F(MailDeliveryTest, AnSmtpServerDownOrRefusingLeavesTheSignUpWhole) {
   ASSERT_TRUE(mail);
   EXPECT_NE(waitForLog("failed (try 1 of 3)"), "");
   EXPECT_EQ(mailedCode(*mail).size(), 6u);
+}
+
+// An SMTP server that takes a second a mail, a flood of sign-ups from one client address and a
+// newcomer from another: the flood is held to its client's share and the newcomer's code goes
+// out in its turn, not behind the flood's backlog.
+TEST_F(MailDeliveryTest, AFloodFromOneClientNeitherFillsTheQueueNorHoldsUpANewcomersCode) {
+  restart("slow");
+  std::map<int, int> statuses;
+  std::string refusal;
+  for (int i = 0; i < 300; ++i) {
+    auto [status, body] = signupFrom("127.0.0.2", "flood" + std::to_string(i) + "@example.org");
+    ++statuses[status];
+    if (status == 429)
+      refusal = body;
+  }
+  const int perMinute = int(AccountPolicy{}.mailsPerClientMinute);
+  EXPECT_EQ(statuses[201], perMinute);
+  EXPECT_EQ(statuses[429], 300 - perMinute);
+  EXPECT_NE(refusal.find("Too many requests from your network"), std::string::npos) << refusal;
+
+  const size_t delivered = sink->mails().size();
+  auto [status, body] = signupFrom("127.0.0.3", "newcomer@example.org");
+  ASSERT_EQ(status, 201) << body;
+  // At most the flood's mail on its way and one more of its turns go first.
+  const size_t place = waitForMailTo("newcomer@example.org");
+  ASSERT_GT(place, 0u) << "the newcomer's code never came";
+  EXPECT_LE(place, delivered + 3) << "it waited behind the flood's backlog";
+  EXPECT_LT(place, size_t(perMinute) + 1);
+}
+
+// A mail the queue has no room for is counted against nobody, and the answer says why.
+TEST_F(MailDeliveryTest, AMailTheQueueRefusesCountsAgainstNobodyAndTheAnswerSaysTheServerIsBusy) {
+  queueCapacity = 2;
+  restart("slow");
+  int accepted = 0;
+  std::pair<int, std::string> busy;
+  for (int i = 0; i < 8 && busy.first != 503; ++i) {
+    busy = signupFrom("127.0.0.2", "early" + std::to_string(i) + "@example.org");
+    accepted += busy.first == 201;
+  }
+  ASSERT_EQ(busy.first, 503) << "the queue never filled";
+  EXPECT_NE(busy.second.find("The server is busy sending email"), std::string::npos)
+      << busy.second;
+  auto refused = signupFrom("127.0.0.3", "newcomer@example.org");
+  EXPECT_EQ(refused.first, 503) << refused.second;
+  // Nothing was made of it, and nothing counted: once there is room the same sign-up goes
+  // through within the same minute and its code is mailed.
+  ASSERT_TRUE(sink->waitForMail(size_t(accepted)));
+  auto again = signupFrom("127.0.0.3", "newcomer@example.org");
+  EXPECT_EQ(again.first, 201) << again.second;
+  EXPECT_GT(waitForMailTo("newcomer@example.org"), 0u);
+}
+
+// Whatever an account's address holds, a mail is built only for a plain one.
+TEST(SmtpMailerTest, OnlyPlainAddressesAreQueued) {
+  SmtpConfig config;
+  config.host = "127.0.0.1";
+  config.port = 9; // never reached
+  config.security = SmtpSecurity::none;
+  config.from = "orvindle@example.org";
+  SmtpMailer mailer(config, std::nullopt);
+  for (const char* to : {"x>,<victim@evil.org", "a@b.org>\r\nRCPT TO:<c@d.org", "\"a\"@b.org",
+                         "a;b@c.org", "anné@example.org"})
+    EXPECT_FALSE(mailer.enqueue(OutgoingMail{to, "s", "b", "verification", "127.0.0.1"})) << to;
+}
+
+// SIGTERM while an attempt hangs on an SMTP server that never answers (a tarpit): the server
+// ends at once, and the log names each mail that was not sent.
+TEST(MailStopTest, SigtermEndsAnAttemptThatHangsAndSaysWhichMailsWereNotSent) {
+  int tarpit = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(tarpit, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(tarpit, 8), 0);
+  ::getsockname(tarpit, reinterpret_cast<sockaddr*>(&address), &length);
+  const int smtpPort = ntohs(address.sin_port);
+
+  test::TempFolder folder;
+  test::ServerProcess server({"--port", "0", "--db", (folder.path() / "db.sqlite3").string(),
+                              "--argon2-ops", "1", "--argon2-mem", "8192", "--smtp-host",
+                              "127.0.0.1", "--smtp-port", std::to_string(smtpPort),
+                              "--smtp-security", "none", "--smtp-from", "orvindle@example.org"},
+                             folder.path());
+  auto port = server.waitForPort();
+  ASSERT_TRUE(port) << server.output();
+  httplib::Client client("127.0.0.1", *port);
+  for (const char* email : {"ann@example.com", "bob@example.com"}) {
+    auto r = client.Post(std::string(ServerConfig::basePath) + "/api/auth/signup",
+                         json{{"email", email}, {"password", "Passw0rd"}, {"accepted_terms", true}}
+                             .dump(),
+                         "application/json");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 201) << r->body;
+  }
+  // The first mail's attempt is under way: the tarpit holds its connection, saying nothing.
+  pollfd p{tarpit, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 30000), 1) << server.output();
+  int held = ::accept(tarpit, nullptr, nullptr);
+  ASSERT_GE(held, 0);
+
+  const auto signalled = std::chrono::steady_clock::now();
+  ::kill(server.pid(), SIGTERM);
+  EXPECT_EQ(server.waitForExit(std::chrono::seconds(30)), 0) << server.output();
+  const auto took = std::chrono::steady_clock::now() - signalled;
+  // The attempt alone may take 15 s; a stop ends it within a second or so.
+  EXPECT_LT(took, std::chrono::seconds(6)) << server.output();
+  const std::string log = server.output();
+  EXPECT_NE(log.find("verification mail to ann@example.com not sent: the server stopped"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("verification mail to bob@example.com not sent: the server stopped"),
+            std::string::npos)
+      << log;
+  ::close(held);
+  ::close(tarpit);
 }
 
 // Without an SMTP server: said at start, codes in the log, and no reset.
