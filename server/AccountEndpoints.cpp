@@ -62,8 +62,8 @@ void AccountEndpoints::install(BackendApi& api, AccountService& accounts, Backen
     auto body = decodeBody<ForgotRequest>(call.request);
     if (auto* error = std::get_if<ApiReply>(&body))
       return *error;
-    auto outcome = accounts.forgotPassword(std::get<ForgotRequest>(body).email,
-                                           call.request.clientAddress);
+    auto outcome =
+        accounts.forgotPassword(std::get<ForgotRequest>(body).email, call.request.clientAddress);
     if (auto* error = std::get_if<AccountError>(&outcome))
       return refusal(*error);
     return replyWith(200, MessageResponse{std::get<std::string>(outcome)});

@@ -202,7 +202,6 @@ AccountService::IssuedCode AccountService::newVerificationCode(int64_t userId) c
   return {code, VerificationCode{codeHash(userId, code), IsoTime::unixSeconds(expires)}, expires};
 }
 
-
 std::variant<StoredUser, AccountError> AccountService::verifyEmail(const StoredUser& user,
                                                                    const std::string& code) {
   if (user.emailVerified)
@@ -239,9 +238,9 @@ AccountService::resendVerification(const StoredUser& user, const std::string& cl
     deliverVerificationCode(user, issued, client);
     return std::string("Verification code sent");
   }
-  if (!queueMail(AccountMail::verification(user.email, issued.code, issued.expires,
-                                           policy_.codeLifetime),
-                 recipientKeys(user), client))
+  if (!queueMail(
+          AccountMail::verification(user.email, issued.code, issued.expires, policy_.codeLifetime),
+          recipientKeys(user), client))
     return AccountError::mailBusy;
   return std::string("Verification code sent");
 }

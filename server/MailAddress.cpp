@@ -6,8 +6,7 @@
 namespace orv {
 
 bool MailAddress::hasNonAscii(const std::string& address) {
-  return std::any_of(address.begin(), address.end(),
-                     [](unsigned char c) { return c >= 0x80; });
+  return std::any_of(address.begin(), address.end(), [](unsigned char c) { return c >= 0x80; });
 }
 
 bool MailAddress::isPlain(const std::string& e) {

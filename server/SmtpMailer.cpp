@@ -166,7 +166,8 @@ void SmtpMailer::run() {
       }
       Log::line("Mail", what + "; trying again");
       std::unique_lock lock(mutex_);
-      if (changed_.wait_for(lock, config_.retryDelays[attempt - 1], [&] { return stopping_.load(); })) {
+      if (changed_.wait_for(lock, config_.retryDelays[attempt - 1],
+                            [&] { return stopping_.load(); })) {
         Log::line("Mail", mail.kind + " mail to " + mail.to + " not sent: the server stopped");
         return;
       }

@@ -159,8 +159,7 @@ TEST_F(AccountServiceTest, AFailedSignUpLeavesNothingBehindAndARetryGetsItsCode)
   SqliteDatabase db(folder / "db.sqlite3");
   db.exec("CREATE TRIGGER refuse_sessions BEFORE INSERT ON sessions BEGIN "
           "SELECT RAISE(ABORT, 'database or disk is full'); END");
-  EXPECT_THROW(accounts.signup("ann@example.com", "Passw0rd", std::nullopt, true),
-               std::exception);
+  EXPECT_THROW(accounts.signup("ann@example.com", "Passw0rd", std::nullopt, true), std::exception);
   EXPECT_FALSE(store.userByEmail("ann@example.com"));
   EXPECT_EQ(lastCode(), ""); // no code was given out for an account that is not there
   db.exec("DROP TRIGGER refuse_sessions");

@@ -25,6 +25,19 @@ std::string mailedToken(const std::string& mail) {
   return firstMatch(mail, "/api/auth/reset-password\\?token=([A-Za-z0-9_-]+)");
 }
 
+// A sign-up sent to the server on `port` from the loopback address `from`: its status and body.
+std::pair<int, std::string> signupFrom(int port, const char* from, const std::string& email) {
+  test::RawConnection c(port, from);
+  std::string body =
+      json{{"email", email}, {"password", "Passw0rd"}, {"accepted_terms", true}}.dump();
+  c.send("POST " + std::string(ServerConfig::basePath) + "/api/auth/signup" +
+         " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+         "Content-Type: application/json\r\nContent-Length: " +
+         std::to_string(body.size()) + "\r\n\r\n" + body);
+  auto reply = c.readReply(std::chrono::seconds(30));
+  return reply ? std::pair{reply->status, reply->body} : std::pair{0, std::string()};
+}
+
 // The in-process server with mail going to a real SMTP server on 127.0.0.1.
 class MailDeliveryTest : public test::ServerFixture {
 protected:
@@ -77,17 +90,8 @@ protected:
     }
   }
 
-  // A sign-up sent from the loopback address `from`: its status and body.
   std::pair<int, std::string> signupFrom(const char* from, const std::string& email) {
-    test::RawConnection c(port, from);
-    std::string body =
-        json{{"email", email}, {"password", "Passw0rd"}, {"accepted_terms", true}}.dump();
-    c.send("POST " + path("/api/auth/signup") +
-           " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-           "Content-Type: application/json\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n\r\n" + body);
-    auto reply = c.readReply(std::chrono::seconds(30));
-    return reply ? std::pair{reply->status, reply->body} : std::pair{0, std::string()};
+    return orv::signupFrom(port, from, email);
   }
   // Waits up to a minute for a mail to `address`: its place among the mails received (1 for
   // the first), or 0.
@@ -342,8 +346,7 @@ TEST_F(MailDeliveryTest, AMailTheQueueRefusesCountsAgainstNobodyAndTheAnswerSays
     accepted += busy.first == 201;
   }
   ASSERT_EQ(busy.first, 503) << "the queue never filled";
-  EXPECT_NE(busy.second.find("The server is busy sending email"), std::string::npos)
-      << busy.second;
+  EXPECT_NE(busy.second.find("The server is busy sending email"), std::string::npos) << busy.second;
   auto refused = signupFrom("127.0.0.3", "newcomer@example.org");
   EXPECT_EQ(refused.first, 503) << refused.second;
   // Nothing was made of it, and nothing counted: once there is room the same sign-up goes
@@ -390,10 +393,10 @@ TEST(MailStopTest, SigtermEndsAnAttemptThatHangsAndSaysWhichMailsWereNotSent) {
   ASSERT_TRUE(port) << server.output();
   httplib::Client client("127.0.0.1", *port);
   for (const char* email : {"ann@example.com", "bob@example.com"}) {
-    auto r = client.Post(std::string(ServerConfig::basePath) + "/api/auth/signup",
-                         json{{"email", email}, {"password", "Passw0rd"}, {"accepted_terms", true}}
-                             .dump(),
-                         "application/json");
+    auto r = client.Post(
+        std::string(ServerConfig::basePath) + "/api/auth/signup",
+        json{{"email", email}, {"password", "Passw0rd"}, {"accepted_terms", true}}.dump(),
+        "application/json");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 201) << r->body;
   }
@@ -438,6 +441,21 @@ TEST_F(NoMailTest, TheServerSaysItSendsNoMailAndKeepsCodesInItsLog) {
   EXPECT_EQ(reset->status, 200);
   EXPECT_NE(reset->body.find("cannot send a password reset link"), std::string::npos);
   EXPECT_EQ(get("/api/auth/reset-password?token=abc")->status, 410);
+}
+
+// New accounts are limited per client address and hour, mail or not; other addresses are not
+// held back, and after the hour the address may make accounts again.
+TEST_F(NoMailTest, AccountsMadeFromOneClientAddressAreLimitedPerHour) {
+  const int perHour = int(AccountPolicy{}.accountsPerClientHour);
+  for (int i = 0; i < perHour; ++i)
+    EXPECT_EQ(signupFrom(port, "127.0.0.2", "a" + std::to_string(i) + "@example.org").first, 201);
+  auto refused = signupFrom(port, "127.0.0.2", "one-more@example.org");
+  EXPECT_EQ(refused.first, 429);
+  EXPECT_NE(refused.second.find("Too many accounts were made from your network"), std::string::npos)
+      << refused.second;
+  EXPECT_EQ(signupFrom(port, "127.0.0.3", "elsewhere@example.org").first, 201);
+  clock.setWallNow(clock.wallNow() + std::chrono::hours(1));
+  EXPECT_EQ(signupFrom(port, "127.0.0.2", "one-more@example.org").first, 201);
 }
 
 } // namespace
