@@ -1,6 +1,6 @@
 #include "app/agents/LoopbackTcpQueue.h"
 
-#include "app/agents/LoopbackPeerOwner.h"
+#include "base/LoopbackPeerOwner.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

@@ -4,7 +4,12 @@
 #include "server/tests/ServerProcess.h"
 #include "server/tests/SmtpSink.h"
 
+#include <map>
+#include <pwd.h>
 #include <regex>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace orv {
 namespace {
@@ -333,6 +338,54 @@ TEST_F(MailDeliveryTest, AFloodFromOneClientNeitherFillsTheQueueNorHoldsUpANewco
   ASSERT_GT(place, 0u) << "the newcomer's code never came";
   EXPECT_LE(place, delivered + 3) << "it waited behind the flood's backlog";
   EXPECT_LT(place, size_t(perMinute) + 1);
+}
+
+// Every client on this machine comes from 127.0.0.1: another local user's flood from there
+// uses up only that user's share, and this user's sign-up is still mailed its code.
+TEST_F(MailDeliveryTest, ALocalFloodFromAnotherUserLeavesThisUsersSignUpItsCode) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root to connect as another user";
+  auto* nobody = ::getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  const std::string flood =
+      "for i in $(seq 1 40); do curl -s -o /dev/null -w '%{http_code}\\n' "
+      "-H 'Content-Type: application/json' -d "
+      "\"{\\\"email\\\":\\\"f$i@example.org\\\",\\\"password\\\":\\\"Passw0rd\\\","
+      "\\\"accepted_terms\\\":true}\" http://127.0.0.1:" +
+      std::to_string(port) + path("/api/auth/signup") + "; done";
+  const uid_t uid = nobody->pw_uid;
+  const gid_t gid = nobody->pw_gid;
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(out[1], STDOUT_FILENO);
+    ::close(out[0]);
+    ::close(out[1]);
+    if (::setgid(gid) != 0 || ::setuid(uid) != 0)
+      ::_exit(126);
+    ::execl("/bin/sh", "sh", "-c", flood.c_str(), nullptr);
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  std::string printed;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+    printed.append(buffer, size_t(n));
+  ::close(out[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::istringstream lines(printed);
+  std::map<std::string, int> answered;
+  for (std::string line; std::getline(lines, line);)
+    ++answered[line];
+  EXPECT_EQ(answered["201"], int(AccountPolicy{}.mailsPerClientMinute));
+  EXPECT_EQ(answered["429"], 40 - int(AccountPolicy{}.mailsPerClientMinute));
+
+  auto mine = signupFrom("127.0.0.1", "ann@example.com");
+  EXPECT_EQ(mine.first, 201) << mine.second;
+  EXPECT_GT(waitForMailTo("ann@example.com"), 0u);
 }
 
 // A mail the queue has no room for is counted against nobody, and the answer says why.
