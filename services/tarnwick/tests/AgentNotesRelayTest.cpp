@@ -413,6 +413,9 @@ TEST_F(AgentNotesRelayTest, SearchesAreFoundWhileThisUserChurnsSilentConnections
                      {"params", {{"name", "search_notes"}, {"arguments", {{"query", "Standup"}}}}}}
                     .dump() +
                 "\n");
+    // The application's main thread is busy for a moment, as it is now and then: the relay's
+    // connection and the churn's wait for it together.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     auto line = child.line(clock);
     found += line && line->find("Standup") != std::string::npos &&
              line->find("unavailable") == std::string::npos;
