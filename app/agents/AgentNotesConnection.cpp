@@ -242,10 +242,33 @@ bool AgentNotesConnection::tokenMatches(std::string_view candidate) const {
 }
 
 void AgentNotesConnection::acceptConnection(const std::string& generation,
-                                            LoopbackTcpQueue::ConnectionId id) {
-  if (generation != generation_ ||
-      (connections_.size() >= maxConnections && !displaceLongestIdle()))
+                                            LoopbackTcpQueue::ConnectionId id, bool reaped) {
+  if (generation != generation_)
     return queue_->cancel(id);
+  if (connections_.size() >= maxConnections && !displaceLongestIdle())
+    return reaped ? queue_->cancel(id) : reapThenAccept(generation, id);
+  admitConnection(generation, id);
+}
+
+void AgentNotesConnection::reapThenAccept(const std::string& generation,
+                                          LoopbackTcpQueue::ConnectionId id) {
+  std::vector<LoopbackTcpQueue::ConnectionId> waiting;
+  for (const auto& [waitingId, since] : waiting_)
+    waiting.push_back(waitingId);
+  std::weak_ptr<AgentNotesConnection*> weak = alive_;
+  Executor* main = &main_;
+  queue_->whichHaveGone(std::move(waiting), [main, weak, generation, id](auto gone) {
+    postToMain(*main, weak, [generation, id, gone](AgentNotesConnection& self) {
+      for (auto goneId : gone)
+        if (self.connections_.count(goneId))
+          self.close(goneId);
+      self.acceptConnection(generation, id, true);
+    });
+  });
+}
+
+void AgentNotesConnection::admitConnection(const std::string& generation,
+                                           LoopbackTcpQueue::ConnectionId id) {
   connections_[id] = Crypto::randomUUID();
   waiting_[id] = clock_.now();
   receive(generation, id, std::make_shared<std::string>());

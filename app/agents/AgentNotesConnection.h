@@ -106,7 +106,13 @@ public:
 
 private:
   void listenerReady(const std::string& generation, std::optional<int64_t> owner, uint16_t port);
-  void acceptConnection(const std::string& generation, LoopbackTcpQueue::ConnectionId id);
+  void acceptConnection(const std::string& generation, LoopbackTcpQueue::ConnectionId id,
+                        bool reaped = false);
+  void admitConnection(const std::string& generation, LoopbackTcpQueue::ConnectionId id);
+  // With every slot taken, asks the bridge's thread which waiting connections their clients
+  // have left already (this thread hears of it only later), closes those, then tries `id`
+  // again once.
+  void reapThenAccept(const std::string& generation, LoopbackTcpQueue::ConnectionId id);
   void receive(const std::string& generation, LoopbackTcpQueue::ConnectionId id,
                std::shared_ptr<std::string> buffer);
   void received(const std::string& generation, LoopbackTcpQueue::ConnectionId id,

@@ -83,6 +83,23 @@ void LoopbackTcpQueue::cancel(ConnectionId id) {
   });
 }
 
+void LoopbackTcpQueue::whichHaveGone(std::vector<ConnectionId> ids,
+                                     std::function<void(std::vector<ConnectionId>)> done) {
+  post([this, ids = std::move(ids), done = std::move(done)] {
+    std::vector<ConnectionId> gone;
+    for (ConnectionId id : ids) {
+      auto it = connections_.find(id);
+      if (it == connections_.end())
+        continue;
+      char byte;
+      ssize_t n = ::recv(it->second.fd.get(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+      if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+        gone.push_back(id);
+    }
+    done(std::move(gone));
+  });
+}
+
 void LoopbackTcpQueue::post(std::function<void()> task) {
   {
     std::lock_guard lock(mutex_);
