@@ -34,11 +34,13 @@ JsonParseBudget::reserve(size_t cost, std::chrono::milliseconds wait) {
 std::variant<JsonParseBudget::Lease, JsonParseBudget::Refusal>
 JsonParseBudget::reserveFor(std::string_view owner, size_t cost, std::chrono::milliseconds wait) {
   const bool shared = perOwner_ && !owner.empty();
-  if (cost > perParse_ || cost > total_ || (shared && cost > perOwner_))
+  // What a costly parse may never take: the share kept for small ones.
+  const size_t kept = cost > smallCost_ ? smallShare_ : 0;
+  if (cost > perParse_ || cost + kept > total_ || (shared && cost > perOwner_))
     return Refusal::tooCostly;
   std::unique_lock lock(mutex_);
   auto fits = [&] {
-    if (total_ - inUse_ < cost)
+    if (total_ - inUse_ < cost + kept)
       return false;
     if (!shared)
       return true;

@@ -17,7 +17,9 @@ namespace orv {
 // and no more than `total` across the threads that parse at the same time. The memory of a big
 // parse is handed back to the system soon after it ends (MemoryHandBack). With `perOwner` set,
 // the parses of one owner (an account, a client's address) together hold no more than that, so
-// that one owner's big bodies leave room for everyone else's.
+// that one owner's big bodies leave room for everyone else's. With `smallShare` set, that much
+// of `total` is kept for small parses (at most `smallCost` each): however many owners post
+// costly bodies at once, small ones never wait behind them.
 class JsonParseBudget {
 public:
   enum class Refusal {
@@ -48,8 +50,10 @@ public:
   // Parses whose cost reaches this hand their memory back to the system when they end.
   static constexpr size_t trimAfterCost = 1024 * 1024;
 
-  JsonParseBudget(size_t perParse, size_t total, size_t perOwner = 0)
-      : perParse_(perParse), total_(total), perOwner_(perOwner) {}
+  JsonParseBudget(size_t perParse, size_t total, size_t perOwner = 0, size_t smallShare = 0,
+                  size_t smallCost = 0)
+      : perParse_(perParse), total_(total), perOwner_(perOwner), smallShare_(smallShare),
+        smallCost_(smallCost) {}
   JsonParseBudget(const JsonParseBudget&) = delete;
   JsonParseBudget& operator=(const JsonParseBudget&) = delete;
 
@@ -70,6 +74,8 @@ private:
   const size_t perParse_;
   const size_t total_;
   const size_t perOwner_;
+  const size_t smallShare_;
+  const size_t smallCost_;
   mutable std::mutex mutex_;
   std::condition_variable freed_;
   size_t inUse_ = 0;

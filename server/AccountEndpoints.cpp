@@ -46,7 +46,8 @@ void AccountEndpoints::install(BackendApi& api, AccountService& accounts, Backen
       return *error;
     auto& req = std::get<SignupRequest>(body);
     return sessionReply(201, "Account created",
-                        accounts.signup(req.email, req.password, req.name, req.acceptedTerms));
+                        accounts.signup(req.email, req.password, req.name, req.acceptedTerms,
+                                        call.request.clientAddress));
   });
 
   r.add("POST", "/api/auth/login", RouteAccess::open, [&accounts](const RouteCall& call) {
@@ -61,8 +62,11 @@ void AccountEndpoints::install(BackendApi& api, AccountService& accounts, Backen
     auto body = decodeBody<ForgotRequest>(call.request);
     if (auto* error = std::get_if<ApiReply>(&body))
       return *error;
-    return replyWith(200,
-                     MessageResponse{accounts.forgotPassword(std::get<ForgotRequest>(body).email)});
+    auto outcome =
+        accounts.forgotPassword(std::get<ForgotRequest>(body).email, call.request.clientAddress);
+    if (auto* error = std::get_if<AccountError>(&outcome))
+      return refusal(*error);
+    return replyWith(200, MessageResponse{std::get<std::string>(outcome)});
   });
 
   r.add("GET", "/api/auth/me", RouteAccess::signedInAlways,
@@ -81,7 +85,7 @@ void AccountEndpoints::install(BackendApi& api, AccountService& accounts, Backen
 
   r.add("POST", "/api/auth/resend-verification", RouteAccess::signedInAlways,
         [&accounts](const RouteCall& call) {
-          auto outcome = accounts.resendVerification(*call.user);
+          auto outcome = accounts.resendVerification(*call.user, call.request.clientAddress);
           if (auto* error = std::get_if<AccountError>(&outcome))
             return refusal(*error);
           return replyWith(200, MessageResponse{std::get<std::string>(outcome)});

@@ -10,7 +10,11 @@ int accountErrorStatus(AccountError error) {
     return 401;
   case AccountError::tooManyAttempts:
   case AccountError::tooManyMails:
+  case AccountError::tooManyFromClient:
+  case AccountError::tooManyAccounts:
     return 429;
+  case AccountError::mailBusy:
+    return 503;
   default:
     return 400;
   }
@@ -21,6 +25,8 @@ std::string accountErrorText(AccountError error) {
   switch (error) {
   case AccountError::invalidEmail:
     return "Please enter a valid email address";
+  case AccountError::nonAsciiEmail:
+    return "Use an email address with plain letters (no accents or other scripts)";
   case AccountError::weakPassword:
     return "Password must be at least 8 characters and include an uppercase letter, a lowercase "
            "letter, and a number";
@@ -38,6 +44,12 @@ std::string accountErrorText(AccountError error) {
     return "Too many wrong codes. Ask for a new one.";
   case AccountError::tooManyMails:
     return "Wait: one email a minute, five an hour.";
+  case AccountError::tooManyFromClient:
+    return "Too many requests from here. Try later.";
+  case AccountError::tooManyAccounts:
+    return "Too many accounts made here. Try later.";
+  case AccountError::mailBusy:
+    return "Busy sending email. Try again soon.";
   case AccountError::resetLinkInvalid:
     return "This link has expired or has already been used. Ask for a new one with \"Forgot "
            "password?\" in Orvindle.";

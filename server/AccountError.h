@@ -7,6 +7,7 @@ namespace orv {
 // Why an account operation was refused; each has the HTTP status and the text the client shows.
 enum class AccountError {
   invalidEmail,
+  nonAsciiEmail,
   weakPassword,
   termsNotAccepted,
   emailTaken,
@@ -15,6 +16,9 @@ enum class AccountError {
   codeExpired,
   tooManyAttempts,
   tooManyMails,
+  tooManyFromClient, // mail asked for from one client address
+  tooManyAccounts,   // accounts made from one client address
+  mailBusy,          // the mail queue has no room
   resetLinkInvalid,
 };
 

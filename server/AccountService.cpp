@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "server/AccountMail.h"
 #include "server/IsoTime.h"
+#include "server/MailAddress.h"
 #include "server/SmtpMailer.h"
 #include "server/Sodium.h"
 
@@ -29,7 +30,10 @@ std::string codeHash(int64_t userId, const std::string& code) {
 
 AccountService::AccountService(BackendStore& store, const Clock& clock, PasswordHasher hasher,
                                AccountPolicy policy)
-    : store_(store), clock_(clock), hasher_(hasher), policy_(policy), mailLimit_(clock) {
+    : store_(store), clock_(clock), hasher_(hasher), policy_(policy), mailLimit_(clock),
+      clientMailLimit_(clock, {{std::chrono::minutes(1), policy.mailsPerClientMinute},
+                               {std::chrono::hours(1), policy.mailsPerClientHour}}),
+      clientAccountLimit_(clock, {{std::chrono::hours(1), policy.accountsPerClientHour}}) {
   decoyHash_ = hasher_.hash(Sodium::randomToken(16));
 }
 
@@ -41,16 +45,7 @@ std::string AccountService::normaliseEmail(const std::string& email) {
 }
 
 bool AccountService::isValidEmail(const std::string& e) {
-  if (e.empty() || e.size() > 254)
-    return false;
-  auto at = e.find('@');
-  if (at == std::string::npos || at == 0 || e.find('@', at + 1) != std::string::npos)
-    return false;
-  std::string domain = e.substr(at + 1);
-  auto dot = domain.find('.');
-  if (dot == std::string::npos || dot == 0 || domain.back() == '.')
-    return false;
-  return std::none_of(e.begin(), e.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+  return MailAddress::isPlain(e);
 }
 
 bool AccountService::isStrongPassword(const std::string& password) {
@@ -72,8 +67,11 @@ bool AccountService::isStrongPassword(const std::string& password) {
 
 std::variant<AccountService::Session, AccountError>
 AccountService::signup(const std::string& email, const std::string& password,
-                       const std::optional<std::string>& name, bool acceptedTerms) {
+                       const std::optional<std::string>& name, bool acceptedTerms,
+                       const std::string& client) {
   std::string normalised = normaliseEmail(email);
+  if (MailAddress::hasNonAscii(normalised))
+    return AccountError::nonAsciiEmail;
   if (!isValidEmail(normalised))
     return AccountError::invalidEmail;
   if (!isStrongPassword(password))
@@ -82,6 +80,18 @@ AccountService::signup(const std::string& email, const std::string& password,
     return AccountError::termsNotAccepted;
   if (store_.userByEmail(normalised))
     return AccountError::emailTaken;
+  // Counted before the password is hashed: a flood of sign-ups costs no processor time.
+  if (!client.empty() && !clientAccountLimit_.admit({"client:" + client}))
+    return AccountError::tooManyAccounts;
+  // No account is made whose code could not be queued: the client hears that the server is
+  // busy and can try again.
+  const std::vector<std::string> addressKey{"address:" + normalised};
+  if (mailer_)
+    if (auto refused = reserveMail(addressKey, client)) {
+      if (!client.empty())
+        clientAccountLimit_.withdraw({"client:" + client});
+      return *refused;
+    }
   WallTime now = clock_.wallNow();
   StoredUser user;
   user.email = normalised;
@@ -102,13 +112,15 @@ AccountService::signup(const std::string& email, const std::string& password,
         return issued->stored;
       },
       Sodium::sha256Hex(token), IsoTime::format(now));
-  if (!created)
+  if (!created) {
+    if (mailer_)
+      withdrawMail(addressKey, client);
     return AccountError::emailTaken;
+  }
   Log::line("Auth", "account " + std::to_string(created->id) + " created");
-  if (mayMail(*created))
-    deliverVerificationCode(*created, *issued);
-  else
-    Log::line("Mail", "verification mail to " + created->email + " not sent: too many mails");
+  if (mailer_)
+    mailLimit_.admit({"account:" + std::to_string(created->id)}); // new: never refused
+  deliverVerificationCode(*created, *issued, client);
   return Session{*created, token};
 }
 
@@ -190,12 +202,6 @@ AccountService::IssuedCode AccountService::newVerificationCode(int64_t userId) c
   return {code, VerificationCode{codeHash(userId, code), IsoTime::unixSeconds(expires)}, expires};
 }
 
-void AccountService::issueVerificationCode(const StoredUser& user) {
-  IssuedCode issued = newVerificationCode(user.id);
-  store_.setVerificationCode(user.id, issued.stored);
-  deliverVerificationCode(user, issued);
-}
-
 std::variant<StoredUser, AccountError> AccountService::verifyEmail(const StoredUser& user,
                                                                    const std::string& code) {
   if (user.emailVerified)
@@ -218,13 +224,24 @@ std::variant<StoredUser, AccountError> AccountService::verifyEmail(const StoredU
   return verified;
 }
 
-std::variant<std::string, AccountError> AccountService::resendVerification(const StoredUser& user) {
+std::variant<std::string, AccountError>
+AccountService::resendVerification(const StoredUser& user, const std::string& client) {
   if (user.emailVerified)
     return std::string("Your email is already verified");
   // The code already mailed stays good when no new one can be sent.
-  if (!mayMail(user))
-    return AccountError::tooManyMails;
-  issueVerificationCode(user);
+  if (mailer_)
+    if (auto refused = reserveMail(recipientKeys(user), client))
+      return *refused;
+  IssuedCode issued = newVerificationCode(user.id);
+  store_.setVerificationCode(user.id, issued.stored);
+  if (!mailer_) {
+    deliverVerificationCode(user, issued, client);
+    return std::string("Verification code sent");
+  }
+  if (!queueMail(
+          AccountMail::verification(user.email, issued.code, issued.expires, policy_.codeLifetime),
+          recipientKeys(user), client))
+    return AccountError::mailBusy;
   return std::string("Verification code sent");
 }
 
@@ -243,13 +260,42 @@ void AccountService::sendMailWith(SmtpMailer& mailer) {
   mailer_ = &mailer;
 }
 
-bool AccountService::mayMail(const StoredUser& user) {
-  // Without mail the code only reaches the log, which floods nobody's mailbox.
-  return !mailer_ ||
-         mailLimit_.admit({"address:" + user.email, "account:" + std::to_string(user.id)});
+std::vector<std::string> AccountService::recipientKeys(const StoredUser& user) {
+  return {"address:" + user.email, "account:" + std::to_string(user.id)};
 }
 
-void AccountService::deliverVerificationCode(const StoredUser& user, const IssuedCode& issued) {
+std::optional<AccountError> AccountService::reserveMail(const std::vector<std::string>& recipient,
+                                                        const std::string& client) {
+  if (!mailer_->hasRoomFor(client))
+    return AccountError::mailBusy;
+  if (!client.empty() && !clientMailLimit_.admit({"client:" + client}))
+    return AccountError::tooManyFromClient;
+  if (!mailLimit_.admit(recipient)) {
+    if (!client.empty())
+      clientMailLimit_.withdraw({"client:" + client});
+    return AccountError::tooManyMails;
+  }
+  return std::nullopt;
+}
+
+void AccountService::withdrawMail(const std::vector<std::string>& recipient,
+                                  const std::string& client) {
+  mailLimit_.withdraw(recipient);
+  if (!client.empty())
+    clientMailLimit_.withdraw({"client:" + client});
+}
+
+bool AccountService::queueMail(OutgoingMail mail, const std::vector<std::string>& recipient,
+                               const std::string& client) {
+  mail.requester = client;
+  if (mailer_->enqueue(std::move(mail)))
+    return true;
+  withdrawMail(recipient, client);
+  return false;
+}
+
+void AccountService::deliverVerificationCode(const StoredUser& user, const IssuedCode& issued,
+                                             const std::string& client) {
   if (!mailer_) {
     // No mail is sent: the code reaches the user through the server's own log.
     Log::line("Verification", "code for " + user.email + ": " + issued.code + " (valid until " +
@@ -257,22 +303,30 @@ void AccountService::deliverVerificationCode(const StoredUser& user, const Issue
     return;
   }
   // A mail that cannot be queued or sent leaves the account as it is: the code can be sent
-  // again.
-  mailer_->enqueue(
-      AccountMail::verification(user.email, issued.code, issued.expires, policy_.codeLifetime));
+  // again, and the refusal counts against nobody.
+  queueMail(
+      AccountMail::verification(user.email, issued.code, issued.expires, policy_.codeLifetime),
+      {"address:" + user.email, "account:" + std::to_string(user.id)}, client);
 }
 
-std::string AccountService::forgotPassword(const std::string& email) {
+std::variant<std::string, AccountError> AccountService::forgotPassword(const std::string& email,
+                                                                       const std::string& client) {
   if (!mailer_)
-    return "This server does not send email, so it cannot send a password reset link. Ask the "
-           "person who runs it to set up email for it.";
-  // The same answer whatever happens, so that nobody learns whether the address has an account.
+    return std::string(
+        "This server does not send email, so it cannot send a password reset link. Ask the "
+        "person who runs it to set up email for it.");
+  // The same answer whatever happens, so that nobody learns whether the address has an account:
+  // the client's share and the queue's room are checked before the address is looked up.
   std::string answer =
       "If an account exists for this email, you will receive password reset instructions.";
+  if (!mailer_->hasRoomFor(client))
+    return AccountError::mailBusy;
+  if (!client.empty() && !clientMailLimit_.admit({"client:" + client}))
+    return AccountError::tooManyFromClient;
   auto user = store_.userByEmail(normaliseEmail(email));
-  if (!user)
+  if (!user || !MailAddress::isPlain(user->email))
     return answer;
-  if (!mayMail(*user)) {
+  if (!mailLimit_.admit(recipientKeys(*user))) {
     Log::line("Mail", "password reset mail to " + user->email + " not sent: too many mails");
     return answer;
   }
@@ -280,8 +334,11 @@ std::string AccountService::forgotPassword(const std::string& email) {
   WallTime expires =
       clock_.wallNow() + std::chrono::duration_cast<WallTime::duration>(policy_.resetLinkLifetime);
   store_.setPasswordReset({user->id, Sodium::sha256Hex(token), IsoTime::unixSeconds(expires)});
-  mailer_->enqueue(AccountMail::passwordReset(user->email, resetPageUrl_ + "?token=" + token,
-                                              expires, policy_.resetLinkLifetime));
+  OutgoingMail mail = AccountMail::passwordReset(user->email, resetPageUrl_ + "?token=" + token,
+                                                 expires, policy_.resetLinkLifetime);
+  mail.requester = client;
+  if (!mailer_->enqueue(std::move(mail)))
+    mailLimit_.withdraw(recipientKeys(*user)); // the client's count stays: it asked
   return answer;
 }
 

@@ -5,6 +5,7 @@
 #include "server/AccountPolicy.h"
 #include "server/BackendStore.h"
 #include "server/MailRateLimit.h"
+#include "server/OutgoingMail.h"
 #include "server/PasswordHasher.h"
 
 #include <optional>
@@ -37,9 +38,11 @@ public:
   static bool isValidEmail(const std::string& normalised);
   static bool isStrongPassword(const std::string& password);
 
+  // `client` is the caller's address (empty for callers inside the server): accounts and mail
+  // asked for are limited per client as well as per recipient.
   std::variant<Session, AccountError> signup(const std::string& email, const std::string& password,
                                              const std::optional<std::string>& name,
-                                             bool acceptedTerms);
+                                             bool acceptedTerms, const std::string& client = {});
   std::variant<Session, AccountError> login(const std::string& email, const std::string& password);
   // Signs in the account of an address an identity provider has verified, creating it (with
   // no usable password) when there is none; an unverified account counts as verified from now.
@@ -59,11 +62,14 @@ public:
                                                      const std::string& code);
   // Issues a fresh code (the old one stops working) and mails it. Returns the reply text;
   // refused while the address or account has had its share of mail.
-  std::variant<std::string, AccountError> resendVerification(const StoredUser& user);
+  std::variant<std::string, AccountError> resendVerification(const StoredUser& user,
+                                                             const std::string& client = {});
   void logout(const Caller& caller);
   void deleteAccount(const Caller& caller);
-  // The same text whether or not the account exists; mails a reset link when it does.
-  std::string forgotPassword(const std::string& email);
+  // The same text whether or not the account exists; mails a reset link when it does. Refused
+  // alike for every address while the client has had its share of mail or the queue is full.
+  std::variant<std::string, AccountError> forgotPassword(const std::string& email,
+                                                         const std::string& client = {});
 
   // Mail: codes and reset links go out through `mailer` (kept by the caller); links point to
   // `resetPageUrl` followed by "?token=".
@@ -83,10 +89,18 @@ private:
     WallTime expires;
   };
   IssuedCode newVerificationCode(int64_t userId) const;
-  // Mails the code, or logs it when there is no mail.
-  void deliverVerificationCode(const StoredUser& user, const IssuedCode& issued);
-  void issueVerificationCode(const StoredUser& user);
-  bool mayMail(const StoredUser& user);
+  // Mails the code (counted as `reserved`), or logs it when there is no mail.
+  void deliverVerificationCode(const StoredUser& user, const IssuedCode& issued,
+                               const std::string& client);
+  // Counts one mail against its recipient's keys and its client, once the queue has room for
+  // it; nothing counted when refused.
+  std::optional<AccountError> reserveMail(const std::vector<std::string>& recipient,
+                                          const std::string& client);
+  void withdrawMail(const std::vector<std::string>& recipient, const std::string& client);
+  // Queues a reserved mail; a refusal takes the reservation back.
+  bool queueMail(OutgoingMail mail, const std::vector<std::string>& recipient,
+                 const std::string& client);
+  static std::vector<std::string> recipientKeys(const StoredUser& user);
   Session openSession(const StoredUser& user);
 
   BackendStore& store_;
@@ -97,6 +111,8 @@ private:
   SmtpMailer* mailer_ = nullptr;
   std::string resetPageUrl_;
   MailRateLimit mailLimit_;
+  MailRateLimit clientMailLimit_;
+  MailRateLimit clientAccountLimit_;
 };
 
 } // namespace orv

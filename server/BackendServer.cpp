@@ -109,6 +109,9 @@ std::optional<ApiReply> BackendServer::admit(HttpExchange& exchange) const {
       exchange.framing.length > config_.maxBodyBytes)
     return ApiReply::error(413, "Request body is too large");
   auto& admitted = std::get<BackendApi::Admission>(admission);
+  request->clientAddress = exchange.peerAddress;
+  if (exchange.peerUser)
+    request->clientAddress += " user " + std::to_string(*exchange.peerUser);
   if (admitted.user) {
     request->parseOwner = "account:" + std::to_string(admitted.user->id);
   } else {

@@ -1,6 +1,7 @@
 #include "server/ConnectionGate.h"
 
 #include "base/Log.h"
+#include "base/LoopbackPeerOwner.h"
 #include "base/MemoryHandBack.h"
 
 #include <openssl/err.h>
@@ -122,12 +123,11 @@ const char* reasonPhrase(int status) {
   }
 }
 
-std::string replyHead(int status, size_t bodyBytes, bool close,
-                      const ApiReply* reply = nullptr) {
+std::string replyHead(int status, size_t bodyBytes, bool close, const ApiReply* reply = nullptr) {
   std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reasonPhrase(status) + "\r\n";
   if (bodyBytes > 0)
-    head += std::string("Content-Type: ") + (reply ? reply->contentType : "application/json") +
-            "\r\n";
+    head +=
+        std::string("Content-Type: ") + (reply ? reply->contentType : "application/json") + "\r\n";
   if (reply)
     for (const auto& [name, value] : reply->headers)
       head += name + ": " + value + "\r\n";
@@ -322,6 +322,10 @@ void ConnectionGate::admitConnection(int fd, std::string address) {
   c->id = ++nextId_ + wakeTag;
   c->fd = fd;
   c->address = std::move(address);
+  // Every client on this machine comes from a loopback address: its user tells them apart
+  // where the server counts per client (mail, new accounts).
+  if (c->address.starts_with("127.") || c->address == "::1")
+    c->localUser = LoopbackPeerOwner::of(fd);
   c->since = SteadyClock::now();
   c->headDeadline = c->since + limits_.headDeadline;
   c->requestDeadline = c->since + limits_.requestDeadline;
@@ -559,6 +563,7 @@ void ConnectionGate::headArrived(GateConnection& c) {
   exchange->head = std::move(c.reader.head());
   exchange->framing = BodyFraming::of(exchange->head);
   exchange->peerAddress = c.address;
+  exchange->peerUser = c.localUser;
   const HttpRequestHead& head = exchange->head;
   ++c.requests;
   if (exchange->framing.kind == BodyFraming::Kind::invalid)

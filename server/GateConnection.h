@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <sys/types.h>
 
 struct ssl_st;
 
@@ -39,6 +41,8 @@ struct GateConnection {
   int fd = -1;
   ssl_st* tls = nullptr;
   std::string address;
+  // The user of a client on this machine (a loopback address), when the kernel names it.
+  std::optional<uid_t> localUser;
   State state = State::head;
   bool dead = false;
   std::string in;  // received, not yet taken by the reader

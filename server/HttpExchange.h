@@ -6,6 +6,7 @@
 #include "server/HttpRequestHead.h"
 
 #include <optional>
+#include <sys/types.h>
 
 namespace orv {
 
@@ -16,8 +17,9 @@ struct HttpExchange {
   BodyFraming framing;
   ApiRequest request;
   std::optional<BackendApi::Admission> admission;
-  std::string peerAddress; // the client's address, as text
-  size_t bodyLimit = 0;    // what the admitted route takes; 0: the server's limit
+  std::string peerAddress;       // the client's address, as text
+  std::optional<uid_t> peerUser; // the user of a client on this machine, when known
+  size_t bodyLimit = 0;          // what the admitted route takes; 0: the server's limit
 };
 
 } // namespace orv

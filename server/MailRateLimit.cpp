@@ -31,6 +31,16 @@ bool MailRateLimit::admit(const std::vector<std::string>& keys) {
   return true;
 }
 
+void MailRateLimit::withdraw(const std::vector<std::string>& keys) {
+  std::lock_guard lock(mutex_);
+  for (const auto& key : keys)
+    if (auto it = sent_.find(key); it != sent_.end()) {
+      it->second.pop_back();
+      if (it->second.empty())
+        sent_.erase(it);
+    }
+}
+
 // Keeps the table as small as the mail of the longest window.
 void MailRateLimit::forgetOld(WallTime now) {
   auto horizon = std::chrono::duration_cast<WallTime::duration>(longest_);

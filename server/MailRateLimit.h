@@ -10,8 +10,8 @@
 
 namespace orv {
 
-// How often mail may go to one address or one account: at most one mail a minute and five an
-// hour, so nobody can use the server to flood a mailbox.
+// How often something may happen per key: by default at most one mail a minute and five an
+// hour to one address or one account, so nobody can use the server to flood a mailbox.
 class MailRateLimit {
 public:
   struct Rule {
@@ -26,6 +26,8 @@ public:
   // True, and counted for every key, when no key has reached a rule's limit; false (nothing
   // counted) otherwise.
   bool admit(const std::vector<std::string>& keys);
+  // Takes back the last count of every key: what was admitted was not sent after all.
+  void withdraw(const std::vector<std::string>& keys);
 
 private:
   void forgetOld(WallTime now);

@@ -11,6 +11,8 @@ struct OutgoingMail {
   std::string subject;
   std::string body;
   std::string kind;
+  // Whose share of the queue it takes: the address of the client that asked for it.
+  std::string requester;
 };
 
 } // namespace orv

@@ -3,7 +3,10 @@
 namespace orv {
 
 JsonParseBudget& requestBodyBudget() {
-  static JsonParseBudget budget(16 * 1024 * 1024, 64 * 1024 * 1024, 16 * 1024 * 1024);
+  // A quarter is kept for small bodies (a note, a setting): accounts posting costly bodies,
+  // however many, never make another user's small saves wait.
+  static JsonParseBudget budget(16 * 1024 * 1024, 64 * 1024 * 1024, 16 * 1024 * 1024,
+                                16 * 1024 * 1024, 256 * 1024);
   return budget;
 }
 

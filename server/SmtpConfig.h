@@ -27,6 +27,8 @@ struct SmtpConfig {
   std::vector<Duration> retryDelays = {std::chrono::seconds(5), std::chrono::seconds(30),
                                        std::chrono::seconds(120)};
   size_t queueCapacity = 200;
+  // Mails of one client waiting at once; the clients' mails are sent in turn.
+  size_t queuePerRequester = 20;
   Duration attemptTimeout = std::chrono::seconds(30);
 
   bool configured() const { return !host.empty(); }

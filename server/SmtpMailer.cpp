@@ -1,6 +1,7 @@
 #include "server/SmtpMailer.h"
 
 #include "base/Log.h"
+#include "server/MailAddress.h"
 #include "server/Sodium.h"
 
 #include <algorithm>
@@ -22,6 +23,10 @@ size_t readUpload(char* buffer, size_t size, size_t count, void* user) {
   std::memcpy(buffer, upload->text.data() + upload->offset, n);
   upload->offset += n;
   return n;
+}
+
+int abortWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<std::atomic<bool>*>(stopping)->load() ? 1 : 0;
 }
 
 std::string rfc5322Date() {
@@ -59,8 +64,9 @@ SmtpMailer::~SmtpMailer() {
   }
   changed_.notify_all();
   worker_.join();
-  if (!queue_.empty())
-    Log::line("Mail", std::to_string(queue_.size()) + " mails not sent: the server stopped");
+  for (const auto& [requester, mails] : waiting_)
+    for (const auto& mail : mails)
+      Log::line("Mail", mail.kind + " mail to " + mail.to + " not sent: the server stopped");
 }
 
 std::string SmtpMailer::describe() const {
@@ -71,17 +77,52 @@ std::string SmtpMailer::describe() const {
   return scheme + "://" + config_.host + ":" + std::to_string(config_.effectivePort()) + via;
 }
 
+bool SmtpMailer::roomFor(const std::string& requester) const {
+  if (stopping_ || queued_ >= config_.queueCapacity)
+    return false;
+  auto it = waiting_.find(requester);
+  return it == waiting_.end() || it->second.size() < config_.queuePerRequester;
+}
+
+bool SmtpMailer::hasRoomFor(const std::string& requester) {
+  std::lock_guard lock(mutex_);
+  return roomFor(requester);
+}
+
 bool SmtpMailer::enqueue(OutgoingMail mail) {
+  // Checked again here, where the message is built from it.
+  if (!MailAddress::isPlain(mail.to)) {
+    Log::line("Mail", mail.kind + " mail not sent: its address is not a plain address");
+    return false;
+  }
   {
     std::lock_guard lock(mutex_);
-    if (stopping_ || queue_.size() >= config_.queueCapacity) {
+    if (!roomFor(mail.requester)) {
       Log::line("Mail", mail.kind + " mail to " + mail.to + " not sent: the queue is full");
       return false;
     }
-    queue_.push_back(std::move(mail));
+    auto& mails = waiting_[mail.requester];
+    if (mails.empty())
+      turns_.push_back(mail.requester);
+    mails.push_back(std::move(mail));
+    ++queued_;
   }
   changed_.notify_all();
   return true;
+}
+
+OutgoingMail SmtpMailer::takeNext() {
+  std::string requester = std::move(turns_.front());
+  turns_.pop_front();
+  auto it = waiting_.find(requester);
+  OutgoingMail mail = std::move(it->second.front());
+  it->second.pop_front();
+  --queued_;
+  if (it->second.empty())
+    waiting_.erase(it);
+  else
+    turns_.push_back(std::move(requester)); // its next mail waits for the others' turns
+  return mail;
 }
 
 std::string SmtpMailer::message(const OutgoingMail& mail, const std::string& from) {
@@ -100,15 +141,18 @@ void SmtpMailer::run() {
     OutgoingMail mail;
     {
       std::unique_lock lock(mutex_);
-      changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      changed_.wait(lock, [&] { return stopping_ || queued_ > 0; });
       if (stopping_)
         return;
-      mail = std::move(queue_.front());
-      queue_.pop_front();
+      mail = takeNext();
     }
     size_t tries = config_.retryDelays.size() + 1;
     for (size_t attempt = 1; attempt <= tries; ++attempt) {
       Attempt outcome = deliver(mail);
+      if (!outcome.sent && stopping_) {
+        Log::line("Mail", mail.kind + " mail to " + mail.to + " not sent: the server stopped");
+        return;
+      }
       if (outcome.sent) {
         Log::line("Mail", mail.kind + " mail sent to " + mail.to);
         break;
@@ -122,7 +166,8 @@ void SmtpMailer::run() {
       }
       Log::line("Mail", what + "; trying again");
       std::unique_lock lock(mutex_);
-      if (changed_.wait_for(lock, config_.retryDelays[attempt - 1], [&] { return stopping_; })) {
+      if (changed_.wait_for(lock, config_.retryDelays[attempt - 1],
+                            [&] { return stopping_.load(); })) {
         Log::line("Mail", mail.kind + " mail to " + mail.to + " not sent: the server stopped");
         return;
       }
@@ -146,6 +191,10 @@ SmtpMailer::Attempt SmtpMailer::deliver(const OutgoingMail& mail) {
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  // Called at least once a second, even while the server says nothing: a stop ends the attempt.
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping_);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, std::max(1L, seconds / 2));
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, std::max(1L, seconds));

@@ -4,8 +4,10 @@
 #include "server/SmtpConfig.h"
 #include "server/SmtpCredentials.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -13,18 +15,22 @@
 namespace orv {
 
 // Sends mail through an SMTP server with libcurl, on a thread of its own: a request only queues
-// its mail. A mail that fails for a passing reason is tried again after each of the configured
-// delays; a refusal by the server (5xx) is final. Outcomes are logged by kind and recipient,
-// never with the mail's text.
+// its mail. The clients that asked for mail take turns, so a backlog of one never holds up the
+// mail of another. A mail that fails for a passing reason is tried again after each of the
+// configured delays; a refusal by the server (5xx) is final. Stopping ends an attempt under
+// way within a second or so. Outcomes are logged by kind and recipient, never with the mail's
+// text.
 class SmtpMailer {
 public:
   SmtpMailer(SmtpConfig config, std::optional<SmtpCredentials> credentials);
-  ~SmtpMailer(); // mails still queued are dropped, and said to be
+  ~SmtpMailer(); // mails still queued are dropped, and said to be, each
   SmtpMailer(const SmtpMailer&) = delete;
   SmtpMailer& operator=(const SmtpMailer&) = delete;
 
-  // False when the queue is full: the mail is not sent.
+  // False when the queue, or the requester's share of it, is full: the mail is not sent.
   bool enqueue(OutgoingMail mail);
+  // Whether a mail of `requester` would be queued now.
+  bool hasRoomFor(const std::string& requester);
   // "smtps://host:port" and the like, for the start-up line.
   std::string describe() const;
 
@@ -39,13 +45,17 @@ private:
   };
   void run();
   Attempt deliver(const OutgoingMail& mail);
+  bool roomFor(const std::string& requester) const; // under the mutex
+  OutgoingMail takeNext();                          // under the mutex, with a mail waiting
 
   SmtpConfig config_;
   std::optional<SmtpCredentials> credentials_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<OutgoingMail> queue_;
-  bool stopping_ = false;
+  std::map<std::string, std::deque<OutgoingMail>> waiting_; // by requester
+  std::deque<std::string> turns_; // requesters with mail waiting, next first
+  size_t queued_ = 0;
+  std::atomic<bool> stopping_ = false;
   std::thread worker_;
 };
 

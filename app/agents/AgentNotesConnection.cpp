@@ -74,6 +74,7 @@ AgentNotesConnection::AgentNotesConnection(SettingsStore& defaults, Options opti
       main_(options.main ? *options.main : MainExecutor::shared()),
       workers_(options.workers ? *options.workers : WorkerPool::shared()),
       timers_(options.timers ? *options.timers : WorkerPool::shared()),
+      clock_(options.clock ? *options.clock : Clock::system()),
       randomBytes_(options.randomBytes ? std::move(options.randomBytes) : systemRandomBytes),
       generation_(Crypto::randomUUID()), alive_(std::make_shared<AgentNotesConnection*>(this)),
       queue_(std::make_shared<LoopbackTcpQueue>(ORV_BUNDLE_ID ".notes-bridge")) {}
@@ -241,12 +242,35 @@ bool AgentNotesConnection::tokenMatches(std::string_view candidate) const {
 }
 
 void AgentNotesConnection::acceptConnection(const std::string& generation,
-                                            LoopbackTcpQueue::ConnectionId id) {
-  if (generation != generation_ ||
-      (connections_.size() >= maxConnections && !displaceLongestIdle()))
+                                            LoopbackTcpQueue::ConnectionId id, bool reaped) {
+  if (generation != generation_)
     return queue_->cancel(id);
+  if (connections_.size() >= maxConnections && !displaceLongestIdle())
+    return reaped ? queue_->cancel(id) : reapThenAccept(generation, id);
+  admitConnection(generation, id);
+}
+
+void AgentNotesConnection::reapThenAccept(const std::string& generation,
+                                          LoopbackTcpQueue::ConnectionId id) {
+  std::vector<LoopbackTcpQueue::ConnectionId> waiting;
+  for (const auto& [waitingId, since] : waiting_)
+    waiting.push_back(waitingId);
+  std::weak_ptr<AgentNotesConnection*> weak = alive_;
+  Executor* main = &main_;
+  queue_->whichHaveGone(std::move(waiting), [main, weak, generation, id](auto gone) {
+    postToMain(*main, weak, [generation, id, gone](AgentNotesConnection& self) {
+      for (auto goneId : gone)
+        if (self.connections_.count(goneId))
+          self.close(goneId);
+      self.acceptConnection(generation, id, true);
+    });
+  });
+}
+
+void AgentNotesConnection::admitConnection(const std::string& generation,
+                                           LoopbackTcpQueue::ConnectionId id) {
   connections_[id] = Crypto::randomUUID();
-  waiting_[id] = ++turn_;
+  waiting_[id] = clock_.now();
   receive(generation, id, std::make_shared<std::string>());
   // Whatever happens to the exchange, the connection ends by then; cancelling a closed one is
   // harmless, so the timer is never withdrawn.
@@ -268,7 +292,7 @@ void AgentNotesConnection::acceptConnection(const std::string& generation,
 bool AgentNotesConnection::displaceLongestIdle() {
   auto idlest = std::min_element(waiting_.begin(), waiting_.end(),
                                  [](const auto& a, const auto& b) { return a.second < b.second; });
-  if (idlest == waiting_.end())
+  if (idlest == waiting_.end() || clock_.now() - idlest->second < seconds(displaceAfterSeconds))
     return false;
   close(idlest->first);
   return true;
@@ -297,7 +321,7 @@ void AgentNotesConnection::received(const std::string& generation,
     return queue_->cancel(id);
   buffer->append(bytes);
   if (!bytes.empty() && waiting_.count(id))
-    waiting_[id] = ++turn_;
+    waiting_[id] = clock_.now();
   if (buffer->size() > maxReceived)
     return close(id);
   auto lineFeed = buffer->find('\n');

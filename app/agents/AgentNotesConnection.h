@@ -2,6 +2,7 @@
 
 #include "app/agents/AgentReadableNote.h"
 #include "app/agents/LoopbackTcpQueue.h"
+#include "base/Clock.h"
 #include "base/Executor.h"
 #include "base/ObservedValue.h"
 #include "base/SettingsStore.h"
@@ -45,6 +46,10 @@ public:
   // A connection whose request frame has not all come by then is closed: the relay sends it
   // at once, so only a silent or trickling client waits that long.
   static constexpr double firstMessageSeconds = 5;
+  // With every slot taken, a newcomer takes the place of a waiting connection only once that
+  // one has sent nothing for this long: the relay's own connection is silent for a few
+  // milliseconds before its frame, and a flood of newcomers must not push it out.
+  static constexpr double displaceAfterSeconds = 0.5;
 
   // Where the executors come from; absent ones are the process's main executor, the shared
   // worker pool (handler and the 35-second timers).
@@ -53,6 +58,8 @@ public:
     Executor* main = nullptr;
     Executor* workers = nullptr;
     Executor* timers = nullptr;
+    // How long a waiting connection has been silent; absent: the system clock.
+    const Clock* clock = nullptr;
     // The secure random source; replaced only to make it fail.
     std::function<std::optional<std::vector<uint8_t>>(size_t)> randomBytes;
   };
@@ -99,7 +106,13 @@ public:
 
 private:
   void listenerReady(const std::string& generation, std::optional<int64_t> owner, uint16_t port);
-  void acceptConnection(const std::string& generation, LoopbackTcpQueue::ConnectionId id);
+  void acceptConnection(const std::string& generation, LoopbackTcpQueue::ConnectionId id,
+                        bool reaped = false);
+  void admitConnection(const std::string& generation, LoopbackTcpQueue::ConnectionId id);
+  // With every slot taken, asks the bridge's thread which waiting connections their clients
+  // have left already (this thread hears of it only later), closes those, then tries `id`
+  // again once.
+  void reapThenAccept(const std::string& generation, LoopbackTcpQueue::ConnectionId id);
   void receive(const std::string& generation, LoopbackTcpQueue::ConnectionId id,
                std::shared_ptr<std::string> buffer);
   void received(const std::string& generation, LoopbackTcpQueue::ConnectionId id,
@@ -108,7 +121,8 @@ private:
             std::optional<Json> response);
   void close(LoopbackTcpQueue::ConnectionId id);
   // With every slot taken, closes the connection idle longest among those still waiting for
-  // their request, so that idle clients never lock out a real one; false when all are busy.
+  // their request once it has been silent for `displaceAfterSeconds`, so that idle clients
+  // never lock out a real one; false when none has (the newcomer is then refused).
   bool displaceLongestIdle();
   bool saveConnectionFile(uint16_t port);
   // Runs `work` on the main executor while this object lives.
@@ -121,6 +135,7 @@ private:
   Executor& main_;
   Executor& workers_;
   Executor& timers_;
+  const Clock& clock_;
   std::function<std::optional<std::vector<uint8_t>>(size_t)> randomBytes_;
 
   ObservedValue<bool> isEnabled_{false};
@@ -129,10 +144,9 @@ private:
   NotesProvider fetchNotes_;
   std::optional<uint64_t> listener_;
   std::map<LoopbackTcpQueue::ConnectionId, std::string> connections_; // id -> its UUID
-  // The connections still waiting for their request frame, each with the turn of its last
-  // activity (accepted, or bytes received): the lowest turn has been idle longest.
-  std::map<LoopbackTcpQueue::ConnectionId, uint64_t> waiting_;
-  uint64_t turn_ = 0;
+  // The connections still waiting for their request frame, each with the time of its last
+  // activity (accepted, or bytes received).
+  std::map<LoopbackTcpQueue::ConnectionId, TimePoint> waiting_;
   std::string generation_;
   std::string token_;
   std::shared_ptr<AgentNotesConnection*> alive_; // callbacks hold it weakly

@@ -1,6 +1,6 @@
 #include "app/agents/LoopbackTcpQueue.h"
 
-#include "app/agents/LoopbackPeerOwner.h"
+#include "base/LoopbackPeerOwner.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -83,6 +83,23 @@ void LoopbackTcpQueue::cancel(ConnectionId id) {
   });
 }
 
+void LoopbackTcpQueue::whichHaveGone(std::vector<ConnectionId> ids,
+                                     std::function<void(std::vector<ConnectionId>)> done) {
+  post([this, ids = std::move(ids), done = std::move(done)] {
+    std::vector<ConnectionId> gone;
+    for (ConnectionId id : ids) {
+      auto it = connections_.find(id);
+      if (it == connections_.end())
+        continue;
+      char byte;
+      ssize_t n = ::recv(it->second.fd.get(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+      if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+        gone.push_back(id);
+    }
+    done(std::move(gone));
+  });
+}
+
 void LoopbackTcpQueue::post(std::function<void()> task) {
   {
     std::lock_guard lock(mutex_);
@@ -149,6 +166,16 @@ void LoopbackTcpQueue::run() {
   }
 }
 
+namespace {
+
+// A client that connected and left without sending a byte: it takes no place of a real one.
+bool closedUnheard(int fd) {
+  char byte;
+  return ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+} // namespace
+
 void LoopbackTcpQueue::acceptAll(Listener& listener) {
   for (;;) {
     int fd = ::accept4(listener.fd.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
@@ -156,7 +183,7 @@ void LoopbackTcpQueue::acceptAll(Listener& listener) {
       return;
     // Only this user's own clients: any local account may reach a loopback port, and another
     // account's connections would take the places of this user's relay.
-    if (LoopbackPeerOwner::of(fd) != ::getuid()) {
+    if (LoopbackPeerOwner::of(fd) != ::getuid() || closedUnheard(fd)) {
       ::close(fd);
       continue;
     }

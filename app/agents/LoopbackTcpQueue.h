@@ -44,6 +44,10 @@ public:
   void receive(ConnectionId id, size_t maximum, Received received);
   void send(ConnectionId id, std::string bytes, Sent sent);
   void cancel(ConnectionId id);
+  // Which of `ids` the peer has left (ended its side, or reset) without anything left unread;
+  // `done` runs on the queue's thread.
+  void whichHaveGone(std::vector<ConnectionId> ids,
+                     std::function<void(std::vector<ConnectionId>)> done);
   // Runs `task` on the queue's thread.
   void post(std::function<void()> task);
 

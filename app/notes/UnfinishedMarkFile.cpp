@@ -56,6 +56,20 @@ MarkRead readMarkBytes(const fs::path& file, std::string& text, std::string& why
   return result;
 }
 
+// A track of a kept folder, opened as its mark is: no link followed, no wait on a FIFO or a
+// device, only a plain file. The descriptor, or minus the errno (-ENOENT: there is none).
+int openTrack(const fs::path& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return -errno;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -EINVAL;
+  }
+  return fd;
+}
+
 void setAside(const fs::path& file, const std::string& why) {
   auto moved = moveAside(file);
   Log::line("Unfinished", "A damaged mark (" + why + ") was set aside" +
@@ -125,9 +139,24 @@ std::vector<UnfinishedMarkFile::Found> UnfinishedMarkFile::list(const fs::path& 
   return found;
 }
 
+UnfinishedMarkFile::Track UnfinishedMarkFile::trackKind(const fs::path& audio) {
+  int fd = openTrack(audio);
+  if (fd >= 0)
+    ::close(fd);
+  return fd >= 0 ? Track::plain : fd == -ENOENT ? Track::absent : Track::special;
+}
+
 std::optional<double> UnfinishedMarkFile::readableSeconds(const fs::path& audio) {
+  int fd = openTrack(audio);
+  if (fd < 0) {
+    if (fd != -ENOENT)
+      Log::line("Unfinished", "A kept track is not a plain file; it is not read");
+    return std::nullopt;
+  }
+  // The decoder opens the very file checked here, whatever the name points to by then.
   std::string error;
-  auto reader = AudioFileReader::open(audio, &error);
+  auto reader = AudioFileReader::open("/proc/self/fd/" + std::to_string(fd), &error);
+  ::close(fd);
   if (!reader)
     return std::nullopt;
   const double rate = reader->processingFormat().sampleRate;

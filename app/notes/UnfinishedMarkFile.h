@@ -30,11 +30,16 @@ public:
   // The marked folders right under `root` (folders, not links to them), oldest first: their
   // names are their UTC start times.
   static std::vector<Found> list(const std::filesystem::path& root);
+  // What a track the mark names is, looked at without following a link or waiting on a
+  // special file: only a plain file is ever handed to the decoder.
+  enum class Track { absent, plain, special };
+  static Track trackKind(const std::filesystem::path& audio);
+  // Seconds of audio in a kept file (all but the last second or so of one whose writer died);
+  // none when it does not decode or is not a plain file of its folder (a link, a FIFO, a
+  // device).
+  static std::optional<double> readableSeconds(const std::filesystem::path& audio);
   // A file name the mark gives, as a name in the mark's folder: only its last part counts, so a
   // mark can never point out of its folder. `fallback` when it names nothing usable.
-  // Seconds of audio in a kept file (all but the last second or so of one whose writer died);
-  // none when it does not decode.
-  static std::optional<double> readableSeconds(const std::filesystem::path& audio);
   static std::filesystem::path fileIn(const std::filesystem::path& folder,
                                       const std::optional<std::string>& named,
                                       const std::string& fallback);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <vector>
 
 using namespace orv;
 using Refusal = JsonParseBudget::Refusal;
@@ -63,6 +64,30 @@ TEST(JsonParseBudget, EachOwnerHoldsAtMostItsShare) {
   auto whole = budget.reserveFor("", 100, std::chrono::milliseconds(0));
   auto more = budget.reserveFor("", 100, std::chrono::milliseconds(0));
   EXPECT_TRUE(granted(whole) && granted(more));
+}
+
+// Costly parses never take the share kept for small ones: with the rest held by them, a small
+// parse is still granted, a costly one is not; once small ones hold the share too, none is.
+TEST(JsonParseBudget, CostlyParsesLeaveTheSmallOnesTheirShare) {
+  JsonParseBudget budget(100, 400, 0, 100, 10);
+  EXPECT_EQ(std::get<Refusal>(JsonParseBudget(100, 150, 0, 100, 10).reserve(60)),
+            Refusal::tooCostly)
+      << "a costly parse that could never fit beside the share";
+  std::vector<JsonParseBudget::Lease> held;
+  for (int i = 0; i < 3; ++i) {
+    auto costly = budget.reserve(100);
+    ASSERT_TRUE(granted(costly)) << i;
+    held.push_back(std::move(std::get<JsonParseBudget::Lease>(costly)));
+  }
+  EXPECT_EQ(std::get<Refusal>(budget.reserve(11)), Refusal::busy);
+  for (int i = 0; i < 10; ++i) {
+    auto small = budget.reserve(10);
+    ASSERT_TRUE(granted(small)) << i;
+    held.push_back(std::move(std::get<JsonParseBudget::Lease>(small)));
+  }
+  EXPECT_EQ(std::get<Refusal>(budget.reserve(10)), Refusal::busy);
+  held.clear();
+  EXPECT_EQ(budget.inUse(), 0u);
 }
 
 } // namespace

@@ -63,6 +63,20 @@ TEST_F(AccountServiceTest, SignupRefusals) {
       {"not-an-email", "Passw0rd", true, AccountError::invalidEmail},
       {"a@b", "Passw0rd", true, AccountError::invalidEmail},
       {"a b@example.com", "Passw0rd", true, AccountError::invalidEmail},
+      // Nothing that could end an SMTP path or a header, or add a recipient.
+      {"x>,<victim@evil.org", "Passw0rd", true, AccountError::invalidEmail},
+      {"<ann@example.com>", "Passw0rd", true, AccountError::invalidEmail},
+      {"\"ann\"@example.com", "Passw0rd", true, AccountError::invalidEmail},
+      {"ann,bob@example.com", "Passw0rd", true, AccountError::invalidEmail},
+      {"ann;bob@example.com", "Passw0rd", true, AccountError::invalidEmail},
+      {"ann(x)@example.com", "Passw0rd", true, AccountError::invalidEmail},
+      {"ann@[127.0.0.1].org", "Passw0rd", true, AccountError::invalidEmail},
+      {"ann\\x@example.com", "Passw0rd", true, AccountError::invalidEmail},
+      {"ann\t@example.com", "Passw0rd", true, AccountError::invalidEmail},
+      {"ann@example.com\r\nBcc:x@y.org", "Passw0rd", true, AccountError::invalidEmail},
+      // No SMTPUTF8: an address beyond ASCII is refused with its own text.
+      {"anné@example.com", "Passw0rd", true, AccountError::nonAsciiEmail},
+      {"ann@exämple.com", "Passw0rd", true, AccountError::nonAsciiEmail},
       {"ann@example.com", "Passw0r", true, AccountError::weakPassword},
       {"ann@example.com", "password1", true, AccountError::weakPassword},
       {"ann@example.com", "PASSWORD1", true, AccountError::weakPassword},
@@ -74,6 +88,9 @@ TEST_F(AccountServiceTest, SignupRefusals) {
     ASSERT_TRUE(std::holds_alternative<AccountError>(outcome)) << c.email << " " << c.password;
     EXPECT_EQ(std::get<AccountError>(outcome), c.error) << c.email << " " << c.password;
   }
+  for (const char* plain : {"ann.lee+notes@mail.example.org", "o'brien@example.ie", "a_b-c@x.io"})
+    EXPECT_TRUE(AccountService::isValidEmail(plain)) << plain;
+  EXPECT_NE(accountErrorText(AccountError::nonAsciiEmail).find("no accents"), std::string::npos);
   EXPECT_TRUE(AccountService::isStrongPassword("Ünïcode9a")); // non-ASCII letters count
   signup();
   auto again = accounts.signup("ann@example.com", "Passw0rd", std::nullopt, true);
@@ -199,8 +216,10 @@ namespace {
 // The code card shows a refusal of a code or a resend on one line beside its two buttons, where
 // about forty characters fit; the mail limit says the wait the server keeps.
 TEST(AccountErrorText, TheCodeCardsRefusalsAreOneShortLine) {
-  for (AccountError error : {AccountError::invalidCode, AccountError::codeExpired,
-                             AccountError::tooManyAttempts, AccountError::tooManyMails}) {
+  for (AccountError error :
+       {AccountError::invalidCode, AccountError::codeExpired, AccountError::tooManyAttempts,
+        AccountError::tooManyMails, AccountError::tooManyFromClient, AccountError::tooManyAccounts,
+        AccountError::mailBusy}) {
     const std::string text = accountErrorText(error);
     SCOPED_TRACE(text);
     EXPECT_LE(text.size(), 41u);

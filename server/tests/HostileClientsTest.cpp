@@ -1,9 +1,11 @@
 #include "RawConnection.h"
 #include "ServerFixture.h"
+#include "base/StrictJson.h"
 #include "server/RecordBodies.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -271,24 +273,89 @@ TEST_F(HostileBodiesTest, BodiesThatWouldGrowOnceParsedAreRefused) {
     else
       EXPECT_EQ(parsed(reply)["error"], c.error);
   }
-  // While other bodies hold all the parse budget there is none for this one, until they end.
+  // Costly bodies holding all they may of the parse budget leave a share for small ones; once
+  // small ones hold that too there is none for this one, until they end.
   {
     auto& budget = requestBodyBudget();
     std::vector<JsonParseBudget::Lease> held;
-    for (;;) {
-      auto reserved = budget.reserve(1024 * 1024);
-      if (!std::holds_alternative<JsonParseBudget::Lease>(reserved))
-        break;
-      held.push_back(std::move(std::get<JsonParseBudget::Lease>(reserved)));
+    for (size_t leaseCost : {size_t(1024 * 1024), size_t(64 * 1024)}) {
+      for (;;) {
+        auto reserved = budget.reserve(leaseCost);
+        if (!std::holds_alternative<JsonParseBudget::Lease>(reserved))
+          break;
+        held.push_back(std::move(std::get<JsonParseBudget::Lease>(reserved)));
+      }
+      auto reply = post("/api/notes", noteWithExtra("while busy", "1", 1), token);
+      if (leaseCost > 64 * 1024) {
+        EXPECT_EQ(reply.status, 201) << "a small save waited behind costly bodies";
+        ++made;
+      } else {
+        EXPECT_EQ(reply.status, 503);
+        EXPECT_EQ(parsed(reply)["error"], "Server is busy");
+      }
     }
-    auto reply = post("/api/notes", noteWithExtra("while busy", "1", 1), token);
-    EXPECT_EQ(reply.status, 503);
-    EXPECT_EQ(parsed(reply)["error"], "Server is busy");
   }
   EXPECT_EQ(post("/api/notes", noteWithExtra("after", "1", 1), token).status, 201);
   ++made;
   EXPECT_EQ(parsed(get("/api/notes", token))["notes"].size(), made) << "refused means not made";
   EXPECT_EQ(requestBodyBudget().inUse(), 0u);
+}
+
+// Sixteen accounts made beforehand post bodies near the cost one parse may have, without pause,
+// while another account saves small notes: every small save is made.
+class CostlyBodiesTest : public HostileBodiesTest {
+protected:
+  void configure(ServerConfig& config) override {
+    HostileBodiesTest::configure(config);
+    config.workerThreads = 64; // the shipped count
+  }
+};
+
+TEST_F(CostlyBodiesTest, AccountsPostingCostlyBodiesNeverMakeAnotherUsersSmallSavesWait) {
+  // As costly as a body may be and still be parsed: four of them take the whole budget.
+  size_t low = 1000, high = 400000;
+  while (low + 1 < high) {
+    size_t middle = (low + high) / 2;
+    (jsonTreeCost(noteWithExtra("costly", "{}", middle)) <= 16u * 1024 * 1024 ? low : high) =
+        middle;
+  }
+  const std::string costly = noteWithExtra("costly", "{}", low);
+  ASSERT_LE(costly.size(), 2u * 1024 * 1024);
+  std::vector<std::string> tokens;
+  for (int i = 0; i < 16; ++i)
+    tokens.push_back(signup("free" + std::to_string(i) + "@example.org"));
+  const std::string mine = signup("ann@example.com");
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> costlyAnswered{0}, costlyBusy{0};
+  std::vector<std::thread> posting;
+  for (const auto& token : tokens)
+    posting.emplace_back([&, token] {
+      httplib::Client c("127.0.0.1", port);
+      c.set_read_timeout(60);
+      while (!stop) {
+        auto r = c.Post(path("/api/notes"), auth(token), costly, "application/json");
+        ++costlyAnswered;
+        costlyBusy += r && r->status == 503;
+      }
+    });
+  while (costlyAnswered < 16 && !HasFailure())
+    std::this_thread::sleep_for(10ms);
+  int refused = 0;
+  std::string why;
+  for (int i = 0; i < 28; ++i) {
+    auto reply =
+        post("/api/notes", nlohmann::json{{"transcript", std::string(2000, 'w')}}.dump(), mine);
+    if (reply.status != 201) {
+      ++refused;
+      why = std::to_string(reply.status) + " " + reply.body;
+    }
+  }
+  stop = true;
+  for (auto& t : posting)
+    t.join();
+  EXPECT_EQ(refused, 0) << why;
+  EXPECT_GT(costlyBusy.load(), 0) << "the costly bodies never filled the budget";
 }
 
 // Routes without an account take small bodies only, parsed in a budget of their own: however

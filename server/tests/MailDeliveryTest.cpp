@@ -1,7 +1,15 @@
+#include "server/SmtpMailer.h"
+#include "server/tests/RawConnection.h"
 #include "server/tests/ServerFixture.h"
+#include "server/tests/ServerProcess.h"
 #include "server/tests/SmtpSink.h"
 
+#include <map>
+#include <pwd.h>
 #include <regex>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace orv {
 namespace {
@@ -22,6 +30,19 @@ std::string mailedToken(const std::string& mail) {
   return firstMatch(mail, "/api/auth/reset-password\\?token=([A-Za-z0-9_-]+)");
 }
 
+// A sign-up sent to the server on `port` from the loopback address `from`: its status and body.
+std::pair<int, std::string> signupFrom(int port, const char* from, const std::string& email) {
+  test::RawConnection c(port, from);
+  std::string body =
+      json{{"email", email}, {"password", "Passw0rd"}, {"accepted_terms", true}}.dump();
+  c.send("POST " + std::string(ServerConfig::basePath) + "/api/auth/signup" +
+         " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+         "Content-Type: application/json\r\nContent-Length: " +
+         std::to_string(body.size()) + "\r\n\r\n" + body);
+  auto reply = c.readReply(std::chrono::seconds(30));
+  return reply ? std::pair{reply->status, reply->body} : std::pair{0, std::string()};
+}
+
 // The in-process server with mail going to a real SMTP server on 127.0.0.1.
 class MailDeliveryTest : public test::ServerFixture {
 protected:
@@ -35,6 +56,7 @@ protected:
     config.smtp.from = "orvindle@example.org";
     config.smtp.retryDelays = {std::chrono::milliseconds(50), std::chrono::milliseconds(50)};
     config.smtp.attemptTimeout = std::chrono::seconds(10);
+    config.smtp.queueCapacity = queueCapacity;
   }
   // Starts again with mail going elsewhere.
   void restart(const std::string& mode, int port = 0,
@@ -73,7 +95,25 @@ protected:
     }
   }
 
+  std::pair<int, std::string> signupFrom(const char* from, const std::string& email) {
+    return orv::signupFrom(port, from, email);
+  }
+  // Waits up to a minute for a mail to `address`: its place among the mails received (1 for
+  // the first), or 0.
+  size_t waitForMailTo(const std::string& address) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < until) {
+      auto all = sink->mails();
+      for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].find("X-Envelope-To: " + address + "\r\n") != std::string::npos)
+          return i + 1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+  }
+
   std::string sinkMode = "accept";
+  size_t queueCapacity = 200;
   int smtpPort = 0;
   SmtpSecurity security = SmtpSecurity::none;
   std::unique_ptr<test::SmtpSink> sink;
@@ -272,6 +312,170 @@ TEST_F(MailDeliveryTest, AnSmtpServerDownOrRefusingLeavesTheSignUpWhole) {
   EXPECT_EQ(mailedCode(*mail).size(), 6u);
 }
 
+// An SMTP server that takes a second a mail, a flood of sign-ups from one client address and a
+// newcomer from another: the flood is held to its client's share and the newcomer's code goes
+// out in its turn, not behind the flood's backlog.
+TEST_F(MailDeliveryTest, AFloodFromOneClientNeitherFillsTheQueueNorHoldsUpANewcomersCode) {
+  restart("slow");
+  std::map<int, int> statuses;
+  std::string refusal;
+  for (int i = 0; i < 300; ++i) {
+    auto [status, body] = signupFrom("127.0.0.2", "flood" + std::to_string(i) + "@example.org");
+    ++statuses[status];
+    if (status == 429)
+      refusal = body;
+  }
+  const int perMinute = int(AccountPolicy{}.mailsPerClientMinute);
+  EXPECT_EQ(statuses[201], perMinute);
+  EXPECT_EQ(statuses[429], 300 - perMinute);
+  EXPECT_NE(refusal.find("Too many requests from here"), std::string::npos) << refusal;
+
+  const size_t delivered = sink->mails().size();
+  auto [status, body] = signupFrom("127.0.0.3", "newcomer@example.org");
+  ASSERT_EQ(status, 201) << body;
+  // At most the flood's mail on its way and one more of its turns go first.
+  const size_t place = waitForMailTo("newcomer@example.org");
+  ASSERT_GT(place, 0u) << "the newcomer's code never came";
+  EXPECT_LE(place, delivered + 3) << "it waited behind the flood's backlog";
+  EXPECT_LT(place, size_t(perMinute) + 1);
+}
+
+// Every client on this machine comes from 127.0.0.1: another local user's flood from there
+// uses up only that user's share, and this user's sign-up is still mailed its code.
+TEST_F(MailDeliveryTest, ALocalFloodFromAnotherUserLeavesThisUsersSignUpItsCode) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root to connect as another user";
+  auto* nobody = ::getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  const std::string flood =
+      "for i in $(seq 1 40); do curl -s -o /dev/null -w '%{http_code}\\n' "
+      "-H 'Content-Type: application/json' -d "
+      "\"{\\\"email\\\":\\\"f$i@example.org\\\",\\\"password\\\":\\\"Passw0rd\\\","
+      "\\\"accepted_terms\\\":true}\" http://127.0.0.1:" +
+      std::to_string(port) + path("/api/auth/signup") + "; done";
+  const uid_t uid = nobody->pw_uid;
+  const gid_t gid = nobody->pw_gid;
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(out[1], STDOUT_FILENO);
+    ::close(out[0]);
+    ::close(out[1]);
+    if (::setgid(gid) != 0 || ::setuid(uid) != 0)
+      ::_exit(126);
+    ::execl("/bin/sh", "sh", "-c", flood.c_str(), nullptr);
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  std::string printed;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+    printed.append(buffer, size_t(n));
+  ::close(out[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::istringstream lines(printed);
+  std::map<std::string, int> answered;
+  for (std::string line; std::getline(lines, line);)
+    ++answered[line];
+  EXPECT_EQ(answered["201"], int(AccountPolicy{}.mailsPerClientMinute));
+  EXPECT_EQ(answered["429"], 40 - int(AccountPolicy{}.mailsPerClientMinute));
+
+  auto mine = signupFrom("127.0.0.1", "ann@example.com");
+  EXPECT_EQ(mine.first, 201) << mine.second;
+  EXPECT_GT(waitForMailTo("ann@example.com"), 0u);
+}
+
+// A mail the queue has no room for is counted against nobody, and the answer says why.
+TEST_F(MailDeliveryTest, AMailTheQueueRefusesCountsAgainstNobodyAndTheAnswerSaysTheServerIsBusy) {
+  queueCapacity = 2;
+  restart("slow");
+  int accepted = 0;
+  std::pair<int, std::string> busy;
+  for (int i = 0; i < 8 && busy.first != 503; ++i) {
+    busy = signupFrom("127.0.0.2", "early" + std::to_string(i) + "@example.org");
+    accepted += busy.first == 201;
+  }
+  ASSERT_EQ(busy.first, 503) << "the queue never filled";
+  EXPECT_NE(busy.second.find("Busy sending email"), std::string::npos) << busy.second;
+  auto refused = signupFrom("127.0.0.3", "newcomer@example.org");
+  EXPECT_EQ(refused.first, 503) << refused.second;
+  // Nothing was made of it, and nothing counted: once there is room the same sign-up goes
+  // through within the same minute and its code is mailed.
+  ASSERT_TRUE(sink->waitForMail(size_t(accepted)));
+  auto again = signupFrom("127.0.0.3", "newcomer@example.org");
+  EXPECT_EQ(again.first, 201) << again.second;
+  EXPECT_GT(waitForMailTo("newcomer@example.org"), 0u);
+}
+
+// Whatever an account's address holds, a mail is built only for a plain one.
+TEST(SmtpMailerTest, OnlyPlainAddressesAreQueued) {
+  SmtpConfig config;
+  config.host = "127.0.0.1";
+  config.port = 9; // never reached
+  config.security = SmtpSecurity::none;
+  config.from = "orvindle@example.org";
+  SmtpMailer mailer(config, std::nullopt);
+  for (const char* to : {"x>,<victim@evil.org", "a@b.org>\r\nRCPT TO:<c@d.org", "\"a\"@b.org",
+                         "a;b@c.org", "anné@example.org"})
+    EXPECT_FALSE(mailer.enqueue(OutgoingMail{to, "s", "b", "verification", "127.0.0.1"})) << to;
+}
+
+// SIGTERM while an attempt hangs on an SMTP server that never answers (a tarpit): the server
+// ends at once, and the log names each mail that was not sent.
+TEST(MailStopTest, SigtermEndsAnAttemptThatHangsAndSaysWhichMailsWereNotSent) {
+  int tarpit = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(tarpit, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(tarpit, 8), 0);
+  ::getsockname(tarpit, reinterpret_cast<sockaddr*>(&address), &length);
+  const int smtpPort = ntohs(address.sin_port);
+
+  test::TempFolder folder;
+  test::ServerProcess server({"--port", "0", "--db", (folder.path() / "db.sqlite3").string(),
+                              "--argon2-ops", "1", "--argon2-mem", "8192", "--smtp-host",
+                              "127.0.0.1", "--smtp-port", std::to_string(smtpPort),
+                              "--smtp-security", "none", "--smtp-from", "orvindle@example.org"},
+                             folder.path());
+  auto port = server.waitForPort();
+  ASSERT_TRUE(port) << server.output();
+  httplib::Client client("127.0.0.1", *port);
+  for (const char* email : {"ann@example.com", "bob@example.com"}) {
+    auto r = client.Post(
+        std::string(ServerConfig::basePath) + "/api/auth/signup",
+        json{{"email", email}, {"password", "Passw0rd"}, {"accepted_terms", true}}.dump(),
+        "application/json");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 201) << r->body;
+  }
+  // The first mail's attempt is under way: the tarpit holds its connection, saying nothing.
+  pollfd p{tarpit, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 30000), 1) << server.output();
+  int held = ::accept(tarpit, nullptr, nullptr);
+  ASSERT_GE(held, 0);
+
+  const auto signalled = std::chrono::steady_clock::now();
+  ::kill(server.pid(), SIGTERM);
+  EXPECT_EQ(server.waitForExit(std::chrono::seconds(30)), 0) << server.output();
+  const auto took = std::chrono::steady_clock::now() - signalled;
+  // The attempt alone may take 15 s; a stop ends it within a second or so.
+  EXPECT_LT(took, std::chrono::seconds(6)) << server.output();
+  const std::string log = server.output();
+  EXPECT_NE(log.find("verification mail to ann@example.com not sent: the server stopped"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("verification mail to bob@example.com not sent: the server stopped"),
+            std::string::npos)
+      << log;
+  ::close(held);
+  ::close(tarpit);
+}
+
 // Without an SMTP server: said at start, codes in the log, and no reset.
 class NoMailTest : public test::ServerFixture {};
 
@@ -290,6 +494,21 @@ TEST_F(NoMailTest, TheServerSaysItSendsNoMailAndKeepsCodesInItsLog) {
   EXPECT_EQ(reset->status, 200);
   EXPECT_NE(reset->body.find("cannot send a password reset link"), std::string::npos);
   EXPECT_EQ(get("/api/auth/reset-password?token=abc")->status, 410);
+}
+
+// New accounts are limited per client address and hour, mail or not; other addresses are not
+// held back, and after the hour the address may make accounts again.
+TEST_F(NoMailTest, AccountsMadeFromOneClientAddressAreLimitedPerHour) {
+  const int perHour = int(AccountPolicy{}.accountsPerClientHour);
+  for (int i = 0; i < perHour; ++i)
+    EXPECT_EQ(signupFrom(port, "127.0.0.2", "a" + std::to_string(i) + "@example.org").first, 201);
+  auto refused = signupFrom(port, "127.0.0.2", "one-more@example.org");
+  EXPECT_EQ(refused.first, 429);
+  EXPECT_NE(refused.second.find("Too many accounts made here"), std::string::npos)
+      << refused.second;
+  EXPECT_EQ(signupFrom(port, "127.0.0.3", "elsewhere@example.org").first, 201);
+  clock.setWallNow(clock.wallNow() + std::chrono::hours(1));
+  EXPECT_EQ(signupFrom(port, "127.0.0.2", "one-more@example.org").first, 201);
 }
 
 } // namespace

@@ -24,11 +24,12 @@ inline const char* smtpSinkScript = R"py(#!/usr/bin/env python3
 # A real SMTP server for the mail tests, on 127.0.0.1 only (Python's standard smtpd). Writes
 # each accepted message to FOLDER as NNNN.eml (the envelope recipients on a first line), and
 # prints "listening on PORT" once it accepts connections.
-#   smtp_sink.py FOLDER [accept|refuse|busy-once]
+#   smtp_sink.py FOLDER [accept|refuse|busy-once|slow]
 # refuse: every message is refused for good (550); busy-once: the first is refused for now
-# (451), the rest accepted.
+# (451), the rest accepted; slow: each message takes the whole server a second.
 import os
 import sys
+import time
 import warnings
 
 warnings.filterwarnings("ignore", category=DeprecationWarning)
@@ -49,6 +50,8 @@ class Sink(smtpd.SMTPServer):
         if mode == "busy-once" and Sink.refused == 0:
             Sink.refused += 1
             return "451 Try again later"
+        if mode == "slow":
+            time.sleep(1)
         Sink.received += 1
         path = os.path.join(folder, "%04d.eml" % Sink.received)
         with open(path + ".part", "wb") as f:

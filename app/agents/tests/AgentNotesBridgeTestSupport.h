@@ -39,6 +39,7 @@ inline AgentNotesConnection::Options bridgeOptions(std::filesystem::path connect
   options.connectionFile = std::move(connectionFile);
   options.main = &clock;
   options.timers = &clock;
+  options.clock = &clock;
   return options;
 }
 

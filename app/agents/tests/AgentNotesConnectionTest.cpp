@@ -8,6 +8,7 @@
 #include <mutex>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace orv {
 namespace {
@@ -212,6 +213,13 @@ TEST_F(AgentNotesConnectionTest, IdleConnectionsDoNotLockOutARealClient) {
     }
     runUntil(
         clock, [] { return false; }, std::chrono::milliseconds(200));
+    // Not silent long enough yet: the newcomer is refused and nobody is displaced.
+    clock.advanceSeconds(AgentNotesConnection::displaceAfterSeconds - 0.01);
+    EXPECT_TRUE(pingReply(c).empty());
+    EXPECT_EQ(bridge->openConnections(), AgentNotesConnection::maxConnections);
+    for (auto& fd : idle)
+      EXPECT_FALSE(test::closedByPeer(fd.get(), std::chrono::milliseconds(0)));
+    clock.advanceSeconds(0.01);
     EXPECT_FALSE(pingReply(c).empty()) << "a real client is answered";
     if (k.flood == 0) {
       // The one idle longest made room; the others are still open.
@@ -222,6 +230,40 @@ TEST_F(AgentNotesConnectionTest, IdleConnectionsDoNotLockOutARealClient) {
     clock.advanceSeconds(AgentNotesConnection::firstMessageSeconds);
     EXPECT_TRUE(runUntil(clock, [&] { return bridge->openConnections() == 0; }));
   }
+}
+
+// Clients that came and went while the main thread was busy still fill every slot when it
+// turns to them; a newcomer after them is let in, because those that left are let go first.
+TEST_F(AgentNotesConnectionTest, ClientsThatLeftBeforeTheMainThreadHeardMakeRoomForANewcomer) {
+  auto c = enableFor(7);
+  // Posted to the main thread, which has not run since.
+  auto waitForPosted = [&](size_t n) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (clock.pendingTasks() < n && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return clock.pendingTasks() >= n;
+  };
+  const size_t slots = AgentNotesConnection::maxConnections;
+  std::vector<UniqueFd> gone;
+  for (size_t i = 0; i < slots; ++i)
+    gone.push_back(test::connectLoopback(c.port));
+  ASSERT_TRUE(waitForPosted(slots)) << "accepted while their clients were still there";
+  gone.clear();
+  auto newcomer = test::connectLoopback(c.port);
+  const auto request = frame(c.token, ping(5));
+  ::send(newcomer.get(), request.data(), request.size(), MSG_NOSIGNAL);
+  ASSERT_TRUE(waitForPosted(slots + 1));
+  std::string reply;
+  runUntil(clock, [&] {
+    char buffer[4096];
+    ssize_t n = ::recv(newcomer.get(), buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n > 0)
+      reply.append(buffer, size_t(n));
+    return n == 0 || reply.find('\n') != std::string::npos;
+  });
+  EXPECT_NE(reply.find("\"result\""), std::string::npos)
+      << "the newcomer was refused for clients long gone";
+  EXPECT_TRUE(runUntil(clock, [&] { return bridge->openConnections() == 0; }));
 }
 
 TEST_F(AgentNotesConnectionTest, SilentClientsAreCutOffOnceTheFirstMessageIsDue) {

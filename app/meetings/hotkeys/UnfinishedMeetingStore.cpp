@@ -79,7 +79,11 @@ UnfinishedMeetingStore::list(const fs::path& folder, std::optional<int64_t> user
     if (mark.startedAt && std::isfinite(*mark.startedAt))
       kept.startedAt = wallTimeFromSeconds(*mark.startedAt);
     auto seconds = UnfinishedMarkFile::readableSeconds(kept.recording.micURL);
-    kept.readable = seconds.has_value();
+    // A system track that is there but no plain file (a FIFO, a link) would hang or mislead
+    // the note's making: such a meeting is offered only for removal.
+    kept.readable =
+        seconds.has_value() && UnfinishedMarkFile::trackKind(kept.recording.systemURL) !=
+                                   UnfinishedMarkFile::Track::special;
     kept.seconds = seconds.value_or(0);
     // The length is what the tracks hold: a meeting that died has no stop's figure, and one
     // whose tracks stopped early (a full disk) holds less than it.

@@ -47,6 +47,7 @@
 #include "base/NotificationCenter.h"
 #include "base/ParkedExecutor.h"
 #include "base/SettingsStore.h"
+#include "base/WorkerPool.h"
 #include "platform/accessibility/DbusAccessibility.h"
 #include "platform/accessibility/WaylandWorkspace.h"
 #include "platform/network/NetworkMonitor.h"
@@ -277,10 +278,31 @@ AppDelegate::Environment withSignedInUser(AppDelegate::Environment env,
 
 } // namespace
 
+struct OrvindleMacApp::KeptNotes {
+  std::optional<int64_t> user;
+  std::vector<UnfinishedMeetingStore::Kept> meetings;
+  std::vector<UnfinishedRecordingStore::Kept> recordings;
+};
+
 void OrvindleMacApp::offerUnfinishedNotes() {
-  std::vector<UnfinishedNoteOffer::Item> items;
+  QPointer<OrvindleMacApp> self(this);
   const auto user = signedInUserId();
-  for (auto& kept : UnfinishedMeetingStore::list(UnfinishedMeetingStore::meetingsFolder(), user)) {
+  const auto meetingsFolder = UnfinishedMeetingStore::meetingsFolder();
+  const auto recordingsRoot = UnfinishedRecordingStore::defaultRoot();
+  WorkerPool::shared().post([self, user, meetingsFolder, recordingsRoot] {
+    auto kept = std::make_shared<KeptNotes>(
+        KeptNotes{user, UnfinishedMeetingStore::list(meetingsFolder, user),
+                  UnfinishedRecordingStore::list(recordingsRoot, user)});
+    MainExecutor::shared().post([self, kept] {
+      if (self && self->unfinishedNotes_ && self->signedInUserId() == kept->user)
+        self->offerKept(*kept);
+    });
+  });
+}
+
+void OrvindleMacApp::offerKept(const KeptNotes& found) {
+  std::vector<UnfinishedNoteOffer::Item> items;
+  for (auto& kept : found.meetings) {
     UnfinishedNoteOffer::Item item{false, kept.startedAt, kept.seconds, kept.readable,
                                    kept.tooShort()};
     item.make = [this, recording = kept.recording,
@@ -290,7 +312,7 @@ void OrvindleMacApp::offerUnfinishedNotes() {
     item.remove = [kept] { UnfinishedMeetingStore::remove(kept); };
     items.push_back(std::move(item));
   }
-  for (auto& kept : UnfinishedRecordingStore::list(UnfinishedRecordingStore::defaultRoot(), user)) {
+  for (auto& kept : found.recordings) {
     UnfinishedNoteOffer::Item item{true, kept.startedAt, kept.seconds, kept.readable,
                                    kept.tooShort()};
     item.make = [this, kept](std::function<void()> done) {

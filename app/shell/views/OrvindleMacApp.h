@@ -72,8 +72,12 @@ public:
 
 private:
   std::optional<int64_t> signedInUserId() const;
-  // The meetings and full-screen recordings of this account an earlier run did not save.
+  // The meetings and full-screen recordings of this account an earlier run did not save: their
+  // folders are read on a worker (a track may be long to decode, or no plain file at all), and
+  // what is found is offered on the main thread while the same account is signed in.
   void offerUnfinishedNotes();
+  struct KeptNotes;
+  void offerKept(const KeptNotes& kept);
   // Installed as the shared one while the app runs; declared first so that it goes last,
   // after every take and window that watches it.
   std::shared_ptr<Workspace> workspace_;

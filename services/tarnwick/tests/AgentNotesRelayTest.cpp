@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -375,6 +376,55 @@ TEST_F(AgentNotesRelayTest, SearchesAreFoundWhileAnotherAccountChurnsConnections
   ::waitpid(churn, &churnStatus, 0);
   EXPECT_TRUE(WIFSIGNALED(churnStatus)) << "the churn ended early: " << churnStatus;
   EXPECT_EQ(found, 28);
+}
+
+// Clients of this same user open and close silent connections without pause from eight
+// threads, some holding theirs a moment: a newcomer never pushes out the relay's own connection,
+// which is silent only for the moment before its frame, so every search is answered.
+TEST_F(AgentNotesRelayTest, SearchesAreFoundWhileThisUserChurnsSilentConnections) {
+  // Silence is measured in real time here, as in the application.
+  bridge.reset();
+  auto options = test::bridgeOptions(file(), clock);
+  options.clock = &Clock::system();
+  bridge = std::make_unique<AgentNotesConnection>(*settings, options);
+  turnOn();
+  auto bridgeFile = parseJson(*readWholeFile(file()));
+  ASSERT_TRUE(bridgeFile);
+  const uint16_t port = bridgeFile->at("port").get<uint16_t>();
+  std::atomic<bool> stop{false};
+  std::atomic<size_t> opened{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&, t] {
+      while (!stop) {
+        auto fd = test::connectLoopback(port);
+        ++opened;
+        if (t % 2 == 1) // half of them wait a moment before they go
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    });
+  auto child = relay();
+  int found = 0;
+  const int searches = 24;
+  for (int i = 1; i <= searches; ++i) {
+    child.write(Json{{"jsonrpc", "2.0"},
+                     {"id", i},
+                     {"method", "tools/call"},
+                     {"params", {{"name", "search_notes"}, {"arguments", {{"query", "Standup"}}}}}}
+                    .dump() +
+                "\n");
+    // The application's main thread is busy for a moment, as it is now and then: the relay's
+    // connection and the churn's wait for it together.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    auto line = child.line(clock);
+    found += line && line->find("Standup") != std::string::npos &&
+             line->find("unavailable") == std::string::npos;
+  }
+  stop = true;
+  for (auto& t : threads)
+    t.join();
+  EXPECT_GT(opened.load(), size_t(searches)) << "the churn did not run";
+  EXPECT_EQ(found, searches);
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +99,45 @@ TEST_F(UnfinishedMeetingStoreTest, ListsThisAccountsMeetingsWithTheirStartAndThe
   EXPECT_TRUE(fs::exists(stopped.micURL));
   EXPECT_EQ(UnfinishedMeetingStore::list(root, 7).size(), 3u);
   EXPECT_EQ(UnfinishedMeetingStore::list(root, 8).size(), 2u);
+}
+
+// Tracks that are no plain files of their folder are never handed to the decoder, and never
+// waited on: such a meeting is listed as unreadable, offered only for removal, and left as it is.
+TEST_F(UnfinishedMeetingStoreTest, TracksThatAreNoPlainFilesAreNeitherOpenedNorWaitedOn) {
+  const WallTime at = wallTimeFromSeconds(1797667200);
+  auto good = meeting("2026-12-19_08-00-00", 3, false);
+  UnfinishedMeetingStore::markStarted(good, at, 7);
+  struct Case {
+    const char* name;
+    const char* track; // the one replaced
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"a FIFO as the microphone's track", "mic.m4a",
+       [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"a FIFO as the system's track", "system.m4a",
+       [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"a link to a device", "mic.m4a",
+       [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      {"a link to a good track of another folder", "mic.m4a",
+       [&](const fs::path& p) { fs::create_symlink(good.micURL, p); }},
+  };
+  int n = 9;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto damaged = meeting("2026-12-19_0" + std::to_string(n--) + "-30-00", 3, false);
+    UnfinishedMeetingStore::markStarted(damaged, at, 7);
+    const fs::path replaced = damaged.micURL.parent_path() / c.track;
+    fs::remove(replaced);
+    c.make(replaced);
+    auto kept = UnfinishedMeetingStore::list(root, 7);
+    ASSERT_EQ(kept.size(), 2u);
+    const auto& listed = kept[0].recording.micURL == good.micURL ? kept[1] : kept[0];
+    EXPECT_FALSE(listed.readable);
+    EXPECT_TRUE(kept[0].recording.micURL == good.micURL ? kept[0].readable : kept[1].readable);
+    EXPECT_EQ(fs::symlink_status(replaced).type() == fs::file_type::regular, false);
+    UnfinishedMeetingStore::remove(listed);
+  }
 }
 
 } // namespace

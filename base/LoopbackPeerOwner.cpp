@@ -1,4 +1,4 @@
-#include "app/agents/LoopbackPeerOwner.h"
+#include "base/LoopbackPeerOwner.h"
 
 #include "base/UniqueFd.h"
 
