@@ -96,7 +96,11 @@ void SwayChordBindings::listen() {
         else
           monitor_.release(request->chord, request->monotonicNs);
       },
-      [this] { return stopping_.load(); });
+      [this] { return stopping_.load(); },
+      [] {
+        Log::line("Hotkey", "Listening to sway's binding events: its \"nop orvindle\" bindings "
+                            "reach Orvindle as sway runs them");
+      });
   if (stopping_)
     return;
   Log::line("Hotkey", subscribed ? "sway's binding events ended: its \"nop orvindle\" bindings "

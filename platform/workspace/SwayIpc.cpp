@@ -158,15 +158,18 @@ void SwayIpc::watchWindows(const std::function<void()>& changed,
 }
 
 bool SwayIpc::watchBindings(const std::function<void(const std::string&)>& ran,
-                            const std::function<bool()>& stop) const {
+                            const std::function<bool()>& stop,
+                            const std::function<void()>& subscribed) const {
   IpcFd ipc(socket_);
   if (ipc.fd < 0 || !sendMessage(ipc.fd, subscribe, R"(["binding"])"))
     return false;
-  const auto subscribed = readMessage(ipc.fd, timeout_);
-  const auto reply = nlohmann::json::parse(subscribed.value_or(""), nullptr, false);
+  const auto answer = readMessage(ipc.fd, timeout_);
+  const auto reply = nlohmann::json::parse(answer.value_or(""), nullptr, false);
   const auto success = reply.is_object() ? reply.find("success") : reply.end();
   if (success == reply.end() || *success != true)
     return false;
+  if (subscribed)
+    subscribed();
   while (!stop()) {
     pollfd p{ipc.fd, POLLIN, 0};
     const int ready = ::poll(&p, 1, int(timeout_.count()));

@@ -33,9 +33,11 @@ public:
   // asked at least every `timeout`. For a thread of its own.
   void watchWindows(const std::function<void()>& changed, const std::function<bool()>& stop) const;
   // Calls `ran` with the command of each binding sway runs, as it runs it, until `stop` holds
-  // or the connection ends; false when sway took no subscription. For a thread of its own.
+  // or the connection ends (`subscribed` once sway took the subscription); false when sway took
+  // none. For a thread of its own.
   bool watchBindings(const std::function<void(const std::string& command)>& ran,
-                     const std::function<bool()>& stop) const;
+                     const std::function<bool()>& stop,
+                     const std::function<void()>& subscribed = {}) const;
 
   // The focused window in a reply to GET_TREE.
   static std::optional<Window> focusedIn(const std::string& treeJson);
