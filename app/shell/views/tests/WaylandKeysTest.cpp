@@ -58,19 +58,20 @@ public:
     args_.insert(args_.end(), {"-P", key});
     if (const char* modifier = modifierOf(key))
       args_.insert(args_.end(), {"-M", modifier});
-    return wait(40);
+    return *this;
   }
   Hand& up(const std::string& key) {
     args_.insert(args_.end(), {"-p", key});
     if (const char* modifier = modifierOf(key))
       args_.insert(args_.end(), {"-m", modifier});
-    return wait(40);
+    return *this;
   }
   Hand& wait(int ms) {
     args_.insert(args_.end(), {"-s", std::to_string(ms)});
     return *this;
   }
-  Hand& tap(const std::string& key, int heldMs = 60) { return down(key).wait(heldMs).up(key); }
+  // Well under the 0.12 s of a hold, however late the keyboard's program runs its steps.
+  Hand& tap(const std::string& key, int heldMs = 40) { return down(key).wait(heldMs).up(key); }
   const std::vector<std::string>& args() const { return args_; }
 
 private:
@@ -284,26 +285,38 @@ TEST_F(WaylandKeysTest, TheKeyAndItsChordsThroughSwaysBindingsOverANativeWindow)
   };
   const Hand tap = Hand().tap("Control_R");
   const ChordCase cases[] = {
-      {"a press ends the take the forged press started", tap, {"Audio captured", "Take closed"}},
+      // (It may end before its capture has started: only its end is sure.)
+      {"a press ends the take the forged press started", tap, {"Take closed"}},
       {"a hold starts a take and its release ends it",
        Hand().tap("Control_R", 700),
        {"Fn held", "Audio captured", "No speech in take", "Take closed"}},
       {"a double press goes hands-free", Hand(tap).wait(60).tap("Control_R"), {"Double-tap Fn"}},
       {"a press ends the hands-free take", tap, {"Audio captured", "Take closed"}},
       {"Super with the key starts a take for the application in front",
-       Hand().down("Super_L").tap("Control_R").up("Super_L"),
+       Hand().down("Super_L").wait(30).tap("Control_R").wait(30).up("Super_L"),
        {"Cmd+Fn"}},
       // The front application is a destination not seen before: the first-use style question
       // comes first, and a press closes it with the take, as on X11.
       {"a press ends it", tap, {"Take closed"}},
       {"hands-free again", Hand(tap).wait(60).tap("Control_R"), {"Double-tap Fn"}},
       {"Alt held as the key ends it holds it for review",
-       Hand().down("Alt_L").tap("Control_R").up("Alt_L"),
+       Hand().down("Alt_L").wait(30).tap("Control_R").wait(30).up("Alt_L"),
        {"held for review", "Audio captured", "Take closed"}},
       // The other Ctrl with M is no chord; the key with M starts a meeting, and its release
       // after M's leaves no key held down.
       {"the key with M starts a meeting",
-       Hand().down("Control_L").tap("m").up("Control_L").down("Control_R").tap("m").up("Control_R"),
+       Hand()
+           .down("Control_L")
+           .wait(30)
+           .tap("m")
+           .wait(30)
+           .up("Control_L")
+           .wait(60)
+           .down("Control_R")
+           .wait(30)
+           .tap("m")
+           .wait(30)
+           .up("Control_R"),
        {"Fn+M, starting meeting"}},
   };
   for (const ChordCase& c : cases) {
@@ -324,8 +337,16 @@ TEST_F(WaylandKeysTest, TheKeyAndItsChordsThroughSwaysBindingsOverANativeWindow)
 
   // Ctrl+Alt+Z fires its binding as a hand presses it (the application takes it only while a
   // take offers undo).
-  ASSERT_TRUE(sway_->keys(
-      Hand().down("Control_L").down("Alt_L").tap("z").up("Alt_L").up("Control_L").args()));
+  ASSERT_TRUE(sway_->keys(Hand()
+                              .down("Control_L")
+                              .wait(30)
+                              .down("Alt_L")
+                              .wait(30)
+                              .tap("z")
+                              .wait(30)
+                              .up("Alt_L")
+                              .up("Control_L")
+                              .args()));
   for (const char* command : {"nop orvindle press undo", "nop orvindle release undo"})
     EXPECT_TRUE(bindings->readUntil(command, 60s)) << bindings->output;
   EXPECT_TRUE(window->running());
