@@ -141,6 +141,11 @@ bool ChordKeyMonitor::isChordGrabEnabled() const {
 }
 
 void ChordKeyMonitor::press(KeyChord chord, int64_t monotonicNs) {
+  // A press of the key ends an undo chord still down: its Ctrl would make every gesture ignore
+  // the key, and an undo pressed without its release (a lost binding, a stray line) must not
+  // leave the key dead.
+  if (chord != KeyChord::undo)
+    handle(KeyChord::undo, false, monotonicNs);
   handle(chord, true, monotonicNs);
 }
 

@@ -120,8 +120,8 @@ TEST_F(ChordKeyMonitorTest, RepeatsStrayAndStaleReleasesAreIgnored) {
   EXPECT_TRUE(take().empty());
 }
 
-// Stamps from the future (the largest a line can hold) count as their arrival: neither a release
-// nor a press so stamped keeps the real ones that follow from counting.
+// Stamps from the future (the largest a line can hold) count as their arrival, and no line left
+// without its release keeps the real keys that follow from counting.
 TEST_F(ChordKeyMonitorTest, StampsFromTheFutureNeitherKillTheKeyNorKeepItDown) {
   constexpr int64_t future = std::numeric_limits<int64_t>::max();
   monitor_.release(KeyChord::dictation, future);
@@ -131,6 +131,11 @@ TEST_F(ChordKeyMonitorTest, StampsFromTheFutureNeitherKillTheKeyNorKeepItDown) {
   monitor_.press(KeyChord::review, future);
   monitor_.release(KeyChord::review, KeyChordCommand::monotonicNow() + 1);
   EXPECT_EQ(take(), (Lines{"flags alt", "flags alt+fn", "flags alt", "flags none"}));
+  // An undo chord pressed and never released would hold Ctrl for every later key.
+  monitor_.press(KeyChord::undo, future);
+  monitor_.press(KeyChord::dictation, KeyChordCommand::monotonicNow() + 1);
+  monitor_.release(KeyChord::dictation, KeyChordCommand::monotonicNow() + 1);
+  EXPECT_EQ(take(), (Lines{"flags ctrl+alt", "flags none", "flags fn", "flags none"}));
 }
 
 TEST_F(ChordKeyMonitorTest, UndoKeyOnlyWhileATakeOffersUndoAndNothingAfterStop) {
