@@ -6,7 +6,6 @@
 #include "platform/workspace/SwayIpc.h"
 
 #include <chrono>
-#include <cstdio>
 #include <vector>
 
 namespace orv {
