@@ -165,7 +165,8 @@ std::string HotkeySettings::sessionNotice(const DesktopSession& session) {
   std::string text =
       session.compositor == DesktopSession::Compositor::wlroots
           ? "This is a Wayland session: the dictation key and its chords come from sway's own key "
-            "bindings, which run \"orvindle --key\". Add the lines from Orvindle's README to "
+            "bindings, which Orvindle hears on sway's socket (other wlroots compositors: "
+            "bindings that run \"orvindle-key\"). Add the lines from Orvindle's README to "
             "sway's configuration."
           : "This is a Wayland session: the keys come from the desktop's global shortcuts where "
             "it has them (KDE Plasma, GNOME 48 and later; below), else from a shortcut of the "

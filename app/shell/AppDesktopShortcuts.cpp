@@ -3,7 +3,10 @@
 #include "platform/hotkeys/ChordKeyMonitor.h"
 #include "platform/hotkeys/DesktopKeys.h"
 #include "platform/hotkeys/PortalChordKeys.h"
+#include "platform/hotkeys/SwayChordBindings.h"
 #include "platform/workspace/DesktopSession.h"
+
+#include <cstdlib>
 
 namespace orv {
 
@@ -20,6 +23,10 @@ void AppDesktopShortcuts::start(KeyMonitor& monitor) {
     return;
   }
   const DesktopSession session = DesktopSession::current();
+  if (const char* sway = std::getenv("SWAYSOCK"); sway && *sway) {
+    swayBindings_ = std::make_unique<SwayChordBindings>(*chords, sway);
+    swayBindings_->start();
+  }
   const std::string desktop = session.compositor == DesktopSession::Compositor::other
                                   ? std::string()
                                   : std::string(DesktopSession::compositorName(session.compositor));
@@ -40,6 +47,7 @@ void AppDesktopShortcuts::start(KeyMonitor& monitor) {
 }
 
 void AppDesktopShortcuts::stop() {
+  swayBindings_.reset();
   if (!portal_)
     return;
   DesktopKeys::setPortalActions(nullptr, nullptr);

@@ -7,6 +7,7 @@ namespace orv {
 class ChordKeyMonitor;
 class KeyMonitor;
 class PortalChordKeys;
+class SwayChordBindings;
 
 // The global keys' way on this desktop: X11 reads them itself; in a Wayland session the chords
 // are asked of the desktop's global-shortcuts portal, and where it has none (sway, GNOME before
@@ -25,6 +26,7 @@ public:
 
 private:
   std::unique_ptr<PortalChordKeys> portal_;
+  std::unique_ptr<SwayChordBindings> swayBindings_; // sway's "nop orvindle" bindings
 };
 
 } // namespace orv

@@ -1,9 +1,12 @@
 #include "platform/hotkeys/ChordKeyMonitor.h"
 
+#include "base/Log.h"
 #include "base/SettingsStore.h"
+#include "platform/hotkeys/KeyChordCommand.h"
 
 #include <atomic>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -77,6 +80,7 @@ struct ChordKeyMonitor::State {
   std::atomic<bool> running{false};
   std::atomic<bool> chordGrab{false};
   std::atomic<bool> undoKeys{false};
+  bool futureStampSaid = false;
 
   uint64_t heldFlags() const {
     uint64_t flags = 0;
@@ -137,6 +141,11 @@ bool ChordKeyMonitor::isChordGrabEnabled() const {
 }
 
 void ChordKeyMonitor::press(KeyChord chord, int64_t monotonicNs) {
+  // A press of the key ends an undo chord still down: its Ctrl would make every gesture ignore
+  // the key, and an undo pressed without its release (a lost binding, a stray line) must not
+  // leave the key dead.
+  if (chord != KeyChord::undo)
+    handle(KeyChord::undo, false, monotonicNs);
   handle(chord, true, monotonicNs);
 }
 
@@ -151,6 +160,16 @@ void ChordKeyMonitor::handle(KeyChord chord, bool down, int64_t monotonicNs) {
     std::lock_guard lock(state_->mutex);
     if (!state_->running)
       return;
+    // A stamp from the future (another boot's clock, a confused script) would outrank every
+    // real press or release to come: it counts as arriving now. Older stamps only order a
+    // press and its release, so they are kept.
+    const int64_t arrived = KeyChordCommand::monotonicNow();
+    if (monotonicNs > arrived) {
+      if (!std::exchange(state_->futureStampSaid, true))
+        Log::line("Hotkey", "A key came stamped later than it arrived: it counts as arriving "
+                            "then (said once)");
+      monotonicNs = arrived;
+    }
     State::Chord& c = state_->chords[static_cast<size_t>(chord)];
     if (down) {
       // A repeat, or a press that reaches us after a later release of the same key.

@@ -11,7 +11,7 @@ const char* shortcutName(const std::string& id) {
   if (id == "style")
     return "Style of the app in front";
   if (id == "review")
-    return "Hold for review";
+    return "End a hands-free take for review";
   if (id == "meeting")
     return "Meeting";
   if (id == "undo")

@@ -10,7 +10,7 @@ namespace orv {
 // each, since a binding's release carries no modifier state.
 //   dictation  the key alone: a hold and a double press come from its presses and releases
 //   style      the take in the style of the application in front (Super with the key on X11)
-//   review     the take held for review (Alt with the key)
+//   review     a hands-free take ended with its text held for review (Alt with the key)
 //   meeting    the key with M: a meeting starts or stops
 //   undo       the undo chord (Ctrl+Alt+Z): puts back what was said after a rewrite
 enum class KeyChord { dictation, style, review, meeting, undo };

@@ -1,6 +1,10 @@
 #include "platform/hotkeys/KeyChordCommand.h"
 
+#include "base/Paths.h"
+
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <poll.h>
@@ -105,6 +109,19 @@ std::optional<KeyChordCommandError> KeyChordCommand::handOver(const KeyChordRequ
   if (*answer == KeyChordRequest::offAnswer)
     return KeyChordCommandError::keysOff;
   return KeyChordCommandError::noAnswer; // an instance too old to know the request
+}
+
+std::filesystem::path KeyChordCommand::instanceSocket() {
+  // One per display: private desktops that share a runtime folder each run their own.
+  std::string name = "orvindle-instance";
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* x = std::getenv("DISPLAY");
+  if (const char* display = wayland && *wayland ? wayland : x) {
+    name += "-";
+    for (const char* c = display; *c; ++c)
+      name += std::isalnum(static_cast<unsigned char>(*c)) || *c == '.' || *c == '-' ? *c : '_';
+  }
+  return Paths::runtimeDir() / name;
 }
 
 int KeyChordCommand::run(const std::vector<std::string>& arguments,

@@ -12,10 +12,10 @@
 
 namespace orv {
 
-// The light command form `orvindle --key ...`: a compositor's binding runs it for each press
-// and release, so it only hands the request to the running instance over its instance socket
-// and ends, without starting the GUI toolkit or a second instance. The line is sent as soon as
-// the connection is made; the answer is one line.
+// The command form `orvindle-key ...` (and `orvindle --key ...`): a compositor's binding runs it
+// for each press and release, so it only hands the request to the running instance over its
+// instance socket and ends, without starting the GUI toolkit or a second instance. The line is
+// sent as soon as the connection is made; the answer is one line.
 class KeyChordCommand {
 public:
   // How long the command waits for the running instance's answer.
@@ -26,6 +26,8 @@ public:
   // Runs the command form; its exit status (0: handed over). What went wrong goes to `err`.
   static int run(const std::vector<std::string>& arguments, const std::filesystem::path& socket,
                  int64_t startedNs, std::ostream& err);
+  // The running instance's socket in this session: one per display, in the runtime folder.
+  static std::filesystem::path instanceSocket();
   // Hands `request` over; nothing when the running instance took it.
   static std::optional<KeyChordCommandError> handOver(const KeyChordRequest& request,
                                                       const std::filesystem::path& socket,

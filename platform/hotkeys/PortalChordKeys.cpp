@@ -29,7 +29,7 @@ std::vector<PortalShortcut> PortalChordKeys::shortcuts() {
   return {
       {"dictation", "Dictate: hold to talk, press twice for hands-free", "CTRL+ALT+D", ""},
       {"style", "Dictate in the style of the application in front", "CTRL+ALT+S", ""},
-      {"review", "Dictate and hold the text for review", "CTRL+ALT+R", ""},
+      {"review", "End a hands-free take and hold its text for review", "CTRL+ALT+R", ""},
       {"meeting", "Start or stop recording a meeting", "CTRL+ALT+M", ""},
       {"undo", "Put back what you said after a rewrite", "CTRL+ALT+Z", ""},
   };

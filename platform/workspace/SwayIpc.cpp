@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
@@ -154,6 +155,38 @@ void SwayIpc::watchWindows(const std::function<void()>& changed,
       return;
     changed();
   }
+}
+
+bool SwayIpc::watchBindings(const std::function<void(const std::string&)>& ran,
+                            const std::function<bool()>& stop,
+                            const std::function<void()>& subscribed) const {
+  IpcFd ipc(socket_);
+  if (ipc.fd < 0 || !sendMessage(ipc.fd, subscribe, R"(["binding"])"))
+    return false;
+  const auto answer = readMessage(ipc.fd, timeout_);
+  const auto reply = nlohmann::json::parse(answer.value_or(""), nullptr, false);
+  const auto success = reply.is_object() ? reply.find("success") : reply.end();
+  if (success == reply.end() || *success != true)
+    return false;
+  if (subscribed)
+    subscribed();
+  while (!stop()) {
+    pollfd p{ipc.fd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, int(timeout_.count()));
+    if (ready < 0 && errno != EINTR)
+      return true;
+    if (ready <= 0)
+      continue;
+    const auto event = readMessage(ipc.fd, std::chrono::milliseconds(5000));
+    if (!event)
+      return true;
+    const auto json = nlohmann::json::parse(*event, nullptr, false);
+    const auto binding = json.is_object() ? json.find("binding") : json.end();
+    if (binding != json.end() && binding->is_object())
+      if (auto command = stringField(*binding, "command"))
+        ran(*command);
+  }
+  return true;
 }
 
 } // namespace orv

@@ -8,7 +8,8 @@
 
 namespace orv {
 
-// sway's IPC socket (SWAYSOCK): the focused window of its tree, commands, and window events.
+// sway's IPC socket (SWAYSOCK): the focused window of its tree, commands, window and binding
+// events.
 // Every request is bounded by a time-out.
 class SwayIpc {
 public:
@@ -31,6 +32,12 @@ public:
   // Calls `changed` for each window event until `stop` holds or the connection ends; `stop` is
   // asked at least every `timeout`. For a thread of its own.
   void watchWindows(const std::function<void()>& changed, const std::function<bool()>& stop) const;
+  // Calls `ran` with the command of each binding sway runs, as it runs it, until `stop` holds
+  // or the connection ends (`subscribed` once sway took the subscription); false when sway took
+  // none. For a thread of its own.
+  bool watchBindings(const std::function<void(const std::string& command)>& ran,
+                     const std::function<bool()>& stop,
+                     const std::function<void()>& subscribed = {}) const;
 
   // The focused window in a reply to GET_TREE.
   static std::optional<Window> focusedIn(const std::string& treeJson);

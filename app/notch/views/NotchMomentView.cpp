@@ -10,6 +10,7 @@
 #include "app/notch/views/NotchPillShapePath.h"
 #include "app/notch/views/TeachVoiceContent.h"
 #include "app/onboarding/flow/views/StickerIcon.h"
+#include "platform/hotkeys/DesktopKeys.h"
 #include "platform/hotkeys/HotkeyNames.h"
 
 #include <QFontMetricsF>
@@ -244,10 +245,31 @@ NotchMomentView::NotYouLayout NotchMomentView::notYouLayout(const QRectF& r) {
 }
 
 QString NotchMomentView::undoHelp() {
-  return QString::fromStdString("Back to exactly what you said (" + undoChord("Z") + ")");
+  // The key as the desktop has it bound: the portal's undo shortcut, whatever the user made of
+  // it; sway's binding is the README's, with either Ctrl.
+  const DesktopKeys::Snapshot keys = DesktopKeys::current();
+  std::string chord;
+  switch (keys.route) {
+  case DesktopKeys::Route::x11:
+    chord = undoChord("Z");
+    break;
+  case DesktopKeys::Route::portal:
+    chord = keys.portal.trigger("undo");
+    break;
+  case DesktopKeys::Route::compositorBinding:
+    chord = "Ctrl+Alt+Z";
+    break;
+  case DesktopKeys::Route::none:
+    break;
+  }
+  return QString::fromStdString("Back to exactly what you said" +
+                                (chord.empty() ? std::string() : " (" + chord + ")"));
 }
 
 QString NotchMomentView::teachItHelp() {
+  // Only X11 hands the card its own keys from any window; a desktop's bindings never bind T.
+  if (DesktopKeys::current().route != DesktopKeys::Route::x11)
+    return "Paste or drop something you wrote (click Teach it)";
   return QString::fromStdString("Paste or drop something you wrote (" + undoChord("T") + ")");
 }
 

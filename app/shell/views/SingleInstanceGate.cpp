@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "platform/hotkeys/KeyChordCommand.h"
 
 #include <QLocalSocket>
 #include <QSocketNotifier>
@@ -72,16 +73,7 @@ SingleInstanceGate::~SingleInstanceGate() {
 }
 
 std::filesystem::path SingleInstanceGate::defaultSocketPath() {
-  // One per display: private desktops that share a runtime folder each run their own.
-  std::string name = "orvindle-instance";
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const char* x = std::getenv("DISPLAY");
-  if (const char* display = wayland && *wayland ? wayland : x) {
-    name += "-";
-    for (const char* c = display; *c; ++c)
-      name += std::isalnum(static_cast<unsigned char>(*c)) || *c == '.' || *c == '-' ? *c : '_';
-  }
-  return Paths::runtimeDir() / name;
+  return KeyChordCommand::instanceSocket();
 }
 
 SingleInstanceGate::Claim SingleInstanceGate::claim() {

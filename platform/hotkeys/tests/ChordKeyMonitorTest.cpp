@@ -1,9 +1,11 @@
 #include "platform/hotkeys/ChordKeyMonitor.h"
 
 #include "base/ManualClock.h"
+#include "platform/hotkeys/KeyChordCommand.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -116,6 +118,24 @@ TEST_F(ChordKeyMonitorTest, RepeatsStrayAndStaleReleasesAreIgnored) {
   monitor_.release(KeyChord::style, 40);
   monitor_.press(KeyChord::style, 35);
   EXPECT_TRUE(take().empty());
+}
+
+// Stamps from the future (the largest a line can hold) count as their arrival, and no line left
+// without its release keeps the real keys that follow from counting.
+TEST_F(ChordKeyMonitorTest, StampsFromTheFutureNeitherKillTheKeyNorKeepItDown) {
+  constexpr int64_t future = std::numeric_limits<int64_t>::max();
+  monitor_.release(KeyChord::dictation, future);
+  monitor_.press(KeyChord::dictation, KeyChordCommand::monotonicNow() + 1);
+  monitor_.release(KeyChord::dictation, KeyChordCommand::monotonicNow() + 1);
+  EXPECT_EQ(take(), (Lines{"flags fn", "flags none"}));
+  monitor_.press(KeyChord::review, future);
+  monitor_.release(KeyChord::review, KeyChordCommand::monotonicNow() + 1);
+  EXPECT_EQ(take(), (Lines{"flags alt", "flags alt+fn", "flags alt", "flags none"}));
+  // An undo chord pressed and never released would hold Ctrl for every later key.
+  monitor_.press(KeyChord::undo, future);
+  monitor_.press(KeyChord::dictation, KeyChordCommand::monotonicNow() + 1);
+  monitor_.release(KeyChord::dictation, KeyChordCommand::monotonicNow() + 1);
+  EXPECT_EQ(take(), (Lines{"flags ctrl+alt", "flags none", "flags fn", "flags none"}));
 }
 
 TEST_F(ChordKeyMonitorTest, UndoKeyOnlyWhileATakeOffersUndoAndNothingAfterStop) {

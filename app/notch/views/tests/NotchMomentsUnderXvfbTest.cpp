@@ -2,6 +2,8 @@
 // streak card and around the others, the teach card's editor taking the keyboard and handing
 // it back when the card closes, and the cards' controls found and pressed by name in the
 // accessibility tree.
+#include "platform/hotkeys/DesktopKeys.h"
+
 #include <gtest/gtest.h> // before Xlib, whose macros clash with it
 
 #include "app/dictation/testing/DictationTestSupport.h"
@@ -16,6 +18,7 @@
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
 #include "base/tests/PictureFolder.h"
+#include "platform/hotkeys/DesktopKeys.h"
 #include "platform/hotkeys/HotkeyNames.h"
 #include "platform/screens/X11Screens.h"
 
@@ -253,6 +256,25 @@ TEST_F(NotchMomentsUnderXvfb, TheNotYouCardsRowAndButtonsAreNamedWithTheirHelp) 
               ("Back to exactly what you said (" + c.undo + ")").toStdString());
   }
   EXPECT_EQ(NotchMomentView::teachItHelp(), "Paste or drop something you wrote (Ctrl+Alt+T)");
+  // Where a desktop binds the keys, the undo key is its binding, followed when the user changes
+  // it; the teach key reaches no application there, so the help names the button.
+  PortalKeysStatus portal;
+  portal.state = PortalKeysStatus::State::bound;
+  portal.shortcuts = {{"undo", "", "CTRL+ALT+Z", "Ctrl+Alt+Z"}};
+  DesktopKeys::setRoute(DesktopKeys::Route::portal, "KDE Plasma");
+  DesktopKeys::setPortal(portal);
+  EXPECT_EQ(NotchMomentView::undoHelp(), "Back to exactly what you said (Ctrl+Alt+Z)");
+  portal.shortcuts[0].triggerDescription = "Meta+U";
+  DesktopKeys::setPortal(portal);
+  EXPECT_EQ(NotchMomentView::undoHelp(), "Back to exactly what you said (Meta+U)");
+  portal.shortcuts[0].triggerDescription.clear();
+  DesktopKeys::setPortal(portal);
+  EXPECT_EQ(NotchMomentView::undoHelp(), "Back to exactly what you said");
+  EXPECT_EQ(NotchMomentView::teachItHelp(), "Paste or drop something you wrote (click Teach it)");
+  DesktopKeys::setRoute(DesktopKeys::Route::compositorBinding, "sway");
+  EXPECT_EQ(NotchMomentView::undoHelp(), "Back to exactly what you said (Ctrl+Alt+Z)");
+  EXPECT_EQ(NotchMomentView::teachItHelp(), "Paste or drop something you wrote (click Teach it)");
+  DesktopKeys::reset();
 
   // Undo runs the take's undo once and closes the card; its controls leave with it.
   press(control("Undo"));

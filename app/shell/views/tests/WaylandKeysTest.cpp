@@ -1,6 +1,7 @@
 // The dictation key and its chords in a Wayland session, through the real application on a
-// headless sway with the README's own binding lines: sway runs `orvindle --key ...` for each
-// press and release, which hands it to the running instance. The account is signed in against a
+// headless sway with the README's own binding lines, pressed as a hand presses them on a
+// keyboard whose Ctrl, Alt and Super keys set their modifiers: sway reports each binding it runs
+// on its IPC socket, where the running instance hears it. The account is signed in against a
 // real backend; the microphone is a private sound server's silent source, so each take ends as
 // "No speech in take" and the next may start. The windows go to XWayland.
 #include "app/backend/APIClient.h"
@@ -47,6 +48,58 @@ std::string readmeSwayLines() {
     if (line.rfind("    bindsym ", 0) == 0)
       lines += line.substr(4) + "\n";
   return lines;
+}
+
+// Keys as a hand presses them on a keyboard: a modifier key sets its modifier once it is down
+// and clears it once it is up, as a real keymap does (wtype's own keys set none).
+class Hand {
+public:
+  Hand& down(const std::string& key) {
+    args_.insert(args_.end(), {"-P", key});
+    if (const char* modifier = modifierOf(key))
+      args_.insert(args_.end(), {"-M", modifier});
+    return *this;
+  }
+  Hand& up(const std::string& key) {
+    args_.insert(args_.end(), {"-p", key});
+    if (const char* modifier = modifierOf(key))
+      args_.insert(args_.end(), {"-m", modifier});
+    return *this;
+  }
+  Hand& wait(int ms) {
+    args_.insert(args_.end(), {"-s", std::to_string(ms)});
+    return *this;
+  }
+  // Well under the 0.12 s of a hold, however late the keyboard's program runs its steps.
+  Hand& tap(const std::string& key, int heldMs = 40) { return down(key).wait(heldMs).up(key); }
+  const std::vector<std::string>& args() const { return args_; }
+
+private:
+  static const char* modifierOf(const std::string& key) {
+    if (key == "Control_R" || key == "Control_L")
+      return "ctrl";
+    if (key == "Alt_L")
+      return "alt";
+    if (key == "Super_L")
+      return "logo";
+    return nullptr;
+  }
+  std::vector<std::string> args_;
+};
+
+// One line to the running instance's socket, as a confused script would write it; its answer.
+std::string writeToInstance(HeadlessSway& sway, const std::string& line) {
+  auto writer =
+      sway.spawn({"python3", "-c",
+                  "import os, socket, sys\n"
+                  "s = socket.socket(socket.AF_UNIX)\n"
+                  "s.connect(os.path.join(os.environ['XDG_RUNTIME_DIR'],\n"
+                  "                       'orvindle-instance-' + os.environ['WAYLAND_DISPLAY']))\n"
+                  "s.sendall(sys.argv[1].encode() + b'\\n')\n"
+                  "print(s.recv(64).decode().strip())\n",
+                  line});
+  writer->finish(60s);
+  return writer->output;
 }
 
 // Signs up a user who has finished onboarding; the session token.
@@ -108,12 +161,12 @@ protected:
     // `orvindle` on the PATH sway runs its bindings with, as after an installation.
     const fs::path bin = folder_.path() / "bin";
     fs::create_directories(bin);
-    fs::create_symlink(orv::testing::buildFolder() / "app" / "orvindle" / "orvindle",
-                       bin / "orvindle");
+    for (const char* program : {"orvindle", "orvindle-key"})
+      fs::create_symlink(orv::testing::buildFolder() / "app" / "orvindle" / program, bin / program);
     fs::permissions(folder_.path(),
                     fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
     const std::string lines = readmeSwayLines();
-    ASSERT_NE(lines.find("orvindle --key press dictation"), std::string::npos) << lines;
+    ASSERT_NE(lines.find("nop orvindle press dictation"), std::string::npos) << lines;
     const char* path = std::getenv("PATH");
     pathForSway_ = bin.string() + ":" + (path ? path : "/usr/bin:/bin");
     sway_ = std::make_unique<HeadlessSway>(
@@ -188,15 +241,21 @@ TEST_F(WaylandKeysTest, TheKeyAndItsChordsThroughSwaysBindingsOverANativeWindow)
   auto window = sway_->startTextWindow("Wayland notes");
   ASSERT_TRUE(window->running()) << window->output << sway_->log();
 
-  // The bindings' command form before the application runs: it says so and fails.
-  auto early = sway_->spawn({"orvindle", "--key", "press", "dictation"}, appEnvironment());
-  EXPECT_EQ(early->finish(60s), 1) << early->output;
-  EXPECT_NE(early->output.find("Orvindle is not running"), std::string::npos) << early->output;
+  // The other compositors' command before the application runs: it says so and fails.
+  for (auto command : {std::vector<std::string>{"orvindle-key", "press", "dictation"},
+                       std::vector<std::string>{"orvindle", "--key", "press", "dictation"}}) {
+    auto early = sway_->spawn(command, appEnvironment());
+    EXPECT_EQ(early->finish(60s), 1) << early->output;
+    EXPECT_NE(early->output.find("Orvindle is not running"), std::string::npos) << early->output;
+  }
+  // What sway runs, as its IPC tells every subscriber.
+  auto bindings = sway_->spawn({"swaymsg", "-m", "-t", "subscribe", R"(["binding"])"});
 
   auto app = sway_->spawn({"orvindle"}, appEnvironment());
   ASSERT_TRUE(app->readUntil("Global hot keys on through the compositor's bindings", 120s))
       << app->output;
   EXPECT_NE(app->output.find("the dictation key is Control_R"), std::string::npos);
+  ASSERT_TRUE(app->readUntil("Listening to sway's binding events", 60s)) << app->output;
   // Its main window is an X11 window, on XWayland; then the text window gets the focus back.
   ASSERT_TRUE(sway_->waitForFocus("Orvindle (X11)", 120s)) << sway_->focusedWindow();
   ASSERT_EQ(sway_->swaymsg({"[app_id=orv-test-text-window] focus"}), 0);
@@ -211,65 +270,88 @@ TEST_F(WaylandKeysTest, TheKeyAndItsChordsThroughSwaysBindingsOverANativeWindow)
             std::string::npos)
       << probe->output;
 
+  // A line stamped in the future (a script's, another boot's clock) neither silences the key
+  // nor keeps a take from ending.
+  const std::string future = " 9223372036854775807";
+  EXPECT_EQ(writeToInstance(*sway_, "key release dictation" + future), "ok\n");
+  size_t forged = app->output.size();
+  EXPECT_EQ(writeToInstance(*sway_, "key press dictation" + future), "ok\n");
+  ASSERT_TRUE(app->readUntil("Fn held", 60s, forged)) << app->output;
+
   struct ChordCase {
     const char* what;
-    std::vector<std::string> keys;
+    Hand hand;
     std::vector<std::string> lines; // in the log, in order
   };
-  const std::vector<std::string> tap{"-P", "Control_R", "-s", "60", "-p", "Control_R"};
-  auto then = [](std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), {"-s", "60"});
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-  };
+  const Hand tap = Hand().tap("Control_R");
   const ChordCase cases[] = {
+      // (It may end before its capture has started: only its end is sure.)
+      {"a press ends the take the forged press started", tap, {"Take closed"}},
       {"a hold starts a take and its release ends it",
-       {"-P", "Control_R", "-s", "700", "-p", "Control_R"},
+       Hand().tap("Control_R", 700),
        {"Fn held", "Audio captured", "No speech in take", "Take closed"}},
-      {"a double press goes hands-free", {}, {"Double-tap Fn"}},
+      {"a double press goes hands-free", Hand(tap).wait(60).tap("Control_R"), {"Double-tap Fn"}},
       {"a press ends the hands-free take", tap, {"Audio captured", "Take closed"}},
       {"Super with the key starts a take for the application in front",
-       {"-M", "logo", "-P", "Control_R", "-s", "60", "-p", "Control_R", "-m", "logo"},
+       Hand().down("Super_L").wait(30).tap("Control_R").wait(30).up("Super_L"),
        {"Cmd+Fn"}},
       // The front application is a destination not seen before: the first-use style question
       // comes first, and a press closes it with the take, as on X11.
       {"a press ends it", tap, {"Take closed"}},
-      {"hands-free again", {}, {"Double-tap Fn"}},
-      {"Alt with the key ends it for review",
-       {"-M", "alt", "-P", "Control_R", "-s", "60", "-p", "Control_R", "-m", "alt"},
+      {"hands-free again", Hand(tap).wait(60).tap("Control_R"), {"Double-tap Fn"}},
+      {"Alt held as the key ends it holds it for review",
+       Hand().down("Alt_L").wait(30).tap("Control_R").wait(30).up("Alt_L"),
        {"held for review", "Audio captured", "Take closed"}},
+      // The other Ctrl with M is no chord; the key with M starts a meeting, and its release
+      // after M's leaves no key held down.
       {"the key with M starts a meeting",
-       {"-P", "Control_R", "-s", "60", "-P", "m", "-s", "60", "-p", "m", "-p", "Control_R"},
+       Hand()
+           .down("Control_L")
+           .wait(30)
+           .tap("m")
+           .wait(30)
+           .up("Control_L")
+           .wait(60)
+           .down("Control_R")
+           .wait(30)
+           .tap("m")
+           .wait(30)
+           .up("Control_R"),
        {"Fn+M, starting meeting"}},
-  };
-  // Two taps (no keys in the table). Each press and release is a program sway starts; on a
-  // loaded machine one may come late enough to read as a hold, or be overtaken by the next: the
-  // take that starts then is ended and the double press made again, up to three times.
-  auto doublePress = [&] {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      const size_t from = app->output.size();
-      if (!sway_->keys(then(tap, tap)))
-        return false;
-      app->readUntil("[Hotkey]", 20s, from);
-      if (app->readUntil("Double-tap Fn", 2s, from))
-        return true;
-      if (app->output.find("Fn held", from) != std::string::npos &&
-          !keysUntil(*app, tap, "Take closed"))
-        return false;
-    }
-    return false;
   };
   for (const ChordCase& c : cases) {
     SCOPED_TRACE(c.what);
     size_t from = app->output.size();
-    ASSERT_TRUE(c.keys.empty() ? doublePress() : sway_->keys(c.keys)) << app->output;
+    ASSERT_TRUE(sway_->keys(c.hand.args())) << app->output;
     for (const std::string& line : c.lines) {
       ASSERT_TRUE(app->readUntil(line, 60s, from)) << app->output;
       from = app->output.find(line, from) + line.size();
     }
   }
+  const std::string sinceForged = app->output.substr(forged);
+  EXPECT_EQ(sinceForged.find("Fn+M"), sinceForged.rfind("Fn+M")) << sinceForged;
+  EXPECT_EQ(app->output.find("counts as arriving then"),
+            app->output.rfind("counts as arriving then"))
+      << app->output;
+  EXPECT_NE(app->output.find("counts as arriving then"), std::string::npos) << app->output;
+
+  // Ctrl+Alt+Z fires its binding as a hand presses it (the application takes it only while a
+  // take offers undo).
+  ASSERT_TRUE(sway_->keys(Hand()
+                              .down("Control_L")
+                              .wait(30)
+                              .down("Alt_L")
+                              .wait(30)
+                              .tap("z")
+                              .wait(30)
+                              .up("Alt_L")
+                              .up("Control_L")
+                              .args()));
+  for (const char* command : {"nop orvindle press undo", "nop orvindle release undo"})
+    EXPECT_TRUE(bindings->readUntil(command, 60s)) << bindings->output;
   EXPECT_TRUE(window->running());
   app->stop();
+  bindings->stop();
 }
 
 } // namespace

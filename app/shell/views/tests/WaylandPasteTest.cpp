@@ -118,7 +118,7 @@ protected:
     fs::permissions(folder_.path(),
                     fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
     const std::string lines = pasteSwayLines();
-    ASSERT_NE(lines.find("orvindle --key press dictation"), std::string::npos) << lines;
+    ASSERT_NE(lines.find("nop orvindle press dictation"), std::string::npos) << lines;
     const char* path = std::getenv("PATH");
     pathForSway_ = bin.string() + ":" + (path ? path : "/usr/bin:/bin");
     sway_ = std::make_unique<HeadlessSway>(
@@ -203,8 +203,7 @@ TEST_F(WaylandPasteTest, ASpokenTakeIsPastedIntoANativeWaylandField) {
   ASSERT_TRUE(window->running()) << window->output << sway_->log();
 
   auto app = sway_->spawn({"orvindle"}, appEnvironment());
-  ASSERT_TRUE(app->readUntil("Global hot keys on through the compositor's bindings", 120s))
-      << app->output;
+  ASSERT_TRUE(app->readUntil("Listening to sway's binding events", 120s)) << app->output;
   ASSERT_TRUE(sway_->waitForFocus("Orvindle (X11)", 120s)) << sway_->focusedWindow();
   ASSERT_EQ(sway_->swaymsg({"[app_id=orv-test-text-window] focus"}), 0);
   ASSERT_TRUE(sway_->waitForFocus("Wayland paste notes orv-test-text-window", 60s))
