@@ -84,13 +84,23 @@ fs::path NotesCacheManager::outboxFileURL(int64_t userId) {
          ("take_note_outbox_" + std::to_string(userId) + ".enc");
 }
 
-std::optional<std::string> NotesCacheManager::readSealed(const fs::path& file) {
+fs::path NotesCacheManager::outboxFolderURL(int64_t userId) {
+  auto dir = cacheFileURL(userId).parent_path() / ("take_note_outbox_" + std::to_string(userId));
+  ensureOwnerOnlyFolder(dir);
+  return dir;
+}
+
+std::optional<std::string> NotesCacheManager::readSealed(const fs::path& file, size_t maxBytes) {
   return onQueueWaiting([&]() -> std::optional<std::string> {
     std::error_code ec;
-    if (!fs::exists(file, ec))
+    if (!fs::exists(fs::symlink_status(file, ec)))
       return std::nullopt;
     auto key = encryptionKey();
-    auto bytes = key ? readWholeFile(file) : std::nullopt;
+    if (!key)
+      return std::nullopt; // perhaps readable at the next start: left as it is
+    LocalFile::Limits limits;
+    limits.maxBytes = maxBytes;
+    auto bytes = LocalFile::readOrSetAside(file, limits, tag).bytes;
     if (!bytes)
       return std::nullopt;
     auto plain = decrypt(*bytes, *key);

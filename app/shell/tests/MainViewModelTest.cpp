@@ -433,9 +433,10 @@ TEST_F(MainViewModelTest, WaitingTakeNotesAreCountedAndSentWhenTheBackendAnswers
   outbox->add({"key-1", 7, R"({"transcript":"kept words"})", std::nullopt, "AUDIO", std::nullopt});
   server.replyInTurn({{200, notesBody({1})}, {500, R"({"error":"down"})"}});
   model->appear();
-  EXPECT_EQ(model->library.waitingNotes, "1 dictation waits to be saved to Notes.");
-  const std::string down =
-      "1 dictation waits to be saved to Notes: " + NetworkError::serverError(500).description();
+  const std::string waits =
+      "1 dictation waits to be saved to Notes. It is sent by itself when the server answers again.";
+  EXPECT_EQ(model->library.waitingNotes, waits);
+  const std::string down = waits + " Last try: " + NetworkError::serverError(500).description();
   ASSERT_TRUE(pumpUntil([&] { return model->library.waitingNotes == down; }))
       << model->library.waitingNotes.value_or("none");
   ASSERT_EQ(server.count(), 2u);
