@@ -103,12 +103,12 @@ std::optional<std::string> NotesCacheManager::readSealed(const fs::path& file, s
     auto bytes = LocalFile::readOrSetAside(file, limits, tag).bytes;
     if (!bytes)
       return std::nullopt;
-    auto plain = decrypt(*bytes, *key);
-    if (!plain) {
-      Log::line(tag, "A sealed file does not open with the stored key; set aside");
-      moveAside(file);
-    }
-    return plain;
+    // Opened where it was read: a large file is never held twice.
+    if (bytes->size() >= minimumSealedSize && Crypto::openAesGcmInPlace(*key, *bytes))
+      return bytes;
+    Log::line(tag, "A sealed file does not open with the stored key; set aside");
+    moveAside(file);
+    return std::nullopt;
   });
 }
 
@@ -190,12 +190,10 @@ std::optional<std::string> NotesCacheManager::decrypt(const std::string& sealed,
     Log::line(tag, "Decryption failed: the sealed data is too short");
     return std::nullopt;
   }
-  auto plain = Crypto::openAesGcm(key, ByteVector(sealed.begin(), sealed.end()));
-  if (!plain) {
+  auto plain = Crypto::openAesGcmText(key, sealed);
+  if (!plain)
     Log::line(tag, "Decryption failed: authentication failed");
-    return std::nullopt;
-  }
-  return std::string(asText(*plain));
+  return plain;
 }
 
 std::vector<Note> NotesCacheManager::loadNotes(int64_t userId) {
