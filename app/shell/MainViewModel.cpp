@@ -95,7 +95,8 @@ void MainViewModel::disappear() {
 }
 
 void MainViewModel::updateWaitingNotes() {
-  const auto& user = deps_.appState.user();
+  // Also while the account record could not be loaded: the notes wait all the more then.
+  const auto user = deps_.appState.lastKnownUser();
   auto line = deps_.outbox && user ? deps_.outbox->summary(user->id) : std::nullopt;
   auto aside =
       deps_.outbox && user ? deps_.outbox->setAside(user->id) : std::vector<SetAsideTakeNote>{};
@@ -118,7 +119,7 @@ void MainViewModel::sendWaitingNotes() {
 }
 
 void MainViewModel::retrySetAsideNote(const std::string& key) {
-  if (const auto& user = deps_.appState.user(); deps_.outbox && user)
+  if (const auto user = deps_.appState.lastKnownUser(); deps_.outbox && user)
     deps_.outbox->retry(user->id, key);
 }
 

@@ -120,7 +120,6 @@ private:
   void sendHead(int64_t userId);
   void sent(int64_t userId, const std::string& key, int64_t noteId);
   void failed(int64_t userId, const std::string& key, const TakeNoteWaitReason& reason);
-  void tell(Queue& queue, const TakeNoteWaitReason& why, const std::string* onlyKey);
   void scheduleRetry(int64_t userId, Queue& queue);
   void retryNow(int64_t userId);
   void answered(const APIClient::Answer& answer);
