@@ -415,5 +415,43 @@ TEST_F(TakeNoteOutboxTest, ADamagedOutboxIsSetAsideAndTheNextTakeIsKept) {
   }
 }
 
+// Which answers set a note aside, which wait for the session and which are tried again; the
+// verdict survives the reason's trip through the note's file.
+TEST(TakeNoteWaitReasonTest, TheAnswerDecidesWhatANoteWaitsFor) {
+  enum Verdict { again, account, refused };
+  auto answered = [](int status) {
+    NetworkError e = status >= 500 ? NetworkError::serverError(status)
+                                   : NetworkError::apiError("the server's words");
+    e.status = status;
+    return TakeNoteWaitReason{e, std::nullopt, {}};
+  };
+  const std::pair<TakeNoteWaitReason, Verdict> cases[] = {
+      {answered(400), refused},
+      {answered(404), refused},
+      {answered(409), refused},
+      {answered(413), refused},
+      {answered(422), refused},
+      {answered(401), account},
+      {answered(403), account},
+      {TakeNoteWaitReason{NetworkError::unauthorized(), std::nullopt, {}}, account}, // no token
+      {answered(408), again},
+      {answered(429), again},
+      {answered(500), again},
+      {answered(503), again},
+      {TakeNoteWaitReason{NetworkError::decodingError("not a note"), std::nullopt, {}}, again},
+      {TakeNoteWaitReason{std::nullopt, TransportError{TransportError::Code::timedOut, {}}, {}},
+       again},
+      {TakeNoteWaitReason{NetworkError::serverFull(), std::nullopt, {}}, again},
+  };
+  for (const auto& [reason, verdict] : cases) {
+    SCOPED_TRACE(reason.description());
+    for (const TakeNoteWaitReason& r : {reason, TakeNoteWaitReason::fromJson(reason.toJson())}) {
+      EXPECT_EQ(r.refusedForGood(), verdict == refused);
+      EXPECT_EQ(r.waitsForAccount(), verdict == account);
+      EXPECT_EQ(r.description(), reason.description());
+    }
+  }
+}
+
 } // namespace
 } // namespace orv
