@@ -117,20 +117,20 @@ void APIClient::build(std::string method, std::string path, std::optional<BodyEn
 }
 
 int APIClient::observeAnswers(std::function<void(const Answer&)> observer) {
-  std::lock_guard lock(promptMutex_);
+  std::lock_guard lock(answersMutex_);
   answerObservers_[nextAnswerObserver_] = std::move(observer);
   return nextAnswerObserver_++;
 }
 
 void APIClient::stopObservingAnswers(int token) {
-  std::lock_guard lock(promptMutex_);
+  std::lock_guard lock(answersMutex_);
   answerObservers_.erase(token);
 }
 
 void APIClient::answered(const Answer& answer) {
   std::vector<std::function<void(const Answer&)>> observers;
   {
-    std::lock_guard lock(promptMutex_);
+    std::lock_guard lock(answersMutex_);
     for (const auto& [token, observer] : answerObservers_)
       observers.push_back(observer);
   }

@@ -188,7 +188,8 @@ private:
   std::unique_ptr<HttpSession> session_;
   mutable std::mutex promptMutex_;
   VerificationPrompt prompt_;
-  std::map<int, std::function<void(const Answer&)>> answerObservers_; // under promptMutex_
+  mutable std::mutex answersMutex_;
+  std::map<int, std::function<void(const Answer&)>> answerObservers_;
   int nextAnswerObserver_ = 1;
   mutable std::mutex callsMutex_;
   std::condition_variable callsDone_;
