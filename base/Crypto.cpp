@@ -175,25 +175,71 @@ std::optional<ByteVector> Crypto::sealAesGcm(const ByteVector& key, std::string_
   return box;
 }
 
-std::optional<ByteVector> Crypto::openAesGcm(const ByteVector& key, const ByteVector& box) {
-  if (key.size() != keySize || box.size() < nonceSize + tagSize)
-    return std::nullopt;
-  size_t cipherSize = box.size() - nonceSize - tagSize;
-  ByteVector plain(cipherSize);
-  ByteVector tag(box.end() - tagSize, box.end());
+namespace {
+
+// Opens `box` into `plain`, which holds its ciphertext's size.
+bool openInto(const ByteVector& key, const uint8_t* box, size_t boxSize, uint8_t* plain) {
+  const size_t cipherSize = boxSize - nonceSize - tagSize;
+  ByteVector tag(box + boxSize - tagSize, box + boxSize);
   auto ctx = newContext();
   int length = 0;
   if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, nonceSize, nullptr) != 1 ||
-      EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), box.data()) != 1)
-    return std::nullopt;
-  if (cipherSize > 0 && EVP_DecryptUpdate(ctx.get(), plain.data(), &length, box.data() + nonceSize,
+      EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), box) != 1)
+    return false;
+  if (cipherSize > 0 && EVP_DecryptUpdate(ctx.get(), plain, &length, box + nonceSize,
                                           static_cast<int>(cipherSize)) != 1)
-    return std::nullopt;
+    return false;
   int tail = 0;
+  return EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, tagSize, tag.data()) == 1 &&
+         EVP_DecryptFinal_ex(ctx.get(), plain + length, &tail) ==
+             1; // else a wrong key or tampering
+}
+
+} // namespace
+
+std::optional<ByteVector> Crypto::openAesGcm(const ByteVector& key, const ByteVector& box) {
+  if (key.size() != keySize || box.size() < nonceSize + tagSize)
+    return std::nullopt;
+  ByteVector plain(box.size() - nonceSize - tagSize);
+  if (!openInto(key, box.data(), box.size(), plain.data()))
+    return std::nullopt;
+  return plain;
+}
+
+bool Crypto::openAesGcmInPlace(const ByteVector& key, std::string& box) {
+  if (key.size() != keySize || box.size() < nonceSize + tagSize)
+    return false;
+  // The ciphertext is opened where it lies, then moved over the nonce.
+  auto* bytes = reinterpret_cast<uint8_t*>(box.data());
+  const size_t cipherSize = box.size() - nonceSize - tagSize;
+  ByteVector nonce(bytes, bytes + nonceSize);
+  ByteVector tag(bytes + box.size() - tagSize, bytes + box.size());
+  auto ctx = newContext();
+  int length = 0, tail = 0;
+  if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, nonceSize, nullptr) != 1 ||
+      EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), nonce.data()) != 1)
+    return false;
+  uint8_t* cipher = bytes + nonceSize;
+  if (cipherSize > 0 &&
+      EVP_DecryptUpdate(ctx.get(), cipher, &length, cipher, static_cast<int>(cipherSize)) != 1)
+    return false;
   if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, tagSize, tag.data()) != 1 ||
-      EVP_DecryptFinal_ex(ctx.get(), plain.data() + length, &tail) != 1)
-    return std::nullopt; // wrong key or tampered box
+      EVP_DecryptFinal_ex(ctx.get(), cipher + length, &tail) != 1)
+    return false;
+  box.erase(0, nonceSize);
+  box.resize(cipherSize);
+  return true;
+}
+
+std::optional<std::string> Crypto::openAesGcmText(const ByteVector& key, std::string_view box) {
+  if (key.size() != keySize || box.size() < nonceSize + tagSize)
+    return std::nullopt;
+  std::string plain(box.size() - nonceSize - tagSize, '\0');
+  if (!openInto(key, reinterpret_cast<const uint8_t*>(box.data()), box.size(),
+                reinterpret_cast<uint8_t*>(plain.data())))
+    return std::nullopt;
   return plain;
 }
 

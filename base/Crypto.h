@@ -54,6 +54,11 @@ public:
   static std::optional<ByteVector> sealAesGcm(const ByteVector& key, std::string_view plaintext);
   // Nothing when the box is short, tampered with or sealed under another key.
   static std::optional<ByteVector> openAesGcm(const ByteVector& key, const ByteVector& box);
+  // The same for a box held as text, opened straight into text (no copy of a large box).
+  static std::optional<std::string> openAesGcmText(const ByteVector& key, std::string_view box);
+  // Opens `box` where it lies, leaving the plaintext in it; false (and `box` no longer the box)
+  // when it does not open. For boxes too large to hold twice.
+  static bool openAesGcmInPlace(const ByteVector& key, std::string& box);
 };
 
 } // namespace orv

@@ -9,6 +9,7 @@
 #include "server/IsoTime.h"
 #include "server/NoteListText.h"
 #include "server/RecordBodies.h"
+#include "server/Sodium.h"
 #include "server/WireMapping.h"
 
 #include <charconv>
@@ -116,9 +117,16 @@ void NotesEndpoints::install(BackendApi& api, BackendStore& store, const Clock& 
     row.durationSeconds = req.durationSeconds;
     row.platform = req.platform;
     row.timezone = req.timezone;
-    if (!key.empty())
+    if (!key.empty()) {
       row.clientKey = key;
-    NoteResponse reply{"Note created", WireMapping::note(store.createNote(row))};
+      row.clientBodyHash = Sodium::sha256Hex(call.request.body);
+    }
+    StoredNote created = store.createNote(row);
+    // A repeat must be the same note: another body under a known key would be dropped unseen.
+    if (created.clientBodyHash && created.clientBodyHash != row.clientBodyHash)
+      return ApiReply::error(409, "This Idempotency-Key was already used for another note; send "
+                                  "each note with a key of its own");
+    NoteResponse reply{"Note created", WireMapping::note(created)};
     return replyWith(201, reply);
   });
 

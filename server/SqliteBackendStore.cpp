@@ -84,6 +84,9 @@ CREATE TABLE password_resets (
 ALTER TABLE notes ADD COLUMN client_key TEXT;
 CREATE UNIQUE INDEX notes_client_key ON notes(user_id, client_key) WHERE client_key IS NOT NULL;
 )sql",
+      R"sql(
+ALTER TABLE notes ADD COLUMN client_body_hash TEXT;
+)sql",
   };
   return steps;
 }
@@ -510,19 +513,21 @@ StoredNote SqliteBackendStore::createNote(const StoredNote& n) {
   writer_->transaction([&] {
     if (n.clientKey) {
       auto known = writer_->prepare(std::string("SELECT ") + noteColumns +
-                                    " FROM notes WHERE user_id = ?1 AND client_key = ?2");
+                                    ", client_body_hash FROM notes WHERE user_id = ?1 AND "
+                                    "client_key = ?2");
       known.bind(1, n.userId).bind(2, *n.clientKey);
       if (known.step()) {
         created = readNote(known);
         created.clientKey = n.clientKey;
+        created.clientBodyHash = known.optionalText(15);
         return;
       }
     }
     auto s = writer_->prepare(
         "INSERT INTO notes (user_id, title, transcript, enhanced_text, category, workflow_type, "
         "created_at, updated_at, duration_seconds, platform, source_app, source_bundle_id, "
-        "intents_json, timezone, client_key) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
-        "?11, ?12, ?13, ?14, ?15)");
+        "intents_json, timezone, client_key, client_body_hash) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, "
+        "?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)");
     s.bind(1, n.userId)
         .bind(2, n.title)
         .bind(3, n.transcript)
@@ -537,7 +542,8 @@ StoredNote SqliteBackendStore::createNote(const StoredNote& n) {
         .bind(12, n.sourceBundleId)
         .bind(13, n.intentsJson)
         .bind(14, n.timezone)
-        .bind(15, n.clientKey);
+        .bind(15, n.clientKey)
+        .bind(16, n.clientBodyHash);
     s.run();
     created.id = writer_->lastInsertId();
   });

@@ -25,6 +25,9 @@ struct StoredNote {
   std::optional<std::string> timezone;
   // The client's key of the note ("Idempotency-Key"): one note per key and user.
   std::optional<std::string> clientKey;
+  // A digest of the body first sent with that key (none for notes kept before it was recorded):
+  // the same key with another body is a client's mistake, not a repeat.
+  std::optional<std::string> clientBodyHash;
 };
 
 } // namespace orv

@@ -116,6 +116,28 @@ void APIClient::build(std::string method, std::string path, std::optional<BodyEn
   });
 }
 
+int APIClient::observeAnswers(std::function<void(const Answer&)> observer) {
+  std::lock_guard lock(answersMutex_);
+  answerObservers_[nextAnswerObserver_] = std::move(observer);
+  return nextAnswerObserver_++;
+}
+
+void APIClient::stopObservingAnswers(int token) {
+  std::lock_guard lock(answersMutex_);
+  answerObservers_.erase(token);
+}
+
+void APIClient::answered(const Answer& answer) {
+  std::vector<std::function<void(const Answer&)>> observers;
+  {
+    std::lock_guard lock(answersMutex_);
+    for (const auto& [token, observer] : answerObservers_)
+      observers.push_back(observer);
+  }
+  for (const auto& observer : observers)
+    observer(answer);
+}
+
 bool APIClient::isClosing() const {
   std::lock_guard lock(callsMutex_);
   return closing_;
@@ -128,25 +150,29 @@ void APIClient::send(HttpRequest request, Cancellable cancel, std::function<void
   }
   if (configuration_.willSend)
     configuration_.willSend(request);
+  const bool authorized = request.header("Authorization") != nullptr;
   session_->send(std::move(request), std::move(cancel),
-                 [this, next = std::move(next)](HttpSession::Outcome outcome) mutable {
+                 [this, authorized, next = std::move(next)](HttpSession::Outcome outcome) mutable {
                    // Off the session's thread: classifying and decoding may take a while.
-                   background_.post(
-                       [this, outcome = std::move(outcome), next = std::move(next)]() mutable {
-                         if (auto* error = std::get_if<TransportError>(&outcome))
-                           return next({{}, std::make_exception_ptr(*error), false});
-                         Reply reply = classify(std::get<HttpResponse>(outcome));
-                         if (reply.promptVerification) {
-                           VerificationPrompt prompt;
-                           {
-                             std::lock_guard lock(promptMutex_);
-                             prompt = prompt_;
-                           }
-                           if (prompt)
-                             main_.post(std::move(prompt));
-                         }
-                         next(std::move(reply));
-                       });
+                   background_.post([this, authorized, outcome = std::move(outcome),
+                                     next = std::move(next)]() mutable {
+                     if (auto* error = std::get_if<TransportError>(&outcome))
+                       return next({{}, std::make_exception_ptr(*error), false});
+                     const HttpResponse& response = std::get<HttpResponse>(outcome);
+                     if (response.isHTTP)
+                       answered({response.status, authorized});
+                     Reply reply = classify(response);
+                     if (reply.promptVerification) {
+                       VerificationPrompt prompt;
+                       {
+                         std::lock_guard lock(promptMutex_);
+                         prompt = prompt_;
+                       }
+                       if (prompt)
+                         main_.post(std::move(prompt));
+                     }
+                     next(std::move(reply));
+                   });
                  });
 }
 
@@ -157,6 +183,10 @@ APIClient::Reply APIClient::classify(const HttpResponse& response) {
     return reply;
   }
   int status = response.status;
+  auto fail = [&reply, status](NetworkError error) {
+    error.status = status;
+    reply.failure = std::make_exception_ptr(std::move(error));
+  };
   if (status >= 200 && status <= 299) {
     reply.body = response.body;
   } else if (status >= 400 && status <= 499) {
@@ -164,18 +194,18 @@ APIClient::Reply APIClient::classify(const HttpResponse& response) {
     if (body) {
       const APIError& apiError = *body;
       reply.promptVerification = status == 403 && apiError.code == verificationCode;
-      reply.failure = std::make_exception_ptr(NetworkError::apiError(apiError.description()));
+      fail(NetworkError::apiError(apiError.description()));
     } else if (status == 401) {
-      reply.failure = std::make_exception_ptr(NetworkError::unauthorized());
+      fail(NetworkError::unauthorized());
     } else {
-      reply.failure = std::make_exception_ptr(NetworkError::clientError(status));
+      fail(NetworkError::clientError(status));
     }
   } else if (status == 507) {
-    reply.failure = std::make_exception_ptr(NetworkError::serverFull());
+    fail(NetworkError::serverFull());
   } else if (status >= 500 && status <= 599) {
-    reply.failure = std::make_exception_ptr(NetworkError::serverError(status));
+    fail(NetworkError::serverError(status));
   } else {
-    reply.failure = std::make_exception_ptr(NetworkError::unknown(status));
+    fail(NetworkError::unknown(status));
   }
   return reply;
 }

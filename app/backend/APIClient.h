@@ -55,6 +55,15 @@ public:
 
   void setVerificationPrompt(VerificationPrompt prompt);
 
+  // An HTTP reply of the backend to any call, whatever its status: the backend is there.
+  struct Answer {
+    int status = 0;
+    bool authorized = false; // the call carried the session token
+  };
+  // Runs on the background executor for every reply, before the call's own completion.
+  int observeAnswers(std::function<void(const Answer&)> observer);
+  void stopObservingAnswers(int token);
+
   template <class T>
   Cancellable get(std::string path, Completion<T> done, bool requiresAuth = true,
                   std::optional<double> timeout = std::nullopt) {
@@ -170,6 +179,7 @@ private:
              bool requiresAuth, double timeout,
              std::function<void(std::variant<HttpRequest, std::exception_ptr>)> next);
   void send(HttpRequest request, Cancellable cancel, std::function<void(Reply)> next);
+  void answered(const Answer& answer);
 
   Configuration configuration_;
   KeychainManager& keychain_;
@@ -178,6 +188,9 @@ private:
   std::unique_ptr<HttpSession> session_;
   mutable std::mutex promptMutex_;
   VerificationPrompt prompt_;
+  mutable std::mutex answersMutex_;
+  std::map<int, std::function<void(const Answer&)>> answerObservers_;
+  int nextAnswerObserver_ = 1;
   mutable std::mutex callsMutex_;
   std::condition_variable callsDone_;
   std::map<uint64_t, Cancellable> calls_;

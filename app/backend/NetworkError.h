@@ -24,6 +24,8 @@ struct NetworkError {
   Kind kind = Kind::unknown;
   std::string text;
   int64_t code = 0;
+  // The HTTP status of the reply it was made from; 0 when there was no reply.
+  int64_t status = 0;
 
   static NetworkError decodingError(std::string failureDescription) {
     return {Kind::decodingError, std::move(failureDescription), 0};

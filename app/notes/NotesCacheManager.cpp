@@ -84,21 +84,31 @@ fs::path NotesCacheManager::outboxFileURL(int64_t userId) {
          ("take_note_outbox_" + std::to_string(userId) + ".enc");
 }
 
-std::optional<std::string> NotesCacheManager::readSealed(const fs::path& file) {
+fs::path NotesCacheManager::outboxFolderURL(int64_t userId) {
+  auto dir = cacheFileURL(userId).parent_path() / ("take_note_outbox_" + std::to_string(userId));
+  ensureOwnerOnlyFolder(dir);
+  return dir;
+}
+
+std::optional<std::string> NotesCacheManager::readSealed(const fs::path& file, size_t maxBytes) {
   return onQueueWaiting([&]() -> std::optional<std::string> {
     std::error_code ec;
-    if (!fs::exists(file, ec))
+    if (!fs::exists(fs::symlink_status(file, ec)))
       return std::nullopt;
     auto key = encryptionKey();
-    auto bytes = key ? readWholeFile(file) : std::nullopt;
+    if (!key)
+      return std::nullopt; // perhaps readable at the next start: left as it is
+    LocalFile::Limits limits;
+    limits.maxBytes = maxBytes;
+    auto bytes = LocalFile::readOrSetAside(file, limits, tag).bytes;
     if (!bytes)
       return std::nullopt;
-    auto plain = decrypt(*bytes, *key);
-    if (!plain) {
-      Log::line(tag, "A sealed file does not open with the stored key; set aside");
-      moveAside(file);
-    }
-    return plain;
+    // Opened where it was read: a large file is never held twice.
+    if (bytes->size() >= minimumSealedSize && Crypto::openAesGcmInPlace(*key, *bytes))
+      return bytes;
+    Log::line(tag, "A sealed file does not open with the stored key; set aside");
+    moveAside(file);
+    return std::nullopt;
   });
 }
 
@@ -180,12 +190,10 @@ std::optional<std::string> NotesCacheManager::decrypt(const std::string& sealed,
     Log::line(tag, "Decryption failed: the sealed data is too short");
     return std::nullopt;
   }
-  auto plain = Crypto::openAesGcm(key, ByteVector(sealed.begin(), sealed.end()));
-  if (!plain) {
+  auto plain = Crypto::openAesGcmText(key, sealed);
+  if (!plain)
     Log::line(tag, "Decryption failed: authentication failed");
-    return std::nullopt;
-  }
-  return std::string(asText(*plain));
+  return plain;
 }
 
 std::vector<Note> NotesCacheManager::loadNotes(int64_t userId) {

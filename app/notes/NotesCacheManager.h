@@ -60,11 +60,16 @@ public:
 
   // A file of the user's sealed the way the cache seals its own, for what others keep beside it
   // (the take notes waiting for the backend). Both run on the queue and wait. Reading gives
-  // nothing for a missing file, and sets a damaged one aside.
-  std::optional<std::string> readSealed(const std::filesystem::path& file);
+  // nothing for a missing file or while the key cannot be read (the file is left as it is), and
+  // sets aside one that is damaged, over `maxBytes` or does not open with the key.
+  std::optional<std::string> readSealed(const std::filesystem::path& file,
+                                        size_t maxBytes = 64u << 20);
   bool writeSealed(const std::filesystem::path& file, std::string_view plaintext);
-  // The take notes that wait for the backend.
+  // The take notes that wait for the backend: one file for all, as older versions kept them.
   std::filesystem::path outboxFileURL(int64_t userId);
+  // The folder of the take notes that wait for the backend, one pair of files per note; made
+  // owner-only.
+  std::filesystem::path outboxFolderURL(int64_t userId);
 
   std::filesystem::path cacheFileURL(int64_t userId);
   std::filesystem::path sourcesFileURL(int64_t userId);

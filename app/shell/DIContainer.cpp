@@ -73,8 +73,10 @@ DIContainer::DIContainer()
 DIContainer::~DIContainer() = default;
 
 TakeNoteOutbox& DIContainer::takeNoteOutbox() {
-  static TakeNoteOutbox outbox(
-      {*apiClient_, notesCache(), NotificationCenter::defaultCenter(), MainExecutor::shared()});
+  // Its own tries send with the stored token: only the notes of the user it belongs to.
+  static TakeNoteOutbox outbox({*apiClient_, notesCache(), NotificationCenter::defaultCenter(),
+                                MainExecutor::shared(),
+                                [] { return SettingsStore::standard().integer("currentUserId"); }});
   return outbox;
 }
 

@@ -74,9 +74,12 @@ void MainViewModel::appear() {
   }
   std::weak_ptr<MainViewModel*> weak = alive_;
   // Without an account record the launch has only just asked for the session: no second ask.
+  // Take notes an earlier run left go up behind the refresh, or at once without one.
   deps_.main.post([weak] {
     if (auto self = weak.lock(); self && (*self)->deps_.appState.user())
       (*self)->refreshNotes();
+    else if (self)
+      (*self)->sendWaitingNotes();
   });
 }
 
@@ -92,17 +95,32 @@ void MainViewModel::disappear() {
 }
 
 void MainViewModel::updateWaitingNotes() {
-  const auto& user = deps_.appState.user();
+  // Also while the account record could not be loaded: the notes wait all the more then.
+  const auto user = deps_.appState.lastKnownUser();
   auto line = deps_.outbox && user ? deps_.outbox->summary(user->id) : std::nullopt;
-  if (line == library.waitingNotes)
+  auto aside =
+      deps_.outbox && user ? deps_.outbox->setAside(user->id) : std::vector<SetAsideTakeNote>{};
+  if (line == library.waitingNotes && aside == library.setAsideNotes)
     return;
   library.waitingNotes = std::move(line);
+  library.setAsideNotes = std::move(aside);
   changed();
 }
 
 void MainViewModel::sendWaitingNotes() {
-  if (const auto& user = deps_.appState.user(); deps_.outbox && user && !cancel_.isCancelled())
+  if (!deps_.outbox || cancel_.isCancelled())
+    return;
+  // Without an account record (the backend was away at launch) the signed-in user's id is
+  // still known to the outbox.
+  if (const auto& user = deps_.appState.user())
     deps_.outbox->send(user->id);
+  else if (deps_.appState.isAuthenticated())
+    deps_.outbox->resume();
+}
+
+void MainViewModel::retrySetAsideNote(const std::string& key) {
+  if (const auto user = deps_.appState.lastKnownUser(); deps_.outbox && user)
+    deps_.outbox->retry(user->id, key);
 }
 
 void MainViewModel::handleNotice(const Notification& notice) {
@@ -511,6 +529,7 @@ void MainViewModel::recheckSession(std::function<void()> done) {
     if (user && !model.cancel_.isCancelled())
       return model.fetch(user->id, std::move(done));
     model.library.isRefreshing = false;
+    model.sendWaitingNotes();
     model.changed();
     if (done)
       done();
@@ -547,6 +566,8 @@ void MainViewModel::fetch(int64_t userId, std::function<void()> done) {
     if (!reply.ok()) {
       if (!stale())
         model.library.refreshError = refreshErrorText;
+      // The waiting take notes start their own tries (and their growing delays) from here.
+      model.sendWaitingNotes();
       return end();
     }
     auto notes = reply.value().notes;

@@ -171,6 +171,8 @@ public:
   // The notes list's line on the take notes that wait, from the outbox.
   void updateWaitingNotes();
   void sendWaitingNotes();
+  // "Try again" on a take note the backend refused.
+  void retrySetAsideNote(const std::string& key);
   void deleteSelectedNotes();
   void setShowDeleteConfirmation(bool show);
   void setSelectMode(bool on);

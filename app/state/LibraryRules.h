@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/backend/Note.h"
+#include "app/state/SetAsideTakeNote.h"
 #include "app/state/SidebarItem.h"
 #include "base/Clock.h"
 
@@ -41,6 +42,8 @@ struct LibraryState {
   std::optional<std::string> refreshError;
   // How many take notes wait for the backend, and why; none when none waits.
   std::optional<std::string> waitingNotes;
+  // The take notes the backend refused, kept until tried again.
+  std::vector<SetAsideTakeNote> setAsideNotes;
   bool showDeleteConfirmation = false;
 };
 

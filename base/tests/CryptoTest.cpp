@@ -56,8 +56,30 @@ TEST(Crypto, RandomBytesHaveTheAskedSizeAndDiffer) {
   EXPECT_NE(a, b);
 }
 
+// The three ways to open a box agree: from bytes, from text and in place.
+std::vector<std::optional<std::string>> openedEveryWay(const ByteVector& key,
+                                                       const ByteVector& box) {
+  auto bytes = Crypto::openAesGcm(key, box);
+  std::string held(box.begin(), box.end());
+  const bool inPlace = Crypto::openAesGcmInPlace(key, held);
+  return {bytes ? std::optional<std::string>(text(*bytes)) : std::nullopt,
+          Crypto::openAesGcmText(key, std::string(box.begin(), box.end())),
+          inPlace ? std::optional<std::string>(held) : std::nullopt};
+}
+
 TEST(Crypto, SealedBoxOpensOnlyWithItsKeyAndUntouched) {
   auto key = Crypto::randomBytes(32);
+  for (std::string plain : {std::string(), std::string("seal ✓"), std::string(70000, 'y')}) {
+    auto box = *Crypto::sealAesGcm(key, plain);
+    for (const auto& opened : openedEveryWay(key, box))
+      EXPECT_EQ(opened, plain);
+    auto tampered = box;
+    tampered[box.size() / 2] ^= 1;
+    for (const auto& opened : openedEveryWay(key, tampered))
+      EXPECT_EQ(opened, std::nullopt);
+    for (const auto& opened : openedEveryWay(Crypto::randomBytes(32), box))
+      EXPECT_EQ(opened, std::nullopt);
+  }
   for (std::string plain : {std::string(), std::string("note text ✓"), std::string(70000, 'x')}) {
     auto box = Crypto::sealAesGcm(key, plain);
     ASSERT_TRUE(box);

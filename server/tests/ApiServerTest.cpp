@@ -195,6 +195,14 @@ TEST_F(ApiServerTest, ANoteSentAgainWithItsKeyIsMadeOnce) {
   ASSERT_EQ(again->status, 201) << again->body;
   EXPECT_EQ(parsed(again)["note"]["id"], parsed(first)["note"]["id"]);
   EXPECT_EQ(parsed(get("/api/notes", ann))["notes"].size(), 1u);
+  // The same key with another body is not a repeat: refused, and the first note stays as it was.
+  auto reused = send(ann, "take-1", "other words");
+  ASSERT_EQ(reused->status, 409) << reused->body;
+  EXPECT_NE(parsed(reused)["error"].get<std::string>().find("Idempotency-Key"), std::string::npos)
+      << reused->body;
+  auto stillFirst = parsed(get("/api/notes", ann))["notes"];
+  ASSERT_EQ(stillFirst.size(), 1u);
+  EXPECT_EQ(stillFirst[0]["transcript"], "first words");
   auto other = send(ann, "take-2", "other words");
   EXPECT_NE(parsed(other)["note"]["id"], parsed(first)["note"]["id"]);
   auto bobs = send(bob, "take-1", "bob's words");

@@ -1,28 +1,45 @@
 #include "app/dictation/panel/TakeNoteOutbox.h"
 
+#include "app/backend/CreateNoteRequest.h"
 #include "app/backend/NoteResponse.h"
 #include "app/dictation/panel/FocusedField.h"
 #include "base/Crypto.h"
+#include "base/LocalFile.h"
 #include "base/Log.h"
 #include "base/StrictJson.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
 
 namespace orv {
 namespace {
 
+namespace fs = std::filesystem;
 using json = nlohmann::json;
 constexpr const char* logTag = "TakeNoteOutbox";
 
-json entryJson(const TakeNoteOutbox::Entry& e) {
-  json j = {{"key", e.key},
-            {"request", e.request},
-            {"audio", Crypto::base64(e.audio)},
-            {"source", e.source ? toJson(*e.source) : json()}};
-  if (e.reason)
-    j["reason"] = e.reason->toJson();
-  return j;
+// One take's audio, or the whole file of an older version: as large as a long take may be.
+constexpr size_t largestNoteFile = size_t(1) << 30;
+
+// A note's number from its files' names ("0000000000000042.enc", "...42.audio.enc", and the
+// same with ".corrupt-<time>" once set aside).
+std::optional<uint64_t> numberOf(const std::string& name) {
+  uint64_t number = 0;
+  auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), number);
+  if (ec != std::errc() || end == name.data() || *end != '.')
+    return std::nullopt;
+  return number;
 }
 
-std::optional<TakeNoteOutbox::Entry> entryFrom(const json& j, int64_t userId) {
+std::string fileName(uint64_t number, bool audio) {
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%016llu", static_cast<unsigned long long>(number));
+  return std::string(digits) + (audio ? ".audio.enc" : ".enc");
+}
+
+// The older single file held every note with its audio.
+std::optional<TakeNoteOutbox::Entry> legacyEntry(const json& j, int64_t userId) {
   if (!j.is_object() || !j.contains("key") || !j["key"].is_string() || !j.contains("request") ||
       !j["request"].is_string() || !j.contains("audio") || !j["audio"].is_string())
     return std::nullopt;
@@ -40,73 +57,231 @@ std::optional<TakeNoteOutbox::Entry> entryFrom(const json& j, int64_t userId) {
   return e;
 }
 
+bool endsSentence(const std::string& text) {
+  return !text.empty() && (text.back() == '.' || text.back() == '!' || text.back() == '?');
+}
+
 } // namespace
 
 TakeNoteOutbox::TakeNoteOutbox(Environment environment)
-    : env_(environment), self_(std::make_shared<TakeNoteOutbox*>(this)) {}
+    : env_(std::move(environment)), self_(std::make_shared<TakeNoteOutbox*>(this)) {
+  std::weak_ptr<TakeNoteOutbox*> weak = self_;
+  Executor& main = env_.main;
+  answersToken_ = env_.api.observeAnswers([weak, &main](const APIClient::Answer& answer) {
+    main.post([weak, answer] {
+      if (auto self = weak.lock())
+        (*self)->answered(answer);
+    });
+  });
+}
 
 TakeNoteOutbox::~TakeNoteOutbox() {
+  env_.api.stopObservingAnswers(answersToken_);
+  for (auto& [user, q] : queues_)
+    q.retryTimer.cancel();
   self_.reset();
 }
 
-std::vector<TakeNoteOutbox::Entry>& TakeNoteOutbox::entries(int64_t userId) {
-  auto it = entries_.find(userId);
-  if (it != entries_.end())
-    return it->second;
-  std::vector<Entry> loaded;
-  if (auto text = env_.cache.readSealed(env_.cache.outboxFileURL(userId))) {
-    auto list = parseJson(*text);
-    if (list && list->is_array())
-      for (const json& j : *list)
-        if (auto e = entryFrom(j, userId))
-          loaded.push_back(std::move(*e));
-        else
-          Log::line(logTag, "A waiting note could not be read; left out");
-  }
-  return entries_.emplace(userId, std::move(loaded)).first->second;
+fs::path TakeNoteOutbox::noteFile(int64_t userId, uint64_t number, bool audio) {
+  return env_.cache.outboxFolderURL(userId) / fileName(number, audio);
 }
 
-bool TakeNoteOutbox::persist(int64_t userId) {
-  json list = json::array();
+TakeNoteOutbox::Queue& TakeNoteOutbox::queue(int64_t userId) {
+  auto it = queues_.find(userId);
+  if (it != queues_.end())
+    return it->second;
+  Queue& q = queues_[userId];
+  load(userId, q);
+  return q;
+}
+
+// Only the small part of each note is read; its audio stays in its file until it is sent.
+void TakeNoteOutbox::load(int64_t userId, Queue& q) {
+  const fs::path folder = env_.cache.outboxFolderURL(userId);
+  std::vector<uint64_t> numbers;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    auto number = numberOf(name);
+    if (!number)
+      continue;
+    q.nextNumber = std::max(q.nextNumber, *number + 1); // set-aside files keep their numbers
+    if (name == fileName(*number, false))
+      numbers.push_back(*number);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  for (uint64_t number : numbers) {
+    const fs::path file = folder / fileName(number, false);
+    auto text = env_.cache.readSealed(file);
+    if (!text)
+      continue; // set aside, or left for a start that can read the key
+    auto j = parseJson(*text);
+    Held h;
+    h.number = number;
+    if (j && j->is_object() && j->contains("key") && (*j)["key"].is_string() &&
+        j->contains("request") && (*j)["request"].is_string()) {
+      h.key = (*j)["key"];
+      h.request = (*j)["request"];
+      if (j->contains("source") && !(*j)["source"].is_null())
+        if (auto source = decodeJsonValue<NoteSourceContext>((*j)["source"]))
+          h.source = *source;
+      if (j->contains("reason"))
+        h.reason = TakeNoteWaitReason::fromJson((*j)["reason"]);
+      h.refused = j->value("refused", false);
+      q.notes.push_back(std::move(h));
+    } else {
+      LocalFile::setAside(file, logTag, "it is not a waiting note");
+    }
+  }
+  migrate(userId, q);
+}
+
+// The older single file is read once, note by note, each written to files of its own; it is
+// removed only when every note was written, and set aside when it cannot be read.
+void TakeNoteOutbox::migrate(int64_t userId, Queue& q) {
+  const fs::path legacy = env_.cache.outboxFileURL(userId);
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(legacy, ec)))
+    return;
+  auto text = env_.cache.readSealed(legacy, largestNoteFile);
+  if (!text)
+    return; // set aside, or left for a start that can read the key
+  std::vector<Held> moved;
+  bool writeFailed = false;
+  size_t unreadable = 0;
+  auto callback = [&](int depth, json::parse_event_t event, json& parsed) {
+    if (depth != 1 || event != json::parse_event_t::object_end)
+      return true;
+    if (writeFailed)
+      return false;
+    auto entry = legacyEntry(parsed, userId);
+    parsed = json(); // the audio's text is no longer needed
+    if (!entry) {
+      ++unreadable;
+      return false;
+    }
+    Held h{q.nextNumber++, entry->key, entry->request, entry->source, entry->reason};
+    if (!writeAudio(userId, h.number, entry->audio) || !persist(userId, h))
+      writeFailed = true;
+    moved.push_back(std::move(h));
+    return false; // not kept in the parsed list: one note in memory at a time
+  };
+  json list = json::parse(*text, callback, false);
+  text.reset();
+  if (writeFailed) {
+    // Still whole in the older file: read again at the next start rather than twice.
+    for (const Held& h : moved)
+      removeFiles(userId, h.number);
+    Log::line(logTag, "The waiting notes could not be written to their own files; left as they "
+                      "were");
+    return;
+  }
+  for (Held& h : moved)
+    q.notes.push_back(std::move(h));
+  // Whatever was not a note stays in the parsed list: the file is kept for a look.
+  if (list.is_discarded() || !list.is_array() || !list.empty() || unreadable > 0) {
+    LocalFile::setAside(legacy, logTag, "some of its notes could not be read");
+    return;
+  }
+  fs::remove(legacy, ec);
+  Log::line(logTag, std::to_string(moved.size()) + " waiting notes moved to files of their own");
+}
+
+bool TakeNoteOutbox::persist(int64_t userId, const Held& h) {
+  json j = {{"key", h.key},
+            {"request", h.request},
+            {"source", h.source ? toJson(*h.source) : json()},
+            {"refused", h.refused}};
+  if (h.reason)
+    j["reason"] = h.reason->toJson();
+  std::string text;
   try {
-    for (const Entry& e : entries(userId))
-      list.push_back(entryJson(e));
-  } catch (const EncodeError& e) {
-    Log::line(logTag, std::string("The waiting notes were not written: ") + e.what());
+    text = j.dump();
+  } catch (const std::exception& e) {
+    Log::line(logTag, std::string("A waiting note was not written: ") + e.what());
     return false;
   }
-  return env_.cache.writeSealed(env_.cache.outboxFileURL(userId), list.dump());
+  return env_.cache.writeSealed(noteFile(userId, h.number, false), text);
+}
+
+bool TakeNoteOutbox::writeAudio(int64_t userId, uint64_t number, const std::string& audio) {
+  return env_.cache.writeSealed(noteFile(userId, number, true), audio);
+}
+
+void TakeNoteOutbox::removeFiles(int64_t userId, uint64_t number) {
+  std::error_code ec;
+  fs::remove(noteFile(userId, number, false), ec);
+  fs::remove(noteFile(userId, number, true), ec);
+}
+
+TakeNoteOutbox::Held* TakeNoteOutbox::find(Queue& q, const std::string& key) {
+  auto it =
+      std::find_if(q.notes.begin(), q.notes.end(), [&](const Held& h) { return h.key == key; });
+  return it == q.notes.end() ? nullptr : &*it;
+}
+
+TakeNoteOutbox::Held* TakeNoteOutbox::head(Queue& q) {
+  auto it = std::find_if(q.notes.begin(), q.notes.end(), [](const Held& h) { return !h.refused; });
+  return it == q.notes.end() ? nullptr : &*it;
 }
 
 bool TakeNoteOutbox::add(Entry entry, Failed failed) {
   const int64_t userId = entry.userId;
+  Queue& q = queue(userId);
   if (failed)
     watchers_[entry.key] = std::move(failed);
-  entries(userId).push_back(std::move(entry));
-  const bool kept = persist(userId);
+  Held h{q.nextNumber++, std::move(entry.key), std::move(entry.request), std::move(entry.source),
+         std::move(entry.reason)};
+  // The audio first: a note's small file stands for a whole note.
+  const bool kept = writeAudio(userId, h.number, entry.audio) && persist(userId, h);
+  if (!kept) {
+    removeFiles(userId, h.number);
+    h.audio = std::move(entry.audio);
+  }
+  q.notes.push_back(std::move(h));
   changed();
   return kept;
 }
 
 void TakeNoteOutbox::send(int64_t userId) {
-  if (sending_[userId] || entries(userId).empty())
+  Queue& q = queue(userId);
+  if (q.sending || !head(q))
     return;
-  sending_[userId] = true;
+  q.retryTimer.cancel();
+  q.timerSet = false;
+  q.sending = true;
   sendHead(userId);
 }
 
+void TakeNoteOutbox::resume() {
+  if (auto user = env_.signedInUser ? env_.signedInUser() : std::nullopt)
+    send(*user);
+}
+
+void TakeNoteOutbox::retry(int64_t userId, const std::string& key) {
+  Queue& q = queue(userId);
+  Held* h = find(q, key);
+  if (!h || !h->refused)
+    return;
+  h->refused = false;
+  persist(userId, *h);
+  changed();
+  send(userId);
+}
+
 void TakeNoteOutbox::sendHead(int64_t userId) {
-  auto& list = entries(userId);
-  if (list.empty()) {
-    sending_[userId] = false;
+  Queue& q = queue(userId);
+  const Held* h = head(q);
+  if (!h) {
+    q.sending = false;
     return;
   }
-  const Entry& head = list.front();
   APIClient& api = env_.api;
   Executor& main = env_.main;
   std::weak_ptr<TakeNoteOutbox*> weak = self_;
   // Building the request reads the session token from the secret store: off the main thread.
-  api.backgroundExecutor().post([weak, &api, &main, userId, key = head.key, body = head.request] {
+  api.backgroundExecutor().post([weak, &api, &main, userId, key = h->key, body = h->request] {
     auto answer = [weak, &main, userId, key](std::optional<int64_t> noteId,
                                              std::exception_ptr error) {
       main.post([weak, userId, key, noteId, error] {
@@ -137,64 +312,149 @@ void TakeNoteOutbox::sendHead(int64_t userId) {
 }
 
 void TakeNoteOutbox::sent(int64_t userId, const std::string& key, int64_t noteId) {
-  auto& list = entries(userId);
-  auto it = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.key == key; });
-  if (it != list.end()) {
-    Entry entry = std::move(*it);
-    list.erase(it);
+  Queue& q = queue(userId);
+  q.delay = 0;
+  if (Held* h = find(q, key)) {
+    std::optional<std::string> audio = std::move(h->audio);
+    if (!audio)
+      audio = env_.cache.readSealed(noteFile(userId, h->number, true), largestNoteFile);
+    if (h->source)
+      env_.cache.saveNoteSource(*h->source, noteId, userId);
+    const uint64_t number = h->number;
+    q.notes.erase(q.notes.begin() + (h - q.notes.data()));
     watchers_.erase(key);
-    persist(userId);
-    if (entry.source)
-      env_.cache.saveNoteSource(*entry.source, noteId, userId);
     NotificationCenter& notifications = env_.notifications;
     Executor& main = env_.main;
-    env_.cache.saveAudio(std::move(entry.audio), noteId, userId, [&notifications, &main](bool) {
+    if (audio)
+      env_.cache.saveAudio(std::move(*audio), noteId, userId, [&notifications, &main](bool) {
+        main.post([&notifications] { notifications.post(notesDidChange); });
+      });
+    else
       main.post([&notifications] { notifications.post(notesDidChange); });
-    });
+    removeFiles(userId, number);
     changed();
   }
   sendHead(userId);
 }
 
 void TakeNoteOutbox::failed(int64_t userId, const std::string& key, const TakeNoteWaitReason& why) {
-  sending_[userId] = false;
+  Queue& q = queue(userId);
+  Held* h = find(q, key);
+  if (h) {
+    h->reason = why;
+    h->refused = why.refusedForGood();
+    persist(userId, *h);
+  }
+  if (why.refusedForGood()) {
+    // Kept aside with the backend's answer; the notes behind it need not wait for it.
+    Log::line(logTag, "The backend refused a take's note; set aside: " + why.description());
+    auto told = watchers_.extract(key);
+    changed();
+    if (!told.empty())
+      told.mapped()(why);
+    return sendHead(userId);
+  }
+  q.sending = false;
   Log::line(logTag, "A take's note waits for the backend: " + why.description());
-  auto& list = entries(userId);
-  for (Entry& e : list)
-    if (e.key == key)
-      e.reason = why;
-  persist(userId);
   // Every note behind the failed one waits for the same reason.
   std::vector<Failed> tell;
-  for (const Entry& e : list)
-    if (auto w = watchers_.find(e.key); w != watchers_.end()) {
+  for (const Held& held : q.notes)
+    if (auto w = watchers_.find(held.key); !held.refused && w != watchers_.end()) {
       tell.push_back(std::move(w->second));
       watchers_.erase(w);
     }
+  if (!why.waitsForAccount())
+    scheduleRetry(userId, q);
   changed();
   for (auto& f : tell)
     f(why);
 }
 
+void TakeNoteOutbox::scheduleRetry(int64_t userId, Queue& q) {
+  if (!env_.signedInUser)
+    return;
+  q.delay = q.delay == 0 ? firstRetryDelay : std::min(q.delay * 2, longestRetryDelay);
+  q.retryTimer.cancel();
+  std::weak_ptr<TakeNoteOutbox*> weak = self_;
+  Executor& main = env_.main;
+  Executor& timers = env_.timers ? *env_.timers : env_.main;
+  q.retryTimer = timers.postAfter(seconds(q.delay), [weak, &main, userId] {
+    main.post([weak, userId] {
+      if (auto self = weak.lock())
+        (*self)->retryNow(userId);
+    });
+  });
+  q.timerSet = true;
+}
+
+void TakeNoteOutbox::retryNow(int64_t userId) {
+  Queue& q = queue(userId);
+  if (!q.timerSet)
+    return; // cancelled meanwhile
+  q.timerSet = false;
+  if (env_.signedInUser && env_.signedInUser() == userId)
+    send(userId);
+}
+
+// Another call of the client was answered: the backend is there again. A note that waits for
+// the session goes only once a call with the token was taken.
+void TakeNoteOutbox::answered(const APIClient::Answer& answer) {
+  if (!env_.signedInUser)
+    return;
+  auto user = env_.signedInUser();
+  auto it = user ? queues_.find(*user) : queues_.end();
+  if (it == queues_.end() || it->second.sending)
+    return;
+  const Held* h = head(it->second);
+  if (!h)
+    return;
+  const bool taken = answer.status >= 200 && answer.status <= 299 && answer.authorized;
+  if (h->reason && h->reason->waitsForAccount() ? taken : answer.status < 500)
+    send(*user);
+}
+
 size_t TakeNoteOutbox::count(int64_t userId) {
-  return entries(userId).size();
+  const auto& notes = queue(userId).notes;
+  return std::count_if(notes.begin(), notes.end(), [](const Held& h) { return !h.refused; });
 }
 
 std::optional<TakeNoteWaitReason> TakeNoteOutbox::reason(int64_t userId) {
-  auto& list = entries(userId);
-  return list.empty() ? std::nullopt : list.front().reason;
+  const Held* h = head(queue(userId));
+  return h ? h->reason : std::nullopt;
 }
 
 std::optional<std::string> TakeNoteOutbox::summary(int64_t userId) {
   const size_t n = count(userId);
   if (n == 0)
     return std::nullopt;
-  std::string line = n == 1 ? "1 dictation waits to be saved to Notes"
-                            : std::to_string(n) + " dictations wait to be saved to Notes";
   auto why = reason(userId);
+  const bool account = why && why->waitsForAccount();
+  std::string line = n == 1 ? "1 dictation waits to be saved to Notes. It is sent by itself "
+                            : std::to_string(n) +
+                                  " dictations wait to be saved to Notes. They are sent by "
+                                  "themselves ";
+  line += account ? "once you are signed in again." : "when the server answers again.";
   if (!why || why->description().empty())
-    return line + ".";
-  return line + ": " + why->description();
+    return line;
+  std::string last = why->description();
+  return line + " Last try: " + last + (endsSentence(last) ? "" : ".");
+}
+
+std::vector<SetAsideTakeNote> TakeNoteOutbox::setAside(int64_t userId) {
+  std::vector<SetAsideTakeNote> out;
+  for (const Held& h : queue(userId).notes) {
+    if (!h.refused)
+      continue;
+    SetAsideTakeNote note{h.key, {}, {}, h.reason ? h.reason->description() : std::string()};
+    if (auto request = decodeJson<CreateNoteRequest>(h.request)) {
+      note.text = request->enhancedText.value_or(request->transcript);
+      note.title = request->title.value_or(request->transcript);
+    }
+    if (note.title.empty())
+      note.title = "Untitled dictation";
+    out.push_back(std::move(note));
+  }
+  return out;
 }
 
 int TakeNoteOutbox::observe(std::function<void()> observer) {

@@ -4,10 +4,12 @@
 #include "app/backend/NoteSourceContext.h"
 #include "app/dictation/panel/TakeNoteWaitReason.h"
 #include "app/notes/NotesCacheManager.h"
+#include "app/state/SetAsideTakeNote.h"
 #include "base/Executor.h"
 #include "base/NotificationCenter.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,11 +19,15 @@
 
 namespace orv {
 
-// The take notes the backend has not taken yet, per user, oldest first: kept in one file sealed
-// like the notes cache (so a quit or a crash loses none), and sent one at a time in that order.
-// Each carries a key of its own in "Idempotency-Key", so a try whose answer was lost does not
-// make a second note when it is sent again. A sent note's source and audio go to the cache,
-// then "notesDidChange" is posted. Main thread only; must outlive the sends it started.
+// The take notes the backend has not taken yet, per user, oldest first: each kept in files of
+// its own sealed like the notes cache (so a quit or a crash loses none, and no size of the whole
+// is ever read at once), and sent one at a time in that order. Each carries a key of its own in
+// "Idempotency-Key", so a try whose answer was lost does not make a second note when it is sent
+// again. A sent note's source and audio go to the cache, then "notesDidChange" is posted.
+//
+// While notes wait it tries again by itself, at growing intervals, and at once when the backend
+// answers any other call. A note the backend refuses for good is set aside (kept, listed, tried
+// again only when asked) and the notes behind it go on. Main thread only.
 class TakeNoteOutbox {
 public:
   struct Environment {
@@ -29,6 +35,11 @@ public:
     NotesCacheManager& cache;
     NotificationCenter& notifications;
     Executor& main;
+    // Whose notes the outbox may send by itself: the signed-in user, whose token the client
+    // sends. None: only send() sends.
+    std::function<std::optional<int64_t>()> signedInUser = {};
+    // The delays between tries; none: `main`.
+    Executor* timers = nullptr;
   };
 
   struct Entry {
@@ -42,43 +53,84 @@ public:
 
   using Failed = std::function<void(const TakeNoteWaitReason&)>;
 
+  static constexpr double firstRetryDelay = 5;
+  // Never longer, so a note goes up within a minute of the backend's return.
+  static constexpr double longestRetryDelay = 45;
+
   explicit TakeNoteOutbox(Environment environment);
   ~TakeNoteOutbox();
   TakeNoteOutbox(const TakeNoteOutbox&) = delete;
   TakeNoteOutbox& operator=(const TakeNoteOutbox&) = delete;
 
   // Keeps the note behind the user's waiting ones. `failed` is told once, when a try of the
-  // user's notes ends with this one still waiting. False when the file could not be written
-  // (the note then waits in memory only).
+  // user's notes ends with this one still waiting or set aside. False when its files could not
+  // be written (the note then waits in memory only).
   bool add(Entry entry, Failed failed = {});
   // Sends the user's waiting notes, oldest first, until one fails; nothing when none waits. A
   // call while a send runs makes that send go on to the notes added meanwhile.
   void send(int64_t userId);
+  // send() for the signed-in user, when there is one.
+  void resume();
+  // "Try again" on a set-aside note: it waits again, in its place, and is sent.
+  void retry(int64_t userId, const std::string& key);
 
+  // The notes that wait to be sent (set-aside ones not counted).
   size_t count(int64_t userId);
   // Why the oldest waiting note waits; none when none waits or it was not tried yet.
   std::optional<TakeNoteWaitReason> reason(int64_t userId);
-  // The notes list's line: how many wait and why; none when none waits.
+  // The notes list's line: how many wait, what sends them and why they wait; none when none
+  // waits.
   std::optional<std::string> summary(int64_t userId);
+  // The notes the backend refused, oldest first.
+  std::vector<SetAsideTakeNote> setAside(int64_t userId);
 
   // Runs on the main executor after the user's waiting notes change.
   int observe(std::function<void()> observer);
   void stopObserving(int token);
 
 private:
-  std::vector<Entry>& entries(int64_t userId);
-  bool persist(int64_t userId);
+  // One note as kept in memory: all but its audio, which stays in its file.
+  struct Held {
+    uint64_t number = 0; // its place: the files' name
+    std::string key;
+    std::string request;
+    std::optional<NoteSourceContext> source;
+    std::optional<TakeNoteWaitReason> reason;
+    bool refused = false;
+    std::optional<std::string> audio; // only while its files could not be written
+  };
+  struct Queue {
+    std::vector<Held> notes;
+    uint64_t nextNumber = 1;
+    bool sending = false;
+    double delay = 0; // of the next wait before a try again; 0: none failed yet
+    Cancellable retryTimer;
+    bool timerSet = false;
+  };
+
+  Queue& queue(int64_t userId);
+  void load(int64_t userId, Queue& queue);
+  void migrate(int64_t userId, Queue& queue);
+  std::filesystem::path noteFile(int64_t userId, uint64_t number, bool audio);
+  bool persist(int64_t userId, const Held& held);
+  bool writeAudio(int64_t userId, uint64_t number, const std::string& audio);
+  void removeFiles(int64_t userId, uint64_t number);
+  Held* find(Queue& queue, const std::string& key);
+  Held* head(Queue& queue);
   void sendHead(int64_t userId);
   void sent(int64_t userId, const std::string& key, int64_t noteId);
   void failed(int64_t userId, const std::string& key, const TakeNoteWaitReason& reason);
+  void scheduleRetry(int64_t userId, Queue& queue);
+  void retryNow(int64_t userId);
+  void answered(const APIClient::Answer& answer);
   void changed();
 
   Environment env_;
-  std::map<int64_t, std::vector<Entry>> entries_;
+  std::map<int64_t, Queue> queues_;
   std::map<std::string, Failed> watchers_;
-  std::map<int64_t, bool> sending_;
   std::map<int, std::function<void()>> observers_;
   int nextToken_ = 1;
+  int answersToken_ = 0;
   std::shared_ptr<TakeNoteOutbox*> self_;
 };
 

@@ -28,7 +28,8 @@ void TakeNoteSaver::save(TakeNote note) {
   TakeNoteOutbox::Failed failed;
   if (note.delivered && env_.notice)
     failed = [notice = env_.notice](const TakeNoteWaitReason& why) {
-      notice(failureTitle, failureDetail + why.description());
+      notice(failureTitle,
+             (why.refusedForGood() ? refusedDetail : failureDetail) + why.description());
     };
   const int64_t userId = note.userId;
   env_.outbox.add({Crypto::randomUUID(), userId, std::move(*encoded.text), std::move(note.source),

@@ -14,8 +14,8 @@ namespace orv {
 // Saves a finished take as a note: into the outbox, which sends it (POST "/api/notes", unless the
 // take already has a note) behind any notes still waiting, then keeps the take's source and
 // audio in the encrypted notes cache and posts "notesDidChange". A note the backend did not take
-// stays in the outbox for a later try; when the text was delivered, the failure is told by a
-// notice that leaves the keyboard focus where the text went. Starts on the main thread and
+// stays in the outbox, waiting or set aside; when the text was delivered, the failure is told by
+// a notice that leaves the keyboard focus where the text went. Starts on the main thread and
 // returns at once.
 class TakeNoteSaver final : public FloatingPanelController::Notes {
 public:
@@ -34,6 +34,9 @@ public:
   static constexpr const char* failureDetail =
       "The text was still delivered. It is kept on this computer and saved to Notes when the "
       "server answers again. ";
+  static constexpr const char* refusedDetail =
+      "The text was still delivered. The server did not take the note: it is kept on this "
+      "computer and listed in Notes, where you can try it again or copy its text. ";
 
   explicit TakeNoteSaver(Environment environment) : env_(std::move(environment)) {}
 

@@ -12,11 +12,12 @@ using NetworkKind = NetworkError::Kind;
 using TransportCode = TransportError::Code;
 
 // Stored names: the files outlive the enumerations' order.
-constexpr std::array<std::pair<NetworkKind, const char*>, 9> networkNames{{
+constexpr std::array<std::pair<NetworkKind, const char*>, 10> networkNames{{
     {NetworkKind::decodingError, "decodingError"},
     {NetworkKind::apiError, "apiError"},
     {NetworkKind::clientError, "clientError"},
     {NetworkKind::serverError, "serverError"},
+    {NetworkKind::serverFull, "serverFull"},
     {NetworkKind::unknown, "unknown"},
     {NetworkKind::invalidURL, "invalidURL"},
     {NetworkKind::invalidResponse, "invalidResponse"},
@@ -76,10 +77,26 @@ std::string TakeNoteWaitReason::description() const {
   return other;
 }
 
+bool TakeNoteWaitReason::refusedForGood() const {
+  if (!network)
+    return false;
+  const int64_t status = network->status;
+  return status >= 400 && status <= 499 && status != 401 && status != 403 && status != 408 &&
+         status != 429;
+}
+
+bool TakeNoteWaitReason::waitsForAccount() const {
+  if (!network)
+    return false;
+  return network->status == 401 || network->status == 403 ||
+         (network->status == 0 && network->kind == NetworkKind::unauthorized);
+}
+
 nlohmann::json TakeNoteWaitReason::toJson() const {
   if (network)
     return {{"network", nameOf(networkNames, network->kind)},
             {"code", network->code},
+            {"status", network->status},
             {"text", network->text}};
   if (transport)
     return {{"transport", nameOf(transportNames, transport->code)}};
@@ -95,10 +112,11 @@ TakeNoteWaitReason TakeNoteWaitReason::fromJson(const nlohmann::json& json) {
     return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
   };
   if (auto kind = valueOf(networkNames, text("network"))) {
-    auto code = json.find("code");
-    reason.network =
-        NetworkError{*kind, text("text"),
-                     code != json.end() && code->is_number_integer() ? code->get<int64_t>() : 0};
+    auto integer = [&](const char* key) -> int64_t {
+      auto it = json.find(key);
+      return it != json.end() && it->is_number_integer() ? it->get<int64_t>() : 0;
+    };
+    reason.network = NetworkError{*kind, text("text"), integer("code"), integer("status")};
   } else if (auto code = valueOf(transportNames, text("transport"))) {
     reason.transport = TransportError{*code, {}};
   } else {

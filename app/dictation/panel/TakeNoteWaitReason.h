@@ -21,6 +21,12 @@ struct TakeNoteWaitReason {
   static TakeNoteWaitReason of(const std::exception_ptr& error);
   std::string description() const;
 
+  // The backend read the note and will not take it as it is (a 4xx other than 401, 403, 408 and
+  // 429): trying again later would get the same answer.
+  bool refusedForGood() const;
+  // The session was refused or is missing (401, 403, no token): it waits for a working sign-in.
+  bool waitsForAccount() const;
+
   nlohmann::json toJson() const;
   // An unknown or damaged reason reads as one without a text.
   static TakeNoteWaitReason fromJson(const nlohmann::json& json);

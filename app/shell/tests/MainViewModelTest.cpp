@@ -433,9 +433,10 @@ TEST_F(MainViewModelTest, WaitingTakeNotesAreCountedAndSentWhenTheBackendAnswers
   outbox->add({"key-1", 7, R"({"transcript":"kept words"})", std::nullopt, "AUDIO", std::nullopt});
   server.replyInTurn({{200, notesBody({1})}, {500, R"({"error":"down"})"}});
   model->appear();
-  EXPECT_EQ(model->library.waitingNotes, "1 dictation waits to be saved to Notes.");
-  const std::string down =
-      "1 dictation waits to be saved to Notes: " + NetworkError::serverError(500).description();
+  const std::string waits =
+      "1 dictation waits to be saved to Notes. It is sent by itself when the server answers again.";
+  EXPECT_EQ(model->library.waitingNotes, waits);
+  const std::string down = waits + " Last try: " + NetworkError::serverError(500).description();
   ASSERT_TRUE(pumpUntil([&] { return model->library.waitingNotes == down; }))
       << model->library.waitingNotes.value_or("none");
   ASSERT_EQ(server.count(), 2u);
@@ -452,6 +453,36 @@ TEST_F(MainViewModelTest, WaitingTakeNotesAreCountedAndSentWhenTheBackendAnswers
   EXPECT_EQ(server.requests()[2].header("idempotency-key"), "key-1");
   EXPECT_EQ(outbox->count(7), 0u);
   EXPECT_TRUE(app.cache->hasAudio(9, 7));
+}
+
+// A take note the backend refuses is listed apart with the server's reason, not counted as
+// waiting; "Try again" sends it again.
+TEST_F(MainViewModelTest, ARefusedTakeNoteIsListedApartAndTriedAgainOnRequest) {
+  app.state->setUser(user(7));
+  outbox->add({"key-r", 7, R"({"transcript":"too long","title":"Long one"})", std::nullopt, "AUDIO",
+               std::nullopt});
+  std::atomic<int> postStatus{422};
+  server.script([&](const test::RecordingServer::Recorded& r) -> test::RecordingServer::Reply {
+    if (r.method == "GET")
+      return {200, notesBody({1})};
+    if (postStatus == 422)
+      return {422, R"({"error":"Transcript is too long"})"};
+    return {201, R"({"message":"ok","note":{"id":9,"user_id":7,"title":"t",)"
+                 R"("transcript":"too long","created_at":"2026-12-17T09:00:00Z"}})"};
+  });
+  model->appear();
+  ASSERT_TRUE(pumpUntil([&] { return !model->library.setAsideNotes.empty(); }));
+  EXPECT_EQ(
+      model->library.setAsideNotes,
+      (std::vector<SetAsideTakeNote>{{"key-r", "Long one", "too long", "Transcript is too long"}}));
+  EXPECT_EQ(model->library.waitingNotes, std::nullopt);
+  postStatus = 201;
+  model->retrySetAsideNote("key-r");
+  EXPECT_TRUE(model->library.setAsideNotes.empty()) << "waits again";
+  ASSERT_TRUE(pumpUntil([&] { return outbox->count(7) == 0; }));
+  EXPECT_TRUE(model->library.setAsideNotes.empty());
+  EXPECT_EQ(model->library.waitingNotes, std::nullopt);
+  EXPECT_TRUE(pumpUntil([&] { return app.cache->hasAudio(9, 7); }));
 }
 
 TEST_F(MainViewModelTest, AReplyAfterSignOutOrCancellationIsDropped) {

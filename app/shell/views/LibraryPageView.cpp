@@ -21,6 +21,7 @@
 #include "platform/paste/Pasteboard.h"
 
 #include <QAccessible>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -438,6 +439,15 @@ void LibraryPageView::buildHeader(QVBoxLayout* outer) {
   waitingText_->setContentsMargins(16, 0, 16, 12);
   block->addWidget(waitingText_);
 
+  // SetAsideNotesList: take notes the backend refused, each with its reason and two actions.
+  setAsideList_ = new QWidget(headerBlock_);
+  setAsideList_->setObjectName("SetAsideNotesList");
+  auto* asideColumn = new QVBoxLayout(setAsideList_);
+  asideColumn->setContentsMargins(16, 0, 16, 12);
+  asideColumn->setSpacing(8);
+  setAsideList_->setVisible(false);
+  block->addWidget(setAsideList_);
+
   outer->addWidget(headerBlock_);
 }
 
@@ -509,10 +519,74 @@ void LibraryPageView::refresh() {
     errorText_->setText(QString::fromStdString(s.refreshError.value_or("")));
     waitingText_->setVisible(s.waitingNotes.has_value());
     waitingText_->setText(QString::fromStdString(s.waitingNotes.value_or("")));
+    updateSetAsideList();
     retry_->setEnabled(!s.isRefreshing);
   }
   if (!noteOpen)
     updateList();
+}
+
+namespace {
+
+QAbstractButton* textButton(const QString& label, QWidget* parent) {
+  const int width = QFontMetrics(AppPalette::font(11)).horizontalAdvance(label) + 12;
+  auto* button = new LibraryPaintedButton(
+      {width, 20},
+      [label](QPainter& p, const LibraryPaintedButton& b) {
+        p.setFont(AppPalette::font(11));
+        p.setPen(pageColour(b, AppPalette::accent));
+        p.drawText(b.rect(), Qt::AlignCenter, label);
+      },
+      parent);
+  button->setText(label);
+  button->setAccessibleName(label);
+  return button;
+}
+
+} // namespace
+
+// Drawn again only when the list changed, so a redraw never takes a button from under a click.
+void LibraryPageView::updateSetAsideList() {
+  const auto& notes = env_.state.setAsideNotes;
+  setAsideList_->setVisible(!notes.empty());
+  if (notes == setAsideShown_)
+    return;
+  setAsideShown_ = notes;
+  auto* column = static_cast<QVBoxLayout*>(setAsideList_->layout());
+  while (QLayoutItem* item = column->takeAt(0)) {
+    if (item->widget())
+      item->widget()->deleteLater();
+    delete item;
+  }
+  for (const SetAsideTakeNote& note : notes) {
+    auto* row = new QWidget(setAsideList_);
+    row->setObjectName("SetAsideNoteRow");
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    auto* words = new QVBoxLayout;
+    words->setSpacing(2);
+    auto* title = pageLabel(QString::fromStdString(note.title), 12, QFont::DemiBold,
+                            AppPalette::textPrimary, row);
+    title->setWordWrap(true);
+    words->addWidget(title);
+    auto* why = pageLabel(QString::fromStdString("Not saved to Notes: " + note.reason), 11,
+                          QFont::Normal, AppPalette::textSecondary, row);
+    why->setWordWrap(true);
+    words->addWidget(why);
+    line->addLayout(words, 1);
+    auto* again = textButton("Try again", row);
+    connect(again, &QAbstractButton::clicked, this, [this, key = note.key] {
+      if (env_.retrySetAsideNote)
+        env_.retrySetAsideNote(key);
+    });
+    line->addWidget(again, 0, Qt::AlignTop);
+    auto* copy = textButton("Copy text", row);
+    connect(copy, &QAbstractButton::clicked, this,
+            [this, text = note.text] { env_.pasteboard.setString(text); });
+    line->addWidget(copy, 0, Qt::AlignTop);
+    column->addWidget(row);
+  }
 }
 
 void LibraryPageView::updateHeader() {

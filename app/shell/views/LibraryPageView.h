@@ -81,6 +81,8 @@ public:
     // The open note's screen; NoteDetailView::create over the shared services when empty.
     std::function<QWidget*(const Note& note, std::function<void()> onBack, QWidget* parent)>
         makeDetail;
+    // "Try again" on a take note the backend refused, by its key.
+    std::function<void(const std::string&)> retrySetAsideNote = {};
   };
 
   explicit LibraryPageView(Environment env, QWidget* parent = nullptr);
@@ -114,6 +116,7 @@ public:
   QWidget* errorLine() const { return errorLine_; }
   QLabel* errorText() const { return errorText_; }
   QLabel* waitingText() const { return waitingText_; }
+  QWidget* setAsideList() const { return setAsideList_; }
   QAbstractButton* retryButton() const { return retry_; }
   QScrollArea* listArea() const { return listArea_; }
   QWidget* emptyState() const { return empty_; }
@@ -142,6 +145,7 @@ private:
   void updateHeader();
   void updateFilterBar();
   void updateToolbar();
+  void updateSetAsideList();
   void updateList();
   void updateVisibleRows();
   void updateDetail();
@@ -169,6 +173,8 @@ private:
   QWidget* errorLine_ = nullptr;
   QLabel* errorText_ = nullptr;
   QLabel* waitingText_ = nullptr;
+  QWidget* setAsideList_ = nullptr;
+  std::vector<SetAsideTakeNote> setAsideShown_;
   QAbstractButton* retry_ = nullptr;
   QScrollArea* listArea_ = nullptr;
   QWidget* listCanvas_ = nullptr;

@@ -1006,7 +1006,8 @@ void MainView::buildLibrary() {
                               *env_.main,
                               env_.integrations,
                               &leaveSaves(),
-                              {}},
+                              {},
+                              [this](const std::string& key) { model_->retrySetAsideNote(key); }},
                           pageArea_);
   // The cards show the player's state.
   auto& player = *env_.noteAudioPlayer;

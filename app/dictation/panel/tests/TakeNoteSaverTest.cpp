@@ -175,16 +175,27 @@ TEST_F(TakeNoteSaverTest, AFailedSaveIsToldOnlyForADeliveredTakeAndTheNoteWaits)
   }
   EXPECT_EQ(changes, 0);
   EXPECT_FALSE(fs::exists(cache->sourcesFileURL(5)));
-  EXPECT_EQ(outbox->summary(5), "3 dictations wait to be saved to Notes: " +
-                                    NetworkError::serverError(500).description());
-  // Kept sealed and owner-only: neither the words nor the audio are readable in the file.
-  const fs::path file = cache->outboxFileURL(5);
-  auto bytes = readWholeFile(file);
-  ASSERT_TRUE(bytes);
-  EXPECT_EQ(bytes->find("one two three"), std::string::npos);
-  struct stat st {};
-  ASSERT_EQ(::stat(file.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 077, 0u);
+  EXPECT_EQ(outbox->summary(5),
+            "3 dictations wait to be saved to Notes. They are sent by themselves when the server "
+            "answers again. Last try: " +
+                NetworkError::serverError(500).description());
+  // Kept sealed and owner-only: neither the words nor the audio are readable in the files.
+  const fs::path box = cache->outboxFolderURL(5);
+  size_t files = 0;
+  for (const fs::path& file :
+       {box, box / "0000000000000001.enc", box / "0000000000000001.audio.enc"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0) << file;
+    EXPECT_EQ(st.st_mode & 077, 0u) << file;
+  }
+  for (const auto& f : fs::directory_iterator(box)) {
+    ++files;
+    auto bytes = readWholeFile(f.path());
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->find("one two three"), std::string::npos);
+    EXPECT_EQ(bytes->find("AUDIO"), std::string::npos);
+  }
+  EXPECT_EQ(files, 6u) << "two files for each note";
 }
 
 using test::sqliteShell;

@@ -6,6 +6,7 @@
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
 #include "app/backend/NotesService.h"
+#include "app/design/views/DesktopAppearance.h"
 #include "app/meetings/followups/FollowUpTabsModel.h"
 #include "app/notes/NoteAudioPlaybackController.h"
 #include "app/notes/NoteStarsManager.h"
@@ -110,7 +111,8 @@ protected:
           auto* detail = new QLabel(QString("detail of %1").arg(n.id), parent);
           detail->setObjectName("detail");
           return detail;
-        }});
+        },
+        [this](const std::string& key) { retried.push_back(key); }});
     page->resize(width, height);
     page->show();
     QApplication::processEvents();
@@ -146,6 +148,7 @@ protected:
   std::unique_ptr<LibraryPageView> page;
   std::function<void()> back;
   std::vector<std::string> logged;
+  std::vector<std::string> retried;
   int changes = 0;
   int refreshes = 0;
 };
@@ -413,6 +416,56 @@ TEST_F(LibraryPageTest, RefreshControlWhileRefreshingAndTheErrorLine) {
   QApplication::processEvents();
   EXPECT_FALSE(view.countLabel()->isVisible());
   EXPECT_TRUE(refresh->isVisible());
+}
+
+// Take notes the backend refused are listed under the waiting line, each with the server's
+// reason, "Try again" (which asks for that note) and "Copy text" (its words on the clipboard).
+TEST_F(LibraryPageTest, SetAsideTakeNotesShowTheirReasonWithTryAgainAndCopyText) {
+  signIn();
+  app.state->setNotes({libraryNote(1, "One"), libraryNote(2, "Two")});
+  library.waitingNotes = "1 dictation waits to be saved to Notes. It is sent by itself when the "
+                         "server answers again. Last try: Could not connect to the server.";
+  library.setAsideNotes = {
+      {"k-1", "Shopping list", "Milk, eggs and bread for Sunday.", "Request body is too large"},
+      {"k-2", "Call Sam", "Call Sam about the launch.", "The note was refused"}};
+  auto& view = show();
+  ASSERT_TRUE(view.setAsideList()->isVisible());
+  auto rows = view.setAsideList()->findChildren<QWidget*>("SetAsideNoteRow");
+  ASSERT_EQ(rows.size(), 2);
+  auto texts = [](QWidget* row) {
+    std::vector<std::string> out;
+    for (auto* label : row->findChildren<QLabel*>())
+      out.push_back(label->text().toStdString());
+    return out;
+  };
+  EXPECT_EQ(texts(rows[0]), (std::vector<std::string>{
+                                "Shopping list", "Not saved to Notes: Request body is too large"}));
+  auto button = [](QWidget* row, const char* name) {
+    for (auto* b : row->findChildren<QAbstractButton*>())
+      if (b->accessibleName() == name)
+        return b;
+    return static_cast<QAbstractButton*>(nullptr);
+  };
+  const bool wasDark = DesktopAppearance::isDark();
+  DesktopAppearance appearance;
+  for (bool dark : {false, true}) {
+    appearance.apply(dark ? ThemePreference::dark : ThemePreference::light);
+    QApplication::processEvents();
+    EXPECT_TRUE(testing::rendersSomething(view, dark ? "library-page-set-aside-dark"
+                                                     : "library-page-set-aside-light"));
+  }
+  appearance.apply(wasDark ? ThemePreference::dark : ThemePreference::light);
+  button(rows[1], "Copy text")->click();
+  EXPECT_EQ(pasteboard.string(), "Call Sam about the launch.");
+  button(rows[0], "Try again")->click();
+  EXPECT_EQ(retried, std::vector<std::string>{"k-1"});
+
+  // The same list again keeps its rows; none left hides it.
+  view.refresh();
+  EXPECT_EQ(view.setAsideList()->findChildren<QWidget*>("SetAsideNoteRow").first(), rows[0]);
+  library.setAsideNotes.clear();
+  view.refresh();
+  EXPECT_FALSE(view.setAsideList()->isVisible());
 }
 
 // The preview shows two whole lines, never a third cut through its middle.

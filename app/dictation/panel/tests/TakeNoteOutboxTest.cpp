@@ -1,0 +1,457 @@
+#include "app/dictation/panel/TakeNoteOutbox.h"
+#include "app/backend/AuthResponse.h"
+#include "app/backend/SignupRequest.h"
+#include "app/backend/tests/APIClientSupport.h"
+#include "app/dictation/panel/TakeNoteSaver.h"
+#include "app/notes/SecretStoreCacheKey.h"
+#include "base/AtomicFile.h"
+#include "base/Crypto.h"
+#include "base/ManualClock.h"
+#include "server/tests/ServerProcess.h"
+#include "server/tests/SqliteShell.h"
+#include "server/tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <future>
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RecordingServer;
+using test::sqliteShell;
+
+const char* kOutboxNoteCreated = R"({"message":"ok","note":{"id":77,"user_id":5,"title":"t",)"
+                                 R"("transcript":"x","created_at":"2026-12-17T09:00:00Z"}})";
+
+std::string requestSaying(const std::string& said) {
+  return nlohmann::json{{"transcript", said}, {"title", said}, {"platform", "linux"}}.dump();
+}
+
+// The delays on a manual clock, counting those still to come (neither run nor cancelled).
+class LiveTimers final : public Executor {
+public:
+  void post(Task task) override { clock.post(std::move(task)); }
+  Cancellable postAfter(Duration delay, Task task) override {
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    Cancellable handle = clock.postAfter(delay, [ran, task = std::move(task)] {
+      ran->store(true);
+      task();
+    });
+    std::lock_guard lock(mutex);
+    handed.emplace_back(handle, ran);
+    return handle;
+  }
+  size_t pendingTimers() {
+    std::lock_guard lock(mutex);
+    return std::count_if(handed.begin(), handed.end(),
+                         [](const auto& h) { return !h.first.isCancelled() && !*h.second; });
+  }
+  void advanceSeconds(double s) { clock.advanceSeconds(s); }
+
+  ManualClock clock;
+  std::mutex mutex;
+  std::vector<std::pair<Cancellable, std::shared_ptr<std::atomic<bool>>>> handed;
+};
+
+// The outbox over a real cache folder, a real client and a main queue of its own; its delays
+// run on a manual clock the test moves.
+class TakeNoteOutboxTest : public test::BackendTest {
+protected:
+  void SetUp() override {
+    BackendTest::SetUp();
+    cache = std::make_unique<NotesCacheManager>(folder.path() / "OrvindleMac", cacheKey);
+    outbox = makeOutbox(*client);
+  }
+  void TearDown() override {
+    saver.reset();
+    onMain([&] { outbox.reset(); });
+    BackendTest::TearDown();
+  }
+
+  std::unique_ptr<TakeNoteOutbox> makeOutbox(APIClient& api) {
+    return std::make_unique<TakeNoteOutbox>(TakeNoteOutbox::Environment{
+        api, *cache, notifications, main,
+        [this]() -> std::optional<int64_t> { return signedIn.load(); }, &timers});
+  }
+  template <class F> auto onMain(F f) -> decltype(f()) {
+    std::packaged_task<decltype(f())()> task(std::move(f));
+    auto result = task.get_future();
+    main.post([&task] { task(); });
+    return result.get();
+  }
+  // Waits (bounded, real time) for `done`, asked on the main queue.
+  bool until(const std::function<bool()>& done, double limit = 20) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+    while (std::chrono::steady_clock::now() < end) {
+      if (onMain(done))
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return onMain(done);
+  }
+  // The outbox between tries: it waits for its next one.
+  bool waitingForTimer() {
+    return until([&] { return timers.pendingTimers() == 1; });
+  }
+  void add(const std::string& key, const std::string& said, int64_t user = 5) {
+    onMain([&] {
+      outbox->add({key, user, requestSaying(said), std::nullopt, "AUDIO of " + said, std::nullopt});
+      outbox->send(user);
+    });
+  }
+  std::vector<std::string> keysSent() {
+    std::vector<std::string> keys;
+    for (const auto& r : server.requests())
+      if (r.method == "POST")
+        keys.push_back(r.header("idempotency-key"));
+    return keys;
+  }
+
+  test::TempFolder folder;
+  SecretStoreCacheKey cacheKey{store, "com.orvindle.test.cache", "notesCacheEncryptionKey"};
+  std::unique_ptr<NotesCacheManager> cache;
+  NotificationCenter notifications{main};
+  LiveTimers timers;
+  std::atomic<int64_t> signedIn{5};
+  std::unique_ptr<APIClient> realApi; // a real orvindle-server's client; outlives the outbox
+  std::unique_ptr<TakeNoteOutbox> outbox;
+  std::unique_ptr<TakeNoteSaver> saver;
+};
+
+// While the backend fails the outbox tries again by itself, each wait longer up to its longest;
+// any answer the backend gives another call sends at once; a refused session waits for a call
+// that the backend took with the token; another user's notes are never sent by its tries.
+TEST_F(TakeNoteOutboxTest, ItTriesAgainByItselfAndAtOnceWhenTheBackendAnswers) {
+  std::atomic<int> postStatus{503};
+  server.script([&](const RecordingServer::Recorded& r) -> RecordingServer::Reply {
+    if (r.method != "POST")
+      return r.target.ends_with("/ok")
+                 ? RecordingServer::Reply{200, R"({"message":"ok"})"}
+                 : RecordingServer::Reply{404, R"({"error":"no such thing"})"};
+    const int status = postStatus;
+    return {status, status == 201 ? kOutboxNoteCreated : R"({"error":"not now"})"};
+  });
+  add("key-1", "first");
+  ASSERT_TRUE(waitingForTimer());
+  ASSERT_EQ(server.count(), 1u);
+  size_t tries = 1;
+  for (double delay : {5.0, 10.0, 20.0, 40.0, 45.0, 45.0}) {
+    SCOPED_TRACE(delay);
+    timers.advanceSeconds(delay - 0.5);
+    EXPECT_EQ(timers.pendingTimers(), 1u) << "not yet";
+    timers.advanceSeconds(0.5);
+    ASSERT_TRUE(server.waitFor(++tries));
+    ASSERT_TRUE(waitingForTimer());
+  }
+  EXPECT_EQ(onMain([&] { return outbox->summary(5); }),
+            "1 dictation waits to be saved to Notes. It is sent by itself when the server answers "
+            "again. Last try: " +
+                NetworkError::serverError(503).description());
+
+  // Another call answered, even with a 404: the note goes now, without its timer.
+  postStatus = 201;
+  auto other = await<MessageResponse>(
+      [&](auto done) { client->get<MessageResponse>("/api/elsewhere", done); });
+  EXPECT_FALSE(other.ok());
+  ASSERT_TRUE(until([&] { return outbox->count(5) == 0; }));
+  EXPECT_EQ(keysSent().size(), tries + 1);
+  EXPECT_EQ(timers.pendingTimers(), 0u);
+
+  // A refused session: no timer, and a 404 elsewhere is not enough; a call taken with the
+  // token is.
+  postStatus = 401;
+  add("key-2", "second");
+  ASSERT_TRUE(until([&] { return outbox->reason(5).has_value(); }));
+  EXPECT_EQ(timers.pendingTimers(), 0u);
+  EXPECT_NE(onMain([&] { return *outbox->summary(5); }).find("once you are signed in again"),
+            std::string::npos);
+  const size_t before = keysSent().size();
+  postStatus = 201;
+  EXPECT_FALSE(await<MessageResponse>([&](auto done) {
+                 client->get<MessageResponse>("/api/elsewhere", done);
+               }).ok());
+  onMain([] { return 0; }); // the answer's turn on the main queue has passed
+  EXPECT_EQ(keysSent().size(), before);
+  EXPECT_TRUE(await<MessageResponse>([&](auto done) {
+                client->get<MessageResponse>("/api/ok", done);
+              }).ok());
+  ASSERT_TRUE(until([&] { return outbox->count(5) == 0; }));
+  EXPECT_EQ(keysSent().back(), "key-2");
+
+  // Another user signed in meanwhile: user 5's note is not sent with their token.
+  postStatus = 503;
+  add("key-3", "third");
+  ASSERT_TRUE(waitingForTimer());
+  signedIn = 6;
+  const size_t sentBefore = server.count();
+  timers.advanceSeconds(TakeNoteOutbox::longestRetryDelay);
+  EXPECT_TRUE(await<MessageResponse>([&](auto done) {
+                client->get<MessageResponse>("/api/ok", done);
+              }).ok());
+  onMain([] { return 0; });
+  EXPECT_EQ(server.count(), sentBefore + 1) << "only the GET";
+  EXPECT_EQ(onMain([&] { return outbox->count(5); }), 1u);
+}
+
+// orvindle-server stops and starts again while the application runs and nobody presses
+// anything: the take's note reaches its notes table within a minute of its return, once.
+TEST_F(TakeNoteOutboxTest, ANoteReachesARestartedBackendByItselfWithinAMinute) {
+  test::TempFolder data;
+  const fs::path db = data.path() / "db.sqlite3";
+  auto arguments = [&](int port) {
+    return std::vector<std::string>{
+        "--port", std::to_string(port), "--db", db.string(), "--argon2-ops",
+        "1",      "--argon2-mem",       "8192"};
+  };
+  auto backend = std::make_unique<test::ServerProcess>(arguments(0), data.path());
+  auto port = backend->waitForPort();
+  ASSERT_TRUE(port) << backend->output();
+  auto& api = realApi =
+      makeClient("http://127.0.0.1:" + std::to_string(*port) + "/functions/v1/orvindle-api");
+  auto signedUp = await<AuthResponse>([&](auto done) {
+    api->post<AuthResponse>("/api/auth/signup",
+                            SignupRequest{"cy@example.com", "Passw0rd", "Cy", true}, done, false);
+  });
+  ASSERT_TRUE(signedUp.ok()) << APIClient::describe(signedUp.error());
+  keychain.save(signedUp.value().token, KeychainManager::tokenKey);
+  ASSERT_EQ(sqliteShell(db, "UPDATE users SET email_verified = 1"), "");
+  const int64_t userId = signedUp.value().user.id;
+  signedIn = userId;
+  onMain([&] { outbox = makeOutbox(*api); });
+
+  backend.reset(); // stopped
+  onMain([&] {
+    outbox->add({"restart-key", userId, requestSaying("said while it was away"), std::nullopt,
+                 "AUDIO", std::nullopt});
+    outbox->send(userId);
+  });
+  ASSERT_TRUE(waitingForTimer());
+  // Long away: the waits have grown to their longest.
+  for (double delay : {5.0, 10.0, 20.0, 40.0}) {
+    timers.advanceSeconds(delay);
+    ASSERT_TRUE(waitingForTimer());
+  }
+  backend = std::make_unique<test::ServerProcess>(arguments(*port), data.path());
+  ASSERT_EQ(backend->waitForPort(), port) << backend->output();
+  auto table = [&] { return sqliteShell(db, "SELECT transcript FROM notes"); };
+  double waited = 0;
+  while (table().empty() && waited < 60) {
+    timers.advanceSeconds(1);
+    waited += 1;
+    until([&] { return timers.pendingTimers() == 1 || outbox->count(userId) == 0; });
+  }
+  EXPECT_LE(waited, 60);
+  ASSERT_TRUE(until([&] { return outbox->count(userId) == 0; }));
+  timers.advanceSeconds(120); // nothing more goes
+  onMain([] { return 0; });
+  EXPECT_EQ(table(), "said while it was away\n");
+  EXPECT_EQ(timers.pendingTimers(), 0u);
+}
+
+// A note orvindle-server refuses for good (over its body limit) is set aside with the server's
+// reason, kept sealed on disk and listed; the notes behind it are stored in their order.
+TEST_F(TakeNoteOutboxTest, ARefusedNoteIsSetAsideAndTheNotesBehindItGoOn) {
+  test::TempFolder data;
+  const fs::path db = data.path() / "db.sqlite3";
+  test::ServerProcess backend({"--port", "0", "--db", db.string(), "--argon2-ops", "1",
+                               "--argon2-mem", "8192", "--max-body", "4096"},
+                              data.path());
+  auto port = backend.waitForPort();
+  ASSERT_TRUE(port) << backend.output();
+  auto& api = realApi =
+      makeClient("http://127.0.0.1:" + std::to_string(*port) + "/functions/v1/orvindle-api");
+  auto signedUp = await<AuthResponse>([&](auto done) {
+    api->post<AuthResponse>("/api/auth/signup",
+                            SignupRequest{"di@example.com", "Passw0rd", "Di", true}, done, false);
+  });
+  ASSERT_TRUE(signedUp.ok()) << APIClient::describe(signedUp.error());
+  keychain.save(signedUp.value().token, KeychainManager::tokenKey);
+  ASSERT_EQ(sqliteShell(db, "UPDATE users SET email_verified = 1"), "");
+  const int64_t userId = signedUp.value().user.id;
+  signedIn = userId;
+  onMain([&] { outbox = makeOutbox(*api); });
+  std::vector<std::string> notices;
+  std::mutex noticesMutex;
+  saver = std::make_unique<TakeNoteSaver>(TakeNoteSaver::Environment{
+      *outbox, *cache, notifications, main, [&](const std::string&, const std::string& detail) {
+        std::lock_guard lock(noticesMutex);
+        notices.push_back(detail);
+      }});
+
+  const std::string tooLong = "far too long " + std::string(8000, 'x');
+  for (const std::string& said :
+       {tooLong, std::string("one"), std::string("two"), std::string("three")}) {
+    TakeNote n{{said, std::nullopt, std::nullopt, std::nullopt},
+               said.substr(0, 12),
+               3,
+               std::nullopt,
+               userId,
+               "AUDIO",
+               true};
+    onMain([&] { saver->save(n); });
+  }
+  ASSERT_TRUE(until([&] { return outbox->count(userId) == 0; }));
+  EXPECT_EQ(sqliteShell(db, "SELECT transcript FROM notes ORDER BY id"), "one\ntwo\nthree\n");
+  auto aside = onMain([&] { return outbox->setAside(userId); });
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(aside[0].text, tooLong);
+  EXPECT_EQ(aside[0].title, "far too long");
+  EXPECT_FALSE(aside[0].reason.empty());
+  {
+    std::lock_guard lock(noticesMutex);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].rfind(TakeNoteSaver::refusedDetail, 0), 0u) << notices[0];
+    EXPECT_TRUE(notices[0].ends_with(aside[0].reason)) << notices[0];
+  }
+  EXPECT_EQ(onMain([&] { return outbox->summary(userId); }), std::nullopt);
+  EXPECT_EQ(timers.pendingTimers(), 0u) << "nothing waits for a timer";
+
+  // Kept sealed: the words are not in any file; a later start lists it again.
+  size_t files = 0;
+  for (const auto& f : fs::directory_iterator(cache->outboxFolderURL(userId))) {
+    ++files;
+    EXPECT_EQ(readWholeFile(f.path())->find("far too long"), std::string::npos);
+  }
+  EXPECT_EQ(files, 2u);
+  onMain([&] {
+    saver.reset();
+    outbox = makeOutbox(*api);
+  });
+  EXPECT_EQ(onMain([&] { return outbox->setAside(userId); }), aside);
+  // Tried again by hand: refused again, still kept.
+  onMain([&] { outbox->retry(userId, aside[0].key); });
+  EXPECT_TRUE(until([&] { return outbox->setAside(userId).size() == 1; }));
+  EXPECT_EQ(sqliteShell(db, "SELECT count(*) FROM notes"), "3\n");
+}
+
+// An outbox file of an older version, larger than any single read allows (92 notes with their
+// audio, 3 hours of takes): every note moves to files of its own and is sent, in order, once.
+TEST_F(TakeNoteOutboxTest, AnOlderOutboxOverSixtyFourMegabytesIsReadAndSentNoteByNote) {
+  const size_t notes = 92;
+  std::vector<std::string> keys;
+  {
+    const std::string audio = Crypto::base64(std::string(600 * 1024, 'a'));
+    std::string text = "[";
+    for (size_t i = 0; i < notes; ++i) {
+      keys.push_back("old-" + std::to_string(i));
+      text += (i ? "," : "") + nlohmann::json{{"key", keys.back()},
+                                              {"request", requestSaying(keys.back())},
+                                              {"audio", audio},
+                                              {"source", nullptr}}
+                                   .dump();
+    }
+    text += "]";
+    ASSERT_TRUE(cache->writeSealed(cache->outboxFileURL(5), text));
+  }
+  ASSERT_GT(fs::file_size(cache->outboxFileURL(5)), size_t(64) << 20);
+  server.replyAlways({201, kOutboxNoteCreated});
+  signedIn = 0; // nothing sent yet
+  EXPECT_EQ(onMain([&] { return outbox->count(5); }), notes);
+  EXPECT_FALSE(fs::exists(cache->outboxFileURL(5)));
+  onMain([&] {
+    outbox->add({"new-take", 5, requestSaying("new"), std::nullopt, "AUDIO", std::nullopt});
+  });
+  onMain([&] { outbox = makeOutbox(*client); }); // the next start
+  EXPECT_EQ(onMain([&] { return outbox->count(5); }), notes + 1);
+  onMain([&] { outbox->send(5); });
+  ASSERT_TRUE(until([&] { return outbox->count(5) == 0; }, 120));
+  keys.push_back("new-take");
+  EXPECT_EQ(keysSent(), keys);
+  EXPECT_TRUE(fs::is_empty(cache->outboxFolderURL(5)));
+}
+
+// An outbox that cannot be read, whatever is wrong with it, is set aside as it is and never
+// written over; the next take waits in a file of its own and is read again at the next start.
+TEST_F(TakeNoteOutboxTest, ADamagedOutboxIsSetAsideAndTheNextTakeIsKept) {
+  struct Case {
+    const char* name;
+    bool older; // the older single file, else one note's file
+    std::function<void(const fs::path&)> make;
+  };
+  auto sealed = [&](std::string text) {
+    return [this, text](const fs::path& p) { ASSERT_TRUE(cache->writeSealed(p, text)); };
+  };
+  auto raw = [](std::string bytes) {
+    return [bytes](const fs::path& p) { ASSERT_TRUE(writeFileAtomically(p, bytes)); };
+  };
+  const Case cases[] = {
+      {"older file: not sealed with the key", true, raw(std::string(4096, 'z'))},
+      {"older file: cut short", true, raw("short")},
+      {"older file: a folder", true, [](const fs::path& p) { fs::create_directories(p / "x"); }},
+      {"older file: sealed, not JSON", true, sealed("not json")},
+      {"older file: sealed, not notes", true, sealed("[1,2]")},
+      {"older file: sealed, one note damaged", true,
+       sealed(R"([{"key":"k","request":"{}","audio":"@@"}])")},
+      {"a note's file: not sealed with the key", false, raw(std::string(4096, 'z'))},
+      {"a note's file: sealed, not a note", false, sealed(R"({"nokey":1})")},
+  };
+  int64_t user = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++user;
+    const fs::path damaged = c.older ? cache->outboxFileURL(user)
+                                     : cache->outboxFolderURL(user) / "0000000000000001.enc";
+    c.make(damaged);
+    const bool isFolder = fs::is_directory(damaged);
+    const auto before = isFolder ? std::optional<std::string>("") : readWholeFile(damaged);
+    onMain([&] {
+      outbox->add({"fresh", user, requestSaying("fresh"), std::nullopt, "AUDIO", std::nullopt});
+    });
+    std::vector<fs::path> aside;
+    for (const auto& f : fs::directory_iterator(damaged.parent_path()))
+      if (f.path().filename().string().starts_with(damaged.filename().string() + ".corrupt-"))
+        aside.push_back(f.path());
+    ASSERT_EQ(aside.size(), 1u);
+    if (!isFolder) {
+      EXPECT_EQ(readWholeFile(aside[0]), before) << "kept as it was";
+    }
+    EXPECT_FALSE(fs::exists(damaged));
+    onMain([&] { outbox = makeOutbox(*client); });
+    EXPECT_EQ(onMain([&] { return outbox->count(user); }), 1u);
+  }
+}
+
+// Which answers set a note aside, which wait for the session and which are tried again; the
+// verdict survives the reason's trip through the note's file.
+TEST(TakeNoteWaitReasonTest, TheAnswerDecidesWhatANoteWaitsFor) {
+  enum Verdict { again, account, refused };
+  auto answered = [](int status) {
+    NetworkError e = status >= 500 ? NetworkError::serverError(status)
+                                   : NetworkError::apiError("the server's words");
+    e.status = status;
+    return TakeNoteWaitReason{e, std::nullopt, {}};
+  };
+  const std::pair<TakeNoteWaitReason, Verdict> cases[] = {
+      {answered(400), refused},
+      {answered(404), refused},
+      {answered(409), refused},
+      {answered(413), refused},
+      {answered(422), refused},
+      {answered(401), account},
+      {answered(403), account},
+      {TakeNoteWaitReason{NetworkError::unauthorized(), std::nullopt, {}}, account}, // no token
+      {answered(408), again},
+      {answered(429), again},
+      {answered(500), again},
+      {answered(503), again},
+      {TakeNoteWaitReason{NetworkError::decodingError("not a note"), std::nullopt, {}}, again},
+      {TakeNoteWaitReason{std::nullopt, TransportError{TransportError::Code::timedOut, {}}, {}},
+       again},
+      {TakeNoteWaitReason{NetworkError::serverFull(), std::nullopt, {}}, again},
+  };
+  for (const auto& [reason, verdict] : cases) {
+    SCOPED_TRACE(reason.description());
+    for (const TakeNoteWaitReason& r : {reason, TakeNoteWaitReason::fromJson(reason.toJson())}) {
+      EXPECT_EQ(r.refusedForGood(), verdict == refused);
+      EXPECT_EQ(r.waitsForAccount(), verdict == account);
+      EXPECT_EQ(r.description(), reason.description());
+    }
+  }
+}
+
+} // namespace
+} // namespace orv

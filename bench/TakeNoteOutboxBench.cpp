@@ -1,0 +1,202 @@
+// 200 take notes that waited while the backend was away (each with 370 KB of audio, 72 MB in
+// all, about 3 hours of takes) are sent from the outbox of a fresh start against a loopback
+// server, from files of their own and from the single file of an older version: the time it
+// takes and the peak memory of the process while it runs, which must stay under 200 MB whatever
+// the outbox's size.
+#include "app/backend/APIClient.h"
+#include "app/backend/KeychainManager.h"
+#include "app/dictation/panel/TakeNoteOutbox.h"
+#include "app/notes/NotesCacheManager.h"
+#include "app/notes/SecretStoreCacheKey.h"
+#include "base/Crypto.h"
+#include "base/NotificationCenter.h"
+#include "base/SerialQueue.h"
+#include "base/WorkerPool.h"
+#include "platform/http/testing/RecordingServer.h"
+#include "platform/keychain/ScriptedSecretStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace orv;
+namespace fs = std::filesystem;
+
+constexpr int kNotes = 200;
+constexpr size_t kAudioBytes = 370 * 1024;
+constexpr double kGoalMB = 200;
+
+const char* kCreated = R"({"message":"ok","note":{"id":7,"user_id":5,"title":"t",)"
+                       R"("transcript":"x","created_at":"2026-12-17T09:00:00Z"}})";
+
+// The process's peak resident memory since the last reset, in MB.
+double peakMB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0)
+      return std::stod(line.substr(6)) / 1024;
+  return 0;
+}
+
+// Starts the peak afresh from the current resident memory (Linux 4.0 and later).
+bool resetPeak() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  return bool(clear);
+}
+
+template <class F> auto onMain(SerialQueue& main, F f) -> decltype(f()) {
+  std::packaged_task<decltype(f())()> task(std::move(f));
+  auto result = task.get_future();
+  main.post([&task] { task(); });
+  return result.get();
+}
+
+// A backend client against a loopback server that takes every note, and a notes cache.
+struct Backend {
+  Backend() {
+    server.replyAlways({201, kCreated});
+    keychain.save("tok", KeychainManager::tokenKey);
+    APIClient::Configuration c;
+    c.baseURL = server.base();
+    api = std::make_unique<APIClient>(c, keychain, pool, main);
+  }
+  ~Backend() { fs::remove_all(folder); }
+
+  test::RecordingServer server;
+  ScriptedSecretStore secrets;
+  KeychainManager keychain{secrets, "com.orvindle.bench"};
+  WorkerPool pool{2};
+  SerialQueue main{"bench-main"};
+  std::unique_ptr<APIClient> api;
+  SecretStoreCacheKey key{secrets, "com.orvindle.bench.cache", "key"};
+  NotificationCenter notifications{main};
+  const fs::path folder =
+      fs::temp_directory_path() / ("orv-bench-outbox-" + std::to_string(::getpid()));
+};
+
+std::string audioOf(int note) {
+  std::string audio(kAudioBytes, '\0');
+  for (size_t b = 0; b < audio.size(); b += 64)
+    audio[b] = char(note + b);
+  return audio;
+}
+
+std::string requestOf(int note) {
+  return R"({"transcript":"take number )" + std::to_string(note) + R"(","platform":"linux"})";
+}
+
+// The next start sends everything that waits; false when some note was left.
+bool sendAll(Backend& b, NotesCacheManager& cache) {
+  auto outbox = onMain(b.main, [&] {
+    return std::make_unique<TakeNoteOutbox>(
+        TakeNoteOutbox::Environment{*b.api, cache, b.notifications, b.main});
+  });
+  onMain(b.main, [&] { outbox->send(5); });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  while (onMain(b.main, [&] { return outbox->count(5); }) > 0 &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const size_t left = onMain(b.main, [&] { return outbox->count(5); });
+  onMain(b.main, [&] { outbox.reset(); });
+  return left == 0;
+}
+
+void report(benchmark::State& state, double peak, const char* what) {
+  state.counters["peak_MB"] = peak;
+  state.counters["notes"] = kNotes;
+  state.counters["outbox_MB"] = double(kNotes * kAudioBytes) / (1 << 20);
+  std::fprintf(stderr, "  %s: %d notes (%.0f MB of audio) sent; peak %.1f MB (goal under %.0f)\n",
+               what, kNotes, double(kNotes * kAudioBytes) / (1 << 20), peak, kGoalMB);
+  if (peak >= kGoalMB)
+    state.SkipWithError("the peak memory passed 200 MB");
+}
+
+// The notes piled up in an earlier run, one pair of files each.
+void BM_TakeNoteOutboxSendsTwoHundredWaitingNotes(benchmark::State& state) {
+  Backend b;
+  double worstMB = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(b.folder);
+    auto cache = std::make_unique<NotesCacheManager>(b.folder, b.key);
+    {
+      TakeNoteOutbox earlier({*b.api, *cache, b.notifications, b.main});
+      for (int i = 0; i < kNotes; ++i) {
+        std::string audio = audioOf(i);
+        onMain(b.main, [&] {
+          earlier.add({"bench-" + std::to_string(i), 5, requestOf(i), std::nullopt,
+                       std::move(audio), std::nullopt});
+        });
+      }
+      onMain(b.main, [] { return 0; });
+    }
+    if (!resetPeak())
+      state.SkipWithError("the peak memory cannot be reset here");
+    state.ResumeTiming();
+    const bool all = sendAll(b, *cache);
+    cache.reset(); // waits for the last audio writes
+    state.PauseTiming();
+    worstMB = std::max(worstMB, peakMB());
+    if (!all)
+      state.SkipWithError("not every note was sent");
+    state.ResumeTiming();
+  }
+  report(state, worstMB, "files of their own");
+}
+BENCHMARK(BM_TakeNoteOutboxSendsTwoHundredWaitingNotes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// The same notes in the single file of an older version, moved note by note at the start.
+void BM_TakeNoteOutboxSendsAnOlderSingleFile(benchmark::State& state) {
+  Backend b;
+  double worstMB = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(b.folder);
+    auto cache = std::make_unique<NotesCacheManager>(b.folder, b.key);
+    {
+      std::string text = "[";
+      for (int i = 0; i < kNotes; ++i)
+        text += (i ? "," : "") + nlohmann::json{{"key", "bench-" + std::to_string(i)},
+                                                {"request", requestOf(i)},
+                                                {"audio", Crypto::base64(audioOf(i))},
+                                                {"source", nullptr}}
+                                     .dump();
+      text += "]";
+      if (!cache->writeSealed(cache->outboxFileURL(5), text))
+        state.SkipWithError("the older file could not be written");
+    }
+    if (!resetPeak())
+      state.SkipWithError("the peak memory cannot be reset here");
+    state.ResumeTiming();
+    const bool all = sendAll(b, *cache);
+    cache.reset();
+    state.PauseTiming();
+    worstMB = std::max(worstMB, peakMB());
+    if (!all)
+      state.SkipWithError("not every note was sent");
+    state.ResumeTiming();
+  }
+  report(state, worstMB, "an older single file");
+}
+BENCHMARK(BM_TakeNoteOutboxSendsAnOlderSingleFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();
