@@ -149,7 +149,9 @@ protected:
         out.push_back(entry.path());
     return out;
   }
-  std::string failure(const MeetingCalendarFetchRequest& request) { return failure(request, clock); }
+  std::string failure(const MeetingCalendarFetchRequest& request) {
+    return failure(request, clock);
+  }
   std::string failure(const MeetingCalendarFetchRequest& request, const Clock& time) {
     try {
       Fetcher::fetch(request, time);
