@@ -3,6 +3,7 @@
 // elements; and a browser host asked while a scan of another connection runs. The socket
 // benchmarks need a build that admits its own programs as peers (-DORV_IPC_TEST_PEERS=ON).
 #include "base/SerialQueue.h"
+#include "bench/BenchOnce.h"
 #include "common/AmbrelleProtocol.h"
 #include "platform/accessibility/ScriptedAccessibility.h"
 #include "platform/ipc/IpcClient.h"
@@ -96,7 +97,9 @@ void BM_FirstCallStartsTheService(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_FirstCallStartsTheService)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FirstCallStartsTheService)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::iterations(10));
 
 void BM_WarmRoundTrip(benchmark::State& state) {
   if (!socketsAdmitted(state))

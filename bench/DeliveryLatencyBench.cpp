@@ -9,6 +9,7 @@
 #include "app/dictation/panel/views/tests/desktop/DesktopTake.h"
 
 #include "base/Log.h"
+#include "bench/BenchOnce.h"
 
 #include <benchmark/benchmark.h>
 
@@ -119,6 +120,9 @@ void BM_KeyUpToTextInField(benchmark::State& state) {
   }
   state.SetLabel("engine=" + engineOf(take.folder.path() / "cmdfn-trace.log"));
 }
-BENCHMARK(BM_KeyUpToTextInField)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyUpToTextInField)
+    ->Iterations(orv::bench::iterations(20))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <future>
 
+#include "bench/BenchOnce.h"
 #include "platform/workspace/tests/support/OpenboxDesktop.h"
 
 namespace {
@@ -80,7 +81,7 @@ BENCHMARK(BM_ObserveOverADesktopMeetPage)
     ->Arg(500)
     ->Arg(1500)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(orv::bench::iterations(5));
 
 } // namespace
 

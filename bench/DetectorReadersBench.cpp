@@ -3,6 +3,7 @@
 // 20,000 characters, and the harvest of an editor-like window's title and field.
 #include "app/dictation/panel/views/tests/desktop/ChildProcess.h"
 #include "app/testkit/XvfbSession.h"
+#include "bench/BenchOnce.h"
 #include "platform/accessibility/DbusAccessibility.h"
 #include "services/ambrelle/CodingIdentifierHarvester.h"
 #include "services/ambrelle/FocusedFieldReader.h"
@@ -69,8 +70,12 @@ void BM_HarvestOfAnEditorWindow(benchmark::State& state) {
         CodingIdentifierHarvester::harvest(ready.accessibility, ready.window.pid));
 }
 
-BENCHMARK(BM_FocusedFieldOf20000Characters)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_HarvestOfAnEditorWindow)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_FocusedFieldOf20000Characters)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(orv::bench::minTime(2));
+BENCHMARK(BM_HarvestOfAnEditorWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(orv::bench::minTime(2));
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "app/dictation/capture/AudioRecorderService.h"
 #include "base/Log.h"
 #include "base/ManualClock.h"
+#include "bench/BenchOnce.h"
 #include "platform/audio/PulseAudioSystem.h"
 #include "platform/audio/PulseCueOutput.h"
 #include "platform/audio/tests/AudioTestSupport.h"
@@ -123,7 +124,7 @@ void BM_StartToFirstCapturedBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstCapturedBuffer)
     ->UseManualTime()
-    ->Iterations(30)
+    ->Iterations(orv::bench::iterations(30))
     ->Unit(benchmark::kMillisecond);
 
 // Reads a sink's monitor in 2 ms fragments on its own thread and notes when a sample is audible.
@@ -226,7 +227,7 @@ void BM_CuePlayToFirstAudibleSample(benchmark::State& state) {
 }
 BENCHMARK(BM_CuePlayToFirstAudibleSample)
     ->UseManualTime()
-    ->Iterations(30)
+    ->Iterations(orv::bench::iterations(30))
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

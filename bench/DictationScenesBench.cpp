@@ -4,6 +4,7 @@
 #include "app/onboarding/scenes/views/OnboardingCmdFnScene.h"
 #include "app/onboarding/scenes/views/OnboardingFnFnScene.h"
 #include "base/ManualClock.h"
+#include "bench/BenchOnce.h"
 #include "bench/OffscreenQtBenchmarks.h"
 #include "platform/screens/ReduceMotion.h"
 
@@ -37,7 +38,7 @@ void paintFnFnFrame(benchmark::State& state) {
   OnboardingFnFnScene scene(clock, clock);
   paintListeningFrame(state, scene, clock);
 }
-BENCHMARK(paintFnFnFrame)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(paintFnFnFrame)->Unit(benchmark::kMillisecond)->Iterations(orv::bench::iterations(60));
 
 void paintCmdFnFrame(benchmark::State& state) {
   ReduceMotion::setReader([] { return false; });
@@ -45,7 +46,7 @@ void paintCmdFnFrame(benchmark::State& state) {
   OnboardingCmdFnScene scene("Sam", clock, clock);
   paintListeningFrame(state, scene, clock);
 }
-BENCHMARK(paintCmdFnFrame)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(paintCmdFnFrame)->Unit(benchmark::kMillisecond)->Iterations(orv::bench::iterations(60));
 
 } // namespace
 } // namespace orv

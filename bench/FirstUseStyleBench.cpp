@@ -25,6 +25,7 @@
 #include <algorithm>
 
 // Xlib last: its macros clash with Qt.
+#include "bench/BenchOnce.h"
 #include "platform/workspace/tests/support/OpenboxDesktop.h"
 
 namespace {
@@ -178,7 +179,10 @@ void BM_AnswerToListening(benchmark::State& state) {
   desktop.closeWindows();
   MainExecutor::install(nullptr);
 }
-BENCHMARK(BM_AnswerToListening)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnswerToListening)
+    ->UseManualTime()
+    ->Iterations(orv::bench::iterations(30))
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 // back and forth between two applications it has seen. Reported as p50 and p95 in ms.
 #include "app/dictation/destination/DictationFocusTracker.h"
 #include "base/SerialQueue.h"
+#include "bench/BenchOnce.h"
 #include "platform/workspace/X11Workspace.h"
 #include "platform/workspace/tests/support/OpenboxDesktop.h"
 
@@ -214,11 +215,11 @@ void BM_ActivationToChangeCached(benchmark::State& state) {
 
 BENCHMARK(BM_ActivationToChangeCold)
     ->UseManualTime()
-    ->Iterations(40)
+    ->Iterations(orv::bench::iterations(40))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ActivationToChangeCached)
     ->UseManualTime()
-    ->Iterations(100)
+    ->Iterations(orv::bench::iterations(100))
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

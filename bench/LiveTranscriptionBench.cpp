@@ -13,6 +13,7 @@
 #include "app/dictation/transcription/WhisperModelStore.h"
 #include "base/ManualClock.h"
 #include "base/WorkerPool.h"
+#include "bench/BenchOnce.h"
 #include "platform/speech/PocketSphinxSpeechSystem.h"
 #include "platform/whisper/WhisperAudioFile.h"
 #include "platform/whisper/WhisperCppRecognizer.h"
@@ -90,7 +91,7 @@ BENCHMARK(BM_LiveWindow)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(3);
+    ->Iterations(orv::bench::iterations(3));
 
 void BM_TakeFile(benchmark::State& state) {
   int engine = int(state.range(0));
@@ -134,6 +135,6 @@ BENCHMARK(BM_TakeFile)
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(2);
+    ->Iterations(orv::bench::iterations(2));
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "app/meetings/actions/MeetingActionRunner.h"
 #include "app/meetings/actions/RecipientResolver.h"
 #include "base/SettingsStore.h"
+#include "bench/BenchOnce.h"
 #include "platform/calendar/EdsContactsSource.h"
 #include "platform/calendar/EdsSession.h"
 #include "platform/calendar/tests/PrivateEds.h"
@@ -121,7 +122,7 @@ void BM_DraftCold(benchmark::State& state) {
 }
 BENCHMARK(BM_DraftCold)
     ->Name("draft/cold")
-    ->Iterations(contactCount - 1)
+    ->Iterations(orv::bench::iterations(contactCount - 1))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

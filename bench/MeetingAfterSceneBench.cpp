@@ -4,6 +4,7 @@
 #include "app/onboarding/scenes/views/OnbMtgStage.h"
 #include "app/onboarding/scenes/views/OnboardingMeetingAfterScene.h"
 #include "base/ManualClock.h"
+#include "bench/BenchOnce.h"
 #include "bench/OffscreenQtBenchmarks.h"
 #include "platform/screens/ReduceMotion.h"
 
@@ -39,12 +40,16 @@ void paintAfterFrame(benchmark::State& state, double seconds) {
 void paintAfterFrameAt8s(benchmark::State& state) {
   paintAfterFrame(state, 8);
 }
-BENCHMARK(paintAfterFrameAt8s)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(paintAfterFrameAt8s)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::iterations(60));
 
 void paintAfterFrameMidCrossFade(benchmark::State& state) {
   paintAfterFrame(state, 6.85);
 }
-BENCHMARK(paintAfterFrameMidCrossFade)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(paintAfterFrameMidCrossFade)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::iterations(60));
 
 } // namespace
 } // namespace orv

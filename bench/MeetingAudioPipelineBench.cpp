@@ -9,6 +9,7 @@
 #include "app/meetings/live/MeetingFluidDiariser.h"
 #include "app/meetings/live/MeetingStreamingTranscriber.h"
 #include "base/WorkerPool.h"
+#include "bench/BenchOnce.h"
 #include "platform/diarisation/MeetingFluidDiariserEngine.h"
 #include "platform/whisper/WhisperCppRecognizer.h"
 #include "platform/whisper/WhisperSpeechAnalyzer.h"
@@ -56,7 +57,7 @@ void BM_TrackRealTimeFactor(benchmark::State& state) {
   WorkerPool worker(2);
   WhisperSpeechAnalyzer analyzer([&] { return model; }, &test::RandomWhisperModel::decoding,
                                  worker);
-  constexpr double seconds = 30;
+  const double seconds = orv::bench::sized(30.0, 3.0);
   for (auto _ : state) {
     auto begin = std::chrono::steady_clock::now();
     std::vector<std::thread> tracks;

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/ManualClock.h"
 #include "bench/BenchAudio.h"
+#include "bench/BenchOnce.h"
 #include "platform/audio/ScriptedAudioSystem.h"
 
 #include <benchmark/benchmark.h>
@@ -66,7 +67,9 @@ void BM_TwoTrackCapturePerSecond(benchmark::State& state) {
     meeting.play(1);
   state.counters["open_windows"] = double(meeting.service->openWindowCount());
 }
-BENCHMARK(BM_TwoTrackCapturePerSecond)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_TwoTrackCapturePerSecond)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::iterations(20));
 
 // The live feed's lock is held for the whole of each append and gap call the capture makes:
 // the longest such call over 10 ms buffers of the track format and one-second silence slices.
@@ -108,6 +111,8 @@ void BM_StopToRecordingWithOneRebuiltWindow(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_StopToRecordingWithOneRebuiltWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StopToRecordingWithOneRebuiltWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::iterations(3));
 
 } // namespace

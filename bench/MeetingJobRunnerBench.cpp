@@ -6,6 +6,7 @@
 #include "services/tarnwick/tests/FakeClaude.h"
 
 #include "base/TextTrim.h"
+#include "bench/BenchOnce.h"
 #include "services/tarnwick/ChildProcess.h"
 
 #include <benchmark/benchmark.h>
@@ -86,7 +87,7 @@ void BM_StartToRunning(benchmark::State& state) {
   ::unsetenv("FAKE_CLAUDE_MODE");
   ::unsetenv("FAKE_CLAUDE_STREAM");
 }
-BENCHMARK(BM_StartToRunning)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartToRunning)->Unit(benchmark::kMillisecond)->Iterations(orv::bench::iterations(20));
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "app/onboarding/scenes/views/OnbMtgMeetingContent.h"
 #include "app/onboarding/scenes/views/OnbMtgStage.h"
 #include "base/ManualClock.h"
+#include "bench/BenchOnce.h"
 #include "bench/OffscreenQtBenchmarks.h"
 
 #include <QImage>
@@ -37,7 +38,9 @@ void paintCallStoryLayers(benchmark::State& state) {
     benchmark::DoNotOptimize(canvas.constBits());
   }
 }
-BENCHMARK(paintCallStoryLayers)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(paintCallStoryLayers)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::iterations(120));
 
 } // namespace
 } // namespace orv

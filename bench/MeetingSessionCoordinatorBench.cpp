@@ -3,6 +3,7 @@
 // 400 speaker turns, and the snapshot build and save of that session.
 #include "app/meetings/MeetingSessionCoordinator.h"
 #include "base/ManualClock.h"
+#include "bench/BenchOnce.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,8 +16,8 @@ namespace {
 
 using namespace orv;
 
-constexpr int segmentsPerTrack = 1500;
-constexpr int turnCount = 400;
+const int segmentsPerTrack = orv::bench::sized(1500, 150);
+const int turnCount = orv::bench::sized(400, 40);
 constexpr int64_t hourMs = 3'600'000;
 
 struct HourLongSession {
@@ -65,7 +66,7 @@ struct HourLongSession {
 
 void BM_TranscriptUpdateAtOneHour(benchmark::State& state) {
   HourLongSession hour;
-  auto revised = hour.model->segment("sys-700").value();
+  auto revised = hour.model->segment("sys-" + std::to_string(segmentsPerTrack * 7 / 15)).value();
   int n = 0;
   for (auto _ : state) {
     revised.text = "revision " + std::to_string(++n);

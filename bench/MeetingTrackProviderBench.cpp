@@ -9,6 +9,7 @@
 #include "base/SettingsStore.h"
 #include "base/WorkerPool.h"
 #include "bench/BenchAudio.h"
+#include "bench/BenchOnce.h"
 #include "platform/speech/ScriptedSpeechSystem.h"
 #include "platform/whisper/WhisperCppRecognizer.h"
 #include "platform/whisper/WhisperSpeechAnalyzer.h"
@@ -59,7 +60,7 @@ void writeVoiceWindow(const fs::path& file, double seconds) {
 void thirtySecondWindow(benchmark::State& state) {
   const fs::path folder = bench::scratch("orv-track-provider-bench");
   const fs::path window = folder / "window-0.wav";
-  writeVoiceWindow(window, 30);
+  writeVoiceWindow(window, orv::bench::sized(30.0, 3.0));
   auto model = std::shared_ptr<WhisperRecognizer>(
       WhisperCppRecognizer::load(test::RandomWhisperModel::tiny()));
   WorkerPool worker(1);
@@ -90,7 +91,10 @@ void thirtySecondWindow(benchmark::State& state) {
   state.counters["failed"] = failed ? 1 : 0;
   fs::remove_all(folder);
 }
-BENCHMARK(thirtySecondWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(thirtySecondWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(orv::bench::iterations(3));
 
 } // namespace
 

@@ -1,11 +1,13 @@
 // The nudge centre's two costs on the way of every take and every due nudge: counting the words
 // of a long take (100 kB of mixed text), and the gate with 200 top-level windows open on the X
-// display ($DISPLAY; skipped without one), the front one asked whether it fills a screen.
+// display ($DISPLAY, or a private one), the front one asked whether it fills a screen.
 #include "app/notices/NudgeCenter.h"
 #include "app/notices/WordCount.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
 #include "platform/workspace/FrontWindowFullScreen.h"
+
+#include "bench/PrivateXServer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +39,7 @@ void BM_CountWords100kB(benchmark::State& state) {
 BENCHMARK(BM_CountWords100kB)->Unit(benchmark::kMicrosecond);
 
 void BM_CanShowWith200Windows(benchmark::State& state) {
+  static orv::bench::PrivateXServer server;
   Display* d = XOpenDisplay(nullptr);
   if (!d) {
     state.SkipWithError(std::getenv("DISPLAY") ? "the X display did not answer" : "no X display");

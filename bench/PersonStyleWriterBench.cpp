@@ -5,6 +5,7 @@
 #include "app/dictation/styler/FoundationModelStyler.h"
 #include "app/styles/PersonStyleWriter.h"
 #include "base/WorkerPool.h"
+#include "bench/BenchOnce.h"
 #include "bench/TimedStyleModel.h"
 #include "platform/http/HttpSession.h"
 #include "platform/http/testing/RecordingServer.h"
@@ -94,7 +95,7 @@ BENCHMARK(BM_WritePersonStyle)
     ->Arg(1500)
     ->ArgName("samples")
     ->UseManualTime()
-    ->Iterations(50)
+    ->Iterations(orv::bench::iterations(50))
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

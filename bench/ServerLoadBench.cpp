@@ -16,6 +16,7 @@
 // All report latency percentiles overall and for creates and lists apart, and fail when a
 // confirmed write is missing.
 #include "base/Log.h"
+#include "bench/BenchOnce.h"
 #include "server/ServerRuntime.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int clientCount = 50;
 constexpr int accountCount = 10;
-constexpr auto runTime = std::chrono::seconds(10);
+const auto runTime = std::chrono::seconds(orv::bench::sized(10, 1));
 
 std::string api(const std::string& p) {
   return std::string(orv::ServerConfig::basePath) + p;

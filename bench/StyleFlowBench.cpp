@@ -4,6 +4,7 @@
 #include "app/dictation/styler/FoundationModelStyler.h"
 #include "app/dictation/styler/Style.h"
 #include "base/WorkerPool.h"
+#include "bench/BenchOnce.h"
 #include "bench/DictatedNote.h"
 #include "bench/TimedStyleModel.h"
 #include "platform/http/HttpSession.h"
@@ -81,7 +82,7 @@ BENCHMARK(BM_StyleNote)
     ->Arg(600)
     ->ArgName("words")
     ->UseManualTime()
-    ->Iterations(200)
+    ->Iterations(orv::bench::iterations(200))
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "base/MainExecutor.h"
 #include "base/ManualClock.h"
 #include "base/WorkerPool.h"
+#include "bench/BenchOnce.h"
 
 #include <QApplication>
 #include <QMimeData>
@@ -85,7 +86,9 @@ void BM_BuildTabWithTenFullStyles(benchmark::State& state) {
     benchmark::DoNotOptimize(view.sizeHint());
   }
 }
-BENCHMARK(BM_BuildTabWithTenFullStyles)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BuildTabWithTenFullStyles)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::iterations(5));
 
 void BM_ImportTwentyMegabyteExport(benchmark::State& state) {
   Tab tab;
@@ -122,7 +125,9 @@ void BM_ImportTwentyMegabyteExport(benchmark::State& state) {
   }
   state.counters["longest_main_ms"] = longest;
 }
-BENCHMARK(BM_ImportTwentyMegabyteExport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportTwentyMegabyteExport)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::iterations(3));
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "app/testkit/HeadlessSway.h"
 #include "app/testkit/XvfbSession.h"
 #include "base/tests/BuildFolder.h"
+#include "bench/BenchOnce.h"
 #include "platform/paste/PortalPasteKeys.h"
 #include "platform/paste/QtPasteboard.h"
 #include "platform/paste/VirtualKeyboardPasteKeys.h"
@@ -135,8 +136,17 @@ void BM_KWin(benchmark::State& state) {
   });
 }
 
-BENCHMARK(BM_X11)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Sway)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_KWin)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_X11)
+    ->Iterations(orv::bench::iterations(40))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Sway)
+    ->Iterations(orv::bench::iterations(40))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_KWin)
+    ->Iterations(orv::bench::iterations(40))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

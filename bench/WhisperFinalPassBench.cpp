@@ -14,6 +14,7 @@
 #include "platform/whisper/testing/RandomWhisperModel.h"
 
 #include "bench/BenchAudio.h"
+#include "bench/BenchOnce.h"
 
 #include <benchmark/benchmark.h>
 
@@ -133,7 +134,11 @@ void BM_Load(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(WhisperCppRecognizer::load(file, {int(state.range(0)), true}));
 }
-BENCHMARK(BM_Load)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Load)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(orv::bench::iterations(3));
 
 // The key-down warm-up: 3 s of silence, English, no prompt.
 void BM_WarmUp(benchmark::State& state) {
@@ -144,6 +149,11 @@ void BM_WarmUp(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(model->transcribe(orv::WhisperUser::warmUp, silence, options, cancel));
 }
-BENCHMARK(BM_WarmUp)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WarmUp)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(orv::bench::iterations(3));
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "platform/whisper/testing/RandomWhisperModel.h"
 
 #include "bench/BenchAudio.h"
+#include "bench/BenchOnce.h"
 
 #include <benchmark/benchmark.h>
 
@@ -277,7 +278,7 @@ BENCHMARK(BM_KeyUpToText)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
-    ->Repetitions(5) // the machine is shared: read the medians
+    ->Repetitions(orv::bench::repetitions(5)) // the machine is shared: read the medians
     ->ReportAggregatesOnly(true);
 
 // Resident memory in MB, from /proc.
@@ -335,6 +336,9 @@ void BM_DecodingState(benchmark::State& state) {
   state.counters["state_mb"] = memoryMb / n; // resident after its first pass
   whisper_free(context);
 }
-BENCHMARK(BM_DecodingState)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_DecodingState)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(orv::bench::iterations(5));
 
 } // namespace

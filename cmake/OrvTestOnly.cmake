@@ -65,8 +65,9 @@ function(orv_check_test_only library)
 endfunction()
 
 # orv_link_test_temp_root(): links the private temporary folder (base/testing/TestTempRoot) into
-# every program that links GoogleTest, so that no test leaves files in the system's temporary
-# folder, whichever helper made them.
+# every program that links GoogleTest and every benchmark (bench/), so that none leaves files
+# in the system's temporary folder, whichever helper made them; the benchmarks that start the
+# tests' private buses and servers find the bus configuration there too.
 function(orv_link_test_temp_root)
   if(NOT TARGET orv_test_temp_root)
     return()
@@ -78,7 +79,8 @@ function(orv_link_test_temp_root)
       continue()
     endif()
     get_target_property(links ${target} LINK_LIBRARIES)
-    if(links MATCHES "GTest::(gtest|gmock)")
+    get_target_property(folder ${target} SOURCE_DIR)
+    if(links MATCHES "GTest::(gtest|gmock)" OR folder STREQUAL "${PROJECT_SOURCE_DIR}/bench")
       target_link_libraries(${target} PRIVATE orv_test_temp_root)
     endif()
   endforeach()

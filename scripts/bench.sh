@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in their own folder (optimised, as the application is) and runs them,
 # or only those whose program name matches the first argument, e.g. `scripts/bench.sh styles`.
-# The test command does not build them: they are measurements, not tests, and take about a
-# quarter of a cold test build.
+# The test command builds them too and runs each once, briefly, to see that it runs; here they
+# measure, with their full counts.
 set -euo pipefail
+unset ORV_BENCH_ONCE
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 build="${ORV_BENCH_BUILD_DIR:-$root/build-bench}"

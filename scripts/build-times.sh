@@ -75,7 +75,7 @@ build() {
     time {
       taskset -c "$cpus" cmake -S "$dir" -B "$dir/build-test" -G Ninja \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1" -DCMAKE_C_FLAGS_RELEASE="-O1" \
-        -DORV_IPC_TEST_PEERS=ON -DORV_BUILD_BENCH=OFF >"$work/$label-configure.log" 2>&1 &&
+        -DORV_IPC_TEST_PEERS=ON -DORV_BUILD_BENCH=ON >"$work/$label-configure.log" 2>&1 &&
         taskset -c "$cpus" cmake --build "$dir/build-test" -j "$jobs" >"$work/$label-build.log" 2>&1
     }
   ) 2>&1) || {

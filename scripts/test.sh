@@ -8,20 +8,37 @@ cd "$root"
 
 jobs="$(nproc)"
 # The test build has its own folder and light optimisation without debug information: it
-# compiles much faster, and the run command's optimised build in build/ is left alone. The
-# benchmarks are built and run by scripts/bench.sh, not here.
+# compiles much faster, and the run command's optimised build in build/ is left alone. Every
+# target is built, the benchmarks too, and a step runs each benchmark once
+# (test.d/70-benchmarks-once.sh); scripts/bench.sh measures them, optimised.
 build="${ORV_BUILD_DIR:-$root/build-test}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-O1" -DCMAKE_C_FLAGS_RELEASE="-O1" -DORV_IPC_TEST_PEERS=ON \
-  -DORV_BUILD_BENCH=OFF
+  -DORV_BUILD_BENCH=ON
 cmake --build "$build" -j "$jobs"
 
 # Tests start their own private daemons (keyring, audio, X server) where they need one.
 export ORV_TEST_MODE=1
-# A test that fails runs once more before it counts as failed: a few tests that race real
-# child processes and servers have failed now and then on a heavily loaded machine; the first
-# failure's output stays in the log.
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2
+# A test that fails runs once more before it counts as failed, and so does a step with real
+# desktops; whatever passed only at its second attempt is listed at the end, however the command
+# ends, with its first failure's line. That list should be empty.
+attempts="$build/second-attempts.txt"
+: >"$attempts"
+export ORV_SECOND_ATTEMPTS="$attempts"
+list_second_attempts() {
+  if [ -s "$attempts" ]; then
+    echo "== Passed only at the second attempt ($(wc -l <"$attempts")):"
+    cat "$attempts"
+  else
+    echo "== Passed only at the second attempt: none"
+  fi
+}
+trap list_second_attempts EXIT
+status=0
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2 \
+  2>&1 | tee "$build/ctest.log" || status=$?
+bash "$root/scripts/second-attempts.sh" ctest "$build/ctest.log" >>"$attempts"
+[ "$status" -eq 0 ] || exit "$status"
 
 # Further steps (fuzzers, sanitizer builds), each a script of its own, in name order.
 for step in "$root"/scripts/test.d/*.sh; do

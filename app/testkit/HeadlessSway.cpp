@@ -210,7 +210,20 @@ bool HeadlessSway::makeFolders(std::string* error) {
   }
   envFile_ = userFolder_ / "sway-environment";
   logFile_ = folder_ / "sway.log";
+  programs_ = std::make_unique<SessionPrograms>(folder_ / "programs", uid_, gid_);
   return true;
+}
+
+fs::path HeadlessSway::program(const fs::path& path, const std::vector<std::string>& companions,
+                               std::string* error) {
+  std::string ignored;
+  if (!error)
+    error = &ignored;
+  if (!programs_) {
+    *error = "the session has not started";
+    return {};
+  }
+  return programs_->reachable(path, companions, error);
 }
 
 bool HeadlessSway::startBus(std::string* error) {
@@ -381,11 +394,17 @@ bool HeadlessSway::keys(const std::vector<std::string>& args) {
 }
 
 std::unique_ptr<HeadlessSway::Child> HeadlessSway::startTextWindow(const std::string& title) {
-  auto window =
-      spawn({ORV_WAYLAND_TEXT_WINDOW, title}, {{"QT_QPA_PLATFORM", "wayland"},
-                                               {"DISPLAY", ""},
-                                               {"HOME", userFolder_.string()},
-                                               {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"}});
+  std::string error;
+  const fs::path textWindow = program(ORV_WAYLAND_TEXT_WINDOW, {}, &error);
+  if (textWindow.empty()) {
+    std::unique_ptr<Child> none(new Child);
+    none->output = error;
+    return none;
+  }
+  auto window = spawn({textWindow.string(), title}, {{"QT_QPA_PLATFORM", "wayland"},
+                                                     {"DISPLAY", ""},
+                                                     {"HOME", userFolder_.string()},
+                                                     {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"}});
   if (!window->readUntil("focused", 60s) || !waitForKeys(*window, 60s))
     window->stop();
   return window;

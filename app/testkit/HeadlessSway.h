@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/testkit/ChildOutput.h"
+#include "app/testkit/SessionPrograms.h"
 
 #include <sys/types.h>
 
@@ -17,8 +18,9 @@ namespace orv::testing {
 // A headless sway 1.7 (WLR_BACKENDS=headless, WLR_RENDERER=pixman) of the test's own, with its
 // own runtime folder and XWayland, for tests of the Wayland path. sway refuses to run as root,
 // so under root the session runs as the unprivileged user "orvwayland" (made on first use), and
-// everything the test starts in it runs as that user too. Ready once sway's first program has
-// run (its IPC socket is up then); every wait is for an event, bounded by a generous limit.
+// everything the test starts in it runs as that user too; programs of the build folder reach it
+// through program(), wherever the checkout is. Ready once sway's first program has run (its IPC
+// socket is up then); every wait is for an event, bounded by a generous limit.
 class HeadlessSway {
 public:
   struct Options {
@@ -72,6 +74,12 @@ public:
   gid_t gid() const { return gid_; }
   // Makes `path` (and folders made under it) belong to the session's user.
   void giveToUser(const std::filesystem::path& path) const;
+  // Where the session's user runs the build folder's `path`, with the programs named
+  // `companions` of its folder beside it (SessionPrograms); empty, `error` set, when it cannot.
+  // Valid once started.
+  std::filesystem::path program(const std::filesystem::path& path,
+                                const std::vector<std::string>& companions = {},
+                                std::string* error = nullptr);
 
   // Starts `argv` as the session's user with sway's environment plus `extra` (an empty value
   // removes a variable), in `folder` (default: the user folder).
@@ -109,6 +117,7 @@ private:
   pid_t busPid_ = -1;
   std::string busAddress_;
   std::map<std::string, std::string> environment_;
+  std::unique_ptr<SessionPrograms> programs_;
 };
 
 } // namespace orv::testing

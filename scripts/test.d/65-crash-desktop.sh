@@ -6,8 +6,8 @@
 # for a note: offered for removal and removed) and a quit in a meeting's first second (stopped,
 # and finished or kept). The script's longer moments go through the same writing, marking and
 # offering. The speech model is the random tiny one the whisper tests wrote into the build
-# folder. Like the tests that race real processes, a failed run gets one more try; the first
-# one's logs are kept in the output.
+# folder. Like the tests that race real processes, a failed run gets one more try (listed at the
+# test command's end); the first one's logs are kept in the output.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
@@ -23,8 +23,14 @@ run() {
     return 0
   fi
   cat "$out/stderr.log" >&2
+  first_failure="$(grep -m1 'FAIL' "$out/stderr.log" || tail -n1 "$out/stderr.log")"
   for log in "$out"/*.log; do echo "== $log" >&2; tail -n 40 "$log" >&2; done
   rm -rf "$out"
   return 1
 }
-run || { echo "== the crash run failed once; trying again" >&2; run; }
+first_failure=""
+run || {
+  echo "== the crash run failed once; trying again" >&2
+  run
+  bash "$root/scripts/second-attempts.sh" note "$(basename "$0")" "$first_failure"
+}

@@ -250,6 +250,9 @@ MeetingCalendarFetcher::run(const fs::path& executable, const MeetingCalendarFet
   UniqueFd output = openForWriting(folder / "stdout.txt");
   UniqueFd error = openForWriting(folder / "stderr.txt");
 
+  // The limit runs from the start: read before the child exists, so that whoever sees the
+  // child running knows the limit is already set.
+  const TimePoint deadline = clock.now() + seconds(runSeconds);
   const std::string home = agentHomeDirectory();
   auto child = ChildProcess::start(
       {executable, arguments,
@@ -259,7 +262,6 @@ MeetingCalendarFetcher::run(const fs::path& executable, const MeetingCalendarFet
   output.reset();
   error.reset();
 
-  const TimePoint deadline = clock.now() + seconds(runSeconds);
   while (child->running()) {
     if (clock.now() >= deadline) {
       stopProcess(child);

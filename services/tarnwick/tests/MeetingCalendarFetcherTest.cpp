@@ -12,6 +12,8 @@
 
 #include <signal.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using namespace orv;
@@ -52,6 +54,38 @@ std::string eventStream() {
   return use.dump() + "\n" + result.dump() + "\n" +
          json{{"type", "result"}, {"is_error", false}, {"result", "Done."}}.dump() + "\n";
 }
+
+// The manual clock, counting how often it is read: a test waits for the fetcher's next looks at
+// the time instead of sleeping for a while.
+class WatchedClock final : public Clock {
+public:
+  explicit WatchedClock(const ManualClock& inner) : inner_(inner) {}
+  TimePoint now() const override {
+    const TimePoint time = inner_.now();
+    {
+      std::lock_guard guard(mutex_);
+      ++reads_;
+    }
+    read_.notify_all();
+    return time;
+  }
+  WallTime wallNow() const override { return inner_.wallNow(); }
+  size_t reads() const {
+    std::lock_guard guard(mutex_);
+    return reads_;
+  }
+  // Waits until the clock was read `count` times; false after `limit`.
+  bool waitForReads(size_t count, std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mutex_);
+    return read_.wait_for(lock, limit, [&] { return reads_ >= count; });
+  }
+
+private:
+  const ManualClock& inner_;
+  mutable std::mutex mutex_;
+  mutable std::condition_variable read_;
+  mutable size_t reads_ = 0;
+};
 
 std::vector<std::string> split(const std::string& bytes) {
   std::vector<std::string> out;
@@ -116,8 +150,11 @@ protected:
     return out;
   }
   std::string failure(const MeetingCalendarFetchRequest& request) {
+    return failure(request, clock);
+  }
+  std::string failure(const MeetingCalendarFetchRequest& request, const Clock& time) {
     try {
-      Fetcher::fetch(request, clock);
+      Fetcher::fetch(request, time);
     } catch (const MeetingLiveError& e) {
       return e.description();
     }
@@ -234,17 +271,23 @@ TEST_F(MeetingCalendarFetcherTest, NotFoundCreatesNothing) {
 TEST_F(MeetingCalendarFetcherTest, ARunPastItsLimitIsStoppedAndNotCached) {
   ::setenv("FAKE_CLAUDE_TICKS", "2000", 1);
   ::setenv("FAKE_CLAUDE_IGNORE_TERM", "1", 1);
+  WatchedClock watched(clock);
   std::string failed;
-  std::thread call([&] { failed = failure(window("09:00:00", "10:00:00")); });
+  std::thread call([&] { failed = failure(window("09:00:00", "10:00:00"), watched); });
+  // The child records its arguments once it runs; the limit was set before it started.
   auto started = std::chrono::steady_clock::now();
-  while (runs() == 0 && std::chrono::steady_clock::now() - started < 20s)
+  while (runs() == 0 && std::chrono::steady_clock::now() - started < 60s)
     std::this_thread::sleep_for(10ms);
   ASSERT_EQ(runs(), 1u);
   std::string name = recorded("run.", ".args").front().filename().string();
   pid_t pid = std::stoi(name.substr(4));
   clock.advanceSeconds(44.9);
-  std::this_thread::sleep_for(150ms);
+  // The second read from now on began after the step; the third shows that the look at 44.9 s
+  // left the child alone.
+  const bool looked = watched.waitForReads(watched.reads() + 3, 60s);
+  EXPECT_TRUE(looked) << "the fetcher stopped looking at the clock before 45 s";
   EXPECT_EQ(::kill(pid, 0), 0) << "still running before 45 s";
+  EXPECT_TRUE(recorded("term.").empty()) << "no SIGTERM before 45 s";
   auto limit = std::chrono::steady_clock::now();
   clock.advanceSeconds(0.1);
   call.join();

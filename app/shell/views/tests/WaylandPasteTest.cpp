@@ -110,11 +110,10 @@ protected:
     const std::string token = pasteSignUp(port_);
     ASSERT_FALSE(token.empty()) << server_->output();
 
-    // `orvindle` on the PATH sway runs its bindings with, as after an installation.
+    // `orvindle` on the PATH sway runs its bindings with, as after an installation (linked
+    // once the session is up: its user may need a place of its own for the program).
     const fs::path bin = folder_.path() / "bin";
     fs::create_directories(bin);
-    fs::create_symlink(orv::testing::buildFolder() / "app" / "orvindle" / "orvindle",
-                       bin / "orvindle");
     fs::permissions(folder_.path(),
                     fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
     const std::string lines = pasteSwayLines();
@@ -125,6 +124,12 @@ protected:
         HeadlessSway::Options{lines, true, true, {{"PATH", pathForSway_}}});
     std::string error;
     ASSERT_TRUE(sway_->start(&error)) << error;
+    // The services it starts from its own folder come along.
+    const fs::path app =
+        sway_->program(orv::testing::buildFolder() / "app" / "orvindle" / "orvindle",
+                       {"tarnwick", "ambrelle"}, &error);
+    ASSERT_FALSE(app.empty()) << error;
+    fs::create_symlink(app, bin / "orvindle");
     ASSERT_EQ(sway_->swaymsg({"exec", "true"}), 0); // the IPC answers
 
     home_ = sway_->userFolder() / "app";
