@@ -18,7 +18,7 @@ trap '[ -z "$out" ] || rm -rf "$out"' EXIT
 run() {
   out="$(mktemp -d)"
   if bash "$root/scripts/crash-desktop.sh" "$build" "$out" \
-    "$build/test-models/random-tiny-20-v1.bin" meeting:5 recording:5 meeting:1 quit:1 2>"$out/stderr.log"; then
+    "$build/test-models/random-tiny-20-v1.bin" meeting:5 recording:5 meeting:1 quit:1 offer:3 quit:3 offer:3 2>"$out/stderr.log"; then
     rm -rf "$out"
     return 0
   fi

@@ -24,9 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <sys/wait.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -52,6 +54,26 @@ std::string pasteSwayLines() {
     if (line.rfind("    bindsym ", 0) == 0)
       lines += line.substr(4) + "\n";
   return lines;
+}
+
+// Ends the application as the session's end does (SIGTERM) and reaps it: its exit status, or
+// -1 when a signal ended it or it had not ended within two minutes (then it is killed).
+template <class Child> int quitBySignal(Child& app) {
+  if (app.pid <= 0)
+    return -1;
+  ::kill(app.pid, SIGTERM);
+  app.readUntil("[App] Terminating", 120s, 0);
+  int status = 0;
+  for (auto until = std::chrono::steady_clock::now() + 120s;
+       std::chrono::steady_clock::now() < until;) {
+    if (::waitpid(app.pid, &status, WNOHANG) == app.pid) {
+      app.pid = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  app.stop();
+  return -1;
 }
 
 // Signs up a user who has finished onboarding; the session token.
@@ -222,7 +244,9 @@ TEST_F(WaylandPasteTest, ASpokenTakeIsPastedIntoANativeWaylandField) {
   const std::string text =
       window->output.substr(line + 6, window->output.find('\n', line) - line - 6);
   EXPECT_GE(std::count(text.begin(), text.end(), ' '), 2) << "the sentence arrived: " << text;
-  app->stop();
+  // The session's end: the compositor's IPC and the virtual keyboard close in order, and the
+  // application ends with status 0.
+  EXPECT_EQ(quitBySignal(*app), 0) << app->output;
 }
 
 TEST(WaylandPasteOnKWin, ASpokenTakeIsPastedIntoANativeWaylandField) {
@@ -306,7 +330,9 @@ TEST(WaylandPasteOnKWin, ASpokenTakeIsPastedIntoANativeWaylandField) {
   const std::string text =
       window->output.substr(line + 6, window->output.find('\n', line) - line - 6);
   EXPECT_GE(std::count(text.begin(), text.end(), ' '), 2) << "the sentence arrived: " << text;
-  app->stop();
+  // The session's end: the portals' sessions close in order, and the application ends with
+  // status 0.
+  EXPECT_EQ(quitBySignal(*app), 0) << app->output;
 }
 
 } // namespace
