@@ -10,6 +10,7 @@
 #include "platform/workspace/Workspace.h"
 
 #include <functional>
+#include <memory>
 
 namespace orv {
 
@@ -36,6 +37,8 @@ public:
   };
 
   explicit AutoPasteService(Environment environment) : env_(environment) {}
+  AutoPasteService(const AutoPasteService&) = delete;
+  AutoPasteService& operator=(const AutoPasteService&) = delete;
 
   // `done` hears on the main thread whether the chord was pressed: at once, or once the
   // desktop has answered its question.
@@ -58,6 +61,9 @@ private:
                    const std::function<void(bool)>& done);
 
   Environment env_;
+  // The desktop's answer may come on another thread and after the service is gone (at quit):
+  // it holds the service weakly.
+  std::shared_ptr<AutoPasteService*> self_ = std::make_shared<AutoPasteService*>(this);
 };
 
 // Turns accessibility on for the session and opens the accessibility settings page where the
