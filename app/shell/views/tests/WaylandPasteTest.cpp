@@ -13,6 +13,7 @@
 #include "app/backend/SignupRequest.h"
 #include "app/testkit/HeadlessKWin.h"
 #include "app/testkit/HeadlessSway.h"
+#include "app/testkit/QuitBySignal.h"
 #include "base/ManualClock.h"
 #include "base/WorkerPool.h"
 #include "base/tests/BuildFolder.h"
@@ -24,11 +25,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fstream>
 #include <regex>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -36,6 +35,7 @@ using namespace orv;
 using namespace std::chrono_literals;
 using orv::testing::HeadlessKWin;
 using orv::testing::HeadlessSway;
+using orv::testing::quitBySignal;
 
 namespace {
 
@@ -54,26 +54,6 @@ std::string pasteSwayLines() {
     if (line.rfind("    bindsym ", 0) == 0)
       lines += line.substr(4) + "\n";
   return lines;
-}
-
-// Ends the application as the session's end does (SIGTERM) and reaps it: its exit status, or
-// -1 when a signal ended it or it had not ended within two minutes (then it is killed).
-template <class Child> int quitBySignal(Child& app) {
-  if (app.pid <= 0)
-    return -1;
-  ::kill(app.pid, SIGTERM);
-  app.readUntil("[App] Terminating", 120s, 0);
-  int status = 0;
-  for (auto until = std::chrono::steady_clock::now() + 120s;
-       std::chrono::steady_clock::now() < until;) {
-    if (::waitpid(app.pid, &status, WNOHANG) == app.pid) {
-      app.pid = -1;
-      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::this_thread::sleep_for(20ms);
-  }
-  app.stop();
-  return -1;
 }
 
 // Signs up a user who has finished onboarding; the session token.
