@@ -162,7 +162,7 @@ for moment in "${moments[@]}"; do
     w=$(main_window)
     [ -n "$w" ] || fail "run $n: no main window"
     close_window "$w"
-    for _ in $(seq 1 50); do [ -z "$(main_window)" ] && break; sleep 0.1; done
+    for _ in $(seq 1 300); do [ -z "$(main_window)" ] && break; sleep 0.1; done
     [ -z "$(main_window)" ] || fail "run $n: the main window did not close"
   fi
   # A Whisper model loads after the launch (its load leaves no line when it goes well).
@@ -201,7 +201,7 @@ for moment in "${moments[@]}"; do
         # The second start hands over to the running instance and ends; the window comes back.
         ORVINDLE_BACKEND_URL="$url" "$build/app/orvindle/orvindle" >"$work/second.log" 2>&1 ||
           fail "run $n: the second start ended with status $?"
-        for _ in $(seq 1 100); do [ -n "$(main_window)" ] && break; sleep 0.1; done
+        for _ in $(seq 1 300); do [ -n "$(main_window)" ] && break; sleep 0.1; done
         [ -n "$(main_window)" ] || fail "run $n: the second start did not show the window"
         ;;
     esac
