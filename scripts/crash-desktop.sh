@@ -10,8 +10,9 @@
 #   quit:S        a quit (SIGTERM, not a kill) S seconds after a meeting started: the meeting is
 #                 stopped and its note made, or "Nothing was heard" said, or it is kept marked
 #                 and offered at the next start;
-#   offer:S       a meeting killed S seconds after its start, then a start that offers it, a
-#                 second start (which asks the running one to show its window) and a quit
+#   offer:S       a meeting killed S seconds after its start, then, under a window manager
+#                 (openbox, whose active window the application follows), a start that offers
+#                 it, a second start (which asks the running one to show its window) and a quit
 #                 (SIGTERM) while it is on offer: the quit ends with status 0 and the meeting
 #                 stays marked, offered again and made into a note at the start after;
 #   full:K        a meeting on a full disk: the meetings folder is a tmpfs of K KiB (root only),
@@ -256,6 +257,8 @@ for moment in "${moments[@]}"; do
     kill_app
     folder=$(ls -d "$meetings"/*/ | sort | tail -n1)
     [ -f "$folder/unfinished.json" ] || fail "run $n ($moment): the killed meeting is not marked"
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm=$!
     signed_in_as "$ann_token"
     : >"$work/app.log"
     start_app
@@ -265,6 +268,8 @@ for moment in "${moments[@]}"; do
       fail "run $n ($moment): the second start ended with status $?"
     quit_app
     cp "$work/app.log" "$out/app-$n-offer-quit.log"
+    kill "$wm"
+    wait "$wm" 2>/dev/null || true
     [ -f "$folder/unfinished.json" ] || fail "run $n ($moment): the quit lost the kept meeting's mark"
     signed_in_as "$ann_token"
     : >"$work/app.log"

@@ -202,7 +202,11 @@ for moment in "${moments[@]}"; do
         ORVINDLE_BACKEND_URL="$url" "$build/app/orvindle/orvindle" >"$work/second.log" 2>&1 ||
           fail "run $n: the second start ended with status $?"
         for _ in $(seq 1 300); do [ -n "$(main_window)" ] && break; sleep 0.1; done
-        [ -n "$(main_window)" ] || fail "run $n: the second start did not show the window"
+        if [ -z "$(main_window)" ]; then
+          xwininfo -root -tree 2>/dev/null | grep -i orvindle >&2 || true
+          shot "$n-no-window" || true
+          fail "run $n: the second start did not show the window"
+        fi
         ;;
     esac
   fi
