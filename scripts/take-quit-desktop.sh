@@ -198,6 +198,7 @@ for moment in "${moments[@]}"; do
         ;;
       reopen)
         log_holds "\[AutoPaste\] Posted" 240 || fail "run $n: nothing was pasted"
+        log_holds "Take closed" 60 || fail "run $n: the take did not close"
         # The second start hands over to the running instance and ends; the window comes back.
         ORVINDLE_BACKEND_URL="$url" "$build/app/orvindle/orvindle" >"$work/second.log" 2>&1 ||
           fail "run $n: the second start ended with status $?"
