@@ -61,8 +61,9 @@ sign_up_ann
 sqlite3 "$work/db.sqlite3" "UPDATE users SET email_verified = 1"
 keep_session_token
 mkdir -p "$XDG_CONFIG_HOME/Orvindle"
-echo '{"globalHotkeyEnabled": true, "whisperModelDownloadAddress": "http://127.0.0.1:9"}' \
-  >"$XDG_CONFIG_HOME/Orvindle/settings.json"
+# The notice of the first closed window was seen before: it would take the focus from the take.
+echo '{"globalHotkeyEnabled": true, "whisperModelDownloadAddress": "http://127.0.0.1:9",
+  "closedWindowNoticeShown": true}' >"$XDG_CONFIG_HOME/Orvindle/settings.json"
 if [ -n "${ORV_TEST_MODEL:-}" ]; then
   models="$XDG_DATA_HOME/OrvindleMac/WhisperModels"
   mkdir -p "$models/models/ggerganov/whisper.cpp/base"
