@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,13 +29,18 @@ public:
   Cancellable postAfter(Duration delay, Task task) override;
 
 private:
-  void run();
+  // Shared with the workers: a pool let go by one of its own tasks is left by that worker
+  // with nothing of the pool's freed under it.
+  struct State {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Task> ready;
+    std::multimap<TimePoint, std::pair<Cancellable, Task>> delayed;
+    bool stopping = false;
+  };
+  static void run(const std::shared_ptr<State>& state);
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Task> ready_;
-  std::multimap<TimePoint, std::pair<Cancellable, Task>> delayed_;
-  bool stopping_ = false;
+  std::shared_ptr<State> state_ = std::make_shared<State>();
   std::vector<std::thread> threads_;
 };
 

@@ -10,6 +10,11 @@
 #   quit:S        a quit (SIGTERM, not a kill) S seconds after a meeting started: the meeting is
 #                 stopped and its note made, or "Nothing was heard" said, or it is kept marked
 #                 and offered at the next start;
+#   offer:S       a meeting killed S seconds after its start, then, under a window manager
+#                 (openbox, whose active window the application follows), a start that offers
+#                 it, a second start (which asks the running one to show its window) and a quit
+#                 (SIGTERM) while it is on offer: the quit ends with status 0 and the meeting
+#                 stays marked, offered again and made into a note at the start after;
 #   full:K        a meeting on a full disk: the meetings folder is a tmpfs of K KiB (root only),
 #                 the failed write is said on the pill and in the log and stops the meeting,
 #                 what was written is kept; with room again the next start offers it.
@@ -245,6 +250,38 @@ for moment in "${moments[@]}"; do
     fi
     umount "$meetings"
     mounted=""
+    : >"$work/app.log"
+    continue
+  fi
+  if [ "$kind" = offer ]; then
+    kill_app
+    folder=$(ls -d "$meetings"/*/ | sort | tail -n1)
+    [ -f "$folder/unfinished.json" ] || fail "run $n ($moment): the killed meeting is not marked"
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm=$!
+    signed_in_as "$ann_token"
+    : >"$work/app.log"
+    start_app
+    app="${pids[-1]}"
+    wait_for_offer "A meeting was not saved" || fail "run $n ($moment): the kept meeting was not offered"
+    ORVINDLE_BACKEND_URL="$url" "$build/app/orvindle/orvindle" >"$work/second.log" 2>&1 ||
+      fail "run $n ($moment): the second start ended with status $?"
+    quit_app
+    cp "$work/app.log" "$out/app-$n-offer-quit.log"
+    kill "$wm"
+    wait "$wm" 2>/dev/null || true
+    [ -f "$folder/unfinished.json" ] || fail "run $n ($moment): the quit lost the kept meeting's mark"
+    signed_in_as "$ann_token"
+    : >"$work/app.log"
+    start_app
+    app="${pids[-1]}"
+    wait_for_offer "A meeting was not saved" || fail "run $n ($moment): the meeting was not offered again"
+    finished=$(trace_count "recording finished")
+    xdotool windowfocus --sync "$offer" key Return
+    trace_grows "recording finished" "$finished" 300 || fail "run $n: the kept meeting was not finished"
+    [ ! -f "$folder/unfinished.json" ] || fail "run $n: the finished meeting is still marked"
+    echo "run $n ($moment): on offer at a show request and a quit, kept, offered again and finished"
+    quit_app
     : >"$work/app.log"
     continue
   fi

@@ -4,12 +4,14 @@
 # the desktop scripts against that build and quits the application (SIGTERM, as the desktop
 # session's end does) at the moments that have gone wrong before: while a take's panel is up,
 # while it is transcribed, at several moments after it was pasted into a terminal (the basic
-# recogniser's text; ORV_TAKE_MOMENTS), as a meeting finishes, and after a walk through every
-# screen. Every report of either sanitizer is written under OUT/reports; the run fails when
+# recogniser's text; ORV_TAKE_MOMENTS), after the window was closed, a take made and a second
+# start showed it again, at Ctrl+Q during a take, as a meeting finishes, while a kept meeting is
+# on offer after a show request, during a meeting, and after a walk through every screen. Every
+# report of either sanitizer is written under OUT/reports; the run fails when
 # there is one, or when the application did not end with status 0.
 #   sanitize-desktop.sh [BUILD_DIR [OUT [RUN...]]]
 # BUILD_DIR defaults to <repo>/build-asan, OUT to BUILD_DIR/sanitize-desktop. RUN picks some of
-# the runs: build (only the build), take, meeting, screens (default: all). ORV_JOBS sets the
+# the runs: build (only the build), take, meeting, quit, screens (default: all). ORV_JOBS sets the
 # compile jobs (default 3). The meeting run needs the random test model that the whisper tests
 # of a test build write (scripts/test.sh); ORV_TEST_MODEL names it, else it is looked for in
 # <repo>/build-test/test-models.
@@ -20,7 +22,7 @@ build="$(realpath -m "${1:-$root/build-asan}")"
 out="$(realpath -m "${2:-$build/sanitize-desktop}")"
 shift $(($# > 2 ? 2 : $#))
 runs=("$@")
-[ ${#runs[@]} -gt 0 ] || runs=(build take meeting screens)
+[ ${#runs[@]} -gt 0 ] || runs=(build take meeting quit screens)
 wants() { printf '%s\n' "${runs[@]}" | grep -qx "$1"; }
 
 # GCC rather than clang-14, whose C++20 lacks lambdas that capture structured bindings.
@@ -61,10 +63,10 @@ run() {
 }
 
 if wants take; then
-  # ORV_TAKE_MOMENTS picks the quits of the take run (see take-quit-desktop.sh; default: all of
-  # its moments). Its takes go to the basic recogniser, with no Whisper model, so every one is
-  # pasted; the meeting's model is not given to it.
-  read -r -a moments <<<"${ORV_TAKE_MOMENTS:-}"
+  # ORV_TAKE_MOMENTS picks the quits of the take run (see take-quit-desktop.sh; default: its
+  # own moments, then the closed window's and Ctrl+Q's). Its takes go to the basic recogniser,
+  # with no Whisper model, so every one is pasted; the meeting's model is not given to it.
+  read -r -a moments <<<"${ORV_TAKE_MOMENTS:-recording processing pasted:0.1 pasted:0.3 pasted:0.6 pasted:0.9 pasted:1 pasted:1.2 pasted:2 reopen ctrlq reopen ctrlq}"
   run take env -u ORV_TEST_MODEL bash "$here/take-quit-desktop.sh" "$build" "$out/take" \
     ${moments[@]+"${moments[@]}"}
 fi
@@ -74,6 +76,18 @@ if wants meeting; then
     run meeting bash "$here/meeting-zoom-desktop.sh" "$build" "$out/meeting" "$model"
   else
     echo "== meeting: skipped, no test model at $model (run the whisper tests of build-test)"
+    status=1
+  fi
+fi
+if wants quit; then
+  # Quits at a meeting's moments (see crash-desktop.sh): on offer after a show request, and
+  # during a meeting.
+  model="${ORV_TEST_MODEL:-$root/build-test/test-models/random-tiny-20-v1.bin}"
+  if [ -f "$model" ]; then
+    read -r -a quits <<<"${ORV_QUIT_MOMENTS:-offer:3 quit:1 quit:3 offer:3}"
+    run quit bash "$here/crash-desktop.sh" "$build" "$out/quit" "$model" "${quits[@]}"
+  else
+    echo "== quit: skipped, no test model at $model (run the whisper tests of build-test)"
     status=1
   fi
 fi

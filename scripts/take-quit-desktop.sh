@@ -5,7 +5,12 @@
 # MOMENT is one of
 #   recording      while the dictation key is held and the panel records;
 #   processing     just after the key's release, while the take is transcribed;
-#   pasted[:S]     S seconds (default 1) after the take was pasted into the terminal.
+#   pasted[:S]     S seconds (default 1) after the take was pasted into the terminal;
+#   reopen         the main window closed first (as Alt+F4 does), the take pasted, then a second
+#                  start of the application, which shows the window again; any reopen moment
+#                  runs the whole desktop under a window manager (openbox), whose active window
+#                  the application follows;
+#   ctrlq          not SIGTERM but Ctrl+Q in the main window, while the take records.
 # Default: recording processing pasted:0.1 pasted:0.3 pasted:0.6 pasted:0.9 pasted:1 pasted:1.2
 # pasted:2.
 # The account is signed in with its e-mail confirmed, the dictation key is Right Ctrl (pressed by
@@ -56,13 +61,21 @@ sign_up_ann
 sqlite3 "$work/db.sqlite3" "UPDATE users SET email_verified = 1"
 keep_session_token
 mkdir -p "$XDG_CONFIG_HOME/Orvindle"
-echo '{"globalHotkeyEnabled": true, "whisperModelDownloadAddress": "http://127.0.0.1:9"}' \
-  >"$XDG_CONFIG_HOME/Orvindle/settings.json"
+# The notice of the first closed window was seen before: it would take the focus from the take.
+echo '{"globalHotkeyEnabled": true, "whisperModelDownloadAddress": "http://127.0.0.1:9",
+  "closedWindowNoticeShown": true}' >"$XDG_CONFIG_HOME/Orvindle/settings.json"
 if [ -n "${ORV_TEST_MODEL:-}" ]; then
   models="$XDG_DATA_HOME/OrvindleMac/WhisperModels"
   mkdir -p "$models/models/ggerganov/whisper.cpp/base"
   cp "$ORV_TEST_MODEL" "$models/models/ggerganov/whisper.cpp/base/ggml-base.bin"
   stat -c %s "$models/models/ggerganov/whisper.cpp/base/ggml-base.bin" >"$models/.base.complete"
+fi
+
+wm=""
+if printf '%s\n' "${moments[@]}" | grep -qx reopen; then
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  wm=openbox
 fi
 
 typed="$work/typed.txt"
@@ -92,6 +105,36 @@ fail() {
 # The notes in the backend's database file, read by another process as an operator would.
 notes_in_file() { sqlite3 "$work/db.sqlite3" "SELECT count(*) FROM notes"; }
 
+# Closes window $1 as a window manager's close does (WM_DELETE_WINDOW): Qt hides it.
+close_window() {
+  python3 - "$1" <<'PY'
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.restype = ctypes.c_ulong
+d = ctypes.c_void_p(x.XOpenDisplay(None))
+protocols = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+delete = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+e = Event()
+e.client.type = 33  # ClientMessage
+e.client.window = int(sys.argv[1])
+e.client.message_type = protocols
+e.client.format = 32
+e.client.data[0] = delete
+x.XSendEvent(d, ctypes.c_ulong(int(sys.argv[1])), 0, 0, ctypes.byref(e))
+x.XSync(d, 0)
+x.XCloseDisplay(d)
+PY
+}
+main_window() { xdotool search --onlyvisible --name "^Orvindle$" 2>/dev/null | head -n1 || true; }
+
 # Right Ctrl alone, pressed or released by its key code through XTest (xdotool would press the
 # first Ctrl key of the modifier map, Left Ctrl).
 right_ctrl() {
@@ -116,11 +159,18 @@ for moment in "${moments[@]}"; do
   start_app
   app="${pids[-1]}"
   log_holds "Global hot keys on" 20 || fail "run $n: no hot keys"
+  if [ "$moment" = reopen ]; then
+    w=$(main_window)
+    [ -n "$w" ] || fail "run $n: no main window"
+    close_window "$w"
+    for _ in $(seq 1 300); do [ -z "$(main_window)" ] && break; sleep 0.1; done
+    [ -z "$(main_window)" ] || fail "run $n: the main window did not close"
+  fi
   # A Whisper model loads after the launch (its load leaves no line when it goes well).
   [ -z "${ORV_TEST_MODEL:-}" ] || sleep "${ORV_MODEL_LOAD_WAIT:-8}"
   # The application's window opened over the terminal: the terminal goes back on top. The
   # pointer over it gives it the focus; the dictation key goes there too.
-  xdotool windowraise "$terminal"
+  if [ -n "$wm" ]; then xdotool windowactivate --sync "$terminal"; else xdotool windowraise "$terminal"; fi
   xdotool mousemove 100 60
   sleep 0.5
   # On a loaded machine a press may go unseen: it is let go and pressed again, up to 3 times.
@@ -134,6 +184,11 @@ for moment in "${moments[@]}"; do
   sleep "${ORV_TAKE_SECONDS:-1}"
   if [ "$moment" = recording ]; then
     shot "$n-recording"
+  elif [ "$moment" = ctrlq ]; then
+    w=$(main_window)
+    [ -n "$w" ] || fail "run $n: no main window"
+    xdotool windowfocus --sync "$w" key ctrl+q
+    log_holds "Quit: " 20 || fail "run $n: Ctrl+Q did not quit"
   else
     right_ctrl up
     case "$moment" in
@@ -142,19 +197,32 @@ for moment in "${moments[@]}"; do
         log_holds "\[AutoPaste\] Posted" 240 || fail "run $n: nothing was pasted"
         if [ "$moment" = pasted ]; then sleep 1; else sleep "${moment#pasted:}"; fi
         ;;
+      reopen)
+        log_holds "\[AutoPaste\] Posted" 240 || fail "run $n: nothing was pasted"
+        log_holds "Take closed" 60 || fail "run $n: the take did not close"
+        # The second start hands over to the running instance and ends; the window comes back.
+        ORVINDLE_BACKEND_URL="$url" "$build/app/orvindle/orvindle" >"$work/second.log" 2>&1 ||
+          fail "run $n: the second start ended with status $?"
+        for _ in $(seq 1 300); do [ -n "$(main_window)" ] && break; sleep 0.1; done
+        if [ -z "$(main_window)" ]; then
+          xwininfo -root -tree 2>/dev/null | grep -i orvindle >&2 || true
+          shot "$n-no-window" || true
+          fail "run $n: the second start did not show the window"
+        fi
+        ;;
     esac
   fi
-  kill -TERM "$app"
+  [ "$moment" = ctrlq ] || kill -TERM "$app"
   status=0
   for _ in $(seq 1 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
   wait "$app" || status=$?
-  [ "$moment" != recording ] || right_ctrl up
+  case "$moment" in recording | ctrlq) right_ctrl up ;; esac
   cp "$work/app.log" "$out/app-$n-$moment.log"
   [ "$status" -eq 0 ] || fail "run $n ($moment): the application ended with status $status"
   echo "run $n ($moment): clean exit"
   # A take pasted a second or more before the quit was saved as a note by then.
   case "$moment" in
-    pasted) waited=1 ;;
+    pasted | reopen) waited=1 ;;
     pasted:*) waited="${moment#pasted:}" ;;
     *) waited=0 ;;
   esac
@@ -170,7 +238,7 @@ echo "typed into the terminal: $typed_bytes bytes"
 cp "$typed" "$out/typed.txt" 2>/dev/null || true
 # Pasted takes put their text into the terminal (the quits right after a paste may come before
 # the terminal has read the clipboard, not all of them).
-if printf '%s\n' "${moments[@]}" | grep -q '^pasted' && [ "$typed_bytes" -eq 0 ]; then
+if printf '%s\n' "${moments[@]}" | grep -q '^pasted\|^reopen' && [ "$typed_bytes" -eq 0 ]; then
   echo "FAIL: no take's text reached the terminal" >&2
   exit 1
 fi

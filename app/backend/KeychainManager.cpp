@@ -35,10 +35,10 @@ std::optional<std::string> utf8Text(std::optional<std::string> bytes) {
 
 } // namespace
 
+// Never destroyed: a token check's read still running at the process's end goes on reading it.
 KeychainManager& KeychainManager::shared() {
-  static SharedSecretStore store;
-  static KeychainManager manager(store, ORV_BUNDLE_ID);
-  return manager;
+  static auto* manager = new KeychainManager(*new SharedSecretStore, ORV_BUNDLE_ID);
+  return *manager;
 }
 
 KeychainManager::KeychainManager(SecretStore& store, std::string service)

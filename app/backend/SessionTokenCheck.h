@@ -12,7 +12,8 @@ class KeychainManager;
 // "Is a session token stored?", asked on the main thread on every Fn press. The secret store may
 // sit behind D-Bus, so the read runs on its own thread and the caller waits at most `bound`;
 // past that it gets the last answer seen (none yet: signed out) and the read finishes in the
-// background for the next press. At most one read is in flight.
+// background for the next press. At most one read is in flight; it holds what it uses (its own
+// copy of the reader and the shared answer), so it may outlive the check.
 class SessionTokenCheck {
 public:
   using Reader = std::function<bool()>;

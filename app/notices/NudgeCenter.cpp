@@ -10,6 +10,7 @@
 #include "app/notices/WordCount.h"
 #include "app/onboarding/flow/OnboardingContainerModel.h"
 #include "base/MainExecutor.h"
+#include "base/PostWhileAlive.h"
 #include "base/SettingsStore.h"
 #include "platform/autostart/LoginItem.h"
 #include "platform/hotkeys/HotkeyNames.h"
@@ -303,8 +304,7 @@ NudgeCenter::NudgeCenter(Environment environment)
 
 NudgeCenter::~NudgeCenter() {
   *self_ = nullptr;
-  if (env_.workspace && activationToken_)
-    env_.workspace->stopObserving(activationToken_);
+  stopObservingWorkspace();
 }
 
 void NudgeCenter::after(double secondsLater, std::function<void(NudgeCenter&)> step) {
@@ -321,8 +321,10 @@ void NudgeCenter::start() {
   started_ = true;
   countManualLaunch();
   watchMicrophones();
-  if (!env_.workspace && env_.observeSharedWorkspace)
+  if (!env_.workspace && env_.observeSharedWorkspace) {
     env_.workspace = &Workspace::shared(); // installed by the application before the start
+    sharedWorkspace_ = true;
+  }
   if (env_.workspace) {
     std::weak_ptr<NudgeCenter*> weak = self_;
     Executor& main = main_;
@@ -331,7 +333,7 @@ void NudgeCenter::start() {
           std::optional<int> pid;
           if (app)
             pid = app->processIdentifier;
-          main.post([weak, pid] {
+          postWhileAlive(main, weak, [weak, pid] {
             if (auto self = weak.lock(); self && *self)
               (*self)->applicationActivated(pid);
           });
@@ -339,6 +341,15 @@ void NudgeCenter::start() {
   }
   after(firstEvaluation, [](NudgeCenter& c) { c.evaluate(); });
   repeatEvaluation();
+}
+
+void NudgeCenter::stopObservingWorkspace() {
+  if (env_.workspace && activationToken_)
+    env_.workspace->stopObserving(activationToken_);
+  activationToken_ = 0;
+  if (sharedWorkspace_)
+    env_.workspace = nullptr;
+  sharedWorkspace_ = false;
 }
 
 void NudgeCenter::repeatEvaluation() {

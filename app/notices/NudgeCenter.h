@@ -83,6 +83,8 @@ public:
 
   // Once per process; later calls do nothing.
   void start();
+  // Stops following the workspace's activations; at quit, before the workspace goes.
+  void stopObservingWorkspace();
   bool isStarted() const { return started_; }
 
   // What takes report.
@@ -133,6 +135,7 @@ private:
   Executor& main_;
   bool started_ = false;
   int activationToken_ = 0;
+  bool sharedWorkspace_ = false; // the workspace was taken at the start
   std::shared_ptr<NudgeCenter*> self_;
 };
 

@@ -180,9 +180,13 @@ void AppDelegate::fillDefaults() {
       return self ? (*self)->makeTakeController() : nullptr;
     };
   if (!env_.hasSessionToken) {
-    tokenCheck_ = std::make_unique<SessionTokenCheck>(
+    tokenCheck_ = std::make_shared<SessionTokenCheck>(
         SessionTokenCheck::keychainReader(KeychainManager::shared()));
-    env_.hasSessionToken = [check = tokenCheck_.get()] { return check->hasToken(); };
+    // Signed out once the check is gone: the nudge centre and posted work outlive the delegate.
+    env_.hasSessionToken = [weak = std::weak_ptr<SessionTokenCheck>(tokenCheck_)] {
+      auto check = weak.lock();
+      return check && check->hasToken();
+    };
   }
   if (!env_.isRecorderRecording)
     env_.isRecorderRecording = [] { return DIContainer::shared().audioRecorder().isRecording(); };
@@ -448,6 +452,8 @@ void AppDelegate::applicationWillTerminate() {
     take->stopObservingDesktop();
   }
   meetingHandoff_->removeObservers();
+  // The workspace goes before the nudge centre, which is the process's.
+  env_.nudges->stopObservingWorkspace();
   env_.coordinator->stopDetection();
   CodingVocabularyStore::flushShared(); // the last 5 s of counts are not lost
 }
@@ -470,7 +476,8 @@ void AppDelegate::performLaunchSetup() {
   purgeLegacyNoteGroups();
   env_.nudges->isPillBusy =
       whileAlive(self_, false, [](AppDelegate& d) { return d.isPanelShowing(); });
-  env_.nudges->isSignedIn = env_.hasSessionToken;
+  env_.nudges->isSignedIn =
+      whileAlive(self_, false, [](AppDelegate& d) { return d.env_.hasSessionToken(); });
   env_.nudges->start();
 }
 

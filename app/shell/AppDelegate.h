@@ -150,7 +150,7 @@ private:
 
   std::vector<std::string> arguments_;
   Environment env_;
-  std::unique_ptr<SessionTokenCheck> tokenCheck_;
+  std::shared_ptr<SessionTokenCheck> tokenCheck_;
   std::unique_ptr<HotkeyGestures> gestures_;
   std::unique_ptr<MeetingChordTap> meetingChordTap_;
   std::unique_ptr<MeetingHandoff> meetingHandoff_;

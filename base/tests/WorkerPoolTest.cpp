@@ -32,3 +32,27 @@ TEST(WorkerPool, RunsTasksConcurrentlyAndDelayedOnesLater) {
   while (done.load() < 2)
     std::this_thread::yield();
 }
+
+// A pool whose last holder is one of its own tasks goes on that worker: the worker leaves the
+// pool's queue with nothing of it freed under it, and the other workers are joined.
+TEST(WorkerPool, APoolLetGoByItsOwnTaskEndsCleanly) {
+  for (int round = 0; round < 20; ++round) {
+    auto pool = std::make_shared<WorkerPool>(3);
+    std::promise<void> gone;
+    auto done = gone.get_future();
+    struct Last {
+      std::shared_ptr<WorkerPool> pool;
+      std::promise<void>* gone = nullptr;
+      ~Last() {
+        pool.reset();
+        gone->set_value();
+      }
+    };
+    auto last = std::make_shared<Last>();
+    last->pool = std::move(pool);
+    last->gone = &gone;
+    auto* raw = last->pool.get();
+    raw->post([last = std::move(last)] {});
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  }
+}

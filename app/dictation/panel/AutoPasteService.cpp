@@ -52,11 +52,17 @@ void AutoPasteService::paste(std::function<void(bool pasted)> done,
   // the main executor.
   auto calling = std::make_shared<std::atomic<bool>>(true);
   const auto caller = std::this_thread::get_id();
+  std::weak_ptr<AutoPasteService*> weak = self_;
+  Executor* main = &env_.main;
   env_.keys.pressPaste(
-      terminal, [this, calling, caller, terminal, done](std::optional<PasteKeysError> error) {
+      terminal, [weak, main, calling, caller, terminal, done](std::optional<PasteKeysError> error) {
+        auto finish = [weak, terminal, error, done] {
+          if (auto self = weak.lock())
+            (*self)->finishPaste(terminal, error, done);
+        };
         if (calling->load() && std::this_thread::get_id() == caller)
-          return finishPaste(terminal, error, done);
-        env_.main.post([this, terminal, error, done] { finishPaste(terminal, error, done); });
+          return finish();
+        main->post(finish);
       });
   calling->store(false);
 }

@@ -11,6 +11,7 @@
 #include "platform/workspace/Workspace.h"
 
 #include <functional>
+#include <memory>
 
 namespace orv {
 
@@ -41,6 +42,8 @@ public:
   };
 
   explicit AutoPasteService(Environment environment) : env_(environment) {}
+  AutoPasteService(const AutoPasteService&) = delete;
+  AutoPasteService& operator=(const AutoPasteService&) = delete;
 
   // `done` hears on the main thread whether the chord was pressed: at once, or once the
   // desktop has answered its question. `text` is what the clipboard holds, for a window that
@@ -67,6 +70,9 @@ private:
                    const std::function<void(bool)>& done);
 
   Environment env_;
+  // The desktop's answer may come on another thread and after the service is gone (at quit):
+  // it holds the service weakly.
+  std::shared_ptr<AutoPasteService*> self_ = std::make_shared<AutoPasteService*>(this);
 };
 
 // Turns accessibility on for the session and opens the accessibility settings page where the

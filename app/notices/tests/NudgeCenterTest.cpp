@@ -177,6 +177,25 @@ TEST_F(NudgeCenterTest, HoldFnAfterAnotherApplicationComesToTheFront) {
   }
 }
 
+// At quit the centre stops following the workspace before it goes; an activation posted just
+// before the centre went finds it gone and does nothing.
+TEST_F(NudgeCenterTest, ActivationsEndWithTheWorkspaceOrTheCentre) {
+  auto centre = started();
+  ASSERT_EQ(workspace.observerCount(), 1u);
+  centre->stopObservingWorkspace();
+  EXPECT_EQ(workspace.observerCount(), 0u);
+  workspace.activate(Workspace::Application{"Mail", "org.mail", 99});
+  clock.advanceSeconds(2);
+  EXPECT_TRUE(shown.empty());
+
+  centre = started();
+  workspace.activate(Workspace::Application{"Mail", "org.mail", 99});
+  centre.reset();
+  EXPECT_EQ(workspace.observerCount(), 0u);
+  clock.advanceSeconds(2);
+  EXPECT_TRUE(shown.empty());
+}
+
 TEST_F(NudgeCenterTest, TakesEarnTheirNudges) {
   auto centre = started();
   // A long hold: 45 s earns the double-tap nudge 2 s later, 44.9 s does not; once ever.

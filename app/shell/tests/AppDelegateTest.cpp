@@ -460,6 +460,7 @@ TEST(AppDelegate, CallbacksAnswerFalseOnceTheDelegateIsGone) {
   EXPECT_TRUE(stopped);
   EXPECT_FALSE(l.coordinator.isDictationBusy());
   EXPECT_FALSE(l.nudges.isPillBusy());
+  EXPECT_FALSE(l.nudges.isSignedIn()) << "the session token's check went with the delegate";
   EXPECT_EQ(l.prompt.lastMessageTitle(), "");
 }
 

@@ -1,6 +1,7 @@
 #include "app/shell/views/MeetingSetupAlertBox.h"
 
 #include "app/design/views/DesignAlert.h"
+#include "base/ApplicationEnd.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -9,6 +10,8 @@ namespace orv {
 
 void showMeetingSetupAlert(const GoogleMeetRecordingCoordinator::SetupAlert& alert,
                            std::function<void(bool)> done) {
+  if (ApplicationEnd::hasBegun())
+    return done(false); // nobody answers at the end
   DesignAlert box(QString::fromStdString(alert.messageText),
                   QString::fromStdString(alert.informativeText), QApplication::activeWindow());
   if (!box.parentWidget())

@@ -41,6 +41,7 @@
 #include "app/shell/views/SingleInstanceGate.h"
 #include "app/shell/views/UnfinishedNoteOffer.h"
 #include "app/state/FollowUpServices.h"
+#include "base/ApplicationEnd.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "base/MainExecutor.h"
@@ -119,6 +120,11 @@ struct DesktopDelivery {
   DesktopDelivery() {
     if (session.wayland)
       PasteAccess::shared().useWayland(&pasteboard, &pasteKeys);
+  }
+  // The clipboard and the keys of the session go with it: nothing asks after them then.
+  ~DesktopDelivery() {
+    if (PasteAccess::shared().pasteboard() == &pasteboard)
+      PasteAccess::shared().useWayland(nullptr, nullptr);
   }
   DesktopSession session = DesktopSession::current();
   std::unique_ptr<Pasteboard> ownedPasteboard = makePasteboard(session);
@@ -341,6 +347,7 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
           arguments,
           withSignedInUser(takeWindows(*delivery_), [this] { return signedInUserId(); }))) {
   ContainerServices::provideStandards();
+  ApplicationEnd::setBegun(false);
   uiSnapshot_ = std::find(arguments.begin(), arguments.end(), "--ui-snapshot") != arguments.end();
   SettingsStore& settings = services.settings ? *services.settings : SettingsStore::standard();
   settings.registerDefaults(
@@ -479,8 +486,10 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
 
   quitSignals_ = std::make_unique<QuitSignalWatcher>([this] { requestQuit(); });
   caretBlink_ = std::make_unique<CaretBlinkTimeout>();
-  connect(qApp, &QCoreApplication::aboutToQuit, this,
-          [this] { appDelegate_->applicationWillTerminate(); });
+  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+    ApplicationEnd::setBegun(true); // the loop has ended: no alert may wait for an answer now
+    appDelegate_->applicationWillTerminate();
+  });
 }
 
 OrvindleMacApp::~OrvindleMacApp() {

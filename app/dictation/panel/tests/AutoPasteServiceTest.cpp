@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace orv {
 namespace {
 
@@ -203,6 +205,20 @@ TEST_F(AutoPasteServiceTest, TheDesktopsQuestionIsExplainedFirstAndItsAnswerDeci
       EXPECT_FALSE(*result);
     }
   }
+}
+
+// The desktop answers after the service went with its take (a quit while the question was up):
+// the answer finds it gone and does nothing.
+TEST_F(AutoPasteServiceTest, AnAnswerAfterTheServiceWentDoesNothing) {
+  auto wayland = std::make_unique<AutoPasteService>(AutoPasteService::Environment{
+      settings, accessibility, keys, workspace, nudges, alerts, clock, clock, &pasteboard});
+  keys.holdAnswer = true;
+  bool answered = false;
+  wayland->paste([&](bool) { answered = true; });
+  wayland.reset();
+  keys.answer(std::nullopt);
+  clock.runPending();
+  EXPECT_FALSE(answered);
 }
 
 // On Wayland, trusted means a clipboard this desktop lets us set and a way to press the chord;

@@ -1,11 +1,17 @@
 #include "app/dictation/panel/views/QtTakeAlerts.h"
 
+#include "base/ApplicationEnd.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace orv {
 
 int QtTakeAlerts::show(const Alert& alert) {
+  // At the end nobody answers: the closing choice, without a box.
+  const int closing = alert.buttons.empty() ? 0 : int(alert.buttons.size()) - 1;
+  if (ApplicationEnd::hasBegun())
+    return closing;
   QMessageBox box;
   box.setIcon(QMessageBox::Warning);
   box.setText(QString::fromStdString(alert.message));
@@ -20,7 +26,7 @@ int QtTakeAlerts::show(const Alert& alert) {
   for (size_t i = 0; i < buttons.size(); ++i)
     if (box.clickedButton() == buttons[i])
       return int(i);
-  return int(buttons.size()) - 1; // closed without a choice: the last, "not now" button
+  return closing; // closed without a choice: the last, "not now" button
 }
 
 } // namespace orv

@@ -4,6 +4,7 @@
 // starts a take whose release ends it.
 #include "app/backend/KeychainManager.h"
 #include "app/testkit/HeadlessKWin.h"
+#include "app/testkit/QuitBySignal.h"
 #include "base/tests/BuildFolder.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/keychain/FileSecretStore.h"
@@ -96,6 +97,9 @@ TEST(PlasmaShortcutsDesktop, TheRegisteredShortcutHeldOverANativeWindowStartsAnd
   EXPECT_TRUE(matched) << app->output;
   // The window in front got none of the shortcuts' letters.
   EXPECT_EQ(window->output.find("text:"), std::string::npos) << window->output;
+  // The session's end during the meeting: it is stopped first, the portal's sessions close in
+  // order and the application ends with status 0.
+  EXPECT_EQ(orv::testing::quitBySignal(*app), 0) << app->output;
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "app/shell/views/QtMainExecutor.h"
 #include "app/testkit/XvfbSession.h"
+#include "base/PostWhileAlive.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -52,6 +54,29 @@ TEST(QtMainExecutorTest, DroppedWorkNeverRunsAndWhatItHeldIsFreedAtTheDrop) {
   main.post([&ran] { ran += 10; });
   main.postAfter(std::chrono::milliseconds(5), [&ran] { ran += 100; });
   EXPECT_TRUE(testing::XvfbSession::waitFor([&] { return ran == 110; }, 1000)) << ran;
+}
+
+// A ticket tied to its owner: once the owner is gone it does nothing; while it runs, the owner
+// stays alive even when the ticket itself lets go of the last other hold on it.
+TEST(QtMainExecutorTest, ATicketRunsOnlyWhileItsOwnerIsAlive) {
+  testing::XvfbSession::ensure();
+  QtMainExecutor main(qApp);
+  auto gone = std::make_shared<int>(1);
+  auto kept = std::make_shared<int>(2);
+  std::vector<int> ran;
+  bool heldDuringRun = false;
+  postWhileAlive(main, gone,
+                 [&ran, watch = std::weak_ptr<int>(gone)] { ran.push_back(*watch.lock()); });
+  postWhileAlive(main, kept, [&] {
+    std::weak_ptr<int> watch = kept;
+    kept.reset();
+    heldDuringRun = !watch.expired();
+    ran.push_back(2);
+  });
+  gone.reset();
+  EXPECT_TRUE(testing::XvfbSession::waitFor([&] { return main.pendingCount() == 0; }, 1000));
+  EXPECT_EQ(ran, std::vector<int>{2});
+  EXPECT_TRUE(heldDuringRun);
 }
 
 // An executor that goes frees what it still holds then; its events and timers find nothing.

@@ -11,6 +11,7 @@
 #include "app/backend/OnboardingResponse.h"
 #include "app/backend/SignupRequest.h"
 #include "app/testkit/HeadlessSway.h"
+#include "app/testkit/QuitBySignal.h"
 #include "base/ManualClock.h"
 #include "base/WorkerPool.h"
 #include "base/tests/BuildFolder.h"
@@ -359,7 +360,9 @@ TEST_F(WaylandKeysTest, TheKeyAndItsChordsThroughSwaysBindingsOverANativeWindow)
   for (const char* command : {"nop orvindle press undo", "nop orvindle release undo"})
     EXPECT_TRUE(bindings->readUntil(command, 60s)) << bindings->output;
   EXPECT_TRUE(window->running());
-  app->stop();
+  // The session's end: the compositor's IPC closes in order and the application ends with
+  // status 0.
+  EXPECT_EQ(orv::testing::quitBySignal(*app), 0) << app->output;
   bindings->stop();
 }
 

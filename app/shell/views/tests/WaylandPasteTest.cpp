@@ -13,6 +13,7 @@
 #include "app/backend/SignupRequest.h"
 #include "app/testkit/HeadlessKWin.h"
 #include "app/testkit/HeadlessSway.h"
+#include "app/testkit/QuitBySignal.h"
 #include "base/ManualClock.h"
 #include "base/WorkerPool.h"
 #include "base/tests/BuildFolder.h"
@@ -34,6 +35,7 @@ using namespace orv;
 using namespace std::chrono_literals;
 using orv::testing::HeadlessKWin;
 using orv::testing::HeadlessSway;
+using orv::testing::quitBySignal;
 
 namespace {
 
@@ -226,7 +228,9 @@ TEST_F(WaylandPasteTest, ASpokenTakeIsPastedIntoANativeWaylandField) {
   const std::string text =
       window->output.substr(line + 6, window->output.find('\n', line) - line - 6);
   EXPECT_GE(std::count(text.begin(), text.end(), ' '), 2) << "the sentence arrived: " << text;
-  app->stop();
+  // The session's end: the compositor's IPC and the virtual keyboard close in order, and the
+  // application ends with status 0.
+  EXPECT_EQ(quitBySignal(*app), 0) << app->output;
 }
 
 TEST(WaylandPasteOnKWin, ASpokenTakeIsPastedIntoANativeWaylandField) {
@@ -310,7 +314,9 @@ TEST(WaylandPasteOnKWin, ASpokenTakeIsPastedIntoANativeWaylandField) {
   const std::string text =
       window->output.substr(line + 6, window->output.find('\n', line) - line - 6);
   EXPECT_GE(std::count(text.begin(), text.end(), ' '), 2) << "the sentence arrived: " << text;
-  app->stop();
+  // The session's end: the portals' sessions close in order, and the application ends with
+  // status 0.
+  EXPECT_EQ(quitBySignal(*app), 0) << app->output;
 }
 
 } // namespace

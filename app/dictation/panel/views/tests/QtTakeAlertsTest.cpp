@@ -5,6 +5,7 @@
 #include "app/dictation/panel/AutoPasteService.h"
 #include "app/dictation/panel/RecordingTakeNudges.h"
 #include "app/testkit/XvfbSession.h"
+#include "base/ApplicationEnd.h"
 #include "base/ManualClock.h"
 #include "base/tests/PictureFolder.h"
 #include "platform/accessibility/ScriptedAccessibility.h"
@@ -69,6 +70,18 @@ TEST(QtTakeAlerts, TheAutoPasteAlertNamesThisDesktopsKeysAndSettings) {
     EXPECT_FALSE(all.contains(QString::fromUtf8(foreign))) << foreign;
   EXPECT_EQ(accessibility.trustRequests(), 0); // "Not now"
   EXPECT_TRUE(keys.chords.empty());
+}
+
+// Once the application's loop has ended nobody can answer: an alert asked for then (a take
+// finishing during the teardown) answers its closing choice at once, with no box.
+TEST(QtTakeAlerts, AtTheApplicationsEndNoBoxWaitsForAnAnswer) {
+  testing::XvfbSession::ensure();
+  ApplicationEnd::setBegun(true);
+  QtTakeAlerts alerts;
+  EXPECT_EQ(alerts.show({"Auto-paste needs help", "", {"Open Settings", "Not now"}}), 1);
+  EXPECT_EQ(alerts.show({"Something happened", "", {}}), 0);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  ApplicationEnd::setBegun(false);
 }
 
 } // namespace
