@@ -9,8 +9,8 @@ cd "$root"
 jobs="$(nproc)"
 # The test build has its own folder and light optimisation without debug information: it
 # compiles much faster, and the run command's optimised build in build/ is left alone. Every
-# target is built, the benchmarks too, and a step runs each benchmark once
-# (test.d/70-benchmarks-once.sh); scripts/bench.sh measures them, optimised.
+# target is built, the benchmarks too, and ctest runs each benchmark program once (the tests
+# named bench.*); scripts/bench.sh measures them, optimised.
 build="${ORV_BUILD_DIR:-$root/build-test}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-O1" -DCMAKE_C_FLAGS_RELEASE="-O1" -DORV_IPC_TEST_PEERS=ON \
