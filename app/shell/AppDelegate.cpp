@@ -56,7 +56,9 @@
 #include "base/WorkerPool.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/hotkeys/ChordKeyMonitor.h"
+#include "platform/hotkeys/GnomeDesktop.h"
 #include "platform/hotkeys/HotkeyNames.h"
+#include "platform/hotkeys/KeyChordCommand.h"
 #include "platform/hotkeys/X11KeyMonitor.h"
 #include "platform/paste/PasteAccess.h"
 #include "platform/workspace/DesktopNotifications.h"
@@ -71,12 +73,14 @@ namespace orv {
 
 // The pieces every take controller of the application shares.
 struct TakeParts {
-  TakeParts(const AppDelegate::Environment& env, NudgeCenter& nudges) {
+  TakeParts(const AppDelegate::Environment& env, NudgeCenter& nudges,
+            std::function<Duration()> untilShortcutKeysUp) {
     if (env.pasteboard && env.accessibility && env.pasteKeys && env.takeAlerts) {
       autoPaste = std::make_unique<AutoPasteService>(AutoPasteService::Environment{
           *env.settings, *env.accessibility, *env.pasteKeys, Workspace::shared(), nudges,
           *env.takeAlerts, *env.main, background,
-          PasteAccess::shared().isWayland() ? env.pasteboard : nullptr});
+          PasteAccess::shared().isWayland() ? env.pasteboard : nullptr,
+          std::move(untilShortcutKeysUp)});
       delivery = std::make_unique<PasteDelivery>(*env.pasteboard, *autoPaste, *env.accessibility);
       // The failure of a take's note is said where no focus is taken: the text went into the
       // field the user is typing in.
@@ -344,7 +348,8 @@ MeetingNoteStep& AppDelegate::meetingNotes() {
 
 std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
   if (!takeParts_)
-    takeParts_ = std::make_shared<TakeParts>(env_, *env_.nudges);
+    takeParts_ = std::make_shared<TakeParts>(env_, *env_.nudges,
+                                             [pressOnly = pressOnly_] { return pressOnly->untilKeysUp(KeyChordCommand::monotonicNow()); });
   TakeParts& parts = *takeParts_;
   auto take = std::make_shared<PanelTake>(*env_.main, env_.makeTakePanel
                                                           ? env_.makeTakePanel()
@@ -566,6 +571,10 @@ void AppDelegate::installHotkeyMonitors() {
   if (!desktopShortcuts_)
     desktopShortcuts_ = std::make_unique<AppDesktopShortcuts>();
   desktopShortcuts_->start(*keyMonitor_);
+  const DesktopSession session = env_.session.value_or(DesktopSession::current());
+  if (session.compositor == DesktopSession::Compositor::gnome)
+    if (auto repeat = GnomeDesktop::keyRepeat())
+      pressOnly_->setTiming(*repeat); // its custom shortcuts repeat as its keyboard does
   if (dynamic_cast<ChordKeyMonitor*>(keyMonitor_.get()))
     Log::line("Hotkey", "Global hot keys on through the compositor's bindings (orvindle --key); "
                         "the dictation key is " +
@@ -587,7 +596,10 @@ std::string_view AppDelegate::handleKeyChord(const KeyChordRequest& request) {
     break;
   case KeyChordRequest::Action::handsFree:
     // A shortcut that reports presses only: the first starts a hands-free take, as a double
-    // tap does; while a take is on, it is the tap that ends it.
+    // tap does; while a take is on, it is the tap that ends it. The desktop repeats it while
+    // its keys are held, and a repeat is no tap.
+    if (!pressOnly_->run(request.monotonicNs))
+      break;
     if (gestures_->floatingPanelController()) {
       chords->press(KeyChord::dictation, request.monotonicNs);
       chords->release(KeyChord::dictation, request.monotonicNs);

@@ -10,6 +10,7 @@
 #include "platform/workspace/Workspace.h"
 
 #include <functional>
+#include <memory>
 
 namespace orv {
 
@@ -33,9 +34,13 @@ public:
     // A Wayland session's clipboard: there, trusted means that clipboard and a way to press the
     // chord. None (X11): the desktop's accessibility with XTest.
     Pasteboard* waylandPasteboard = nullptr;
+    // How long until the keys of the shortcut that ended the take are up, where the desktop
+    // reports its presses only (the chord pressed while they are held would not be the paste);
+    // none: the keys are known to be up.
+    std::function<Duration()> untilShortcutKeysUp;
   };
 
-  explicit AutoPasteService(Environment environment) : env_(environment) {}
+  explicit AutoPasteService(Environment environment) : env_(std::move(environment)) {}
 
   // `done` hears on the main thread whether the chord was pressed: at once, or once the
   // desktop has answered its question.
@@ -54,10 +59,13 @@ public:
 private:
   // The desktop's question is about to be asked: says what for; false when the user declines.
   bool explainConsent();
+  void pressWhenKeysUp(std::function<void(bool)> done);
+  void pressPaste(std::function<void(bool)> done);
   void finishPaste(bool terminal, std::optional<PasteKeysError> error,
                    const std::function<void(bool)>& done);
 
   Environment env_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // for the wait for the keys
 };
 
 // Turns accessibility on for the session and opens the accessibility settings page where the

@@ -1,4 +1,5 @@
 #include "app/shell/AppDelegate.h"
+#include "app/shell/AppDesktopShortcuts.h"
 #include "app/dictation/capture/DictationSoundPlayer.h"
 #include "app/meetings/detection/GoogleMeetRecordingCoordinator.h"
 #include "app/meetings/hotkeys/tests/CountingLivePanel.h"
@@ -221,6 +222,15 @@ TEST(AppDelegate, KeyRequestsFromTheCompositorReachTheGestures) {
   l.clock.runPending();
   EXPECT_TRUE(gestures.floatingPanelController());
   EXPECT_TRUE(gestures.panelIsRecording());
+  // Held down, the desktop repeats it (after half a second, then every 30 ms): the take goes on.
+  for (int64_t ms : {900, 930, 960, 990, 1020})
+    EXPECT_EQ(l.delegate->handleKeyChord(request(Action::handsFree, ms * 1000000)), "ok\n");
+  l.clock.runPending();
+  EXPECT_TRUE(gestures.panelIsRecording());
+  // The next press once the keys were let go ends it.
+  l.delegate->handleKeyChord(request(Action::handsFree, 4000000000));
+  l.clock.runPending();
+  EXPECT_FALSE(gestures.panelIsRecording());
   HotkeyNames::setMonitorFnKey({}, {});
 }
 
@@ -461,6 +471,24 @@ TEST(AppDelegate, CallbacksAnswerFalseOnceTheDelegateIsGone) {
   EXPECT_FALSE(l.coordinator.isDictationBusy());
   EXPECT_FALSE(l.nudges.isPillBusy());
   EXPECT_EQ(l.prompt.lastMessageTitle(), "");
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// The desktop portal is asked for shortcuts only where it can give them.
+TEST(AppDesktopShortcuts, ThePortalIsAskedOnlyWhereItHasShortcuts) {
+  using C = DesktopSession::Compositor;
+  EXPECT_FALSE(AppDesktopShortcuts::asksDesktopPortal(C::wlroots, std::nullopt));
+  EXPECT_FALSE(AppDesktopShortcuts::asksDesktopPortal(C::gnome, 43));
+  EXPECT_FALSE(AppDesktopShortcuts::asksDesktopPortal(C::gnome, 47));
+  EXPECT_TRUE(AppDesktopShortcuts::asksDesktopPortal(C::gnome, 48));
+  EXPECT_TRUE(AppDesktopShortcuts::asksDesktopPortal(C::gnome, std::nullopt));
+  EXPECT_TRUE(AppDesktopShortcuts::asksDesktopPortal(C::kde, std::nullopt));
+  EXPECT_TRUE(AppDesktopShortcuts::asksDesktopPortal(C::other, std::nullopt));
 }
 
 } // namespace
