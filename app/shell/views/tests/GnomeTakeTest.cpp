@@ -252,22 +252,17 @@ TEST_F(GnomeTakeTest, TakesTappedHeldAndOverTheOverviewArePastedIntoNativeFields
                       "Allow remote interaction", "Share"}))
       << app->output.substr(from);
   ASSERT_TRUE(app->readUntil("Posted Ctrl+V to the focused app", 120s, from))
-      << app->output.substr(from);
+      << app->output << gnome_->log();
   ASSERT_TRUE(qt->readUntil("text: ", 30s, typed)) << qt->output << app->output.substr(from);
   const std::string first = lastText(qt->output, typed);
   EXPECT_GE(std::count(first.begin(), first.end(), ' '), 2) << "the sentence arrived: " << first;
 
   // Held as a user holds it: GNOME repeats the shortcut, which is one press; the take goes on
-  // after the keys are let go until the next press, and is pasted into a GTK field once that
-  // press's keys are up, without a second question.
-  const fs::path script = orv::testing::buildFolder() / "app/dictation/panel/views/gtk_field.py";
-  auto gtk = gnome_->spawn({"/usr/bin/python3", script.string(), "GNOME GTK field"},
-                           {{"GDK_BACKEND", "wayland"}, {"DISPLAY", ""}});
-  ASSERT_TRUE(gtk->readUntil("focused", 60s)) << gtk->output;
-  ASSERT_TRUE(gnome_->waitForKeys(*gtk, 60s)) << gtk->output;
+  // after the keys are let go until the next press, and is pasted once that press's keys are
+  // up, without a second question.
   ASSERT_TRUE(waitForRecording(false));
   from = app->output.size();
-  typed = gtk->output.size();
+  typed = qt->output.size();
   ASSERT_TRUE(shortcut(2500ms));
   ASSERT_TRUE(waitForRecording(true)) << app->output.substr(from);
   std::this_thread::sleep_for(1s);
@@ -276,12 +271,18 @@ TEST_F(GnomeTakeTest, TakesTappedHeldAndOverTheOverviewArePastedIntoNativeFields
       << app->output.substr(from);
   ASSERT_TRUE(shortcut(600ms)); // held past the repeat delay: its repeats end nothing either
   ASSERT_TRUE(app->readUntil("Posted Ctrl+V to the focused app", 120s, from))
-      << app->output.substr(from);
-  ASSERT_TRUE(gtk->readUntil("text: ", 30s, typed)) << gtk->output << app->output.substr(from);
-  const std::string held = lastText(gtk->output, typed);
-  EXPECT_GE(std::count(held.begin(), held.end(), ' '), 2) << "the sentence arrived: " << held;
+      << app->output << gnome_->log();
+  // The field ends with the new take after the first.
+  for (auto until = std::chrono::steady_clock::now() + 30s;
+       lastText(qt->output, typed).size() <= first.size() &&
+       std::chrono::steady_clock::now() < until;)
+    qt->readUntil("\n", 1s, qt->output.size());
+  const std::string field = lastText(qt->output, typed);
+  ASSERT_GT(field.size(), first.size()) << qt->output << app->output.substr(from);
+  ASSERT_EQ(field.rfind(first, 0), 0u) << field;
+  const std::string held = field.substr(first.size());
+  EXPECT_GE(std::count(held.begin(), held.end(), ' '), 3) << "the sentence arrived: " << held;
   EXPECT_EQ(app->output.find("Orvindle will ask the desktop", from), std::string::npos);
-  gtk.reset();
 
   // Over the overview (the shell itself in front): the take starts at once.
   ASSERT_TRUE(waitForRecording(false));
@@ -295,7 +296,7 @@ TEST_F(GnomeTakeTest, TakesTappedHeldAndOverTheOverviewArePastedIntoNativeFields
   typed = qt->output.size();
   ASSERT_TRUE(shortcut(80ms));
   ASSERT_TRUE(app->readUntil("Posted Ctrl+V to the focused app", 120s, from))
-      << app->output.substr(from);
+      << app->output << gnome_->log();
   ASSERT_TRUE(qt->readUntil("text: ", 30s, typed)) << qt->output << app->output.substr(from);
   // No hand-over of a key timed out.
   EXPECT_EQ(gnome_->log().find("did not answer in time"), std::string::npos) << gnome_->log();

@@ -13,6 +13,8 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
+TOGGLES = (Atspi.Role.CHECK_BOX, Atspi.Role.TOGGLE_BUTTON)
+
 
 def find(node, wanted, depth=0):
     if node is None or depth > 16:
@@ -71,7 +73,7 @@ def main():
     while time.time() < end:
         for w in window(app_name, window_name):
             if toggle:
-                box = find(w, lambda n: n.get_role() in (Atspi.Role.CHECK_BOX, Atspi.Role.TOGGLE_BUTTON, Atspi.Role.SWITCH) and named(n, toggle))
+                box = find(w, lambda n: n.get_role() in TOGGLES and named(n, toggle))
                 if box is None:
                     continue
                 if not box.get_state_set().contains(Atspi.StateType.CHECKED):
