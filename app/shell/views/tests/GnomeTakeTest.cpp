@@ -230,7 +230,7 @@ protected:
   std::unique_ptr<HeadlessGnome::Program> speaker_;
 };
 
-TEST_F(GnomeTakeTest, TakesTappedHeldAndOverTheOverviewArePastedIntoNativeFields) {
+TEST_F(GnomeTakeTest, TappedAndHeldTakesArePastedIntoANativeField) {
   auto app = startApp();
   ASSERT_TRUE(app->running()) << app->output;
   // Settings > Keyboard's way: the custom shortcut, with no portal asked for shortcuts.
@@ -284,17 +284,29 @@ TEST_F(GnomeTakeTest, TakesTappedHeldAndOverTheOverviewArePastedIntoNativeFields
   EXPECT_GE(std::count(held.begin(), held.end(), ' '), 3) << "the sentence arrived: " << held;
   EXPECT_EQ(app->output.find("Orvindle will ask the desktop", from), std::string::npos);
 
-  // Over the overview (the shell itself in front): the take starts at once.
-  ASSERT_TRUE(waitForRecording(false));
+  app->stop();
+}
+
+TEST_F(GnomeTakeTest, ATakePressedOverTheOverviewStartsAtOnce) {
+  auto app = startApp();
+  ASSERT_TRUE(app->running()) << app->output;
+  ASSERT_TRUE(gnome_->setOverview(false));
+  auto qt = gnome_->startTextWindow("GNOME Qt field");
+  ASSERT_TRUE(qt->running()) << qt->output << gnome_->log();
+  // The shell itself in front, as at the start of a session and at the top-left corner.
   ASSERT_TRUE(gnome_->setOverview(true));
-  from = app->output.size();
+  size_t from = app->output.size();
   ASSERT_TRUE(shortcut(80ms));
   ASSERT_TRUE(waitForRecording(true)) << app->output.substr(from);
   std::this_thread::sleep_for(2s);
   ASSERT_TRUE(gnome_->setOverview(false));
   ASSERT_TRUE(gnome_->waitForKeys(*qt, 60s)) << qt->output;
-  typed = qt->output.size();
+  size_t typed = qt->output.size();
   ASSERT_TRUE(shortcut(80ms));
+  ASSERT_TRUE(answer({"orvindle", "", "Continue"})) << app->output.substr(from);
+  ASSERT_TRUE(answer({"xdg-desktop-portal-gnome", "Remote desktop", "--toggle",
+                      "Allow remote interaction", "Share"}))
+      << app->output.substr(from);
   ASSERT_TRUE(app->readUntil("Posted Ctrl+V to the focused app", 120s, from))
       << app->output << gnome_->log();
   ASSERT_TRUE(qt->readUntil("text: ", 30s, typed)) << qt->output << app->output.substr(from);
