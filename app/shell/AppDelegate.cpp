@@ -348,8 +348,9 @@ MeetingNoteStep& AppDelegate::meetingNotes() {
 
 std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
   if (!takeParts_)
-    takeParts_ = std::make_shared<TakeParts>(env_, *env_.nudges,
-                                             [pressOnly = pressOnly_] { return pressOnly->untilKeysUp(KeyChordCommand::monotonicNow()); });
+    takeParts_ = std::make_shared<TakeParts>(env_, *env_.nudges, [pressOnly = pressOnly_] {
+      return pressOnly->untilKeysUp(KeyChordCommand::monotonicNow());
+    });
   TakeParts& parts = *takeParts_;
   auto take = std::make_shared<PanelTake>(*env_.main, env_.makeTakePanel
                                                           ? env_.makeTakePanel()

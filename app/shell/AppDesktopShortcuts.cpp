@@ -1,7 +1,7 @@
 #include "app/shell/AppDesktopShortcuts.h"
 
-#include "platform/hotkeys/ChordKeyMonitor.h"
 #include "base/Log.h"
+#include "platform/hotkeys/ChordKeyMonitor.h"
 #include "platform/hotkeys/DesktopKeys.h"
 #include "platform/hotkeys/GnomeDesktop.h"
 #include "platform/hotkeys/PortalChordKeys.h"

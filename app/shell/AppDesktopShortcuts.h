@@ -14,7 +14,8 @@ class PortalChordKeys;
 // The global keys' way on this desktop: X11 reads them itself; in a Wayland session the chords
 // are asked of the desktop's global-shortcuts portal, except where it has none (sway and other
 // wlroots compositors, GNOME before 48); there, and where the portal refuses them or goes away,
-// the compositor's own bindings of the command form are the way. What the user reads of it is kept in DesktopKeys.
+// the compositor's own bindings of the command form are the way. What the user reads of it is kept
+// in DesktopKeys.
 class AppDesktopShortcuts {
 public:
   AppDesktopShortcuts();

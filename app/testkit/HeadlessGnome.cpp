@@ -30,10 +30,12 @@ using namespace std::chrono_literals;
 namespace {
 
 // What the session may start on its bus, besides what the shell itself owns.
-constexpr const char* sessionServices[] = {
-    "org.freedesktop.portal.Desktop", "org.freedesktop.impl.portal.desktop.gnome",
-    "org.freedesktop.impl.portal.desktop.gtk", "org.freedesktop.impl.portal.PermissionStore",
-    "ca.desrt.dconf", "org.a11y.Bus"};
+constexpr const char* sessionServices[] = {"org.freedesktop.portal.Desktop",
+                                           "org.freedesktop.impl.portal.desktop.gnome",
+                                           "org.freedesktop.impl.portal.desktop.gtk",
+                                           "org.freedesktop.impl.portal.PermissionStore",
+                                           "ca.desrt.dconf",
+                                           "org.a11y.Bus"};
 
 constexpr const char* programs[] = {"/usr/bin/gnome-shell",
                                     "/usr/bin/Xwayland",
@@ -76,12 +78,26 @@ std::vector<std::string> environmentLines(const std::map<std::string, std::strin
 }
 
 // The host's session and display, which nothing of the session may reach.
-const std::vector<std::string> hostVariables{
-    "DISPLAY",         "WAYLAND_DISPLAY",     "XAUTHORITY",          "SWAYSOCK",
-    "QT_QPA_PLATFORM", "GDK_BACKEND",         "AT_SPI_BUS_ADDRESS",  "DBUS_SESSION_BUS_ADDRESS",
-    "DBUS_SYSTEM_BUS_ADDRESS", "XDG_SESSION_ID", "XDG_SEAT",          "XDG_VTNR",
-    "KDE_FULL_SESSION", "KDE_SESSION_VERSION", "DESKTOP_SESSION",    "XDG_SESSION_DESKTOP",
-    "XDG_CURRENT_DESKTOP", "XDG_SESSION_TYPE",  "GSETTINGS_BACKEND",  "GNOME_SETUP_DISPLAY"};
+const std::vector<std::string> hostVariables{"DISPLAY",
+                                             "WAYLAND_DISPLAY",
+                                             "XAUTHORITY",
+                                             "SWAYSOCK",
+                                             "QT_QPA_PLATFORM",
+                                             "GDK_BACKEND",
+                                             "AT_SPI_BUS_ADDRESS",
+                                             "DBUS_SESSION_BUS_ADDRESS",
+                                             "DBUS_SYSTEM_BUS_ADDRESS",
+                                             "XDG_SESSION_ID",
+                                             "XDG_SEAT",
+                                             "XDG_VTNR",
+                                             "KDE_FULL_SESSION",
+                                             "KDE_SESSION_VERSION",
+                                             "DESKTOP_SESSION",
+                                             "XDG_SESSION_DESKTOP",
+                                             "XDG_CURRENT_DESKTOP",
+                                             "XDG_SESSION_TYPE",
+                                             "GSETTINGS_BACKEND",
+                                             "GNOME_SETUP_DISPLAY"};
 
 bool alive(pid_t pid) {
   return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0;
@@ -122,7 +138,7 @@ bool makeNamespaces() {
   if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
     return false;
   // No seats: the shell's login manager then asks for no logind.
-  struct stat st{};
+  struct stat st {};
   if (::stat("/run/systemd", &st) == 0 &&
       ::mount("tmpfs", "/run/systemd", "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") != 0)
     return false;
@@ -330,28 +346,29 @@ bool HeadlessGnome::Impl::startBuses(std::string* error) {
   const std::string head = "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus "
                            "Configuration 1.0//EN\" \"http://www.freedesktop.org/standards/dbus/"
                            "1.0/busconfig.dtd\">\n<busconfig>";
-  writeText(root / "system-bus.conf", head + "<type>system</type><listen>unix:path=" +
-                                          (root / "system-bus").string() +
-                                          "</listen><auth>EXTERNAL</auth>" + policy +
-                                          "</busconfig>\n");
+  writeText(root / "system-bus.conf",
+            head + "<type>system</type><listen>unix:path=" + (root / "system-bus").string() +
+                "</listen><auth>EXTERNAL</auth>" + policy + "</busconfig>\n");
   // The services the session may start, as the system installs them.
   for (const char* name : sessionServices) {
-    const fs::path installed = fs::path("/usr/share/dbus-1/services") / (std::string(name) + ".service");
+    const fs::path installed =
+        fs::path("/usr/share/dbus-1/services") / (std::string(name) + ".service");
     std::error_code ec;
     if (fs::exists(installed))
       fs::copy_file(installed, services / installed.filename(),
                     fs::copy_options::overwrite_existing, ec);
   }
-  writeText(root / "session-bus.conf", head + "<type>session</type><listen>unix:dir=" +
-                                           root.string() + "</listen><auth>EXTERNAL</auth>"
-                                           "<servicedir>" + services.string() + "</servicedir>" +
-                                           policy + "</busconfig>\n");
+  writeText(root / "session-bus.conf",
+            head + "<type>session</type><listen>unix:dir=" + root.string() +
+                "</listen><auth>EXTERNAL</auth>"
+                "<servicedir>" +
+                services.string() + "</servicedir>" + policy + "</busconfig>\n");
   systemBus = "unix:path=" + (root / "system-bus").string();
   env["DBUS_SYSTEM_BUS_ADDRESS"] = systemBus;
   const auto lines = environmentLines(env, hostVariables);
-  systemBusPid = launch({"/usr/bin/dbus-daemon", "--config-file=" + (root / "system-bus.conf").string(),
-                         "--nofork"},
-                        lines, -1, root / "system-bus.log");
+  systemBusPid = launch(
+      {"/usr/bin/dbus-daemon", "--config-file=" + (root / "system-bus.conf").string(), "--nofork"},
+      lines, -1, root / "system-bus.log");
   int fds[2];
   if (::pipe(fds) != 0) {
     *error = "no pipe";
@@ -359,9 +376,10 @@ bool HeadlessGnome::Impl::startBuses(std::string* error) {
   }
   // The session bus starts the portal with the session's environment: its GNOME backend finds
   // the shell's Wayland display by it.
-  sessionBusPid = launch({"/usr/bin/dbus-daemon", "--config-file=" + (root / "session-bus.conf").string(),
-                          "--nofork", "--print-address=" + std::to_string(fds[1])},
-                         lines, -1, root / "session-bus.log", fds[1]);
+  sessionBusPid =
+      launch({"/usr/bin/dbus-daemon", "--config-file=" + (root / "session-bus.conf").string(),
+              "--nofork", "--print-address=" + std::to_string(fds[1])},
+             lines, -1, root / "session-bus.log", fds[1]);
   ::close(fds[1]);
   std::string address;
   pollfd p{fds[0], POLLIN, 0};
@@ -394,15 +412,14 @@ bool HeadlessGnome::Impl::startShell(const Options& options, std::string* error)
   // Accessibility on, as the portal's question is answered through it; no animations to wait
   // for.
   auto lines = environmentLines(env, hostVariables);
-  for (const char* setting :
-       {"org.gnome.desktop.interface toolkit-accessibility true",
-        "org.gnome.desktop.interface enable-animations false"}) {
+  for (const char* setting : {"org.gnome.desktop.interface toolkit-accessibility true",
+                              "org.gnome.desktop.interface enable-animations false"}) {
     pid_t pid = launch({"/bin/sh", "-c", std::string("exec gsettings set ") + setting}, lines, -1,
                        root / "gsettings.log");
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      *error = std::string("gsettings set ") + setting + " failed: " +
-               readText(root / "gsettings.log");
+      *error =
+          std::string("gsettings set ") + setting + " failed: " + readText(root / "gsettings.log");
       return false;
     }
   }
@@ -418,9 +435,9 @@ bool HeadlessGnome::Impl::startShell(const Options& options, std::string* error)
     const std::string log = readText(shellLog);
     const size_t at = log.find(marker);
     if (at != std::string::npos && log.find("GNOME Shell started") != std::string::npos) {
-      x = ":" + log.substr(at + marker.size(), log.find_first_not_of("0123456789",
-                                                                     at + marker.size()) -
-                                                   at - marker.size());
+      x = ":" +
+          log.substr(at + marker.size(),
+                     log.find_first_not_of("0123456789", at + marker.size()) - at - marker.size());
       break;
     }
     if (!alive(shellPid)) {
@@ -465,8 +482,8 @@ GVariant* HeadlessGnome::Impl::call(const char* name, const char* path, const ch
                                     const GVariantType* replyType, int timeoutMs) {
   GError* failure = nullptr;
   GVariant* reply =
-      g_dbus_connection_call_sync(connection, name, path, interface, method, parameters,
-                                  replyType, G_DBUS_CALL_FLAGS_NONE, timeoutMs, nullptr, &failure);
+      g_dbus_connection_call_sync(connection, name, path, interface, method, parameters, replyType,
+                                  G_DBUS_CALL_FLAGS_NONE, timeoutMs, nullptr, &failure);
   if (!reply) {
     lastError = std::string(method) + ": " + (failure ? failure->message : "no reply");
     g_clear_error(&failure);
@@ -644,20 +661,18 @@ HeadlessGnome::startMediaKeys(const std::map<std::string, std::string>& extra) {
 }
 
 bool HeadlessGnome::setOverview(bool shown) {
-  GVariant* reply = impl_->call("org.gnome.Shell", "/org/gnome/Shell",
-                                "org.freedesktop.DBus.Properties", "Set",
-                                g_variant_new("(ssv)", "org.gnome.Shell", "OverviewActive",
-                                              g_variant_new_boolean(shown)),
-                                nullptr);
+  GVariant* reply = impl_->call(
+      "org.gnome.Shell", "/org/gnome/Shell", "org.freedesktop.DBus.Properties", "Set",
+      g_variant_new("(ssv)", "org.gnome.Shell", "OverviewActive", g_variant_new_boolean(shown)),
+      nullptr);
   if (!reply)
     return false;
   g_variant_unref(reply);
   const auto deadline = std::chrono::steady_clock::now() + 30s;
   while (std::chrono::steady_clock::now() < deadline) {
-    GVariant* state = impl_->call("org.gnome.Shell", "/org/gnome/Shell",
-                                  "org.freedesktop.DBus.Properties", "Get",
-                                  g_variant_new("(ss)", "org.gnome.Shell", "OverviewActive"),
-                                  G_VARIANT_TYPE("(v)"));
+    GVariant* state = impl_->call(
+        "org.gnome.Shell", "/org/gnome/Shell", "org.freedesktop.DBus.Properties", "Get",
+        g_variant_new("(ss)", "org.gnome.Shell", "OverviewActive"), G_VARIANT_TYPE("(v)"));
     if (!state)
       return false;
     GVariant* value = nullptr;
@@ -721,9 +736,9 @@ bool HeadlessGnome::Impl::key(int code, bool down) {
     g_variant_unref(started);
     keysSession = session;
   }
-  GVariant* reply = call(mutter, keysSession.c_str(), "org.gnome.Mutter.RemoteDesktop.Session",
-                         "NotifyKeyboardKeycode", g_variant_new("(ub)", guint32(code), down),
-                         nullptr);
+  GVariant* reply =
+      call(mutter, keysSession.c_str(), "org.gnome.Mutter.RemoteDesktop.Session",
+           "NotifyKeyboardKeycode", g_variant_new("(ub)", guint32(code), down), nullptr);
   if (!reply)
     return false;
   g_variant_unref(reply);

@@ -53,9 +53,8 @@ WaylandWorkspace::WaylandWorkspace(Options options)
     : options_(std::move(options)), sway_(options_.swaySocket) {
   if (options_.activeProcess) {
     lookup_ = std::make_shared<ActiveLookup>();
-    lookup_->thread = std::thread([lookup = lookup_.get(), lookUp = options_.activeProcess] {
-      lookup->run(lookUp);
-    });
+    lookup_->thread = std::thread(
+        [lookup = lookup_.get(), lookUp = options_.activeProcess] { lookup->run(lookUp); });
   }
 }
 

@@ -73,9 +73,8 @@ DesktopKeysGuide gnomeCustomShortcutGuide(const DesktopKeys::Snapshot& keys) {
   DesktopKeysGuide guide;
   guide.heading = "GNOME's custom shortcut";
   guide.offersKeyChooser = false;
-  guide.shortcuts.push_back({"Dictation, hands-free", keys.customShortcut.empty()
-                                                          ? "Not bound"
-                                                          : keys.customShortcut});
+  guide.shortcuts.push_back(
+      {"Dictation, hands-free", keys.customShortcut.empty() ? "Not bound" : keys.customShortcut});
   const std::string behaviour =
       " GNOME reports presses only: a press starts a hands-free take and the next press ends "
       "it; a key held down counts as one press, and the text is pasted once you let go.";

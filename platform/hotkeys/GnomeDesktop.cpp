@@ -71,7 +71,8 @@ std::optional<PressOnlyShortcut::Timing> GnomeDesktop::keyRepeat() {
   PressOnlyShortcut::Timing timing;
   timing.repeats = g_settings_get_boolean(keyboard, "repeat");
   timing.repeatDelay = std::chrono::milliseconds(g_settings_get_uint(keyboard, "delay"));
-  timing.repeatInterval = std::chrono::milliseconds(g_settings_get_uint(keyboard, "repeat-interval"));
+  timing.repeatInterval =
+      std::chrono::milliseconds(g_settings_get_uint(keyboard, "repeat-interval"));
   g_object_unref(keyboard);
   return timing;
 }

@@ -41,8 +41,9 @@ std::chrono::nanoseconds PressOnlyShortcut::untilKeysUp(int64_t nowNs) const {
     return std::chrono::nanoseconds(0);
   // No repeat yet: a key still held would repeat once the delay is over.
   const std::chrono::milliseconds quiet =
-      !timing_.repeats ? timing_.slack
-                       : (repeating_ ? timing_.repeatInterval : timing_.repeatDelay) + timing_.slack;
+      !timing_.repeats
+          ? timing_.slack
+          : (repeating_ ? timing_.repeatInterval : timing_.repeatDelay) + timing_.slack;
   const int64_t upAt = lastRunNs_ + ns(quiet);
   return std::chrono::nanoseconds(std::max<int64_t>(0, upAt - nowNs));
 }

@@ -156,10 +156,10 @@ protected:
                            "' 'Please send the report to the whole team before Friday.'")
                               .c_str()),
               0);
-    speaker_ = gnome_->spawn({"sh", "-c",
-                              "exec ffmpeg -loglevel error -re -stream_loop -1 -i '" +
-                                  wav.string() + "' -f s16le -ar 22050 -ac 1 - > '" +
-                                  fifo.string() + "'"});
+    speaker_ =
+        gnome_->spawn({"sh", "-c",
+                       "exec ffmpeg -loglevel error -re -stream_loop -1 -i '" + wav.string() +
+                           "' -f s16le -ar 22050 -ac 1 - > '" + fifo.string() + "'"});
   }
 
   std::unique_ptr<HeadlessGnome::Program> startApp() {
@@ -167,12 +167,10 @@ protected:
     auto app = gnome_->spawn(
         {binary},
         {{"PULSE_SERVER", pulse_->address()},
-         {"ORVINDLE_BACKEND_URL",
-          "http://127.0.0.1:" + std::to_string(port_) + gnomeApiPath},
+         {"ORVINDLE_BACKEND_URL", "http://127.0.0.1:" + std::to_string(port_) + gnomeApiPath},
          {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
          {"PATH", path_}});
-    EXPECT_TRUE(app->readUntil("the keys come through its custom shortcut", 120s))
-        << app->output;
+    EXPECT_TRUE(app->readUntil("the keys come through its custom shortcut", 120s)) << app->output;
     return app;
   }
 
