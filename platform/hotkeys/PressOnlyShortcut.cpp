@@ -24,8 +24,9 @@ bool PressOnlyShortcut::run(int64_t monotonicNs) {
     repeat = true;
   else if (repeating_)
     repeat = gap <= ns(timing_.repeatInterval) + slack;
-  else // the first repeat comes about the delay after the press; sooner is a quick second tap
-    repeat = gap >= ns(timing_.repeatDelay) - slack && gap <= ns(timing_.repeatDelay) + slack;
+  else // the first repeat comes about the delay after the press; a second press as soon as
+       // that cannot be told from it (and commands started on a busy machine bunch up)
+    repeat = gap <= ns(timing_.repeatDelay) + slack;
   if (repeat) {
     lastRunNs_ = std::max(lastRunNs_, monotonicNs);
     repeating_ = true;

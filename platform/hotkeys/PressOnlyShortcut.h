@@ -9,7 +9,8 @@ namespace orv {
 // A desktop shortcut that reports presses only (GNOME's custom shortcuts run their command at
 // the press and again for each repeat of the held keys: the first about the repeat delay after
 // the press, then one every repeat interval). Tells a repeat from a new press by the time since
-// the last run, and says when the shortcut's keys can be taken to be up: no repeat came for
+// the last run (a run within the delay after a press, or within the interval after a repeat, is
+// a repeat), and says when the shortcut's keys can be taken to be up: no repeat came for
 // longer than the interval, or none at all for longer than the delay. Runs are stamped when the
 // desktop started the command, so `slack` allows for a command that starts late on a busy
 // machine. Not thread-safe: one caller at a time.

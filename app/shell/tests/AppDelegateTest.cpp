@@ -218,12 +218,12 @@ TEST(AppDelegate, KeyRequestsFromTheCompositorReachTheGestures) {
   gestures.floatingPanelController()->onDismiss();
   ASSERT_FALSE(gestures.floatingPanelController());
   // And with none, it starts a hands-free take.
-  l.delegate->handleKeyChord(request(Action::handsFree, 400000000));
+  l.delegate->handleKeyChord(request(Action::handsFree, 1300000000));
   l.clock.runPending();
   EXPECT_TRUE(gestures.floatingPanelController());
   EXPECT_TRUE(gestures.panelIsRecording());
   // Held down, the desktop repeats it (after half a second, then every 30 ms): the take goes on.
-  for (int64_t ms : {900, 930, 960, 990, 1020})
+  for (int64_t ms : {1800, 1830, 1860, 1890, 1920})
     EXPECT_EQ(l.delegate->handleKeyChord(request(Action::handsFree, ms * 1000000)), "ok\n");
   l.clock.runPending();
   EXPECT_TRUE(gestures.panelIsRecording());

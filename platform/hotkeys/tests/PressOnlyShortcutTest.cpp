@@ -23,9 +23,10 @@ TEST(PressOnlyShortcut, RepeatsOfAHeldShortcutAreNoNewPress) {
   // started late on a busy machine included); let go, then pressed again later.
   EXPECT_EQ(presses(shortcut, {1000, 1504, 1534, 1560, 1700, 1730, 1725, 3000}),
             (std::vector<bool>{true, false, false, false, false, false, false, true}));
-  // A quick second tap is a press of its own, and so is a tap long after the delay.
+  // A second run within the delay cannot be told from a repeat (commands that started late bunch
+  // up); a tap after it is a press of its own.
   PressOnlyShortcut taps;
-  EXPECT_EQ(presses(taps, {0, 150, 2000, 3000}), (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(presses(taps, {0, 150, 2000, 3000}), (std::vector<bool>{true, false, true, true}));
   // Without key repeat every run is a press.
   PressOnlyShortcut still({std::chrono::milliseconds(500), std::chrono::milliseconds(30), false});
   EXPECT_EQ(presses(still, {0, 500, 530}), (std::vector<bool>{true, true, true}));

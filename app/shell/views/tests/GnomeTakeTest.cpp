@@ -2,9 +2,10 @@
 // says: the custom shortcut made with the README's gsettings lines runs `orvindle --key
 // hands-free`, gsd-media-keys runs it at each press (and at each repeat while the keys are
 // held), the take goes onto XWayland's CLIPBOARD and Ctrl+V is pressed through the desktop
-// portal's RemoteDesktop session once the user allowed it in GNOME's own dialog, answered
-// through the accessibility tree as a screen-reader user would. The microphone is a private
-// sound server playing espeak-ng speech (the basic recogniser writes it).
+// portal's RemoteDesktop session, into a native Wayland Qt field, once the user allowed it in
+// GNOME's own dialog (answered through the accessibility tree, as a screen-reader user would).
+// The microphone is a private sound server playing espeak-ng speech (the basic recogniser
+// writes it).
 #include "app/backend/APIClient.h"
 #include "app/backend/AuthResponse.h"
 #include "app/backend/KeychainManager.h"
@@ -262,7 +263,7 @@ TEST_F(GnomeTakeTest, TappedAndHeldTakesArePastedIntoANativeField) {
   from = app->output.size();
   typed = qt->output.size();
   ASSERT_TRUE(shortcut(2500ms));
-  ASSERT_TRUE(waitForRecording(true)) << app->output.substr(from);
+  ASSERT_TRUE(waitForRecording(true)) << app->output << gnome_->log();
   std::this_thread::sleep_for(1s);
   EXPECT_TRUE(recording()) << "the repeats did not end the take: " << app->output.substr(from);
   EXPECT_EQ(app->output.find("Audio captured", from), std::string::npos)
@@ -328,14 +329,13 @@ TEST_F(GnomeTakeTest, ARefusedQuestionLeavesTheTakeOnTheClipboard) {
   ASSERT_TRUE(answer({"xdg-desktop-portal-gnome", "Remote desktop", "Cancel"}))
       << app->output.substr(from);
   ASSERT_TRUE(app->readUntil("Text left on clipboard", 120s, from)) << app->output.substr(from);
-  // The pill says where the text is.
-  EXPECT_NE(app->output.find("clipboard", app->output.find("Text left on clipboard", from) + 1),
-            std::string::npos)
-      << app->output.substr(from);
   // The take is on the clipboard native Wayland applications read.
   std::string pasted;
   EXPECT_EQ(gnome_->run("wl-paste --no-newline", &pasted, {{"DISPLAY", ""}}), 0) << pasted;
   EXPECT_GE(std::count(pasted.begin(), pasted.end(), ' '), 2) << pasted;
+  // Nothing was pressed into the field; the take's delivery is "copied", which the pill shows.
+  EXPECT_NE(app->output.find("Not pasted", from), std::string::npos) << app->output.substr(from);
+  EXPECT_EQ(qt->output.find("text: "), std::string::npos) << qt->output;
   app->stop();
 }
 
