@@ -172,6 +172,18 @@ protected:
          {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
          {"PATH", path_}});
     EXPECT_TRUE(app->readUntil("the keys come through its custom shortcut", 120s)) << app->output;
+    // Its instance socket takes keys once a release of a chord that is not down (which changes
+    // nothing) is handed over.
+    const std::string command = (fs::path(path_.substr(0, path_.find(':'))) / "orvindle").string();
+    bool handed = false;
+    for (auto until = std::chrono::steady_clock::now() + 120s;
+         !handed && app->running() && std::chrono::steady_clock::now() < until;) {
+      handed = gnome_->run("'" + command + "' --key release undo") == 0;
+      if (!handed)
+        std::this_thread::sleep_for(200ms);
+    }
+    EXPECT_TRUE(handed) << app->output;
+    EXPECT_FALSE(recording()) << "nothing records before the first take";
     return app;
   }
 
@@ -242,11 +254,11 @@ TEST_F(GnomeTakeTest, TappedAndHeldTakesArePastedIntoANativeField) {
   size_t from = app->output.size();
   size_t typed = qt->output.size();
   ASSERT_TRUE(shortcut(80ms));
-  ASSERT_TRUE(waitForRecording(true)) << app->output.substr(from) << gnome_->log();
+  ASSERT_TRUE(waitForRecording(true)) << app->output << gnome_->log();
   std::this_thread::sleep_for(3s); // the user speaks
   ASSERT_TRUE(shortcut(80ms));
   // Orvindle says what the desktop's question is for, then GNOME asks.
-  ASSERT_TRUE(answer({"orvindle", "", "Continue"})) << app->output.substr(from);
+  ASSERT_TRUE(answer({"orvindle", "", "Continue"})) << app->output << gnome_->log();
   ASSERT_TRUE(answer({"xdg-desktop-portal-gnome", "Remote desktop", "--toggle",
                       "Allow remote interaction", "Share"}))
       << app->output.substr(from);
@@ -302,7 +314,7 @@ TEST_F(GnomeTakeTest, ATakePressedOverTheOverviewStartsAtOnce) {
   ASSERT_TRUE(gnome_->waitForKeys(*qt, 60s)) << qt->output;
   size_t typed = qt->output.size();
   ASSERT_TRUE(shortcut(80ms));
-  ASSERT_TRUE(answer({"orvindle", "", "Continue"})) << app->output.substr(from);
+  ASSERT_TRUE(answer({"orvindle", "", "Continue"})) << app->output << gnome_->log();
   ASSERT_TRUE(answer({"xdg-desktop-portal-gnome", "Remote desktop", "--toggle",
                       "Allow remote interaction", "Share"}))
       << app->output.substr(from);
@@ -322,10 +334,10 @@ TEST_F(GnomeTakeTest, ARefusedQuestionLeavesTheTakeOnTheClipboard) {
   ASSERT_TRUE(qt->running()) << qt->output << gnome_->log();
   const size_t from = app->output.size();
   ASSERT_TRUE(shortcut(80ms));
-  ASSERT_TRUE(waitForRecording(true)) << app->output.substr(from) << gnome_->log();
+  ASSERT_TRUE(waitForRecording(true)) << app->output << gnome_->log();
   std::this_thread::sleep_for(3s);
   ASSERT_TRUE(shortcut(80ms));
-  ASSERT_TRUE(answer({"orvindle", "", "Continue"})) << app->output.substr(from);
+  ASSERT_TRUE(answer({"orvindle", "", "Continue"})) << app->output << gnome_->log();
   ASSERT_TRUE(answer({"xdg-desktop-portal-gnome", "Remote desktop", "Cancel"}))
       << app->output.substr(from);
   ASSERT_TRUE(app->readUntil("Text left on clipboard", 120s, from)) << app->output.substr(from);
