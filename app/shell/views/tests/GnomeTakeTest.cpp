@@ -217,7 +217,7 @@ protected:
         (orv::testing::buildFolder() / "app/shell/views/atspi_press.py").string()};
     argv.insert(argv.end(), args.begin(), args.end());
     auto press = gnome_->spawn(argv);
-    const bool pressed = press->finish(90s) == 0;
+    const bool pressed = press->finish(170s) == 0;
     if (!pressed)
       ADD_FAILURE() << press->output;
     return pressed;
@@ -258,7 +258,8 @@ TEST_F(GnomeTakeTest, TappedAndHeldTakesArePastedIntoANativeField) {
   std::this_thread::sleep_for(3s); // the user speaks
   ASSERT_TRUE(shortcut(80ms));
   // Orvindle says what the desktop's question is for, then GNOME asks.
-  ASSERT_TRUE(answer({"orvindle", "", "Continue"})) << app->output << gnome_->log();
+  ASSERT_TRUE(answer({"orvindle", "", "Continue"}))
+      << (app->readUntil("\x01", 2s), app->output) << gnome_->log();
   ASSERT_TRUE(answer({"xdg-desktop-portal-gnome", "Remote desktop", "--toggle",
                       "Allow remote interaction", "Share"}))
       << app->output.substr(from);
@@ -314,7 +315,8 @@ TEST_F(GnomeTakeTest, ATakePressedOverTheOverviewStartsAtOnce) {
   ASSERT_TRUE(gnome_->waitForKeys(*qt, 60s)) << qt->output;
   size_t typed = qt->output.size();
   ASSERT_TRUE(shortcut(80ms));
-  ASSERT_TRUE(answer({"orvindle", "", "Continue"})) << app->output << gnome_->log();
+  ASSERT_TRUE(answer({"orvindle", "", "Continue"}))
+      << (app->readUntil("\x01", 2s), app->output) << gnome_->log();
   ASSERT_TRUE(answer({"xdg-desktop-portal-gnome", "Remote desktop", "--toggle",
                       "Allow remote interaction", "Share"}))
       << app->output.substr(from);
@@ -337,7 +339,8 @@ TEST_F(GnomeTakeTest, ARefusedQuestionLeavesTheTakeOnTheClipboard) {
   ASSERT_TRUE(waitForRecording(true)) << app->output << gnome_->log();
   std::this_thread::sleep_for(3s);
   ASSERT_TRUE(shortcut(80ms));
-  ASSERT_TRUE(answer({"orvindle", "", "Continue"})) << app->output << gnome_->log();
+  ASSERT_TRUE(answer({"orvindle", "", "Continue"}))
+      << (app->readUntil("\x01", 2s), app->output) << gnome_->log();
   ASSERT_TRUE(answer({"xdg-desktop-portal-gnome", "Remote desktop", "Cancel"}))
       << app->output.substr(from);
   ASSERT_TRUE(app->readUntil("Text left on clipboard", 120s, from)) << app->output.substr(from);

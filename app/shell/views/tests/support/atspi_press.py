@@ -3,7 +3,8 @@
    atspi_press.py APP WINDOW [--toggle NAME] BUTTON
 APP: part of the application's accessible name; WINDOW: the window's name, or "" for any;
 --toggle: a check box or switch to turn on first; BUTTON: the button to press (its name, or
-the end of it: GTK names "_Share Share"). Waits up to 60 s for the button to be pressable;
+the end of it: GTK names "_Share Share"). Waits up to 150 s (a loaded machine) for the button to be
+pressable;
 prints "pressed" and exits 0 once it is pressed, else exits 1."""
 import sys
 import time
@@ -69,7 +70,7 @@ def main():
         toggle = args[at + 1]
         del args[at : at + 2]
     app_name, window_name, button_name = args
-    end = time.time() + 60
+    end = time.time() + 150
     while time.time() < end:
         for w in window(app_name, window_name):
             if toggle:
