@@ -3,9 +3,8 @@
    atspi_press.py APP WINDOW [--toggle NAME] BUTTON
 APP: part of the application's accessible name; WINDOW: the window's name, or "" for any;
 --toggle: a check box or switch to turn on first; BUTTON: the button to press (its name, or
-the end of it: GTK names "_Share Share"). Waits up to 150 s (a loaded machine) for the button to be
-pressable;
-prints "pressed" and exits 0 once it is pressed, else exits 1."""
+the end of it: GTK names "_Share Share"). Waits up to 150 s (a loaded machine) for the
+button to be pressable; prints "pressed" and exits 0 once it is pressed, else exits 1."""
 import sys
 import time
 
