@@ -272,6 +272,8 @@ TEST_F(GnomeTakeTest, TappedAndHeldTakesArePastedIntoANativeField) {
   // Held as a user holds it: GNOME repeats the shortcut, which is one press; the take goes on
   // after the keys are let go until the next press, and is pasted once that press's keys are
   // up, without a second question.
+  // Once the first take's pill has gone, as a user sees it go.
+  ASSERT_TRUE(app->readUntil("Take closed", 60s, from)) << app->output.substr(from);
   ASSERT_TRUE(waitForRecording(false));
   from = app->output.size();
   typed = qt->output.size();
