@@ -57,7 +57,9 @@
 #include "base/WorkerPool.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/hotkeys/ChordKeyMonitor.h"
+#include "platform/hotkeys/GnomeDesktop.h"
 #include "platform/hotkeys/HotkeyNames.h"
+#include "platform/hotkeys/KeyChordCommand.h"
 #include "platform/hotkeys/X11KeyMonitor.h"
 #include "platform/paste/PasteAccess.h"
 #include "platform/workspace/Workspace.h"
@@ -71,13 +73,14 @@ namespace orv {
 
 // The pieces every take controller of the application shares.
 struct TakeParts {
-  TakeParts(const AppDelegate::Environment& env, NudgeCenter& nudges) {
+  TakeParts(const AppDelegate::Environment& env, NudgeCenter& nudges,
+            std::function<Duration()> untilShortcutKeysUp) {
     if (env.pasteboard && env.accessibility && env.pasteKeys && env.takeAlerts) {
       autoPaste = std::make_unique<AutoPasteService>(AutoPasteService::Environment{
           *env.settings, *env.accessibility, *env.pasteKeys, Workspace::shared(), nudges,
           *env.takeAlerts, *env.main, background,
           PasteAccess::shared().isWayland() ? env.pasteboard : nullptr, env.x11FocusPaste,
-          env.primaryPasteboard});
+          env.primaryPasteboard, std::move(untilShortcutKeysUp)});
       delivery = std::make_unique<PasteDelivery>(*env.pasteboard, *autoPaste, *env.accessibility);
       // The failure of a take's note is said where no focus is taken: the text went into the
       // field the user is typing in.
@@ -346,7 +349,9 @@ MeetingNoteStep& AppDelegate::meetingNotes() {
 
 std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
   if (!takeParts_)
-    takeParts_ = std::make_shared<TakeParts>(env_, *env_.nudges);
+    takeParts_ = std::make_shared<TakeParts>(env_, *env_.nudges, [pressOnly = pressOnly_] {
+      return pressOnly->untilKeysUp(KeyChordCommand::monotonicNow());
+    });
   TakeParts& parts = *takeParts_;
   auto take = std::make_shared<PanelTake>(*env_.main, env_.makeTakePanel
                                                           ? env_.makeTakePanel()
@@ -571,6 +576,10 @@ void AppDelegate::installHotkeyMonitors() {
   if (!desktopShortcuts_)
     desktopShortcuts_ = std::make_unique<AppDesktopShortcuts>();
   desktopShortcuts_->start(*keyMonitor_);
+  const DesktopSession session = env_.session.value_or(DesktopSession::current());
+  if (session.compositor == DesktopSession::Compositor::gnome)
+    if (auto repeat = GnomeDesktop::keyRepeat())
+      pressOnly_->setTiming(*repeat); // its custom shortcuts repeat as its keyboard does
   if (dynamic_cast<ChordKeyMonitor*>(keyMonitor_.get()))
     Log::line("Hotkey", "Global hot keys on through the compositor's bindings (orvindle --key); "
                         "the dictation key is " +
@@ -578,6 +587,17 @@ void AppDelegate::installHotkeyMonitors() {
   else if (!key.empty())
     Log::line("Hotkey", "Global hot keys on; the dictation key is " + key);
 }
+
+namespace {
+
+// A press-only shortcut's tap ends a take that records or holds its text for review; over a
+// finished take's card it starts the next take, as a double tap does.
+bool endsTake(const DictationTakeController* take) {
+  return take && (take->state() == FloatingPanelState::recording ||
+                  take->state() == FloatingPanelState::reviewing);
+}
+
+} // namespace
 
 std::string_view AppDelegate::handleKeyChord(const KeyChordRequest& request) {
   auto* chords = dynamic_cast<ChordKeyMonitor*>(keyMonitor_.get());
@@ -592,8 +612,11 @@ std::string_view AppDelegate::handleKeyChord(const KeyChordRequest& request) {
     break;
   case KeyChordRequest::Action::handsFree:
     // A shortcut that reports presses only: the first starts a hands-free take, as a double
-    // tap does; while a take is on, it is the tap that ends it.
-    if (gestures_->floatingPanelController()) {
+    // tap does; while a take is on, it is the tap that ends it. The desktop repeats it while
+    // its keys are held, and a repeat is no tap.
+    if (!pressOnly_->run(request.monotonicNs))
+      break;
+    if (endsTake(gestures_->floatingPanelController().get())) {
       chords->press(KeyChord::dictation, request.monotonicNs);
       chords->release(KeyChord::dictation, request.monotonicNs);
     } else {

@@ -10,6 +10,7 @@
 #include "app/shell/AppUndoKeys.h"
 #include "platform/hotkeys/KeyChordRequest.h"
 #include "platform/hotkeys/KeyMonitor.h"
+#include "platform/hotkeys/PressOnlyShortcut.h"
 #include "platform/workspace/DesktopSession.h"
 
 #include <functional>
@@ -160,6 +161,9 @@ private:
   std::unique_ptr<AppDesktopShortcuts> desktopShortcuts_;
   AppUndoKeys undoKeys_;
   std::shared_ptr<TakeParts> takeParts_; // made with the first take
+  // The hands-free shortcut of a desktop that reports presses only, with its repeats; shared
+  // with the takes' paste, which waits for its keys to be up.
+  std::shared_ptr<PressOnlyShortcut> pressOnly_ = std::make_shared<PressOnlyShortcut>();
   int keyObserver_ = 0;
   std::shared_ptr<AppDelegate*> self_; // callbacks handed out hold it weakly
   bool launched_ = false;

@@ -1,7 +1,9 @@
 #include "app/shell/AppDesktopShortcuts.h"
 
+#include "base/Log.h"
 #include "platform/hotkeys/ChordKeyMonitor.h"
 #include "platform/hotkeys/DesktopKeys.h"
+#include "platform/hotkeys/GnomeDesktop.h"
 #include "platform/hotkeys/PortalChordKeys.h"
 #include "platform/hotkeys/SwayChordBindings.h"
 #include "platform/workspace/DesktopSession.h"
@@ -9,6 +11,11 @@
 #include <cstdlib>
 
 namespace orv {
+namespace {
+
+constexpr const char* customShortcutCommand = "orvindle --key";
+
+} // namespace
 
 AppDesktopShortcuts::AppDesktopShortcuts() = default;
 AppDesktopShortcuts::~AppDesktopShortcuts() {
@@ -30,6 +37,22 @@ void AppDesktopShortcuts::start(KeyMonitor& monitor) {
   const std::string desktop = session.compositor == DesktopSession::Compositor::other
                                   ? std::string()
                                   : std::string(DesktopSession::compositorName(session.compositor));
+  std::optional<int> shell;
+  if (session.compositor == DesktopSession::Compositor::gnome)
+    shell = GnomeDesktop::shellMajorVersion(1000);
+  if (!asksDesktopPortal(session.compositor, shell)) {
+    // The command form, bound in the compositor's configuration or GNOME's custom shortcuts,
+    // is the only way: nothing is asked of the portal (whose other backends may answer).
+    DesktopKeys::setRoute(DesktopKeys::Route::compositorBinding, desktop);
+    if (session.compositor == DesktopSession::Compositor::gnome) {
+      DesktopKeys::setCustomShortcutReader(
+          [] { return GnomeDesktop::customShortcut(customShortcutCommand); });
+      Log::line("Hotkey", "GNOME Shell " + std::to_string(*shell) +
+                              " has no global shortcuts for applications: the keys come "
+                              "through its custom shortcut (orvindle --key hands-free)");
+    }
+    return;
+  }
   DesktopKeys::setRoute(DesktopKeys::Route::portal, desktop);
   portal_ = std::make_unique<PortalChordKeys>(*chords, PortalChordKeys::Options{});
   portal_->start([desktop](const PortalKeysStatus& status) {
@@ -46,8 +69,18 @@ void AppDesktopShortcuts::start(KeyMonitor& monitor) {
   DesktopKeys::setPortalActions([portal] { portal->refresh(); }, [portal] { portal->configure(); });
 }
 
+bool AppDesktopShortcuts::asksDesktopPortal(DesktopSession::Compositor compositor,
+                                            std::optional<int> gnomeShellMajor) {
+  if (compositor == DesktopSession::Compositor::wlroots)
+    return false;
+  // GNOME's portal has the shortcuts from 48 on; an unknown version is asked.
+  return compositor != DesktopSession::Compositor::gnome || !gnomeShellMajor ||
+         *gnomeShellMajor >= 48;
+}
+
 void AppDesktopShortcuts::stop() {
   swayBindings_.reset();
+  DesktopKeys::setCustomShortcutReader(nullptr);
   if (!portal_)
     return;
   DesktopKeys::setPortalActions(nullptr, nullptr);

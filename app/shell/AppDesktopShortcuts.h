@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/workspace/DesktopSession.h"
+
 #include <memory>
+#include <optional>
 
 namespace orv {
 
@@ -10,9 +13,10 @@ class PortalChordKeys;
 class SwayChordBindings;
 
 // The global keys' way on this desktop: X11 reads them itself; in a Wayland session the chords
-// are asked of the desktop's global-shortcuts portal, and where it has none (sway, GNOME before
-// 48), or refuses them, or goes away, the compositor's own bindings of the command form stay
-// the way. What the user reads of it is kept in DesktopKeys.
+// are asked of the desktop's global-shortcuts portal, except where it has none (sway and other
+// wlroots compositors, GNOME before 48); there, and where the portal refuses them or goes away,
+// the compositor's own bindings of the command form are the way. What the user reads of it is kept
+// in DesktopKeys.
 class AppDesktopShortcuts {
 public:
   AppDesktopShortcuts();
@@ -23,6 +27,11 @@ public:
   // After the key monitor started; `monitor` outlives the next stop().
   void start(KeyMonitor& monitor);
   void stop();
+
+  // Whether the desktop's global-shortcuts portal is asked for the keys: not on wlroots
+  // compositors, nor on GNOME before 48 (its portal has none; another backend may answer).
+  static bool asksDesktopPortal(DesktopSession::Compositor compositor,
+                                std::optional<int> gnomeShellMajor);
 
 private:
   std::unique_ptr<PortalChordKeys> portal_;

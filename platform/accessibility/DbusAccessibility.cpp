@@ -164,14 +164,22 @@ std::optional<std::string> stringReply(GVariant* reply) {
 }
 
 // The registry's application whose bus name has `pid`; else (pid 0) one with an active window.
+// This process's own is never asked: its accessibility answers on the thread that may be
+// asking (the main thread), so the request could only time out.
 ElementPtr applicationOf(GDBusConnection* bus, int pid, int timeoutMs) {
   const Element registry{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"};
+  const int self = int(::getpid());
+  if (pid == self)
+    return nullptr;
   for (ElementPtr& app : childrenOf(bus, registry, SIZE_MAX, timeoutMs)) {
+    const auto process = processOf(bus, app->busName, timeoutMs);
     if (pid > 0) {
-      if (processOf(bus, app->busName, timeoutMs) == pid)
+      if (process == pid)
         return app;
       continue;
     }
+    if (process == self)
+      continue;
     for (const ElementPtr& window : childrenOf(bus, *app, SIZE_MAX, timeoutMs))
       if (has(statesOf(bus, *window, timeoutMs), ATSPI_STATE_ACTIVE))
         return app;

@@ -3,6 +3,7 @@
 #include "platform/workspace/ApplicationAliases.h"
 #include "platform/workspace/DetachedProcess.h"
 
+#include <condition_variable>
 #include <fstream>
 
 namespace orv {
@@ -20,13 +21,67 @@ std::optional<std::string> commandOf(int pid) {
 
 } // namespace
 
+// The AT-SPI look-up's thread: one look-up at a time, each ask answered by a look-up that began
+// after it.
+struct WaylandWorkspace::ActiveLookup {
+  std::mutex mutex;
+  std::condition_variable changed;
+  uint64_t asked = 0;    // asks so far
+  uint64_t answered = 0; // the asks the latest answer covers
+  std::optional<int> pid;
+  bool stopping = false;
+  std::thread thread;
+
+  void run(const std::function<std::optional<int>()>& lookUp) {
+    std::unique_lock lock(mutex);
+    while (true) {
+      changed.wait(lock, [&] { return stopping || asked > answered; });
+      if (stopping)
+        return;
+      const uint64_t covers = asked;
+      lock.unlock();
+      std::optional<int> found = lookUp();
+      lock.lock();
+      pid = found;
+      answered = covers;
+      changed.notify_all();
+    }
+  }
+};
+
 WaylandWorkspace::WaylandWorkspace(Options options)
-    : options_(std::move(options)), sway_(options_.swaySocket) {}
+    : options_(std::move(options)), sway_(options_.swaySocket) {
+  if (options_.activeProcess) {
+    lookup_ = std::make_shared<ActiveLookup>();
+    lookup_->thread = std::thread(
+        [lookup = lookup_.get(), lookUp = options_.activeProcess] { lookup->run(lookUp); });
+  }
+}
 
 WaylandWorkspace::~WaylandWorkspace() {
   stopping_ = true;
   if (watcher_.joinable())
     watcher_.join();
+  if (lookup_) {
+    {
+      std::lock_guard lock(lookup_->mutex);
+      lookup_->stopping = true;
+    }
+    lookup_->changed.notify_all();
+    lookup_->thread.join();
+  }
+}
+
+std::optional<int> WaylandWorkspace::boundedActiveProcess() const {
+  if (!lookup_)
+    return std::nullopt;
+  std::unique_lock lock(lookup_->mutex);
+  const uint64_t ask = ++lookup_->asked;
+  lookup_->changed.notify_all();
+  if (!lookup_->changed.wait_for(lock, options_.activeProcessBound,
+                                 [&] { return lookup_->answered >= ask; }))
+    return std::nullopt; // still looking: unknown for this caller
+  return lookup_->pid;
 }
 
 std::optional<Workspace::Application>
@@ -53,9 +108,8 @@ std::optional<Workspace::Application> WaylandWorkspace::frontmostApplication() c
       return std::nullopt;
     return focused->appId ? focused->appId : focused->windowClass;
   };
-  if (options_.activeProcess)
-    if (const auto pid = options_.activeProcess())
-      return applicationOf(*pid, idOf(*pid));
+  if (const auto pid = boundedActiveProcess())
+    return applicationOf(*pid, idOf(*pid));
   if (focused && focused->processIdentifier > 0)
     return applicationOf(focused->processIdentifier, idOf(focused->processIdentifier));
   return std::nullopt;

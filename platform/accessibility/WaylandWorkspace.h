@@ -19,12 +19,17 @@ namespace orv {
 // front application is the one AT-SPI shows with an active window, else the one of sway's
 // focused window (its IPC, where sway runs). Nothing is read from XWayland's X11 state, which
 // knows nothing of native Wayland windows. Changes are followed on a thread of the workspace's
-// own, on sway's window events or else once a second, which also calls the observers.
+// own, on sway's window events or else once a second, which also calls the observers; AT-SPI is
+// asked on another.
 class WaylandWorkspace final : public Workspace {
 public:
   struct Options {
     // The process of the application AT-SPI shows with an active window; none when none.
+    // Asked on a thread of the workspace's own, and waited for at most `activeProcessBound`:
+    // an application slow to answer (or the shell itself in front) leaves the front
+    // application unknown rather than holding the caller (a take's start).
     std::function<std::optional<int>()> activeProcess;
+    std::chrono::milliseconds activeProcessBound{250};
     std::string swaySocket; // SWAYSOCK; empty: not sway
     // Where addresses open and X11 windows are activated (XWayland's workspace); may be none.
     std::shared_ptr<Workspace> xwayland;
@@ -47,6 +52,8 @@ public:
   std::optional<Application> applicationOf(int pid, const std::optional<std::string>& appId) const;
 
 private:
+  struct ActiveLookup;
+  std::optional<int> boundedActiveProcess() const;
   void watch();
 
   Options options_;
@@ -56,6 +63,7 @@ private:
   int nextToken_ = 1;
   std::atomic<bool> stopping_{false};
   std::thread watcher_;
+  std::shared_ptr<ActiveLookup> lookup_;
 };
 
 } // namespace orv

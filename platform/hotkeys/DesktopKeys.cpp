@@ -1,5 +1,6 @@
 #include "platform/hotkeys/DesktopKeys.h"
 
+#include <chrono>
 #include <mutex>
 
 namespace orv {
@@ -10,6 +11,9 @@ struct Shared {
   DesktopKeys::Snapshot snapshot;
   std::function<void()> refresh;
   std::function<void()> configure;
+  std::function<std::string()> customShortcut;
+  std::string lastCustomShortcut;
+  std::chrono::steady_clock::time_point customShortcutRead{};
 };
 
 // Never destroyed: the portal's thread may report while the process exits.
@@ -21,8 +25,36 @@ Shared& shared() {
 } // namespace
 
 DesktopKeys::Snapshot DesktopKeys::current() {
+  Snapshot snapshot;
+  std::function<std::string()> reader;
+  const auto now = std::chrono::steady_clock::now();
+  {
+    std::lock_guard lock(shared().mutex);
+    snapshot = shared().snapshot;
+    snapshot.customShortcut = shared().lastCustomShortcut;
+    // Read again now and then: the user may bind it while Orvindle runs.
+    if (shared().customShortcut && now - shared().customShortcutRead > std::chrono::seconds(1)) {
+      reader = shared().customShortcut;
+      shared().customShortcutRead = now;
+    }
+  }
+  if (!reader)
+    return snapshot;
+  snapshot.customShortcut = reader();
   std::lock_guard lock(shared().mutex);
-  return shared().snapshot;
+  if (shared().lastCustomShortcut != snapshot.customShortcut) {
+    shared().lastCustomShortcut = snapshot.customShortcut;
+    snapshot.revision = ++shared().snapshot.revision;
+  }
+  return snapshot;
+}
+
+void DesktopKeys::setCustomShortcutReader(std::function<std::string()> reader) {
+  std::lock_guard lock(shared().mutex);
+  shared().customShortcut = std::move(reader);
+  shared().lastCustomShortcut.clear();
+  shared().customShortcutRead = {};
+  ++shared().snapshot.revision;
 }
 
 void DesktopKeys::setRoute(Route route, const std::string& desktop) {
@@ -71,6 +103,9 @@ void DesktopKeys::reset() {
   shared().snapshot.revision = revision + 1;
   shared().refresh = nullptr;
   shared().configure = nullptr;
+  shared().customShortcut = nullptr;
+  shared().lastCustomShortcut.clear();
+  shared().customShortcutRead = {};
 }
 
 } // namespace orv

@@ -23,6 +23,9 @@ public:
     Route route = Route::x11;
     std::string desktop; // "KDE Plasma", "GNOME", "sway", ... empty on X11
     PortalKeysStatus portal;
+    // The desktop's own shortcut that runs the command form, as the user reads it
+    // ("Ctrl+Alt+D"; GNOME's custom shortcut); empty when none is known.
+    std::string customShortcut;
     uint64_t revision = 0; // grows with every change
   };
 
@@ -33,6 +36,8 @@ public:
   // or lets the user change the bindings; nothing while no portal runs.
   static void setPortalActions(std::function<void()> refresh, std::function<void()> configure);
   static void refreshPortal();
+  // Where current() reads the desktop's custom shortcut from (any thread); none: nowhere.
+  static void setCustomShortcutReader(std::function<std::string()> reader);
   static void configurePortal();
   // Back to X11 with no portal (tests).
   static void reset();

@@ -68,6 +68,34 @@ DesktopKeysGuide portalGuide(const DesktopKeys::Snapshot& keys) {
   return guide;
 }
 
+// GNOME before 48: a custom shortcut runs the hands-free command.
+DesktopKeysGuide gnomeCustomShortcutGuide(const DesktopKeys::Snapshot& keys) {
+  DesktopKeysGuide guide;
+  guide.heading = "GNOME's custom shortcut";
+  guide.offersKeyChooser = false;
+  guide.shortcuts.push_back(
+      {"Dictation, hands-free", keys.customShortcut.empty() ? "Not bound" : keys.customShortcut});
+  const std::string behaviour =
+      " GNOME reports presses only: a press starts a hands-free take and the next press ends "
+      "it; a key held down counts as one press, and the text is pasted once you let go.";
+  if (keys.customShortcut.empty()) {
+    guide.body = "This GNOME has no global shortcuts for applications. Add a custom shortcut in "
+                 "Settings > Keyboard > View and Customise Shortcuts > Custom Shortcuts that "
+                 "runs \"orvindle --key hands-free\" (the README gives the commands)." +
+                 behaviour;
+    guide.brief = "On GNOME the key works once you add a custom shortcut that runs \"orvindle "
+                  "--key hands-free\" (Settings > Keyboard says how).";
+  } else {
+    guide.body = "This GNOME has no global shortcuts for applications: the key works through "
+                 "your custom shortcut, " +
+                 keys.customShortcut + ", which runs Orvindle's command." + behaviour +
+                 " Change it in Settings > Keyboard > View and Customise Shortcuts.";
+    guide.brief = "On GNOME, " + keys.customShortcut +
+                  " (your custom shortcut) starts a hands-free take and ends it.";
+  }
+  return guide;
+}
+
 } // namespace
 
 std::string DesktopKeysGuide::whereToChange(const std::string& desktop) {
@@ -90,6 +118,8 @@ DesktopKeysGuide DesktopKeysGuide::describe(const DesktopKeys::Snapshot& keys,
   case DesktopKeys::Route::portal:
     return portalGuide(keys);
   case DesktopKeys::Route::compositorBinding: {
+    if (keys.desktop == "GNOME")
+      return gnomeCustomShortcutGuide(keys);
     const std::string desktop = keys.desktop.empty() ? "This desktop" : keys.desktop;
     DesktopKeysGuide guide{"The compositor's own key bindings",
                            desktop + " gives applications no global keys of their own. Bind "

@@ -325,11 +325,12 @@ bool HotkeyGestures::admit(DictationGate gate) {
     return true;
   case DictationGate::signedOut:
   case DictationGate::setupIncomplete:
-    if (!floatingPanelController_ && env_.showGateNotice)
+    // A finished take's card may still be up: the refusal is said over it all the same.
+    if (!panelIsRecording_ && env_.showGateNotice)
       env_.showGateNotice(gate);
     return false;
   case DictationGate::emailUnverified:
-    if (!floatingPanelController_ && env_.promptVerifyEmail)
+    if (!panelIsRecording_ && env_.promptVerifyEmail)
       env_.promptVerifyEmail();
     return false;
   case DictationGate::hotkeyDisabled:

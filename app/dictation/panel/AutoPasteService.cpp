@@ -46,6 +46,23 @@ void AutoPasteService::paste(std::function<void(bool pasted)> done,
     env_.nudges.noteClipboardFallback(true);
     return done(false);
   }
+  pressWhenKeysUp(std::move(done));
+}
+
+void AutoPasteService::pressWhenKeysUp(std::function<void(bool)> done) {
+  const Duration wait = env_.untilShortcutKeysUp ? env_.untilShortcutKeysUp() : Duration(0);
+  if (wait <= Duration(0))
+    return pressPaste(std::move(done));
+  // Asked again when the wait is over: a repeat may have come meanwhile.
+  Log::line("AutoPaste", "Waiting for the shortcut's keys to be up");
+  std::weak_ptr<AutoPasteService*> weak = self_;
+  env_.main.postAfter(wait, [weak, done = std::move(done)]() mutable {
+    if (auto self = weak.lock())
+      (*self)->pressWhenKeysUp(std::move(done));
+  });
+}
+
+void AutoPasteService::pressPaste(std::function<void(bool)> done) {
   const auto front = env_.workspace.frontmostApplication();
   const bool terminal = front && front->isTerminal;
   // Most desktops answer at once, on this thread; a question answered later comes back through

@@ -39,9 +39,13 @@ public:
     // which takes neither CLIPBOARD nor the usual chords; none: no X11 display.
     X11FocusPaste* x11Focus = nullptr;
     Pasteboard* primary = nullptr;
+    // How long until the keys of the shortcut that ended the take are up, where the desktop
+    // reports its presses only (the chord pressed while they are held would not be the paste);
+    // none: the keys are known to be up.
+    std::function<Duration()> untilShortcutKeysUp;
   };
 
-  explicit AutoPasteService(Environment environment) : env_(environment) {}
+  explicit AutoPasteService(Environment environment) : env_(std::move(environment)) {}
   AutoPasteService(const AutoPasteService&) = delete;
   AutoPasteService& operator=(const AutoPasteService&) = delete;
 
@@ -66,12 +70,14 @@ private:
   bool explainConsent();
   void pasteIntoXterm(const std::optional<std::string>& text,
                       const std::function<void(bool)>& done);
+  void pressWhenKeysUp(std::function<void(bool)> done);
+  void pressPaste(std::function<void(bool)> done);
   void finishPaste(bool terminal, std::optional<PasteKeysError> error,
                    const std::function<void(bool)>& done);
 
   Environment env_;
-  // The desktop's answer may come on another thread and after the service is gone (at quit):
-  // it holds the service weakly.
+  // The desktop's answer may come on another thread and after the service is gone (at quit),
+  // and the wait for the shortcut's keys may outlast it: both hold the service weakly.
   std::shared_ptr<AutoPasteService*> self_ = std::make_shared<AutoPasteService*>(this);
 };
 

@@ -3,6 +3,7 @@
 #include "app/meetings/detection/GoogleMeetRecordingCoordinator.h"
 #include "app/meetings/hotkeys/tests/CountingLivePanel.h"
 #include "app/notices/NudgeCenter.h"
+#include "app/shell/AppDesktopShortcuts.h"
 #include "app/shell/AppMeetingPrompt.h"
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"
@@ -217,10 +218,19 @@ TEST(AppDelegate, KeyRequestsFromTheCompositorReachTheGestures) {
   gestures.floatingPanelController()->onDismiss();
   ASSERT_FALSE(gestures.floatingPanelController());
   // And with none, it starts a hands-free take.
-  l.delegate->handleKeyChord(request(Action::handsFree, 400000000));
+  l.delegate->handleKeyChord(request(Action::handsFree, 1300000000));
   l.clock.runPending();
   EXPECT_TRUE(gestures.floatingPanelController());
   EXPECT_TRUE(gestures.panelIsRecording());
+  // Held down, the desktop repeats it (after half a second, then every 30 ms): the take goes on.
+  for (int64_t ms : {1800, 1830, 1860, 1890, 1920})
+    EXPECT_EQ(l.delegate->handleKeyChord(request(Action::handsFree, ms * 1000000)), "ok\n");
+  l.clock.runPending();
+  EXPECT_TRUE(gestures.panelIsRecording());
+  // The next press once the keys were let go ends it.
+  l.delegate->handleKeyChord(request(Action::handsFree, 4000000000));
+  l.clock.runPending();
+  EXPECT_FALSE(gestures.panelIsRecording());
   HotkeyNames::setMonitorFnKey({}, {});
 }
 
@@ -462,6 +472,24 @@ TEST(AppDelegate, CallbacksAnswerFalseOnceTheDelegateIsGone) {
   EXPECT_FALSE(l.nudges.isPillBusy());
   EXPECT_FALSE(l.nudges.isSignedIn()) << "the session token's check went with the delegate";
   EXPECT_EQ(l.prompt.lastMessageTitle(), "");
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// The desktop portal is asked for shortcuts only where it can give them.
+TEST(AppDesktopShortcuts, ThePortalIsAskedOnlyWhereItHasShortcuts) {
+  using C = DesktopSession::Compositor;
+  EXPECT_FALSE(AppDesktopShortcuts::asksDesktopPortal(C::wlroots, std::nullopt));
+  EXPECT_FALSE(AppDesktopShortcuts::asksDesktopPortal(C::gnome, 43));
+  EXPECT_FALSE(AppDesktopShortcuts::asksDesktopPortal(C::gnome, 47));
+  EXPECT_TRUE(AppDesktopShortcuts::asksDesktopPortal(C::gnome, 48));
+  EXPECT_TRUE(AppDesktopShortcuts::asksDesktopPortal(C::gnome, std::nullopt));
+  EXPECT_TRUE(AppDesktopShortcuts::asksDesktopPortal(C::kde, std::nullopt));
+  EXPECT_TRUE(AppDesktopShortcuts::asksDesktopPortal(C::other, std::nullopt));
 }
 
 } // namespace

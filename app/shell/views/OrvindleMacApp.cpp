@@ -162,7 +162,13 @@ std::shared_ptr<Workspace> makeWorkspace() {
     return X11Workspace::connect();
   auto atspi = std::make_shared<DbusAccessibility>(DbusAccessibility::Options{});
   WaylandWorkspace::Options options;
-  options.activeProcess = [atspi] { return atspi->activeApplicationProcess(); };
+  // Each request short, so that the workspace's look-up thread is soon free again.
+  options.activeProcess = [atspi] {
+    std::optional<int> pid;
+    atspi->withRequestTimeout(std::chrono::milliseconds(250),
+                              [&] { pid = atspi->activeApplicationProcess(); });
+    return pid;
+  };
   if (const char* sway = std::getenv("SWAYSOCK"))
     options.swaySocket = sway;
   if (session.xwayland)

@@ -113,6 +113,31 @@ TEST(WaylandWorkspace, TheFrontApplicationComesFromAtspiThenSwayNeverFromX11) {
   EXPECT_FALSE(WaylandWorkspace(swayOptions("", std::nullopt)).frontmostApplication());
 }
 
+// An AT-SPI look-up held up (an application slow to answer) leaves the front application
+// unknown within the bound, and an answer that comes later serves the asks made after it.
+TEST(WaylandWorkspace, AnAtspiLookUpThatHangsHoldsNoCaller) {
+  std::atomic<bool> answer{false};
+  std::atomic<int> lookUps{0};
+  auto options = swayOptions("", std::nullopt);
+  options.activeProcess = [&]() -> std::optional<int> {
+    ++lookUps;
+    while (!answer)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return int(::getpid());
+  };
+  options.activeProcessBound = std::chrono::milliseconds(50);
+  WaylandWorkspace workspace(std::move(options));
+  EXPECT_FALSE(workspace.frontmostApplication());
+  EXPECT_FALSE(workspace.frontmostApplication()); // the same look-up, still running
+  EXPECT_EQ(lookUps, 1);
+  answer = true;
+  std::optional<Workspace::Application> front;
+  for (int i = 0; i < 200 && !front; ++i)
+    front = workspace.frontmostApplication();
+  ASSERT_TRUE(front);
+  EXPECT_EQ(front->processIdentifier, int(::getpid()));
+}
+
 TEST(WaylandWorkspace, ActivatingAsksSwayToFocusTheProcess) {
   FakeSwaySocket sway(treeFocusing(1, "x"));
   WaylandWorkspace workspace(swayOptions(sway.path(), std::nullopt));

@@ -63,7 +63,7 @@ TEST(DesktopKeysGuide, EachWayOfTheKeysSaysWhatTheUserDoes) {
       {"portal gone", snapshot(DesktopKeys::Route::portal, "KDE Plasma", gone),
        "No global shortcuts from KDE Plasma", "went away", false, false},
       {"GNOME before 48", snapshot(DesktopKeys::Route::compositorBinding, "GNOME", none),
-       "The compositor's own key bindings", "has no global shortcuts", false, false},
+       "GNOME's custom shortcut", "has no global shortcuts", false, false},
       {"sway", snapshot(DesktopKeys::Route::compositorBinding, "sway"),
        "The compositor's own key bindings", "README gives the lines", false, false},
   };
@@ -86,6 +86,34 @@ TEST(DesktopKeysGuide, EachWayOfTheKeysSaysWhatTheUserDoes) {
   ASSERT_EQ(kde.shortcuts.size(), 5u);
   EXPECT_EQ(kde.shortcuts[0], (DesktopKeysGuide::Shortcut{"Dictation", "Meta+Space"}));
   EXPECT_EQ(kde.shortcuts[4], (DesktopKeysGuide::Shortcut{"Undo a rewrite", "Not bound"}));
+}
+
+TEST(DesktopKeysGuide, GnomeBefore48ShowsTheCustomShortcutThatWorks) {
+  auto keys = snapshot(DesktopKeys::Route::compositorBinding, "GNOME");
+  keys.customShortcut = "Ctrl+Alt+D";
+  const auto bound = DesktopKeysGuide::describe(keys, "Right Ctrl");
+  EXPECT_EQ(bound.heading, "GNOME's custom shortcut");
+  ASSERT_EQ(bound.shortcuts.size(), 1u);
+  EXPECT_EQ(bound.shortcuts[0].trigger, "Ctrl+Alt+D");
+  EXPECT_NE(bound.body.find("your custom shortcut, Ctrl+Alt+D"), std::string::npos) << bound.body;
+  EXPECT_NE(bound.body.find("held down counts as one press"), std::string::npos) << bound.body;
+  // Nothing of a portal that was never asked, nor of a missing desktop file.
+  EXPECT_EQ(bound.body.find("desktop file"), std::string::npos) << bound.body;
+  EXPECT_NE(bound.brief.find("Ctrl+Alt+D"), std::string::npos) << bound.brief;
+
+  keys.customShortcut.clear();
+  const auto unbound = DesktopKeysGuide::describe(keys, "Right Ctrl");
+  EXPECT_EQ(unbound.shortcuts[0].trigger, "Not bound");
+  EXPECT_NE(unbound.body.find("orvindle --key hands-free"), std::string::npos) << unbound.body;
+}
+
+TEST(DesktopKeys, TheCustomShortcutIsReadFromTheDesktopAsItChanges) {
+  std::string bound = "Ctrl+Alt+D";
+  DesktopKeys::setCustomShortcutReader([&bound] { return bound; });
+  const auto first = DesktopKeys::current();
+  EXPECT_EQ(first.customShortcut, "Ctrl+Alt+D");
+  DesktopKeys::reset();
+  EXPECT_EQ(DesktopKeys::current().customShortcut, "");
 }
 
 class DesktopShortcutNames : public ::testing::Test {

@@ -262,3 +262,38 @@ TEST_F(AutoPasteServiceTest, TheFocusedElementIsCapturedOffTheMainThreadOnlyWhen
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// A shortcut that reports presses only ended the take: the paste chord waits until its keys
+// are up, asking again as the wait ends, since a repeat may have come meanwhile.
+TEST_F(AutoPasteServiceTest, ThePasteWaitsUntilTheShortcutsKeysAreUp) {
+  std::vector<Duration> waits{std::chrono::milliseconds(700), std::chrono::milliseconds(130),
+                              Duration(0)};
+  size_t asked = 0;
+  AutoPasteService::Environment environment{settings, accessibility, keys,  workspace,
+                                            nudges,   alerts,        clock, clock};
+  environment.untilShortcutKeysUp = [&] { return waits[std::min(asked++, waits.size() - 1)]; };
+  auto waiting = std::make_unique<AutoPasteService>(environment);
+  std::optional<bool> pasted;
+  waiting->paste([&](bool ok) { pasted = ok; });
+  EXPECT_TRUE(keys.chords.empty()) << "the keys are still down";
+  clock.advance(std::chrono::milliseconds(699));
+  EXPECT_TRUE(keys.chords.empty());
+  clock.advance(std::chrono::milliseconds(1)); // a repeat came: another 130 ms
+  EXPECT_TRUE(keys.chords.empty());
+  clock.advance(std::chrono::milliseconds(130));
+  EXPECT_EQ(keys.chords, (Lines{"ctrl+v"}));
+  EXPECT_EQ(pasted, true);
+
+  // A service gone before its wait is over presses nothing.
+  asked = 0;
+  waiting->paste();
+  waiting.reset();
+  clock.advance(std::chrono::seconds(2));
+  EXPECT_EQ(keys.chords, (Lines{"ctrl+v"}));
+}
+
+} // namespace
+} // namespace orv
