@@ -86,7 +86,9 @@ TEST(PlasmaShortcutsDesktop, TheRegisteredShortcutHeldOverANativeWindowStartsAnd
   from = app->output.size();
   pressChord(*kwin, keyM);
   releaseChord(*kwin, keyM);
-  EXPECT_TRUE(app->readUntil("Fn+M, starting meeting", 60s, from)) << app->output.substr(from);
+  // Without a speech model the chord is heard and says that meetings are not available.
+  EXPECT_TRUE(app->readUntil("Fn+M, but meeting recording is not available", 60s, from))
+      << app->output.substr(from);
   bool matched = false;
   for (int i = 0; i < 30 && !matched; ++i) {
     from = app->output.size();

@@ -314,7 +314,7 @@ TEST_F(WaylandKeysTest, TheKeyAndItsChordsThroughSwaysBindingsOverANativeWindow)
        {"held for review", "Audio captured", "Take closed"}},
       // The other Ctrl with M is no chord; the key with M starts a meeting, and its release
       // after M's leaves no key held down.
-      {"the key with M starts a meeting",
+      {"the key with M asks for a meeting",
        Hand()
            .down("Control_L")
            .wait(30)
@@ -327,7 +327,7 @@ TEST_F(WaylandKeysTest, TheKeyAndItsChordsThroughSwaysBindingsOverANativeWindow)
            .tap("m")
            .wait(30)
            .up("Control_R"),
-       {"Fn+M, starting meeting"}},
+       {"Fn+M, but meeting recording is not available"}},
   };
   for (const ChordCase& c : cases) {
     SCOPED_TRACE(c.what);
