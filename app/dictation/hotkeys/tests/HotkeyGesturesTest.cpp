@@ -6,6 +6,7 @@
 #include "base/NotificationCenter.h"
 #include "base/SettingsStore.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -323,6 +324,19 @@ TEST(HotkeyGestures, GateInOrder) {
     w.gestures->startMatchedDictation();
     EXPECT_EQ(w.trace, rows[i].trace);
   }
+}
+
+// The set-up's notice is said over a finished take's card too: a hold there must not fall
+// silent.
+TEST(HotkeyGestures, TheSetUpNoticeShowsOverAFinishedTakesCard) {
+  World w;
+  w.run("F:fn +0.2 F:");
+  ASSERT_NE(w.gestures->floatingPanelController(), nullptr); // its card is still up
+  w.settings.set("currentUserOnboardingComplete", false);
+  w.trace.clear();
+  w.run("+0.5 F:fn +0.2 F:");
+  EXPECT_EQ(w.trace,
+            (Trace{"[Hotkey] Ignoring: onboarding not finished", "notice:setupIncomplete"}));
 }
 
 TEST(HotkeyGestures, GateEdges) {
