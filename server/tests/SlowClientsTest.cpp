@@ -57,9 +57,9 @@ public:
     changed_.wait(lock, [&] { return released_; });
     return R"({"enhanced_text":"Hello.","title":"Hello"})";
   }
-  bool waitUntilAsked() {
+  bool waitUntilAsked(std::chrono::milliseconds limit = 10s) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, 10s, [&] { return asked_; });
+    return changed_.wait_for(lock, limit, [&] { return asked_; });
   }
   void release() {
     std::lock_guard lock(mutex_);
@@ -183,11 +183,20 @@ TEST_F(FullAddressTest, ClientsRefusedForTheirAddressReadTheRefusalNotAReset) {
   std::string token = signup("ann@example.com");
   client->stop();
   std::string text = R"({"text":"um hello","pocket_type":"note","industry":"everyday"})";
-  test::RawConnection complete(port); // the address's one room, held by a whole request
-  ASSERT_TRUE(complete.send(
+  // The address's one room, held by a whole request. The stopped client's connection holds it
+  // until the server has seen that one go: until then a newcomer is refused, and asks again.
+  const std::string enhance =
       "POST " + path("/api/enhance") + " HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
-      "\r\nContent-Length: " + std::to_string(text.size()) + "\r\n\r\n" + text));
-  ASSERT_TRUE(model->waitUntilAsked());
+      "\r\nContent-Length: " + std::to_string(text.size()) + "\r\n\r\n" + text;
+  auto complete = std::make_unique<test::RawConnection>(port);
+  ASSERT_TRUE(complete->send(enhance));
+  for (int attempt = 0; !model->waitUntilAsked(200ms); ++attempt) {
+    ASSERT_LT(attempt, 50) << "the address's room never came free";
+    if (complete->readReply(1ms) || complete->closedByServer(1ms)) {
+      complete = std::make_unique<test::RawConnection>(port);
+      ASSERT_TRUE(complete->send(enhance));
+    }
+  }
   // Writers whose requests are still on their way when the refusal goes out: closing under
   // them would reset the connection and take the refusal with it.
   const std::string body(256 * 1024, 'w');
@@ -207,7 +216,7 @@ TEST_F(FullAddressTest, ClientsRefusedForTheirAddressReadTheRefusalNotAReset) {
     EXPECT_TRUE(writer.closedByServer(3s));
   }
   model->release();
-  auto answered = complete.readReply(5s);
+  auto answered = complete->readReply(5s);
   ASSERT_TRUE(answered);
   EXPECT_EQ(answered->status, 200);
 }
