@@ -1,5 +1,7 @@
 #include "app/testkit/HeadlessGnome.h"
 
+#include "app/testkit/ProcessEnvironment.h"
+#include "app/testkit/SessionFiles.h"
 #include <gio/gio.h>
 
 #include <csignal>
@@ -20,8 +22,6 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace orv::testing {
 namespace fs = std::filesystem;
@@ -44,38 +44,6 @@ constexpr const char* programs[] = {"/usr/bin/gnome-shell",
                                     "/usr/libexec/xdg-desktop-portal-gnome",
                                     "/usr/bin/dbus-daemon",
                                     "/usr/bin/gsettings"};
-
-std::string readText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool writeText(const fs::path& path, const std::string& text) {
-  std::ofstream out(path);
-  out << text;
-  return bool(out);
-}
-
-std::vector<std::string> environmentLines(const std::map<std::string, std::string>& over,
-                                          const std::vector<std::string>& drop) {
-  std::map<std::string, std::string> all;
-  for (char** e = environ; *e; ++e) {
-    std::string line = *e;
-    auto eq = line.find('=');
-    if (eq != std::string::npos)
-      all[line.substr(0, eq)] = line.substr(eq + 1);
-  }
-  for (const auto& name : drop)
-    all.erase(name);
-  for (const auto& [k, v] : over)
-    all[k] = v;
-  std::vector<std::string> lines;
-  for (const auto& [k, v] : all)
-    lines.push_back(k + "=" + v);
-  return lines;
-}
 
 // The host's session and display, which nothing of the session may reach.
 const std::vector<std::string> hostVariables{"DISPLAY",
@@ -346,9 +314,10 @@ bool HeadlessGnome::Impl::startBuses(std::string* error) {
   const std::string head = "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus "
                            "Configuration 1.0//EN\" \"http://www.freedesktop.org/standards/dbus/"
                            "1.0/busconfig.dtd\">\n<busconfig>";
-  writeText(root / "system-bus.conf",
-            head + "<type>system</type><listen>unix:path=" + (root / "system-bus").string() +
-                "</listen><auth>EXTERNAL</auth>" + policy + "</busconfig>\n");
+  SessionFiles::writeText(
+      root / "system-bus.conf",
+      head + "<type>system</type><listen>unix:path=" + (root / "system-bus").string() +
+          "</listen><auth>EXTERNAL</auth>" + policy + "</busconfig>\n");
   // The services the session may start, as the system installs them.
   for (const char* name : sessionServices) {
     const fs::path installed =
@@ -358,14 +327,14 @@ bool HeadlessGnome::Impl::startBuses(std::string* error) {
       fs::copy_file(installed, services / installed.filename(),
                     fs::copy_options::overwrite_existing, ec);
   }
-  writeText(root / "session-bus.conf",
-            head + "<type>session</type><listen>unix:dir=" + root.string() +
-                "</listen><auth>EXTERNAL</auth>"
-                "<servicedir>" +
-                services.string() + "</servicedir>" + policy + "</busconfig>\n");
+  SessionFiles::writeText(root / "session-bus.conf",
+                          head + "<type>session</type><listen>unix:dir=" + root.string() +
+                              "</listen><auth>EXTERNAL</auth>"
+                              "<servicedir>" +
+                              services.string() + "</servicedir>" + policy + "</busconfig>\n");
   systemBus = "unix:path=" + (root / "system-bus").string();
   env["DBUS_SYSTEM_BUS_ADDRESS"] = systemBus;
-  const auto lines = environmentLines(env, hostVariables);
+  const auto lines = ProcessEnvironment::lines(env, hostVariables);
   systemBusPid = launch(
       {"/usr/bin/dbus-daemon", "--config-file=" + (root / "system-bus.conf").string(), "--nofork"},
       lines, -1, root / "system-bus.log");
@@ -388,7 +357,7 @@ bool HeadlessGnome::Impl::startBuses(std::string* error) {
     address += c;
   ::close(fds[0]);
   if (address.empty()) {
-    *error = "the session bus did not start: " + readText(root / "session-bus.log");
+    *error = "the session bus did not start: " + SessionFiles::readText(root / "session-bus.log");
     return false;
   }
   bus = address;
@@ -397,7 +366,7 @@ bool HeadlessGnome::Impl::startBuses(std::string* error) {
   while (!fs::exists(root / "system-bus") && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(20ms);
   if (!fs::exists(root / "system-bus")) {
-    *error = "the system bus did not start: " + readText(root / "system-bus.log");
+    *error = "the system bus did not start: " + SessionFiles::readText(root / "system-bus.log");
     return false;
   }
   connection = connectTo(bus);
@@ -411,15 +380,15 @@ bool HeadlessGnome::Impl::startBuses(std::string* error) {
 bool HeadlessGnome::Impl::startShell(const Options& options, std::string* error) {
   // Accessibility on, as the portal's question is answered through it; no animations to wait
   // for.
-  auto lines = environmentLines(env, hostVariables);
+  auto lines = ProcessEnvironment::lines(env, hostVariables);
   for (const char* setting : {"org.gnome.desktop.interface toolkit-accessibility true",
                               "org.gnome.desktop.interface enable-animations false"}) {
     pid_t pid = launch({"/bin/sh", "-c", std::string("exec gsettings set ") + setting}, lines, -1,
                        root / "gsettings.log");
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      *error =
-          std::string("gsettings set ") + setting + " failed: " + readText(root / "gsettings.log");
+      *error = std::string("gsettings set ") + setting +
+               " failed: " + SessionFiles::readText(root / "gsettings.log");
       return false;
     }
   }
@@ -428,11 +397,11 @@ bool HeadlessGnome::Impl::startShell(const Options& options, std::string* error)
   shellPid = launch({"/usr/bin/gnome-shell", "--headless", "--wayland", "--virtual-monitor",
                      std::to_string(options.width) + "x" + std::to_string(options.height),
                      "--wayland-display", wayland, "--sm-disable"},
-                    environmentLines(shellEnv, hostVariables), -1, shellLog);
+                    ProcessEnvironment::lines(shellEnv, hostVariables), -1, shellLog);
   const std::string marker = "Using public X11 display :";
   const auto deadline = std::chrono::steady_clock::now() + options.startTimeout;
   while (true) {
-    const std::string log = readText(shellLog);
+    const std::string log = SessionFiles::readText(shellLog);
     const size_t at = log.find(marker);
     if (at != std::string::npos && log.find("GNOME Shell started") != std::string::npos) {
       x = ":" +
@@ -568,8 +537,9 @@ const std::string& HeadlessGnome::lastError() const {
 }
 
 std::string HeadlessGnome::log() const {
-  return "--- gnome-shell ---\n" + readText(impl_->shellLog).substr(0, 20000) +
-         "\n--- gsd-media-keys ---\n" + readText(impl_->mediaKeysLog).substr(0, 20000);
+  return "--- gnome-shell ---\n" + SessionFiles::readText(impl_->shellLog).substr(0, 20000) +
+         "\n--- gsd-media-keys ---\n" +
+         SessionFiles::readText(impl_->mediaKeysLog).substr(0, 20000);
 }
 
 std::map<std::string, std::string> HeadlessGnome::sessionEnvironment() const {
@@ -622,7 +592,7 @@ HeadlessGnome::spawn(const std::vector<std::string>& argv,
       over[k] = v;
     }
   }
-  program->pid = impl_->launch(argv, environmentLines(over, drop), fds[1], {});
+  program->pid = impl_->launch(argv, ProcessEnvironment::lines(over, drop), fds[1], {});
   ::close(fds[1]);
   program->out_ = fds[0];
   return program;
@@ -646,12 +616,15 @@ HeadlessGnome::startMediaKeys(const std::map<std::string, std::string>& extra) {
   over["G_MESSAGES_DEBUG"] = "media-keys-plugin";
   // Its output (and that of the commands it runs) goes to a file: a pipe nobody reads could
   // fill and stop it.
-  program->pid = impl_->launch({"/usr/libexec/gsd-media-keys"},
-                               environmentLines(over, hostVariables), -1, impl_->mediaKeysLog);
+  program->pid =
+      impl_->launch({"/usr/libexec/gsd-media-keys"}, ProcessEnvironment::lines(over, hostVariables),
+                    -1, impl_->mediaKeysLog);
   const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while (readText(impl_->mediaKeysLog).find("Grab call completed") == std::string::npos) {
+  while (SessionFiles::readText(impl_->mediaKeysLog).find("Grab call completed") ==
+         std::string::npos) {
     if (!program->running() || std::chrono::steady_clock::now() > deadline) {
-      impl_->lastError = "gsd-media-keys grabbed no shortcuts: " + readText(impl_->mediaKeysLog);
+      impl_->lastError =
+          "gsd-media-keys grabbed no shortcuts: " + SessionFiles::readText(impl_->mediaKeysLog);
       program->stop();
       break;
     }

@@ -1,5 +1,7 @@
 #include "app/testkit/HeadlessKWin.h"
 
+#include "app/testkit/ProcessEnvironment.h"
+#include "app/testkit/SessionFiles.h"
 #include "base/testing/PrivateSessionBus.h"
 
 #include <gio/gio.h>
@@ -15,8 +17,6 @@
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace orv::testing {
 namespace fs = std::filesystem;
 
@@ -31,31 +31,6 @@ std::optional<fs::path> firstExisting(const std::vector<fs::path>& candidates) {
     if (fs::exists(c))
       return c;
   return std::nullopt;
-}
-
-bool writeText(const fs::path& path, const std::string& text) {
-  std::ofstream out(path);
-  out << text;
-  return bool(out);
-}
-
-std::vector<std::string> environmentLines(const std::map<std::string, std::string>& over,
-                                          const std::vector<std::string>& drop) {
-  std::map<std::string, std::string> all;
-  for (char** e = environ; *e; ++e) {
-    std::string line = *e;
-    auto eq = line.find('=');
-    if (eq != std::string::npos)
-      all[line.substr(0, eq)] = line.substr(eq + 1);
-  }
-  for (const auto& name : drop)
-    all.erase(name);
-  for (const auto& [k, v] : over)
-    all[k] = v;
-  std::vector<std::string> lines;
-  for (const auto& [k, v] : all)
-    lines.push_back(k + "=" + v);
-  return lines;
 }
 
 // Starts argv with the given environment; the child dies with this process.
@@ -181,23 +156,24 @@ bool HeadlessKWin::Impl::startBus(std::string* whyNot) {
   }
   // Only what this desktop needs: the portal, its KDE backend, the permission store the
   // portal keeps its grants in, and the accessibility bus.
-  writeText(services / "org.freedesktop.portal.Desktop.service",
-            serviceFile("org.freedesktop.portal.Desktop", *portal));
-  writeText(services / "org.freedesktop.impl.portal.desktop.kde.service",
-            serviceFile("org.freedesktop.impl.portal.desktop.kde", *kde));
+  SessionFiles::writeText(services / "org.freedesktop.portal.Desktop.service",
+                          serviceFile("org.freedesktop.portal.Desktop", *portal));
+  SessionFiles::writeText(services / "org.freedesktop.impl.portal.desktop.kde.service",
+                          serviceFile("org.freedesktop.impl.portal.desktop.kde", *kde));
   if (auto store = firstExisting({"/usr/libexec/xdg-permission-store"}))
-    writeText(services / "org.freedesktop.impl.portal.PermissionStore.service",
-              serviceFile("org.freedesktop.impl.portal.PermissionStore", *store));
+    SessionFiles::writeText(services / "org.freedesktop.impl.portal.PermissionStore.service",
+                            serviceFile("org.freedesktop.impl.portal.PermissionStore", *store));
   if (auto a11y = firstExisting({"/usr/libexec/at-spi-bus-launcher"}))
-    writeText(services / "org.a11y.Bus.service", serviceFile("org.a11y.Bus", *a11y));
+    SessionFiles::writeText(services / "org.a11y.Bus.service", serviceFile("org.a11y.Bus", *a11y));
   fs::path config = root / "bus.conf";
-  writeText(config, "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
-                    "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                    "<busconfig><type>session</type><listen>unix:dir=" +
-                        root.string() + "</listen><servicedir>" + services.string() +
-                        "</servicedir><policy context=\"default\"><allow send_destination=\"*\" "
-                        "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/>"
-                        "</policy></busconfig>\n");
+  SessionFiles::writeText(
+      config, "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+              "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+              "<busconfig><type>session</type><listen>unix:dir=" +
+                  root.string() + "</listen><servicedir>" + services.string() +
+                  "</servicedir><policy context=\"default\"><allow send_destination=\"*\" "
+                  "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/>"
+                  "</policy></busconfig>\n");
   int fds[2];
   if (::pipe(fds) != 0) {
     *whyNot = "no pipe";
@@ -212,7 +188,7 @@ bool HeadlessKWin::Impl::startBus(std::string* whyNot) {
   }
   busPid = startProcess({daemon->string(), "--config-file=" + config.string(), "--nofork",
                          "--print-address=" + std::to_string(fds[1])},
-                        environmentLines(busEnv, {"DISPLAY", "DBUS_SESSION_BUS_ADDRESS"}),
+                        ProcessEnvironment::lines(busEnv, {"DISPLAY", "DBUS_SESSION_BUS_ADDRESS"}),
                         root / "bus.log");
   ::close(fds[1]);
   bus = readPrintedBusAddress(fds[0]);
@@ -243,14 +219,16 @@ bool HeadlessKWin::Impl::startKWin(const Options& options, std::string* whyNot) 
   // KWin starts this with the session's environment once XWayland is up: it names the display.
   fs::path reported = root / "display";
   fs::path reporter = root / "bin" / "report-display";
-  writeText(reporter, "#!/bin/sh\nprintf '%s %s\\n' \"$DISPLAY\" \"$$\" > '" + reported.string() +
-                          ".part' && mv '" + reported.string() + ".part' '" + reported.string() +
-                          "'\nexec sleep 2147483647\n");
+  SessionFiles::writeText(reporter, "#!/bin/sh\nprintf '%s %s\\n' \"$DISPLAY\" \"$$\" > '" +
+                                        reported.string() + ".part' && mv '" + reported.string() +
+                                        ".part' '" + reported.string() +
+                                        "'\nexec sleep 2147483647\n");
   fs::permissions(reporter, fs::perms::owner_all, ec);
   kwinPid = startProcess({binary.string(), "--virtual", "--xwayland", "--socket", wayland,
                           "--width", std::to_string(options.width), "--height",
                           std::to_string(options.height), reporter.string()},
-                         environmentLines(env, {"DISPLAY", "QT_QPA_PLATFORM"}), root / "kwin.log");
+                         ProcessEnvironment::lines(env, {"DISPLAY", "QT_QPA_PLATFORM"}),
+                         root / "kwin.log");
   auto deadline = std::chrono::steady_clock::now() + options.startTimeout;
   while (!fs::exists(reported)) {
     if (!alive(kwinPid)) {
@@ -351,7 +329,7 @@ std::map<std::string, std::string> HeadlessKWin::sessionEnvironment() const {
 }
 
 std::vector<std::string> HeadlessKWin::sessionEnvironmentLines() const {
-  return environmentLines(impl_->env, {"QT_QPA_PLATFORM"});
+  return ProcessEnvironment::lines(impl_->env, {"QT_QPA_PLATFORM"});
 }
 
 HeadlessKWin::Program::~Program() {
@@ -386,7 +364,7 @@ HeadlessKWin::spawn(const std::vector<std::string>& argv,
       over[k] = v;
     }
   }
-  auto env = environmentLines(over, drop);
+  auto env = ProcessEnvironment::lines(over, drop);
   std::string path = argv[0];
   if (path.find('/') == std::string::npos)
     for (const char* dir : {"/usr/local/bin", "/usr/bin", "/bin"})

@@ -1,5 +1,6 @@
 #include "HeadlessSway.h"
 
+#include "app/testkit/SessionFiles.h"
 #include "base/testing/PrivateBusConfig.h"
 
 #include <fcntl.h>
@@ -64,13 +65,6 @@ bool sessionAccount(uid_t& uid, gid_t& gid, std::string* error) {
   }
   *error = std::string("the user ") + sessionUser + " could not be made (useradd)";
   return false;
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // In a forked child: becomes the session's user, with exactly `env`, and runs `argv`.
@@ -335,7 +329,7 @@ bool HeadlessSway::waitForEnvironment(std::chrono::milliseconds limit, std::stri
              "; its log:\n" + log();
     return false;
   }
-  std::stringstream lines(readFile(envFile_));
+  std::stringstream lines(SessionFiles::readText(envFile_));
   for (std::string line; std::getline(lines, line);)
     if (auto eq = line.find('='); eq != std::string::npos && eq > 0)
       environment_[line.substr(0, eq)] = line.substr(eq + 1);
@@ -347,7 +341,7 @@ bool HeadlessSway::waitForEnvironment(std::chrono::milliseconds limit, std::stri
 }
 
 std::string HeadlessSway::log() const {
-  return readFile(logFile_);
+  return SessionFiles::readText(logFile_);
 }
 
 std::unique_ptr<HeadlessSway::Child>
