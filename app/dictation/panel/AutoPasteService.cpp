@@ -35,8 +35,9 @@ void AutoPasteService::paste(std::function<void(bool pasted)> done,
     env_.nudges.noteClipboardFallback(true);
     return done(false);
   }
+  // Shift+Insert, like Ctrl+V, is pressed only once the shortcut's keys are up.
   if (env_.x11Focus && env_.x11Focus->focusIsXterm())
-    return pasteIntoXterm(text, done);
+    return pressWhenKeysUp([this, text, done] { pasteIntoXterm(text, done); });
   PasteKeys::Consent consent = env_.keys.consent();
   if (consent == PasteKeys::Consent::notAsked && !explainConsent())
     consent = PasteKeys::Consent::refused;
@@ -46,19 +47,19 @@ void AutoPasteService::paste(std::function<void(bool pasted)> done,
     env_.nudges.noteClipboardFallback(true);
     return done(false);
   }
-  pressWhenKeysUp(std::move(done));
+  pressWhenKeysUp([this, done = std::move(done)]() mutable { pressPaste(std::move(done)); });
 }
 
-void AutoPasteService::pressWhenKeysUp(std::function<void(bool)> done) {
+void AutoPasteService::pressWhenKeysUp(std::function<void()> press) {
   const Duration wait = env_.untilShortcutKeysUp ? env_.untilShortcutKeysUp() : Duration(0);
   if (wait <= Duration(0))
-    return pressPaste(std::move(done));
+    return press();
   // Asked again when the wait is over: a repeat may have come meanwhile.
   Log::line("AutoPaste", "Waiting for the shortcut's keys to be up");
   std::weak_ptr<AutoPasteService*> weak = self_;
-  env_.main.postAfter(wait, [weak, done = std::move(done)]() mutable {
+  env_.main.postAfter(wait, [weak, press = std::move(press)]() mutable {
     if (auto self = weak.lock())
-      (*self)->pressWhenKeysUp(std::move(done));
+      (*self)->pressWhenKeysUp(std::move(press));
   });
 }
 

@@ -70,7 +70,7 @@ private:
   bool explainConsent();
   void pasteIntoXterm(const std::optional<std::string>& text,
                       const std::function<void(bool)>& done);
-  void pressWhenKeysUp(std::function<void(bool)> done);
+  void pressWhenKeysUp(std::function<void()> press);
   void pressPaste(std::function<void(bool)> done);
   void finishPaste(bool terminal, std::optional<PasteKeysError> error,
                    const std::function<void(bool)>& done);

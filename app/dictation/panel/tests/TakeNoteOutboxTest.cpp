@@ -111,6 +111,25 @@ protected:
     return keys;
   }
 
+  // A verified account on the real orvindle-server at `port` (its database `db`), signed in
+  // here, with the outbox sending to that server; 0 when the sign-up failed.
+  int64_t signUpOnRealBackend(int port, const fs::path& db, const std::string& email,
+                              const std::string& name) {
+    realApi = makeClient("http://127.0.0.1:" + std::to_string(port) + "/functions/v1/orvindle-api");
+    auto signedUp = await<AuthResponse>([&](auto done) {
+      realApi->post<AuthResponse>("/api/auth/signup", SignupRequest{email, "Passw0rd", name, true},
+                                  done, false);
+    });
+    EXPECT_TRUE(signedUp.ok()) << APIClient::describe(signedUp.error());
+    if (!signedUp.ok())
+      return 0;
+    keychain.save(signedUp.value().token, KeychainManager::tokenKey);
+    EXPECT_EQ(sqliteShell(db, "UPDATE users SET email_verified = 1"), "");
+    signedIn = signedUp.value().user.id;
+    onMain([&] { outbox = makeOutbox(*realApi); });
+    return signedUp.value().user.id;
+  }
+
   test::TempFolder folder;
   SecretStoreCacheKey cacheKey{store, "com.orvindle.test.cache", "notesCacheEncryptionKey"};
   std::unique_ptr<NotesCacheManager> cache;
@@ -210,18 +229,8 @@ TEST_F(TakeNoteOutboxTest, ANoteReachesARestartedBackendByItselfWithinAMinute) {
   auto backend = std::make_unique<test::ServerProcess>(arguments(0), data.path());
   auto port = backend->waitForPort();
   ASSERT_TRUE(port) << backend->output();
-  auto& api = realApi =
-      makeClient("http://127.0.0.1:" + std::to_string(*port) + "/functions/v1/orvindle-api");
-  auto signedUp = await<AuthResponse>([&](auto done) {
-    api->post<AuthResponse>("/api/auth/signup",
-                            SignupRequest{"cy@example.com", "Passw0rd", "Cy", true}, done, false);
-  });
-  ASSERT_TRUE(signedUp.ok()) << APIClient::describe(signedUp.error());
-  keychain.save(signedUp.value().token, KeychainManager::tokenKey);
-  ASSERT_EQ(sqliteShell(db, "UPDATE users SET email_verified = 1"), "");
-  const int64_t userId = signedUp.value().user.id;
-  signedIn = userId;
-  onMain([&] { outbox = makeOutbox(*api); });
+  const int64_t userId = signUpOnRealBackend(*port, db, "cy@example.com", "Cy");
+  ASSERT_NE(userId, 0);
 
   backend.reset(); // stopped
   onMain([&] {
@@ -262,18 +271,8 @@ TEST_F(TakeNoteOutboxTest, ARefusedNoteIsSetAsideAndTheNotesBehindItGoOn) {
                               data.path());
   auto port = backend.waitForPort();
   ASSERT_TRUE(port) << backend.output();
-  auto& api = realApi =
-      makeClient("http://127.0.0.1:" + std::to_string(*port) + "/functions/v1/orvindle-api");
-  auto signedUp = await<AuthResponse>([&](auto done) {
-    api->post<AuthResponse>("/api/auth/signup",
-                            SignupRequest{"di@example.com", "Passw0rd", "Di", true}, done, false);
-  });
-  ASSERT_TRUE(signedUp.ok()) << APIClient::describe(signedUp.error());
-  keychain.save(signedUp.value().token, KeychainManager::tokenKey);
-  ASSERT_EQ(sqliteShell(db, "UPDATE users SET email_verified = 1"), "");
-  const int64_t userId = signedUp.value().user.id;
-  signedIn = userId;
-  onMain([&] { outbox = makeOutbox(*api); });
+  const int64_t userId = signUpOnRealBackend(*port, db, "di@example.com", "Di");
+  ASSERT_NE(userId, 0);
   std::vector<std::string> notices;
   std::mutex noticesMutex;
   saver = std::make_unique<TakeNoteSaver>(TakeNoteSaver::Environment{
@@ -319,7 +318,7 @@ TEST_F(TakeNoteOutboxTest, ARefusedNoteIsSetAsideAndTheNotesBehindItGoOn) {
   EXPECT_EQ(files, 2u);
   onMain([&] {
     saver.reset();
-    outbox = makeOutbox(*api);
+    outbox = makeOutbox(*realApi);
   });
   EXPECT_EQ(onMain([&] { return outbox->setAside(userId); }), aside);
   // Tried again by hand: refused again, still kept.
