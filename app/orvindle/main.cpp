@@ -71,8 +71,9 @@ __attribute__((constructor(101))) void runKeyCommandFirst() {
   }
   if (!orv::KeyChordCommand::isCommand(arguments))
     return;
-  const int status = orv::KeyChordCommand::run(
-      arguments, orv::SingleInstanceGate::defaultSocketPath(), started, std::cerr);
+  const int status =
+      orv::KeyChordCommand::run(arguments, orv::SingleInstanceGate::defaultSocketPath(),
+                                orv::KeyChordCommand::stampOf(arguments, started), std::cerr);
   std::cerr.flush();
   std::_Exit(status);
 }

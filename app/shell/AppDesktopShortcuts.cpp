@@ -11,11 +11,7 @@
 #include <cstdlib>
 
 namespace orv {
-namespace {
-
-constexpr const char* customShortcutCommand = "orvindle --key";
-
-} // namespace
+namespace {} // namespace
 
 AppDesktopShortcuts::AppDesktopShortcuts() = default;
 AppDesktopShortcuts::~AppDesktopShortcuts() {
@@ -45,11 +41,10 @@ void AppDesktopShortcuts::start(KeyMonitor& monitor) {
     // is the only way: nothing is asked of the portal (whose other backends may answer).
     DesktopKeys::setRoute(DesktopKeys::Route::compositorBinding, desktop);
     if (session.compositor == DesktopSession::Compositor::gnome) {
-      DesktopKeys::setCustomShortcutReader(
-          [] { return GnomeDesktop::customShortcut(customShortcutCommand); });
+      DesktopKeys::setCustomShortcutReader([] { return GnomeDesktop::customShortcut(); });
       Log::line("Hotkey", "GNOME Shell " + std::to_string(*shell) +
                               " has no global shortcuts for applications: the keys come "
-                              "through its custom shortcut (orvindle --key hands-free)");
+                              "through its custom shortcut (orvindle-key hands-free)");
     }
     return;
   }

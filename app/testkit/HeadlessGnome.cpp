@@ -672,6 +672,15 @@ std::unique_ptr<HeadlessGnome::Program> HeadlessGnome::startTextWindow(const std
   return window;
 }
 
+std::unique_ptr<HeadlessGnome::Program>
+HeadlessGnome::startGtkTextWindow(const std::string& title) {
+  auto window = spawn({"/usr/bin/python3", ORV_GTK_TEXT_WINDOW, title},
+                      {{"GDK_BACKEND", "wayland"}, {"DISPLAY", ""}, {"XAUTHORITY", ""}});
+  if (window->readUntil("focused", 60s))
+    waitForKeys(*window, 60s);
+  return window;
+}
+
 bool HeadlessGnome::waitForKeys(Program& window, std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < end) {

@@ -88,6 +88,8 @@ public:
   // once its field has the focus, "key" for each key and "text: ..." after each change.
   // Returned once keys pressed through the harness reach it.
   std::unique_ptr<Program> startTextWindow(const std::string& title);
+  // The same window made with GTK 3, as GNOME's own applications are.
+  std::unique_ptr<Program> startGtkTextWindow(const std::string& title);
   // Taps Shift until `window` reports a key.
   bool waitForKeys(Program& window, std::chrono::milliseconds limit);
 

@@ -22,7 +22,7 @@ const char* shortcutName(const std::string& id) {
 // How to bind the command form where the portal gives no keys.
 std::string commandFormAdvice() {
   return " Until then, bind the command form in the desktop's own keyboard settings: a custom "
-         "shortcut that runs \"orvindle --key hands-free\" (a press starts a hands-free take, "
+         "shortcut that runs \"orvindle-key hands-free\" (a press starts a hands-free take, "
          "the next ends it; the README lists the command of each chord).";
 }
 
@@ -81,10 +81,10 @@ DesktopKeysGuide gnomeCustomShortcutGuide(const DesktopKeys::Snapshot& keys) {
   if (keys.customShortcut.empty()) {
     guide.body = "This GNOME has no global shortcuts for applications. Add a custom shortcut in "
                  "Settings > Keyboard > View and Customise Shortcuts > Custom Shortcuts that "
-                 "runs \"orvindle --key hands-free\" (the README gives the commands)." +
+                 "runs \"orvindle-key hands-free\" (the README gives the commands)." +
                  behaviour;
-    guide.brief = "On GNOME the key works once you add a custom shortcut that runs \"orvindle "
-                  "--key hands-free\" (Settings > Keyboard says how).";
+    guide.brief = "On GNOME the key works once you add a custom shortcut that runs "
+                  "\"orvindle-key hands-free\" (Settings > Keyboard says how).";
   } else {
     guide.body = "This GNOME has no global shortcuts for applications: the key works through "
                  "your custom shortcut, " +

@@ -2,8 +2,10 @@
 
 #include <gio/gio.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -77,7 +79,24 @@ std::optional<PressOnlyShortcut::Timing> GnomeDesktop::keyRepeat() {
   return timing;
 }
 
-std::string GnomeDesktop::customShortcut(std::string_view command) {
+bool GnomeDesktop::isHandsFreeCommand(std::string_view command) {
+  std::vector<std::string_view> words;
+  for (size_t at = 0; at < command.size();) {
+    const size_t end = std::min(command.find(' ', at), command.size());
+    if (end > at)
+      words.push_back(command.substr(at, end - at));
+    at = end + 1;
+  }
+  if (words.empty())
+    return false;
+  const std::string_view program = words[0].substr(words[0].rfind('/') + 1);
+  if (program == "orvindle-key")
+    return words.size() == 2 && words[1] == "hands-free";
+  return program == "orvindle" && words.size() == 3 && words[1] == "--key" &&
+         words[2] == "hands-free";
+}
+
+std::string GnomeDesktop::customShortcut() {
   GSettings* keys = settingsOf(mediaKeys);
   if (!keys)
     return {};
@@ -88,7 +107,7 @@ std::string GnomeDesktop::customShortcut(std::string_view command) {
     GSettings* custom = settingsOf(customKey, *path);
     if (!custom)
       break;
-    if (text(custom, "command").rfind(command, 0) == 0)
+    if (isHandsFreeCommand(text(custom, "command")))
       found = readableAccelerator(text(custom, "binding"));
     g_object_unref(custom);
   }

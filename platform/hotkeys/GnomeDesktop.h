@@ -19,9 +19,11 @@ public:
   static std::optional<int> majorOf(std::string_view version);
   // The keyboard's repeat as GNOME applies it; none without GNOME's schemas.
   static std::optional<PressOnlyShortcut::Timing> keyRepeat();
-  // The binding of the first custom shortcut whose command starts with `command` ("orvindle
-  // --key"), as the user reads it ("Ctrl+Alt+D"); empty when there is none.
-  static std::string customShortcut(std::string_view command);
+  // The binding of the first custom shortcut that runs Orvindle's hands-free command, as the
+  // user reads it ("Ctrl+Alt+D"); empty when there is none.
+  static std::string customShortcut();
+  // "orvindle-key hands-free" or "orvindle --key hands-free", by name or by a path.
+  static bool isHandsFreeCommand(std::string_view command);
   // "<Control><Alt>d" -> "Ctrl+Alt+D"; empty for an empty or disabled binding.
   static std::string readableAccelerator(std::string_view accelerator);
 };

@@ -2,11 +2,13 @@
 
 #include "base/Paths.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -73,6 +75,44 @@ int64_t KeyChordCommand::monotonicNow() {
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
   return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+std::optional<int64_t> KeyChordCommand::processStartedNs() {
+  // Field 22 of /proc/self/stat, after the command name in parentheses (which may hold any
+  // character): clock ticks since boot, on CLOCK_BOOTTIME.
+  const int fd = ::open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return std::nullopt;
+  char buffer[1024];
+  const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
+  ::close(fd);
+  if (n <= 0)
+    return std::nullopt;
+  buffer[n] = '\0';
+  const char* at = std::strrchr(buffer, ')');
+  if (!at)
+    return std::nullopt;
+  for (int field = 2; field < 22 && at; ++field)
+    at = std::strchr(at + 1, ' ');
+  const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+  if (!at || ticksPerSecond <= 0)
+    return std::nullopt;
+  char* end = nullptr;
+  const unsigned long long ticks = std::strtoull(at + 1, &end, 10);
+  if (end == at + 1)
+    return std::nullopt;
+  timespec boot{};
+  ::clock_gettime(CLOCK_BOOTTIME, &boot);
+  const int64_t bootNow = int64_t(boot.tv_sec) * 1000000000 + boot.tv_nsec;
+  const int64_t startedBoot = int64_t(ticks) * (1000000000 / ticksPerSecond);
+  return monotonicNow() - (bootNow - startedBoot);
+}
+
+int64_t KeyChordCommand::stampOf(const std::vector<std::string>& arguments, int64_t nowNs) {
+  if (arguments.size() < 3 || arguments[2] != "hands-free")
+    return nowNs;
+  const std::optional<int64_t> started = processStartedNs();
+  return started ? std::min(*started, nowNs) : nowNs;
 }
 
 bool KeyChordCommand::isCommand(const std::vector<std::string>& arguments) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,10 @@ public:
   // Puts `text` on the X11 PRIMARY selection too (what xterm pastes on Shift+Insert); false
   // where this pasteboard has none.
   virtual bool setPrimary(const std::string& text) { return false; }
+  // Runs `then` once other applications can read what setString put on: at once where the
+  // pasteboard is the desktop's own, later where the desktop copies it over first (a paste
+  // pressed before that would paste what was there before).
+  virtual void whenOffered(std::function<void()> then) { then(); }
 };
 
 } // namespace orv

@@ -1,10 +1,94 @@
 #include "platform/paste/QtPasteboard.h"
 
+#include "base/Log.h"
+
+#include <QAbstractNativeEventFilter>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTimer>
+#include <X11/Xlib.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <map>
 
 namespace orv {
+namespace {
+
+using namespace std::chrono_literals;
+
+// How long a paste waits for the compositor to take the clipboard over (a loaded machine).
+constexpr auto offerBound = 500ms;
+
+// The compositor's requests for this process's CLIPBOARD, seen as Qt reads them: once the
+// selection is set, the compositor asks for its targets (what it holds) before it tells its
+// Wayland clients of the new clipboard.
+class ClipboardRequests final : public QAbstractNativeEventFilter {
+public:
+  static ClipboardRequests* shared() {
+    // Never destroyed: Qt may deliver an event while statics go away.
+    static ClipboardRequests* requests = new ClipboardRequests;
+    return requests;
+  }
+
+  bool bridged() const { return clipboard_ != 0; }
+  void selectionSet() { offered_ = false; }
+
+  void whenOffered(std::function<void()> then) {
+    if (offered_ || !qApp)
+      return then();
+    const uint64_t id = ++lastId_;
+    waiting_.emplace(id, std::move(then));
+    QTimer::singleShot(offerBound, qApp, [this, id] {
+      auto it = waiting_.find(id);
+      if (it == waiting_.end())
+        return;
+      auto then = std::move(it->second);
+      waiting_.erase(it);
+      Log::line("AutoPaste", "The desktop did not take the clipboard over in time; pasting "
+                             "anyway");
+      then();
+    });
+  }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t")
+      return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_SELECTION_REQUEST)
+      return false;
+    const auto* request = static_cast<const xcb_selection_request_event_t*>(message);
+    if (request->selection != clipboard_ || request->target != targets_ || offered_)
+      return false;
+    offered_ = true;
+    // After Qt has answered the request: the paste comes after the compositor has the targets.
+    QTimer::singleShot(0, qApp, [this] {
+      auto waiting = std::move(waiting_);
+      waiting_.clear();
+      for (auto& [id, then] : waiting)
+        then();
+    });
+    return false;
+  }
+
+private:
+  ClipboardRequests() {
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->display() || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+      return; // X11 itself: the selection is read from this process at the paste
+    clipboard_ = XInternAtom(x11->display(), "CLIPBOARD", False);
+    targets_ = XInternAtom(x11->display(), "TARGETS", False);
+    qApp->installNativeEventFilter(this);
+  }
+
+  unsigned long clipboard_ = 0, targets_ = 0;
+  bool offered_ = true;
+  uint64_t lastId_ = 0;
+  std::map<uint64_t, std::function<void()>> waiting_;
+};
+
+} // namespace
 
 void QtPasteboard::setString(const std::string& text) {
   QClipboard* clipboard = QGuiApplication::clipboard();
@@ -12,7 +96,14 @@ void QtPasteboard::setString(const std::string& text) {
     return;
   auto* data = new QMimeData; // the clipboard owns it
   data->setText(QString::fromStdString(text));
+  ClipboardRequests* requests = ClipboardRequests::shared();
+  if (requests->bridged())
+    requests->selectionSet();
   clipboard->setMimeData(data, QClipboard::Clipboard);
+}
+
+void QtPasteboard::whenOffered(std::function<void()> then) {
+  ClipboardRequests::shared()->whenOffered(std::move(then));
 }
 
 bool QtPasteboard::setPrimary(const std::string& text) {

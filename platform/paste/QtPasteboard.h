@@ -6,12 +6,14 @@ namespace orv {
 
 // The X11 CLIPBOARD selection through Qt: this process owns it after setString (PRIMARY after
 // setPrimary) and serves it from the Qt event loop. Main thread only, with a QGuiApplication
-// running.
+// running. On XWayland the compositor copies the selection for its native Wayland clients only
+// after it has asked this process what the selection holds; whenOffered waits for that ask.
 class QtPasteboard final : public Pasteboard {
 public:
   void setString(const std::string& text) override;
   bool setPrimary(const std::string& text) override;
   std::optional<std::string> string() const override;
+  void whenOffered(std::function<void()> then) override;
 };
 
 } // namespace orv

@@ -20,6 +20,20 @@ public:
       primary = text;
     return hasPrimary;
   }
+  // With holdOffer, whenOffered waits until offer() (a desktop still copying the clipboard).
+  void whenOffered(std::function<void()> then) override {
+    if (!holdOffer)
+      return then();
+    waiting.push_back(std::move(then));
+  }
+  void offer() {
+    auto ready = std::move(waiting);
+    waiting.clear();
+    for (auto& then : ready)
+      then();
+  }
+  bool holdOffer = false;
+  std::vector<std::function<void()>> waiting;
   bool available = true;
   bool hasPrimary = true;
   std::optional<std::string> primary;

@@ -51,9 +51,14 @@ void PasteDelivery::deliver(const std::string& text, std::function<void(Delivery
     return done(DeliveryOutcome::inNotes);
   }
   pasteboard_.setString(pasted);
-  autoPaste_.paste([done = std::move(done)](
-                       bool ok) { done(ok ? DeliveryOutcome::pasted : DeliveryOutcome::copied); },
-                   pasted);
+  std::weak_ptr<bool> alive = alive_;
+  pasteboard_.whenOffered([this, alive, pasted, done = std::move(done)]() mutable {
+    if (alive.expired())
+      return;
+    autoPaste_.paste([done = std::move(done)](
+                         bool ok) { done(ok ? DeliveryOutcome::pasted : DeliveryOutcome::copied); },
+                     pasted);
+  });
 }
 
 } // namespace orv

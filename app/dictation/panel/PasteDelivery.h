@@ -5,6 +5,7 @@
 #include "platform/paste/Pasteboard.h"
 #include "platform/workspace/Workspace.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -43,6 +44,7 @@ private:
   AutoPasteService& autoPaste_;
   Accessibility& accessibility_;
   std::optional<LastPaste> last_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // for the clipboard's wait
 };
 
 } // namespace orv

@@ -11,8 +11,9 @@ int main(int argc, char** argv) {
   const int64_t started = orv::KeyChordCommand::monotonicNow();
   std::vector<std::string> arguments{argc > 0 ? argv[0] : "orvindle-key", "--key"};
   arguments.insert(arguments.end(), argv + std::min(argc, 1), argv + argc);
-  const int status = orv::KeyChordCommand::run(arguments, orv::KeyChordCommand::instanceSocket(),
-                                               started, std::cerr);
+  const int status =
+      orv::KeyChordCommand::run(arguments, orv::KeyChordCommand::instanceSocket(),
+                                orv::KeyChordCommand::stampOf(arguments, started), std::cerr);
   std::cerr.flush();
   return status;
 }

@@ -56,7 +56,7 @@ TEST(DesktopKeysGuide, EachWayOfTheKeysSaysWhatTheUserDoes) {
       {"KDE, bound", snapshot(DesktopKeys::Route::portal, "KDE Plasma", boundOnKde()),
        "Global shortcuts of KDE Plasma", "Plasma's Shortcuts settings", false, true},
       {"GNOME 48, refused", snapshot(DesktopKeys::Route::portal, "GNOME", refused),
-       "No global shortcuts from GNOME", "orvindle --key hands-free", false, true},
+       "No global shortcuts from GNOME", "orvindle-key hands-free", false, true},
       {"a newer portal without the desktop file",
        snapshot(DesktopKeys::Route::portal, "GNOME", noId), "No global shortcuts from GNOME",
        "com.orvindle.Orvindle.desktop, may be missing", false, false},
@@ -104,7 +104,7 @@ TEST(DesktopKeysGuide, GnomeBefore48ShowsTheCustomShortcutThatWorks) {
   keys.customShortcut.clear();
   const auto unbound = DesktopKeysGuide::describe(keys, "Right Ctrl");
   EXPECT_EQ(unbound.shortcuts[0].trigger, "Not bound");
-  EXPECT_NE(unbound.body.find("orvindle --key hands-free"), std::string::npos) << unbound.body;
+  EXPECT_NE(unbound.body.find("orvindle-key hands-free"), std::string::npos) << unbound.body;
 }
 
 TEST(DesktopKeys, TheCustomShortcutIsReadFromTheDesktopAsItChanges) {

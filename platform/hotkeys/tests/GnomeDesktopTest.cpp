@@ -19,5 +19,19 @@ TEST(GnomeDesktop, ReadsVersionsAndAcceleratorsAsTheShellWritesThem) {
   EXPECT_EQ(GnomeDesktop::readableAccelerator("<Control"), "");
 }
 
+// The custom shortcut the README gives, the slower form a user may have bound before, and
+// either by a full path; nothing that merely starts alike.
+TEST(GnomeDesktop, KnowsOrvindlesHandsFreeCommandInEachForm) {
+  for (const char* command : {"orvindle-key hands-free", "orvindle --key hands-free",
+                              "/home/wren/.local/bin/orvindle-key hands-free",
+                              "/opt/o/orvindle --key hands-free", "orvindle-key  hands-free"})
+    EXPECT_TRUE(GnomeDesktop::isHandsFreeCommand(command)) << command;
+  for (const char* command :
+       {"", "orvindle", "orvindle-key", "orvindle-key press dictation", "orvindle --key",
+        "orvindle --key press dictation", "orvindle-keys hands-free", "xorvindle-key hands-free",
+        "orvindle-key hands-free; rm -rf ~", "orvindle hands-free"})
+    EXPECT_FALSE(GnomeDesktop::isHandsFreeCommand(command)) << command;
+}
+
 } // namespace
 } // namespace orv

@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <poll.h>
 #include <sstream>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -113,6 +115,39 @@ TEST(KeyChordCommand, TheHandsFreeToggleIsTheDictationKeys) {
   EXPECT_EQ(KeyChordCommand::run({"orvindle", "--key", "hands-free"}, instance.path(), 99, err), 0)
       << err.str();
   EXPECT_EQ(instance.received(), "key hands-free dictation 99\n");
+}
+
+// The desktop runs the toggle again for each repeat of held keys; a process that takes long to
+// get going is still stamped when it was started, and presses and releases when they are read.
+TEST(KeyChordCommand, AHandsFreeToggleIsStampedWhenItsProcessStarted) {
+  int toChild[2], fromChild[2];
+  ASSERT_EQ(::pipe(toChild), 0);
+  ASSERT_EQ(::pipe(fromChild), 0);
+  const int64_t before = KeyChordCommand::monotonicNow();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char go;
+    (void)!::read(toChild[0], &go, 1); // a slow start, for as long as the parent says
+    const int64_t now = KeyChordCommand::monotonicNow();
+    const int64_t stamps[] = {KeyChordCommand::stampOf({"orvindle", "--key", "hands-free"}, now),
+                              KeyChordCommand::stampOf({"orvindle", "--key", "press"}, now), now};
+    (void)!::write(fromChild[1], stamps, sizeof stamps);
+    ::_exit(0);
+  }
+  // Time goes by before the child reads on: 80 ms of the kernel's clock.
+  ::poll(nullptr, 0, 80);
+  ASSERT_EQ(::write(toChild[1], "x", 1), 1);
+  int64_t stamps[3] = {};
+  ASSERT_EQ(::read(fromChild[0], stamps, sizeof stamps), ssize_t(sizeof stamps));
+  ::waitpid(child, nullptr, 0);
+  for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
+    ::close(fd);
+  const int64_t tick = 1000000000 / ::sysconf(_SC_CLK_TCK);
+  EXPECT_GE(stamps[0], before - 2 * tick);
+  EXPECT_LT(stamps[0], before + 40000000) << "stamped when it read on, not when it started";
+  EXPECT_GE(stamps[2] - before, 80000000);
+  EXPECT_EQ(stamps[1], stamps[2]);
 }
 
 } // namespace

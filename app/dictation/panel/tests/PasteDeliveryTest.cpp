@@ -154,5 +154,27 @@ TEST_F(PasteDeliveryTest, TheOutcomeSaysHowFarTheTextGot) {
   EXPECT_EQ(keys.chords.size(), 1u);
 }
 
+// Where the desktop copies the clipboard over for its other applications, the paste is pressed
+// only once it has; a delivery that went meanwhile presses nothing.
+TEST_F(PasteDeliveryTest, ThePasteWaitsUntilTheDesktopHasTheClipboard) {
+  front(7);
+  pasteboard.holdOffer = true;
+  std::vector<DeliveryOutcome> outcomes;
+  delivery.deliver("one", [&](DeliveryOutcome o) { outcomes.push_back(o); });
+  EXPECT_EQ(pasteboard.string(), "one");
+  EXPECT_TRUE(keys.chords.empty()) << "pressed before the desktop had the text";
+  pasteboard.offer();
+  EXPECT_EQ(keys.chords.size(), 1u);
+  EXPECT_EQ(outcomes, std::vector<DeliveryOutcome>{DeliveryOutcome::pasted});
+
+  {
+    PasteDelivery gone{pasteboard, autoPaste, accessibility};
+    gone.deliver("two", [&](DeliveryOutcome o) { outcomes.push_back(o); });
+  }
+  pasteboard.offer();
+  EXPECT_EQ(keys.chords.size(), 1u);
+  EXPECT_EQ(outcomes.size(), 1u);
+}
+
 } // namespace
 } // namespace orv

@@ -187,7 +187,7 @@ TEST_F(DictationKeyChooserTest, OnKdeThePageShowsTheDesktopsShortcutsAndWhereToC
   DesktopKeys::setPortal(gone);
   ASSERT_TRUE(
       testing::XvfbSession::waitFor([&] { return text->text().contains("went away"); }, 5000));
-  EXPECT_TRUE(text->text().contains("orvindle --key hands-free"));
+  EXPECT_TRUE(text->text().contains("orvindle-key hands-free"));
   EXPECT_FALSE(change->isVisible());
   DesktopKeys::reset();
   ASSERT_TRUE(testing::XvfbSession::waitFor([&] { return chooser->isVisible(); }, 5000));

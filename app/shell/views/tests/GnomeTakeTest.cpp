@@ -1,5 +1,5 @@
 // Spoken takes through the real application on a headless GNOME Shell 43 set up as the README
-// says: the custom shortcut made with the README's gsettings lines runs `orvindle --key
+// says: the custom shortcut made with the README's gsettings lines runs `orvindle-key
 // hands-free`, gsd-media-keys runs it at each press (and at each repeat while the keys are
 // held), the take goes onto XWayland's CLIPBOARD and Ctrl+V is pressed through the desktop
 // portal's RemoteDesktop session, into a native Wayland Qt field, once the user allowed it in
@@ -119,11 +119,12 @@ protected:
     const std::string token = gnomeSignUp(port_);
     ASSERT_FALSE(token.empty()) << server_->output();
 
-    // `orvindle` on the PATH GNOME runs custom shortcuts with, as after an installation.
+    // `orvindle` and `orvindle-key` on the PATH GNOME runs custom shortcuts with, as the README
+    // has them linked.
     const fs::path bin = folder_.path() / "bin";
     fs::create_directories(bin);
-    fs::create_symlink(orv::testing::buildFolder() / "app" / "orvindle" / "orvindle",
-                       bin / "orvindle");
+    for (const char* program : {"orvindle", "orvindle-key"})
+      fs::create_symlink(orv::testing::buildFolder() / "app" / "orvindle" / program, bin / program);
     const char* path = std::getenv("PATH");
     path_ = bin.string() + ":" + (path ? path : "/usr/bin:/bin");
     const auto lines = readmeGsettingsLines();
@@ -241,9 +242,7 @@ protected:
   std::unique_ptr<HeadlessGnome::Program> speaker_;
 };
 
-// Passes on its own; beside two other GNOME sessions on a loaded machine its held press at times
-// starts no take (3 runs of 7), a fault not found yet, so it is not in the test command.
-TEST_F(GnomeTakeTest, DISABLED_TappedAndHeldTakesArePastedIntoANativeField) {
+TEST_F(GnomeTakeTest, TappedAndHeldTakesArePastedIntoNativeQtAndGtkFields) {
   auto app = startApp();
   ASSERT_TRUE(app->running()) << app->output;
   // Settings > Keyboard's way: the custom shortcut, with no portal asked for shortcuts.
@@ -270,37 +269,39 @@ TEST_F(GnomeTakeTest, DISABLED_TappedAndHeldTakesArePastedIntoANativeField) {
   ASSERT_TRUE(qt->readUntil("text: ", 30s, typed)) << qt->output << app->output.substr(from);
   const std::string first = lastText(qt->output, typed);
   EXPECT_GE(std::count(first.begin(), first.end(), ' '), 2) << "the sentence arrived: " << first;
+  const size_t qtDone = qt->output.size();
 
-  // Held as a user holds it: GNOME repeats the shortcut, which is one press; the take goes on
-  // after the keys are let go until the next press, and is pasted once that press's keys are
-  // up, without a second question.
+  // Held as a user holds it, over a GTK application: GNOME repeats the shortcut, which is one
+  // press; the take goes on after the keys are let go until the next press, and is pasted once
+  // that press's keys are up, without a second question.
   // Once the first take's pill has gone, as a user sees it go.
   ASSERT_TRUE(app->readUntil("Take closed", 60s, from)) << app->output.substr(from);
   ASSERT_TRUE(waitForRecording(false));
+  auto gtk = gnome_->startGtkTextWindow("GNOME GTK field");
+  ASSERT_TRUE(gtk->running()) << gtk->output << gnome_->log();
+  ASSERT_TRUE(gtk->readUntil("key", 1s)) << "keys reach the GTK field: " << gtk->output;
   from = app->output.size();
-  typed = qt->output.size();
+  typed = gtk->output.size();
   ASSERT_TRUE(shortcut(2500ms));
   ASSERT_TRUE(waitForRecording(true))
       << (app->readUntil("\x01", 2s), app->output.substr(from)) << gnome_->log();
   std::this_thread::sleep_for(1s);
-  EXPECT_TRUE(recording()) << "the repeats did not end the take: " << app->output.substr(from);
+  EXPECT_TRUE(recording()) << "the repeats did not end the take: "
+                           << (app->readUntil("\x01", 2s), app->output.substr(from));
   EXPECT_EQ(app->output.find("Audio captured", from), std::string::npos)
       << app->output.substr(from);
   ASSERT_TRUE(shortcut(600ms)); // held past the repeat delay: its repeats end nothing either
   ASSERT_TRUE(app->readUntil("Posted Ctrl+V to the focused app", 120s, from))
       << app->output << gnome_->log();
-  // The field ends with the new take after the first.
-  for (auto until = std::chrono::steady_clock::now() + 30s;
-       lastText(qt->output, typed).size() <= first.size() &&
-       std::chrono::steady_clock::now() < until;)
-    qt->readUntil("\n", 1s, qt->output.size());
-  const std::string field = lastText(qt->output, typed);
-  ASSERT_GT(field.size(), first.size()) << qt->output << app->output.substr(from);
-  ASSERT_EQ(field.rfind(first, 0), 0u) << field;
-  const std::string held = field.substr(first.size());
+  ASSERT_TRUE(gtk->readUntil("text: ", 30s, typed)) << gtk->output << app->output.substr(from);
+  // GTK may show the text in more than one change; the last is the field's.
+  gtk->readUntil("\x01", 1s);
+  const std::string held = lastText(gtk->output, typed);
   EXPECT_GE(std::count(held.begin(), held.end(), ' '), 3) << "the sentence arrived: " << held;
   EXPECT_EQ(app->output.find("Orvindle will ask the desktop", from), std::string::npos);
-
+  qt->readUntil("\x01", 100ms);
+  EXPECT_EQ(qt->output.find("text: ", qtDone), std::string::npos)
+      << "the Qt field got nothing more: " << qt->output;
   app->stop();
 }
 
