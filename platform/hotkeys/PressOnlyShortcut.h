@@ -12,8 +12,8 @@ namespace orv {
 // the last run (a run within the delay after a press, or within the interval after a repeat, is
 // a repeat), and says when the shortcut's keys can be taken to be up: no repeat came for
 // longer than the interval, or none at all for longer than the delay. Runs are stamped when the
-// desktop started the command, so `slack` allows for a command that starts late on a busy
-// machine. Not thread-safe: one caller at a time.
+// desktop started the command's process, so `slack` allows for a desktop that runs it late on
+// a busy machine. Not thread-safe: one caller at a time.
 class PressOnlyShortcut {
 public:
   struct Timing {
