@@ -193,5 +193,29 @@ TEST_F(DictationKeyChooserTest, OnKdeThePageShowsTheDesktopsShortcutsAndWhereToC
   ASSERT_TRUE(testing::XvfbSession::waitFor([&] { return chooser->isVisible(); }, 5000));
 }
 
+// On GNOME before 48 the page says the key works through the custom shortcut it found, and
+// how to add one while there is none.
+TEST_F(DictationKeyChooserTest, OnGnomeThePageShowsTheCustomShortcutThatWorks) {
+  std::string found;
+  DesktopKeys::setCustomShortcutReader([&] { return found; });
+  DesktopKeys::setRoute(DesktopKeys::Route::compositorBinding, "GNOME");
+  auto* page = pane->findChild<HotkeySettingsView*>();
+  ASSERT_NE(page, nullptr);
+  QLabel* text = page->keyRow()->descriptionLabel();
+  ASSERT_TRUE(testing::XvfbSession::waitFor(
+      [&] { return text->text().contains("orvindle-key hands-free"); }, 5000))
+      << text->text().toStdString();
+  EXPECT_TRUE(text->text().contains("Dictation, hands-free: Not bound"));
+  found = "Ctrl+Alt+D";
+  DesktopKeys::setRoute(DesktopKeys::Route::compositorBinding, "GNOME");
+  ASSERT_TRUE(testing::XvfbSession::waitFor(
+      [&] { return text->text().contains("your custom shortcut, Ctrl+Alt+D"); }, 5000))
+      << text->text().toStdString();
+  EXPECT_TRUE(text->text().contains("Dictation, hands-free: Ctrl+Alt+D"));
+  EXPECT_FALSE(text->text().contains("Right Ctrl"));
+  EXPECT_TRUE(testing::rendersSomething(*pane, "keyboard-page-gnome-custom-shortcut"));
+  DesktopKeys::reset();
+}
+
 } // namespace
 } // namespace orv

@@ -315,7 +315,8 @@ TEST_F(GnomeTakeTest, ATakePressedOverTheOverviewStartsAtOnce) {
   ASSERT_TRUE(gnome_->setOverview(true));
   size_t from = app->output.size();
   ASSERT_TRUE(shortcut(80ms));
-  ASSERT_TRUE(waitForRecording(true)) << app->output.substr(from);
+  ASSERT_TRUE(waitForRecording(true))
+      << (app->readUntil("\x01", 2s), app->output.substr(from)) << gnome_->log();
   std::this_thread::sleep_for(2s);
   ASSERT_TRUE(gnome_->setOverview(false));
   ASSERT_TRUE(gnome_->waitForKeys(*qt, 60s)) << qt->output;
