@@ -282,16 +282,18 @@ TEST_F(GnomeTakeTest, TappedAndHeldTakesArePastedIntoNativeQtAndGtkFields) {
   ASSERT_TRUE(gtk->readUntil("key", 1s)) << "keys reach the GTK field: " << gtk->output;
   from = app->output.size();
   typed = gtk->output.size();
-  ASSERT_TRUE(shortcut(2500ms));
+  ASSERT_TRUE(shortcut(1500ms)); // about 30 repeats
   ASSERT_TRUE(waitForRecording(true))
       << (app->readUntil("\x01", 2s), app->output.substr(from)) << gnome_->log();
-  std::this_thread::sleep_for(1s);
+  std::this_thread::sleep_for(500ms);
   EXPECT_TRUE(recording()) << "the repeats did not end the take: "
                            << (app->readUntil("\x01", 2s), app->output.substr(from));
   EXPECT_EQ(app->output.find("Audio captured", from), std::string::npos)
       << app->output.substr(from);
   ASSERT_TRUE(shortcut(600ms)); // held past the repeat delay: its repeats end nothing either
-  ASSERT_TRUE(app->readUntil("Posted Ctrl+V to the focused app", 120s, from))
+  // The basic recogniser can take minutes for a few seconds of speech on two loaded cores; the
+  // application's own bound for it is five minutes.
+  ASSERT_TRUE(app->readUntil("Posted Ctrl+V to the focused app", 240s, from))
       << app->output << gnome_->log();
   ASSERT_TRUE(gtk->readUntil("text: ", 30s, typed)) << gtk->output << app->output.substr(from);
   // GTK may show the text in more than one change; the last is the field's.
