@@ -11,8 +11,6 @@
 #include <cstdlib>
 
 namespace orv {
-namespace {} // namespace
-
 AppDesktopShortcuts::AppDesktopShortcuts() = default;
 AppDesktopShortcuts::~AppDesktopShortcuts() {
   stop();

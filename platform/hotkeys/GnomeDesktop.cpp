@@ -2,9 +2,10 @@
 
 #include <gio/gio.h>
 
-#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <iterator>
+#include <sstream>
 #include <vector>
 
 namespace orv {
@@ -80,16 +81,11 @@ std::optional<PressOnlyShortcut::Timing> GnomeDesktop::keyRepeat() {
 }
 
 bool GnomeDesktop::isHandsFreeCommand(std::string_view command) {
-  std::vector<std::string_view> words;
-  for (size_t at = 0; at < command.size();) {
-    const size_t end = std::min(command.find(' ', at), command.size());
-    if (end > at)
-      words.push_back(command.substr(at, end - at));
-    at = end + 1;
-  }
+  std::istringstream line{std::string(command)};
+  const std::vector<std::string> words{std::istream_iterator<std::string>(line), {}};
   if (words.empty())
     return false;
-  const std::string_view program = words[0].substr(words[0].rfind('/') + 1);
+  const std::string program = words[0].substr(words[0].rfind('/') + 1);
   if (program == "orvindle-key")
     return words.size() == 2 && words[1] == "hands-free";
   return program == "orvindle" && words.size() == 3 && words[1] == "--key" &&

@@ -32,8 +32,8 @@ public:
     return requests;
   }
 
-  bool bridged() const { return clipboard_ != 0; }
-  void selectionSet() { offered_ = false; }
+  // On X11 itself the selection is read from this process at the paste: nothing to wait for.
+  void selectionSet() { offered_ = clipboard_ == 0; }
 
   void whenOffered(std::function<void()> then) {
     if (offered_ || !qApp)
@@ -76,7 +76,7 @@ private:
   ClipboardRequests() {
     auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->display() || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-      return; // X11 itself: the selection is read from this process at the paste
+      return;
     clipboard_ = XInternAtom(x11->display(), "CLIPBOARD", False);
     targets_ = XInternAtom(x11->display(), "TARGETS", False);
     qApp->installNativeEventFilter(this);
@@ -96,9 +96,7 @@ void QtPasteboard::setString(const std::string& text) {
     return;
   auto* data = new QMimeData; // the clipboard owns it
   data->setText(QString::fromStdString(text));
-  ClipboardRequests* requests = ClipboardRequests::shared();
-  if (requests->bridged())
-    requests->selectionSet();
+  ClipboardRequests::shared()->selectionSet();
   clipboard->setMimeData(data, QClipboard::Clipboard);
 }
 
