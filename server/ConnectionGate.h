@@ -91,6 +91,8 @@ private:
 
   void acceptSome();
   void admitConnection(int fd, std::string address);
+  // Says in the log, now and then, that a loopback client's user was not found.
+  void unknownLocalUser(const std::string& address);
   void refuseAtDoor(int fd);
   void drainRefused(std::map<uint64_t, Refused>::iterator it);
   void closeRefused(std::map<uint64_t, Refused>::iterator it);
@@ -160,6 +162,8 @@ private:
   std::map<std::string, size_t> perAddress_;
   std::map<uint64_t, Refused> refused_; // by id: the oldest first
   size_t maxRefused_ = 0;
+  size_t unknownLocalUsers_ = 0; // not yet said in the log
+  std::chrono::steady_clock::time_point lastUnknownLocalUserLine_;
   size_t live_ = 0;
   size_t buffered_ = 0;
 
