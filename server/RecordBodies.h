@@ -21,7 +21,7 @@ std::string invalidBodyText(const DecodeError& error);
 inline constexpr size_t ordinaryBodyCost = 1280 * 1024;
 JsonParseBudget& requestBodyBudget();
 // Routes without an account (login, sign-up) take bodies of at most this many bytes, and parse
-// them in a budget of their own, 4 MB for one client's address, so that they never take the
+// them in a budget of their own, 4 MB for one client (ClientName), so that they never take the
 // room of signed-in users' writes.
 inline constexpr size_t openRouteBodyLimit = 64 * 1024;
 JsonParseBudget& openRouteBodyBudget();
