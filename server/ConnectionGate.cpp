@@ -350,17 +350,19 @@ void ConnectionGate::admitConnection(int fd, std::string address) {
 }
 
 void ConnectionGate::unknownLocalUser(const std::string& address) {
-  ++unknownLocalUsers_;
   const auto now = SteadyClock::now();
-  if (unknownLocalUsers_ > 1 && now - lastUnknownLocalUserLine_ < unknownLocalUserLines)
+  if (lastUnknownLocalUserLine_ && now - *lastUnknownLocalUserLine_ < unknownLocalUserLines) {
+    ++unsaidUnknownLocalUsers_;
     return;
-  std::string more = unknownLocalUsers_ > 1
-                         ? " (" + std::to_string(unknownLocalUsers_ - 1) + " more since the last)"
-                         : "";
+  }
+  std::string more =
+      unsaidUnknownLocalUsers_ == 0
+          ? ""
+          : " (and " + std::to_string(unsaidUnknownLocalUsers_) + " more since the last such line)";
   Log::line("Server", "the user of a loopback connection from " + address +
                           " cannot be found: it counts as the one shared client \"" +
                           ClientName::unknownLocalUser + "\"" + more);
-  unknownLocalUsers_ = 0;
+  unsaidUnknownLocalUsers_ = 0;
   lastUnknownLocalUserLine_ = now;
 }
 

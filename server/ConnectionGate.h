@@ -162,8 +162,8 @@ private:
   std::map<std::string, size_t> perAddress_;
   std::map<uint64_t, Refused> refused_; // by id: the oldest first
   size_t maxRefused_ = 0;
-  size_t unknownLocalUsers_ = 0; // not yet said in the log
-  std::chrono::steady_clock::time_point lastUnknownLocalUserLine_;
+  std::optional<std::chrono::steady_clock::time_point> lastUnknownLocalUserLine_;
+  size_t unsaidUnknownLocalUsers_ = 0; // since that line
   size_t live_ = 0;
   size_t buffered_ = 0;
 
