@@ -2,7 +2,7 @@
 # The application's layers point one way: no area includes the shell (only the shell itself and
 # app/orvindle do), the dictation stages include each other without a cycle, no folder includes
 # one listed later in ORV_FOLDERS (CMakeLists.txt) but for the exceptions named below, and base/
-# uses no Linux facility of its own.
+# includes no <linux/...> header.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
@@ -123,8 +123,8 @@ if stale := sorted(set(later) - used):
     sys.exit("exceptions no include needs any more (take them out of 10-layers.sh):\n" +
              "\n".join(f"{a} -> {b}" for a, b in stale))
 PY
-# Linux facilities are platform/'s; base/ keeps to the standard library and portable helpers.
-# The loopback peer check moves with issue 147 to platform/network.
+# Linux facilities (netlink and the like) are platform/'s. The loopback peer check moves with
+# issue 147 to platform/network.
 if linux=$(grep -rnE '#include <linux/' base | grep -v '^base/LoopbackPeerOwner\.cpp:'); then
   echo "base/ includes a Linux facility:"
   echo "$linux"
