@@ -15,11 +15,6 @@ Duration secondsOf(double s) {
 OrderlyQuit::OrderlyQuit(Executor& main, std::function<void(int)> exit, double bound)
     : main_(main), exit_(std::move(exit)), bound_(bound) {}
 
-OrderlyQuit::~OrderlyQuit() {
-  deadline_.cancel();
-  nextCheck_.cancel();
-}
-
 void OrderlyQuit::add(Work work) {
   works_.push_back(std::move(work));
 }

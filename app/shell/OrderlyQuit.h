@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Executor.h"
+#include "base/ScopedCancellable.h"
 
 #include <functional>
 #include <string>
@@ -23,7 +24,6 @@ public:
 
   // `exit` ends the event loop with a status. `bound` is in seconds.
   OrderlyQuit(Executor& main, std::function<void(int)> exit, double bound);
-  ~OrderlyQuit();
   OrderlyQuit(const OrderlyQuit&) = delete;
   OrderlyQuit& operator=(const OrderlyQuit&) = delete;
 
@@ -45,8 +45,8 @@ private:
   std::vector<Work> works_;
   bool waiting_ = false;
   bool ended_ = false;
-  Cancellable deadline_;
-  Cancellable nextCheck_;
+  ScopedCancellable deadline_;
+  ScopedCancellable nextCheck_;
 };
 
 } // namespace orv
