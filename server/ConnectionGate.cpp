@@ -1,7 +1,7 @@
 #include "server/ConnectionGate.h"
 
 #include "base/Log.h"
-#include "base/LoopbackPeerOwner.h"
+#include "platform/network/LoopbackPeerOwner.h"
 #include "base/MemoryHandBack.h"
 #include "server/ClientName.h"
 

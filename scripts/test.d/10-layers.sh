@@ -123,9 +123,8 @@ if stale := sorted(set(later) - used):
     sys.exit("exceptions no include needs any more (take them out of 10-layers.sh):\n" +
              "\n".join(f"{a} -> {b}" for a, b in stale))
 PY
-# Linux facilities (netlink and the like) are platform/'s. The loopback peer check moves with
-# issue 147 to platform/network.
-if linux=$(grep -rnE '#include <linux/' base | grep -v '^base/LoopbackPeerOwner\.cpp:'); then
+# Linux facilities (netlink and the like) are platform/'s.
+if linux=$(grep -rnE '#include <linux/' base); then
   echo "base/ includes a Linux facility:"
   echo "$linux"
   exit 1

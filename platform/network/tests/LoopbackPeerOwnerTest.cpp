@@ -1,4 +1,4 @@
-#include "base/LoopbackPeerOwner.h"
+#include "platform/network/LoopbackPeerOwner.h"
 #include "base/UniqueFd.h"
 
 #include <gtest/gtest.h>
