@@ -23,7 +23,7 @@ const char* shortcutName(const std::string& id) {
 std::string commandFormAdvice() {
   return " Until then, bind the command form in the desktop's own keyboard settings: a custom "
          "shortcut that runs \"orvindle-key hands-free\" (a press starts a hands-free take, "
-         "the next ends it; the README lists the command of each chord).";
+         "the next ends it; Orvindle's docs/desktops.md lists the command of each chord).";
 }
 
 DesktopKeysGuide portalGuide(const DesktopKeys::Snapshot& keys) {
@@ -146,8 +146,8 @@ DesktopKeysGuide DesktopKeysGuide::describe(const DesktopKeys::Snapshot& keys,
                            desktop + " gives applications no global keys of their own. Bind "
                                      "the dictation key and its chords in its configuration to "
                                      "commands that run \"orvindle-key press dictation\", "
-                                     "\"orvindle-key release dictation\" and so on (the README "
-                                     "gives the lines to paste).",
+                                     "\"orvindle-key release dictation\" and so on (Orvindle's "
+                                     "docs/desktops.md says how).",
                            {},
                            {},
                            false,
