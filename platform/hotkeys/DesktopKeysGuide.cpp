@@ -88,7 +88,7 @@ DesktopKeysGuide gnomeCustomShortcutGuide(const DesktopKeys::Snapshot& keys) {
   } else {
     guide.body = "This GNOME has no global shortcuts for applications: the key works through "
                  "your custom shortcut, " +
-                 keys.customShortcut + ", which runs Orvindle's command." + behaviour +
+                 keys.customShortcut + ", which runs \"orvindle-key hands-free\"." + behaviour +
                  " Change it in Settings > Keyboard > View and Customise Shortcuts.";
     guide.brief = "On GNOME, " + keys.customShortcut +
                   " (your custom shortcut) starts a hands-free take and ends it.";
