@@ -288,6 +288,9 @@ void AppDelegate::makeMeetingHandoff() {
   environment.showRefusal = [coordinator](const std::string& title, const std::string& detail) {
     coordinator->showRefusal(title, detail);
   };
+  environment.showWithoutNote = [coordinator](const std::string& title, const std::string& detail) {
+    coordinator->showWithoutNote(title, detail);
+  };
   environment.services = meetingServices_.get();
   environment.main = env_.main;
   environment.trace = [](const std::string& line) { appendMeetingTrace(line); };
@@ -343,6 +346,9 @@ MeetingNoteStep& AppDelegate::meetingNotes() {
       [services = meetingServices_.get()] { services->endRecordingSession(); },
       [coordinator](const MeetingFinishCard& card) { coordinator->showSavingCard(card); },
       [coordinator](const MeetingFinishCard& card) { coordinator->showFinishCard(card); }};
+  environment.showWithoutNote = [coordinator](const std::string& title, const std::string& detail) {
+    coordinator->showWithoutNote(title, detail);
+  };
   meetingNotes_ = std::make_unique<MeetingNoteStep>(std::move(environment));
   return *meetingNotes_;
 }
