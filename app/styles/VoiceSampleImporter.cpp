@@ -53,7 +53,11 @@ void dropSplitCharacter(std::string& bytes) {
   while (back < bytes.size() && back < 4 &&
          (static_cast<unsigned char>(bytes[bytes.size() - 1 - back]) & 0xC0) == 0x80)
     ++back;
-  if (back < bytes.size() && static_cast<unsigned char>(bytes[bytes.size() - 1 - back]) >= 0xC0)
+  if (back >= bytes.size())
+    return;
+  const auto lead = static_cast<unsigned char>(bytes[bytes.size() - 1 - back]);
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (back + 1 < length)
     bytes.resize(bytes.size() - 1 - back);
 }
 

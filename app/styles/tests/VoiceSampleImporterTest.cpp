@@ -33,6 +33,8 @@ TEST(VoiceSampleReadTest, EachKindOfFile) {
     longLetter += "Dear Sam, thanks. ";
   longLetter.resize(Importer::maximumFileBytes - 1);
   write("long.txt", longLetter + "\xC3\xA9 and more after the limit.");
+  // One whose last character ends right at the limit keeps it.
+  write("whole.txt", longLetter.substr(1) + "\xC3\xA9" + " after the limit.");
   write("huge.pdf", "");
   std::filesystem::resize_file(dir / "huge.pdf", Importer::maximumDocumentBytes + 1);
   std::string utf16 = "\xFF\xFE";
@@ -59,6 +61,7 @@ TEST(VoiceSampleReadTest, EachKindOfFile) {
       {write("empty.txt", ""), ""},
       {dir / "pipe.txt", std::nullopt},
       {dir / "long.txt", longLetter},
+      {dir / "whole.txt", longLetter.substr(1) + "\xC3\xA9"},
       {dir / "huge.pdf", std::nullopt},
       {write("stray-nul.txt", letter + std::string(1, '\0') + "!"), letter + "!"},
       {write("utf16.txt", utf16), "Hi Sam\xC3\xA9"},
