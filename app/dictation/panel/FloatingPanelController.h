@@ -259,7 +259,7 @@ public:
   // A draft from the server that says no language model could write it.
   static bool hasNoRewriteBehind(const OnDeviceStyler::Draft& draft);
   // What the pill says when a style take came back as said, with no language model here.
-  static constexpr const char* noRewriteLabel = "No rewrite"; // fits the notch's wing
+  static constexpr const char* noRewriteLabel = "No rewrite: no language model here";
   static constexpr const char* askingLabel = "Asking the desktop";
   static constexpr const char* inNotesLabel = "Saved in Notes";
   // "Copied: paste with Ctrl+V"

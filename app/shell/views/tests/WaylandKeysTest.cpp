@@ -218,7 +218,8 @@ TEST_F(WaylandKeysTest, TheKeyAndItsChordsThroughSwaysBindingsOverANativeWindow)
   auto app = sway_->spawn({"orvindle"}, appEnvironment());
   ASSERT_TRUE(app->readUntil("Global hot keys on through the compositor's bindings", 120s))
       << app->output;
-  EXPECT_NE(app->output.find("the dictation key is Control_R"), std::string::npos);
+  ASSERT_TRUE(app->readUntil("the dictation key is Right Ctrl (Control_R)", 60s)) << app->output;
+  EXPECT_NE(app->output.find("sway's nop bindings"), std::string::npos) << app->output;
   ASSERT_TRUE(app->readUntil("Listening to sway's binding events", 60s)) << app->output;
   // Its main window is an X11 window, on XWayland; then the text window gets the focus back.
   ASSERT_TRUE(sway_->waitForFocus("Orvindle (X11)", 120s)) << sway_->focusedWindow();
