@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +66,7 @@ TEST(LogRepeats, TheLogOfAProcessGrowsByTheCountNotTheCopies) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(fd, STDOUT_FILENO);
     Log::setSink({});
+    Log::line("Test", "start"); // after what earlier tests of this process left uncounted
     Log::line("Hotkey", "A press");
     for (int i = 0; i < 20000; ++i)
       Log::line("Hotkey", "A take waits");
