@@ -83,6 +83,9 @@ TEST(LogRepeats, TheLogOfAProcessGrowsByTheCountNotTheCopies) {
   for (std::string line; std::getline(in, line);)
     lines.push_back(line);
   std::filesystem::remove(file);
+  const auto start = std::find(lines.begin(), lines.end(), "[Test] start");
+  ASSERT_NE(start, lines.end());
+  lines.erase(lines.begin(), start + 1);
   EXPECT_EQ(lines,
             (std::vector<std::string>{"[Hotkey] A press", "[Hotkey] A take waits",
                                       "[Hotkey] A take waits (\u00D719999)", "[Panel] Shown",
