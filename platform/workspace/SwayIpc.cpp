@@ -55,7 +55,7 @@ bool sendMessage(int fd, uint32_t type, const std::string& payload) {
 
 enum class ReadStatus { done, timedOut, ended };
 
-// Reads exactly `size` bytes within `timeout` for each piece.
+// Reads exactly `size` bytes, each read within `timeout`.
 ReadStatus readExactly(int fd, char* into, size_t size, std::chrono::milliseconds timeout) {
   size_t got = 0;
   while (got < size) {
