@@ -728,6 +728,7 @@ void FloatingPanelController::dropSilentTake() {
   viewModel.finalTranscript = "";
   viewModel.state = FloatingPanelState::noSpeech;
   env_.recorder.deleteRecordingFile();
+  env_.transcriber.dropTake();
   env_.main.postAfter(seconds(kSilentDismissSeconds), weakly([](FloatingPanelController& c) {
                         if (c.viewModel.state.get() == FloatingPanelState::noSpeech)
                           c.dismissPanel();

@@ -81,6 +81,9 @@ public:
     virtual void prepareLiveTranscription() = 0;
     virtual void startLiveTranscription() = 0;
     virtual void stopLiveTranscription() = 0;
+    // The take is dropped untranscribed (no speech in it): what was kept for its transcription
+    // (a recogniser that heard its audio, with its decoder) goes now, not at the next take.
+    virtual void dropTake() {}
     virtual void transcribe(const RecordingResult& result, std::optional<NoteSourceContext> source,
                             std::function<void(Outcome)> done) = 0;
     // Calls `changed` on the main thread with each new live text while the returned handle is

@@ -322,3 +322,33 @@ TEST_F(WaylandKeysTest, TheKeyAndItsChordsThroughSwaysBindingsOverANativeWindow)
 }
 
 } // namespace
+
+namespace {
+
+// sway reloads its configuration as a user does after editing it: the key works after it, on the
+// connection the instance holds or the one it makes again.
+TEST_F(WaylandKeysTest, TheKeyWorksAfterSwayReloads) {
+  bool answers = false;
+  for (int i = 0; i < 300 && !answers && pulse_->running(); ++i)
+    answers = sway_->spawn({"pactl", "info"}, appEnvironment())->finish(30s) == 0 ||
+              (std::this_thread::sleep_for(100ms), false);
+  ASSERT_TRUE(answers) << (pulse_->readUntil("-", 1s), pulse_->output);
+  auto app = sway_->spawn({"orvindle"}, appEnvironment());
+  ASSERT_TRUE(app->readUntil("Listening to sway's binding events", 120s)) << app->output;
+  const Hand hold = Hand().tap("Control_R", 700);
+  ASSERT_TRUE(keysUntil(*app, hold.args(), "Take closed")) << app->output;
+  std::string out;
+  ASSERT_EQ(sway_->swaymsg({"reload"}, &out), 0) << out;
+  // A press while the instance connects again goes unheard, as it would by a hand: up to three.
+  bool held = false;
+  for (int i = 0; i < 3 && !held; ++i) {
+    const size_t from = app->output.size();
+    ASSERT_TRUE(sway_->keys(hold.args()));
+    held = app->readUntil("Fn held", 20s, from);
+  }
+  ASSERT_TRUE(held) << app->output << sway_->log();
+  ASSERT_TRUE(app->readUntil("Take closed", 60s, app->output.rfind("Fn held"))) << app->output;
+  EXPECT_EQ(orv::testing::quitBySignal(*app), 0) << app->output;
+}
+
+} // namespace
