@@ -4,6 +4,7 @@
 // takes and the peak memory of the process while it runs, which must stay under 200 MB whatever
 // the outbox's size.
 #include "app/backend/APIClient.h"
+#include "app/backend/BackendAddress.h"
 #include "app/backend/KeychainManager.h"
 #include "app/dictation/panel/TakeNoteOutbox.h"
 #include "app/notes/NotesCacheManager.h"
@@ -176,7 +177,7 @@ void BM_TakeNoteOutboxSendsAnOlderSingleFile(benchmark::State& state) {
                                                 {"source", nullptr}}
                                      .dump();
       text += "]";
-      if (!cache->writeSealed(cache->outboxFileURL(5), text))
+      if (!cache->writeSealed(cache->outboxFileURL(BackendAddress::canonical(b.server.base()), 5), text))
         state.SkipWithError("the older file could not be written");
     }
     if (!resetPeak())
