@@ -65,8 +65,7 @@ public:
   // `keyUnreadable` says so), and sets aside one that is damaged, over `maxBytes` or does not
   // open with the key.
   std::optional<std::string> readSealed(const std::filesystem::path& file,
-                                        size_t maxBytes = 64u << 20,
-                                        bool* keyUnreadable = nullptr);
+                                        size_t maxBytes = 64u << 20, bool* keyUnreadable = nullptr);
   bool writeSealed(const std::filesystem::path& file, std::string_view plaintext);
   // The take notes of one account of one server (BackendAddress::canonical) that wait for the
   // backend: one file for all, as older versions kept them.

@@ -70,7 +70,7 @@ bool FileSecretStore::store(SecretLocation location, const std::string& service,
 }
 
 SecretRead FileSecretStore::find(SecretLocation location, const std::string& service,
-                                const std::string& account) {
+                                 const std::string& account) {
   fs::path file = fileFor(location, service, account);
   // A secret is small; a FIFO or a device in its place is never waited on.
   LocalFile::Limits limits;

@@ -13,7 +13,7 @@ bool ScriptedSecretStore::store(SecretLocation location, const std::string& serv
 }
 
 SecretRead ScriptedSecretStore::find(SecretLocation location, const std::string& service,
-                                    const std::string& account) {
+                                     const std::string& account) {
   std::lock_guard lock(mutex_);
   ++readCalls;
   if (failReads)

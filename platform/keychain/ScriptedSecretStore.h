@@ -20,11 +20,11 @@ public:
              const std::string& account) override;
   std::string kind() const override { return "scripted"; }
 
-  bool failSaves = false;   // every store fails and changes nothing
+  bool failSaves = false; // every store fails and changes nothing
   // Any thread may switch these, a server's reply included.
   std::atomic<bool> failReads{false};   // every lookup is unreadable (locked, late)
   std::atomic<bool> readsAbsent{false}; // every lookup answers "absent"
-  bool failRemoves = false; // every erase fails and changes nothing
+  bool failRemoves = false;             // every erase fails and changes nothing
 
   size_t count(SecretLocation location) const;
   int saveCalls = 0;

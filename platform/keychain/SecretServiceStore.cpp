@@ -344,7 +344,7 @@ bool SecretServiceStore::store(SecretLocation location, const std::string& servi
 }
 
 SecretRead SecretServiceStore::find(SecretLocation location, const std::string& service,
-                                   const std::string& account) {
+                                    const std::string& account) {
   if (!usableName(service) || !usableName(account))
     return SecretRead::absent(); // no item can have such a name
   std::lock_guard lock(impl_->mutex);
@@ -365,8 +365,6 @@ SecretRead SecretServiceStore::find(SecretLocation location, const std::string& 
       read = SecretRead::found(std::string(data ? data : "", data ? length : 0));
       secret_value_unref(value);
     }
-    if (read.status == SecretRead::Status::unreadable)
-      Log::line("Keychain", "a secret is there but locked; not unlocking it");
     g_list_free_full(*items, g_object_unref);
     return read;
   });

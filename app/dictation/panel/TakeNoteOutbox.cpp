@@ -171,7 +171,8 @@ TakeNoteOutbox::Loaded TakeNoteOutbox::read(NotesCacheManager& cache, const fs::
     }
     auto j = parseJson(*text);
     const bool shaped =
-        j && j->is_object() && j->contains("key") && (*j)["key"].is_string() && j->contains("request") && (*j)["request"].is_string() &&
+        j && j->is_object() && j->contains("key") && (*j)["key"].is_string() &&
+        j->contains("request") && (*j)["request"].is_string() &&
         absentOr(*j, "source", [](const json& v) { return v.is_null() || v.is_object(); }) &&
         absentOr(*j, "reason", [](const json& v) { return v.is_object(); }) &&
         absentOr(*j, "refused", [](const json& v) { return v.is_boolean(); }) &&
@@ -482,10 +483,10 @@ void TakeNoteOutbox::finish(int64_t userId, Held& h) {
   if (!h.noteId || h.finishing)
     return;
   bool keyUnreadable = false;
-  std::optional<std::string> audio =
-      h.audio ? h.audio
-              : env_.cache.readSealed(noteFile(userId, h.number, true), largestNoteFile,
-                                      &keyUnreadable);
+  std::optional<std::string> audio = h.audio
+                                         ? h.audio
+                                         : env_.cache.readSealed(noteFile(userId, h.number, true),
+                                                                 largestNoteFile, &keyUnreadable);
   // The cache cannot take them now: the files stay and the cache is asked again later.
   if (keyUnreadable || (h.source && !env_.cache.saveNoteSource(*h.source, *h.noteId, userId))) {
     Log::line(logTag, "A sent note's audio waits for the notes cache");

@@ -104,10 +104,10 @@ private:
     std::optional<NoteSourceContext> source;
     std::optional<TakeNoteWaitReason> reason;
     bool refused = false;
-    std::optional<int64_t> noteId;    // the backend has it; the files wait for the cache
-    bool stored = false;              // its files are written
-    std::optional<std::string> audio; // while its files could not be written
-    bool finishing = false;           // its audio is being saved to the cache
+    std::optional<int64_t> noteId;        // the backend has it; the files wait for the cache
+    bool stored = false;                  // its files are written
+    std::optional<std::string> audio;     // while its files could not be written
+    bool finishing = false;               // its audio is being saved to the cache
     std::optional<SetAsideTakeNote> view; // a refused note as listed
   };
   struct Loaded {

@@ -561,8 +561,8 @@ TEST_F(TakeNoteOutboxTest, NotesOfTwoServersWithTheSameAccountNumberNeverCross) 
     ASSERT_TRUE(port) << b.process->output();
     b.port = *port;
     if (!b.api)
-      b.api = makeClient("http://127.0.0.1:" + std::to_string(b.port) +
-                         "/functions/v1/orvindle-api");
+      b.api =
+          makeClient("http://127.0.0.1:" + std::to_string(b.port) + "/functions/v1/orvindle-api");
   };
   auto signUp = [&](Backend& b, const std::string& email) {
     auto signedUp = await<AuthResponse>([&](auto done) {
@@ -584,10 +584,9 @@ TEST_F(TakeNoteOutboxTest, NotesOfTwoServersWithTheSameAccountNumberNeverCross) 
   // Left by an earlier version for account 1, before any server was named.
   const fs::path earlier = folder.path() / "OrvindleMac" / "take_note_outbox_1";
   fs::create_directories(earlier);
-  ASSERT_TRUE(cache->writeSealed(earlier / "0000000000000001.enc",
-                                 nlohmann::json{{"key", "earlier-key"},
-                                                {"request", requestSaying("from before")}}
-                                     .dump()));
+  ASSERT_TRUE(cache->writeSealed(
+      earlier / "0000000000000001.enc",
+      nlohmann::json{{"key", "earlier-key"}, {"request", requestSaying("from before")}}.dump()));
   ASSERT_TRUE(cache->writeSealed(earlier / "0000000000000001.audio.enc", "AUDIO"));
 
   Backend a, b;
@@ -606,8 +605,8 @@ TEST_F(TakeNoteOutboxTest, NotesOfTwoServersWithTheSameAccountNumberNeverCross) 
   signIn(a);         // the first start after the change: A's
   EXPECT_FALSE(fs::exists(earlier));
   onMain([&] {
-    outbox->add({"ann-key", 1, requestSaying("Ann's dictation"), std::nullopt, "ANN",
-                 std::nullopt});
+    outbox->add(
+        {"ann-key", 1, requestSaying("Ann's dictation"), std::nullopt, "ANN", std::nullopt});
     outbox->send(1);
   });
   ASSERT_TRUE(until([&] { return outbox->count(1) == 2 && outbox->reason(1).has_value(); }));
@@ -616,8 +615,8 @@ TEST_F(TakeNoteOutboxTest, NotesOfTwoServersWithTheSameAccountNumberNeverCross) 
   EXPECT_EQ(onMain([&] { return outbox->count(1); }), 0u);
   EXPECT_EQ(onMain([&] { return outbox->summary(1); }), std::nullopt);
   onMain([&] {
-    outbox->add({"bob-key", 1, requestSaying("Bob's dictation"), std::nullopt, "BOB",
-                 std::nullopt});
+    outbox->add(
+        {"bob-key", 1, requestSaying("Bob's dictation"), std::nullopt, "BOB", std::nullopt});
     outbox->send(1);
   });
   ASSERT_TRUE(until([&] { return outbox->count(1) == 0; }));
