@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <set>
 
 namespace orv {
 namespace {
@@ -218,8 +219,11 @@ TakeNoteOutbox::Loaded TakeNoteOutbox::read(NotesCacheManager& cache, const fs::
 void TakeNoteOutbox::loaded(int64_t userId, Loaded result) {
   Queue& q = queue(userId);
   q.loading = false;
+  std::set<std::string> present; // added or moved meanwhile: few
+  for (const Held& h : q.notes)
+    present.insert(h.key);
   for (Held& h : result.notes)
-    if (!find(q, h.key))
+    if (!present.contains(h.key))
       q.notes.push_back(std::move(h));
   std::stable_sort(q.notes.begin(), q.notes.end(),
                    [](const Held& a, const Held& b) { return a.number < b.number; });
