@@ -60,6 +60,7 @@ public:
   // Never longer, so a note goes up within a minute of the backend's return.
   static constexpr double longestRetryDelay = 45;
 
+  // Gives the outboxes of the earlier form, named by the account alone, to the client's server.
   explicit TakeNoteOutbox(Environment environment);
   ~TakeNoteOutbox();
   TakeNoteOutbox(const TakeNoteOutbox&) = delete;
@@ -67,7 +68,7 @@ public:
 
   // Keeps the note behind the user's waiting ones. `failed` is told once, when a try of the
   // user's notes ends with this one still waiting or set aside. False when its files could not
-  // be written (the note then waits in memory only).
+  // be written (the note then waits in memory, and its files are written at the next try).
   bool add(Entry entry, Failed failed = {});
   // Sends the user's waiting notes, oldest first, until one fails; nothing when none waits. A
   // call while a send runs makes that send go on to the notes added meanwhile.

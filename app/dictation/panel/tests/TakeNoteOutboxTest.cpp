@@ -471,6 +471,11 @@ TEST_F(TakeNoteOutboxTest, AKeyThatCannotBeReadIsNeverReplacedAndNoWaitingNoteIs
   onMain([] { return 0; });
   EXPECT_EQ(store.saveCalls, savesBefore) << "no key was stored";
   EXPECT_EQ(onMain([&] { return outbox->count(5); }), 0u);
+  // A take meanwhile cannot be written; it waits in memory and is written at the next try.
+  EXPECT_FALSE(onMain([&] {
+    return outbox->add({"memory-key", 5, requestSaying("kept in memory"), std::nullopt,
+                        "AUDIO", std::nullopt});
+  }));
 
   store.failReads = false;
   EXPECT_EQ(store.read("com.orvindle.test.cache", "notesCacheEncryptionKey"), keyBefore);
@@ -478,11 +483,12 @@ TEST_F(TakeNoteOutboxTest, AKeyThatCannotBeReadIsNeverReplacedAndNoWaitingNoteIs
     EXPECT_EQ(f.path().string().find(".corrupt-"), std::string::npos) << f.path();
   postStatus = 201;
   onMain([&] { outbox->send(5); });
-  ASSERT_TRUE(until([&] { return keysSent().size() == 2 && outbox->count(5) == 0; }));
-  EXPECT_EQ(keysSent().back(), "unread-key");
+  ASSERT_TRUE(until([&] { return keysSent().size() == 3 && outbox->count(5) == 0; }));
+  EXPECT_EQ(keysSent(), (std::vector<std::string>{"unread-key", "unread-key", "memory-key"}));
 
   // The key is really gone now (the store answers that none is kept): the new key takes the
   // waiting notes with it.
+  ASSERT_TRUE(until([&] { return fs::is_empty(outbox->folder(5)); }));
   postStatus = 503;
   add("gone-key", "waits for a new key");
   ASSERT_TRUE(until([&] { return outbox->reason(5).has_value(); }));
