@@ -229,8 +229,8 @@ void TakeNoteOutbox::loaded(int64_t userId, Loaded result) {
                    [](const Held& a, const Held& b) { return a.number < b.number; });
   q.unread.insert(q.unread.end(), result.unread.begin(), result.unread.end());
   if (!result.unread.empty())
-    Log::line(logTag, std::to_string(result.unread.size()) +
-                          " waiting notes wait for the cache key to be readable");
+    Log::line(logTag, "Waiting notes left for when the cache key can be read: " +
+                          std::to_string(result.unread.size()));
   changed();
   if (std::exchange(q.sendWhenLoaded, false))
     sendLoaded(userId);

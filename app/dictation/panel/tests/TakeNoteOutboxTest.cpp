@@ -419,31 +419,54 @@ TEST_F(TakeNoteOutboxTest, ADamagedOutboxIsSetAsideAndTheNextTakeIsKept) {
   }
 }
 
-// The keyring locks just as the backend takes a note: its audio cannot be read for the cache,
-// so its files stay; once the keyring answers again the cache gets the audio and the files go.
-// The note is never sent twice.
+// The keyring locks just as orvindle-server takes a note: its audio cannot be read for the
+// cache, so its files stay, also through a restart while it is locked (sent again there with
+// its key, it is still one note); once the keyring answers again the cache gets the audio and
+// the files go.
 TEST_F(TakeNoteOutboxTest, ASentNotesAudioStaysUntilTheCacheHoldsIt) {
-  server.script([&](const RecordingServer::Recorded& r) -> RecordingServer::Reply {
-    if (r.method != "POST")
-      return {404, R"({"error":"no such thing"})"};
-    store.failReads = true; // the token was read; the cache key no longer is
-    return {201, kOutboxNoteCreated};
+  test::TempFolder data;
+  const fs::path db = data.path() / "db.sqlite3";
+  test::ServerProcess backend(
+      {"--port", "0", "--db", db.string(), "--argon2-ops", "1", "--argon2-mem", "8192"},
+      data.path());
+  auto port = backend.waitForPort();
+  ASSERT_TRUE(port) << backend.output();
+  const int64_t userId = signUpOnRealBackend(*port, db, "el@example.com", "El");
+  ASSERT_NE(userId, 0);
+  // The token is read for the request; the keyring locks before the answer comes.
+  std::atomic<bool> lockAtNextNote{true};
+  APIClient::Configuration c = realApi->configuration();
+  c.willSend = [&](const HttpRequest& r) {
+    if (r.method == "POST" && r.url.ends_with("/api/notes") && lockAtNextNote.exchange(false))
+      store.failReads = true;
+  };
+  APIClient lockingApi(c, keychain, pool, main);
+  auto release = std::shared_ptr<void>(nullptr, [&](void*) { onMain([&] { outbox.reset(); }); });
+  onMain([&] { outbox = makeOutbox(lockingApi); });
+  onMain([&] {
+    outbox->add({"locked-key", userId, requestSaying("said while locked"), std::nullopt,
+                 "AUDIO of said while locked", std::nullopt});
+    outbox->send(userId);
   });
-  add("locked-key", "said while locked");
-  ASSERT_TRUE(server.waitFor(1));
-  ASSERT_TRUE(until([&] { return outbox->count(5) == 0; }));
+  auto table = [&] { return sqliteShell(db, "SELECT id, transcript FROM notes"); };
+  ASSERT_TRUE(until([&] { return outbox->count(userId) == 0; }));
   ASSERT_TRUE(waitingForTimer());
-  const fs::path audioFile = outbox->folder(5) / "0000000000000001.audio.enc";
-  EXPECT_TRUE(fs::exists(audioFile)) << "kept while the cache cannot take it";
-  EXPECT_FALSE(cache->hasAudio(77, 5));
+  ASSERT_EQ(table(), "1|said while locked\n");
+  EXPECT_TRUE(fs::exists(outbox->folder(userId) / "0000000000000001.audio.enc"));
+  EXPECT_FALSE(cache->hasAudio(1, userId));
 
+  onMain([&] { outbox = makeOutbox(lockingApi); }); // a restart, still locked
+  onMain([&] { outbox->send(userId); });
+  EXPECT_FALSE(cache->writeSealed(folder.path() / "probe.enc", "probe")); // its reads had a turn
+  EXPECT_EQ(onMain([&] { return outbox->count(userId); }), 0u) << "left as it is";
+  ASSERT_TRUE(waitingForTimer());
   store.failReads = false;
   timers.advanceSeconds(TakeNoteOutbox::longestRetryDelay);
-  ASSERT_TRUE(until([&] { return fs::is_empty(outbox->folder(5)); }));
+  ASSERT_TRUE(until([&] { return fs::is_empty(outbox->folder(userId)); }));
   std::promise<std::optional<std::string>> audio;
-  cache->loadAudio(77, 5, [&](std::optional<std::string> a) { audio.set_value(std::move(a)); });
+  cache->loadAudio(1, userId, [&](std::optional<std::string> a) { audio.set_value(std::move(a)); });
   EXPECT_EQ(audio.get_future().get(), "AUDIO of said while locked");
-  EXPECT_EQ(keysSent(), std::vector<std::string>{"locked-key"});
+  EXPECT_EQ(table(), "1|said while locked\n") << "one note for its key";
 }
 
 // While the cache key cannot be read (a locked keyring, no answer) nothing makes or stores a
@@ -473,8 +496,8 @@ TEST_F(TakeNoteOutboxTest, AKeyThatCannotBeReadIsNeverReplacedAndNoWaitingNoteIs
   EXPECT_EQ(onMain([&] { return outbox->count(5); }), 0u);
   // A take meanwhile cannot be written; it waits in memory and is written at the next try.
   EXPECT_FALSE(onMain([&] {
-    return outbox->add({"memory-key", 5, requestSaying("kept in memory"), std::nullopt,
-                        "AUDIO", std::nullopt});
+    return outbox->add(
+        {"memory-key", 5, requestSaying("kept in memory"), std::nullopt, "AUDIO", std::nullopt});
   }));
 
   store.failReads = false;
