@@ -466,7 +466,7 @@ void TakeNoteOutbox::sent(int64_t userId, const std::string& key, int64_t noteId
     h->reason.reset();
     watchers_.erase(key);
     persist(userId, *h);
-    finish(userId, *h);
+    finishDelivered(userId); // with any whose cache copy failed before
     changed();
   }
   sendHead(userId);
@@ -479,13 +479,13 @@ void TakeNoteOutbox::finishDelivered(int64_t userId) {
     if (h.noteId && !h.finishing)
       keys.push_back(h.key);
   for (const std::string& key : keys)
-    if (Held* h = find(q, key))
-      finish(userId, *h);
+    if (Held* h = find(q, key); h && !finish(userId, *h))
+      return; // one try later for all of them
 }
 
-void TakeNoteOutbox::finish(int64_t userId, Held& h) {
+bool TakeNoteOutbox::finish(int64_t userId, Held& h) {
   if (!h.noteId || h.finishing)
-    return;
+    return true;
   bool keyUnreadable = false;
   std::optional<std::string> audio = h.audio
                                          ? h.audio
@@ -494,10 +494,13 @@ void TakeNoteOutbox::finish(int64_t userId, Held& h) {
   // The cache cannot take them now: the files stay and the cache is asked again later.
   if (keyUnreadable || (h.source && !env_.cache.saveNoteSource(*h.source, *h.noteId, userId))) {
     Log::line(logTag, "A sent note's audio waits for the notes cache");
-    return scheduleRetry(userId, queue(userId));
+    scheduleRetry(userId, queue(userId));
+    return false;
   }
-  if (!audio)
-    return finished(userId, h.key, true); // none to keep: missing, or set aside as damaged
+  if (!audio) {
+    finished(userId, h.key, true); // none to keep: missing, or set aside as damaged
+    return true;
+  }
   h.finishing = true;
   std::weak_ptr<TakeNoteOutbox*> weak = self_;
   Executor& main = env_.main;
@@ -508,6 +511,7 @@ void TakeNoteOutbox::finish(int64_t userId, Held& h) {
                              (*self)->finished(userId, key, saved);
                          });
                        });
+  return true;
 }
 
 void TakeNoteOutbox::finished(int64_t userId, const std::string& key, bool saved) {

@@ -148,7 +148,8 @@ private:
   void failed(int64_t userId, const std::string& key, const TakeNoteWaitReason& reason,
               std::optional<SetAsideTakeNote> view);
   void finishDelivered(int64_t userId);
-  void finish(int64_t userId, Held& held);
+  // False when the cache cannot take it now (a try again is set).
+  bool finish(int64_t userId, Held& held);
   void finished(int64_t userId, const std::string& key, bool saved);
   void scheduleRetry(int64_t userId, Queue& queue);
   void retryNow(int64_t userId);
