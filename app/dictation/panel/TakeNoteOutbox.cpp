@@ -170,50 +170,65 @@ TakeNoteOutbox::Loaded TakeNoteOutbox::read(NotesCacheManager& cache, const fs::
         out.unread.push_back(number);
       continue; // missing, or set aside
     }
-    auto j = parseJson(*text);
-    const bool shaped =
-        j && j->is_object() && j->contains("key") && (*j)["key"].is_string() &&
-        j->contains("request") && (*j)["request"].is_string() &&
-        absentOr(*j, "source", [](const json& v) { return v.is_null() || v.is_object(); }) &&
-        absentOr(*j, "reason", [](const json& v) { return v.is_object(); }) &&
-        absentOr(*j, "refused", [](const json& v) { return v.is_boolean(); }) &&
-        absentOr(*j, "noteId", [](const json& v) { return v.is_number_integer(); }) &&
-        absentOr(*j, "server", [](const json& v) { return v.is_string(); }) &&
-        absentOr(*j, "user", [](const json& v) { return v.is_number_integer(); });
-    std::optional<NoteSourceContext> source;
-    bool sourceRead = true;
-    if (shaped && j->contains("source") && !(*j)["source"].is_null()) {
-      auto decoded = decodeJsonValue<NoteSourceContext>((*j)["source"]);
-      sourceRead = bool(decoded);
-      if (decoded)
-        source = *decoded;
+    bool foreign = false;
+    std::optional<Held> h;
+    try {
+      h = decodeNote(*text, server, userId, foreign);
+    } catch (const std::exception&) { // nothing read from disk may end the application
+      h.reset();
+      foreign = false;
     }
-    if (!shaped || !sourceRead) {
-      LocalFile::setAside(file, logTag, "it is not a waiting note");
-      continue;
-    }
-    // Written for another server or account (a file moved by hand): never sent from here.
-    if ((j->contains("server") && (*j)["server"].get<std::string>() != server) ||
-        (j->contains("user") && (*j)["user"].get<int64_t>() != userId)) {
+    if (h) {
+      h->number = number;
+      out.notes.push_back(std::move(*h));
+    } else if (foreign) {
+      // Written for another server or account (a file moved by hand): never sent from here.
       Log::line(logTag, "A waiting note of another server or account was left where it is");
-      continue;
+    } else {
+      LocalFile::setAside(file, logTag, "it is not a waiting note");
     }
-    Held h;
-    h.number = number;
-    h.key = (*j)["key"];
-    h.request = (*j)["request"];
-    h.source = std::move(source);
-    if (j->contains("reason"))
-      h.reason = TakeNoteWaitReason::fromJson((*j)["reason"]);
-    h.refused = j->value("refused", false);
-    if (j->contains("noteId"))
-      h.noteId = (*j)["noteId"].get<int64_t>();
-    h.stored = true;
-    if (h.refused)
-      h.view = viewOf(h.key, h.request, h.reason);
-    out.notes.push_back(std::move(h));
   }
   return out;
+}
+
+// A member of the wrong type makes the whole file no note, like a damaged one.
+std::optional<TakeNoteOutbox::Held> TakeNoteOutbox::decodeNote(std::string_view text,
+                                                               const std::string& server,
+                                                               int64_t userId, bool& foreign) {
+  auto j = parseJson(text);
+  const bool shaped =
+      j && j->is_object() && j->contains("key") && (*j)["key"].is_string() &&
+      j->contains("request") && (*j)["request"].is_string() &&
+      absentOr(*j, "source", [](const json& v) { return v.is_null() || v.is_object(); }) &&
+      absentOr(*j, "reason", [](const json& v) { return v.is_object(); }) &&
+      absentOr(*j, "refused", [](const json& v) { return v.is_boolean(); }) &&
+      absentOr(*j, "noteId", [](const json& v) { return v.is_number_integer(); }) &&
+      absentOr(*j, "server", [](const json& v) { return v.is_string(); }) &&
+      absentOr(*j, "user", [](const json& v) { return v.is_number_integer(); });
+  if (!shaped)
+    return std::nullopt;
+  Held h;
+  if (j->contains("source") && !(*j)["source"].is_null()) {
+    auto decoded = decodeJsonValue<NoteSourceContext>((*j)["source"]);
+    if (!decoded)
+      return std::nullopt;
+    h.source = *decoded;
+  }
+  foreign = (j->contains("server") && (*j)["server"].get<std::string>() != server) ||
+            (j->contains("user") && (*j)["user"].get<int64_t>() != userId);
+  if (foreign)
+    return std::nullopt;
+  h.key = (*j)["key"];
+  h.request = (*j)["request"];
+  if (j->contains("reason"))
+    h.reason = TakeNoteWaitReason::fromJson((*j)["reason"]);
+  h.refused = j->contains("refused") && (*j)["refused"].get<bool>();
+  if (j->contains("noteId"))
+    h.noteId = (*j)["noteId"].get<int64_t>();
+  h.stored = true;
+  if (h.refused)
+    h.view = viewOf(h.key, h.request, h.reason);
+  return h;
 }
 
 void TakeNoteOutbox::loaded(int64_t userId, Loaded result) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orv {
@@ -132,6 +133,10 @@ private:
   static Loaded read(NotesCacheManager& cache, const std::filesystem::path& folder,
                      const std::string& server, int64_t userId,
                      const std::vector<uint64_t>& numbers);
+  // One note's file; none when it is not a note (or, with `foreign`, not one of this server
+  // and account).
+  static std::optional<Held> decodeNote(std::string_view text, const std::string& server,
+                                        int64_t userId, bool& foreign);
   void loaded(int64_t userId, Loaded loaded);
   void migrate(int64_t userId, Queue& queue);
   std::filesystem::path noteFile(int64_t userId, uint64_t number, bool audio);

@@ -536,35 +536,48 @@ TEST_F(TakeNoteOutboxTest, ANoteOfTheWrongShapeIsSetAsideAndTheOthersAreSent) {
     j[field] = std::move(value);
     return j;
   };
-  const std::vector<std::pair<nlohmann::json, bool>> files = {
-      {note("good-1"), true},
-      {with("refused", "yes"), false},
-      {with("refused", nullptr), false},
-      {with("refused", 1), false},
-      {note("good-2"), true},
-      {with("key", 3), false},
-      {with("request", nlohmann::json::object()), false},
-      {with("source", 5), false},
-      {with("reason", "offline"), false},
-      {with("noteId", "12"), false},
-      {with("server", 7), false},
-      {note("good-3"), true},
+  enum Fate { sent, setAside, left };
+  const std::vector<std::pair<nlohmann::json, Fate>> files = {
+      {note("good-1"), sent},
+      {with("refused", "yes"), setAside},
+      {with("refused", nullptr), setAside},
+      {with("refused", 1), setAside},
+      {note("good-2"), sent},
+      {with("key", 3), setAside},
+      {with("request", nlohmann::json::object()), setAside},
+      {with("source", 5), setAside},
+      {with("reason", "offline"), setAside},
+      {with("noteId", "12"), setAside},
+      {with("server", 7), setAside},
+      {with("server", "https://elsewhere.example.org/api"), left}, // another server's
+      {with("user", 6), left},                                     // another account's
+      {note("good-3"), sent},
   };
   const fs::path box = outbox->folder(5);
-  char name[32];
+  auto nameOf = [](size_t i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016zu.enc", i + 1);
+    return std::string(name);
+  };
   for (size_t i = 0; i < files.size(); ++i) {
-    std::snprintf(name, sizeof name, "%016zu", i + 1);
-    ASSERT_TRUE(cache->writeSealed(box / (std::string(name) + ".enc"), files[i].first.dump()));
-    ASSERT_TRUE(cache->writeSealed(box / (std::string(name) + ".audio.enc"), "AUDIO"));
+    ASSERT_TRUE(cache->writeSealed(box / nameOf(i), files[i].first.dump()));
+    ASSERT_TRUE(cache->writeSealed(box / (nameOf(i).substr(0, 16) + ".audio.enc"), "AUDIO"));
   }
   server.replyAlways({201, kOutboxNoteCreated});
   onMain([&] { outbox->send(5); });
   ASSERT_TRUE(until([&] { return keysSent().size() == 3 && outbox->count(5) == 0; }));
   EXPECT_EQ(keysSent(), (std::vector<std::string>{"good-1", "good-2", "good-3"}));
-  size_t aside = 0;
-  for (const auto& f : fs::directory_iterator(box))
-    aside += f.path().filename().string().find(".enc.corrupt-") != std::string::npos;
-  EXPECT_EQ(aside, 9u);
+  for (size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(files[i].first.dump());
+    size_t aside = 0;
+    for (const auto& f : fs::directory_iterator(box))
+      aside += f.path().filename().string().starts_with(nameOf(i) + ".corrupt-");
+    EXPECT_EQ(aside, files[i].second == setAside ? 1u : 0u);
+    if (files[i].second == left)
+      EXPECT_TRUE(fs::exists(box / nameOf(i)));
+    if (files[i].second == sent)
+      EXPECT_TRUE(until([&] { return !fs::exists(box / nameOf(i)); }));
+  }
 }
 
 // Two fresh servers each number their first account 1. Ann's note waits for server A while it
