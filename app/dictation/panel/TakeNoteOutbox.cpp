@@ -138,21 +138,26 @@ TakeNoteOutbox::Queue& TakeNoteOutbox::queue(int64_t userId) {
   return q;
 }
 
+// In parts, so that the cache's other work (a take's files, a note's audio) waits for one part
+// at most rather than for all of a large outbox.
 void TakeNoteOutbox::load(int64_t userId, Queue& q, std::vector<uint64_t> numbers) {
-  if (numbers.empty())
-    return;
-  q.loading = true;
+  constexpr size_t notesAPart = 64;
   std::weak_ptr<TakeNoteOutbox*> weak = self_;
   NotesCacheManager& cache = env_.cache;
   Executor& main = env_.main;
-  cache.queue().post([weak, &cache, &main, dir = folder(userId), server = server_, userId,
-                      numbers = std::move(numbers)] {
-    auto result = std::make_shared<Loaded>(read(cache, dir, server, userId, numbers));
-    main.post([weak, userId, result] {
-      if (auto self = weak.lock())
-        (*self)->loaded(userId, std::move(*result));
+  for (size_t from = 0; from < numbers.size(); from += notesAPart) {
+    std::vector<uint64_t> part(numbers.begin() + from,
+                               numbers.begin() + std::min(numbers.size(), from + notesAPart));
+    ++q.loads;
+    cache.queue().post([weak, &cache, &main, dir = folder(userId), server = server_, userId,
+                        part = std::move(part)] {
+      auto result = std::make_shared<Loaded>(read(cache, dir, server, userId, part));
+      main.post([weak, userId, result] {
+        if (auto self = weak.lock())
+          (*self)->loaded(userId, std::move(*result));
+      });
     });
-  });
+  }
 }
 
 // Only the small part of each note is read; its audio stays in its file until it is sent. A
@@ -233,8 +238,8 @@ std::optional<TakeNoteOutbox::Held> TakeNoteOutbox::decodeNote(std::string_view 
 
 void TakeNoteOutbox::loaded(int64_t userId, Loaded result) {
   Queue& q = queue(userId);
-  q.loading = false;
-  std::set<std::string> present; // added or moved meanwhile: few
+  --q.loads;
+  std::set<std::string> present; // read before, added or moved meanwhile
   for (const Held& h : q.notes)
     present.insert(h.key);
   for (Held& h : result.notes)
@@ -243,10 +248,12 @@ void TakeNoteOutbox::loaded(int64_t userId, Loaded result) {
   std::stable_sort(q.notes.begin(), q.notes.end(),
                    [](const Held& a, const Held& b) { return a.number < b.number; });
   q.unread.insert(q.unread.end(), result.unread.begin(), result.unread.end());
-  if (!result.unread.empty())
-    Log::line(logTag, "Waiting notes left for when the cache key can be read: " +
-                          std::to_string(result.unread.size()));
   changed();
+  if (q.loading())
+    return;
+  if (!q.unread.empty())
+    Log::line(logTag, "Waiting notes left for when the cache key can be read: " +
+                          std::to_string(q.unread.size()));
   if (std::exchange(q.sendWhenLoaded, false))
     sendLoaded(userId);
   if (!q.unread.empty() && !q.timerSet)
@@ -384,9 +391,9 @@ bool TakeNoteOutbox::add(Entry entry, Failed failed) {
 
 void TakeNoteOutbox::send(int64_t userId) {
   Queue& q = queue(userId);
-  if (!q.loading && !q.unread.empty())
+  if (!q.loading() && !q.unread.empty())
     load(userId, q, std::exchange(q.unread, {})); // the key may be readable again
-  if (q.loading) {
+  if (q.loading()) {
     q.sendWhenLoaded = true;
     return;
   }
@@ -609,7 +616,7 @@ void TakeNoteOutbox::retryNow(int64_t userId) {
   if (env_.signedInUser && env_.signedInUser() == userId)
     return send(userId);
   // The cache's part needs no session.
-  if (!q.loading && !q.unread.empty())
+  if (!q.loading() && !q.unread.empty())
     load(userId, q, std::exchange(q.unread, {}));
   finishDelivered(userId);
 }
@@ -621,7 +628,7 @@ void TakeNoteOutbox::answered(const APIClient::Answer& answer) {
     return;
   auto user = env_.signedInUser();
   auto it = user ? queues_.find(*user) : queues_.end();
-  if (it == queues_.end() || it->second.sending || it->second.loading)
+  if (it == queues_.end() || it->second.sending || it->second.loading())
     return;
   finishDelivered(*user);
   const Held* h = head(it->second);

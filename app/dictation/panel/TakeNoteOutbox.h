@@ -119,7 +119,8 @@ private:
   struct Queue {
     std::vector<Held> notes;
     uint64_t nextNumber = 1;
-    bool loading = false;
+    int loads = 0; // parts being read
+    bool loading() const { return loads > 0; }
     bool sendWhenLoaded = false;
     std::vector<uint64_t> unread;
     bool sending = false;
