@@ -229,10 +229,13 @@ void BM_TakeNoteOutboxShowRequest(benchmark::State& state) {
   while (onMain(b.main, [&] { return outbox->setAside(5).size(); }) < size_t(aside) &&
          std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // What the window shows already: a show compares what the outbox lists with it.
+  const auto shown = onMain(b.main, [&] { return outbox->setAside(5); });
   for (auto _ : state) {
     auto listed = onMain(b.main, [&] {
       auto line = outbox->summary(5);
-      return outbox->setAside(5).size() + line.has_value();
+      const auto& notes = outbox->setAside(5);
+      return notes == shown ? notes.size() + line.has_value() : 0;
     });
     if (listed != size_t(aside))
       state.SkipWithError("not every set-aside note was listed");

@@ -667,12 +667,16 @@ std::optional<std::string> TakeNoteOutbox::summary(int64_t userId) {
   return line + " Last try: " + last + (endsSentence(last) ? "" : ".");
 }
 
-std::vector<SetAsideTakeNote> TakeNoteOutbox::setAside(int64_t userId) {
-  std::vector<SetAsideTakeNote> out;
-  for (const Held& h : queue(userId).notes)
-    if (h.refused && !h.noteId && h.view)
-      out.push_back(*h.view);
-  return out;
+const std::vector<SetAsideTakeNote>& TakeNoteOutbox::setAside(int64_t userId) {
+  Queue& q = queue(userId);
+  if (q.asideChanged) {
+    q.aside.clear();
+    for (const Held& h : q.notes)
+      if (h.refused && !h.noteId && h.view)
+        q.aside.push_back(*h.view);
+    q.asideChanged = false;
+  }
+  return q.aside;
 }
 
 int TakeNoteOutbox::observe(std::function<void()> observer) {
@@ -685,6 +689,8 @@ void TakeNoteOutbox::stopObserving(int token) {
 }
 
 void TakeNoteOutbox::changed() {
+  for (auto& [user, q] : queues_)
+    q.asideChanged = true;
   auto observers = observers_;
   for (auto& [token, observer] : observers)
     observer();

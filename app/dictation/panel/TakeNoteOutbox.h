@@ -86,8 +86,9 @@ public:
   // The notes list's line: how many wait, what sends them and why they wait; none when none
   // waits.
   std::optional<std::string> summary(int64_t userId);
-  // The notes the backend refused, oldest first, as decoded once off the main thread.
-  std::vector<SetAsideTakeNote> setAside(int64_t userId);
+  // The notes the backend refused, oldest first, as decoded once off the main thread; the list
+  // stays as it is until the outbox next changes.
+  const std::vector<SetAsideTakeNote>& setAside(int64_t userId);
   // The server the outbox sends to, in BackendAddress's one form.
   const std::string& server() const { return server_; }
   // Where the user's notes are kept.
@@ -127,6 +128,8 @@ private:
     double delay = 0; // of the next wait before a try again; 0: none failed yet
     Cancellable retryTimer;
     bool timerSet = false;
+    std::vector<SetAsideTakeNote> aside; // what setAside() lists
+    bool asideChanged = true;
   };
 
   Queue& queue(int64_t userId);
