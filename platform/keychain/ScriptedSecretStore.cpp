@@ -15,7 +15,6 @@ bool ScriptedSecretStore::store(SecretLocation location, const std::string& serv
 SecretRead ScriptedSecretStore::find(SecretLocation location, const std::string& service,
                                      const std::string& account) {
   std::lock_guard lock(mutex_);
-  ++readCalls;
   if (failReads)
     return SecretRead::unreadable();
   auto it = items_.find({location, service, account});

@@ -28,7 +28,6 @@ public:
 
   size_t count(SecretLocation location) const;
   int saveCalls = 0;
-  int readCalls = 0;
   int removeCalls = 0;
 
 private:
