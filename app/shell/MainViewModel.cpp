@@ -95,12 +95,13 @@ void MainViewModel::updateWaitingNotes() {
   // Also while the account record could not be loaded: the notes wait all the more then.
   const auto user = deps_.appState.lastKnownUser();
   auto line = deps_.outbox && user ? deps_.outbox->summary(user->id) : std::nullopt;
-  auto aside =
-      deps_.outbox && user ? deps_.outbox->setAside(user->id) : std::vector<SetAsideTakeNote>{};
+  static const std::vector<SetAsideTakeNote> none;
+  // Copied only when it changed: an outbox may hold thousands.
+  const auto& aside = deps_.outbox && user ? deps_.outbox->setAside(user->id) : none;
   if (line == library.waitingNotes && aside == library.setAsideNotes)
     return;
   library.waitingNotes = std::move(line);
-  library.setAsideNotes = std::move(aside);
+  library.setAsideNotes = aside;
   changed();
 }
 
