@@ -66,6 +66,7 @@ public:
     recording = false;
   }
   void deleteRecordingFile() override { trace.push_back("rec.delete"); }
+  void deleteTakeFile(const std::filesystem::path&) override { trace.push_back("rec.delete"); }
   bool isRecording() const override { return recording; }
   int subscribeMaxDuration(std::function<void()> f) override {
     maxDuration = std::move(f);
@@ -193,7 +194,7 @@ public: // the rows of the timeline table drive the fixture
   }
   void captured(float peak) {
     std::exchange(recorder.stopping, nullptr)(
-        Controller::RecordingResult{std::vector<uint8_t>(320), "/tmp/take.m4a", peak});
+        Controller::RecordingResult{std::vector<uint8_t>(320), folder.path() / "take.m4a", peak});
     clock.runPending();
   }
   void text(std::string t) {
@@ -358,8 +359,8 @@ TEST_F(FloatingPanelControllerTest, ATakeFromKeyToFinish) {
          EXPECT_TRUE(f.controller->viewModel.isExpanded.get());
        },
        S::reviewing,
-       {"cue:start", "rec.start", "started", "stopped", "rec.stop", "cue:cancel", "rec.delete",
-        "transcribe", "copy:keep this", "panel.reframe", "rec.delete"}},
+       {"cue:start", "rec.start", "started", "stopped", "rec.stop", "cue:cancel", "transcribe",
+        "copy:keep this", "panel.reframe", "rec.delete"}},
       {"cancel while recording, after 2 s: closed, audio gone",
        [](F& f) {
          f.show();
