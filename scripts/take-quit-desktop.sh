@@ -4,6 +4,7 @@
 #   take-quit-desktop.sh BUILD_DIR OUT [MOMENT...]
 # MOMENT is one of
 #   recording      while the dictation key is held and the panel records;
+#   released       at once after the key's release, as a logout right after a take does;
 #   processing     just after the key's release, while the take is transcribed;
 #   pasted[:S]     S seconds (default 1) after the take was pasted into the terminal;
 #   reopen         the main window closed first (as Alt+F4 does), the take pasted, then a second
@@ -11,6 +12,9 @@
 #                  runs the whole desktop under a window manager (openbox), whose active window
 #                  the application follows;
 #   ctrlq          not SIGTERM but Ctrl+Q in the main window, while the take records.
+# A take quit while it records or is transcribed is finished into a note, not pasted: the
+# application's log says so, and the note is in the backend's notes table by the end of the run
+# or once the next start (made for it) has sent it.
 # Default: recording processing pasted:0.1 pasted:0.3 pasted:0.6 pasted:0.9 pasted:1 pasted:1.2
 # pasted:2.
 # The account is signed in with its e-mail confirmed, the dictation key is Right Ctrl (pressed by
@@ -133,6 +137,33 @@ x.XSync(d, 0)
 x.XCloseDisplay(d)
 PY
 }
+# The take of run $1 ($2), quit while it recorded or was transcribed, is a note: the log of
+# that run says its text was kept, and the notes table has one more than $3, at the latest once
+# a next start has sent it.
+take_kept_as_note() {
+  local log="$out/app-$1-$2.log" next
+  if ! grep -q "Quit: the take's text is kept as a note" "$log"; then
+    grep "\[FloatingPanel\] Quit: " "$log" >&2 || true
+    fail "run $1 ($2): the quit did not keep the take's text as a note"
+  fi
+  if [ "$(notes_in_file)" -le "$3" ]; then
+    start_app
+    next="${pids[-1]}"
+    for _ in $(seq 1 600); do [ "$(notes_in_file)" -gt "$3" ] && break; sleep 0.1; done
+    kill -TERM "$next"
+    wait "$next" || true
+    unset 'pids[-1]'
+    cp "$work/app.log" "$out/app-$1-$2-next.log"
+    [ "$(notes_in_file)" -gt "$3" ] ||
+      fail "run $1 ($2): the take's note did not reach the backend after the next start"
+    echo "run $1 ($2): the take's note reached the backend at the next start"
+  fi
+  local text
+  text=$(sqlite3 "$work/db.sqlite3" "SELECT transcript FROM notes ORDER BY id DESC LIMIT 1")
+  [ -n "$text" ] || fail "run $1 ($2): the take's note has no text"
+  echo "run $1 ($2): the take is a note: $text"
+}
+
 main_window() { xdotool search --onlyvisible --name "^Orvindle$" 2>/dev/null | head -n1 || true; }
 
 # Right Ctrl alone, pressed or released by its key code through XTest (xdotool would press the
@@ -192,6 +223,7 @@ for moment in "${moments[@]}"; do
   else
     right_ctrl up
     case "$moment" in
+      released) ;;
       processing) log_holds "Audio captured" 10 || fail "run $n: nothing was captured" ;;
       pasted*)
         log_holds "\[AutoPaste\] Posted" 240 || fail "run $n: nothing was pasted"
@@ -225,6 +257,9 @@ for moment in "${moments[@]}"; do
     pasted | reopen) waited=1 ;;
     pasted:*) waited="${moment#pasted:}" ;;
     *) waited=0 ;;
+  esac
+  case "$moment" in
+    recording | released | processing | ctrlq) take_kept_as_note "$n" "$moment" "$notes_before" ;;
   esac
   if awk -v s="$waited" 'BEGIN { exit !(s >= 1) }' </dev/null; then
     [ "$(notes_in_file)" -gt "$notes_before" ] ||
