@@ -11,7 +11,12 @@
 #                  start of the application, which shows the window again; any reopen moment
 #                  runs the whole desktop under a window manager (openbox), whose active window
 #                  the application follows;
-#   ctrlq          not SIGTERM but Ctrl+Q in the main window, while the take records.
+#   ctrlq          not SIGTERM but Ctrl+Q in the main window, while the take records;
+#   undo           a take opened by a double tap, cancelled by the pill's ✕ and brought back by
+#                  its ↺ within the 2 s window: the sentence is on the review card, and a tap of
+#                  the key pastes it; then SIGTERM;
+#   cancel-new     the same take cancelled, then a new take held within the window: it records
+#                  a file of its own beside the cancelled one's and is pasted; then SIGTERM.
 # A take quit while it records or is transcribed is finished into a note, not pasted: the
 # application's log says so, and the note is in the backend's notes table by the end of the run
 # or once the next start (made for it) has sent it.
@@ -164,6 +169,76 @@ take_kept_as_note() {
   echo "run $1 ($2): the take is a note: $text"
 }
 
+# The pill's round button (✕ while a standard take records, ↺ once it is cancelled), clicked as a
+# hand would: the pointer rests on the pill first, which slides the button out to where it is
+# then clicked. The pill sits under the top edge's middle (PILL_X, PILL_Y override it).
+click_pill_button() {
+  local x="${PILL_X:-700}" y="${PILL_Y:-16}"
+  xdotool mousemove "$x" "$y"
+  sleep 0.5
+  xdotool mousemove "$((x + ${PILL_BUTTON_DX:-157}))" "$y"
+  sleep 0.3
+  xdotool click 1
+}
+double_tap() {
+  right_ctrl down; sleep 0.05; right_ctrl up
+  sleep 0.15
+  right_ctrl down; sleep 0.05; right_ctrl up
+}
+take_files() { find "$XDG_DATA_HOME/Orvindle/Recordings" -maxdepth 1 -name 'recording_*.m4a' | sort; }
+
+# The take of run $1 ($2), opened by a double tap and cancelled by the pill's ✕, then brought
+# back by its ↺ (undo) or followed by a new take within the window (cancel-new).
+cancel_sequence() {
+  local n="$1" moment="$2" typed_before files
+  typed_before=$(wc -c <"$typed" 2>/dev/null || echo 0)
+  for _ in 1 2 3; do
+    double_tap
+    log_holds "Double-tap" 5 && break
+    sleep 1
+  done
+  log_holds "Double-tap" 1 || fail "run $n: the double tap did not start a take"
+  log_holds "Audio captured\|Take cancelled" 0 && fail "run $n: the take ended before its cancel"
+  sleep "${ORV_TAKE_SECONDS:-1.5}"
+  shot "$n-recording"
+  click_pill_button
+  if ! log_holds "Take cancelled" 5; then
+    shot "$n-no-cancel"
+    fail "run $n: the pill's ✕ did not cancel the take"
+  fi
+  shot "$n-cancelled"
+  if [ "$moment" = undo ]; then
+    click_pill_button
+    if ! log_holds "Cancel undone" 3; then
+      shot "$n-no-undo"
+      fail "run $n: the pill's ↺ did not bring the take back"
+    fi
+    log_holds "Up for review\|found no speech" 120 || fail "run $n: the undone take did not come back"
+    ! grep -q "found no speech" "$work/app.log" || fail "run $n: the undone take's recording was gone"
+    sleep 0.5
+    shot "$n-review"
+    # A tap of the key confirms the text up for review.
+    xdotool mousemove 100 60
+    right_ctrl down; sleep 0.05; right_ctrl up
+  else
+    xdotool mousemove 100 60
+    right_ctrl down
+    log_holds "quick dictation" 2 || fail "run $n: the new take did not start within the window"
+    files=$(take_files | wc -l)
+    [ "$files" -ge 2 ] || fail "run $n: the cancelled take's recording went when the new take began"
+    sleep 1
+    right_ctrl up
+  fi
+  log_holds "\[AutoPaste\] Posted" 120 || fail "run $n: the take was not pasted"
+  for _ in $(seq 1 50); do
+    [ "$(wc -c <"$typed" 2>/dev/null || echo 0)" -gt "$typed_before" ] && break
+    sleep 0.1
+  done
+  [ "$(wc -c <"$typed" 2>/dev/null || echo 0)" -gt "$typed_before" ] ||
+    fail "run $n ($moment): the take's text did not reach the terminal"
+  echo "run $n ($moment): pasted into the terminal"
+}
+
 main_window() { xdotool search --onlyvisible --name "^Orvindle$" 2>/dev/null | head -n1 || true; }
 
 # Right Ctrl alone, pressed or released by its key code through XTest (xdotool would press the
@@ -204,45 +279,49 @@ for moment in "${moments[@]}"; do
   if [ -n "$wm" ]; then xdotool windowactivate --sync "$terminal"; else xdotool windowraise "$terminal"; fi
   xdotool mousemove 100 60
   sleep 0.5
-  # On a loaded machine a press may go unseen: it is let go and pressed again, up to 3 times.
-  for _ in 1 2 3; do
-    right_ctrl down
-    log_holds "quick dictation" 10 && break
-    right_ctrl up
-    sleep 1
-  done
-  log_holds "quick dictation" 1 || fail "run $n: the dictation key did not start a take"
-  sleep "${ORV_TAKE_SECONDS:-1}"
-  if [ "$moment" = recording ]; then
-    shot "$n-recording"
-  elif [ "$moment" = ctrlq ]; then
-    w=$(main_window)
-    [ -n "$w" ] || fail "run $n: no main window"
-    xdotool windowfocus --sync "$w" key ctrl+q
-    log_holds "Quit: " 20 || fail "run $n: Ctrl+Q did not quit"
+  if [ "$moment" = undo ] || [ "$moment" = cancel-new ]; then
+    cancel_sequence "$n" "$moment"
   else
-    right_ctrl up
-    case "$moment" in
-      released) ;;
-      processing) log_holds "Audio captured" 10 || fail "run $n: nothing was captured" ;;
-      pasted*)
-        log_holds "\[AutoPaste\] Posted" 240 || fail "run $n: nothing was pasted"
-        if [ "$moment" = pasted ]; then sleep 1; else sleep "${moment#pasted:}"; fi
-        ;;
-      reopen)
-        log_holds "\[AutoPaste\] Posted" 240 || fail "run $n: nothing was pasted"
-        log_holds "Take closed" 60 || fail "run $n: the take did not close"
-        # The second start hands over to the running instance and ends; the window comes back.
-        ORVINDLE_BACKEND_URL="$url" "$build/app/orvindle/orvindle" >"$work/second.log" 2>&1 ||
-          fail "run $n: the second start ended with status $?"
-        for _ in $(seq 1 300); do [ -n "$(main_window)" ] && break; sleep 0.1; done
-        if [ -z "$(main_window)" ]; then
-          xwininfo -root -tree 2>/dev/null | grep -i orvindle >&2 || true
-          shot "$n-no-window" || true
-          fail "run $n: the second start did not show the window"
-        fi
-        ;;
-    esac
+    # On a loaded machine a press may go unseen: it is let go and pressed again, up to 3 times.
+    for _ in 1 2 3; do
+      right_ctrl down
+      log_holds "quick dictation" 10 && break
+      right_ctrl up
+      sleep 1
+    done
+    log_holds "quick dictation" 1 || fail "run $n: the dictation key did not start a take"
+    sleep "${ORV_TAKE_SECONDS:-1}"
+    if [ "$moment" = recording ]; then
+      shot "$n-recording"
+    elif [ "$moment" = ctrlq ]; then
+      w=$(main_window)
+      [ -n "$w" ] || fail "run $n: no main window"
+      xdotool windowfocus --sync "$w" key ctrl+q
+      log_holds "Quit: " 20 || fail "run $n: Ctrl+Q did not quit"
+    else
+      right_ctrl up
+      case "$moment" in
+        released) ;;
+        processing) log_holds "Audio captured" 10 || fail "run $n: nothing was captured" ;;
+        pasted*)
+          log_holds "\[AutoPaste\] Posted" 240 || fail "run $n: nothing was pasted"
+          if [ "$moment" = pasted ]; then sleep 1; else sleep "${moment#pasted:}"; fi
+          ;;
+        reopen)
+          log_holds "\[AutoPaste\] Posted" 240 || fail "run $n: nothing was pasted"
+          log_holds "Take closed" 60 || fail "run $n: the take did not close"
+          # The second start hands over to the running instance and ends; the window comes back.
+          ORVINDLE_BACKEND_URL="$url" "$build/app/orvindle/orvindle" >"$work/second.log" 2>&1 ||
+            fail "run $n: the second start ended with status $?"
+          for _ in $(seq 1 300); do [ -n "$(main_window)" ] && break; sleep 0.1; done
+          if [ -z "$(main_window)" ]; then
+            xwininfo -root -tree 2>/dev/null | grep -i orvindle >&2 || true
+            shot "$n-no-window" || true
+            fail "run $n: the second start did not show the window"
+          fi
+          ;;
+      esac
+    fi
   fi
   [ "$moment" = ctrlq ] || kill -TERM "$app"
   status=0

@@ -837,6 +837,7 @@ void FloatingPanelController::cancelTake() {
   if (recordingStarting_ && !isRecordingActive_)
     return dismissPanel();
   cancelUndoTask_.cancel();
+  Log::line("FloatingPanel", "Take cancelled: undo brings it back for 2 s");
   if (isRecordingActive_) {
     endCapture();
     viewModel.state = FloatingPanelState::cancelled;
@@ -885,6 +886,7 @@ void FloatingPanelController::undoCancel() {
   if (viewModel.state.get() != FloatingPanelState::cancelled || isDismissed_)
     return;
   cancelUndoTask_.cancel();
+  Log::line("FloatingPanel", "Cancel undone: the take comes back for review");
   viewModel.state = FloatingPanelState::processing;
   if (cancelCaptureRunning_) {
     afterCancelCapture_ = weakly([](FloatingPanelController& c) { c.restoreCancelled(); });
@@ -934,6 +936,7 @@ void FloatingPanelController::expireCancelledFile() {
 void FloatingPanelController::showForReview() {
   viewModel.finalTranscript = *pendingTranscript_;
   viewModel.state = FloatingPanelState::reviewing;
+  Log::line("FloatingPanel", "Up for review: confirming pastes it");
   // A held take waits for the user: its text and buttons show without pointing at the pill, in
   // the card of a standard panel (a quick pill grows into one at its anchor).
   if (viewModel.mode.get() == FloatingPanelMode::quick && panelShown_ && env_.panel.hasAnchor()) {
