@@ -169,21 +169,43 @@ take_kept_as_note() {
   echo "run $1 ($2): the take is a note: $text"
 }
 
-# The pill's round button (✕ while a standard take records, ↺ once it is cancelled), clicked as a
-# hand would: the pointer rests on the pill first, which slides the button out to where it is
-# then clicked. The pill sits under the top edge's middle (PILL_X, PILL_Y override it).
+# The pill's round button, clicked as a hand would. The ✕ of a standard take that records: the
+# pointer comes onto the pill at the button, which opens the pill and slides the button 24 px
+# out, and follows it there. The ↺ of a cancelled take, which stays closed: the pointer goes
+# straight to it. The pill sits under the top edge's middle (PILL_X, PILL_Y override it).
 click_pill_button() {
   local x="${PILL_X:-700}" y="${PILL_Y:-16}"
-  xdotool mousemove "$x" "$y"
-  sleep 0.5
-  xdotool mousemove "$((x + ${PILL_BUTTON_DX:-157}))" "$y"
-  sleep 0.3
+  xdotool mousemove 100 60
+  sleep 0.1
+  xdotool mousemove "$((x + 133))" "$y"
+  if [ "$1" = cancel ]; then
+    sleep 0.5
+    xdotool mousemove "$((x + 157))" "$y"
+  fi
+  sleep 0.2
   xdotool click 1
 }
-double_tap() {
-  right_ctrl down; sleep 0.05; right_ctrl up
-  sleep 0.15
-  right_ctrl down; sleep 0.05; right_ctrl up
+# Right Ctrl tapped $1 times (default 2: a double tap), each press 40 ms, 150 ms apart: one
+# process, since starting one per key would hold each press past the hold's 0.12 s.
+right_ctrl_taps() {
+  python3 - "${1:-2}" <<'PY'
+import ctypes, sys, time
+x = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XStringToKeysym.restype = ctypes.c_ulong
+d = ctypes.c_void_p(x.XOpenDisplay(None))
+code = x.XKeysymToKeycode(d, ctypes.c_ulong(x.XStringToKeysym(b"Control_R")))
+for i in range(int(sys.argv[1])):
+    if i:
+        time.sleep(0.15)
+    xtst.XTestFakeKeyEvent(d, code, True, ctypes.c_ulong(0))
+    x.XSync(d, 0)
+    time.sleep(0.04)
+    xtst.XTestFakeKeyEvent(d, code, False, ctypes.c_ulong(0))
+    x.XSync(d, 0)
+x.XCloseDisplay(d)
+PY
 }
 take_files() { find "$XDG_DATA_HOME/Orvindle/Recordings" -maxdepth 1 -name 'recording_*.m4a' | sort; }
 
@@ -193,7 +215,7 @@ cancel_sequence() {
   local n="$1" moment="$2" typed_before files
   typed_before=$(wc -c <"$typed" 2>/dev/null || echo 0)
   for _ in 1 2 3; do
-    double_tap
+    right_ctrl_taps 2
     log_holds "Double-tap" 5 && break
     sleep 1
   done
@@ -201,14 +223,13 @@ cancel_sequence() {
   log_holds "Audio captured\|Take cancelled" 0 && fail "run $n: the take ended before its cancel"
   sleep "${ORV_TAKE_SECONDS:-1.5}"
   shot "$n-recording"
-  click_pill_button
+  click_pill_button cancel
   if ! log_holds "Take cancelled" 5; then
     shot "$n-no-cancel"
     fail "run $n: the pill's ✕ did not cancel the take"
   fi
-  shot "$n-cancelled"
   if [ "$moment" = undo ]; then
-    click_pill_button
+    click_pill_button undo
     if ! log_holds "Cancel undone" 3; then
       shot "$n-no-undo"
       fail "run $n: the pill's ↺ did not bring the take back"
@@ -219,7 +240,7 @@ cancel_sequence() {
     shot "$n-review"
     # A tap of the key confirms the text up for review.
     xdotool mousemove 100 60
-    right_ctrl down; sleep 0.05; right_ctrl up
+    right_ctrl_taps 1
   else
     xdotool mousemove 100 60
     right_ctrl down
