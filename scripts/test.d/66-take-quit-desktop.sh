@@ -5,8 +5,8 @@
 # SIGTERM right after a take's release; SIGTERM a second after a take was pasted; a cancelled
 # take brought back by its undo and pasted from the review card; a new take within a cancelled
 # one's undo window. Each must end with status 0, and every take (the quit ones at the latest
-# after the next start) must be in the backend's notes table. Like the tests that race real processes, a failed run gets
-# one more try; the first one's logs are kept in the output.
+# after the next start) must be in the backend's notes table. Like the tests that race real
+# processes, a failed run gets one more try; the first one's logs are kept in the output.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
@@ -16,7 +16,8 @@ trap '[ -z "$out" ] || rm -rf "$out"' EXIT
 run() {
   out="$(mktemp -d)"
   if env -u ORV_TEST_MODEL bash "$root/scripts/take-quit-desktop.sh" "$build" "$out" \
-    reopen ctrlq released pasted:1 undo cancel-new reopen ctrlq released 2>"$out/stderr.log" >"$out/stdout.log"; then
+    reopen ctrlq released pasted:1 undo cancel-new reopen ctrlq released \
+    2>"$out/stderr.log" >"$out/stdout.log"; then
     cat "$out/stdout.log"
     rm -rf "$out"
     return 0
