@@ -12,6 +12,9 @@
 #                  runs the whole desktop under a window manager (openbox), whose active window
 #                  the application follows;
 #   ctrlq          not SIGTERM but Ctrl+Q in the main window, while the take records;
+#   offline        as ctrlq, with the backend paused (SIGSTOP) from just before the quit until
+#                  the application has ended: the quit must not wait for the backend, and the
+#                  note reaches it once it goes on (a request it had queued) or at the next start;
 #   undo           a take opened by a double tap, cancelled by the pill's ✕ and brought back by
 #                  its ↺ within the 2 s window: the sentence is on the review card, and a tap of
 #                  the key pastes it; then SIGTERM;
@@ -51,6 +54,10 @@ moments=("$@")
   moments=(recording processing pasted:0.1 pasted:0.3 pasted:0.6 pasted:0.9 pasted:1 pasted:1.2
     pasted:2)
 source "$here/desktop-session.sh"
+backend=""
+for pid in "${pids[@]}"; do
+  tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q "orvindle-server" && backend="$pid"
+done
 
 start_pulse \
   -L "module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=$work/pulse/speech.fifo" \
@@ -314,9 +321,10 @@ for moment in "${moments[@]}"; do
     sleep "${ORV_TAKE_SECONDS:-1}"
     if [ "$moment" = recording ]; then
       shot "$n-recording"
-    elif [ "$moment" = ctrlq ]; then
+    elif [ "$moment" = ctrlq ] || [ "$moment" = offline ]; then
       w=$(main_window)
       [ -n "$w" ] || fail "run $n: no main window"
+      [ "$moment" != offline ] || kill -STOP "$backend"
       xdotool windowfocus --sync "$w" key ctrl+q
       log_holds "Quit: " 20 || fail "run $n: Ctrl+Q did not quit"
     else
@@ -344,11 +352,12 @@ for moment in "${moments[@]}"; do
       esac
     fi
   fi
-  [ "$moment" = ctrlq ] || kill -TERM "$app"
+  [ "$moment" = ctrlq ] || [ "$moment" = offline ] || kill -TERM "$app"
   status=0
   for _ in $(seq 1 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
   wait "$app" || status=$?
-  case "$moment" in recording | ctrlq) right_ctrl up ;; esac
+  case "$moment" in recording | ctrlq | offline) right_ctrl up ;; esac
+  [ "$moment" != offline ] || kill -CONT "$backend"
   cp "$work/app.log" "$out/app-$n-$moment.log"
   [ "$status" -eq 0 ] || fail "run $n ($moment): the application ended with status $status"
   echo "run $n ($moment): clean exit"
@@ -359,7 +368,9 @@ for moment in "${moments[@]}"; do
     *) waited=0 ;;
   esac
   case "$moment" in
-    recording | released | processing | ctrlq) take_kept_as_note "$n" "$moment" "$notes_before" ;;
+    recording | released | processing | ctrlq | offline)
+      take_kept_as_note "$n" "$moment" "$notes_before"
+      ;;
   esac
   if awk -v s="$waited" 'BEGIN { exit !(s >= 1) }' </dev/null; then
     [ "$(notes_in_file)" -gt "$notes_before" ] ||
