@@ -12,9 +12,9 @@
 #                  runs the whole desktop under a window manager (openbox), whose active window
 #                  the application follows;
 #   ctrlq          not SIGTERM but Ctrl+Q in the main window, while the take records;
-#   offline        as ctrlq, with the backend paused (SIGSTOP) from just before the quit until
-#                  the application has ended: the quit must not wait for the backend, and the
-#                  note reaches it once it goes on (a request it had queued) or at the next start;
+#   offline        as ctrlq, with the backend stopped just before the quit and started again
+#                  (same database, another port) once the application has ended: the note waits
+#                  in the outbox, and the next start must send it;
 #   undo           a take opened by a double tap, cancelled by the pill's ✕ and brought back by
 #                  its ↺ within the 2 s window: the sentence is on the review card, and a tap of
 #                  the key pastes it; then SIGTERM;
@@ -58,6 +58,19 @@ backend=""
 for pid in "${pids[@]}"; do
   tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q "orvindle-server" && backend="$pid"
 done
+# The backend again on the same database, at a new address ($url) that the next starts use.
+restart_backend() {
+  "$build/server/orvindle-server" --port 0 --db "$work/db.sqlite3" >"$work/server-again.log" 2>&1 &
+  backend=$!
+  pids+=("$backend")
+  url=""
+  for _ in $(seq 1 100); do
+    url=$(sed -n 's/.*listening on \(http[^ ]*\).*/\1/p' "$work/server-again.log" | head -n1)
+    [ -n "$url" ] && break
+    sleep 0.1
+  done
+  [ -n "$url" ] || fail "the backend did not start again"
+}
 
 start_pulse \
   -L "module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=$work/pulse/speech.fifo" \
@@ -324,7 +337,10 @@ for moment in "${moments[@]}"; do
     elif [ "$moment" = ctrlq ] || [ "$moment" = offline ]; then
       w=$(main_window)
       [ -n "$w" ] || fail "run $n: no main window"
-      [ "$moment" != offline ] || kill -STOP "$backend"
+      if [ "$moment" = offline ]; then
+        kill -TERM "$backend"
+        wait "$backend" || true
+      fi
       xdotool windowfocus --sync "$w" key ctrl+q
       log_holds "Quit: " 20 || fail "run $n: Ctrl+Q did not quit"
     else
@@ -357,7 +373,7 @@ for moment in "${moments[@]}"; do
   for _ in $(seq 1 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
   wait "$app" || status=$?
   case "$moment" in recording | ctrlq | offline) right_ctrl up ;; esac
-  [ "$moment" != offline ] || kill -CONT "$backend"
+  [ "$moment" != offline ] || restart_backend
   cp "$work/app.log" "$out/app-$n-$moment.log"
   [ "$status" -eq 0 ] || fail "run $n ($moment): the application ended with status $status"
   echo "run $n ($moment): clean exit"
