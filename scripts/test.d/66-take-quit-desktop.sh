@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Quits at moments of a take through the real application on a private desktop
-# (scripts/take-quit-desktop.sh), each twice: the main window closed, a take pasted and a second
+# (scripts/take-quit-desktop.sh). Twice each: the main window closed, a take pasted and a second
 # start that shows the window again, then SIGTERM; Ctrl+Q in the window while a take records;
-# SIGTERM right after a take's release; SIGTERM a second after a take was pasted; a cancelled
-# take brought back by its undo and pasted from the review card; a new take within a cancelled
-# one's undo window; Ctrl+Q with the backend stopped. Each must end with status 0, and every
-# take (the quit ones at the latest after the next start) must be in the backend's notes table. Like the tests that race real
-# processes, a failed run gets one more try; the first one's logs are kept in the output.
+# SIGTERM right after a take's release. Once each: SIGTERM a second after a take was pasted; a
+# cancelled take brought back by its undo and pasted from the review card; a new take within a
+# cancelled one's undo window; Ctrl+Q with the backend stopped. Each must end with status 0, and
+# every take (the quit ones at the latest after the next start) must be in the backend's notes
+# table. Like the tests that race real processes, a failed run gets one more try; the first
+# one's logs are kept in the output.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
