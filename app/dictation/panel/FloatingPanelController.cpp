@@ -402,10 +402,11 @@ void FloatingPanelController::finished(const RecordingResult& recording, bool pa
 }
 
 void FloatingPanelController::finishForQuit() {
-  if (quitting_ || isDismissed_)
+  if (quitting_)
     return;
   if (recordingStarting_ && !isRecordingActive_)
-    return dismissPanel(); // nothing was recorded yet
+    return isDismissed_ ? void() : dismissPanel(); // nothing was recorded yet
+  // A take dismissed while it is transcribed is finished into its note too.
   if (isRecordingActive_ || finishing_) {
     quitting_ = true;
     Log::line("FloatingPanel", "Quit: the take is finished first; its text is kept as a note");
@@ -919,11 +920,11 @@ void FloatingPanelController::expireCancelledFile() {
   const std::filesystem::path file = cancelledAudio_->fileURL;
   cancelledFile_ = file;
   // Not cancelled with the take: a new take that made this one give way leaves the recording
-  // there for its window all the same. Once the take is gone only the file is touched.
+  // there for its window all the same. Once the take is closed only the file is touched.
   std::weak_ptr<FloatingPanelController> weak = weak_from_this();
   env_.main.postAfter(seconds(kCancelWindowSeconds), [weak, file] {
     auto self = weak.lock();
-    if (!self) {
+    if (!self || self->isDismissed_) {
       std::error_code ignored;
       std::filesystem::remove(file, ignored);
     } else if (self->cancelledFile_ == file) {
