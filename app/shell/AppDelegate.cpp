@@ -429,6 +429,8 @@ std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
     TakeVocabulary::shared().prepare(source, DIContainer::shared().transcriptionManager());
   };
   environment.styleObserver = &StyleEditObserver::shared();
+  environment.keepForNextStart = env_.keepTakeForNextStart;
+  environment.releaseKept = env_.releaseKeptTake;
   take->controller = std::make_shared<FloatingPanelController>(std::move(environment));
   take->panel->bind(take->controller);
   return std::shared_ptr<DictationTakeController>(take, take->controller.get());

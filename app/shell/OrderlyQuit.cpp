@@ -42,8 +42,12 @@ void OrderlyQuit::request() {
       w.finish();
   }
   deadline_ = main_.postAfter(secondsOf(bound_), [this] {
-    if (!ended_)
-      end("still saving after the time allowed: quitting anyway");
+    if (ended_)
+      return;
+    for (auto& w : works_)
+      if (w.timedOut && w.inProgress && w.inProgress())
+        w.timedOut();
+    end("still saving after the time allowed: quitting anyway");
   });
   check();
 }

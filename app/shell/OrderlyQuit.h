@@ -15,11 +15,12 @@ namespace orv {
 // A second request while the first waits ends at once. Main thread only.
 class OrderlyQuit {
 public:
-  // Something that may hold a recording at quit: a meeting, the full-screen recording.
+  // Something that may hold a recording at quit: a meeting, the full-screen recording, a take.
   struct Work {
     std::string name;                 // for the log
     std::function<bool()> inProgress; // a recording is held that is not saved yet
     std::function<void()> finish;     // starts its stop-and-save
+    std::function<void()> timedOut;   // the bound passed while it was still in progress
   };
 
   // `exit` ends the event loop with a status. `bound` is in seconds.
