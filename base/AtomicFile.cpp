@@ -1,7 +1,5 @@
 #include "base/AtomicFile.h"
 
-#include "base/LocalFile.h"
-
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -64,12 +62,6 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::erro
     ::close(dfd);
   }
   return true;
-}
-
-std::optional<std::string> readWholeFile(const fs::path& path, std::size_t maxBytes) {
-  LocalFile::Limits limits;
-  limits.maxBytes = maxBytes;
-  return LocalFile::read(path, limits).bytes;
 }
 
 std::optional<fs::path> moveAside(const fs::path& path) {

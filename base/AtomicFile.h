@@ -18,7 +18,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
                          std::error_code* error = nullptr);
 
 // Reads a whole file of at most `maxBytes` (see LocalFile: never a special file, never a link
-// out of its folder); nothing when it is missing or refused.
+// out of its folder); nothing when it is missing or refused. Defined with LocalFile, in orv_base.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path,
                                          std::size_t maxBytes = 64u << 20);
 

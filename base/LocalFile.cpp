@@ -129,4 +129,11 @@ std::optional<fs::path> LocalFile::setAside(const fs::path& path, std::string_vi
   return aside;
 }
 
+// Declared in AtomicFile.h; defined here so that the file writes need none of the read's checks.
+std::optional<std::string> readWholeFile(const fs::path& path, std::size_t maxBytes) {
+  LocalFile::Limits limits;
+  limits.maxBytes = maxBytes;
+  return LocalFile::read(path, limits).bytes;
+}
+
 } // namespace orv

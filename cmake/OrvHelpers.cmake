@@ -1,6 +1,6 @@
-# orv_library(NAME <target> [DEPS ...] [QT])
-# Builds every *.cpp of the calling folder (main.cpp excepted) into one library; a folder with
-# no sources yet gives an INTERFACE library so that dependants link already.
+# orv_library(NAME <target> [DEPS ...] [PARTS ...] [QT])
+# Builds every *.cpp of the calling folder (main.cpp and the PARTS' files excepted) into one
+# library; a folder with no sources yet gives an INTERFACE library so that dependants link already.
 # Tests: every tests/*.cpp becomes one GoogleTest executable <target>_tests.
 # Heavy headers nearly every file includes, compiled once per target.
 set(ORV_PCH_HEADERS <nlohmann/json.hpp> <string> <vector> <map> <optional> <functional> <memory>
@@ -76,7 +76,8 @@ function(orv_batched out target)
 endfunction()
 
 function(orv_library)
-  cmake_parse_arguments(ARG "QT" "NAME" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "NAME" "DEPS;TEST_DEPS;PARTS" ${ARGN})
+  list(APPEND ARG_DEPS ${ARG_PARTS})
   # Our own libraries not built (yet, or in a reduced build) are left out of the link.
   set(deps)
   foreach(dep IN LISTS ARG_DEPS)
@@ -88,6 +89,10 @@ function(orv_library)
   set(ARG_DEPS ${deps})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  foreach(part IN LISTS ARG_PARTS)
+    get_target_property(partSrcs ${part} SOURCES)
+    list(REMOVE_ITEM srcs ${partSrcs})
+  endforeach()
   if(srcs)
     orv_batched(srcs ${ARG_NAME} ${srcs})
     add_library(${ARG_NAME} STATIC ${srcs})
@@ -125,6 +130,21 @@ function(orv_library)
         PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endif()
   endif()
+endfunction()
+
+# orv_part_library(NAME <target> SOURCES <files...> [DEPS ...]): a few files of the calling folder
+# as a library of their own, for a small program that must not link the folder's library and all
+# it links (orvindle-key); the folder's orv_library names it under PARTS, which leaves these files
+# out and links it. No batches or precompiled headers, and each function in a section of its own,
+# so that a static link keeps only what the program calls.
+function(orv_part_library)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  add_library(${ARG_NAME} STATIC ${ARG_SOURCES})
+  target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
+  target_compile_options(${ARG_NAME} PRIVATE -Wall -Wextra -Wno-unused-parameter
+                                             -ffunction-sections -fdata-sections)
 endfunction()
 
 # orv_library_folder(<target> <folder>): builds the *.cpp of another folder into <target> (and
