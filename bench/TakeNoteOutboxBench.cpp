@@ -104,12 +104,16 @@ bool sendAll(Backend& b, NotesCacheManager& cache) {
     return std::make_unique<TakeNoteOutbox>(
         TakeNoteOutbox::Environment{*b.api, cache, b.notifications, b.main});
   });
+  // The outbox reads its files in the background and counts none before they are read, so the
+  // send is over once the backend has every note and nothing is left waiting.
+  const size_t before = b.server.count();
   onMain(b.main, [&] { outbox->send(5); });
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-  while (onMain(b.main, [&] { return outbox->count(5); }) > 0 &&
+  const bool arrived = b.server.waitFor(before + kNotes, 300);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (arrived && onMain(b.main, [&] { return outbox->count(5); }) > 0 &&
          std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  const size_t left = onMain(b.main, [&] { return outbox->count(5); });
+  const size_t left = arrived ? onMain(b.main, [&] { return outbox->count(5); }) : kNotes;
   onMain(b.main, [&] { outbox.reset(); });
   return left == 0;
 }
@@ -143,15 +147,19 @@ void BM_TakeNoteOutboxSendsTwoHundredWaitingNotes(benchmark::State& state) {
       }
       onMain(b.main, [] { return 0; });
     }
-    if (!resetPeak())
+    if (!resetPeak()) {
       state.SkipWithError("the peak memory cannot be reset here");
+      break;
+    }
     state.ResumeTiming();
     const bool all = sendAll(b, *cache);
     cache.reset(); // waits for the last audio writes
     state.PauseTiming();
     worstMB = std::max(worstMB, peakMB());
-    if (!all)
+    if (!all) {
       state.SkipWithError("not every note was sent");
+      break; // a skipped run may not resume its timing
+    }
     state.ResumeTiming();
   }
   report(state, worstMB, "files of their own");
@@ -179,18 +187,24 @@ void BM_TakeNoteOutboxSendsAnOlderSingleFile(benchmark::State& state) {
                                      .dump();
       text += "]";
       const std::string server = BackendAddress::canonical(b.server.base());
-      if (!cache->writeSealed(cache->outboxFileURL(server, 5), text))
+      if (!cache->writeSealed(cache->outboxFileURL(server, 5), text)) {
         state.SkipWithError("the older file could not be written");
+        break;
+      }
     }
-    if (!resetPeak())
+    if (!resetPeak()) {
       state.SkipWithError("the peak memory cannot be reset here");
+      break;
+    }
     state.ResumeTiming();
     const bool all = sendAll(b, *cache);
     cache.reset();
     state.PauseTiming();
     worstMB = std::max(worstMB, peakMB());
-    if (!all)
+    if (!all) {
       state.SkipWithError("not every note was sent");
+      break; // a skipped run may not resume its timing
+    }
     state.ResumeTiming();
   }
   report(state, worstMB, "an older single file");
