@@ -75,6 +75,7 @@ namespace orv {
 struct TakeParts {
   TakeParts(const AppDelegate::Environment& env, NudgeCenter& nudges,
             std::function<Duration()> untilShortcutKeysUp) {
+    order = std::make_unique<TakeDeliveryOrder>(*env.main);
     if (env.pasteboard && env.accessibility && env.pasteKeys && env.takeAlerts) {
       autoPaste = std::make_unique<AutoPasteService>(AutoPasteService::Environment{
           *env.settings, *env.accessibility, *env.pasteKeys, Workspace::shared(), nudges,
@@ -99,7 +100,8 @@ struct TakeParts {
   AudioRecorderTakeRecorder recorder{DIContainer::shared().audioRecorder()};
   ManagerTakeTranscriber transcriber{DIContainer::shared().transcriptionManager(),
                                      DIContainer::shared().speechRecognitionService()};
-  SerialQueue background{"take-delivery"}; // focused-element look-ups
+  SerialQueue background{"take-delivery"};  // focused-element look-ups
+  std::unique_ptr<TakeDeliveryOrder> order; // texts of takes in a row go in order
   std::unique_ptr<AutoPasteService> autoPaste;
   std::unique_ptr<FloatingPanelController::Delivery> delivery;
   std::unique_ptr<TakeNoteSaver> notes;
@@ -423,6 +425,7 @@ std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
     TakeVocabulary::shared().prepare(source, DIContainer::shared().transcriptionManager());
   };
   environment.styleObserver = &StyleEditObserver::shared();
+  environment.order = parts.order.get();
   take->controller = std::make_shared<FloatingPanelController>(std::move(environment));
   take->panel->bind(take->controller);
   return std::shared_ptr<DictationTakeController>(take, take->controller.get());
@@ -456,6 +459,8 @@ void AppDelegate::applicationWillTerminate() {
       take->cancelTake();
     take->stopObservingDesktop();
   }
+  for (const auto& behind : gestures_->takesClosing())
+    behind->stopObservingDesktop();
   meetingHandoff_->removeObservers();
   // The workspace goes before the nudge centre, which is the process's.
   env_.nudges->stopObservingWorkspace();

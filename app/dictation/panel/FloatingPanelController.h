@@ -6,6 +6,7 @@
 #include "app/dictation/destination/DictationFocusTracker.h"
 #include "app/dictation/panel/DictationTakeController.h"
 #include "app/dictation/panel/FirstUseStyleAsking.h"
+#include "app/dictation/panel/TakeDeliveryOrder.h"
 #include "app/dictation/panel/TakeMoments.h"
 #include "app/dictation/panel/TakeNote.h"
 #include "app/dictation/panel/TakeNudges.h"
@@ -25,6 +26,7 @@
 #include "base/SettingsStore.h"
 #include "platform/accessibility/Accessibility.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,6 +57,11 @@ public:
     virtual void stopRecording(std::function<void(std::optional<RecordingResult>)> done) = 0;
     virtual void cancelRecording() = 0;
     virtual void deleteRecordingFile() = 0;
+    // Deletes one take's file: a take that finished behind a newer one has a file of its own.
+    virtual void deleteTakeFile(const std::filesystem::path& file) { deleteRecordingFile(); }
+    // Runs `then` once no stop of an earlier take is still on its way (that take's audio and
+    // live text are taken first); at once when none is.
+    virtual void whenStopped(std::function<void()> then) { then(); }
     virtual bool isRecording() const = 0;
     // Both return a token for `unsubscribe`; the time is in seconds of recording.
     virtual int subscribeMaxDuration(std::function<void()> reached) = 0;
@@ -196,6 +203,9 @@ public:
     // Learns the user's style from the destination field at the start of a take and from the
     // user's edits after a paste; absent: nothing is learnt.
     StyleEditObserver* styleObserver = nullptr;
+    // Keeps the texts of takes made one after another in the order they were pressed for;
+    // absent: each take delivers as soon as its text is ready.
+    TakeDeliveryOrder* order = nullptr;
   };
 
   // A styled draft shown for preview while its raw text is still held.
@@ -226,7 +236,7 @@ public:
   bool canGiveWay() const override;
   void giveWay() override;
   void tellNewTakeWaits() override;
-  static constexpr const char* stillFinishingNotice = "Still finishing the last take";
+  // A press over a failed take that waits for retry starts nothing: its card opens and says so.
   static constexpr const char* retryFirstNotice = "Retry or discard this take first";
   void stopObservingDesktop() override;
   void finishTake(const RecordingResult& result, bool paste);
@@ -304,6 +314,9 @@ public:
   FloatingPanelViewModel viewModel;
   bool isRecordingActive() const { return isRecordingActive_; }
   bool isDismissed() const { return isDismissed_; }
+  // The take gave way to a newer one before its text was out: its pill is gone, and it
+  // finishes and delivers behind the new take.
+  bool isBehind() const { return behind_; }
   bool isAskingFirstUse() const { return isAskingFirstUse_; }
   std::optional<RecordingMilestone> deferredMilestone() const { return deferredMilestone_; }
   const std::optional<std::string>& cancelledTranscript() const { return cancelledTranscript_; }
@@ -334,6 +347,7 @@ private:
   void firstUseAsked(const std::optional<FirstUseStyleAsking::Ask>& ask,
                      const std::optional<Workspace::Application>& front);
   void cancelRecordingStart();
+  void beginCapture(const Attempt& attempt);
   void captureBegan(const Attempt& attempt);
   void startWatches();
   void dropWatches();
@@ -341,6 +355,13 @@ private:
   void stopped(std::optional<RecordingResult> result, bool paste);
   void finished(const RecordingResult& result, bool paste, Transcriber::Outcome outcome);
   void dropSilentTake();
+  void stepBehind();
+  // Sends the text to the destination; the take's turn ends once the outcome is heard.
+  void send(const std::string& text);
+  bool deliveryPending() const { return deliveryQueued_ || delivering_; }
+  // Lets the next take deliver when this one delivers nothing (or nothing more).
+  void passTurn();
+  void deleteOwnFile();
   void openCancelWindow();
   void restoreCancelled();
   // Shows `pendingTranscript_` for review in the open card.
@@ -414,6 +435,14 @@ private:
   std::function<void()> afterCancelCapture_; // an undo waiting for the cancelled capture
   bool isDismissed_ = false;
   bool fading_ = false;
+  bool behind_ = false;
+  TakeDeliveryOrder::TurnRef turn_;
+  bool deliveryQueued_ = false; // waits for an earlier take's text
+  bool delivering_ = false;     // sent; its outcome not heard yet
+  // The closing's callback, held while the text is on its way (the take must outlive it).
+  std::function<void()> closeWhenSent_;
+  std::optional<std::filesystem::path> takeFile_;
+  double recordedSeconds_ = 0;
   std::shared_ptr<DictationTimeline> timeline_; // this take's own, stamped at key-up
   int presentation_ = 0; // counts shows, so that a late fade leaves a newer showing alone
   std::optional<TimePoint> takeKeyUpAt_;
