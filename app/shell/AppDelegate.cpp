@@ -77,12 +77,27 @@ struct TakeParts {
             std::function<Duration()> untilShortcutKeysUp) {
     order = std::make_unique<TakeDeliveryOrder>(*env.main);
     if (env.pasteboard && env.accessibility && env.pasteKeys && env.takeAlerts) {
-      autoPaste = std::make_unique<AutoPasteService>(AutoPasteService::Environment{
-          *env.settings, *env.accessibility, *env.pasteKeys, Workspace::shared(), nudges,
-          *env.takeAlerts, *env.main, background,
-          PasteAccess::shared().isWayland() ? env.pasteboard : nullptr, env.x11FocusPaste,
-          env.primaryPasteboard, std::move(untilShortcutKeysUp)});
-      delivery = std::make_unique<PasteDelivery>(*env.pasteboard, *autoPaste, *env.accessibility);
+      AutoPasteService::Environment paste{*env.settings,
+                                          *env.accessibility,
+                                          *env.pasteKeys,
+                                          Workspace::shared(),
+                                          nudges,
+                                          *env.takeAlerts,
+                                          *env.main,
+                                          background,
+                                          PasteAccess::shared().isWayland() ? env.pasteboard
+                                                                            : nullptr,
+                                          env.x11FocusPaste,
+                                          env.primaryPasteboard,
+                                          std::move(untilShortcutKeysUp)};
+      // GNOME names the front application only through AT-SPI, and bridges XWayland's primary
+      // selection to its native windows.
+      const DesktopSession session = env.session.value_or(DesktopSession::current());
+      paste.shiftInsertWhereUnknown = PasteAccess::shared().isWayland() &&
+                                      session.compositor == DesktopSession::Compositor::gnome;
+      autoPaste = std::make_unique<AutoPasteService>(std::move(paste));
+      delivery = std::make_unique<PasteDelivery>(*env.pasteboard, *autoPaste, *env.accessibility,
+                                                 env.clock);
       // The failure of a take's note is said where no focus is taken: the text went into the
       // field the user is typing in.
       notes = std::make_unique<TakeNoteSaver>(TakeNoteSaver::Environment{

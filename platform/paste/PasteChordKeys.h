@@ -12,7 +12,7 @@ namespace orv {
 struct PasteChordKeys {
   std::string keymap; // the XKB keymap text as the compositor gave it; empty for the defaults
   // evdev key codes (an XKB key code less 8)
-  std::uint32_t v = 47, control = 29, shift = 42;
+  std::uint32_t v = 47, control = 29, shift = 42, insert = 110;
   std::uint32_t controlMask = 1u << 2, shiftMask = 1u << 0;
   // Alt, AltGr and Super: let go before a chord sent as another device's keys, since the keys of
   // the shortcut that ended the take may still be held (KWin would see Ctrl+Alt+V).
