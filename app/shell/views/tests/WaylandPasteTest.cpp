@@ -97,6 +97,33 @@ std::string pasteSignUp(int port) {
   return onboarded ? token : std::string();
 }
 
+// The takes' texts as the backend keeps them in their notes, in the order they were made.
+std::vector<std::string> noteTexts(const fs::path& database) {
+  const std::string command =
+      "sqlite3 '" + database.string() +
+      "' \"SELECT replace(coalesce(enhanced_text, transcript), char(10), ' ') FROM notes ORDER "
+      "BY id\"";
+  std::vector<std::string> texts;
+  if (FILE* out = popen(command.c_str(), "r")) {
+    char line[4096];
+    while (fgets(line, sizeof line, out)) {
+      std::string text(line);
+      if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+      texts.push_back(text);
+    }
+    pclose(out);
+  }
+  return texts;
+}
+
+size_t countOf(const std::string& text, const std::string& what, size_t from) {
+  size_t n = 0;
+  for (size_t at = text.find(what, from); at != std::string::npos; at = text.find(what, at + 1))
+    ++n;
+  return n;
+}
+
 class WaylandPasteTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -177,6 +204,43 @@ protected:
     return sway_->keys(keys) && app.readUntil(line, 60s, from);
   }
 
+  // The speech in the microphone, a native field in front and the application started.
+  struct Session {
+    std::unique_ptr<HeadlessSway::Child> speaker, window, app;
+  };
+  Session startSpeaking(const std::string& title) {
+    Session session;
+    bool answers = false;
+    for (int i = 0; i < 300 && !answers && pulse_->running(); ++i)
+      answers = sway_->spawn({"pactl", "info"}, appEnvironment())->finish(30s) == 0 ||
+                (std::this_thread::sleep_for(100ms), false);
+    EXPECT_TRUE(answers) << (pulse_->readUntil("-", 1s), pulse_->output);
+    const fs::path wav = home_ / "pulse" / "speech.wav";
+    EXPECT_EQ(sway_
+                  ->spawn({"espeak-ng", "-w", wav.string(),
+                           "Please send the report to the whole team before Friday."},
+                          appEnvironment())
+                  ->finish(60s),
+              0);
+    session.speaker = sway_->spawn({"sh", "-c",
+                                    "exec ffmpeg -loglevel error -re -stream_loop -1 -i " +
+                                        wav.string() + " -f s16le -ar 22050 -ac 1 - > " +
+                                        (home_ / "pulse" / "speech.fifo").string()},
+                                   appEnvironment());
+    EXPECT_EQ(
+        sway_->spawn({"pactl", "set-default-source", "speech"}, appEnvironment())->finish(30s), 0);
+    session.window = sway_->startTextWindow(title);
+    EXPECT_TRUE(session.window->running()) << session.window->output << sway_->log();
+    session.app = sway_->spawn({"orvindle"}, appEnvironment());
+    EXPECT_TRUE(session.app->readUntil("Listening to sway's binding events", 120s))
+        << session.app->output;
+    EXPECT_TRUE(sway_->waitForFocus("Orvindle (X11)", 120s)) << sway_->focusedWindow();
+    EXPECT_EQ(sway_->swaymsg({"[app_id=orv-test-text-window] focus"}), 0);
+    EXPECT_TRUE(sway_->waitForFocus(title + " orv-test-text-window", 60s))
+        << sway_->focusedWindow();
+    return session;
+  }
+
   test::TempFolder folder_;
   std::unique_ptr<test::ServerProcess> server_;
   int port_ = 0;
@@ -231,6 +295,47 @@ TEST_F(WaylandPasteTest, ASpokenTakeIsPastedIntoANativeWaylandField) {
   // The session's end: the compositor's IPC and the virtual keyboard close in order, and the
   // application ends with status 0.
   EXPECT_EQ(quitBySignal(*app), 0) << app->output;
+}
+
+// Takes one after another as a person makes them: the key pressed again 50 ms to 1 s after
+// the last release, while the last take is still being transcribed. Each press records, and the
+// field ends up with every take's text whole, once, in the order said, one space apart (the
+// spacing read from the field or, without it, from the take before).
+TEST_F(WaylandPasteTest, TakesInARowArePastedWholeAndInOrder) {
+  Session s = startSpeaking("Wayland takes in a row");
+  ASSERT_TRUE(s.app && s.app->running());
+  const size_t from = s.app->output.size();
+  const std::vector<int> gaps{50, 150, 400, 1000};
+  std::vector<std::string> keys;
+  for (int gap : gaps)
+    keys.insert(keys.end(),
+                {"-P", "Control_R", "-s", "1500", "-p", "Control_R", "-s", std::to_string(gap),
+                 "-P", "Control_R", "-s", "1500", "-p", "Control_R", "-s", "1000"});
+  ASSERT_TRUE(sway_->keys(keys));
+  const size_t takes = gaps.size() * 2;
+  for (auto until = std::chrono::steady_clock::now() + 300s;
+       countOf(s.app->output, "Posted Ctrl+V to the focused app", from) < takes &&
+       std::chrono::steady_clock::now() < until;)
+    s.app->readUntil("Posted Ctrl+V to the focused app", 1s, s.app->output.size());
+  EXPECT_EQ(countOf(s.app->output, "quick dictation", from), takes) << s.app->output.substr(from);
+  ASSERT_EQ(countOf(s.app->output, "Posted Ctrl+V to the focused app", from), takes)
+      << s.app->output.substr(from);
+  std::vector<std::string> said;
+  for (auto until = std::chrono::steady_clock::now() + 60s;
+       (said = noteTexts(folder_.path() / "db.sqlite3")).size() < takes &&
+       std::chrono::steady_clock::now() < until;)
+    std::this_thread::sleep_for(200ms);
+  ASSERT_EQ(said.size(), takes);
+  std::string expected;
+  for (const std::string& text : said)
+    expected += (expected.empty() ? "" : " ") + text;
+  s.window->readUntil("\x01", 2s); // the last paste's text change
+  const size_t line = s.window->output.rfind("text: ");
+  ASSERT_NE(line, std::string::npos) << s.window->output;
+  const std::string field =
+      s.window->output.substr(line + 6, s.window->output.find('\n', line) - line - 6);
+  EXPECT_EQ(field, expected) << s.app->output.substr(from);
+  EXPECT_EQ(quitBySignal(*s.app), 0) << s.app->output;
 }
 
 TEST(WaylandPasteOnKWin, ASpokenTakeIsPastedIntoANativeWaylandField) {
