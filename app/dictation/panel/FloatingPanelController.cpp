@@ -391,7 +391,9 @@ void FloatingPanelController::finished(const RecordingResult& recording, bool pa
       cancelledTranscript_ = text;
     copyIfAutoCopy(text);
     delivered = false;
-  } else if (paste && (!matchApp_ || behind_)) { // behind: no card to ask its style in
+  } else if (behind_ || (paste && !matchApp_)) {
+    // Behind a newer take there is no card to review it or ask its style in: a new take
+    // confirms a text held for review, and so it is delivered as said.
     env_.main.post(weakly([text](FloatingPanelController& c) { c.routePlain(text); }));
   } else if (paste) {
     copyIfAutoCopy(text);

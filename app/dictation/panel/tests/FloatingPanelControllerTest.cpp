@@ -1959,6 +1959,26 @@ TEST_F(TakesInARowTest, BothAreRecordedFromTheirPressAndPastedInOrder) {
   }
 }
 
+// A take stopped for review (Alt held) and then given way to while it is still transcribed
+// has no card to be reviewed in: its text goes in as a new take confirms a reviewed one, before
+// the new take's, and never holds the next one up.
+TEST_F(TakesInARowTest, ATakeHeldForReviewBehindANewOneIsDelivered) {
+  record(*first);
+  began();
+  after(1);
+  first->stopRecording(false);
+  captured(-20);
+  first->giveWay();
+  record(*second);
+  began();
+  after(1);
+  second->stopRecording(true);
+  captured(-20);
+  answer(1, "the new one");
+  answer(0, "held for review");
+  EXPECT_EQ(pasteboard.writes, (Strings{"held for review", " the new one"}));
+}
+
 // A take that goes nowhere (nothing heard, cancelled) lets the next one paste at once.
 TEST_F(TakesInARowTest, ATakeThatDeliversNothingDoesNotHoldTheNextOneUp) {
   for (const bool silent : {true, false}) {

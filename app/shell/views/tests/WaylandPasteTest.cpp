@@ -345,12 +345,10 @@ TEST_F(WaylandPasteTest, TakesInARowArePastedWholeAndInOrder) {
   ASSERT_TRUE(s.app && s.app->running());
   const size_t from = s.app->output.size();
   const std::vector<int> gaps = pairGaps();
-  std::vector<std::string> keys;
-  for (int gap : gaps)
-    keys.insert(keys.end(),
-                {"-P", "Control_R", "-s", "1500", "-p", "Control_R", "-s", std::to_string(gap),
-                 "-P", "Control_R", "-s", "1500", "-p", "Control_R", "-s", "1000"});
-  ASSERT_TRUE(sway_->keys(keys));
+  for (int gap : gaps) // a pair at a time: each run of the key presser has a bound
+    ASSERT_TRUE(
+        sway_->keys({"-P", "Control_R", "-s", "1500", "-p", "Control_R", "-s", std::to_string(gap),
+                     "-P", "Control_R", "-s", "1500", "-p", "Control_R", "-s", "1000"}));
   expectTakesInOrder(*s.app, from, gaps.size() * 2, folder_.path() / "db.sqlite3", *s.window);
   EXPECT_EQ(quitBySignal(*s.app), 0) << s.app->output;
 }
