@@ -366,9 +366,22 @@ MeetingNoteStep& AppDelegate::meetingNotes() {
 
 std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
   if (!takeParts_)
-    takeParts_ = std::make_shared<TakeParts>(env_, *env_.nudges, [pressOnly = pressOnly_] {
-      return pressOnly->untilKeysUp(KeyChordCommand::monotonicNow());
-    });
+    takeParts_ = std::make_shared<TakeParts>(
+        env_, *env_.nudges,
+        [pressOnly = pressOnly_, weak = std::weak_ptr<AppDelegate*>(self_),
+         kde = env_.session.value_or(DesktopSession::current()).compositor ==
+               DesktopSession::Compositor::kde] {
+          const Duration wait = pressOnly->untilKeysUp(KeyChordCommand::monotonicNow());
+          // KWin adds the keys held on every keyboard to the chord, and lets go of the held
+          // shortcut when the chord lets go of its Alt: a take pasted while the next take's
+          // shortcut is held waits until it is let go.
+          auto self = weak.lock();
+          auto* chords =
+              self && kde ? dynamic_cast<ChordKeyMonitor*>((*self)->keyMonitor_.get()) : nullptr;
+          if (chords && chords->anyChordDown())
+            return std::max(wait, Duration(std::chrono::milliseconds(100)));
+          return wait;
+        });
   TakeParts& parts = *takeParts_;
   auto take = std::make_shared<PanelTake>(*env_.main, env_.makeTakePanel
                                                           ? env_.makeTakePanel()

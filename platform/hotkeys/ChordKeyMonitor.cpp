@@ -153,6 +153,14 @@ void ChordKeyMonitor::release(KeyChord chord, int64_t monotonicNs) {
   handle(chord, false, monotonicNs);
 }
 
+bool ChordKeyMonitor::anyChordDown() const {
+  std::lock_guard lock(state_->mutex);
+  for (const State::Chord& c : state_->chords)
+    if (c.down)
+      return true;
+  return false;
+}
+
 void ChordKeyMonitor::handle(KeyChord chord, bool down, int64_t monotonicNs) {
   std::vector<ChordStep> steps;
   std::shared_ptr<Handlers> handlers;

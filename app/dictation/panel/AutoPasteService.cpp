@@ -51,16 +51,18 @@ void AutoPasteService::paste(std::function<void(bool pasted)> done,
       [this, done = std::move(done), text]() mutable { pressPaste(std::move(done), text); });
 }
 
-void AutoPasteService::pressWhenKeysUp(std::function<void()> press) {
+void AutoPasteService::pressWhenKeysUp(std::function<void()> press, bool waited) {
   const Duration wait = env_.untilShortcutKeysUp ? env_.untilShortcutKeysUp() : Duration(0);
   if (wait <= Duration(0))
     return press();
-  // Asked again when the wait is over: a repeat may have come meanwhile.
-  Log::line("AutoPaste", "Waiting for the shortcut's keys to be up");
+  // Asked again when the wait is over: a repeat may have come meanwhile, or the keys of the
+  // next take are held still.
+  if (!waited)
+    Log::line("AutoPaste", "Waiting for the shortcut's keys to be up");
   std::weak_ptr<AutoPasteService*> weak = self_;
   env_.main.postAfter(wait, [weak, press = std::move(press)]() mutable {
     if (auto self = weak.lock())
-      (*self)->pressWhenKeysUp(std::move(press));
+      (*self)->pressWhenKeysUp(std::move(press), true);
   });
 }
 

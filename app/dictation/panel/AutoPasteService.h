@@ -75,7 +75,8 @@ private:
   bool explainConsent();
   void pasteIntoXterm(const std::optional<std::string>& text,
                       const std::function<void(bool)>& done);
-  void pressWhenKeysUp(std::function<void()> press);
+  // `waited`: the wait was said in the log already.
+  void pressWhenKeysUp(std::function<void()> press, bool waited = false);
   void pressPaste(std::function<void(bool)> done, const std::optional<std::string>& text);
   enum class Chord { ctrlV, ctrlShiftV, shiftInsert };
   void finishPaste(Chord chord, std::optional<PasteKeysError> error,
