@@ -24,7 +24,7 @@ public:
     std::chrono::milliseconds repeatInterval{30};
     bool repeats = true; // false: the desktop repeats no held key
     std::chrono::milliseconds slack{200};
-    std::chrono::milliseconds earlyMargin{100};
+    std::chrono::milliseconds earlyMargin{50};
   };
 
   PressOnlyShortcut() = default;

@@ -31,10 +31,10 @@ TEST(PressOnlyShortcut, RepeatsOfAHeldShortcutAreNoNewPress) {
   };
   for (const Row& row : std::vector<Row>{
            {{0, 100, 2000}, {true, true, true}},
-           {{0, 150, 450, 900}, {true, true, true, false}}, // 450 after a press: a repeat
+           {{0, 150, 450, 960}, {true, true, true, false}}, // 510 after a press: a repeat
            {{0, 300}, {true, true}},
-           {{0, 399}, {true, true}},
-           {{0, 400}, {true, false}}, // about the delay: it cannot be told from a repeat
+           {{0, 440}, {true, true}},  // a tap, 0.3 s, a tap: its command may start late
+           {{0, 450}, {true, false}}, // about the delay: it cannot be told from a repeat
            {{0, 520, 550}, {true, false, false}},
            // A press whose command started late: its first repeat seems early, and the rest of
            // the series shows it was one (a single stray press, never one per repeat).
