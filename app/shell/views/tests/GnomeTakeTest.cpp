@@ -369,7 +369,16 @@ TEST_F(GnomeTakeTest, TakesInARowArePastedWholeAndInOrder) {
   struct Step {
     std::chrono::milliseconds speak, then; // spoken for, then the pause before the next press
   };
-  for (const Step& step : {Step{21s, 1s}, Step{2s, 300ms}, Step{2s, 0ms}}) {
+  std::vector<Step> steps{{21s, 1s}, {2s, 300ms}, {2s, 0ms}};
+  // ORV_TAKES_IN_A_ROW_GAPS ("150 150 ..."), for a longer run by hand: that many takes of 2 s,
+  // each next one pressed that many milliseconds after the end press.
+  if (const char* given = std::getenv("ORV_TAKES_IN_A_ROW_GAPS")) {
+    steps.clear();
+    std::istringstream in(given);
+    for (int gap; in >> gap;)
+      steps.push_back({2s, std::chrono::milliseconds(gap)});
+  }
+  for (const Step& step : steps) {
     const size_t before = gnomeCount(app->output, started, from);
     ASSERT_TRUE(shortcut(80ms));
     for (auto until = std::chrono::steady_clock::now() + 30s;
@@ -385,16 +394,17 @@ TEST_F(GnomeTakeTest, TakesInARowArePastedWholeAndInOrder) {
   }
   const std::string posted = "Posted Ctrl+V to the focused app";
   for (auto until = std::chrono::steady_clock::now() + 300s;
-       gnomeCount(app->output, posted, from) < 3 && std::chrono::steady_clock::now() < until;)
+       gnomeCount(app->output, posted, from) < steps.size() &&
+       std::chrono::steady_clock::now() < until;)
     app->readUntil(posted, 1s, app->output.size());
-  ASSERT_EQ(gnomeCount(app->output, posted, from), 3u) << app->output.substr(from);
+  ASSERT_EQ(gnomeCount(app->output, posted, from), steps.size()) << app->output.substr(from);
   EXPECT_TRUE(waitForRecording(false)) << "a take was left open: " << app->output.substr(from);
   std::vector<std::string> said;
   for (auto until = std::chrono::steady_clock::now() + 60s;
-       (said = gnomeNoteTexts(folder_.path() / "db.sqlite3")).size() < 4 &&
+       (said = gnomeNoteTexts(folder_.path() / "db.sqlite3")).size() < steps.size() + 1 &&
        std::chrono::steady_clock::now() < until;)
     std::this_thread::sleep_for(200ms);
-  ASSERT_EQ(said.size(), 4u);
+  ASSERT_EQ(said.size(), steps.size() + 1);
   std::string expected;
   for (const std::string& text : said)
     expected += (expected.empty() ? "" : " ") + text;
