@@ -175,8 +175,11 @@ sqlite3 "$work/db.sqlite3" "SELECT id, created_at, coalesce(enhanced_text, trans
   ORDER BY id" >"$out/notes.txt"
 said=$(sqlite3 "$work/db.sqlite3" "SELECT coalesce(enhanced_text, transcript) FROM notes \
   ORDER BY id LIMIT $made OFFSET $notes_before" | paste -sd ' ')
-sleep 1
-got=$(tail -c +$((typed_before + 1)) "$typed")
+for _ in $(seq 1 100); do # the last paste on its way through the terminal
+  got=$(tail -c +$((typed_before + 1)) "$typed")
+  [ "$got" = " $said" ] && break
+  sleep 0.1
+done
 [ "$got" = " $said" ] ||
   fail "the terminal holds '$got' where the $made takes said ' $said' ($notes_before notes before)"
 ! grep -q "$(printf '\026')" "$typed" || fail "the terminal was sent Ctrl+V"
