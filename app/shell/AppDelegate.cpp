@@ -374,13 +374,18 @@ std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
           const Duration wait = pressOnly->untilKeysUp(KeyChordCommand::monotonicNow());
           // KWin adds the keys held on every keyboard to the chord, and lets go of the held
           // shortcut when the chord lets go of its Alt: a take pasted while the next take's
-          // shortcut is held waits until it is let go.
+          // shortcut is held waits until it is let go, and a moment more, as a person's next
+          // press often follows a release within a fraction of a second.
           auto self = weak.lock();
           auto* chords =
               self && kde ? dynamic_cast<ChordKeyMonitor*>((*self)->keyMonitor_.get()) : nullptr;
-          if (chords && chords->anyChordDown())
+          if (!chords)
+            return wait;
+          if (chords->anyChordDown())
             return std::max(wait, Duration(std::chrono::milliseconds(100)));
-          return wait;
+          const int64_t quietUntil = chords->lastReleaseNs() + int64_t(300'000'000);
+          const int64_t now = KeyChordCommand::monotonicNow();
+          return quietUntil > now ? std::max(wait, Duration(quietUntil - now)) : wait;
         });
   TakeParts& parts = *takeParts_;
   auto take = std::make_shared<PanelTake>(*env_.main, env_.makeTakePanel
