@@ -5,8 +5,9 @@
 #   1. a take, pasted;
 #   2. the dictation key pressed again while the first take's pasted moment is still up: the
 #      first take's card gives way and a second take records, and is pasted after the first;
-#   3. the key pressed again at once after the second take's release, while it may still be
-#      transcribed: the press either starts a take or is told on the pill, never dropped.
+#   3. pairs of takes, the second pressed 50, 150, 400 and 1,000 ms after the first's release
+#      while the first is still being transcribed: each starts at once, and the texts reach the
+#      terminal whole, once each, in the order said.
 #   takes-in-a-row-desktop.sh BUILD_DIR OUT
 # The account is signed in with its e-mail confirmed, the dictation key is Right Ctrl (pressed by
 # key code through XTest) and the microphone plays espeak-ng speech; no Whisper model is
@@ -136,22 +137,53 @@ esac
 ! grep -q "$(printf '\026')" "$typed" || fail "the terminal was sent Ctrl+V"
 echo "two takes in a row reached the xterm"
 
-# A press right after a release, while the take may still be transcribed, is answered at once.
-right_ctrl down
-log_reaches "$quick" 3 10 || fail "no third take"
-sleep 1.5
-right_ctrl up
-right_ctrl down
-told="A new take waits: the last one is still finishing"
-answered=""
-for _ in $(seq 1 30); do
-  if [ "$(log_count "$quick")" -ge 4 ] || [ "$(log_count "$told")" -ge 1 ]; then
-    answered=yes
-    break
-  fi
+# Pairs of takes pressed as a person makes them: the next press GAP seconds after the last
+# release, while the last take is still being transcribed. Each press starts a take at once, and
+# every text reaches the terminal whole, once, in the order said: the terminal holds the takes'
+# notes (the backend's, in the order they were made) one space apart. TAKES_IN_A_ROW_GAPS gives
+# other gaps (20 pairs 150 ms apart: "$(printf '0.15 %.0s' $(seq 20))").
+gaps="${TAKES_IN_A_ROW_GAPS:-0.05 0.15 0.4 1.0}"
+takes_before=$(log_count "$quick")
+pasted_before=$(log_count "\[AutoPaste\] Posted")
+notes() { sqlite3 "$work/db.sqlite3" "SELECT count(*) FROM notes"; }
+for _ in $(seq 1 300); do # the notes of the takes so far are in
+  [ "$(notes)" -ge "$takes_before" ] && break
   sleep 0.1
 done
-right_ctrl up
-[ -n "$answered" ] || fail "a press right after a release went unanswered"
-echo "a press right after a release was answered"
+notes_before=$(notes)
+typed_before=$(wc -c <"$typed")
+made=0
+for gap in $gaps; do
+  for half in 1 2; do
+    right_ctrl down
+    made=$((made + 1))
+    log_reaches "$quick" $((takes_before + made)) 10 ||
+      fail "a press $gap s after a release started no take (take $made of the pairs)"
+    sleep 1.5
+    right_ctrl up
+    [ "$half" = 2 ] || sleep "$gap"
+  done
+  sleep 1
+done
+log_reaches "\[AutoPaste\] Posted" $((pasted_before + made)) 240 ||
+  fail "$(($(log_count "\[AutoPaste\] Posted") - pasted_before)) of $made takes in pairs were pasted"
+for _ in $(seq 1 300); do
+  [ "$(notes)" -ge $((notes_before + made)) ] && break
+  sleep 0.1
+done
+sqlite3 "$work/db.sqlite3" "SELECT id, created_at, coalesce(enhanced_text, transcript) FROM notes \
+  ORDER BY id" >"$out/notes.txt"
+said=$(sqlite3 "$work/db.sqlite3" "SELECT coalesce(enhanced_text, transcript) FROM notes \
+  ORDER BY id LIMIT $made OFFSET $notes_before" | paste -sd ' ')
+for _ in $(seq 1 100); do # the last paste on its way through the terminal
+  got=$(tail -c +$((typed_before + 1)) "$typed")
+  [ "$got" = " $said" ] && break
+  sleep 0.1
+done
+[ "$got" = " $said" ] ||
+  fail "the terminal holds '$got' where the $made takes said ' $said' ($notes_before notes before)"
+! grep -q "$(printf '\026')" "$typed" || fail "the terminal was sent Ctrl+V"
+grep -q "The take finishes behind the new one" "$work/app.log" ||
+  echo "(no press came while a take was still being made)"
+echo "$made takes in pairs $(echo "$gaps" | tr ' ' ',') s apart reached the xterm whole and in order"
 cp "$work/app.log" "$out/app.log"

@@ -75,13 +75,29 @@ namespace orv {
 struct TakeParts {
   TakeParts(const AppDelegate::Environment& env, NudgeCenter& nudges,
             std::function<Duration()> untilShortcutKeysUp) {
+    order = std::make_unique<TakeDeliveryOrder>(*env.main);
     if (env.pasteboard && env.accessibility && env.pasteKeys && env.takeAlerts) {
-      autoPaste = std::make_unique<AutoPasteService>(AutoPasteService::Environment{
-          *env.settings, *env.accessibility, *env.pasteKeys, Workspace::shared(), nudges,
-          *env.takeAlerts, *env.main, background,
-          PasteAccess::shared().isWayland() ? env.pasteboard : nullptr, env.x11FocusPaste,
-          env.primaryPasteboard, std::move(untilShortcutKeysUp)});
-      delivery = std::make_unique<PasteDelivery>(*env.pasteboard, *autoPaste, *env.accessibility);
+      AutoPasteService::Environment paste{*env.settings,
+                                          *env.accessibility,
+                                          *env.pasteKeys,
+                                          Workspace::shared(),
+                                          nudges,
+                                          *env.takeAlerts,
+                                          *env.main,
+                                          background,
+                                          PasteAccess::shared().isWayland() ? env.pasteboard
+                                                                            : nullptr,
+                                          env.x11FocusPaste,
+                                          env.primaryPasteboard,
+                                          std::move(untilShortcutKeysUp)};
+      // GNOME names the front application only through AT-SPI, and bridges XWayland's primary
+      // selection to its native windows.
+      const DesktopSession session = env.session.value_or(DesktopSession::current());
+      paste.shiftInsertWhereUnknown = PasteAccess::shared().isWayland() &&
+                                      session.compositor == DesktopSession::Compositor::gnome;
+      autoPaste = std::make_unique<AutoPasteService>(std::move(paste));
+      delivery = std::make_unique<PasteDelivery>(*env.pasteboard, *autoPaste, *env.accessibility,
+                                                 env.clock);
       // The failure of a take's note is said where no focus is taken: the text went into the
       // field the user is typing in.
       notes = std::make_unique<TakeNoteSaver>(TakeNoteSaver::Environment{
@@ -99,7 +115,8 @@ struct TakeParts {
   AudioRecorderTakeRecorder recorder{DIContainer::shared().audioRecorder()};
   ManagerTakeTranscriber transcriber{DIContainer::shared().transcriptionManager(),
                                      DIContainer::shared().speechRecognitionService()};
-  SerialQueue background{"take-delivery"}; // focused-element look-ups
+  SerialQueue background{"take-delivery"};  // focused-element look-ups
+  std::unique_ptr<TakeDeliveryOrder> order; // texts of takes in a row go in order
   std::unique_ptr<AutoPasteService> autoPaste;
   std::unique_ptr<FloatingPanelController::Delivery> delivery;
   std::unique_ptr<TakeNoteSaver> notes;
@@ -355,9 +372,27 @@ MeetingNoteStep& AppDelegate::meetingNotes() {
 
 std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
   if (!takeParts_)
-    takeParts_ = std::make_shared<TakeParts>(env_, *env_.nudges, [pressOnly = pressOnly_] {
-      return pressOnly->untilKeysUp(KeyChordCommand::monotonicNow());
-    });
+    takeParts_ = std::make_shared<TakeParts>(
+        env_, *env_.nudges,
+        [pressOnly = pressOnly_, weak = std::weak_ptr<AppDelegate*>(self_),
+         kde = env_.session.value_or(DesktopSession::current()).compositor ==
+               DesktopSession::Compositor::kde] {
+          const Duration wait = pressOnly->untilKeysUp(KeyChordCommand::monotonicNow());
+          // KWin adds the keys held on every keyboard to the chord, and lets go of the held
+          // shortcut when the chord lets go of its Alt: a take pasted while the next take's
+          // shortcut is held waits until it is let go, and a moment more, as a person's next
+          // press often follows a release within a fraction of a second.
+          auto self = weak.lock();
+          auto* chords =
+              self && kde ? dynamic_cast<ChordKeyMonitor*>((*self)->keyMonitor_.get()) : nullptr;
+          if (!chords)
+            return wait;
+          if (chords->anyChordDown())
+            return std::max(wait, Duration(std::chrono::milliseconds(100)));
+          const int64_t quietUntil = chords->lastReleaseNs() + int64_t(300'000'000);
+          const int64_t now = KeyChordCommand::monotonicNow();
+          return quietUntil > now ? std::max(wait, Duration(quietUntil - now)) : wait;
+        });
   TakeParts& parts = *takeParts_;
   auto take = std::make_shared<PanelTake>(*env_.main, env_.makeTakePanel
                                                           ? env_.makeTakePanel()
@@ -431,6 +466,7 @@ std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
   environment.styleObserver = &StyleEditObserver::shared();
   environment.keepForNextStart = env_.keepTakeForNextStart;
   environment.releaseKept = env_.releaseKeptTake;
+  environment.order = parts.order.get();
   take->controller = std::make_shared<FloatingPanelController>(std::move(environment));
   take->panel->bind(take->controller);
   return std::shared_ptr<DictationTakeController>(take, take->controller.get());
@@ -464,6 +500,8 @@ void AppDelegate::applicationWillTerminate() {
       take->cancelTake();
     take->stopObservingDesktop();
   }
+  for (const auto& behind : gestures_->takesClosing())
+    behind->stopObservingDesktop();
   meetingHandoff_->removeObservers();
   // The workspace goes before the nudge centre, which is the process's.
   env_.nudges->stopObservingWorkspace();

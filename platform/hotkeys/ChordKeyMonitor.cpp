@@ -153,6 +153,22 @@ void ChordKeyMonitor::release(KeyChord chord, int64_t monotonicNs) {
   handle(chord, false, monotonicNs);
 }
 
+int64_t ChordKeyMonitor::lastReleaseNs() const {
+  std::lock_guard lock(state_->mutex);
+  int64_t last = std::numeric_limits<int64_t>::min();
+  for (const State::Chord& c : state_->chords)
+    last = std::max(last, c.lastReleaseNs);
+  return last;
+}
+
+bool ChordKeyMonitor::anyChordDown() const {
+  std::lock_guard lock(state_->mutex);
+  for (const State::Chord& c : state_->chords)
+    if (c.down)
+      return true;
+  return false;
+}
+
 void ChordKeyMonitor::handle(KeyChord chord, bool down, int64_t monotonicNs) {
   std::vector<ChordStep> steps;
   std::shared_ptr<Handlers> handlers;

@@ -48,6 +48,10 @@ public:
   // `monotonicNs`: CLOCK_MONOTONIC when the binding fired (at most now).
   void press(KeyChord chord, int64_t monotonicNs);
   void release(KeyChord chord, int64_t monotonicNs);
+  // Whether the keys of any chord are held now.
+  bool anyChordDown() const;
+  // CLOCK_MONOTONIC of the last release of any chord; none yet: the lowest value.
+  int64_t lastReleaseNs() const;
 
 private:
   struct State;

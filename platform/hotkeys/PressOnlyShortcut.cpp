@@ -14,24 +14,23 @@ int64_t ns(std::chrono::milliseconds ms) {
 bool PressOnlyShortcut::run(int64_t monotonicNs) {
   if (lastRunNs_ == never || !timing_.repeats) {
     lastRunNs_ = monotonicNs;
-    repeating_ = false;
+    repeating_ = earlyPress_ = false;
     return true;
   }
   const int64_t gap = monotonicNs - lastRunNs_;
   const int64_t slack = ns(timing_.slack);
-  bool repeat;
-  if (gap < 0) // a command that started before the last one reported in after it
-    repeat = true;
-  else if (repeating_)
-    repeat = gap <= ns(timing_.repeatInterval) + slack;
-  else // the first repeat comes about the delay after the press; a second press as soon as
-       // that cannot be told from it (and commands started on a busy machine bunch up)
-    repeat = gap <= ns(timing_.repeatDelay) + slack;
-  if (repeat) {
+  const int64_t delay = ns(timing_.repeatDelay);
+  // A command that started before the last one reported in after it; a run of a series.
+  const bool inSeries = (repeating_ || earlyPress_) && gap <= ns(timing_.repeatInterval) + slack;
+  const bool firstRepeat =
+      !repeating_ && gap >= delay - ns(timing_.earlyMargin) && gap <= delay + slack;
+  if (gap < 0 || inSeries || firstRepeat) {
     lastRunNs_ = std::max(lastRunNs_, monotonicNs);
     repeating_ = true;
+    earlyPress_ = false;
     return false;
   }
+  earlyPress_ = !repeating_ && gap < delay;
   lastRunNs_ = monotonicNs;
   repeating_ = false;
   return true;

@@ -9,11 +9,14 @@ namespace orv {
 // A desktop shortcut that reports presses only (GNOME's custom shortcuts run their command at
 // the press and again for each repeat of the held keys: the first about the repeat delay after
 // the press, then one every repeat interval). Tells a repeat from a new press by the time since
-// the last run (a run within the delay after a press, or within the interval after a repeat, is
-// a repeat), and says when the shortcut's keys can be taken to be up: no repeat came for
-// longer than the interval, or none at all for longer than the delay. Runs are stamped when the
-// desktop started the command's process, so `slack` allows for a desktop that runs it late on
-// a busy machine. Not thread-safe: one caller at a time.
+// the last run: no repeat can come before the delay after a press, so a run well before it is a
+// press (a person ends a take and starts the next a fraction of a second apart); a run about
+// the delay after a press, or within the interval after a repeat, is a repeat. It also says when
+// the shortcut's keys can be taken to be up: no repeat came for longer than the interval, or
+// none at all for longer than the delay. Runs are stamped when the desktop started the command's
+// process, so `slack` allows for a desktop that runs it late on a busy machine, and
+// `earlyMargin` for a press whose command started later than its first repeat's. Not
+// thread-safe: one caller at a time.
 class PressOnlyShortcut {
 public:
   struct Timing {
@@ -21,6 +24,7 @@ public:
     std::chrono::milliseconds repeatInterval{30};
     bool repeats = true; // false: the desktop repeats no held key
     std::chrono::milliseconds slack{200};
+    std::chrono::milliseconds earlyMargin{50};
   };
 
   PressOnlyShortcut() = default;
@@ -40,6 +44,9 @@ private:
   Timing timing_;
   int64_t lastRunNs_ = never;
   bool repeating_ = false; // a repeat came since the last press
+  // The last press came before the delay after the run before it: should it have been a first
+  // repeat stamped early, the runs of its series follow within the interval.
+  bool earlyPress_ = false;
 };
 
 } // namespace orv

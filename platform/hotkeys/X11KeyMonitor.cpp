@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/SettingsStore.h"
+#include "base/SyntheticKeyEvents.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -308,6 +309,8 @@ void X11KeyMonitor::handleRaw(int type, int keycode) {
   const bool isKey = keycode == x.space || keycode == x.m || isUndoKey;
   if (!isModifier && !isKey)
     return; // nothing else is looked at or kept
+  if (SyntheticKeyEvents::shared().consume(keycode, press))
+    return; // the paste chord's, not the user's
   const bool wasDown = x.down.count(keycode) > 0;
   if (press)
     x.down.insert(keycode);

@@ -46,6 +46,7 @@ std::optional<PasteChordKeys> PasteChordKeys::fromKeymap(const std::string& keym
   if (!v || !control || !shift || ctrlIndex == XKB_MOD_INVALID || shiftIndex == XKB_MOD_INVALID)
     return std::nullopt;
   PasteChordKeys keys{keymap, *v, *control, *shift, 1u << ctrlIndex, 1u << shiftIndex};
+  keys.insert = keyFor(map.get(), XKB_KEY_Insert).value_or(keys.insert);
   keys.others.clear();
   for (xkb_keysym_t sym :
        {XKB_KEY_Alt_L, XKB_KEY_Alt_R, XKB_KEY_ISO_Level3_Shift, XKB_KEY_Super_L, XKB_KEY_Super_R})

@@ -17,6 +17,7 @@ struct PasteChordKeys {
   // Alt, AltGr and Super: let go before a chord sent as another device's keys, since the keys of
   // the shortcut that ended the take may still be held (KWin would see Ctrl+Alt+V).
   std::vector<std::uint32_t> others{56, 100, 125, 126};
+  std::uint32_t insert = 110; // for Shift+Insert
 
   // The chord's keys in `keymap`: the first key whose first level in the first layout gives
   // the key's symbol; none when the map cannot be read or lacks one of them.

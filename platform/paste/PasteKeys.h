@@ -23,6 +23,11 @@ public:
   virtual void pressPaste(bool terminal, Done done) {
     done(postPaste(terminal) ? std::nullopt : std::optional(PasteKeysError::unavailable));
   }
+  // Shift+Insert, which pastes the clipboard in most toolkits and the primary selection in
+  // terminals: the chord for a window nothing can be learnt of, with both selections holding
+  // the text. `done` as for pressPaste; unavailable where these keys cannot press it.
+  virtual bool canPressShiftInsert() { return false; }
+  virtual void pressShiftInsert(Done done) { done(PasteKeysError::unavailable); }
   // Whether this desktop has a way to press the chord at all.
   virtual bool isAvailable() { return true; }
   virtual Consent consent() { return Consent::notNeeded; }

@@ -63,6 +63,7 @@ struct PortalPasteKeys::Impl : std::enable_shared_from_this<PortalPasteKeys::Imp
   struct Chord {
     bool terminal;
     Done done;
+    bool shiftInsert = false;
   };
   // One portal request waiting for its Response signal.
   struct Request {
@@ -439,6 +440,12 @@ void PortalPasteKeys::Impl::press(Chord chord) {
     std::vector<std::pair<guint32, bool>> s;
     for (std::uint32_t other : keys.others)
       s.push_back({other, false});
+    if (chord.shiftInsert) {
+      s.insert(
+          s.end(),
+          {{keys.shift, true}, {keys.insert, true}, {keys.insert, false}, {keys.shift, false}});
+      return s;
+    }
     s.push_back({keys.control, true});
     if (chord.terminal)
       s.push_back({keys.shift, true});
@@ -577,6 +584,15 @@ void PortalPasteKeys::pressPaste(bool terminal, Done done) {
   auto impl = impl_;
   impl->post([impl, terminal, done = std::move(done)]() mutable {
     impl->press({terminal, std::move(done)});
+  });
+}
+
+void PortalPasteKeys::pressShiftInsert(Done done) {
+  if (consent() == Consent::refused)
+    return done(PasteKeysError::refused);
+  auto impl = impl_;
+  impl->post([impl, done = std::move(done)]() mutable {
+    impl->press({false, std::move(done), true});
   });
 }
 

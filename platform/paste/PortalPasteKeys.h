@@ -41,6 +41,8 @@ public:
 
   bool postPaste(bool terminal) override;
   void pressPaste(bool terminal, Done done) override;
+  bool canPressShiftInsert() override { return true; }
+  void pressShiftInsert(Done done) override;
   // The portal has the RemoteDesktop interface with a keyboard.
   bool isAvailable() override;
   Consent consent() override;

@@ -33,6 +33,11 @@ public:
     if (done)
       done(error);
   }
+  bool canPressShiftInsert() override { return shiftInsert; }
+  void pressShiftInsert(Done done) override {
+    chords.push_back("shift+insert");
+    done(std::nullopt);
+  }
   bool isAvailable() override { return available; }
   Consent consent() override { return consentState; }
   void refuseConsent() override { consentState = Consent::refused; }
@@ -41,6 +46,7 @@ public:
   bool fail = false;
   bool available = true;
   bool holdAnswer = false;
+  bool shiftInsert = false; // the keys can press Shift+Insert
   Consent consentState = Consent::notNeeded;
   std::function<void(std::optional<PasteKeysError>)> held;
   std::vector<std::string> chords;

@@ -1,6 +1,7 @@
 #include "platform/paste/XTestPasteKeys.h"
 
 #include "base/Log.h"
+#include "base/SyntheticKeyEvents.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -101,6 +102,17 @@ bool XTestPasteKeys::pressChord(const std::vector<unsigned long>& keysyms) {
     codes.push_back(code);
   }
   const std::vector<KeyCode> held = heldModifiers(d);
+  // Our own keys: the key monitor leaves them out (a held dictation key let go for the chord is
+  // not the end of the take being recorded).
+  SyntheticKeyEvents& ours = SyntheticKeyEvents::shared();
+  for (KeyCode k : held)
+    ours.expect(k, false);
+  for (KeyCode k : codes)
+    ours.expect(k, true);
+  for (auto k = codes.rbegin(); k != codes.rend(); ++k)
+    ours.expect(*k, false);
+  for (KeyCode k : held)
+    ours.expect(k, true);
   for (KeyCode k : held)
     XTestFakeKeyEvent(d, k, False, CurrentTime);
   for (KeyCode k : codes)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes in a row into an xterm started without options, through the real application on a
 # private X11 desktop (scripts/takes-in-a-row-desktop.sh): a press while the last take's card is
-# up starts the next take, a press right after a release is answered, and the xterm gets each
-# take by Shift+Insert. Like the other runs that race real processes, a failed run gets one more
+# up starts the next take, pairs of takes pressed 50 ms to 1 s apart reach the xterm whole and in
+# order, and the xterm gets each take by Shift+Insert. Like the other runs that race real processes, a failed run gets one more
 # try; the first one's logs are shown.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"

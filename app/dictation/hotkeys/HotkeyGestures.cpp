@@ -4,6 +4,8 @@
 #include "base/NotificationCenter.h"
 #include "base/SettingsStore.h"
 
+#include <algorithm>
+
 namespace orv {
 
 namespace {
@@ -54,7 +56,8 @@ void HotkeyGestures::handleFlagsChanged(const KeyEvent& event) {
         return;
       if (panelIsRecording_)
         return;
-      // A take still on screen gives way to the hold's take, or says at once why it cannot.
+      // A take still on screen gives way to the hold's take (one whose text is still being made
+      // finishes behind it), or says at once why it cannot.
       if (floatingPanelController_ && !floatingPanelController_->canGiveWay()) {
         later([](HotkeyGestures& g) { g.newTakeMustWait(); });
         return;
@@ -219,13 +222,20 @@ void HotkeyGestures::installCallbacks(const std::shared_ptr<DictationTakeControl
   auto current = [which](HotkeyGestures& g) {
     return !g.floatingPanelController_ || g.floatingPanelController_ == which.lock();
   };
-  take->onDismiss = [weak, current, clearsQuickMode] {
+  take->onDismiss = [weak, current, which, clearsQuickMode] {
     auto self = weak.lock();
     if (!self)
       return;
     Log::line("Hotkey", "Take closed");
-    if (!current(**self))
+    if (!current(**self)) {
+      // Let go on the next turn: this runs inside a call of the take itself.
+      (*self)->later([which](HotkeyGestures& g) {
+        const auto closed = which.lock();
+        auto& list = g.closing_;
+        list.erase(std::remove(list.begin(), list.end(), closed), list.end());
+      });
       return;
+    }
     (*self)->floatingPanelController_.reset();
     (*self)->panelIsRecording_ = false;
     if (clearsQuickMode)
@@ -251,7 +261,7 @@ bool HotkeyGestures::newTakeMustWait() {
   const auto last = floatingPanelController_;
   if (!last || panelIsRecording_ || last->canGiveWay())
     return false;
-  Log::line("Hotkey", "A new take waits: the last one is still finishing");
+  Log::line("Hotkey", "A new take waits: the last one failed and waits for retry");
   last->tellNewTakeWaits();
   return true;
 }
@@ -265,6 +275,7 @@ bool HotkeyGestures::makeWay() {
   Log::line("Hotkey", "A new take ends the last one's card");
   floatingPanelController_.reset();
   quickModeActive_ = false;
+  closing_.push_back(last); // until it closes: its text may still be on its way
   last->giveWay();
   return true;
 }

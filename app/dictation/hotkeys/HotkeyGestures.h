@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace orv {
 
@@ -65,6 +66,11 @@ public:
   bool chordConsumedFnRelease() const { return chordConsumedFnRelease_; }
   double lastFnPressTime() const { return lastFnPressTime_; }
   bool holdPending() const { return holdWorkItem_.has_value(); }
+  // Takes that gave way to a newer one and have not closed yet (one may still deliver its
+  // text behind the new take); kept alive here until they close.
+  const std::vector<std::shared_ptr<DictationTakeController>>& takesClosing() const {
+    return closing_;
+  }
   // Cancels a pending hold (shutdown).
   void cancelHold();
 
@@ -83,6 +89,7 @@ private:
   Environment env_;
   std::shared_ptr<HotkeyGestures*> self_; // callbacks hold it weakly
   std::shared_ptr<DictationTakeController> floatingPanelController_;
+  std::vector<std::shared_ptr<DictationTakeController>> closing_;
   bool panelIsRecording_ = false;
   double lastFnPressTime_ = 0;
   bool fnIsDown_ = false;

@@ -1,5 +1,7 @@
 #include "app/dictation/panel/AudioRecorderTakeRecorder.h"
 
+#include <utility>
+
 namespace orv {
 
 AudioRecorderTakeRecorder::~AudioRecorderTakeRecorder() {
@@ -14,7 +16,22 @@ void AudioRecorderTakeRecorder::startRecording(
 
 void AudioRecorderTakeRecorder::stopRecording(
     std::function<void(std::optional<FloatingPanelController::RecordingResult>)> done) {
-  recorder_.stopRecording(std::move(done));
+  ++stopsRunning_;
+  std::weak_ptr<bool> alive = alive_;
+  recorder_.stopRecording(
+      [this, alive, done](std::optional<FloatingPanelController::RecordingResult> result) {
+        done(std::move(result)); // the stopped take takes its audio and live text first
+        if (alive.expired() || --stopsRunning_ > 0)
+          return;
+        for (auto& start : std::exchange(afterStops_, {}))
+          start();
+      });
+}
+
+void AudioRecorderTakeRecorder::whenStopped(std::function<void()> then) {
+  if (stopsRunning_ == 0)
+    return then();
+  afterStops_.push_back(std::move(then));
 }
 
 void AudioRecorderTakeRecorder::deleteTakeFile(const std::filesystem::path& file) {

@@ -3,6 +3,8 @@
 #include "app/dictation/panel/FloatingPanelController.h"
 
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace orv {
 
@@ -18,6 +20,7 @@ public:
   void cancelRecording() override { recorder_.cancelRecording(); }
   void deleteRecordingFile() override { recorder_.deleteRecordingFile(); }
   void deleteTakeFile(const std::filesystem::path& file) override;
+  void whenStopped(std::function<void()> then) override;
   bool isRecording() const override { return recorder_.isRecording(); }
   int subscribeMaxDuration(std::function<void()> reached) override;
   int subscribeRecordingTime(std::function<void(double)> seconds) override;
@@ -29,6 +32,9 @@ private:
   // Our token -> the recorder's token, and whether it is a time observer.
   std::map<int, std::pair<int, bool>> tokens_;
   int next_ = 1;
+  int stopsRunning_ = 0;
+  std::vector<std::function<void()>> afterStops_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace orv

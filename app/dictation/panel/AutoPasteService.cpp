@@ -47,41 +47,51 @@ void AutoPasteService::paste(std::function<void(bool pasted)> done,
     env_.nudges.noteClipboardFallback(true);
     return done(false);
   }
-  pressWhenKeysUp([this, done = std::move(done)]() mutable { pressPaste(std::move(done)); });
+  pressWhenKeysUp(
+      [this, done = std::move(done), text]() mutable { pressPaste(std::move(done), text); });
 }
 
-void AutoPasteService::pressWhenKeysUp(std::function<void()> press) {
+void AutoPasteService::pressWhenKeysUp(std::function<void()> press, bool waited) {
   const Duration wait = env_.untilShortcutKeysUp ? env_.untilShortcutKeysUp() : Duration(0);
   if (wait <= Duration(0))
     return press();
-  // Asked again when the wait is over: a repeat may have come meanwhile.
-  Log::line("AutoPaste", "Waiting for the shortcut's keys to be up");
+  // Asked again when the wait is over: a repeat may have come meanwhile, or the keys of the
+  // next take are held still.
+  if (!waited)
+    Log::line("AutoPaste", "Waiting for the shortcut's keys to be up");
   std::weak_ptr<AutoPasteService*> weak = self_;
   env_.main.postAfter(wait, [weak, press = std::move(press)]() mutable {
     if (auto self = weak.lock())
-      (*self)->pressWhenKeysUp(std::move(press));
+      (*self)->pressWhenKeysUp(std::move(press), true);
   });
 }
 
-void AutoPasteService::pressPaste(std::function<void(bool)> done) {
+void AutoPasteService::pressPaste(std::function<void(bool)> done,
+                                  const std::optional<std::string>& text) {
   const auto front = env_.workspace.frontmostApplication();
-  const bool terminal = front && front->isTerminal;
+  Chord chord = front && front->isTerminal ? Chord::ctrlShiftV : Chord::ctrlV;
+  if (!front && env_.shiftInsertWhereUnknown && text && env_.primary &&
+      env_.keys.canPressShiftInsert() && env_.primary->setPrimary(*text))
+    chord = Chord::shiftInsert; // it may be a terminal: never a ^V
   // Most desktops answer at once, on this thread; a question answered later comes back through
   // the main executor.
   auto calling = std::make_shared<std::atomic<bool>>(true);
   const auto caller = std::this_thread::get_id();
   std::weak_ptr<AutoPasteService*> weak = self_;
   Executor* main = &env_.main;
-  env_.keys.pressPaste(
-      terminal, [weak, main, calling, caller, terminal, done](std::optional<PasteKeysError> error) {
-        auto finish = [weak, terminal, error, done] {
-          if (auto self = weak.lock())
-            (*self)->finishPaste(terminal, error, done);
-        };
-        if (calling->load() && std::this_thread::get_id() == caller)
-          return finish();
-        main->post(finish);
-      });
+  auto answered = [weak, main, calling, caller, chord, done](std::optional<PasteKeysError> error) {
+    auto finish = [weak, chord, error, done] {
+      if (auto self = weak.lock())
+        (*self)->finishPaste(chord, error, done);
+    };
+    if (calling->load() && std::this_thread::get_id() == caller)
+      return finish();
+    main->post(finish);
+  };
+  if (chord == Chord::shiftInsert)
+    env_.keys.pressShiftInsert(std::move(answered));
+  else
+    env_.keys.pressPaste(chord == Chord::ctrlShiftV, std::move(answered));
   calling->store(false);
 }
 
@@ -104,7 +114,7 @@ void AutoPasteService::pasteIntoXterm(const std::optional<std::string>& text,
   done(true);
 }
 
-void AutoPasteService::finishPaste(bool terminal, std::optional<PasteKeysError> error,
+void AutoPasteService::finishPaste(Chord chord, std::optional<PasteKeysError> error,
                                    const std::function<void(bool)>& done) {
   if (error == PasteKeysError::unavailable) {
     Log::line("AutoPaste", "Failed to create event source");
@@ -116,8 +126,10 @@ void AutoPasteService::finishPaste(bool terminal, std::optional<PasteKeysError> 
     env_.nudges.noteClipboardFallback(true);
     return done(false);
   }
-  Log::line("AutoPaste", std::string("Posted ") + (terminal ? "Ctrl+Shift+V" : "Ctrl+V") +
-                             " to the focused app");
+  const char* keys = chord == Chord::shiftInsert  ? "Shift+Insert"
+                     : chord == Chord::ctrlShiftV ? "Ctrl+Shift+V"
+                                                  : "Ctrl+V";
+  Log::line("AutoPaste", std::string("Posted ") + keys + " to the focused app");
   env_.nudges.resetClipboardFallbackStreak();
   done(true);
 }

@@ -43,6 +43,11 @@ public:
     // reports its presses only (the chord pressed while they are held would not be the paste);
     // none: the keys are known to be up.
     std::function<Duration()> untilShortcutKeysUp;
+    // Where the desktop names no front application (a GNOME window that does not speak AT-SPI,
+    // such as foot or kitty), the text also goes onto the primary selection (`primary`) and
+    // Shift+Insert is pressed: terminals paste that selection, other toolkits the clipboard,
+    // where Ctrl+V would give a terminal ^V. Only where `primary` reaches native windows.
+    bool shiftInsertWhereUnknown = false;
   };
 
   explicit AutoPasteService(Environment environment) : env_(std::move(environment)) {}
@@ -70,9 +75,11 @@ private:
   bool explainConsent();
   void pasteIntoXterm(const std::optional<std::string>& text,
                       const std::function<void(bool)>& done);
-  void pressWhenKeysUp(std::function<void()> press);
-  void pressPaste(std::function<void(bool)> done);
-  void finishPaste(bool terminal, std::optional<PasteKeysError> error,
+  // `waited`: the wait was said in the log already.
+  void pressWhenKeysUp(std::function<void()> press, bool waited = false);
+  void pressPaste(std::function<void(bool)> done, const std::optional<std::string>& text);
+  enum class Chord { ctrlV, ctrlShiftV, shiftInsert };
+  void finishPaste(Chord chord, std::optional<PasteKeysError> error,
                    const std::function<void(bool)>& done);
 
   Environment env_;

@@ -87,6 +87,10 @@ void FloatingPanelController::showPanel(FloatingPanelMode mode, bool matchApp) {
   ++presentation_;
   fading_ = false;
   isDismissed_ = false;
+  behind_ = false;
+  takeFile_.reset();
+  if (env_.order && !deliveryPending())
+    turn_ = env_.order->enter();
   pendingTranscript_.reset();
   matchApp_ = matchApp;
   viewModel.state = FloatingPanelState::recording;
@@ -175,41 +179,47 @@ void FloatingPanelController::startRecording() {
 
   auto self = shared_from_this(); // the start holds the controller with its identity
   env_.main.post([self, attempt] {
-    auto current = [&] {
-      return self->recordingStartID_ == attempt && !self->isDismissed_ &&
-             self->viewModel.state.get() == FloatingPanelState::recording;
-    };
-    self->env_.sounds.playStartCue();
-    auto finishAttempt = [self, attempt] {
-      if (self->recordingStartID_ == attempt) {
-        self->recordingStartID_.reset();
-        self->recordingStarting_ = false;
-      }
-    };
-    if (!current())
-      return finishAttempt();
-    self->env_.transcriber.prepareLiveTranscription();
-    self->env_.recorder.startRecording([self, attempt, finishAttempt](StartOutcome outcome) {
-      const bool stillCurrent = self->recordingStartID_ == attempt && !self->isDismissed_;
-      if (outcome.cancelled) {
-        finishAttempt();
-        return;
-      }
-      if (outcome.error) {
-        if (stillCurrent) {
-          Log::line("FloatingPanel", "Failed to start recording: " + description(*outcome.error));
-          finishAttempt();
-          self->dismissPanel();
-        }
-        return finishAttempt();
-      }
-      if (!stillCurrent || self->viewModel.state.get() != FloatingPanelState::recording) {
-        self->env_.recorder.cancelRecording(); // the take ended while capture was starting
-        return finishAttempt();
-      }
+    // A take pressed for while the last one stops starts once that one has its audio.
+    self->env_.recorder.whenStopped([self, attempt] { self->beginCapture(attempt); });
+  });
+}
+
+void FloatingPanelController::beginCapture(const Attempt& attempt) {
+  auto self = shared_from_this();
+  auto current = [&] {
+    return self->recordingStartID_ == attempt && !self->isDismissed_ &&
+           self->viewModel.state.get() == FloatingPanelState::recording;
+  };
+  self->env_.sounds.playStartCue();
+  auto finishAttempt = [self, attempt] {
+    if (self->recordingStartID_ == attempt) {
+      self->recordingStartID_.reset();
+      self->recordingStarting_ = false;
+    }
+  };
+  if (!current())
+    return finishAttempt();
+  self->env_.transcriber.prepareLiveTranscription();
+  self->env_.recorder.startRecording([self, attempt, finishAttempt](StartOutcome outcome) {
+    const bool stillCurrent = self->recordingStartID_ == attempt && !self->isDismissed_;
+    if (outcome.cancelled) {
       finishAttempt();
-      self->captureBegan(attempt);
-    });
+      return;
+    }
+    if (outcome.error) {
+      if (stillCurrent) {
+        Log::line("FloatingPanel", "Failed to start recording: " + description(*outcome.error));
+        finishAttempt();
+        self->dismissPanel();
+      }
+      return finishAttempt();
+    }
+    if (!stillCurrent || self->viewModel.state.get() != FloatingPanelState::recording) {
+      self->env_.recorder.cancelRecording(); // the take ended while capture was starting
+      return finishAttempt();
+    }
+    finishAttempt();
+    self->captureBegan(attempt);
   });
 }
 
@@ -317,6 +327,8 @@ void FloatingPanelController::stopped(std::optional<RecordingResult> result, boo
     Log::line("FloatingPanel", "stopRecording returned nil");
     return dismissPanel();
   }
+  takeFile_ = result->fileURL;
+  recordedSeconds_ = env_.recorder.recordingTime();
   env_.sounds.play(env_.sounds.stopBuffer);
   Log::line("FloatingPanel", "Audio captured: " + std::to_string(result->data.size()) + " bytes, " +
                                  formatted("peak %.1f dBFS", result->peakPower));
@@ -352,11 +364,18 @@ void FloatingPanelController::finished(const RecordingResult& recording, bool pa
   if (!outcome.text) {
     if (outcome.failure == Transcriber::Failure::emptyAudio) {
       Log::line("FloatingPanel", "On-device transcription found no speech \u2014 dropping");
-      env_.recorder.deleteTakeFile(recording.fileURL);
+      deleteOwnFile();
       return dropSilentTake();
     }
     Log::line("FloatingPanel", "Transcription failed: " + outcome.error);
     env_.sounds.play(env_.sounds.errorBuffer);
+    if (behind_) { // no card is left to retry it from
+      Log::line("FloatingPanel",
+                "The take behind the new one is lost: it could not be transcribed");
+      deleteOwnFile();
+      passTurn();
+      return dismissPanel();
+    }
     failedResult_ = recording;
     failedShouldPaste_ = paste;
     viewModel.state = FloatingPanelState::error;
@@ -368,7 +387,7 @@ void FloatingPanelController::finished(const RecordingResult& recording, bool pa
   const std::string text = matchApp_ ? codingRewrite(*outcome.text) : *outcome.text;
   if (isBlank(text)) {
     Log::line("FloatingPanel", "Transcript came back empty \u2014 dropping");
-    env_.recorder.deleteTakeFile(recording.fileURL);
+    deleteOwnFile();
     return dropSilentTake();
   }
   const bool cancelled = viewModel.state.get() == FloatingPanelState::cancelled;
@@ -378,7 +397,9 @@ void FloatingPanelController::finished(const RecordingResult& recording, bool pa
       cancelledTranscript_ = text;
     copyIfAutoCopy(text);
     delivered = false;
-  } else if (paste && !matchApp_) {
+  } else if (behind_ || (paste && !matchApp_)) {
+    // Behind a newer take there is no card to review it or ask its style in: a new take
+    // confirms a text held for review, and so it is delivered as said.
     env_.main.post(weakly([text](FloatingPanelController& c) { c.routePlain(text); }));
   } else if (paste) {
     copyIfAutoCopy(text);
@@ -391,14 +412,18 @@ void FloatingPanelController::finished(const RecordingResult& recording, bool pa
       env_.moments->checkStreak();
     celebrateDeferredMilestone();
   }
-  if (matchApp_ && delivered && env_.styleDraft) {
+  if (!delivered)
+    passTurn();
+  if (matchApp_ && delivered && behind_) {
+    deliveredText_ = text;
+  } else if (matchApp_ && delivered && env_.styleDraft) {
     decideStyle(result.transcript, text);
   } else if (matchApp_ && delivered) { // no rewrite: the held text goes raw when the hold ends
     deliveredText_ = text;
     scanForFollowUps(result.transcript);
   }
   saveTake(recording, result, delivered);
-  env_.recorder.deleteTakeFile(recording.fileURL);
+  deleteOwnFile();
 }
 
 void FloatingPanelController::finishForQuit() {
@@ -484,6 +509,7 @@ void FloatingPanelController::routePlain(const std::string& text) {
     copyIfAutoCopy(text);
   } else if (isDismissed_) {
     copyIfAutoCopy(text);
+    passTurn();
   } else {
     deliver(text);
   }
@@ -511,18 +537,26 @@ void FloatingPanelController::deliver(const std::string& text,
                                       const std::optional<std::string>& raw,
                                       const std::optional<std::string>& engine,
                                       const std::optional<std::string>& pocket) {
+  pendingTranscript_.reset();
+  if (env_.order && env_.order->mustWait(turn_)) {
+    // An earlier take's text goes first; the pill keeps saying it is on its way.
+    Log::line("FloatingPanel", "The text waits for the last take's");
+    deliveryQueued_ = true;
+    viewModel.finalTranscript = text;
+    if (!isDismissed_)
+      viewModel.state = FloatingPanelState::processing;
+    env_.order->inTurn(turn_, weakly([text, raw, engine, pocket](FloatingPanelController& c) {
+                         c.deliveryQueued_ = false;
+                         c.deliver(text, raw, engine, pocket);
+                       }));
+    return;
+  }
   if (timeline_)
     timeline_->mark(DictationTimeline::Stamp::paste);
-  pendingTranscript_.reset();
   viewModel.finalTranscript = text;
   viewModel.delivery = DeliveryOutcome::waiting;
   dismissWhenDelivered_.reset();
-  env_.delivery.deliver(
-      text, [weak = weak_from_this(), presentation = presentation_](DeliveryOutcome outcome) {
-        auto self = weak.lock();
-        if (self && self->presentation_ == presentation) // not a later showing
-          self->deliveryAnswered(outcome);
-      });
+  send(text);
   if (viewModel.delivery == DeliveryOutcome::waiting)
     viewModel.pastedLabel = std::string(askingLabel);
   if (env_.nudges)
@@ -532,7 +566,7 @@ void FloatingPanelController::deliver(const std::string& text,
   viewModel.state = FloatingPanelState::done;
   deliveredText_ = text;
   celebrateDeferredMilestone();
-  if (matchApp_)
+  if (matchApp_ && !behind_)
     rememberDeliveredElement(text);
   if (env_.panel.usesNotch())
     notchPastedAt_ = now();
@@ -551,6 +585,34 @@ void FloatingPanelController::deliver(const std::string& text,
                        ? delay
                        : std::max(delay, kNotPastedSeconds));
   }
+}
+
+void FloatingPanelController::send(const std::string& text) {
+  delivering_ = true;
+  env_.delivery.deliver(
+      text, [weak = weak_from_this(), presentation = presentation_](DeliveryOutcome outcome) {
+        auto self = weak.lock();
+        if (!self)
+          return;
+        self->delivering_ = false;
+        self->turn_.reset();                     // the next take's text may go now
+        if (self->presentation_ == presentation) // not a later showing
+          self->deliveryAnswered(outcome);
+        if (auto close = std::exchange(self->closeWhenSent_, nullptr))
+          close();
+      });
+}
+
+void FloatingPanelController::passTurn() {
+  if (!deliveryPending())
+    turn_.reset();
+}
+
+void FloatingPanelController::deleteOwnFile() {
+  if (takeFile_)
+    env_.recorder.deleteTakeFile(*takeFile_);
+  else
+    env_.recorder.deleteRecordingFile();
 }
 
 std::string FloatingPanelController::copiedLabel() {
@@ -647,7 +709,8 @@ void FloatingPanelController::saveTake(const RecordingResult& recording,
   const auto current = env_.settings.integer("currentUserId");
   if (!recordingUserId_ || !current || *current != *recordingUserId_)
     return env_.notes->skipped();
-  env_.notes->save(TakeNote{result, TakeNote::titleFor(result), env_.recorder.recordingTime(),
+  env_.notes->save(TakeNote{result, TakeNote::titleFor(result),
+                            takeFile_ ? recordedSeconds_ : env_.recorder.recordingTime(),
                             recordingSource_, *recordingUserId_,
                             std::string(recording.data.begin(), recording.data.end()), delivered});
 }
@@ -806,8 +869,10 @@ void FloatingPanelController::dropSilentTake() {
   holdTimeoutTask_.cancel();
   viewModel.finalTranscript = "";
   viewModel.state = FloatingPanelState::noSpeech;
-  env_.recorder.deleteRecordingFile();
-  env_.transcriber.dropTake();
+  deleteOwnFile();
+  if (!behind_) // a take behind a newer one leaves the newer one's recognition alone
+    env_.transcriber.dropTake();
+  passTurn();
   env_.main.postAfter(seconds(kSilentDismissSeconds), weakly([](FloatingPanelController& c) {
                         if (c.viewModel.state.get() == FloatingPanelState::noSpeech)
                           c.dismissPanel();
@@ -829,6 +894,7 @@ void FloatingPanelController::cancelTake() {
     return;
   if (viewModel.state.get() == FloatingPanelState::cancelled)
     return;
+  passTurn(); // a cancelled take delivers nothing, and an undone cancel only reviews
   viewModel.draft = std::nullopt;
   viewModel.draftCountdownStartedAt = std::nullopt;
   if (heldTranscript_) {
@@ -970,7 +1036,7 @@ void FloatingPanelController::retryFailed() {
 
 void FloatingPanelController::discardFailed() {
   failedResult_.reset();
-  env_.recorder.deleteRecordingFile();
+  deleteOwnFile();
   dismissPanel();
 }
 
@@ -986,14 +1052,10 @@ void FloatingPanelController::stopObservingDesktop() {
 bool FloatingPanelController::canGiveWay() const {
   if (isDismissed_)
     return true;
-  if (isRecordingActive_ || recordingStarting_ || finishing_ || isAskingFirstUse_)
+  if (isRecordingActive_ || recordingStarting_ || isAskingFirstUse_)
     return false;
-  const FloatingPanelState state = viewModel.state.get();
-  if (state == FloatingPanelState::error) // the failed take's audio would go
-    return false;
-  if (state == FloatingPanelState::processing && !heldTranscript_)
-    return false; // its text is on the way into the field
-  return viewModel.delivery.get() != DeliveryOutcome::waiting; // the desktop is asked
+  // The failed take's audio would go; a take whose text is still being made finishes behind.
+  return viewModel.state.get() != FloatingPanelState::error;
 }
 
 void FloatingPanelController::giveWay() {
@@ -1004,15 +1066,32 @@ void FloatingPanelController::giveWay() {
     confirm();
   if (viewModel.styleQuestion.get())
     keepRaw();
-  if (!isDismissed_)
-    dismissPanel(); // a held text is delivered, a previewed draft used
+  if (isDismissed_)
+    return;
+  const bool textOnItsWay =
+      finishing_ || deliveryQueued_ ||
+      (viewModel.state.get() == FloatingPanelState::processing && !heldTranscript_);
+  if (textOnItsWay)
+    return stepBehind();
+  dismissPanel(); // a held text is delivered, a previewed draft used
+}
+
+void FloatingPanelController::stepBehind() {
+  Log::line("FloatingPanel", "The take finishes behind the new one; its text goes first");
+  behind_ = true;
+  env_.panel.releaseKeyboard();
+  focusTracker_->stop();
+  stopFollowUps();
+  draftPreviewTask_.cancel();
+  // The pill goes now; the take is closed (and let go) once its text is out.
+  env_.panel.fadeOut([] {});
 }
 
 void FloatingPanelController::tellNewTakeWaits() {
-  const bool failed = viewModel.state.get() == FloatingPanelState::error;
-  viewModel.pressNotice = std::string(failed ? retryFirstNotice : stillFinishingNotice);
-  if (failed)
-    viewModel.isExpanded = true;
+  if (viewModel.state.get() != FloatingPanelState::error)
+    return;
+  viewModel.pressNotice = std::string(retryFirstNotice);
+  viewModel.isExpanded = true; // its Retry and Discard
 }
 
 void FloatingPanelController::dismissPanel() {
@@ -1033,6 +1112,7 @@ void FloatingPanelController::dismissPanel() {
   holdTimeoutTask_.cancel();
   isDismissed_ = true;
   deferredMilestone_.reset();
+  passTurn();
   if (!panelShown_ || fading_)
     return;
   dropWatches();
@@ -1042,13 +1122,16 @@ void FloatingPanelController::dismissPanel() {
   cancelledTranscript_.reset();
   if (failedResult_) {
     failedResult_.reset();
-    env_.recorder.deleteRecordingFile();
+    deleteOwnFile();
   }
-  env_.transcriber.stopLiveTranscription();
-  // A cancelled capture still stopping is left to finish: cancelling it would delete its file.
-  if (env_.recorder.isRecording() && !cancelCaptureRunning_) {
-    env_.recorder.cancelRecording();
-    env_.sounds.play(env_.sounds.cancelBuffer);
+  // A take behind a newer one let go of the microphone long ago: what runs now is the new take's.
+  if (!behind_) {
+    env_.transcriber.stopLiveTranscription();
+    // A cancelled capture still stopping is left to finish: cancelling it would delete its file.
+    if (env_.recorder.isRecording() && !cancelCaptureRunning_) {
+      env_.recorder.cancelRecording();
+      env_.sounds.play(env_.sounds.cancelBuffer);
+    }
   }
   if (isRecordingActive_) {
     isRecordingActive_ = false;
@@ -1068,7 +1151,10 @@ void FloatingPanelController::dismissPanel() {
         if (self->isDismissed_)
           self->viewModel.destination = std::nullopt;
       }
-      if (dismissed)
+      // A text still on its way keeps the take until the desktop has it.
+      if (self && self->deliveryPending())
+        self->closeWhenSent_ = dismissed;
+      else if (dismissed)
         dismissed();
     });
   });

@@ -6,6 +6,7 @@
 #include "app/dictation/destination/DictationFocusTracker.h"
 #include "app/dictation/panel/DictationTakeController.h"
 #include "app/dictation/panel/FirstUseStyleAsking.h"
+#include "app/dictation/panel/TakeDeliveryOrder.h"
 #include "app/dictation/panel/TakeMoments.h"
 #include "app/dictation/panel/TakeNote.h"
 #include "app/dictation/panel/TakeNudges.h"
@@ -25,6 +26,7 @@
 #include "base/SettingsStore.h"
 #include "platform/accessibility/Accessibility.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -60,6 +62,9 @@ public:
       std::error_code ignored;
       std::filesystem::remove(file, ignored);
     }
+    // Runs `then` once no stop of an earlier take is still on its way (that take's audio and
+    // live text are taken first); at once when none is.
+    virtual void whenStopped(std::function<void()> then) { then(); }
     virtual bool isRecording() const = 0;
     // Both return a token for `unsubscribe`; the time is in seconds of recording.
     virtual int subscribeMaxDuration(std::function<void()> reached) = 0;
@@ -211,6 +216,9 @@ public:
                                                        std::optional<int64_t> userId)>
         keepForNextStart;
     std::function<void(const std::filesystem::path& kept)> releaseKept;
+    // Keeps the texts of takes made one after another in the order they were pressed for;
+    // absent: each take delivers as soon as its text is ready.
+    TakeDeliveryOrder* order = nullptr;
   };
 
   // A styled draft shown for preview while its raw text is still held.
@@ -241,7 +249,7 @@ public:
   bool canGiveWay() const override;
   void giveWay() override;
   void tellNewTakeWaits() override;
-  static constexpr const char* stillFinishingNotice = "Still finishing the last take";
+  // A press over a failed take that waits for retry starts nothing: its card opens and says so.
   static constexpr const char* retryFirstNotice = "Retry or discard this take first";
   void stopObservingDesktop() override;
   void finishForQuit() override;
@@ -322,6 +330,9 @@ public:
   FloatingPanelViewModel viewModel;
   bool isRecordingActive() const { return isRecordingActive_; }
   bool isDismissed() const { return isDismissed_; }
+  // The take gave way to a newer one before its text was out: its pill is gone, and it
+  // finishes and delivers behind the new take.
+  bool isBehind() const { return behind_; }
   bool isAskingFirstUse() const { return isAskingFirstUse_; }
   std::optional<RecordingMilestone> deferredMilestone() const { return deferredMilestone_; }
   const std::optional<std::string>& cancelledTranscript() const { return cancelledTranscript_; }
@@ -352,6 +363,7 @@ private:
   void firstUseAsked(const std::optional<FirstUseStyleAsking::Ask>& ask,
                      const std::optional<Workspace::Application>& front);
   void cancelRecordingStart();
+  void beginCapture(const Attempt& attempt);
   void captureBegan(const Attempt& attempt);
   void startWatches();
   void dropWatches();
@@ -359,6 +371,13 @@ private:
   void stopped(std::optional<RecordingResult> result, bool paste);
   void finished(const RecordingResult& result, bool paste, Transcriber::Outcome outcome);
   void dropSilentTake();
+  void stepBehind();
+  // Sends the text to the destination; the take's turn ends once the outcome is heard.
+  void send(const std::string& text);
+  bool deliveryPending() const { return deliveryQueued_ || delivering_; }
+  // Lets the next take deliver when this one delivers nothing (or nothing more).
+  void passTurn();
+  void deleteOwnFile();
   void openCancelWindow();
   void restoreCancelled();
   // The cancelled take's file goes once its undo window has passed, even when the take has
@@ -441,6 +460,14 @@ private:
   std::optional<std::filesystem::path> keptForQuit_;
   bool isDismissed_ = false;
   bool fading_ = false;
+  bool behind_ = false;
+  TakeDeliveryOrder::TurnRef turn_;
+  bool deliveryQueued_ = false; // waits for an earlier take's text
+  bool delivering_ = false;     // sent; its outcome not heard yet
+  // The closing's callback, held while the text is on its way (the take must outlive it).
+  std::function<void()> closeWhenSent_;
+  std::optional<std::filesystem::path> takeFile_;
+  double recordedSeconds_ = 0;
   std::shared_ptr<DictationTimeline> timeline_; // this take's own, stamped at key-up
   int presentation_ = 0; // counts shows, so that a late fade leaves a newer showing alone
   std::optional<TimePoint> takeKeyUpAt_;

@@ -123,6 +123,8 @@ void FloatingPanelController::scanForFollowUps(const std::string& text) {
   scanResult_.reset();
   scanFinished_ = false;
   stopLiveScan();
+  if (behind_)
+    return; // no card is left to offer them on
   if (!isCmdFnFollowUpsEnabled(env_.settings)) {
     Log::line("FollowUp", "skipped: turned off in Settings > Keyboard");
     return;

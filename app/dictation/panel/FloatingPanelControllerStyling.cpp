@@ -601,6 +601,8 @@ bool FloatingPanelController::handleOfferKey(uint16_t keyCode) {
 }
 
 void FloatingPanelController::takeKeyboard() {
+  if (behind_)
+    return; // its card is gone: the keys are the new take's
   std::weak_ptr<FloatingPanelController> weak = weak_from_this();
   env_.panel.takeKeyboard([weak](uint16_t keyCode) {
     auto self = weak.lock();

@@ -38,11 +38,13 @@ std::optional<std::string> PasteDelivery::characterBeforeCaret() {
 void PasteDelivery::deliver(const std::string& text, std::function<void(DeliveryOutcome)> done) {
   const std::optional<Workspace::Application> front = autoPaste_.workspace().frontmostApplication();
   std::optional<std::string> before = characterBeforeCaret();
-  if (!before && last_ && last_->application == front)
+  const TimePoint now = clock_ ? clock_->now() : TimePoint{};
+  const bool inARow = !clock_ || (last_ && now - last_->at < rowBound);
+  if (!before && last_ && last_->application == front && inARow)
     before = last_->lastCharacter;
   const std::string pasted = before && LeadingSpace::wanted(*before, text) ? " " + text : text;
   if (!pasted.empty())
-    last_ = LastPaste{front, std::string(Graphemes::suffix(pasted, 1))};
+    last_ = LastPaste{front, std::string(Graphemes::suffix(pasted, 1)), now};
   else
     last_.reset();
   if (!pasteboard_.isAvailable()) {

@@ -14,14 +14,20 @@ namespace orv {
 // The take's delivery on the desktop: the text goes onto the pasteboard as plain text and is
 // pasted into the focused field by the auto-paste service. A take that would run into the word
 // before the caret gets one space in front (see LeadingSpace); where the field cannot be read
-// (a terminal), the end of the last take pasted into the same application stands for it; where
-// the desktop names no front application (KWin without accessibility), the last take pasted
-// while none was named.
+// (a terminal, a desktop without an accessibility bus), the end of the last take pasted into
+// the same application stands for it, or where the desktop names no front application (KWin
+// without accessibility) the last take pasted while none was named; but only for takes in a
+// row (`rowBound` after it, with a clock): after a longer pause the user has most likely gone
+// on (a new line, another field), and nothing is known, so no space is put.
 // Where no clipboard can be set the text is in the take's note only, and nothing is pasted.
 class PasteDelivery final : public FloatingPanelController::Delivery {
 public:
-  PasteDelivery(Pasteboard& pasteboard, AutoPasteService& autoPaste, Accessibility& accessibility)
-      : pasteboard_(pasteboard), autoPaste_(autoPaste), accessibility_(accessibility) {}
+  static constexpr Duration rowBound = std::chrono::seconds(30);
+
+  PasteDelivery(Pasteboard& pasteboard, AutoPasteService& autoPaste, Accessibility& accessibility,
+                const Clock* clock = nullptr)
+      : pasteboard_(pasteboard), autoPaste_(autoPaste), accessibility_(accessibility),
+        clock_(clock) {}
 
   void deliver(const std::string& text, std::function<void(DeliveryOutcome)> done) override;
   void copyToPasteboard(const std::string& text) override { pasteboard_.setString(text); }
@@ -38,11 +44,13 @@ private:
   struct LastPaste {
     std::optional<Workspace::Application> application; // none: the desktop named none
     std::string lastCharacter;
+    TimePoint at{};
   };
 
   Pasteboard& pasteboard_;
   AutoPasteService& autoPaste_;
   Accessibility& accessibility_;
+  const Clock* clock_;
   std::optional<LastPaste> last_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // for the clipboard's wait
 };

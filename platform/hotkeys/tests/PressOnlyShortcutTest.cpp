@@ -23,10 +23,26 @@ TEST(PressOnlyShortcut, RepeatsOfAHeldShortcutAreNoNewPress) {
   // started late on a busy machine included); let go, then pressed again later.
   EXPECT_EQ(presses(shortcut, {1000, 1504, 1534, 1560, 1700, 1730, 1725, 3000}),
             (std::vector<bool>{true, false, false, false, false, false, false, true}));
-  // A second run within the delay cannot be told from a repeat (commands that started late bunch
-  // up); a tap after it is a press of its own.
-  PressOnlyShortcut taps;
-  EXPECT_EQ(presses(taps, {0, 150, 2000, 3000}), (std::vector<bool>{true, false, true, true}));
+  // No repeat can come before the delay after a press: a person's next tap 0.1 to 0.4 s after
+  // the last is a press; a run about the delay after it is its first repeat.
+  struct Row {
+    std::vector<int64_t> at;
+    std::vector<bool> press;
+  };
+  for (const Row& row : std::vector<Row>{
+           {{0, 100, 2000}, {true, true, true}},
+           {{0, 150, 450, 960}, {true, true, true, false}}, // 510 after a press: a repeat
+           {{0, 300}, {true, true}},
+           {{0, 440}, {true, true}},  // a tap, 0.3 s, a tap: its command may start late
+           {{0, 450}, {true, false}}, // about the delay: it cannot be told from a repeat
+           {{0, 520, 550}, {true, false, false}},
+           // A press whose command started late: its first repeat seems early, and the rest of
+           // the series shows it was one (a single stray press, never one per repeat).
+           {{0, 380, 410, 440, 470}, {true, true, false, false, false}},
+       }) {
+    PressOnlyShortcut taps;
+    EXPECT_EQ(presses(taps, row.at), row.press) << "runs from " << row.at[1];
+  }
   // Without key repeat every run is a press.
   PressOnlyShortcut still({std::chrono::milliseconds(500), std::chrono::milliseconds(30), false});
   EXPECT_EQ(presses(still, {0, 500, 530}), (std::vector<bool>{true, true, true}));

@@ -31,8 +31,8 @@ struct World {
   bool capturing = false;
   bool meetingOperation = false;
   bool recorderRecording = false;
-  bool transcripts = true;       // a speech model is installed
-  bool takesStillFinish = false; // new takes' text stays on its way into the field
+  bool transcripts = true; // a speech model is installed
+  bool takesFail = false;  // new takes fail and wait for retry
   std::vector<std::shared_ptr<RecordingTake>> takes;
   std::unique_ptr<HotkeyGestures> gestures;
 
@@ -55,7 +55,7 @@ struct World {
         [this] {
           trace.push_back("new");
           auto take = std::make_shared<RecordingTake>(trace);
-          take->finishing = takesStillFinish;
+          take->finishing = takesFail;
           takes.push_back(take);
           return take;
         },
@@ -128,7 +128,7 @@ const std::string matchedLog = "[Hotkey] Cmd+Fn \u2014 dictation matched to the 
 const std::string reviewLog = "[Hotkey] Alt+Fn \u2014 the take is held for review";
 const std::string closedLog = "[Hotkey] Take closed";
 const std::string givesWayLog = "[Hotkey] A new take ends the last one's card";
-const std::string waitsLog = "[Hotkey] A new take waits: the last one is still finishing";
+const std::string waitsLog = "[Hotkey] A new take waits: the last one failed and waits for retry";
 
 struct TimelineCase {
   const char* name;
@@ -251,12 +251,12 @@ TEST(HotkeyGestures, Timelines) {
        "F:fn +0.2 F: +0.5 F:cmd F:cmd|fn +0.1 F:cmd F:",
        {quickLog, "new", "show(quick)", "note(0.08)", "stop(paste)", givesWayLog, "giveWay",
         "dismiss", closedLog, matchedLog, "new", "matched"}},
-      {"a hold while the last take's text is still on its way is told at once, starts nothing",
-       [](World& w) { w.takesStillFinish = true; },
+      {"a hold while a failed take waits for retry is told at once, starts nothing",
+       [](World& w) { w.takesFail = true; },
        "F:fn +0.2 F: +0.3 F:fn +0.2 F:",
        {quickLog, "new", "show(quick)", "note(0.08)", "stop(paste)", waitsLog, "tellWaits"}},
       {"a double tap or Command+Fn then are told too",
-       [](World& w) { w.takesStillFinish = true; },
+       [](World& w) { w.takesFail = true; },
        "F:fn +0.2 F: +0.3 F:fn +0.05 F: +0.1 F:fn +0.05 F: +0.1 F:cmd F:cmd|fn +0.1 F:cmd F:",
        {quickLog, "new", "show(quick)", "note(0.08)", "stop(paste)", waitsLog, "tellWaits",
         waitsLog, "tellWaits", waitsLog, "tellWaits", waitsLog, "tellWaits"}},

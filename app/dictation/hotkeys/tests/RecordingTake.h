@@ -59,7 +59,7 @@ public:
   bool visible = false;
   FloatingPanelState held = FloatingPanelState::recording;
   std::optional<std::string> pending;
-  bool finishing = false;   // its text is still being made
+  bool finishing = false;   // it failed and waits for retry or discard
   bool closesLater = false; // dismissPanel leaves onDismiss to the test
 
 private:

@@ -96,6 +96,47 @@ TEST_F(AutoPasteServiceTest, AnXtermGetsThePrimarySelectionAndShiftInsert) {
                         "[AutoPaste] Posted Ctrl+Shift+V to the focused app"}));
 }
 
+// Where the desktop names no front application (GNOME: foot or kitty, which speak no AT-SPI)
+// the window may be a terminal, which would read Ctrl+V as ^V: the text goes onto the primary
+// selection too and Shift+Insert is pressed, which terminals paste from that selection and other
+// toolkits from the clipboard. Without a primary selection, or where the desktop does not ask
+// for it, the usual chords stay.
+TEST_F(AutoPasteServiceTest, AWindowNothingIsKnownOfGetsShiftInsertWithBothSelections) {
+  struct Case {
+    const char* name;
+    bool known, terminal, gnome, canPrimary, canShiftInsert;
+    const char* chord;
+    bool primarySet;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"foot on GNOME", false, false, true, true, true, "shift+insert", true},
+           {"a named terminal", true, true, true, true, true, "ctrl+shift+v", false},
+           {"a named editor", true, false, true, true, true, "ctrl+v", false},
+           {"no primary selection", false, false, true, false, true, "ctrl+v", false},
+           {"keys without Shift+Insert", false, false, true, true, false, "ctrl+v", false},
+           {"another desktop", false, false, false, true, true, "ctrl+v", false},
+       }) {
+    SCOPED_TRACE(c.name);
+    ScriptedPasteboard primary;
+    primary.hasPrimary = c.canPrimary;
+    ScriptedPasteKeys chords;
+    chords.shiftInsert = c.canShiftInsert;
+    AutoPasteService::Environment env{settings, accessibility, chords,  workspace, nudges,  alerts,
+                                      clock,    clock,         nullptr, nullptr,   &primary};
+    env.shiftInsertWhereUnknown = c.gnome;
+    AutoPasteService gnome{std::move(env)};
+    if (c.known)
+      front(c.terminal ? "foot" : "gedit", c.terminal);
+    else
+      workspace.setFrontmost(std::nullopt);
+    bool pasted = false;
+    gnome.paste([&](bool ok) { pasted = ok; }, "make test");
+    EXPECT_TRUE(pasted);
+    EXPECT_EQ(chords.chords, Lines{c.chord});
+    EXPECT_EQ(primary.primary == std::optional<std::string>("make test"), c.primarySet);
+  }
+}
+
 TEST_F(AutoPasteServiceTest, AutoPasteOffSendsNoKeysAndBlamesTheSetting) {
   settings.set("autoPasteEnabled", false);
   service.paste();

@@ -5,6 +5,7 @@
 #include "app/dictation/panel/RecordingTakeNudges.h"
 #include "app/dictation/panel/ScriptedTakeAlerts.h"
 #include "app/dictation/panel/ScriptedUndoKeyMonitors.h"
+#include "app/dictation/panel/TakeDeliveryOrder.h"
 #include "app/dictation/text/CloudFailed.h"
 #include "app/dictation/transcription/TraceLog.h"
 #include "app/meetings/actions/SpokenTimeParser.h"
@@ -67,6 +68,11 @@ public:
   }
   void deleteRecordingFile() override { trace.push_back("rec.delete"); }
   void deleteTakeFile(const std::filesystem::path&) override { trace.push_back("rec.delete"); }
+  void whenStopped(std::function<void()> then) override {
+    if (!stopping)
+      return then();
+    afterStop.push_back(std::move(then));
+  }
   bool isRecording() const override { return recording; }
   int subscribeMaxDuration(std::function<void()> f) override {
     maxDuration = std::move(f);
@@ -87,6 +93,7 @@ public:
   bool recording = false;
   std::function<void(Controller::StartOutcome)> starting;
   std::function<void(std::optional<Controller::RecordingResult>)> stopping;
+  std::vector<std::function<void()>> afterStop; // starts waiting for the stop
   std::function<void()> maxDuration;
   std::function<void(double)> time;
 };
@@ -101,7 +108,8 @@ public:
   void transcribe(const Controller::RecordingResult&, std::optional<NoteSourceContext>,
                   std::function<void(Outcome)> done) override {
     trace.push_back("transcribe");
-    pending = std::move(done);
+    pending = done;
+    calls.push_back(std::move(done));
   }
   LiveTextSubscription
   observeLiveTranscript(std::function<void(const std::string&)> changed) override {
@@ -117,6 +125,7 @@ public:
   }
   Trace& trace;
   std::function<void(Outcome)> pending;
+  std::vector<std::function<void(Outcome)>> calls; // every take's, in order
   std::function<void(const std::string&)> live;
   std::weak_ptr<void> liveSubscription;
 };
@@ -195,6 +204,8 @@ public: // the rows of the timeline table drive the fixture
   void captured(float peak) {
     std::exchange(recorder.stopping, nullptr)(
         Controller::RecordingResult{std::vector<uint8_t>(320), folder.path() / "take.m4a", peak});
+    for (auto& start : std::exchange(recorder.afterStop, {}))
+      start();
     clock.runPending();
   }
   void text(std::string t) {
@@ -1779,18 +1790,22 @@ TEST_F(StyledTakeTest, KeepRawDuringALateDraftLeavesThePastedText) {
   EXPECT_TRUE(dismissed());
 }
 
-// A press for a new take while this one is still on screen: it gives way once its text has
-// reached the field, the way a new take ends each card; before that the pill says it waits.
-TEST_F(StyledTakeTest, ATakeGivesWayToANewOneOnceItsTextIsOut) {
+// A press for a new take while this one is still on screen: a take whose text is still being
+// made finishes behind the new one (its pill goes, its text still comes, and only then it
+// closes); a card ends the way a new take ends each card.
+TEST_F(StyledTakeTest, ATakeGivesWayToANewOne) {
   take(false, true); // transcribing
-  EXPECT_FALSE(controller->canGiveWay());
-  controller->tellNewTakeWaits();
-  EXPECT_EQ(controller->viewModel.pressNotice.get(), Controller::stillFinishingNotice);
-  text("first words");
-  EXPECT_FALSE(controller->viewModel.pressNotice.get());
-  EXPECT_EQ(pasteboard.current, "first words");
-  EXPECT_TRUE(controller->canGiveWay()); // the pasted moment
+  EXPECT_TRUE(controller->canGiveWay());
   controller->giveWay();
+  clock.runPending();
+  EXPECT_TRUE(controller->isBehind());
+  EXPECT_FALSE(panel.visible);
+  EXPECT_FALSE(dismissed());
+  EXPECT_FALSE(panel.keys); // a take behind never takes the keys
+  text("first words");
+  EXPECT_EQ(pasteboard.current, "first words");
+  EXPECT_EQ(keys.chords.size(), 1u);
+  after(3);
   clock.runPending();
   EXPECT_TRUE(dismissed());
 
@@ -1845,6 +1860,152 @@ TEST_F(StyledTakeTest, ATakeGivesWayToANewOneOnceItsTextIsOut) {
     EXPECT_EQ(keys.chords.size(), c.chords);
     requests.clear();
     pending = nullptr;
+  }
+}
+
+// Takes made one after another as fast as a person makes them: the second is pressed for
+// while the first is still stopping or being transcribed. The second records from its press,
+// and the two texts reach the field once each, in the order they were said, whichever is
+// transcribed first and however long the desktop takes with the first paste.
+class TakesInARowTest : public TakeDeliveryTest {
+public:
+  TakesInARowTest() {
+    Controller::Environment env = deliveryEnvironment();
+    env.order = &order;
+    first = std::make_shared<Controller>(env);
+    second = std::make_shared<Controller>(env);
+    first->onDismiss = [this] { trace.push_back("first closed"); };
+    second->onDismiss = [this] { trace.push_back("second closed"); };
+  }
+  void record(Controller& take) {
+    take.showPanel(FloatingPanelMode::quick, false);
+    clock.runPending();
+  }
+  void answer(size_t call, const std::string& text) {
+    ASSERT_GT(transcriber.calls.size(), call);
+    transcriber.calls[call]({text});
+    clock.runPending();
+  }
+
+  TakeDeliveryOrder order{clock};
+  std::shared_ptr<Controller> first, second;
+};
+
+struct FreshRow final : TakesInARowTest { // each row starts from takes of its own
+  void TestBody() override {}
+};
+
+TEST_F(TakesInARowTest, BothAreRecordedFromTheirPressAndPastedInOrder) {
+  struct Case {
+    double gap;         // from the first take's release to the second's press
+    bool stopStillRuns; // the first take's audio is not back yet at the press
+    bool secondFirst;   // the second take's text is ready before the first's
+    bool heldOffer;     // the desktop takes its time with the first take's clipboard
+  };
+  const std::vector<Case> cases = {
+      {0.05, true, false, false},  {0.05, true, true, false},  {0.15, false, true, true},
+      {0.15, false, false, false}, {0.4, false, true, false},  {0.4, false, false, true},
+      {1.0, false, true, true},    {1.0, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "gap " << c.gap << (c.stopStillRuns ? " stopping" : "")
+                 << (c.secondFirst ? " second first" : "") << (c.heldOffer ? " held offer" : ""));
+    FreshRow t;
+    t.pasteboard.holdOffer = c.heldOffer;
+    t.record(*t.first);
+    t.began();
+    t.after(2);
+    t.first->stopRecording(true);
+    if (!c.stopStillRuns)
+      t.captured(-20);
+    t.after(c.gap);
+    // The press: the first take gives way (as the hot keys ask) and the second starts at once.
+    ASSERT_TRUE(t.first->canGiveWay());
+    t.first->giveWay();
+    t.record(*t.second);
+    EXPECT_TRUE(t.first->isBehind());
+    if (c.stopStillRuns) {
+      EXPECT_FALSE(t.recorder.starting); // the microphone is the first take's until it stops
+      t.captured(-20);
+    }
+    ASSERT_TRUE(t.recorder.starting) << "the second take's capture did not start";
+    t.began();
+    EXPECT_TRUE(t.second->isRecordingActive());
+    t.after(2);
+    t.second->stopRecording(true);
+    t.captured(-20);
+    ASSERT_EQ(t.transcriber.calls.size(), 2u);
+    if (c.secondFirst) {
+      t.answer(1, "then the second");
+      EXPECT_TRUE(t.pasteboard.writes.empty()) << "the second take's text went first";
+      EXPECT_EQ(t.second->state(), FloatingPanelState::processing);
+    }
+    t.answer(0, "first the first");
+    if (!c.secondFirst)
+      t.answer(1, "then the second");
+    if (c.heldOffer) { // the first take's clipboard is offered only now: nothing overtook it
+      EXPECT_EQ(t.pasteboard.writes, Strings{"first the first"});
+      EXPECT_TRUE(t.keys.chords.empty());
+      t.pasteboard.offer();
+      t.clock.runPending();
+      t.pasteboard.offer();
+      t.clock.runPending();
+    }
+    EXPECT_EQ(t.pasteboard.writes, (Strings{"first the first", " then the second"}));
+    EXPECT_EQ(t.keys.chords.size(), 2u);
+    t.after(5);
+    t.clock.runPending();
+    EXPECT_EQ(std::count(t.trace.begin(), t.trace.end(), "first closed"), 1);
+    EXPECT_EQ(std::count(t.trace.begin(), t.trace.end(), "second closed"), 1);
+    // The take behind never touched the second take's capture.
+    EXPECT_EQ(std::count(t.trace.begin(), t.trace.end(), "rec.cancel"), 0);
+  }
+}
+
+// A take stopped for review (Alt held) and then given way to while it is still transcribed
+// has no card to be reviewed in: its text goes in as a new take confirms a reviewed one, before
+// the new take's, and never holds the next one up.
+TEST_F(TakesInARowTest, ATakeHeldForReviewBehindANewOneIsDelivered) {
+  record(*first);
+  began();
+  after(1);
+  first->stopRecording(false);
+  captured(-20);
+  first->giveWay();
+  record(*second);
+  began();
+  after(1);
+  second->stopRecording(true);
+  captured(-20);
+  answer(1, "the new one");
+  answer(0, "held for review");
+  EXPECT_EQ(pasteboard.writes, (Strings{"held for review", " the new one"}));
+}
+
+// A take that goes nowhere (nothing heard, cancelled) lets the next one paste at once.
+TEST_F(TakesInARowTest, ATakeThatDeliversNothingDoesNotHoldTheNextOneUp) {
+  for (const bool silent : {true, false}) {
+    SCOPED_TRACE(silent ? "nothing heard" : "cancelled");
+    FreshRow t;
+    t.record(*t.first);
+    t.began();
+    t.after(1);
+    if (silent) {
+      t.first->stopRecording(true);
+      t.captured(-90);
+    } else {
+      t.first->cancelTake();
+      t.captured(-20);
+    }
+    t.first->giveWay();
+    t.record(*t.second);
+    t.began();
+    t.after(1);
+    t.second->stopRecording(true);
+    t.captured(-20);
+    t.answer(0, "only this");
+    EXPECT_EQ(t.pasteboard.writes, Strings{"only this"});
   }
 }
 

@@ -61,7 +61,7 @@ protected:
   ManualClock clock;
   AutoPasteService autoPaste{
       {settings, accessibility, keys, workspace, nudges, alerts, clock, clock}};
-  PasteDelivery delivery{pasteboard, autoPaste, accessibility};
+  PasteDelivery delivery{pasteboard, autoPaste, accessibility, &clock};
 };
 
 // A field that can be read decides from its character before the caret; a selection is
@@ -133,6 +133,27 @@ TEST_F(PasteDeliveryTest, WithNoFrontApplicationTheLastTakeWithNoneCounts) {
   workspace.setFrontmost(std::nullopt);
   delivery.deliver("to", [](DeliveryOutcome) {});
   EXPECT_EQ(pasteboard.string(), "to"); // the last take went into a named one
+}
+
+// Without a readable field the memory of the last take holds only for takes in a row: after a
+// pause the user has most likely gone on (pressed Return, opened a new field), so nothing is
+// known and no space is put, in a named application or with none named.
+TEST_F(PasteDeliveryTest, TheLastTakeCountsOnlyForTakesInARow) {
+  for (const bool named : {true, false}) {
+    SCOPED_TRACE(named ? "a named application" : "none named");
+    PasteDelivery fresh{pasteboard, autoPaste, accessibility, &clock};
+    if (named)
+      front(21, true);
+    else
+      workspace.setFrontmost(std::nullopt);
+    fresh.deliver("first", [](DeliveryOutcome) {});
+    clock.advanceSeconds(29);
+    fresh.deliver("second", [](DeliveryOutcome) {});
+    EXPECT_EQ(pasteboard.string(), " second");
+    clock.advanceSeconds(31);
+    fresh.deliver("New line", [](DeliveryOutcome) {});
+    EXPECT_EQ(pasteboard.string(), "New line");
+  }
 }
 
 // The outcome says how far the text got: pasted, left on the clipboard, or only in Notes when

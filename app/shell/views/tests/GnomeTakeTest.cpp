@@ -53,6 +53,33 @@ std::vector<std::string> readmeGsettingsLines() {
   return lines;
 }
 
+// The takes' texts as the backend keeps them in their notes, in the order they were made.
+std::vector<std::string> gnomeNoteTexts(const fs::path& database) {
+  const std::string command =
+      "sqlite3 '" + database.string() +
+      "' \"SELECT replace(coalesce(enhanced_text, transcript), char(10), ' ') FROM notes ORDER "
+      "BY id\"";
+  std::vector<std::string> texts;
+  if (FILE* out = popen(command.c_str(), "r")) {
+    char line[4096];
+    while (fgets(line, sizeof line, out)) {
+      std::string text(line);
+      if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+      texts.push_back(text);
+    }
+    pclose(out);
+  }
+  return texts;
+}
+
+size_t gnomeCount(const std::string& text, const std::string& what, size_t from) {
+  size_t n = 0;
+  for (size_t at = text.find(what, from); at != std::string::npos; at = text.find(what, at + 1))
+    ++n;
+  return n;
+}
+
 class GnomeTakeTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -178,6 +205,24 @@ protected:
     return pressed;
   }
 
+  // The first take, tapped on and off over `field`, and the desktop's question answered.
+  void firstTake(HeadlessGnome::Program& app, HeadlessGnome::Program& field) {
+    const size_t from = app.output.size();
+    const size_t typed = field.output.size();
+    ASSERT_TRUE(shortcut(80ms));
+    ASSERT_TRUE(waitForRecording(true)) << app.output << gnome_->log();
+    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(shortcut(80ms));
+    ASSERT_TRUE(answer({"orvindle", "", "Continue"}))
+        << (app.readUntil("\x01", 2s), app.output) << gnome_->log();
+    ASSERT_TRUE(answer({"xdg-desktop-portal-gnome", "Remote desktop", "--toggle",
+                        "Allow remote interaction", "Share"}))
+        << app.output.substr(from);
+    ASSERT_TRUE(app.readUntil("Posted Ctrl+V to the focused app", 240s, from))
+        << app.output << gnome_->log();
+    ASSERT_TRUE(field.readUntil("text: ", 30s, typed)) << field.output;
+  }
+
   // The text a field window printed last after `from`.
   static std::string lastText(const std::string& output, size_t from) {
     const size_t line = output.rfind("text: ");
@@ -258,6 +303,104 @@ TEST_F(GnomeTakeTest, TappedAndHeldTakesArePastedIntoNativeQtAndGtkFields) {
   qt->readUntil("\x01", 100ms);
   EXPECT_EQ(qt->output.find("text: ", qtDone), std::string::npos)
       << "the Qt field got nothing more: " << qt->output;
+  app->stop();
+}
+
+// Takes one after another as a person makes them with a shortcut that reports presses only: a
+// long take ended and the next started a second later, while the long one is still being
+// transcribed, then one ended and the next started 0.3 s later (well before any repeat could
+// come). Each start press starts a take, each end press ends one, no microphone is left open,
+// and the field ends up with every take's text whole, once, in the order said.
+TEST_F(GnomeTakeTest, TakesInARowArePastedWholeAndInOrder) {
+  auto app = startApp();
+  ASSERT_TRUE(app->running()) << app->output;
+  ASSERT_TRUE(gnome_->setOverview(false));
+  auto qt = gnome_->startTextWindow("GNOME Qt takes in a row");
+  ASSERT_TRUE(qt->running()) << qt->output << gnome_->log();
+  ASSERT_NO_FATAL_FAILURE(firstTake(*app, *qt));
+  const size_t from = app->output.size();
+  const std::string started = "showing floating panel";
+  struct Step {
+    std::chrono::milliseconds speak, then; // spoken for, then the pause before the next press
+  };
+  std::vector<Step> steps{{21s, 1s}, {2s, 300ms}, {2s, 0ms}};
+  // ORV_TAKES_IN_A_ROW_GAPS ("150 150 ..."), for a longer run by hand: that many takes of 2 s,
+  // each next one pressed that many milliseconds after the end press.
+  if (const char* given = std::getenv("ORV_TAKES_IN_A_ROW_GAPS")) {
+    steps.clear();
+    std::istringstream in(given);
+    for (int gap; in >> gap;)
+      steps.push_back({2s, std::chrono::milliseconds(gap)});
+  }
+  for (const Step& step : steps) {
+    const size_t before = gnomeCount(app->output, started, from);
+    ASSERT_TRUE(shortcut(80ms));
+    for (auto until = std::chrono::steady_clock::now() + 30s;
+         gnomeCount(app->output, started, from) == before &&
+         std::chrono::steady_clock::now() < until;)
+      app->readUntil(started, 200ms, app->output.size());
+    ASSERT_GT(gnomeCount(app->output, started, from), before)
+        << "the press started no take: " << app->output.substr(from);
+    ASSERT_TRUE(waitForRecording(true)) << app->output.substr(from);
+    std::this_thread::sleep_for(step.speak);
+    ASSERT_TRUE(shortcut(80ms));
+    std::this_thread::sleep_for(step.then);
+  }
+  const std::string posted = "Posted Ctrl+V to the focused app";
+  for (auto until = std::chrono::steady_clock::now() + 300s;
+       gnomeCount(app->output, posted, from) < steps.size() &&
+       std::chrono::steady_clock::now() < until;)
+    app->readUntil(posted, 1s, app->output.size());
+  ASSERT_EQ(gnomeCount(app->output, posted, from), steps.size()) << app->output.substr(from);
+  EXPECT_TRUE(waitForRecording(false)) << "a take was left open: " << app->output.substr(from);
+  std::vector<std::string> said;
+  for (auto until = std::chrono::steady_clock::now() + 60s;
+       (said = gnomeNoteTexts(folder_.path() / "db.sqlite3")).size() < steps.size() + 1 &&
+       std::chrono::steady_clock::now() < until;)
+    std::this_thread::sleep_for(200ms);
+  ASSERT_EQ(said.size(), steps.size() + 1);
+  std::string expected;
+  for (const std::string& text : said)
+    expected += (expected.empty() ? "" : " ") + text;
+  qt->readUntil("\x01", 2s);
+  EXPECT_EQ(lastText(qt->output, 0), expected) << app->output.substr(from);
+  app->stop();
+}
+
+// foot speaks no AT-SPI, so GNOME names no front application over it: the take goes onto both
+// selections and Shift+Insert, which foot pastes from the primary selection; it never reads ^V.
+TEST_F(GnomeTakeTest, ATerminalGnomeCannotNameGetsTheTextAndNoCtrlV) {
+  if (std::system("command -v foot >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "foot is not installed";
+  auto app = startApp();
+  ASSERT_TRUE(app->running()) << app->output;
+  ASSERT_TRUE(gnome_->setOverview(false));
+  auto qt = gnome_->startTextWindow("GNOME Qt field");
+  ASSERT_TRUE(qt->running()) << qt->output << gnome_->log();
+  ASSERT_NO_FATAL_FAILURE(firstTake(*app, *qt)); // the desktop's question, over a Qt field
+  const fs::path typed = gnome_->home() / "foot-typed.txt";
+  auto foot = gnome_->spawn(
+      {"foot", "sh", "-c", "stty -icanon -echo; printf ready; cat >> '" + typed.string() + "'"},
+      {{"DISPLAY", ""}});
+  ASSERT_TRUE(foot->running()) << foot->output;
+  std::this_thread::sleep_for(3s); // the new window has the focus once it shows
+  const size_t from = app->output.size();
+  ASSERT_TRUE(shortcut(80ms));
+  ASSERT_TRUE(waitForRecording(true)) << app->output.substr(from);
+  std::this_thread::sleep_for(3s);
+  ASSERT_TRUE(shortcut(80ms));
+  ASSERT_TRUE(app->readUntil("Posted Shift+Insert to the focused app", 240s, from))
+      << app->output.substr(from) << gnome_->log();
+  std::string got;
+  for (auto until = std::chrono::steady_clock::now() + 30s;
+       got.empty() && std::chrono::steady_clock::now() < until;) {
+    std::this_thread::sleep_for(200ms);
+    std::ifstream in(typed);
+    got.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_GE(std::count(got.begin(), got.end(), ' '), 2) << "the sentence arrived: " << got;
+  EXPECT_EQ(got.find('\x16'), std::string::npos) << "foot read Ctrl+V: " << got;
+  foot->stop();
   app->stop();
 }
 

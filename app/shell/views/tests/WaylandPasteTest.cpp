@@ -51,6 +51,72 @@ std::string pasteSwayLines() {
   return lines;
 }
 
+// The takes' texts as the backend keeps them in their notes, in the order they were made.
+std::vector<std::string> noteTexts(const fs::path& database) {
+  const std::string command =
+      "sqlite3 '" + database.string() +
+      "' \"SELECT replace(coalesce(enhanced_text, transcript), char(10), ' ') FROM notes ORDER "
+      "BY id\"";
+  std::vector<std::string> texts;
+  if (FILE* out = popen(command.c_str(), "r")) {
+    char line[4096];
+    while (fgets(line, sizeof line, out)) {
+      std::string text(line);
+      if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+      texts.push_back(text);
+    }
+    pclose(out);
+  }
+  return texts;
+}
+
+size_t countOf(const std::string& text, const std::string& what, size_t from) {
+  size_t n = 0;
+  for (size_t at = text.find(what, from); at != std::string::npos; at = text.find(what, at + 1))
+    ++n;
+  return n;
+}
+
+// The gaps of the pairs of takes in a row, in milliseconds: ORV_TAKES_IN_A_ROW_GAPS ("150 150
+// ...") for a longer run by hand, else 50, 150, 400 and 1,000.
+std::vector<int> pairGaps() {
+  std::vector<int> gaps;
+  if (const char* given = std::getenv("ORV_TAKES_IN_A_ROW_GAPS")) {
+    std::istringstream in(given);
+    for (int gap; in >> gap;)
+      gaps.push_back(gap);
+  }
+  return gaps.empty() ? std::vector<int>{50, 150, 400, 1000} : gaps;
+}
+
+// Every one of `takes` takes since `from` in the log was pasted, and the field holds their
+// notes' texts, one space apart, in the order they were made.
+template <class Program>
+void expectTakesInOrder(Program& app, size_t from, size_t takes, const fs::path& database,
+                        Program& window) {
+  const std::string posted = "Posted Ctrl+V to the focused app";
+  for (auto until = std::chrono::steady_clock::now() + 300s;
+       countOf(app.output, posted, from) < takes && std::chrono::steady_clock::now() < until;)
+    app.readUntil(posted, 1s, app.output.size());
+  EXPECT_EQ(countOf(app.output, "quick dictation", from), takes) << app.output.substr(from);
+  ASSERT_EQ(countOf(app.output, posted, from), takes) << app.output.substr(from);
+  std::vector<std::string> said;
+  for (auto until = std::chrono::steady_clock::now() + 60s;
+       (said = noteTexts(database)).size() < takes && std::chrono::steady_clock::now() < until;)
+    std::this_thread::sleep_for(200ms);
+  ASSERT_EQ(said.size(), takes);
+  std::string expected;
+  for (const std::string& text : said)
+    expected += (expected.empty() ? "" : " ") + text;
+  window.readUntil("\x01", 2s); // the last paste's text change
+  const size_t line = window.output.rfind("text: ");
+  ASSERT_NE(line, std::string::npos) << window.output;
+  const std::string field =
+      window.output.substr(line + 6, window.output.find('\n', line) - line - 6);
+  EXPECT_EQ(field, expected) << app.output.substr(from);
+}
+
 class WaylandPasteTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -131,6 +197,43 @@ protected:
     return sway_->keys(keys) && app.readUntil(line, 60s, from);
   }
 
+  // The speech in the microphone, a native field in front and the application started.
+  struct Session {
+    std::unique_ptr<HeadlessSway::Child> speaker, window, app;
+  };
+  Session startSpeaking(const std::string& title) {
+    Session session;
+    bool answers = false;
+    for (int i = 0; i < 300 && !answers && pulse_->running(); ++i)
+      answers = sway_->spawn({"pactl", "info"}, appEnvironment())->finish(30s) == 0 ||
+                (std::this_thread::sleep_for(100ms), false);
+    EXPECT_TRUE(answers) << (pulse_->readUntil("-", 1s), pulse_->output);
+    const fs::path wav = home_ / "pulse" / "speech.wav";
+    EXPECT_EQ(sway_
+                  ->spawn({"espeak-ng", "-w", wav.string(),
+                           "Please send the report to the whole team before Friday."},
+                          appEnvironment())
+                  ->finish(60s),
+              0);
+    session.speaker = sway_->spawn({"sh", "-c",
+                                    "exec ffmpeg -loglevel error -re -stream_loop -1 -i " +
+                                        wav.string() + " -f s16le -ar 22050 -ac 1 - > " +
+                                        (home_ / "pulse" / "speech.fifo").string()},
+                                   appEnvironment());
+    EXPECT_EQ(
+        sway_->spawn({"pactl", "set-default-source", "speech"}, appEnvironment())->finish(30s), 0);
+    session.window = sway_->startTextWindow(title);
+    EXPECT_TRUE(session.window->running()) << session.window->output << sway_->log();
+    session.app = sway_->spawn({"orvindle"}, appEnvironment());
+    EXPECT_TRUE(session.app->readUntil("Listening to sway's binding events", 120s))
+        << session.app->output;
+    EXPECT_TRUE(sway_->waitForFocus("Orvindle (X11)", 120s)) << sway_->focusedWindow();
+    EXPECT_EQ(sway_->swaymsg({"[app_id=orv-test-text-window] focus"}), 0);
+    EXPECT_TRUE(sway_->waitForFocus(title + " orv-test-text-window", 60s))
+        << sway_->focusedWindow();
+    return session;
+  }
+
   test::TempFolder folder_;
   std::unique_ptr<test::ServerProcess> server_;
   int port_ = 0;
@@ -187,77 +290,121 @@ TEST_F(WaylandPasteTest, ASpokenTakeIsPastedIntoANativeWaylandField) {
   EXPECT_EQ(quitBySignal(*app), 0) << app->output;
 }
 
-TEST(WaylandPasteOnKWin, ASpokenTakeIsPastedIntoANativeWaylandField) {
+// Takes one after another as a person makes them: the key pressed again 50 ms to 1 s after
+// the last release, while the last take is still being transcribed. Each press records, and the
+// field ends up with every take's text whole, once, in the order said, one space apart (the
+// spacing read from the field or, without it, from the take before).
+TEST_F(WaylandPasteTest, TakesInARowArePastedWholeAndInOrder) {
+  Session s = startSpeaking("Wayland takes in a row");
+  ASSERT_TRUE(s.app && s.app->running());
+  const size_t from = s.app->output.size();
+  const std::vector<int> gaps = pairGaps();
+  for (int gap : gaps) // a pair at a time: each run of the key presser has a bound
+    ASSERT_TRUE(
+        sway_->keys({"-P", "Control_R", "-s", "1500", "-p", "Control_R", "-s", std::to_string(gap),
+                     "-P", "Control_R", "-s", "1500", "-p", "Control_R", "-s", "1000"}));
+  expectTakesInOrder(*s.app, from, gaps.size() * 2, folder_.path() / "db.sqlite3", *s.window);
+  EXPECT_EQ(quitBySignal(*s.app), 0) << s.app->output;
+}
+
+// A headless KWin with the speech in the microphone, a signed-in application whose shortcuts
+// the desktop bound, and a native field in front.
+struct KWinSpeaking {
   std::string why;
-  auto kwin = HeadlessKWin::start(&why);
-  ASSERT_TRUE(kwin) << why;
+  std::unique_ptr<HeadlessKWin> kwin;
   test::TempFolder folder;
-  auto server = std::make_unique<test::ServerProcess>(
-      std::vector<std::string>{"--port", "0", "--db", (folder.path() / "db.sqlite3").string(),
-                               "--argon2-ops", "1", "--argon2-mem", "8192"},
-      folder.path());
-  auto port = server->waitForPort();
-  ASSERT_TRUE(port) << server->output();
-  const std::string token = onboardedSignUp(*port, pasteApiPath);
-  ASSERT_FALSE(token.empty()) << server->output();
+  std::unique_ptr<test::ServerProcess> server;
+  std::unique_ptr<orv::testing::PrivatePulseServer> pulse;
+  std::unique_ptr<HeadlessKWin::Program> speaker, app, window;
 
-  // The microphone: a private sound server whose source plays a spoken sentence over and over.
-  const fs::path fifo = folder.path() / "speech.fifo";
-  orv::testing::PrivatePulseServer pulse(
-      {"module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=" +
-           fifo.string(),
-       "module-always-sink"});
-  ASSERT_EQ(pulse.pactl("set-default-source speech"), 0);
-  const fs::path wav = folder.path() / "speech.wav";
-  ASSERT_EQ(std::system(("espeak-ng -w '" + wav.string() +
-                         "' 'Please send the report to the whole team before Friday.'")
-                            .c_str()),
-            0);
-  auto speaker =
-      kwin->spawn({"sh", "-c",
-                   "exec ffmpeg -loglevel error -re -stream_loop -1 -i '" + wav.string() +
-                       "' -f s16le -ar 22050 -ac 1 - > '" + fifo.string() + "'"});
+  static constexpr int leftCtrl = 29, leftAlt = 56, keyD = 32;
 
-  // Signed in with the onboarding done, as a returning user's files are.
-  const fs::path home = kwin->home();
-  fs::create_directories(home / ".config" / "Orvindle");
-  std::ofstream(home / ".config" / "Orvindle" / "settings.json")
-      << R"({"globalHotkeyEnabled": true, "dictationSoundsEnabled": false,
-             "whisperModelDownloadAddress": "http://127.0.0.1:9"})";
-  {
-    FileSecretStore files(home / ".local" / "share" / "OrvindleMac" / "Keychain");
-    KeychainManager keychain(files, ORV_BUNDLE_ID);
-    ASSERT_TRUE(keychain.save(token, KeychainManager::tokenKey));
+  void start(const std::string& title) {
+    kwin = HeadlessKWin::start(&why);
+    ASSERT_TRUE(kwin) << why;
+    server = std::make_unique<test::ServerProcess>(
+        std::vector<std::string>{"--port", "0", "--db", (folder.path() / "db.sqlite3").string(),
+                                 "--argon2-ops", "1", "--argon2-mem", "8192"},
+        folder.path());
+    auto port = server->waitForPort();
+    ASSERT_TRUE(port) << server->output();
+    const std::string token = onboardedSignUp(*port, pasteApiPath);
+    ASSERT_FALSE(token.empty()) << server->output();
+
+    // The microphone: a private sound server whose source plays a spoken sentence over and
+    // over.
+    const fs::path fifo = folder.path() / "speech.fifo";
+    pulse = std::make_unique<orv::testing::PrivatePulseServer>(std::vector<std::string>{
+        "module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=" +
+            fifo.string(),
+        "module-always-sink"});
+    ASSERT_EQ(pulse->pactl("set-default-source speech"), 0);
+    const fs::path wav = folder.path() / "speech.wav";
+    ASSERT_EQ(std::system(("espeak-ng -w '" + wav.string() +
+                           "' 'Please send the report to the whole team before Friday.'")
+                              .c_str()),
+              0);
+    speaker = kwin->spawn({"sh", "-c",
+                           "exec ffmpeg -loglevel error -re -stream_loop -1 -i '" + wav.string() +
+                               "' -f s16le -ar 22050 -ac 1 - > '" + fifo.string() + "'"});
+
+    // Signed in with the onboarding done, as a returning user's files are.
+    const fs::path home = kwin->home();
+    fs::create_directories(home / ".config" / "Orvindle");
+    std::ofstream(home / ".config" / "Orvindle" / "settings.json")
+        << R"({"globalHotkeyEnabled": true, "dictationSoundsEnabled": false,
+               "whisperModelDownloadAddress": "http://127.0.0.1:9"})";
+    {
+      FileSecretStore files(home / ".local" / "share" / "OrvindleMac" / "Keychain");
+      KeychainManager keychain(files, ORV_BUNDLE_ID);
+      ASSERT_TRUE(keychain.save(token, KeychainManager::tokenKey));
+    }
+
+    const std::string binary = (orv::testing::buildFolder() / "app/orvindle/orvindle").string();
+    app = kwin->spawn({binary}, {{"PULSE_SERVER", pulse->address()},
+                                 {"ORVINDLE_BACKEND_URL",
+                                  "http://127.0.0.1:" + std::to_string(*port) + pasteApiPath}});
+    ASSERT_TRUE(app->readUntil("Global shortcuts from the desktop: dictation=Ctrl+Alt+D", 120s))
+        << app->output;
+    // The field in front, as the user's editor would be.
+    window = kwin->startTextWindow(title);
+    ASSERT_TRUE(window->running()) << window->output;
   }
 
-  const std::string binary = (orv::testing::buildFolder() / "app/orvindle/orvindle").string();
-  auto app = kwin->spawn({binary}, {{"PULSE_SERVER", pulse.address()},
-                                    {"ORVINDLE_BACKEND_URL",
-                                     "http://127.0.0.1:" + std::to_string(*port) + pasteApiPath}});
-  ASSERT_TRUE(app->readUntil("Global shortcuts from the desktop: dictation=Ctrl+Alt+D", 120s))
-      << app->output;
-  // The field in front, as the user's editor would be.
-  auto window = kwin->startTextWindow("KWin paste notes");
-  ASSERT_TRUE(window->running()) << window->output;
+  bool recording() {
+    std::string streams;
+    return pulse->pactl("list short source-outputs", &streams) == 0 && !streams.empty();
+  }
+  bool pressShortcut() {
+    for (int code : {leftCtrl, leftAlt, keyD})
+      if (!kwin->pressKey(code))
+        return false;
+    return true;
+  }
+  bool releaseShortcut() {
+    for (int code : {keyD, leftAlt, leftCtrl})
+      if (!kwin->releaseKey(code))
+        return false;
+    return true;
+  }
+};
 
-  constexpr int leftCtrl = 29, leftAlt = 56, keyD = 32;
+TEST(WaylandPasteOnKWin, ASpokenTakeIsPastedIntoANativeWaylandField) {
+  KWinSpeaking k;
+  ASSERT_NO_FATAL_FAILURE(k.start("KWin paste notes"));
+  auto& app = k.app;
+  auto& window = k.window;
   const size_t from = app->output.size();
   const size_t typed = window->output.size();
-  for (int code : {leftCtrl, leftAlt, keyD})
-    ASSERT_TRUE(kwin->pressKey(code)) << kwin->lastError();
+  ASSERT_TRUE(k.pressShortcut()) << k.kwin->lastError();
   ASSERT_TRUE(app->readUntil("quick dictation", 60s, from)) << app->output.substr(from);
-  auto recording = [&] {
-    std::string streams;
-    return pulse.pactl("list short source-outputs", &streams) == 0 && !streams.empty();
-  };
   for (auto until = std::chrono::steady_clock::now() + 60s;
-       !recording() && std::chrono::steady_clock::now() < until;)
+       !k.recording() && std::chrono::steady_clock::now() < until;)
     std::this_thread::sleep_for(50ms);
-  ASSERT_TRUE(recording()) << app->output.substr(from);
+  ASSERT_TRUE(k.recording()) << app->output.substr(from);
   // Held for the length of the sentence, as the user speaks it.
   std::this_thread::sleep_for(4s);
-  for (int code : {keyD, leftAlt, leftCtrl})
-    ASSERT_TRUE(kwin->releaseKey(code)) << kwin->lastError();
+  ASSERT_TRUE(k.releaseShortcut()) << k.kwin->lastError();
   ASSERT_TRUE(app->readUntil("Posted Ctrl+V to the focused app", 120s, from))
       << app->output.substr(from);
   // The chord went through the desktop's RemoteDesktop portal, not XWayland's XTest.
@@ -270,6 +417,26 @@ TEST(WaylandPasteOnKWin, ASpokenTakeIsPastedIntoANativeWaylandField) {
   EXPECT_GE(std::count(text.begin(), text.end(), ' '), 2) << "the sentence arrived: " << text;
   // The session's end: the portals' sessions close in order, and the application ends with
   // status 0.
+  EXPECT_EQ(quitBySignal(*app), 0) << app->output;
+}
+
+// Takes one after another on KWin, the shortcut pressed again 50 ms to 1 s after its last
+// release: each press records, and the field ends up with every take's text whole, once, in the
+// order said, one space apart.
+TEST(WaylandPasteOnKWin, TakesInARowArePastedWholeAndInOrder) {
+  KWinSpeaking k;
+  ASSERT_NO_FATAL_FAILURE(k.start("KWin takes in a row"));
+  auto& app = k.app;
+  const size_t from = app->output.size();
+  const std::vector<int> gaps = pairGaps();
+  for (int gap : gaps)
+    for (int half : {1, 2}) {
+      ASSERT_TRUE(k.pressShortcut()) << k.kwin->lastError();
+      std::this_thread::sleep_for(1500ms);
+      ASSERT_TRUE(k.releaseShortcut()) << k.kwin->lastError();
+      std::this_thread::sleep_for(std::chrono::milliseconds(half == 1 ? gap : 1000));
+    }
+  expectTakesInOrder(*app, from, gaps.size() * 2, k.folder.path() / "db.sqlite3", *k.window);
   EXPECT_EQ(quitBySignal(*app), 0) << app->output;
 }
 
