@@ -258,57 +258,81 @@ SecretServiceStore::SecretServiceStore(Duration timeout) : impl_(std::make_uniqu
 
 SecretServiceStore::~SecretServiceStore() = default;
 
-bool SecretServiceStore::isAvailable(Duration timeout) {
-  if (!sessionBusAddressKnown())
+namespace {
+
+// True when the collection the "default" alias names exists and is unlocked.
+bool defaultCollectionUnlocked(GMainContext* context, Duration timeout, GDBusConnection* bus) {
+  GVariant* alias = callBus(context, timeout, bus, "org.freedesktop.secrets",
+                            "/org/freedesktop/secrets", "org.freedesktop.Secret.Service",
+                            "ReadAlias", g_variant_new("(s)", "default"), "(o)");
+  if (!alias)
     return false;
+  bool ok = false;
+  const char* path = nullptr;
+  g_variant_get(alias, "(&o)", &path);
+  if (path && std::string(path) != "/") {
+    if (GVariant* locked =
+            callBus(context, timeout, bus, "org.freedesktop.secrets", path,
+                    "org.freedesktop.DBus.Properties", "Get",
+                    g_variant_new("(ss)", "org.freedesktop.Secret.Collection", "Locked"), "(v)")) {
+      GVariant* value = nullptr;
+      g_variant_get(locked, "(v)", &value);
+      ok = value && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) &&
+           !g_variant_get_boolean(value);
+      if (value)
+        g_variant_unref(value);
+      g_variant_unref(locked);
+    }
+  }
+  g_variant_unref(alias);
+  return ok;
+}
+
+struct BusProbe {
+  SecretServiceStore::Presence presence = SecretServiceStore::Presence::none;
+  bool unlocked = false;
+};
+
+BusProbe probeBus(Duration timeout, bool askUnlocked) {
+  using Presence = SecretServiceStore::Presence;
+  if (!sessionBusAddressKnown())
+    return {};
   GMainContext* context = g_main_context_new();
-  bool available = withContext(context, [&] {
+  BusProbe probe = withContext(context, [&]() -> BusProbe {
     GAsyncResult* result = BoundedCall::run(context, timeout, [](GCancellable* c, auto cb, auto d) {
       g_bus_get(G_BUS_TYPE_SESSION, c, cb, d);
     });
     if (!result)
-      return false;
+      return {Presence::noAnswer};
     GDBusConnection* bus = g_bus_get_finish(result, nullptr);
     g_object_unref(result);
     if (!bus)
-      return false;
-    bool ok = false;
+      return {}; // nothing listens at the bus's address
+    BusProbe found{Presence::noAnswer};
     if (GVariant* owned = callBus(context, timeout, bus, "org.freedesktop.DBus",
                                   "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
                                   g_variant_new("(s)", "org.freedesktop.secrets"), "(b)")) {
       gboolean hasOwner = FALSE;
       g_variant_get(owned, "(b)", &hasOwner);
       g_variant_unref(owned);
-      GVariant* alias = hasOwner
-                            ? callBus(context, timeout, bus, "org.freedesktop.secrets",
-                                      "/org/freedesktop/secrets", "org.freedesktop.Secret.Service",
-                                      "ReadAlias", g_variant_new("(s)", "default"), "(o)")
-                            : nullptr;
-      if (alias) {
-        const char* path = nullptr;
-        g_variant_get(alias, "(&o)", &path);
-        if (path && std::string(path) != "/") {
-          if (GVariant* locked = callBus(
-                  context, timeout, bus, "org.freedesktop.secrets", path,
-                  "org.freedesktop.DBus.Properties", "Get",
-                  g_variant_new("(ss)", "org.freedesktop.Secret.Collection", "Locked"), "(v)")) {
-            GVariant* value = nullptr;
-            g_variant_get(locked, "(v)", &value);
-            ok = value && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) &&
-                 !g_variant_get_boolean(value);
-            if (value)
-              g_variant_unref(value);
-            g_variant_unref(locked);
-          }
-        }
-        g_variant_unref(alias);
-      }
+      found.presence = hasOwner ? Presence::running : Presence::none;
+      found.unlocked = hasOwner && askUnlocked && defaultCollectionUnlocked(context, timeout, bus);
     }
     g_object_unref(bus);
-    return ok;
+    return found;
   });
   g_main_context_unref(context);
-  return available;
+  return probe;
+}
+
+} // namespace
+
+SecretServiceStore::Presence SecretServiceStore::presence(Duration timeout) {
+  return probeBus(timeout, false).presence;
+}
+
+bool SecretServiceStore::isAvailable(Duration timeout) {
+  return probeBus(timeout, true).unlocked;
 }
 
 bool SecretServiceStore::store(SecretLocation location, const std::string& service,

@@ -16,8 +16,13 @@ public:
   explicit SecretServiceStore(Duration timeout = seconds(5));
   ~SecretServiceStore() override;
 
-  // True when the session bus is there (nothing is started to find out), a Secret Service owns
-  // "org.freedesktop.secrets" and its default collection exists and is unlocked.
+  // Whether a Secret Service owns "org.freedesktop.secrets" on the session bus, locked or not
+  // (nothing is started to find out). `none` only on a sure answer: no session bus, or the bus
+  // says nobody owns the name; a bus that does not answer in time is `noAnswer`.
+  enum class Presence { running, none, noAnswer };
+  static Presence presence(Duration timeout = seconds(2));
+
+  // True when a Secret Service runs and its default collection exists and is unlocked.
   static bool isAvailable(Duration timeout = seconds(2));
 
   bool store(SecretLocation location, const std::string& service, const std::string& account,
