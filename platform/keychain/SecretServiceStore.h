@@ -16,9 +16,10 @@ public:
   explicit SecretServiceStore(Duration timeout = seconds(5));
   ~SecretServiceStore() override;
 
-  // Whether a Secret Service owns "org.freedesktop.secrets" on the session bus, locked or not
-  // (nothing is started to find out). `none` only on a sure answer: no session bus, or the bus
-  // says nobody owns the name; a bus that does not answer in time is `noAnswer`.
+  // Whether a Secret Service with a default collection, locked or not, owns
+  // "org.freedesktop.secrets" on the session bus (nothing is started to find out). `none` only
+  // on a sure answer: no session bus, nobody owns the name, or the service has no default
+  // collection; a bus or service that does not answer in time is `noAnswer`.
   enum class Presence { running, none, noAnswer };
   static Presence presence(Duration timeout = seconds(2));
 

@@ -2,7 +2,9 @@
 
 #include "app/backend/tests/KeychainContract.h"
 #include "app/backend/tests/keyring/PrivateKeyring.h"
+#include "platform/keychain/FileSecretStore.h"
 #include "platform/keychain/SecretServiceStore.h"
+#include "platform/keychain/SecretStoreChoice.h"
 
 #include <libsecret/secret.h>
 
@@ -10,6 +12,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -140,6 +143,29 @@ TEST(SecretServiceTrouble, ALockedCollectionIsNeverUnlockedNorWaitedOn) {
             SecretRead::Status::unreadable);
   EXPECT_FALSE(store.remove("com.orvindle.locked", "authToken"));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+// A keyring that does not answer yet (still starting, or stalled) is not taken for none: nothing
+// is chosen, so no secret goes to the file store, until it answers.
+TEST(SecretServiceTrouble, AServiceThatAnswersLateIsWaitedForNotReplacedByFiles) {
+  SecretServiceStore direct;
+  ASSERT_TRUE(unlockDefaultCollection()); // an earlier case may have locked it
+  ASSERT_TRUE(direct.save("com.orvindle.late", "cacheKey", "kept"));
+  pid_t pid = keyringPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+  SecretStoreChoice choice;
+  EXPECT_EQ(choice.readChecked("com.orvindle.late", "cacheKey").status,
+            SecretRead::Status::unreadable);
+  EXPECT_FALSE(choice.save("com.orvindle.late", "cacheKey", "replaced"));
+  EXPECT_EQ(choice.kind(), "undecided");
+  std::error_code error;
+  EXPECT_FALSE(std::filesystem::exists(FileSecretStore::defaultRoot(), error));
+  ::kill(pid, SIGCONT);
+  auto read = choice.readChecked("com.orvindle.late", "cacheKey");
+  EXPECT_EQ(read.status, SecretRead::Status::found);
+  EXPECT_EQ(read.value, "kept");
+  EXPECT_EQ(choice.kind(), "secret-service");
 }
 
 // Runs in a keyring of its own whose collection is locked before the process's first secret
