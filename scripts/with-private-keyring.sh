@@ -34,9 +34,12 @@ fi
 shift
 
 # --unlock reads the password from standard input; a new login keyring is made with it and
-# becomes the default collection. The daemon forks; it takes its bus name a moment later.
-head -c 24 /dev/urandom | base64 | tr -d '\n' |
-  gnome-keyring-daemon --unlock --components=secrets >/dev/null
+# becomes the default collection. The daemon forks; it takes its bus name a moment later. The
+# throwaway password stays in the private TMPDIR, so that a test can unlock the keyring again
+# after locking it (gnome-keyring-daemon --unlock hands it to the running daemon).
+export ORV_KEYRING_PASSWORD_FILE="$TMPDIR/keyring-password"
+(umask 077 && head -c 24 /dev/urandom | base64 | tr -d '\n' >"$ORV_KEYRING_PASSWORD_FILE")
+gnome-keyring-daemon --unlock --components=secrets <"$ORV_KEYRING_PASSWORD_FILE" >/dev/null
 has_owner() {
   dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
     org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets | grep -q true

@@ -90,9 +90,13 @@ void MeetingOwnerVoiceProfileStore::saveEmbedding(const std::vector<float>& embe
 }
 
 std::string MeetingOwnerVoiceProfileStore::loadOrCreateKey() {
-  auto stored = secrets_.read(keychainService_, keyAccount);
-  if (stored && stored->size() == keyBytes)
-    return *stored;
+  const SecretRead stored = secrets_.readChecked(keychainService_, keyAccount);
+  if (stored.status == SecretRead::Status::found && stored.value.size() == keyBytes)
+    return stored.value;
+  // A key that is there but could not be read now (locked, late) is never replaced: the
+  // profile sealed under it would be lost. The save fails and may be tried again.
+  if (stored.status == SecretRead::Status::unreadable)
+    throw MeetingLiveError::helper(keyText);
   ByteVector fresh = Crypto::randomBytes(keyBytes);
   if (fresh.size() != keyBytes)
     throw MeetingLiveError::helper(keyText);

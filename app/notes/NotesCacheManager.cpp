@@ -263,8 +263,14 @@ std::optional<ByteVector> NotesCacheManager::encryptionKey() {
     return std::nullopt;
   }
   auto key = Crypto::randomBytes(32);
-  if (key.size() != 32 || !keys_.storeKey(key))
+  if (key.size() != 32 || !keys_.storeKey(key)) {
+    // A key that could not be kept is never used: nothing sealed under it could be opened later.
+    if (!keyUnreadable_)
+      Log::line(tag, "No cache key is stored and a new one could not be kept (locked or "
+                     "refused); the cache waits for its key store");
+    keyUnreadable_ = true;
     return std::nullopt;
+  }
   Log::line(tag, "No cache key is stored; a new one was made");
   if (lastKey_)
     resealOutboxes(*lastKey_, key);

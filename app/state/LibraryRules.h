@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/backend/Note.h"
-#include "app/state/SetAsideTakeNote.h"
+#include "app/dictation/panel/SetAsideTakeNote.h"
 #include "app/state/SidebarItem.h"
 #include "base/Clock.h"
 

@@ -151,9 +151,14 @@ bool sessionBusAddressKnown() {
          std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", ec);
 }
 
+// The reply, or nullptr; `answered` (when given) is false when no answer came in time, true
+// when the peer answered, if only with an error.
 GVariant* callBus(GMainContext* context, Duration timeout, GDBusConnection* bus,
                   const char* destination, const char* path, const char* interface,
-                  const char* method, GVariant* parameters, const char* replyType) {
+                  const char* method, GVariant* parameters, const char* replyType,
+                  bool* answered = nullptr) {
+  if (answered)
+    *answered = false;
   auto ms =
       static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(timeout).count());
   GAsyncResult* result = BoundedCall::run(context, timeout, [&](GCancellable* c, auto cb, auto d) {
@@ -166,6 +171,9 @@ GVariant* callBus(GMainContext* context, Duration timeout, GDBusConnection* bus,
   GError* error = nullptr;
   GVariant* reply = g_dbus_connection_call_finish(bus, result, &error);
   g_object_unref(result);
+  if (answered)
+    *answered = !error || !(g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT) ||
+                            g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED));
   if (error)
     g_error_free(error);
   return reply;
@@ -258,57 +266,89 @@ SecretServiceStore::SecretServiceStore(Duration timeout) : impl_(std::make_uniqu
 
 SecretServiceStore::~SecretServiceStore() = default;
 
-bool SecretServiceStore::isAvailable(Duration timeout) {
+namespace {
+
+struct BusProbe {
+  SecretServiceStore::Presence presence = SecretServiceStore::Presence::none;
+  bool unlocked = false;
+};
+
+// What the running service's default collection says. A service without one (its alias names
+// "/", or it refuses to tell) cannot hold our secrets, which are only ever written there.
+BusProbe probeDefaultCollection(GMainContext* context, Duration timeout, GDBusConnection* bus,
+                                bool askUnlocked) {
+  using Presence = SecretServiceStore::Presence;
+  bool answered = false;
+  GVariant* alias = callBus(context, timeout, bus, "org.freedesktop.secrets",
+                            "/org/freedesktop/secrets", "org.freedesktop.Secret.Service",
+                            "ReadAlias", g_variant_new("(s)", "default"), "(o)", &answered);
+  if (!alias)
+    return {answered ? Presence::none : Presence::noAnswer};
+  BusProbe probe;
+  const char* path = nullptr;
+  g_variant_get(alias, "(&o)", &path);
+  if (path && std::string(path) != "/") {
+    probe.presence = Presence::running;
+    GVariant* locked =
+        askUnlocked
+            ? callBus(context, timeout, bus, "org.freedesktop.secrets", path,
+                      "org.freedesktop.DBus.Properties", "Get",
+                      g_variant_new("(ss)", "org.freedesktop.Secret.Collection", "Locked"), "(v)")
+            : nullptr;
+    if (locked) {
+      GVariant* value = nullptr;
+      g_variant_get(locked, "(v)", &value);
+      probe.unlocked = value && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) &&
+                       !g_variant_get_boolean(value);
+      if (value)
+        g_variant_unref(value);
+      g_variant_unref(locked);
+    }
+  }
+  g_variant_unref(alias);
+  return probe;
+}
+
+BusProbe probeBus(Duration timeout, bool askUnlocked) {
+  using Presence = SecretServiceStore::Presence;
   if (!sessionBusAddressKnown())
-    return false;
+    return {};
   GMainContext* context = g_main_context_new();
-  bool available = withContext(context, [&] {
+  BusProbe probe = withContext(context, [&]() -> BusProbe {
     GAsyncResult* result = BoundedCall::run(context, timeout, [](GCancellable* c, auto cb, auto d) {
       g_bus_get(G_BUS_TYPE_SESSION, c, cb, d);
     });
     if (!result)
-      return false;
+      return {Presence::noAnswer};
     GDBusConnection* bus = g_bus_get_finish(result, nullptr);
     g_object_unref(result);
     if (!bus)
-      return false;
-    bool ok = false;
+      return {}; // nothing listens at the bus's address
+    BusProbe found{Presence::noAnswer};
     if (GVariant* owned = callBus(context, timeout, bus, "org.freedesktop.DBus",
                                   "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
                                   g_variant_new("(s)", "org.freedesktop.secrets"), "(b)")) {
       gboolean hasOwner = FALSE;
       g_variant_get(owned, "(b)", &hasOwner);
       g_variant_unref(owned);
-      GVariant* alias = hasOwner
-                            ? callBus(context, timeout, bus, "org.freedesktop.secrets",
-                                      "/org/freedesktop/secrets", "org.freedesktop.Secret.Service",
-                                      "ReadAlias", g_variant_new("(s)", "default"), "(o)")
-                            : nullptr;
-      if (alias) {
-        const char* path = nullptr;
-        g_variant_get(alias, "(&o)", &path);
-        if (path && std::string(path) != "/") {
-          if (GVariant* locked = callBus(
-                  context, timeout, bus, "org.freedesktop.secrets", path,
-                  "org.freedesktop.DBus.Properties", "Get",
-                  g_variant_new("(ss)", "org.freedesktop.Secret.Collection", "Locked"), "(v)")) {
-            GVariant* value = nullptr;
-            g_variant_get(locked, "(v)", &value);
-            ok = value && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) &&
-                 !g_variant_get_boolean(value);
-            if (value)
-              g_variant_unref(value);
-            g_variant_unref(locked);
-          }
-        }
-        g_variant_unref(alias);
-      }
+      found = hasOwner ? probeDefaultCollection(context, timeout, bus, askUnlocked)
+                       : BusProbe{Presence::none};
     }
     g_object_unref(bus);
-    return ok;
+    return found;
   });
   g_main_context_unref(context);
-  return available;
+  return probe;
+}
+
+} // namespace
+
+SecretServiceStore::Presence SecretServiceStore::presence(Duration timeout) {
+  return probeBus(timeout, false).presence;
+}
+
+bool SecretServiceStore::isAvailable(Duration timeout) {
+  return probeBus(timeout, true).unlocked;
 }
 
 bool SecretServiceStore::store(SecretLocation location, const std::string& service,

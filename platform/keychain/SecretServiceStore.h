@@ -16,8 +16,14 @@ public:
   explicit SecretServiceStore(Duration timeout = seconds(5));
   ~SecretServiceStore() override;
 
-  // True when the session bus is there (nothing is started to find out), a Secret Service owns
-  // "org.freedesktop.secrets" and its default collection exists and is unlocked.
+  // Whether a Secret Service with a default collection, locked or not, owns
+  // "org.freedesktop.secrets" on the session bus (nothing is started to find out). `none` only
+  // on a sure answer: no session bus, nobody owns the name, or the service has no default
+  // collection; a bus or service that does not answer in time is `noAnswer`.
+  enum class Presence { running, none, noAnswer };
+  static Presence presence(Duration timeout = seconds(2));
+
+  // True when a Secret Service runs and its default collection exists and is unlocked.
   static bool isAvailable(Duration timeout = seconds(2));
 
   bool store(SecretLocation location, const std::string& service, const std::string& account,

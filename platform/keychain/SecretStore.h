@@ -58,8 +58,8 @@ public:
     return erase(SecretLocation::dataProtection, service, account);
   }
 
-  // The process-wide store, chosen once at first use: the Secret Service when the session bus
-  // has one whose default collection is unlocked, else the owner-only file store.
+  // The process-wide store (SecretStoreChoice): the Secret Service whenever one runs, locked
+  // or not; the owner-only file store only where none runs at all.
   static SecretStore& shared();
   // Replaces the process-wide store (tests); nullptr restores the run-time choice.
   static void installShared(SecretStore* store);

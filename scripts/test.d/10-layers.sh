@@ -79,8 +79,6 @@ later = {
         "account screens reach the flow through the take",
     ("app/onboarding/flow", "app/onboarding"): "the flow holds the onboarding's scenes, which "
         "are driven by the flow: the two use each other",
-    ("app/dictation/panel", "app/state"): "`SetAsideTakeNote`: moves with issue 144 beside the "
-        "outbox",
     ("app/settings", "app/account"): "the legal texts name the account's operator, and the "
         "account reaches the settings through the state",
     ("app/settings/views", "app/state"): "the settings pages read and write the application "

@@ -2,9 +2,9 @@
 
 #include "app/backend/APIClient.h"
 #include "app/backend/NoteSourceContext.h"
+#include "app/dictation/panel/SetAsideTakeNote.h"
 #include "app/dictation/panel/TakeNoteWaitReason.h"
 #include "app/notes/NotesCacheManager.h"
-#include "app/state/SetAsideTakeNote.h"
 #include "base/Executor.h"
 #include "base/NotificationCenter.h"
 

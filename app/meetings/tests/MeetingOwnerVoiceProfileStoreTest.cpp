@@ -28,17 +28,37 @@ protected:
 TEST_F(ScriptedStoreProfile, AFailingKeySaveKeepsTheOldKeyAndProfile) {
   auto store = make();
   store.saveEmbedding({1, 2, 3});
-  // The key cannot be read, so a new one is made, and saving it fails.
+  // The store answers that no key is kept, so a new one is made, and saving it fails.
   auto oldKey = scripted.read(service, MeetingOwnerVoiceProfileStore::keyAccount);
   scripted.failSaves = true;
-  scripted.failReads = true; // the read fails, so a new key is wanted
+  scripted.readsAbsent = true;
   EXPECT_EQ(helperMessage([&] {
               store.saveEmbedding({4, 5});
             }),
             "Failed to save voice profile encryption key.");
+  scripted.readsAbsent = false;
+  EXPECT_EQ(scripted.read(service, MeetingOwnerVoiceProfileStore::keyAccount), oldKey);
+  EXPECT_EQ(store.loadEmbedding(), (std::vector<float>{1, 2, 3}));
+}
+
+TEST_F(ScriptedStoreProfile, AKeyThatCannotBeReadIsNeverReplaced) {
+  auto store = make();
+  store.saveEmbedding({1, 2, 3});
+  auto oldKey = scripted.read(service, MeetingOwnerVoiceProfileStore::keyAccount);
+  const int saves = scripted.saveCalls;
+  scripted.failReads = true; // locked or late: the key may well be there
+  EXPECT_EQ(helperMessage([&] {
+              store.saveEmbedding({4, 5});
+            }),
+            "Failed to save voice profile encryption key.");
+  EXPECT_EQ(scripted.saveCalls, saves);
   scripted.failReads = false;
   EXPECT_EQ(scripted.read(service, MeetingOwnerVoiceProfileStore::keyAccount), oldKey);
   EXPECT_EQ(store.loadEmbedding(), (std::vector<float>{1, 2, 3}));
+  // Once readable again, the same key seals the next save.
+  store.saveEmbedding({4, 5});
+  EXPECT_EQ(scripted.read(service, MeetingOwnerVoiceProfileStore::keyAccount), oldKey);
+  EXPECT_EQ(store.loadEmbedding(), (std::vector<float>{4, 5}));
 }
 
 TEST_F(ScriptedStoreProfile, AFileThatCannotBeRemovedKeepsTheKey) {

@@ -1,7 +1,10 @@
 // Runs inside scripts/with-private-keyring.sh: a private session bus with an unlocked keyring.
 
 #include "app/backend/tests/KeychainContract.h"
+#include "app/backend/tests/keyring/PrivateKeyring.h"
+#include "platform/keychain/FileSecretStore.h"
 #include "platform/keychain/SecretServiceStore.h"
+#include "platform/keychain/SecretStoreChoice.h"
 
 #include <libsecret/secret.h>
 
@@ -9,12 +12,15 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <thread>
 #include <vector>
 
 using namespace orv;
+using orv::test::lockDefaultCollection;
 using orv::test::SecretBackend;
+using orv::test::unlockDefaultCollection;
 
 namespace {
 
@@ -49,26 +55,6 @@ int countItems(SecretStore&, SecretLocation location, const std::string& service
 
 SecretBackend secretServiceBackend() {
   return {"SecretService", [] { return std::make_unique<SecretServiceStore>(); }, countItems};
-}
-
-bool lockDefaultCollection() {
-  GError* error = nullptr;
-  SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
-  if (!service)
-    return false;
-  SecretCollection* collection = secret_collection_for_alias_sync(
-      service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
-  bool ok = false;
-  if (collection) {
-    GList* objects = g_list_append(nullptr, collection);
-    ok = secret_service_lock_sync(service, objects, nullptr, nullptr, &error) > 0;
-    g_list_free(objects);
-    g_object_unref(collection);
-  }
-  if (error)
-    g_error_free(error);
-  g_object_unref(service);
-  return ok;
 }
 
 pid_t keyringPid() {
@@ -157,4 +143,44 @@ TEST(SecretServiceTrouble, ALockedCollectionIsNeverUnlockedNorWaitedOn) {
             SecretRead::Status::unreadable);
   EXPECT_FALSE(store.remove("com.orvindle.locked", "authToken"));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+// A keyring that does not answer yet (still starting, or stalled) is not taken for none: nothing
+// is chosen, so no secret goes to the file store, until it answers.
+TEST(SecretServiceTrouble, AServiceThatAnswersLateIsWaitedForNotReplacedByFiles) {
+  SecretServiceStore direct;
+  ASSERT_TRUE(unlockDefaultCollection()); // an earlier case may have locked it
+  ASSERT_TRUE(direct.save("com.orvindle.late", "cacheKey", "kept"));
+  pid_t pid = keyringPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+  SecretStoreChoice choice;
+  EXPECT_EQ(choice.readChecked("com.orvindle.late", "cacheKey").status,
+            SecretRead::Status::unreadable);
+  EXPECT_FALSE(choice.save("com.orvindle.late", "cacheKey", "replaced"));
+  EXPECT_EQ(choice.kind(), "undecided");
+  std::error_code error;
+  EXPECT_FALSE(std::filesystem::exists(FileSecretStore::defaultRoot(), error));
+  ::kill(pid, SIGCONT);
+  auto read = choice.readChecked("com.orvindle.late", "cacheKey");
+  EXPECT_EQ(read.status, SecretRead::Status::found);
+  EXPECT_EQ(read.value, "kept");
+  EXPECT_EQ(choice.kind(), "secret-service");
+}
+
+// Runs in a keyring of its own whose collection is locked before the process's first secret
+// call (see CMakeLists.txt).
+TEST(SecretServiceAtStart, ALockedKeyringIsStillTheChoiceAndAnswersOnceUnlocked) {
+  SecretServiceStore direct;
+  ASSERT_TRUE(direct.save("com.orvindle.start", "cacheKey", "kept"));
+  ASSERT_TRUE(lockDefaultCollection());
+  SecretStore& shared = SecretStore::shared();
+  EXPECT_EQ(shared.kind(), "secret-service");
+  EXPECT_EQ(shared.readChecked("com.orvindle.start", "cacheKey").status,
+            SecretRead::Status::unreadable);
+  EXPECT_FALSE(shared.save("com.orvindle.start", "cacheKey", "replaced"));
+  ASSERT_TRUE(unlockDefaultCollection());
+  auto read = shared.readChecked("com.orvindle.start", "cacheKey");
+  EXPECT_EQ(read.status, SecretRead::Status::found);
+  EXPECT_EQ(read.value, "kept");
 }
