@@ -11,10 +11,13 @@
 #include "base/tests/BuildFolder.h"
 #include "platform/keychain/FileSecretStore.h"
 #include "platform/keychain/SecretStore.h"
+#include "platform/whisper/testing/RandomWhisperModel.h"
 #include "server/tests/ServerProcess.h"
 #include "server/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <fstream>
 #include <regex>
@@ -319,6 +322,103 @@ TEST_F(WaylandKeysTest, TheKeyAndItsChordsThroughSwaysBindingsOverANativeWindow)
   // status 0.
   EXPECT_EQ(orv::testing::quitBySignal(*app), 0) << app->output;
   bindings->stop();
+}
+
+// Whether the output shows the meeting band's red dot at its top centre (a picture of it with
+// grim, also kept in ORV_WAYLAND_PNG_DIR when that is set).
+bool recordingDotShown(HeadlessSway& sway, const std::string& name) {
+  const fs::path shot = sway.userFolder() / (name + ".png");
+  if (sway.spawn({"grim", shot.string()})->finish(60s) != 0)
+    return false;
+  const QImage image(QString::fromStdString(shot.string()));
+  if (const char* dir = std::getenv("ORV_WAYLAND_PNG_DIR"))
+    image.save(QString::fromStdString((fs::path(dir) / (name + ".png")).string()));
+  int red = 0;
+  const int left = std::max(0, image.width() / 2 - 300);
+  const int right = std::min(image.width(), image.width() / 2 + 300);
+  for (int y = 0; y < std::min(image.height(), 32); ++y)
+    for (int x = left; x < right; ++x)
+      if (const QColor c = image.pixelColor(x, y);
+          c.red() > 160 && c.green() < 100 && c.blue() < 100)
+        ++red;
+  return red >= 4;
+}
+
+// A meeting the key's chord starts shows that it records (the band at the top of the output with
+// its red dot and time, as on X11) and keeps showing it, however the chord met a take: M before
+// any take, while one starts, while one records, and after the chord's press ended a hands-free
+// one that is still finishing.
+TEST_F(WaylandKeysTest, AMeetingStartedByTheKeysChordShowsThatItRecords) {
+  bool answers = false;
+  for (int i = 0; i < 300 && !answers && pulse_->running(); ++i)
+    answers = sway_->spawn({"pactl", "info"}, appEnvironment())->finish(30s) == 0 ||
+              (std::this_thread::sleep_for(100ms), false);
+  ASSERT_TRUE(answers) << (pulse_->readUntil("-", 1s), pulse_->output);
+  // A speech model in place and marked complete: a meeting can make its transcript here.
+  const fs::path models = home_ / "data" / "OrvindleMac" / "WhisperModels";
+  const fs::path model = models / "models" / "ggerganov" / "whisper.cpp" / "base" / "ggml-base.bin";
+  fs::create_directories(model.parent_path());
+  fs::copy_file(orv::test::RandomWhisperModel::tiny(), model);
+  std::ofstream(models / ".base.complete") << fs::file_size(model);
+  sway_->giveToUser(home_);
+  const fs::path trace = home_ / "state" / "Orvindle" / "Logs" / "meeting-trace.log";
+  auto meetingsFinished = [&] {
+    std::ifstream in(trace);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    size_t n = 0;
+    for (size_t at = text.find("recording finished"); at != std::string::npos;
+         at = text.find("recording finished", at + 1))
+      ++n;
+    return n;
+  };
+
+  auto app = sway_->spawn({"orvindle"}, appEnvironment());
+  ASSERT_TRUE(app->readUntil("Listening to sway's binding events", 120s)) << app->output;
+  ASSERT_TRUE(sway_->waitForFocus("Orvindle (X11)", 120s)) << sway_->focusedWindow();
+  ASSERT_FALSE(recordingDotShown(*sway_, "meeting-before"));
+
+  struct Case {
+    const char* name;
+    bool handsFreeFirst;
+    int heldBeforeM; // ms the key is down before M
+  };
+  const Case cases[] = {{"before-a-take", false, 40},
+                        {"take-starting", false, 150},
+                        {"take-recording", false, 600},
+                        {"hands-free-take-ending", true, 40}};
+  size_t finished = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    size_t from = app->output.size();
+    if (c.handsFreeFirst) {
+      ASSERT_TRUE(sway_->keys(Hand().tap("Control_R").wait(60).tap("Control_R").args()));
+      ASSERT_TRUE(app->readUntil("Double-tap Fn", 60s, from)) << app->output;
+      std::this_thread::sleep_for(1s); // it records a while
+    }
+    from = app->output.size();
+    ASSERT_TRUE(sway_->keys(
+        Hand().down("Control_R").wait(c.heldBeforeM).tap("m").wait(30).up("Control_R").args()));
+    ASSERT_TRUE(app->readUntil("capturing into", 60s, from)) << app->output;
+    const std::string name = std::string("meeting-") + c.name;
+    bool shown = false;
+    for (int i = 0; i < 300 && !(shown = recordingDotShown(*sway_, name + "-1")); ++i)
+      std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(shown) << "nothing shows that the meeting records\n" << app->output;
+    std::this_thread::sleep_for(4s);
+    EXPECT_TRUE(recordingDotShown(*sway_, name + "-2"))
+        << "the meeting records and nothing shows it any more\n"
+        << app->output;
+    // The chord again stops it; the next starts once this one is finished.
+    from = app->output.size();
+    ASSERT_TRUE(
+        sway_->keys(Hand().down("Control_R").wait(40).tap("m").wait(30).up("Control_R").args()));
+    ASSERT_TRUE(app->readUntil("Fn+M, stopping meeting", 60s, from)) << app->output;
+    ++finished;
+    for (int i = 0; i < 3000 && meetingsFinished() < finished; ++i)
+      std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(meetingsFinished(), finished) << app->output;
+  }
+  EXPECT_EQ(orv::testing::quitBySignal(*app), 0) << app->output;
 }
 
 } // namespace
