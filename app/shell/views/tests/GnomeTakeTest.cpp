@@ -347,7 +347,8 @@ TEST_F(GnomeTakeTest, TakesInARowArePastedWholeAndInOrder) {
     std::this_thread::sleep_for(step.then);
   }
   const std::string posted = "Posted Ctrl+V to the focused app";
-  for (auto until = std::chrono::steady_clock::now() + 300s;
+  // Bounded under the test's own time-out, so that a lost take fails with the log to read.
+  for (auto until = std::chrono::steady_clock::now() + 150s;
        gnomeCount(app->output, posted, from) < steps.size() &&
        std::chrono::steady_clock::now() < until;)
     app->readUntil(posted, 1s, app->output.size());

@@ -96,7 +96,8 @@ template <class Program>
 void expectTakesInOrder(Program& app, size_t from, size_t takes, const fs::path& database,
                         Program& window) {
   const std::string posted = "Posted Ctrl+V to the focused app";
-  for (auto until = std::chrono::steady_clock::now() + 300s;
+  // Bounded under the test's own time-out, so that a lost take fails with the log to read.
+  for (auto until = std::chrono::steady_clock::now() + 150s;
        countOf(app.output, posted, from) < takes && std::chrono::steady_clock::now() < until;)
     app.readUntil(posted, 1s, app.output.size());
   EXPECT_EQ(countOf(app.output, "quick dictation", from), takes) << app.output.substr(from);
