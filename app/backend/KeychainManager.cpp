@@ -1,7 +1,10 @@
 #include "app/backend/KeychainManager.h"
 
+#include "base/Log.h"
 #include "base/Utf8.h"
 #include "platform/keychain/SecretStore.h"
+
+#include <utility>
 
 #ifndef ORV_BUNDLE_ID
 #error "ORV_BUNDLE_ID must be defined by the build"
@@ -46,14 +49,51 @@ KeychainManager::KeychainManager(SecretStore& store, std::string service)
 // The store replaces the value in one step; nothing is deleted first, so a failed save keeps
 // the previous value.
 bool KeychainManager::save(const std::string& value, const std::string& account) {
+  if (account == tokenKey)
+    return saveToken(value);
   return store_.save(service_, account, value);
 }
 
+// A sign-in made while the keyring is locked keeps its session for this run: the token is held
+// in memory, never in a file, and the answer is still false.
+bool KeychainManager::saveToken(const std::string& value) {
+  std::lock_guard lock(tokenMutex_);
+  if (store_.save(service_, tokenKey, value)) {
+    held_.reset();
+    return true;
+  }
+  if (!held_)
+    Log::line("Keychain", "The session token could not be stored; it is kept in memory only, "
+                          "until the keyring unlocks");
+  held_ = value;
+  return false;
+}
+
+std::optional<std::string> KeychainManager::heldToken() {
+  std::lock_guard lock(tokenMutex_);
+  if (!held_)
+    return std::nullopt;
+  // A store that answers found or absent is open again; an unreadable one is not worth a save.
+  if (store_.readChecked(service_, tokenKey).status != SecretRead::Status::unreadable &&
+      store_.save(service_, tokenKey, *held_)) {
+    Log::line("Keychain", "The session token held in memory is now stored in the keyring");
+    return std::exchange(held_, std::nullopt);
+  }
+  return held_;
+}
+
 std::optional<std::string> KeychainManager::read(const std::string& account) {
+  if (account == tokenKey)
+    if (auto held = heldToken())
+      return held;
   return utf8Text(store_.read(service_, account));
 }
 
 bool KeychainManager::remove(const std::string& account) {
+  if (account != tokenKey)
+    return store_.remove(service_, account);
+  std::lock_guard lock(tokenMutex_);
+  held_.reset();
   return store_.remove(service_, account);
 }
 

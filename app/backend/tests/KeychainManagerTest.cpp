@@ -1,4 +1,5 @@
 #include "app/backend/tests/KeychainContract.h"
+#include "base/Log.h"
 #include "platform/keychain/FileSecretStore.h"
 #include "platform/keychain/ScriptedSecretStore.h"
 #include "platform/keychain/SecretServiceStore.h"
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,8 +102,85 @@ TEST(KeychainManager, AFailedSaveNeverDeletesTheOldValue) {
   ASSERT_TRUE(keychain.save("old", "authToken"));
   store.failSaves = true;
   EXPECT_FALSE(keychain.save("new", "authToken"));
-  EXPECT_EQ(keychain.read("authToken"), "old");
+  EXPECT_EQ(store.read("com.orvindle.mac", "authToken"), "old");
   EXPECT_EQ(store.removeCalls, 0);
+}
+
+namespace {
+
+struct LogCapture {
+  LogCapture() {
+    Log::setSink([this](const std::string& line) {
+      std::lock_guard lock(mutex);
+      lines.push_back(line);
+    });
+  }
+  ~LogCapture() { Log::setSink({}); }
+  std::vector<std::string> take() {
+    std::lock_guard lock(mutex);
+    return std::exchange(lines, {});
+  }
+  std::mutex mutex;
+  std::vector<std::string> lines;
+};
+
+} // namespace
+
+// A sign-in while the keyring is locked: the token is held for this run, said once in the log
+// (never the token itself), not tried again while reads are unreadable, and stored at the first
+// read that the store answers.
+TEST(KeychainManager, ATokenTheStoreRefusesIsHeldUntilTheStoreAnswersAgain) {
+  ScriptedSecretStore store;
+  KeychainManager keychain(store, "com.orvindle.mac");
+  LogCapture log;
+  store.failSaves = true;
+  store.failReads = true;
+  EXPECT_FALSE(keychain.save("first-token", KeychainManager::tokenKey));
+  EXPECT_FALSE(keychain.save("second-token", KeychainManager::tokenKey));
+  const int savesWhileLocked = store.saveCalls;
+  EXPECT_EQ(keychain.read(KeychainManager::tokenKey), "second-token");
+  EXPECT_EQ(keychain.read(KeychainManager::tokenKey), "second-token");
+  EXPECT_EQ(store.saveCalls, savesWhileLocked) << "no save while reads are unreadable";
+  auto lines = log.take();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("until the keyring unlocks"), std::string::npos) << lines[0];
+
+  // Reads answer again but saves still fail: the token stays held.
+  store.failReads = false;
+  EXPECT_EQ(keychain.read(KeychainManager::tokenKey), "second-token");
+  EXPECT_EQ(store.count(SecretLocation::standard), 0u);
+
+  store.failSaves = false;
+  EXPECT_EQ(keychain.read(KeychainManager::tokenKey), "second-token");
+  EXPECT_EQ(store.read("com.orvindle.mac", "authToken"), "second-token");
+  const int savesAfter = store.saveCalls;
+  EXPECT_EQ(keychain.read(KeychainManager::tokenKey), "second-token");
+  EXPECT_EQ(store.saveCalls, savesAfter) << "stored once, then read from the store";
+  auto later = log.take();
+  ASSERT_EQ(later.size(), 1u);
+  EXPECT_NE(later[0].find("now stored"), std::string::npos) << later[0];
+  lines.insert(lines.end(), later.begin(), later.end());
+  for (const auto& line : lines)
+    EXPECT_EQ(line.find("-token"), std::string::npos) << line;
+}
+
+// Sign-out and a refused session both remove the token: the held copy goes too and is never
+// stored afterwards; other accounts are never held.
+TEST(KeychainManager, ARemovalDropsTheHeldTokenAndOnlyTheTokenIsHeld) {
+  ScriptedSecretStore store;
+  KeychainManager keychain(store, "com.orvindle.mac");
+  store.failSaves = true;
+  store.failRemoves = true;
+  keychain.save("held-token", KeychainManager::tokenKey);
+  EXPECT_FALSE(keychain.remove(KeychainManager::tokenKey)) << "the store's own answer";
+  EXPECT_EQ(keychain.read(KeychainManager::tokenKey), std::nullopt);
+  store.failSaves = false;
+  EXPECT_EQ(keychain.read(KeychainManager::tokenKey), std::nullopt);
+  EXPECT_EQ(store.count(SecretLocation::standard), 0u);
+
+  store.failSaves = true;
+  EXPECT_FALSE(keychain.save("access", "integration_gmail_access_token"));
+  EXPECT_EQ(keychain.read("integration_gmail_access_token"), std::nullopt);
 }
 
 TEST(KeychainManager, MigrationWhoseSaveFailsStillGivesTheValueAndKeepsTheLegacyCopy) {
