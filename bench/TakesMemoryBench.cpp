@@ -4,22 +4,15 @@
 // holds it; on a headless sway with the README's binding lines, and on a private X server with
 // the key pressed through XTest. Reported in MB: at the start, right after the last take
 // ("after_takes_mb"), 15 s later once idle decoders went ("settled_mb"), and the peak.
-#include "app/backend/APIClient.h"
-#include "app/backend/AuthResponse.h"
 #include "app/backend/KeychainManager.h"
-#include "app/backend/OnboardingRequest.h"
-#include "app/backend/OnboardingResponse.h"
-#include "app/backend/SignupRequest.h"
 #include "app/dictation/panel/views/tests/desktop/ChildProcess.h"
+#include "app/shell/views/tests/OnboardedSignUp.h"
 #include "app/testkit/HeadlessSway.h"
 #include "app/testkit/QuitBySignal.h"
 #include "app/testkit/XvfbSession.h"
-#include "base/ManualClock.h"
-#include "base/WorkerPool.h"
 #include "base/tests/BuildFolder.h"
 #include "bench/BenchOnce.h"
 #include "platform/keychain/FileSecretStore.h"
-#include "platform/keychain/ScriptedSecretStore.h"
 #include "server/tests/ServerProcess.h"
 #include "server/tests/TempFolder.h"
 
@@ -64,47 +57,6 @@ std::string readmeSwayLines() {
   return lines;
 }
 
-// Signs up a user who has finished onboarding; the session token.
-std::string signUp(int port) {
-  ManualClock clock;
-  WorkerPool pool{2};
-  ScriptedSecretStore secrets;
-  KeychainManager keychain{secrets, "com.orvindle.test"};
-  APIClient::Configuration config;
-  config.baseURL = "http://127.0.0.1:" + std::to_string(port) + apiPath;
-  APIClient api(config, keychain, pool, clock);
-  auto await = [&](auto go) {
-    std::optional<bool> done;
-    go([&](bool ok) { clock.post([&done, ok] { done = ok; }); });
-    for (int i = 0; i < 15000 && !done; ++i) {
-      clock.runPending();
-      std::this_thread::sleep_for(2ms);
-    }
-    return done.value_or(false);
-  };
-  std::string token;
-  const bool signedUp = await([&](auto done) {
-    api.post<AuthResponse>(
-        "/api/auth/signup",
-        SignupRequest{"wren@example.com", "Passw0rd", std::string("Wren"), true},
-        [&, done](Outcome<AuthResponse> r) {
-          if (r.ok())
-            token = r.value().token;
-          done(r.ok());
-        },
-        false);
-  });
-  if (!signedUp)
-    return {};
-  keychain.save(token, KeychainManager::tokenKey);
-  OnboardingRequest answers{"Wren", {}, std::nullopt, "email", std::nullopt};
-  const bool onboarded = await([&](auto done) {
-    api.post<OnboardingResponse>("/api/onboarding", answers,
-                                 [done](Outcome<OnboardingResponse> r) { done(r.ok()); });
-  });
-  return onboarded ? token : std::string();
-}
-
 void BM_FiftySilentTakesOnSway(benchmark::State& state) {
   if (const std::string why = HeadlessSway::unavailableReason(); !why.empty())
     return state.SkipWithError(why.c_str());
@@ -114,7 +66,7 @@ void BM_FiftySilentTakesOnSway(benchmark::State& state) {
                               "--argon2-ops", "1", "--argon2-mem", "8192"},
                              folder.path());
   const auto port = server.waitForPort();
-  const std::string token = port ? signUp(*port) : "";
+  const std::string token = port ? orv::testing::onboardedSignUp(*port, apiPath) : "";
   if (token.empty())
     return state.SkipWithError("no account on the backend");
 
@@ -221,7 +173,7 @@ void BM_FiftySilentTakesOnX11(benchmark::State& state) {
                               "--argon2-ops", "1", "--argon2-mem", "8192"},
                              folder.path());
   const auto port = server.waitForPort();
-  const std::string token = port ? signUp(*port) : "";
+  const std::string token = port ? orv::testing::onboardedSignUp(*port, apiPath) : "";
   if (token.empty())
     return state.SkipWithError("no account on the backend");
   const fs::path config = std::getenv("XDG_CONFIG_HOME"), data = std::getenv("XDG_DATA_HOME");
