@@ -57,18 +57,38 @@ std::string readmeSwayLines() {
   return lines;
 }
 
+// A backend of its own on 127.0.0.1 with a user signed up who has finished onboarding; the
+// token is empty when the backend did not start or refused the user.
+struct SignedUpBackend {
+  test::TempFolder folder;
+  test::ServerProcess server{{"--port", "0", "--db", (folder.path() / "db.sqlite3").string(),
+                              "--argon2-ops", "1", "--argon2-mem", "8192"},
+                             folder.path()};
+  std::optional<int> port = server.waitForPort();
+  std::string token = port ? orv::testing::onboardedSignUp(*port, apiPath) : "";
+};
+
+// A returning user's files under `config` and `data`: the hot key on, no model download, and
+// the session token in the keychain.
+void writeSignedInFiles(const fs::path& config, const fs::path& data, const std::string& token) {
+  fs::create_directories(config / "Orvindle");
+  std::ofstream(config / "Orvindle" / "settings.json")
+      << R"({"globalHotkeyEnabled": true, "whisperModelDownloadAddress": "http://127.0.0.1:9"})";
+  FileSecretStore files(data / "OrvindleMac" / "Keychain");
+  KeychainManager keychain(files, "com.orvindle.mac");
+  keychain.save(token, KeychainManager::tokenKey);
+}
+
 void BM_FiftySilentTakesOnSway(benchmark::State& state) {
   if (const std::string why = HeadlessSway::unavailableReason(); !why.empty())
     return state.SkipWithError(why.c_str());
   const int takes = bench::sized(50, 3);
-  test::TempFolder folder;
-  test::ServerProcess server({"--port", "0", "--db", (folder.path() / "db.sqlite3").string(),
-                              "--argon2-ops", "1", "--argon2-mem", "8192"},
-                             folder.path());
-  const auto port = server.waitForPort();
-  const std::string token = port ? orv::testing::onboardedSignUp(*port, apiPath) : "";
-  if (token.empty())
+  SignedUpBackend backend;
+  if (backend.token.empty())
     return state.SkipWithError("no account on the backend");
+  test::TempFolder& folder = backend.folder;
+  const std::string& token = backend.token;
+  const int port = *backend.port;
 
   // `orvindle` on the PATH sway runs its bindings with.
   const fs::path bin = folder.path() / "bin";
@@ -93,13 +113,7 @@ void BM_FiftySilentTakesOnSway(benchmark::State& state) {
   const fs::path home = sway.userFolder() / "app";
   for (const char* sub : {"config/Orvindle", "data", "state", "cache", "pulse"})
     fs::create_directories(home / sub);
-  std::ofstream(home / "config" / "Orvindle" / "settings.json")
-      << R"({"globalHotkeyEnabled": true, "whisperModelDownloadAddress": "http://127.0.0.1:9"})";
-  {
-    FileSecretStore files(home / "data" / "OrvindleMac" / "Keychain");
-    KeychainManager keychain(files, "com.orvindle.mac");
-    keychain.save(token, KeychainManager::tokenKey);
-  }
+  writeSignedInFiles(home / "config", home / "data", token);
   sway.giveToUser(home);
   const std::map<std::string, std::string> environment = {
       {"HOME", home.string()},
@@ -108,7 +122,7 @@ void BM_FiftySilentTakesOnSway(benchmark::State& state) {
       {"XDG_STATE_HOME", (home / "state").string()},
       {"XDG_CACHE_HOME", (home / "cache").string()},
       {"PULSE_SERVER", "unix:" + (home / "pulse" / "native").string()},
-      {"ORVINDLE_BACKEND_URL", "http://127.0.0.1:" + std::to_string(*port) + apiPath},
+      {"ORVINDLE_BACKEND_URL", "http://127.0.0.1:" + std::to_string(port) + apiPath},
       {"PATH", pathForSway}};
   auto pulse = sway.spawn(
       {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "-L",
@@ -168,23 +182,14 @@ bool childSays(test::ChildProcess& child, const std::string& text, size_t from,
 void BM_FiftySilentTakesOnX11(benchmark::State& state) {
   const int takes = bench::sized(50, 3);
   testing::XvfbSession::ensure();
-  test::TempFolder folder;
-  test::ServerProcess server({"--port", "0", "--db", (folder.path() / "db.sqlite3").string(),
-                              "--argon2-ops", "1", "--argon2-mem", "8192"},
-                             folder.path());
-  const auto port = server.waitForPort();
-  const std::string token = port ? orv::testing::onboardedSignUp(*port, apiPath) : "";
-  if (token.empty())
+  SignedUpBackend backend;
+  if (backend.token.empty())
     return state.SkipWithError("no account on the backend");
+  test::TempFolder& folder = backend.folder;
+  const std::string& token = backend.token;
+  const int port = *backend.port;
   const fs::path config = std::getenv("XDG_CONFIG_HOME"), data = std::getenv("XDG_DATA_HOME");
-  fs::create_directories(config / "Orvindle");
-  std::ofstream(config / "Orvindle" / "settings.json")
-      << R"({"globalHotkeyEnabled": true, "whisperModelDownloadAddress": "http://127.0.0.1:9"})";
-  {
-    FileSecretStore files(data / "OrvindleMac" / "Keychain");
-    KeychainManager keychain(files, "com.orvindle.mac");
-    keychain.save(token, KeychainManager::tokenKey);
-  }
+  writeSignedInFiles(config, data, token);
   for (const char* wayland : {"WAYLAND_DISPLAY", "SWAYSOCK", "XDG_SESSION_TYPE"})
     ::unsetenv(wayland);
   const fs::path pulseFolder = folder.path() / "pulse";
@@ -201,7 +206,7 @@ void BM_FiftySilentTakesOnX11(benchmark::State& state) {
               (std::this_thread::sleep_for(100ms), false);
   if (!answers)
     return state.SkipWithError("the sound server did not answer");
-  ::setenv("ORVINDLE_BACKEND_URL", ("http://127.0.0.1:" + std::to_string(*port) + apiPath).c_str(),
+  ::setenv("ORVINDLE_BACKEND_URL", ("http://127.0.0.1:" + std::to_string(port) + apiPath).c_str(),
            1);
   test::ChildProcess orvindle(
       {(orv::testing::buildFolder() / "app" / "orvindle" / "orvindle").string()});
