@@ -9,6 +9,7 @@
 #include "app/shell/views/tests/OnboardedSignUp.h"
 #include "app/testkit/HeadlessSway.h"
 #include "app/testkit/QuitBySignal.h"
+#include "app/testkit/ReadmeLines.h"
 #include "app/testkit/XvfbSession.h"
 #include "base/tests/BuildFolder.h"
 #include "bench/BenchOnce.h"
@@ -40,21 +41,6 @@ double memoryMb(pid_t pid, const std::string& field) {
     if (line.rfind(field + ":", 0) == 0)
       return std::stod(line.substr(field.size() + 1)) / 1024.0;
   return 0;
-}
-
-// The README's lines for sway: every indented "bindsym" line of it.
-std::string readmeSwayLines() {
-  std::ifstream cache(orv::testing::buildFolder() / "CMakeCache.txt");
-  std::string line, source;
-  while (std::getline(cache, line))
-    if (line.rfind("CMAKE_HOME_DIRECTORY:INTERNAL=", 0) == 0)
-      source = line.substr(line.find('=') + 1);
-  std::ifstream readme(fs::path(source) / "README.md");
-  std::string lines;
-  while (std::getline(readme, line))
-    if (line.rfind("    bindsym ", 0) == 0)
-      lines += line.substr(4) + "\n";
-  return lines;
 }
 
 // A backend of its own on 127.0.0.1 with a user signed up who has finished onboarding; the
@@ -97,7 +83,8 @@ void BM_FiftySilentTakesOnSway(benchmark::State& state) {
                   fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
   const char* path = std::getenv("PATH");
   const std::string pathForSway = bin.string() + ":" + (path ? path : "/usr/bin:/bin");
-  HeadlessSway sway(HeadlessSway::Options{readmeSwayLines(), true, true, {{"PATH", pathForSway}}});
+  HeadlessSway sway(
+      HeadlessSway::Options{orv::testing::readmeSwayLines(), true, true, {{"PATH", pathForSway}}});
   std::string error;
   if (!sway.start(&error))
     return state.SkipWithError(error.c_str());

@@ -9,6 +9,7 @@
 #include "app/backend/KeychainManager.h"
 #include "app/shell/views/tests/OnboardedSignUp.h"
 #include "app/testkit/HeadlessGnome.h"
+#include "app/testkit/ReadmeLines.h"
 #include "base/tests/BuildFolder.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/keychain/FileSecretStore.h"
@@ -32,26 +33,6 @@ namespace {
 
 constexpr const char* gnomeApiPath = "/functions/v1/orvindle-api";
 constexpr int gnomeCtrl = 29, gnomeAlt = 56, gnomeD = 32;
-
-fs::path gnomeSourceFolder() {
-  std::ifstream cache(orv::testing::buildFolder() / "CMakeCache.txt");
-  std::string line;
-  while (std::getline(cache, line))
-    if (line.rfind("CMAKE_HOME_DIRECTORY:INTERNAL=", 0) == 0)
-      return line.substr(line.find('=') + 1);
-  return {};
-}
-
-// The README's lines for GNOME: every indented "gsettings set" line of it.
-std::vector<std::string> readmeGsettingsLines() {
-  std::ifstream readme(gnomeSourceFolder() / "README.md");
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(readme, line))
-    if (line.rfind("    gsettings set ", 0) == 0)
-      lines.push_back(line.substr(4));
-  return lines;
-}
 
 // The takes' texts as the backend keeps them in their notes, in the order they were made.
 std::vector<std::string> gnomeNoteTexts(const fs::path& database) {
@@ -108,7 +89,7 @@ protected:
       fs::create_symlink(orv::testing::buildFolder() / "app" / "orvindle" / program, bin / program);
     const char* path = std::getenv("PATH");
     path_ = bin.string() + ":" + (path ? path : "/usr/bin:/bin");
-    const auto lines = readmeGsettingsLines();
+    const auto lines = orv::testing::readmeLines("gsettings set ");
     ASSERT_GE(lines.size(), 4u) << "the README's custom shortcut";
     for (const std::string& line : lines) {
       std::string out;

@@ -10,6 +10,7 @@
 #include "app/testkit/HeadlessKWin.h"
 #include "app/testkit/HeadlessSway.h"
 #include "app/testkit/QuitBySignal.h"
+#include "app/testkit/ReadmeLines.h"
 #include "base/tests/BuildFolder.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/keychain/FileSecretStore.h"
@@ -31,25 +32,11 @@ using orv::testing::HeadlessKWin;
 using orv::testing::HeadlessSway;
 using orv::testing::onboardedSignUp;
 using orv::testing::quitBySignal;
+using orv::testing::readmeSwayLines;
 
 namespace {
 
 constexpr const char* pasteApiPath = "/functions/v1/orvindle-api";
-
-// The README's lines for sway: every indented "bindsym" line of it.
-std::string pasteSwayLines() {
-  std::ifstream cache(orv::testing::buildFolder() / "CMakeCache.txt");
-  std::string line, source;
-  while (std::getline(cache, line))
-    if (line.rfind("CMAKE_HOME_DIRECTORY:INTERNAL=", 0) == 0)
-      source = line.substr(line.find('=') + 1);
-  std::ifstream readme(fs::path(source) / "README.md");
-  std::string lines;
-  while (std::getline(readme, line))
-    if (line.rfind("    bindsym ", 0) == 0)
-      lines += line.substr(4) + "\n";
-  return lines;
-}
 
 // The takes' texts as the backend keeps them in their notes, in the order they were made.
 std::vector<std::string> noteTexts(const fs::path& database) {
@@ -138,7 +125,7 @@ protected:
     fs::create_directories(bin);
     fs::permissions(folder_.path(),
                     fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
-    const std::string lines = pasteSwayLines();
+    const std::string lines = readmeSwayLines();
     ASSERT_NE(lines.find("nop orvindle press dictation"), std::string::npos) << lines;
     const char* path = std::getenv("PATH");
     pathForSway_ = bin.string() + ":" + (path ? path : "/usr/bin:/bin");
