@@ -7,6 +7,7 @@
 // The microphone is a private sound server playing espeak-ng speech (the basic recogniser
 // writes it).
 #include "app/backend/KeychainManager.h"
+#include "app/shell/views/tests/BackendNoteTexts.h"
 #include "app/shell/views/tests/OnboardedSignUp.h"
 #include "app/testkit/HeadlessGnome.h"
 #include "app/testkit/ReadmeLines.h"
@@ -33,33 +34,6 @@ namespace {
 
 constexpr const char* gnomeApiPath = "/functions/v1/orvindle-api";
 constexpr int gnomeCtrl = 29, gnomeAlt = 56, gnomeD = 32;
-
-// The takes' texts as the backend keeps them in their notes, in the order they were made.
-std::vector<std::string> gnomeNoteTexts(const fs::path& database) {
-  const std::string command =
-      "sqlite3 '" + database.string() +
-      "' \"SELECT replace(coalesce(enhanced_text, transcript), char(10), ' ') FROM notes ORDER "
-      "BY id\"";
-  std::vector<std::string> texts;
-  if (FILE* out = popen(command.c_str(), "r")) {
-    char line[4096];
-    while (fgets(line, sizeof line, out)) {
-      std::string text(line);
-      if (!text.empty() && text.back() == '\n')
-        text.pop_back();
-      texts.push_back(text);
-    }
-    pclose(out);
-  }
-  return texts;
-}
-
-size_t gnomeCount(const std::string& text, const std::string& what, size_t from) {
-  size_t n = 0;
-  for (size_t at = text.find(what, from); at != std::string::npos; at = text.find(what, at + 1))
-    ++n;
-  return n;
-}
 
 class GnomeTakeTest : public ::testing::Test {
 protected:
@@ -314,13 +288,12 @@ TEST_F(GnomeTakeTest, TakesInARowArePastedWholeAndInOrder) {
       steps.push_back({2s, std::chrono::milliseconds(gap)});
   }
   for (const Step& step : steps) {
-    const size_t before = gnomeCount(app->output, started, from);
+    const size_t before = app->count(started, from);
     ASSERT_TRUE(shortcut(80ms));
     for (auto until = std::chrono::steady_clock::now() + 30s;
-         gnomeCount(app->output, started, from) == before &&
-         std::chrono::steady_clock::now() < until;)
+         app->count(started, from) == before && std::chrono::steady_clock::now() < until;)
       app->readUntil(started, 200ms, app->output.size());
-    ASSERT_GT(gnomeCount(app->output, started, from), before)
+    ASSERT_GT(app->count(started, from), before)
         << "the press started no take: " << app->output.substr(from);
     ASSERT_TRUE(waitForRecording(true)) << app->output.substr(from);
     std::this_thread::sleep_for(step.speak);
@@ -329,14 +302,14 @@ TEST_F(GnomeTakeTest, TakesInARowArePastedWholeAndInOrder) {
   }
   const std::string posted = "Posted Ctrl+V to the focused app";
   for (auto until = std::chrono::steady_clock::now() + 300s;
-       gnomeCount(app->output, posted, from) < steps.size() &&
-       std::chrono::steady_clock::now() < until;)
+       app->count(posted, from) < steps.size() && std::chrono::steady_clock::now() < until;)
     app->readUntil(posted, 1s, app->output.size());
-  ASSERT_EQ(gnomeCount(app->output, posted, from), steps.size()) << app->output.substr(from);
+  ASSERT_EQ(app->count(posted, from), steps.size()) << app->output.substr(from);
   EXPECT_TRUE(waitForRecording(false)) << "a take was left open: " << app->output.substr(from);
   std::vector<std::string> said;
   for (auto until = std::chrono::steady_clock::now() + 60s;
-       (said = gnomeNoteTexts(folder_.path() / "db.sqlite3")).size() < steps.size() + 1 &&
+       (said = orv::testing::backendNoteTexts(folder_.path() / "db.sqlite3")).size() <
+           steps.size() + 1 &&
        std::chrono::steady_clock::now() < until;)
     std::this_thread::sleep_for(200ms);
   ASSERT_EQ(said.size(), steps.size() + 1);

@@ -6,6 +6,7 @@
 // shortcut the application registered through the desktop portal held and released, the text
 // set on KWin's data-control clipboard and pasted through the RemoteDesktop portal.
 #include "app/backend/KeychainManager.h"
+#include "app/shell/views/tests/BackendNoteTexts.h"
 #include "app/shell/views/tests/OnboardedSignUp.h"
 #include "app/testkit/HeadlessKWin.h"
 #include "app/testkit/HeadlessSway.h"
@@ -38,33 +39,6 @@ namespace {
 
 constexpr const char* pasteApiPath = "/functions/v1/orvindle-api";
 
-// The takes' texts as the backend keeps them in their notes, in the order they were made.
-std::vector<std::string> noteTexts(const fs::path& database) {
-  const std::string command =
-      "sqlite3 '" + database.string() +
-      "' \"SELECT replace(coalesce(enhanced_text, transcript), char(10), ' ') FROM notes ORDER "
-      "BY id\"";
-  std::vector<std::string> texts;
-  if (FILE* out = popen(command.c_str(), "r")) {
-    char line[4096];
-    while (fgets(line, sizeof line, out)) {
-      std::string text(line);
-      if (!text.empty() && text.back() == '\n')
-        text.pop_back();
-      texts.push_back(text);
-    }
-    pclose(out);
-  }
-  return texts;
-}
-
-size_t countOf(const std::string& text, const std::string& what, size_t from) {
-  size_t n = 0;
-  for (size_t at = text.find(what, from); at != std::string::npos; at = text.find(what, at + 1))
-    ++n;
-  return n;
-}
-
 // The gaps of the pairs of takes in a row, in milliseconds: ORV_TAKES_IN_A_ROW_GAPS ("150 150
 // ...") for a longer run by hand, else 50, 150, 400 and 1,000.
 std::vector<int> pairGaps() {
@@ -84,13 +58,14 @@ void expectTakesInOrder(Program& app, size_t from, size_t takes, const fs::path&
                         Program& window) {
   const std::string posted = "Posted Ctrl+V to the focused app";
   for (auto until = std::chrono::steady_clock::now() + 300s;
-       countOf(app.output, posted, from) < takes && std::chrono::steady_clock::now() < until;)
+       app.count(posted, from) < takes && std::chrono::steady_clock::now() < until;)
     app.readUntil(posted, 1s, app.output.size());
-  EXPECT_EQ(countOf(app.output, "quick dictation", from), takes) << app.output.substr(from);
-  ASSERT_EQ(countOf(app.output, posted, from), takes) << app.output.substr(from);
+  EXPECT_EQ(app.count("quick dictation", from), takes) << app.output.substr(from);
+  ASSERT_EQ(app.count(posted, from), takes) << app.output.substr(from);
   std::vector<std::string> said;
   for (auto until = std::chrono::steady_clock::now() + 60s;
-       (said = noteTexts(database)).size() < takes && std::chrono::steady_clock::now() < until;)
+       (said = orv::testing::backendNoteTexts(database)).size() < takes &&
+       std::chrono::steady_clock::now() < until;)
     std::this_thread::sleep_for(200ms);
   ASSERT_EQ(said.size(), takes);
   std::string expected;
