@@ -77,22 +77,6 @@ protected:
         api, *cache, notifications, main,
         [this]() -> std::optional<int64_t> { return signedIn.load(); }, &timers});
   }
-  template <class F> auto onMain(F f) -> decltype(f()) {
-    std::packaged_task<decltype(f())()> task(std::move(f));
-    auto result = task.get_future();
-    main.post([&task] { task(); });
-    return result.get();
-  }
-  // Waits (bounded, real time) for `done`, asked on the main queue.
-  bool until(const std::function<bool()>& done, double limit = 20) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
-    while (std::chrono::steady_clock::now() < end) {
-      if (onMain(done))
-        return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return onMain(done);
-  }
   // The outbox between tries: it waits for its next one.
   bool waitingForTimer() {
     return until([&] { return timers.pendingTimers() == 1; });
