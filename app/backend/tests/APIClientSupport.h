@@ -72,6 +72,15 @@ protected:
     return onMain(done);
   }
 
+  // The idempotency keys of the POST requests the recording server got, in order.
+  std::vector<std::string> keysSent() {
+    std::vector<std::string> keys;
+    for (const auto& r : server.requests())
+      if (r.method == "POST")
+        keys.push_back(r.header("idempotency-key"));
+    return keys;
+  }
+
   std::vector<HttpRequest> sentRequests() {
     std::lock_guard lock(mutex);
     return sent;

@@ -87,13 +87,6 @@ protected:
       outbox->send(user);
     });
   }
-  std::vector<std::string> keysSent() {
-    std::vector<std::string> keys;
-    for (const auto& r : server.requests())
-      if (r.method == "POST")
-        keys.push_back(r.header("idempotency-key"));
-    return keys;
-  }
 
   // A verified account on the real orvindle-server at `port` (its database `db`), signed in
   // here, with the outbox sending to that server; 0 when the sign-up failed.

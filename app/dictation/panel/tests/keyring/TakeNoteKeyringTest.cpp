@@ -33,13 +33,6 @@ protected:
     return std::make_unique<TakeNoteOutbox>(TakeNoteOutbox::Environment{
         *client, cache, notifications, main, [] { return std::optional<int64_t>(5); }, &timers});
   }
-  std::vector<std::string> keysSent() {
-    std::vector<std::string> keys;
-    for (const auto& r : server.requests())
-      if (r.method == "POST")
-        keys.push_back(r.header("idempotency-key"));
-    return keys;
-  }
 
   test::TempFolder folder;
   NotificationCenter notifications{main};
