@@ -72,14 +72,11 @@ void BM_FiftySilentTakesOnSway(benchmark::State& state) {
   SignedUpBackend backend;
   if (backend.token.empty())
     return state.SkipWithError("no account on the backend");
-  test::TempFolder& folder = backend.folder;
-  const std::string& token = backend.token;
-  const int port = *backend.port;
 
   // `orvindle` on the PATH sway runs its bindings with.
-  const fs::path bin = folder.path() / "bin";
+  const fs::path bin = backend.folder.path() / "bin";
   fs::create_directories(bin);
-  fs::permissions(folder.path(),
+  fs::permissions(backend.folder.path(),
                   fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
   const char* path = std::getenv("PATH");
   const std::string pathForSway = bin.string() + ":" + (path ? path : "/usr/bin:/bin");
@@ -100,7 +97,7 @@ void BM_FiftySilentTakesOnSway(benchmark::State& state) {
   const fs::path home = sway.userFolder() / "app";
   for (const char* sub : {"config/Orvindle", "data", "state", "cache", "pulse"})
     fs::create_directories(home / sub);
-  writeSignedInFiles(home / "config", home / "data", token);
+  writeSignedInFiles(home / "config", home / "data", backend.token);
   sway.giveToUser(home);
   const std::map<std::string, std::string> environment = {
       {"HOME", home.string()},
@@ -109,7 +106,7 @@ void BM_FiftySilentTakesOnSway(benchmark::State& state) {
       {"XDG_STATE_HOME", (home / "state").string()},
       {"XDG_CACHE_HOME", (home / "cache").string()},
       {"PULSE_SERVER", "unix:" + (home / "pulse" / "native").string()},
-      {"ORVINDLE_BACKEND_URL", "http://127.0.0.1:" + std::to_string(port) + apiPath},
+      {"ORVINDLE_BACKEND_URL", "http://127.0.0.1:" + std::to_string(*backend.port) + apiPath},
       {"PATH", pathForSway}};
   auto pulse = sway.spawn(
       {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "-L",
@@ -172,14 +169,11 @@ void BM_FiftySilentTakesOnX11(benchmark::State& state) {
   SignedUpBackend backend;
   if (backend.token.empty())
     return state.SkipWithError("no account on the backend");
-  test::TempFolder& folder = backend.folder;
-  const std::string& token = backend.token;
-  const int port = *backend.port;
   const fs::path config = std::getenv("XDG_CONFIG_HOME"), data = std::getenv("XDG_DATA_HOME");
-  writeSignedInFiles(config, data, token);
+  writeSignedInFiles(config, data, backend.token);
   for (const char* wayland : {"WAYLAND_DISPLAY", "SWAYSOCK", "XDG_SESSION_TYPE"})
     ::unsetenv(wayland);
-  const fs::path pulseFolder = folder.path() / "pulse";
+  const fs::path pulseFolder = backend.folder.path() / "pulse";
   fs::create_directories(pulseFolder);
   ::setenv("PULSE_SERVER", ("unix:" + (pulseFolder / "native").string()).c_str(), 1);
   test::ChildProcess pulse(
@@ -193,8 +187,8 @@ void BM_FiftySilentTakesOnX11(benchmark::State& state) {
               (std::this_thread::sleep_for(100ms), false);
   if (!answers)
     return state.SkipWithError("the sound server did not answer");
-  ::setenv("ORVINDLE_BACKEND_URL", ("http://127.0.0.1:" + std::to_string(port) + apiPath).c_str(),
-           1);
+  ::setenv("ORVINDLE_BACKEND_URL",
+           ("http://127.0.0.1:" + std::to_string(*backend.port) + apiPath).c_str(), 1);
   test::ChildProcess orvindle(
       {(orv::testing::buildFolder() / "app" / "orvindle" / "orvindle").string()});
   if (!childSays(orvindle, "Global hot keys on", 0, 120s))
