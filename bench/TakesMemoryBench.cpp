@@ -4,22 +4,16 @@
 // holds it; on a headless sway with the README's binding lines, and on a private X server with
 // the key pressed through XTest. Reported in MB: at the start, right after the last take
 // ("after_takes_mb"), 15 s later once idle decoders went ("settled_mb"), and the peak.
-#include "app/backend/APIClient.h"
-#include "app/backend/AuthResponse.h"
 #include "app/backend/KeychainManager.h"
-#include "app/backend/OnboardingRequest.h"
-#include "app/backend/OnboardingResponse.h"
-#include "app/backend/SignupRequest.h"
 #include "app/dictation/panel/views/tests/desktop/ChildProcess.h"
+#include "app/shell/views/tests/OnboardedSignUp.h"
 #include "app/testkit/HeadlessSway.h"
 #include "app/testkit/QuitBySignal.h"
+#include "app/testkit/ReadmeLines.h"
 #include "app/testkit/XvfbSession.h"
-#include "base/ManualClock.h"
-#include "base/WorkerPool.h"
 #include "base/tests/BuildFolder.h"
 #include "bench/BenchOnce.h"
 #include "platform/keychain/FileSecretStore.h"
-#include "platform/keychain/ScriptedSecretStore.h"
 #include "server/tests/ServerProcess.h"
 #include "server/tests/TempFolder.h"
 
@@ -49,83 +43,45 @@ double memoryMb(pid_t pid, const std::string& field) {
   return 0;
 }
 
-// The README's lines for sway: every indented "bindsym" line of it.
-std::string readmeSwayLines() {
-  std::ifstream cache(orv::testing::buildFolder() / "CMakeCache.txt");
-  std::string line, source;
-  while (std::getline(cache, line))
-    if (line.rfind("CMAKE_HOME_DIRECTORY:INTERNAL=", 0) == 0)
-      source = line.substr(line.find('=') + 1);
-  std::ifstream readme(fs::path(source) / "README.md");
-  std::string lines;
-  while (std::getline(readme, line))
-    if (line.rfind("    bindsym ", 0) == 0)
-      lines += line.substr(4) + "\n";
-  return lines;
-}
+// A backend of its own on 127.0.0.1 with a user signed up who has finished onboarding; the
+// token is empty when the backend did not start or refused the user.
+struct SignedUpBackend {
+  test::TempFolder folder;
+  test::ServerProcess server{{"--port", "0", "--db", (folder.path() / "db.sqlite3").string(),
+                              "--argon2-ops", "1", "--argon2-mem", "8192"},
+                             folder.path()};
+  std::optional<int> port = server.waitForPort();
+  std::string token = port ? orv::testing::onboardedSignUp(*port, apiPath) : "";
+};
 
-// Signs up a user who has finished onboarding; the session token.
-std::string signUp(int port) {
-  ManualClock clock;
-  WorkerPool pool{2};
-  ScriptedSecretStore secrets;
-  KeychainManager keychain{secrets, "com.orvindle.test"};
-  APIClient::Configuration config;
-  config.baseURL = "http://127.0.0.1:" + std::to_string(port) + apiPath;
-  APIClient api(config, keychain, pool, clock);
-  auto await = [&](auto go) {
-    std::optional<bool> done;
-    go([&](bool ok) { clock.post([&done, ok] { done = ok; }); });
-    for (int i = 0; i < 15000 && !done; ++i) {
-      clock.runPending();
-      std::this_thread::sleep_for(2ms);
-    }
-    return done.value_or(false);
-  };
-  std::string token;
-  const bool signedUp = await([&](auto done) {
-    api.post<AuthResponse>(
-        "/api/auth/signup",
-        SignupRequest{"wren@example.com", "Passw0rd", std::string("Wren"), true},
-        [&, done](Outcome<AuthResponse> r) {
-          if (r.ok())
-            token = r.value().token;
-          done(r.ok());
-        },
-        false);
-  });
-  if (!signedUp)
-    return {};
+// A returning user's files under `config` and `data`: the hot key on, no model download, and
+// the session token in the keychain.
+void writeSignedInFiles(const fs::path& config, const fs::path& data, const std::string& token) {
+  fs::create_directories(config / "Orvindle");
+  std::ofstream(config / "Orvindle" / "settings.json")
+      << R"({"globalHotkeyEnabled": true, "whisperModelDownloadAddress": "http://127.0.0.1:9"})";
+  FileSecretStore files(data / "OrvindleMac" / "Keychain");
+  KeychainManager keychain(files, "com.orvindle.mac");
   keychain.save(token, KeychainManager::tokenKey);
-  OnboardingRequest answers{"Wren", {}, std::nullopt, "email", std::nullopt};
-  const bool onboarded = await([&](auto done) {
-    api.post<OnboardingResponse>("/api/onboarding", answers,
-                                 [done](Outcome<OnboardingResponse> r) { done(r.ok()); });
-  });
-  return onboarded ? token : std::string();
 }
 
 void BM_FiftySilentTakesOnSway(benchmark::State& state) {
   if (const std::string why = HeadlessSway::unavailableReason(); !why.empty())
     return state.SkipWithError(why.c_str());
   const int takes = bench::sized(50, 3);
-  test::TempFolder folder;
-  test::ServerProcess server({"--port", "0", "--db", (folder.path() / "db.sqlite3").string(),
-                              "--argon2-ops", "1", "--argon2-mem", "8192"},
-                             folder.path());
-  const auto port = server.waitForPort();
-  const std::string token = port ? signUp(*port) : "";
-  if (token.empty())
+  SignedUpBackend backend;
+  if (backend.token.empty())
     return state.SkipWithError("no account on the backend");
 
   // `orvindle` on the PATH sway runs its bindings with.
-  const fs::path bin = folder.path() / "bin";
+  const fs::path bin = backend.folder.path() / "bin";
   fs::create_directories(bin);
-  fs::permissions(folder.path(),
+  fs::permissions(backend.folder.path(),
                   fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
   const char* path = std::getenv("PATH");
   const std::string pathForSway = bin.string() + ":" + (path ? path : "/usr/bin:/bin");
-  HeadlessSway sway(HeadlessSway::Options{readmeSwayLines(), true, true, {{"PATH", pathForSway}}});
+  HeadlessSway sway(
+      HeadlessSway::Options{orv::testing::readmeSwayLines(), true, true, {{"PATH", pathForSway}}});
   std::string error;
   if (!sway.start(&error))
     return state.SkipWithError(error.c_str());
@@ -141,13 +97,7 @@ void BM_FiftySilentTakesOnSway(benchmark::State& state) {
   const fs::path home = sway.userFolder() / "app";
   for (const char* sub : {"config/Orvindle", "data", "state", "cache", "pulse"})
     fs::create_directories(home / sub);
-  std::ofstream(home / "config" / "Orvindle" / "settings.json")
-      << R"({"globalHotkeyEnabled": true, "whisperModelDownloadAddress": "http://127.0.0.1:9"})";
-  {
-    FileSecretStore files(home / "data" / "OrvindleMac" / "Keychain");
-    KeychainManager keychain(files, "com.orvindle.mac");
-    keychain.save(token, KeychainManager::tokenKey);
-  }
+  writeSignedInFiles(home / "config", home / "data", backend.token);
   sway.giveToUser(home);
   const std::map<std::string, std::string> environment = {
       {"HOME", home.string()},
@@ -156,7 +106,7 @@ void BM_FiftySilentTakesOnSway(benchmark::State& state) {
       {"XDG_STATE_HOME", (home / "state").string()},
       {"XDG_CACHE_HOME", (home / "cache").string()},
       {"PULSE_SERVER", "unix:" + (home / "pulse" / "native").string()},
-      {"ORVINDLE_BACKEND_URL", "http://127.0.0.1:" + std::to_string(*port) + apiPath},
+      {"ORVINDLE_BACKEND_URL", "http://127.0.0.1:" + std::to_string(*backend.port) + apiPath},
       {"PATH", pathForSway}};
   auto pulse = sway.spawn(
       {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "-L",
@@ -216,26 +166,14 @@ bool childSays(test::ChildProcess& child, const std::string& text, size_t from,
 void BM_FiftySilentTakesOnX11(benchmark::State& state) {
   const int takes = bench::sized(50, 3);
   testing::XvfbSession::ensure();
-  test::TempFolder folder;
-  test::ServerProcess server({"--port", "0", "--db", (folder.path() / "db.sqlite3").string(),
-                              "--argon2-ops", "1", "--argon2-mem", "8192"},
-                             folder.path());
-  const auto port = server.waitForPort();
-  const std::string token = port ? signUp(*port) : "";
-  if (token.empty())
+  SignedUpBackend backend;
+  if (backend.token.empty())
     return state.SkipWithError("no account on the backend");
   const fs::path config = std::getenv("XDG_CONFIG_HOME"), data = std::getenv("XDG_DATA_HOME");
-  fs::create_directories(config / "Orvindle");
-  std::ofstream(config / "Orvindle" / "settings.json")
-      << R"({"globalHotkeyEnabled": true, "whisperModelDownloadAddress": "http://127.0.0.1:9"})";
-  {
-    FileSecretStore files(data / "OrvindleMac" / "Keychain");
-    KeychainManager keychain(files, "com.orvindle.mac");
-    keychain.save(token, KeychainManager::tokenKey);
-  }
+  writeSignedInFiles(config, data, backend.token);
   for (const char* wayland : {"WAYLAND_DISPLAY", "SWAYSOCK", "XDG_SESSION_TYPE"})
     ::unsetenv(wayland);
-  const fs::path pulseFolder = folder.path() / "pulse";
+  const fs::path pulseFolder = backend.folder.path() / "pulse";
   fs::create_directories(pulseFolder);
   ::setenv("PULSE_SERVER", ("unix:" + (pulseFolder / "native").string()).c_str(), 1);
   test::ChildProcess pulse(
@@ -249,8 +187,8 @@ void BM_FiftySilentTakesOnX11(benchmark::State& state) {
               (std::this_thread::sleep_for(100ms), false);
   if (!answers)
     return state.SkipWithError("the sound server did not answer");
-  ::setenv("ORVINDLE_BACKEND_URL", ("http://127.0.0.1:" + std::to_string(*port) + apiPath).c_str(),
-           1);
+  ::setenv("ORVINDLE_BACKEND_URL",
+           ("http://127.0.0.1:" + std::to_string(*backend.port) + apiPath).c_str(), 1);
   test::ChildProcess orvindle(
       {(orv::testing::buildFolder() / "app" / "orvindle" / "orvindle").string()});
   if (!childSays(orvindle, "Global hot keys on", 0, 120s))

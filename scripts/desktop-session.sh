@@ -116,3 +116,32 @@ nonblank() { # more than a handful of grey levels in the picture
     sort -u | wc -l)
   [ "$levels" -gt 8 ] || { echo "$1 is blank ($levels grey levels)" >&2; exit 1; }
 }
+
+# Right Ctrl alone, by its key code through XTest (xdotool would press the first Ctrl key of the
+# modifier map, Left Ctrl): `right_ctrl down`, `right_ctrl up`, or `right_ctrl taps N`: N taps,
+# each press 40 ms, 150 ms apart, in one process, since starting one per key would hold each
+# press past the hold's 0.12 s.
+right_ctrl() {
+  python3 - "$@" <<'PY'
+import ctypes, sys, time
+x = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XStringToKeysym.restype = ctypes.c_ulong
+d = ctypes.c_void_p(x.XOpenDisplay(None))
+code = x.XKeysymToKeycode(d, ctypes.c_ulong(x.XStringToKeysym(b"Control_R")))
+def key(down):
+    xtst.XTestFakeKeyEvent(d, code, down, ctypes.c_ulong(0))
+    x.XSync(d, 0)
+if sys.argv[1] == "taps":
+    for i in range(int(sys.argv[2])):
+        if i:
+            time.sleep(0.15)
+        key(True)
+        time.sleep(0.04)
+        key(False)
+else:
+    key(sys.argv[1] == "down")
+x.XCloseDisplay(d)
+PY
+}

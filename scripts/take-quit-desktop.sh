@@ -205,28 +205,6 @@ click_pill_button() {
   sleep 0.2
   xdotool click 1
 }
-# Right Ctrl tapped $1 times (default 2: a double tap), each press 40 ms, 150 ms apart: one
-# process, since starting one per key would hold each press past the hold's 0.12 s.
-right_ctrl_taps() {
-  python3 - "${1:-2}" <<'PY'
-import ctypes, sys, time
-x = ctypes.CDLL("libX11.so.6")
-xtst = ctypes.CDLL("libXtst.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XStringToKeysym.restype = ctypes.c_ulong
-d = ctypes.c_void_p(x.XOpenDisplay(None))
-code = x.XKeysymToKeycode(d, ctypes.c_ulong(x.XStringToKeysym(b"Control_R")))
-for i in range(int(sys.argv[1])):
-    if i:
-        time.sleep(0.15)
-    xtst.XTestFakeKeyEvent(d, code, True, ctypes.c_ulong(0))
-    x.XSync(d, 0)
-    time.sleep(0.04)
-    xtst.XTestFakeKeyEvent(d, code, False, ctypes.c_ulong(0))
-    x.XSync(d, 0)
-x.XCloseDisplay(d)
-PY
-}
 take_files() { find "$XDG_DATA_HOME/Orvindle/Recordings" -maxdepth 1 -name 'recording_*.m4a' | sort; }
 
 # The take of run $1 ($2), opened by a double tap and cancelled by the pill's ✕, then brought
@@ -235,7 +213,7 @@ cancel_sequence() {
   local n="$1" moment="$2" typed_before files
   typed_before=$(wc -c <"$typed" 2>/dev/null || echo 0)
   for _ in 1 2 3; do
-    right_ctrl_taps 2
+    right_ctrl taps 2
     log_holds "Double-tap" 5 && break
     sleep 1
   done
@@ -260,7 +238,7 @@ cancel_sequence() {
     shot "$n-review"
     # A tap of the key confirms the text up for review.
     xdotool mousemove 100 60
-    right_ctrl_taps 1
+    right_ctrl taps 1
   else
     xdotool mousemove 100 60
     right_ctrl down
@@ -282,22 +260,6 @@ cancel_sequence() {
 
 main_window() { xdotool search --onlyvisible --name "^Orvindle$" 2>/dev/null | head -n1 || true; }
 
-# Right Ctrl alone, pressed or released by its key code through XTest (xdotool would press the
-# first Ctrl key of the modifier map, Left Ctrl).
-right_ctrl() {
-  python3 - "$1" <<'PY'
-import ctypes, sys
-x = ctypes.CDLL("libX11.so.6")
-xtst = ctypes.CDLL("libXtst.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XStringToKeysym.restype = ctypes.c_ulong
-d = ctypes.c_void_p(x.XOpenDisplay(None))
-code = x.XKeysymToKeycode(d, ctypes.c_ulong(x.XStringToKeysym(b"Control_R")))
-xtst.XTestFakeKeyEvent(d, code, sys.argv[1] == "down", ctypes.c_ulong(0))
-x.XSync(d, 0)
-x.XCloseDisplay(d)
-PY
-}
 
 n=0
 for moment in "${moments[@]}"; do

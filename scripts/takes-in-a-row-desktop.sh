@@ -67,21 +67,6 @@ log_reaches() {
   done
   return 1
 }
-# Right Ctrl alone, pressed or released by its key code through XTest.
-right_ctrl() {
-  python3 - "$1" <<'PY'
-import ctypes, sys
-x = ctypes.CDLL("libX11.so.6")
-xtst = ctypes.CDLL("libXtst.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XStringToKeysym.restype = ctypes.c_ulong
-d = ctypes.c_void_p(x.XOpenDisplay(None))
-code = x.XKeysymToKeycode(d, ctypes.c_ulong(x.XStringToKeysym(b"Control_R")))
-xtst.XTestFakeKeyEvent(d, code, sys.argv[1] == "down", ctypes.c_ulong(0))
-x.XSync(d, 0)
-x.XCloseDisplay(d)
-PY
-}
 
 start_app
 log_reaches "Global hot keys on" 1 20 || fail "no hot keys"

@@ -15,6 +15,13 @@ bool ChildOutput::readUntil(const std::string& text, std::chrono::milliseconds l
   }
 }
 
+size_t ChildOutput::count(const std::string& text, size_t from) const {
+  size_t n = 0;
+  for (size_t at = output.find(text, from); at != std::string::npos; at = output.find(text, at + 1))
+    ++n;
+  return n;
+}
+
 bool ChildOutput::readSome(std::chrono::steady_clock::time_point end) {
   if (out_ < 0)
     return false;

@@ -13,6 +13,8 @@ public:
   // Reads until `text` is in the output from offset `from` on; false after `limit` or at the
   // end of the output.
   bool readUntil(const std::string& text, std::chrono::milliseconds limit, size_t from = 0);
+  // How many times `text` stands in what was read, from offset `from` on (overlaps counted).
+  size_t count(const std::string& text, size_t from = 0) const;
 
   std::string output; // everything read so far
 

@@ -2,6 +2,7 @@
 
 #include "base/testing/PrivateBusConfig.h"
 #include "base/testing/PrivateXServer.h"
+#include "base/testing/ReportingChild.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <poll.h>
 #include <string>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -36,39 +35,6 @@ void stopXvfb() {
   delete std::exchange(xserver, nullptr);
   std::error_code ec;
   std::filesystem::remove_all(homeDir, ec);
-}
-
-// Starts `argv` with the write end of a pipe given as `{fd}` and reads its first line from it
-// (the bus address); empty when it says nothing within 15 s.
-std::string startReporting(std::vector<std::string> argv, pid_t& pid) {
-  int fds[2];
-  if (::pipe(fds) != 0)
-    return {};
-  for (auto& a : argv)
-    if (auto at = a.find("{fd}"); at != std::string::npos)
-      a.replace(at, 4, std::to_string(fds[1]));
-  pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlive the test
-    std::vector<char*> args;
-    for (auto& a : argv)
-      args.push_back(a.data());
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-  }
-  ::close(fds[1]);
-  std::string line;
-  pollfd p{fds[0], POLLIN, 0};
-  while (::poll(&p, 1, 15000) > 0) {
-    char c;
-    if (::read(fds[0], &c, 1) != 1 || c == '\n')
-      break;
-    line += c;
-  }
-  ::close(fds[0]);
-  return line;
 }
 
 } // namespace

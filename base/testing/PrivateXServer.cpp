@@ -1,10 +1,10 @@
 #include "base/testing/PrivateXServer.h"
 
+#include "base/testing/ReportingChild.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <poll.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -27,37 +27,14 @@ PrivateXServer::~PrivateXServer() {
 }
 
 std::string PrivateXServer::start(const std::string& display, const std::string& screen) {
-  int fds[2];
-  if (::pipe(fds) != 0)
-    return {};
   std::vector<std::string> argv{"Xvfb"};
   if (!display.empty())
     argv.push_back(display);
-  argv.insert(argv.end(), {"-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                           "-nolisten", "tcp", "-noreset"});
-  pid_ = ::fork();
-  if (pid_ == 0) {
-    ::close(fds[0]);
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlive the test
-    std::vector<char*> args;
-    for (auto& a : argv)
-      args.push_back(a.data());
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-  }
-  ::close(fds[1]);
+  argv.insert(argv.end(),
+              {"-displayfd", "{fd}", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
   // Xvfb writes the display's number once it accepts clients; it ends at once when the display
   // is taken.
-  std::string number;
-  pollfd p{fds[0], POLLIN, 0};
-  while (pid_ > 0 && ::poll(&p, 1, 15000) > 0) {
-    char c;
-    if (::read(fds[0], &c, 1) != 1 || c == '\n')
-      break;
-    number += c;
-  }
-  ::close(fds[0]);
+  const std::string number = startReporting(argv, pid_);
   if (number.empty()) {
     stop();
     return {};

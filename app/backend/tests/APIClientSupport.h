@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace orv::test {
@@ -50,6 +52,33 @@ protected:
       return Outcome<T>::failure(std::make_exception_ptr(std::runtime_error("hung")));
     }
     return future.get();
+  }
+
+  // Runs `f` on the main queue and waits for its result.
+  template <class F> auto onMain(F f) -> decltype(f()) {
+    std::packaged_task<decltype(f())()> task(std::move(f));
+    auto result = task.get_future();
+    main.post([&task] { task(); });
+    return result.get();
+  }
+  // Waits (bounded, real time) for `done`, asked on the main queue.
+  bool until(const std::function<bool()>& done, double limit = 20) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+    while (std::chrono::steady_clock::now() < end) {
+      if (onMain(done))
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return onMain(done);
+  }
+
+  // The idempotency keys of the POST requests the recording server got, in order.
+  std::vector<std::string> keysSent() {
+    std::vector<std::string> keys;
+    for (const auto& r : server.requests())
+      if (r.method == "POST")
+        keys.push_back(r.header("idempotency-key"));
+    return keys;
   }
 
   std::vector<HttpRequest> sentRequests() {

@@ -26,13 +26,7 @@ using orv::testing::filesIn;
 class DictationWiringTest : public ::testing::Test {
 protected:
   DictationWiringTest() {
-    AudioSource mic;
-    mic.index = 1;
-    mic.name = "mic";
-    mic.description = "Desk Mic";
-    mic.format = {24000, 1};
-    audio.setSources({mic});
-    audio.setDefaultSourceName("mic");
+    orv::testing::useDeskMic(audio);
     settings.set("micPermissionGranted", true);
     wireDictationServices(recorder, speech, manager);
   }

@@ -4,6 +4,7 @@
 // decoding with the ffmpeg tool, speech made by espeak-ng. Header-only; tests only.
 
 #include "base/ManualClock.h"
+#include "platform/audio/ScriptedAudioSystem.h"
 
 #include <atomic>
 #include <cerrno>
@@ -31,6 +32,18 @@
 extern char** environ;
 
 namespace orv::testing {
+
+// The scripted microphone the recorders' tests record from: "mic" ("Desk Mic"), 24 kHz mono,
+// the only source and the default, so that durations are exact frame counts.
+inline void useDeskMic(ScriptedAudioSystem& audio, uint32_t index = 1) {
+  AudioSource mic;
+  mic.index = index;
+  mic.name = "mic";
+  mic.description = "Desk Mic";
+  mic.format = {24000, 1};
+  audio.setSources({mic});
+  audio.setDefaultSourceName("mic");
+}
 
 // The names of the entries of a folder (none when it cannot be read).
 inline std::set<std::string> filesIn(const std::filesystem::path& folder) {

@@ -45,6 +45,15 @@ protected:
     bridge->enable();
     ASSERT_TRUE(runUntil(clock, [&] { return bridge->isEnabled(); }));
   }
+  // A bridge of its own on the real clock, turned on: for silences and waits as the
+  // application measures them.
+  void turnOnInRealTime() {
+    bridge.reset();
+    auto options = test::bridgeOptions(file(), clock);
+    options.clock = &Clock::system();
+    bridge = std::make_unique<AgentNotesConnection>(*settings, options);
+    turnOn();
+  }
   RelayProcess relay() { return RelayProcess({"--notes-mcp", file().string()}, runtime()); }
   fs::path runtime() const {
     fs::create_directories(dir / "run");
@@ -383,11 +392,7 @@ TEST_F(AgentNotesRelayTest, SearchesAreFoundWhileAnotherAccountChurnsConnections
 // which is silent only for the moment before its frame, so every search is answered.
 TEST_F(AgentNotesRelayTest, SearchesAreFoundWhileThisUserChurnsSilentConnections) {
   // Silence is measured in real time here, as in the application.
-  bridge.reset();
-  auto options = test::bridgeOptions(file(), clock);
-  options.clock = &Clock::system();
-  bridge = std::make_unique<AgentNotesConnection>(*settings, options);
-  turnOn();
+  turnOnInRealTime();
   auto bridgeFile = parseJson(*readWholeFile(file()));
   ASSERT_TRUE(bridgeFile);
   const uint16_t port = bridgeFile->at("port").get<uint16_t>();
@@ -434,11 +439,7 @@ TEST_F(AgentNotesRelayTest, SearchesAreFoundWhileThisUserChurnsSilentConnections
 TEST_F(AgentNotesRelayTest, SearchesAreFoundWhileThisUserHoldsEveryPlace) {
   using namespace std::chrono_literals;
   // Waiting is measured in real time here, as in the application.
-  bridge.reset();
-  auto options = test::bridgeOptions(file(), clock);
-  options.clock = &Clock::system();
-  bridge = std::make_unique<AgentNotesConnection>(*settings, options);
-  turnOn();
+  turnOnInRealTime();
   auto bridgeFile = parseJson(*readWholeFile(file()));
   ASSERT_TRUE(bridgeFile);
   const uint16_t port = bridgeFile->at("port").get<uint16_t>();

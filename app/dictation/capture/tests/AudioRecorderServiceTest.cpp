@@ -28,13 +28,7 @@ class RecorderTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Log::setSink([this](const std::string& l) { logLines.push_back(l); });
-    AudioSource mic;
-    mic.index = 3;
-    mic.name = "mic";
-    mic.description = "Desk Mic";
-    mic.format = {24000, 1};
-    audio.setSources({mic});
-    audio.setDefaultSourceName("mic");
+    orv::testing::useDeskMic(audio, 3);
     settings.set("micPermissionGranted", true);
     devices = std::make_unique<AudioInputDeviceManager>(audio, settings, clock);
     recorder = std::make_unique<AudioRecorderService>(AudioRecorderService::Environment{

@@ -77,22 +77,6 @@ protected:
         api, *cache, notifications, main,
         [this]() -> std::optional<int64_t> { return signedIn.load(); }, &timers});
   }
-  template <class F> auto onMain(F f) -> decltype(f()) {
-    std::packaged_task<decltype(f())()> task(std::move(f));
-    auto result = task.get_future();
-    main.post([&task] { task(); });
-    return result.get();
-  }
-  // Waits (bounded, real time) for `done`, asked on the main queue.
-  bool until(const std::function<bool()>& done, double limit = 20) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
-    while (std::chrono::steady_clock::now() < end) {
-      if (onMain(done))
-        return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return onMain(done);
-  }
   // The outbox between tries: it waits for its next one.
   bool waitingForTimer() {
     return until([&] { return timers.pendingTimers() == 1; });
@@ -102,13 +86,6 @@ protected:
       outbox->add({key, user, requestSaying(said), std::nullopt, "AUDIO of " + said, std::nullopt});
       outbox->send(user);
     });
-  }
-  std::vector<std::string> keysSent() {
-    std::vector<std::string> keys;
-    for (const auto& r : server.requests())
-      if (r.method == "POST")
-        keys.push_back(r.header("idempotency-key"));
-    return keys;
   }
 
   // A verified account on the real orvindle-server at `port` (its database `db`), signed in

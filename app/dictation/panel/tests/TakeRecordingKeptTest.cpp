@@ -77,13 +77,7 @@ class TakeRecordingKeptTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Log::setSink([this](const std::string& line) { log.push_back(line); });
-    AudioSource mic;
-    mic.index = 1;
-    mic.name = "mic";
-    mic.description = "Desk Mic";
-    mic.format = {24000, 1};
-    audio.setSources({mic});
-    audio.setDefaultSourceName("mic");
+    orv::testing::useDeskMic(audio);
     settings.set("micPermissionGranted", true);
     settings.set("currentUserId", int64_t(7));
     devices = std::make_unique<AudioInputDeviceManager>(audio, settings, clock);

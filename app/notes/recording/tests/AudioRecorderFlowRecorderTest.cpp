@@ -17,13 +17,7 @@ namespace fs = std::filesystem;
 class FlowRecorderTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    AudioSource mic;
-    mic.index = 1;
-    mic.name = "mic";
-    mic.description = "Desk Mic";
-    mic.format = {24000, 1};
-    audio.setSources({mic});
-    audio.setDefaultSourceName("mic");
+    orv::testing::useDeskMic(audio);
     settings.set("micPermissionGranted", true);
     devices = std::make_unique<AudioInputDeviceManager>(audio, settings, clock);
     service = std::make_unique<AudioRecorderService>(AudioRecorderService::Environment{

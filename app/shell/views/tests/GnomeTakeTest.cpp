@@ -7,8 +7,10 @@
 // The microphone is a private sound server playing espeak-ng speech (the basic recogniser
 // writes it).
 #include "app/backend/KeychainManager.h"
+#include "app/shell/views/tests/BackendNoteTexts.h"
 #include "app/shell/views/tests/OnboardedSignUp.h"
 #include "app/testkit/HeadlessGnome.h"
+#include "app/testkit/ReadmeLines.h"
 #include "base/tests/BuildFolder.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/keychain/FileSecretStore.h"
@@ -32,53 +34,6 @@ namespace {
 
 constexpr const char* gnomeApiPath = "/functions/v1/orvindle-api";
 constexpr int gnomeCtrl = 29, gnomeAlt = 56, gnomeD = 32;
-
-fs::path gnomeSourceFolder() {
-  std::ifstream cache(orv::testing::buildFolder() / "CMakeCache.txt");
-  std::string line;
-  while (std::getline(cache, line))
-    if (line.rfind("CMAKE_HOME_DIRECTORY:INTERNAL=", 0) == 0)
-      return line.substr(line.find('=') + 1);
-  return {};
-}
-
-// The README's lines for GNOME: every indented "gsettings set" line of it.
-std::vector<std::string> readmeGsettingsLines() {
-  std::ifstream readme(gnomeSourceFolder() / "README.md");
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(readme, line))
-    if (line.rfind("    gsettings set ", 0) == 0)
-      lines.push_back(line.substr(4));
-  return lines;
-}
-
-// The takes' texts as the backend keeps them in their notes, in the order they were made.
-std::vector<std::string> gnomeNoteTexts(const fs::path& database) {
-  const std::string command =
-      "sqlite3 '" + database.string() +
-      "' \"SELECT replace(coalesce(enhanced_text, transcript), char(10), ' ') FROM notes ORDER "
-      "BY id\"";
-  std::vector<std::string> texts;
-  if (FILE* out = popen(command.c_str(), "r")) {
-    char line[4096];
-    while (fgets(line, sizeof line, out)) {
-      std::string text(line);
-      if (!text.empty() && text.back() == '\n')
-        text.pop_back();
-      texts.push_back(text);
-    }
-    pclose(out);
-  }
-  return texts;
-}
-
-size_t gnomeCount(const std::string& text, const std::string& what, size_t from) {
-  size_t n = 0;
-  for (size_t at = text.find(what, from); at != std::string::npos; at = text.find(what, at + 1))
-    ++n;
-  return n;
-}
 
 class GnomeTakeTest : public ::testing::Test {
 protected:
@@ -108,7 +63,7 @@ protected:
       fs::create_symlink(orv::testing::buildFolder() / "app" / "orvindle" / program, bin / program);
     const char* path = std::getenv("PATH");
     path_ = bin.string() + ":" + (path ? path : "/usr/bin:/bin");
-    const auto lines = readmeGsettingsLines();
+    const auto lines = orv::testing::readmeLines("gsettings set ");
     ASSERT_GE(lines.size(), 4u) << "the README's custom shortcut";
     for (const std::string& line : lines) {
       std::string out;
@@ -333,13 +288,12 @@ TEST_F(GnomeTakeTest, TakesInARowArePastedWholeAndInOrder) {
       steps.push_back({2s, std::chrono::milliseconds(gap)});
   }
   for (const Step& step : steps) {
-    const size_t before = gnomeCount(app->output, started, from);
+    const size_t before = app->count(started, from);
     ASSERT_TRUE(shortcut(80ms));
     for (auto until = std::chrono::steady_clock::now() + 30s;
-         gnomeCount(app->output, started, from) == before &&
-         std::chrono::steady_clock::now() < until;)
+         app->count(started, from) == before && std::chrono::steady_clock::now() < until;)
       app->readUntil(started, 200ms, app->output.size());
-    ASSERT_GT(gnomeCount(app->output, started, from), before)
+    ASSERT_GT(app->count(started, from), before)
         << "the press started no take: " << app->output.substr(from);
     ASSERT_TRUE(waitForRecording(true)) << app->output.substr(from);
     std::this_thread::sleep_for(step.speak);
@@ -349,14 +303,14 @@ TEST_F(GnomeTakeTest, TakesInARowArePastedWholeAndInOrder) {
   const std::string posted = "Posted Ctrl+V to the focused app";
   // Bounded under the test's own time-out, so that a lost take fails with the log to read.
   for (auto until = std::chrono::steady_clock::now() + 150s;
-       gnomeCount(app->output, posted, from) < steps.size() &&
-       std::chrono::steady_clock::now() < until;)
+       app->count(posted, from) < steps.size() && std::chrono::steady_clock::now() < until;)
     app->readUntil(posted, 1s, app->output.size());
-  ASSERT_EQ(gnomeCount(app->output, posted, from), steps.size()) << app->output.substr(from);
+  ASSERT_EQ(app->count(posted, from), steps.size()) << app->output.substr(from);
   EXPECT_TRUE(waitForRecording(false)) << "a take was left open: " << app->output.substr(from);
   std::vector<std::string> said;
   for (auto until = std::chrono::steady_clock::now() + 60s;
-       (said = gnomeNoteTexts(folder_.path() / "db.sqlite3")).size() < steps.size() + 1 &&
+       (said = orv::testing::backendNoteTexts(folder_.path() / "db.sqlite3")).size() <
+           steps.size() + 1 &&
        std::chrono::steady_clock::now() < until;)
     std::this_thread::sleep_for(200ms);
   ASSERT_EQ(said.size(), steps.size() + 1);

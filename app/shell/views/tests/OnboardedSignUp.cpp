@@ -8,7 +8,7 @@
 #include "app/backend/SignupRequest.h"
 #include "base/ManualClock.h"
 #include "base/WorkerPool.h"
-#include "platform/keychain/SecretStore.h"
+#include "platform/keychain/ScriptedSecretStore.h"
 
 #include <optional>
 #include <thread>

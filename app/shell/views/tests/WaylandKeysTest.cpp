@@ -8,6 +8,7 @@
 #include "app/shell/views/tests/OnboardedSignUp.h"
 #include "app/testkit/HeadlessSway.h"
 #include "app/testkit/QuitBySignal.h"
+#include "app/testkit/ReadmeLines.h"
 #include "base/tests/BuildFolder.h"
 #include "platform/keychain/FileSecretStore.h"
 #include "platform/keychain/SecretStore.h"
@@ -29,25 +30,11 @@ using namespace orv;
 using namespace std::chrono_literals;
 using orv::testing::HeadlessSway;
 using orv::testing::onboardedSignUp;
+using orv::testing::readmeSwayLines;
 
 namespace {
 
 constexpr const char* waylandApiPath = "/functions/v1/orvindle-api";
-
-// The README's lines for sway: every indented "bindsym" line of it.
-std::string readmeSwayLines() {
-  std::ifstream cache(orv::testing::buildFolder() / "CMakeCache.txt");
-  std::string line, source;
-  while (std::getline(cache, line))
-    if (line.rfind("CMAKE_HOME_DIRECTORY:INTERNAL=", 0) == 0)
-      source = line.substr(line.find('=') + 1);
-  std::ifstream readme(fs::path(source) / "README.md");
-  std::string lines;
-  while (std::getline(readme, line))
-    if (line.rfind("    bindsym ", 0) == 0)
-      lines += line.substr(4) + "\n";
-  return lines;
-}
 
 // Keys as a hand presses them on a keyboard: a modifier key sets its modifier once it is down
 // and clears it once it is up, as a real keymap does (wtype's own keys set none).

@@ -6,10 +6,12 @@
 // shortcut the application registered through the desktop portal held and released, the text
 // set on KWin's data-control clipboard and pasted through the RemoteDesktop portal.
 #include "app/backend/KeychainManager.h"
+#include "app/shell/views/tests/BackendNoteTexts.h"
 #include "app/shell/views/tests/OnboardedSignUp.h"
 #include "app/testkit/HeadlessKWin.h"
 #include "app/testkit/HeadlessSway.h"
 #include "app/testkit/QuitBySignal.h"
+#include "app/testkit/ReadmeLines.h"
 #include "base/tests/BuildFolder.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/keychain/FileSecretStore.h"
@@ -31,52 +33,11 @@ using orv::testing::HeadlessKWin;
 using orv::testing::HeadlessSway;
 using orv::testing::onboardedSignUp;
 using orv::testing::quitBySignal;
+using orv::testing::readmeSwayLines;
 
 namespace {
 
 constexpr const char* pasteApiPath = "/functions/v1/orvindle-api";
-
-// The README's lines for sway: every indented "bindsym" line of it.
-std::string pasteSwayLines() {
-  std::ifstream cache(orv::testing::buildFolder() / "CMakeCache.txt");
-  std::string line, source;
-  while (std::getline(cache, line))
-    if (line.rfind("CMAKE_HOME_DIRECTORY:INTERNAL=", 0) == 0)
-      source = line.substr(line.find('=') + 1);
-  std::ifstream readme(fs::path(source) / "README.md");
-  std::string lines;
-  while (std::getline(readme, line))
-    if (line.rfind("    bindsym ", 0) == 0)
-      lines += line.substr(4) + "\n";
-  return lines;
-}
-
-// The takes' texts as the backend keeps them in their notes, in the order they were made.
-std::vector<std::string> noteTexts(const fs::path& database) {
-  const std::string command =
-      "sqlite3 '" + database.string() +
-      "' \"SELECT replace(coalesce(enhanced_text, transcript), char(10), ' ') FROM notes ORDER "
-      "BY id\"";
-  std::vector<std::string> texts;
-  if (FILE* out = popen(command.c_str(), "r")) {
-    char line[4096];
-    while (fgets(line, sizeof line, out)) {
-      std::string text(line);
-      if (!text.empty() && text.back() == '\n')
-        text.pop_back();
-      texts.push_back(text);
-    }
-    pclose(out);
-  }
-  return texts;
-}
-
-size_t countOf(const std::string& text, const std::string& what, size_t from) {
-  size_t n = 0;
-  for (size_t at = text.find(what, from); at != std::string::npos; at = text.find(what, at + 1))
-    ++n;
-  return n;
-}
 
 // The gaps of the pairs of takes in a row, in milliseconds: ORV_TAKES_IN_A_ROW_GAPS ("150 150
 // ...") for a longer run by hand, else 50, 150, 400 and 1,000.
@@ -98,13 +59,14 @@ void expectTakesInOrder(Program& app, size_t from, size_t takes, const fs::path&
   const std::string posted = "Posted Ctrl+V to the focused app";
   // Bounded under the test's own time-out, so that a lost take fails with the log to read.
   for (auto until = std::chrono::steady_clock::now() + 150s;
-       countOf(app.output, posted, from) < takes && std::chrono::steady_clock::now() < until;)
+       app.count(posted, from) < takes && std::chrono::steady_clock::now() < until;)
     app.readUntil(posted, 1s, app.output.size());
-  EXPECT_EQ(countOf(app.output, "quick dictation", from), takes) << app.output.substr(from);
-  ASSERT_EQ(countOf(app.output, posted, from), takes) << app.output.substr(from);
+  EXPECT_EQ(app.count("quick dictation", from), takes) << app.output.substr(from);
+  ASSERT_EQ(app.count(posted, from), takes) << app.output.substr(from);
   std::vector<std::string> said;
   for (auto until = std::chrono::steady_clock::now() + 60s;
-       (said = noteTexts(database)).size() < takes && std::chrono::steady_clock::now() < until;)
+       (said = orv::testing::backendNoteTexts(database)).size() < takes &&
+       std::chrono::steady_clock::now() < until;)
     std::this_thread::sleep_for(200ms);
   ASSERT_EQ(said.size(), takes);
   std::string expected;
@@ -139,7 +101,7 @@ protected:
     fs::create_directories(bin);
     fs::permissions(folder_.path(),
                     fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
-    const std::string lines = pasteSwayLines();
+    const std::string lines = readmeSwayLines();
     ASSERT_NE(lines.find("nop orvindle press dictation"), std::string::npos) << lines;
     const char* path = std::getenv("PATH");
     pathForSway_ = bin.string() + ":" + (path ? path : "/usr/bin:/bin");

@@ -33,28 +33,6 @@ protected:
     return std::make_unique<TakeNoteOutbox>(TakeNoteOutbox::Environment{
         *client, cache, notifications, main, [] { return std::optional<int64_t>(5); }, &timers});
   }
-  template <class F> auto onMain(F f) -> decltype(f()) {
-    std::packaged_task<decltype(f())()> task(std::move(f));
-    auto result = task.get_future();
-    main.post([&task] { task(); });
-    return result.get();
-  }
-  bool until(const std::function<bool()>& done, double limit = 30) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
-    while (std::chrono::steady_clock::now() < end) {
-      if (onMain(done))
-        return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return onMain(done);
-  }
-  std::vector<std::string> keysSent() {
-    std::vector<std::string> keys;
-    for (const auto& r : server.requests())
-      if (r.method == "POST")
-        keys.push_back(r.header("idempotency-key"));
-    return keys;
-  }
 
   test::TempFolder folder;
   NotificationCenter notifications{main};
@@ -81,7 +59,7 @@ TEST_F(TakeNoteKeyringTest, AKeyringLockedAtStartMakesNoKeyAndTheWaitingNoteIsSe
                    "AUDIO", std::nullopt});
       outbox->send(5);
     });
-    ASSERT_TRUE(until([&] { return outbox->reason(5).has_value(); }));
+    ASSERT_TRUE(until([&] { return outbox->reason(5).has_value(); }, 30));
     onMain([&] { outbox.reset(); });
   }
   const auto keyBefore = direct.read(kService, kAccount);
@@ -105,7 +83,7 @@ TEST_F(TakeNoteKeyringTest, AKeyringLockedAtStartMakesNoKeyAndTheWaitingNoteIsSe
   ASSERT_TRUE(test::unlockDefaultCollection());
   EXPECT_EQ(direct.read(kService, kAccount), keyBefore);
   onMain([&] { outbox->send(5); });
-  ASSERT_TRUE(until([&] { return keysSent().size() == 2 && outbox->count(5) == 0; }));
+  ASSERT_TRUE(until([&] { return keysSent().size() == 2 && outbox->count(5) == 0; }, 30));
   EXPECT_EQ(keysSent().back(), "waiting-key");
   EXPECT_EQ(direct.read(kService, kAccount), keyBefore);
   for (const auto& f : fs::recursive_directory_iterator(folder.path()))
