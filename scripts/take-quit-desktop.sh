@@ -58,9 +58,12 @@ backend=""
 for pid in "${pids[@]}"; do
   tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q "orvindle-server" && backend="$pid"
 done
-# The backend again on the same database, at a new address ($url) that the next starts use.
+# The backend again on the same database and at the same address, as a user's backend comes
+# back: the waiting notes belong to that server, and one at another address is another server.
 restart_backend() {
-  "$build/server/orvindle-server" --port 0 --db "$work/db.sqlite3" >"$work/server-again.log" 2>&1 &
+  local port="${url##*:}"
+  port="${port%%/*}"
+  "$build/server/orvindle-server" --port "$port" --db "$work/db.sqlite3" >"$work/server-again.log" 2>&1 &
   backend=$!
   pids+=("$backend")
   url=""

@@ -352,6 +352,10 @@ bool HotkeyGestures::admit(DictationGate gate) {
 }
 
 DictationGate HotkeyGestures::dictationGate() {
+  if (quitting_) {
+    Log::line("Hotkey", "Ignoring: Orvindle is quitting");
+    return DictationGate::busy;
+  }
   if (env_.isMeetingCapturing())
     return DictationGate::busy;
   if (env_.meetingOperationInProgress())

@@ -55,6 +55,9 @@ public:
   void startMatchedDictation();
   void toggleFloatingPanel();
   DictationGate dictationGate();
+  // From the quit's start on, a press starts no take: the take being finished for the quit must
+  // not give way to one that would only be cut short (the key may still be down then).
+  void quitBegun() { quitting_ = true; }
 
   // State, read by the delegate and by tests.
   const std::shared_ptr<DictationTakeController>& floatingPanelController() const {
@@ -91,6 +94,7 @@ private:
   std::shared_ptr<DictationTakeController> floatingPanelController_;
   std::vector<std::shared_ptr<DictationTakeController>> closing_;
   bool panelIsRecording_ = false;
+  bool quitting_ = false;
   double lastFnPressTime_ = 0;
   bool fnIsDown_ = false;
   std::optional<Cancellable> holdWorkItem_;

@@ -569,6 +569,7 @@ void OrvindleMacApp::showWindow() {
 }
 
 void OrvindleMacApp::requestQuit() {
+  appDelegate_->hotkeys().quitBegun();
   if (orderlyQuit_)
     orderlyQuit_->request();
   else

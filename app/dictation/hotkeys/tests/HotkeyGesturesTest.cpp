@@ -360,6 +360,21 @@ TEST(HotkeyGestures, GateEdges) {
   EXPECT_EQ(w.gestures->dictationGate(), DictationGate::allowed);
 }
 
+// A quit finishes the take it finds: the key still held at its end, or pressed again while the
+// quit waits, starts no new take that the quit would cut short.
+TEST(HotkeyGestures, NoTakeStartsOnceTheQuitBegan) {
+  World w;
+  w.run("F:fn +0.2");
+  ASSERT_EQ(w.takes.size(), 1u);
+  w.gestures->quitBegun();
+  w.trace.clear();
+  w.run("F: +0.1 F:fn +0.3 F: +0.1 F:fn +0.1 F: +0.1 F:fn +0.1 F: +0.5");
+  EXPECT_EQ(w.takes.size(), 1u);
+  EXPECT_EQ(w.gestures->dictationGate(), DictationGate::busy);
+  EXPECT_NE(std::find(w.trace.begin(), w.trace.end(), "[Hotkey] Ignoring: Orvindle is quitting"),
+            w.trace.end());
+}
+
 // The take that gave way closes after its fade, while the new one records.
 TEST(HotkeyGestures, ATakeThatGaveWayLeavesTheNewOneAlone) {
   World w;
