@@ -173,11 +173,14 @@ for moment in "${moments[@]}"; do
   if [ -n "$wm" ]; then xdotool windowactivate --sync "$terminal"; else xdotool windowraise "$terminal"; fi
   xdotool mousemove 100 60
   sleep 0.5
-  # On a loaded machine a press may go unseen: it is let go and pressed again, up to 3 times.
-  for _ in 1 2 3; do
+  # On a loaded machine a press may go unseen: it is let go and pressed again, up to 3 times,
+  # each repeat noted in the test command's list of second tries.
+  for press in 1 2 3; do
     right_ctrl down
     log_holds "quick dictation" 10 && break
     right_ctrl up
+    bash "$here/second-attempts.sh" note "$(basename "$0")" \
+      "run $n ($moment): press $press of the dictation key started no take within 10 s"
     sleep 1
   done
   log_holds "quick dictation" 1 || fail "run $n: the dictation key did not start a take"

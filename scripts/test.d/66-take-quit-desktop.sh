@@ -3,25 +3,15 @@
 # (scripts/take-quit-desktop.sh), each twice: the main window closed, a take pasted and a second
 # start that shows the window again, then SIGTERM; Ctrl+Q in the window while a take records;
 # SIGTERM a second after a take was pasted. Each must end with status 0, and a pasted take must
-# be in the backend's notes table. Like the tests that race real processes, a failed run gets
-# one more try; the first one's logs are kept in the output.
+# be in the backend's notes table. A failed run gets one more try, listed at the test command's
+# end (scripts/desktop-step.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
 export QT_FATAL_WARNINGS=1
-out=""
-trap '[ -z "$out" ] || rm -rf "$out"' EXIT
-run() {
-  out="$(mktemp -d)"
-  if env -u ORV_TEST_MODEL bash "$root/scripts/take-quit-desktop.sh" "$build" "$out" \
-    reopen ctrlq pasted:1 reopen ctrlq 2>"$out/stderr.log" >"$out/stdout.log"; then
-    cat "$out/stdout.log"
-    rm -rf "$out"
-    return 0
-  fi
-  cat "$out/stdout.log" "$out/stderr.log" >&2
-  for log in "$out"/*.log; do echo "== $log" >&2; tail -n 40 "$log" >&2; done
-  rm -rf "$out"
-  return 1
+source "$root/scripts/desktop-step.sh"
+quits() {
+  env -u ORV_TEST_MODEL bash "$root/scripts/take-quit-desktop.sh" "$build" "$1" \
+    reopen ctrlq pasted:1 reopen ctrlq
 }
-run || { echo "== the take quit run failed once; trying again" >&2; run; }
+desktop_step "the take quit run" quits
