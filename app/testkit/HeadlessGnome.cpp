@@ -5,6 +5,7 @@
 #include <gio/gio.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -164,6 +165,11 @@ struct HeadlessGnome::Impl {
   std::string lastError;
   GDBusConnection* connection = nullptr;
   std::string keysSession;
+  // How long each step of the start took, for a start that fails or is slow.
+  std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
+  std::string steps;
+  void stepDone(const std::string& step);
+  std::string whyNotStarted(const std::string& log) const;
 
   // Forks a program into the session's namespaces; its output to `outFd` (or a log file).
   pid_t launch(const std::vector<std::string>& argv, const std::vector<std::string>& envLines,
@@ -178,6 +184,24 @@ struct HeadlessGnome::Impl {
 };
 
 HeadlessGnome::HeadlessGnome() : impl_(std::make_unique<Impl>()) {}
+
+void HeadlessGnome::Impl::stepDone(const std::string& step) {
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  char line[128];
+  std::snprintf(line, sizeof line, "%s%s at %.1f s", steps.empty() ? "" : ", ", step.c_str(),
+                seconds);
+  steps += line;
+}
+
+std::string HeadlessGnome::Impl::whyNotStarted(const std::string& log) const {
+  // The load beside it, and where the shell's own log stopped.
+  const std::string load = SessionFiles::readText("/proc/loadavg");
+  const size_t tail = log.size() > 4000 ? log.size() - 4000 : 0;
+  return "(" + steps + "; load " + load.substr(0, load.find(' ')) + " on " +
+         std::to_string(std::thread::hardware_concurrency()) +
+         " cores) the shell's log ends: " + log.substr(tail);
+}
 
 std::string HeadlessGnome::unavailableReason() {
   for (const char* program : programs)
@@ -284,6 +308,7 @@ std::unique_ptr<HeadlessGnome> HeadlessGnome::start(const Options& options, std:
     *error = "could not make the session's mount and network namespaces";
     return nullptr;
   }
+  d.stepDone("namespaces");
   d.netFd = openNamespace(d.holder, "net");
   d.mntFd = openNamespace(d.holder, "mnt");
   if (d.netFd < 0 || d.mntFd < 0) {
@@ -374,6 +399,7 @@ bool HeadlessGnome::Impl::startBuses(std::string* error) {
     *error = "could not connect to the session bus";
     return false;
   }
+  stepDone("buses");
   return true;
 }
 
@@ -392,6 +418,7 @@ bool HeadlessGnome::Impl::startShell(const Options& options, std::string* error)
       return false;
     }
   }
+  stepDone("settings");
   auto shellEnv = env;
   shellEnv.erase("WAYLAND_DISPLAY");
   shellPid = launch({"/usr/bin/gnome-shell", "--headless", "--wayland", "--virtual-monitor",
@@ -400,10 +427,16 @@ bool HeadlessGnome::Impl::startShell(const Options& options, std::string* error)
                     ProcessEnvironment::lines(shellEnv, hostVariables), -1, shellLog);
   const std::string marker = "Using public X11 display :";
   const auto deadline = std::chrono::steady_clock::now() + options.startTimeout;
+  bool display = false;
   while (true) {
     const std::string log = SessionFiles::readText(shellLog);
     const size_t at = log.find(marker);
+    if (at != std::string::npos && !display) {
+      display = true;
+      stepDone("the shell's X display");
+    }
     if (at != std::string::npos && log.find("GNOME Shell started") != std::string::npos) {
+      stepDone("the shell started");
       x = ":" +
           log.substr(at + marker.size(),
                      log.find_first_not_of("0123456789", at + marker.size()) - at - marker.size());
@@ -411,11 +444,12 @@ bool HeadlessGnome::Impl::startShell(const Options& options, std::string* error)
     }
     if (!alive(shellPid)) {
       shellPid = -1;
-      *error = "gnome-shell ended at start: " + log.substr(0, 4000);
+      *error = "gnome-shell ended at start " + whyNotStarted(log);
       return false;
     }
     if (std::chrono::steady_clock::now() > deadline) {
-      *error = "gnome-shell did not start in time: " + log.substr(0, 4000);
+      *error = "gnome-shell did not start within " +
+               std::to_string(options.startTimeout.count() / 1000) + " s " + whyNotStarted(log);
       return false;
     }
     std::this_thread::sleep_for(50ms);
