@@ -195,12 +195,31 @@ void HeadlessGnome::Impl::stepDone(const std::string& step) {
 }
 
 std::string HeadlessGnome::Impl::whyNotStarted(const std::string& log) const {
-  // The load beside it, and where the shell's own log stopped.
+  // The load beside it, what each program of the session waits in (the bus starts services
+  // into the same namespaces), the bus's own word and where the shell's log stopped.
   const std::string load = SessionFiles::readText("/proc/loadavg");
+  std::string programs;
+  const std::string session = namespaceOf(holder, "net");
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos || pid == std::to_string(holder) ||
+        namespaceOf(std::stoi(pid), "net") != session)
+      continue;
+    std::string comm = SessionFiles::readText(entry.path() / "comm");
+    const std::string stat = SessionFiles::readText(entry.path() / "stat");
+    const size_t state = stat.rfind(") ");
+    programs += (programs.empty() ? "" : ", ") + comm.substr(0, comm.find('\n')) + " " + pid + " " +
+                (state == std::string::npos ? "?" : stat.substr(state + 2, 1)) + " in " +
+                SessionFiles::readText(entry.path() / "wchan");
+  }
+  const std::string busLog = SessionFiles::readText(root / "session-bus.log");
   const size_t tail = log.size() > 4000 ? log.size() - 4000 : 0;
   return "(" + steps + "; load " + load.substr(0, load.find(' ')) + " on " +
          std::to_string(std::thread::hardware_concurrency()) +
-         " cores) the shell's log ends: " + log.substr(tail);
+         " cores) the session's programs: " + programs +
+         "; its bus said: " + busLog.substr(busLog.size() > 2000 ? busLog.size() - 2000 : 0) +
+         "; the shell's log ends: " + log.substr(tail);
 }
 
 std::string HeadlessGnome::unavailableReason() {
