@@ -4,6 +4,7 @@
 #include "app/testkit/SessionFiles.h"
 #include <gio/gio.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -117,6 +118,40 @@ bool makeNamespaces() {
   if (::mount("tmpfs", "/tmp/.X11-unix", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") != 0)
     return false;
   return loopbackUp();
+}
+
+// The children of `shell` that are forks of it stuck before they run their program. GNOME Shell
+// 43 starts programs (ibus-daemon, at its start) with GLib.spawn_async and a JavaScript child
+// setup: the fork runs JavaScript, and when another of the shell's threads held a type lock at
+// the fork, the child, one thread alone, waits on that lock for ever, and the shell waits for
+// it. A single-threaded process waiting on a lock of its own memory can never go on.
+std::vector<pid_t> stuckForks(pid_t shell) {
+  std::vector<pid_t> stuck;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    const std::string stat = SessionFiles::readText(entry.path() / "stat");
+    const size_t end = stat.rfind(") ");
+    if (end == std::string::npos || stat.compare(stat.find('(') + 1, 12, "gnome-shell)") != 0)
+      continue;
+    std::istringstream rest(stat.substr(end + 2));
+    std::string state;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    if (parent != shell ||
+        SessionFiles::readText(entry.path() / "wchan").find("futex") == std::string::npos)
+      continue;
+    size_t threads = 0;
+    for (const auto& task : fs::directory_iterator(entry.path() / "task", ec)) {
+      (void)task;
+      ++threads;
+    }
+    if (threads == 1)
+      stuck.push_back(std::stoi(name));
+  }
+  return stuck;
 }
 
 int openNamespace(pid_t pid, const char* kind) {
@@ -447,7 +482,25 @@ bool HeadlessGnome::Impl::startShell(const Options& options, std::string* error)
   const std::string marker = "Using public X11 display :";
   const auto deadline = std::chrono::steady_clock::now() + options.startTimeout;
   bool display = false;
+  std::vector<pid_t> suspects; // stuck at the last look
+  auto nextLook = std::chrono::steady_clock::now();
   while (true) {
+    if (std::chrono::steady_clock::now() >= nextLook) {
+      // A fork seen stuck at two looks is ended: the shell then goes on as if its program had
+      // started and ended. Said, not hidden.
+      nextLook = std::chrono::steady_clock::now() + 250ms;
+      std::vector<pid_t> stuck = stuckForks(shellPid);
+      for (pid_t child : stuck)
+        if (std::find(suspects.begin(), suspects.end(), child) != suspects.end()) {
+          ::kill(child, SIGKILL);
+          const std::string what = "ended gnome-shell's fork " + std::to_string(child) +
+                                   ", stuck on a lock before it ran its program (a GNOME Shell "
+                                   "43 fault)";
+          stepDone(what);
+          std::fprintf(stderr, "HeadlessGnome: %s\n", what.c_str());
+        }
+      suspects = std::move(stuck);
+    }
     const std::string log = SessionFiles::readText(shellLog);
     const size_t at = log.find(marker);
     if (at != std::string::npos && !display) {
