@@ -1,15 +1,7 @@
 #pragma once
 
 #include "base/Executor.h"
-
-#include <condition_variable>
-#include <deque>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <thread>
-#include <vector>
+#include "base/TaskThreads.h"
 
 namespace orv {
 
@@ -17,31 +9,21 @@ namespace orv {
 // background executor for work that may block (secret-store reads, decoding large replies).
 class WorkerPool final : public Executor {
 public:
-  explicit WorkerPool(size_t threads = 4);
-  ~WorkerPool() override; // runs what is queued (not what is delayed), then joins
+  explicit WorkerPool(size_t threads = 4) : threads_(threads) {}
+  ~WorkerPool() override = default; // runs what is queued (not what is delayed), then joins
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   // The process-wide pool, made on first use.
   static WorkerPool& shared();
 
-  void post(Task task) override;
-  Cancellable postAfter(Duration delay, Task task) override;
+  void post(Task task) override { threads_.post(std::move(task)); }
+  Cancellable postAfter(Duration delay, Task task) override {
+    return threads_.postAfter(delay, std::move(task));
+  }
 
 private:
-  // Shared with the workers: a pool let go by one of its own tasks is left by that worker
-  // with nothing of the pool's freed under it.
-  struct State {
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<Task> ready;
-    std::multimap<TimePoint, std::pair<Cancellable, Task>> delayed;
-    bool stopping = false;
-  };
-  static void run(const std::shared_ptr<State>& state);
-
-  std::shared_ptr<State> state_ = std::make_shared<State>();
-  std::vector<std::thread> threads_;
+  TaskThreads threads_;
 };
 
 } // namespace orv

@@ -12,6 +12,7 @@
 #include "platform/hotkeys/ChordKeyMonitor.h"
 #include "platform/hotkeys/KeyChordCommand.h"
 #include "platform/hotkeys/SwayChordBindings.h"
+#include "platform/workspace/testing/FakeSwaySocket.h"
 
 #include <benchmark/benchmark.h>
 
@@ -225,63 +226,17 @@ private:
   uint64_t ran_ = 0;
 };
 
-// sway's side of its IPC: takes the subscription, then writes binding events as sway does.
-class SwayEvents {
-public:
-  explicit SwayEvents(const fs::path& socket) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
-    listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(listenFd_, 4);
-  }
-  ~SwayEvents() {
-    if (peer_ >= 0)
-      ::close(peer_);
-    ::close(listenFd_);
-  }
-  bool acceptSubscription() {
-    peer_ = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    char head[14];
-    if (peer_ < 0 || ::recv(peer_, head, sizeof head, MSG_WAITALL) != ssize_t(sizeof head))
-      return false;
-    uint32_t size = 0;
-    std::memcpy(&size, head + 6, 4);
-    std::string payload(size, '\0');
-    ::recv(peer_, payload.data(), size, MSG_WAITALL);
-    return send(2, R"({"success": true})");
-  }
-  bool binding(const std::string& command) {
-    return send(0x80000005, R"({"change": "run", "binding": {"command": ")" + command +
-                                R"(", "event_state_mask": [], "input_code": 0, "symbols": )"
-                                R"(["Control_R"], "symbol": "Control_R", "input_type": )"
-                                R"("keyboard"}})");
-  }
-
-private:
-  bool send(uint32_t type, const std::string& payload) {
-    std::string message = "i3-ipc";
-    const uint32_t header[2] = {uint32_t(payload.size()), type};
-    message.append(reinterpret_cast<const char*>(header), sizeof header);
-    message += payload;
-    return ::send(peer_, message.data(), message.size(), MSG_NOSIGNAL) == ssize_t(message.size());
-  }
-  int listenFd_ = -1;
-  int peer_ = -1;
-};
-
 void BM_SwayBindingEventToTheKeyMonitor(benchmark::State& state) {
   HandOverScene& scene = handOverScene();
   const fs::path socket = scene.root / "sway-ipc.sock";
   fs::remove(socket);
-  SwayEvents sway(socket);
+  testing::FakeSwaySocket sway(socket);
   SignallingExecutor main;
   ChordKeyMonitor monitor(main, {});
   monitor.start({});
   SwayChordBindings bindings(monitor, socket.string());
   bindings.start();
-  if (!sway.acceptSubscription()) {
+  if (!sway.acceptSubscription(std::chrono::seconds(60))) {
     state.SkipWithError("the listener did not subscribe");
     return;
   }

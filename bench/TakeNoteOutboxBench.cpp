@@ -4,8 +4,10 @@
 // takes and the peak memory of the process while it runs, which must stay under 200 MB whatever
 // the outbox's size.
 #include "app/backend/APIClient.h"
+#include "app/backend/BackendAddress.h"
 #include "app/backend/KeychainManager.h"
 #include "app/dictation/panel/TakeNoteOutbox.h"
+#include "app/dictation/panel/TakeNoteWaitReason.h"
 #include "app/notes/NotesCacheManager.h"
 #include "app/notes/SecretStoreCacheKey.h"
 #include "base/Crypto.h"
@@ -176,7 +178,8 @@ void BM_TakeNoteOutboxSendsAnOlderSingleFile(benchmark::State& state) {
                                                 {"source", nullptr}}
                                      .dump();
       text += "]";
-      if (!cache->writeSealed(cache->outboxFileURL(5), text))
+      const std::string server = BackendAddress::canonical(b.server.base());
+      if (!cache->writeSealed(cache->outboxFileURL(server, 5), text))
         state.SkipWithError("the older file could not be written");
     }
     if (!resetPeak())
@@ -196,6 +199,56 @@ BENCHMARK(BM_TakeNoteOutboxSendsAnOlderSingleFile)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+
+// What a show of the window asks the outbox for (the waiting line and the set-aside notes), with
+// 2,000 notes the backend refused and with none, once their files were read: the set-aside
+// notes are decoded once, off the main thread, so the two cost about the same.
+void BM_TakeNoteOutboxShowRequest(benchmark::State& state) {
+  const int aside = int(state.range(0));
+  Backend b;
+  fs::remove_all(b.folder);
+  auto cache = std::make_unique<NotesCacheManager>(b.folder, b.key);
+  const fs::path box = cache->outboxFolderURL(BackendAddress::canonical(b.server.base()), 5);
+  const auto refused = TakeNoteWaitReason{NetworkError::apiError("too large"), std::nullopt, {}};
+  for (int i = 0; i < aside; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016d", i + 1);
+    const auto note = nlohmann::json{{"key", "aside-" + std::to_string(i)},
+                                     {"request", requestOf(i)},
+                                     {"refused", true},
+                                     {"reason", refused.toJson()}};
+    if (!cache->writeSealed(box / (std::string(name) + ".enc"), note.dump()) ||
+        !cache->writeSealed(box / (std::string(name) + ".audio.enc"), "AUDIO"))
+      state.SkipWithError("a set-aside note could not be written");
+  }
+  auto outbox = onMain(b.main, [&] {
+    return std::make_unique<TakeNoteOutbox>(
+        TakeNoteOutbox::Environment{*b.api, *cache, b.notifications, b.main});
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (onMain(b.main, [&] { return outbox->setAside(5).size(); }) < size_t(aside) &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // What the window shows already: a show compares what the outbox lists with it.
+  const auto shown = onMain(b.main, [&] { return outbox->setAside(5); });
+  for (auto _ : state) {
+    auto listed = onMain(b.main, [&] {
+      auto line = outbox->summary(5);
+      const auto& notes = outbox->setAside(5);
+      return notes == shown ? notes.size() + line.has_value() : 0;
+    });
+    if (listed != size_t(aside))
+      state.SkipWithError("not every set-aside note was listed");
+    benchmark::DoNotOptimize(listed);
+  }
+  state.counters["set_aside"] = aside;
+  onMain(b.main, [&] { outbox.reset(); });
+}
+BENCHMARK(BM_TakeNoteOutboxShowRequest)
+    ->Arg(0)
+    ->Arg(2000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -4,13 +4,25 @@
 #   take-quit-desktop.sh BUILD_DIR OUT [MOMENT...]
 # MOMENT is one of
 #   recording      while the dictation key is held and the panel records;
+#   released       at once after the key's release, as a logout right after a take does;
 #   processing     just after the key's release, while the take is transcribed;
 #   pasted[:S]     S seconds (default 1) after the take was pasted into the terminal;
 #   reopen         the main window closed first (as Alt+F4 does), the take pasted, then a second
 #                  start of the application, which shows the window again; any reopen moment
 #                  runs the whole desktop under a window manager (openbox), whose active window
 #                  the application follows;
-#   ctrlq          not SIGTERM but Ctrl+Q in the main window, while the take records.
+#   ctrlq          not SIGTERM but Ctrl+Q in the main window, while the take records;
+#   offline        as ctrlq, with the backend stopped just before the quit and started again
+#                  (same database, another port) once the application has ended: the note waits
+#                  in the outbox, and the next start must send it;
+#   undo           a take opened by a double tap, cancelled by the pill's ✕ and brought back by
+#                  its ↺ within the 2 s window: the sentence is on the review card, and a tap of
+#                  the key pastes it; then SIGTERM;
+#   cancel-new     the same take cancelled, then a new take held within the window: it records
+#                  a file of its own beside the cancelled one's and is pasted; then SIGTERM.
+# A take quit while it records or is transcribed is finished into a note, not pasted: the
+# application's log says so, and the note is in the backend's notes table by the end of the run
+# or once the next start (made for it) has sent it.
 # Default: recording processing pasted:0.1 pasted:0.3 pasted:0.6 pasted:0.9 pasted:1 pasted:1.2
 # pasted:2.
 # The account is signed in with its e-mail confirmed, the dictation key is Right Ctrl (pressed by
@@ -42,6 +54,23 @@ moments=("$@")
   moments=(recording processing pasted:0.1 pasted:0.3 pasted:0.6 pasted:0.9 pasted:1 pasted:1.2
     pasted:2)
 source "$here/desktop-session.sh"
+backend=""
+for pid in "${pids[@]}"; do
+  tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q "orvindle-server" && backend="$pid"
+done
+# The backend again on the same database, at a new address ($url) that the next starts use.
+restart_backend() {
+  "$build/server/orvindle-server" --port 0 --db "$work/db.sqlite3" >"$work/server-again.log" 2>&1 &
+  backend=$!
+  pids+=("$backend")
+  url=""
+  for _ in $(seq 1 100); do
+    url=$(sed -n 's/.*listening on \(http[^ ]*\).*/\1/p' "$work/server-again.log" | head -n1)
+    [ -n "$url" ] && break
+    sleep 0.1
+  done
+  [ -n "$url" ] || fail "the backend did not start again"
+}
 
 start_pulse \
   -L "module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=$work/pulse/speech.fifo" \
@@ -133,6 +162,126 @@ x.XSync(d, 0)
 x.XCloseDisplay(d)
 PY
 }
+# The take of run $1 ($2), quit while it recorded or was transcribed, is a note: the log of
+# that run says its text was kept, and the notes table has one more than $3, at the latest once
+# a next start has sent it.
+take_kept_as_note() {
+  local log="$out/app-$1-$2.log" next
+  if ! grep -q "Quit: the take's text is kept as a note" "$log"; then
+    grep "\[FloatingPanel\] Quit: " "$log" >&2 || true
+    fail "run $1 ($2): the quit did not keep the take's text as a note"
+  fi
+  if [ "$(notes_in_file)" -le "$3" ]; then
+    start_app
+    next="${pids[-1]}"
+    for _ in $(seq 1 600); do [ "$(notes_in_file)" -gt "$3" ] && break; sleep 0.1; done
+    kill -TERM "$next"
+    wait "$next" || true
+    unset 'pids[-1]'
+    cp "$work/app.log" "$out/app-$1-$2-next.log"
+    [ "$(notes_in_file)" -gt "$3" ] ||
+      fail "run $1 ($2): the take's note did not reach the backend after the next start"
+    echo "run $1 ($2): the take's note reached the backend at the next start"
+  fi
+  local text
+  text=$(sqlite3 "$work/db.sqlite3" "SELECT transcript FROM notes ORDER BY id DESC LIMIT 1")
+  [ -n "$text" ] || fail "run $1 ($2): the take's note has no text"
+  echo "run $1 ($2): the take is a note: $text"
+}
+
+# The pill's round button, clicked as a hand would. The ✕ of a standard take that records: the
+# pointer comes onto the pill at the button, which opens the pill and slides the button 24 px
+# out, and follows it there. The ↺ of a cancelled take, which stays closed: the pointer goes
+# straight to it. The pill sits under the top edge's middle (PILL_X, PILL_Y override it).
+click_pill_button() {
+  local x="${PILL_X:-700}" y="${PILL_Y:-16}"
+  xdotool mousemove 100 60
+  sleep 0.1
+  xdotool mousemove "$((x + 133))" "$y"
+  if [ "$1" = cancel ]; then
+    sleep 0.5
+    xdotool mousemove "$((x + 157))" "$y"
+  fi
+  sleep 0.2
+  xdotool click 1
+}
+# Right Ctrl tapped $1 times (default 2: a double tap), each press 40 ms, 150 ms apart: one
+# process, since starting one per key would hold each press past the hold's 0.12 s.
+right_ctrl_taps() {
+  python3 - "${1:-2}" <<'PY'
+import ctypes, sys, time
+x = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XStringToKeysym.restype = ctypes.c_ulong
+d = ctypes.c_void_p(x.XOpenDisplay(None))
+code = x.XKeysymToKeycode(d, ctypes.c_ulong(x.XStringToKeysym(b"Control_R")))
+for i in range(int(sys.argv[1])):
+    if i:
+        time.sleep(0.15)
+    xtst.XTestFakeKeyEvent(d, code, True, ctypes.c_ulong(0))
+    x.XSync(d, 0)
+    time.sleep(0.04)
+    xtst.XTestFakeKeyEvent(d, code, False, ctypes.c_ulong(0))
+    x.XSync(d, 0)
+x.XCloseDisplay(d)
+PY
+}
+take_files() { find "$XDG_DATA_HOME/Orvindle/Recordings" -maxdepth 1 -name 'recording_*.m4a' | sort; }
+
+# The take of run $1 ($2), opened by a double tap and cancelled by the pill's ✕, then brought
+# back by its ↺ (undo) or followed by a new take within the window (cancel-new).
+cancel_sequence() {
+  local n="$1" moment="$2" typed_before files
+  typed_before=$(wc -c <"$typed" 2>/dev/null || echo 0)
+  for taps in 1 2 3; do
+    right_ctrl_taps 2
+    log_holds "Double-tap" 5 && break
+    bash "$here/second-attempts.sh" note "$(basename "$0")" \
+      "run $n ($moment): double tap $taps of the dictation key started no take within 5 s"
+    sleep 1
+  done
+  log_holds "Double-tap" 1 || fail "run $n: the double tap did not start a take"
+  log_holds "Audio captured\|Take cancelled" 0 && fail "run $n: the take ended before its cancel"
+  sleep "${ORV_TAKE_SECONDS:-1.5}"
+  shot "$n-recording"
+  click_pill_button cancel
+  if ! log_holds "Take cancelled" 5; then
+    shot "$n-no-cancel"
+    fail "run $n: the pill's ✕ did not cancel the take"
+  fi
+  if [ "$moment" = undo ]; then
+    click_pill_button undo
+    if ! log_holds "Cancel undone" 3; then
+      shot "$n-no-undo"
+      fail "run $n: the pill's ↺ did not bring the take back"
+    fi
+    log_holds "Up for review\|found no speech" 120 || fail "run $n: the undone take did not come back"
+    ! grep -q "found no speech" "$work/app.log" || fail "run $n: the undone take's recording was gone"
+    sleep 0.5
+    shot "$n-review"
+    # A tap of the key confirms the text up for review.
+    xdotool mousemove 100 60
+    right_ctrl_taps 1
+  else
+    xdotool mousemove 100 60
+    right_ctrl down
+    log_holds "quick dictation" 2 || fail "run $n: the new take did not start within the window"
+    files=$(take_files | wc -l)
+    [ "$files" -ge 2 ] || fail "run $n: the cancelled take's recording went when the new take began"
+    sleep 1
+    right_ctrl up
+  fi
+  log_holds "\[AutoPaste\] Posted" 120 || fail "run $n: the take was not pasted"
+  for _ in $(seq 1 50); do
+    [ "$(wc -c <"$typed" 2>/dev/null || echo 0)" -gt "$typed_before" ] && break
+    sleep 0.1
+  done
+  [ "$(wc -c <"$typed" 2>/dev/null || echo 0)" -gt "$typed_before" ] ||
+    fail "run $n ($moment): the take's text did not reach the terminal"
+  echo "run $n ($moment): pasted into the terminal"
+}
+
 main_window() { xdotool search --onlyvisible --name "^Orvindle$" 2>/dev/null | head -n1 || true; }
 
 # Right Ctrl alone, pressed or released by its key code through XTest (xdotool would press the
@@ -173,53 +322,63 @@ for moment in "${moments[@]}"; do
   if [ -n "$wm" ]; then xdotool windowactivate --sync "$terminal"; else xdotool windowraise "$terminal"; fi
   xdotool mousemove 100 60
   sleep 0.5
-  # On a loaded machine a press may go unseen: it is let go and pressed again, up to 3 times,
-  # each repeat noted in the test command's list of second tries.
-  for press in 1 2 3; do
-    right_ctrl down
-    log_holds "quick dictation" 10 && break
-    right_ctrl up
-    bash "$here/second-attempts.sh" note "$(basename "$0")" \
-      "run $n ($moment): press $press of the dictation key started no take within 10 s"
-    sleep 1
-  done
-  log_holds "quick dictation" 1 || fail "run $n: the dictation key did not start a take"
-  sleep "${ORV_TAKE_SECONDS:-1}"
-  if [ "$moment" = recording ]; then
-    shot "$n-recording"
-  elif [ "$moment" = ctrlq ]; then
-    w=$(main_window)
-    [ -n "$w" ] || fail "run $n: no main window"
-    xdotool windowfocus --sync "$w" key ctrl+q
-    log_holds "Quit: " 20 || fail "run $n: Ctrl+Q did not quit"
+  if [ "$moment" = undo ] || [ "$moment" = cancel-new ]; then
+    cancel_sequence "$n" "$moment"
   else
-    right_ctrl up
-    case "$moment" in
-      processing) log_holds "Audio captured" 10 || fail "run $n: nothing was captured" ;;
-      pasted*)
-        log_holds "\[AutoPaste\] Posted" 240 || fail "run $n: nothing was pasted"
-        if [ "$moment" = pasted ]; then sleep 1; else sleep "${moment#pasted:}"; fi
-        ;;
-      reopen)
-        log_holds "\[AutoPaste\] Posted" 240 || fail "run $n: nothing was pasted"
-        log_holds "Take closed" 60 || fail "run $n: the take did not close"
-        # The second start hands over to the running instance and ends; the window comes back.
-        ORVINDLE_BACKEND_URL="$url" "$build/app/orvindle/orvindle" >"$work/second.log" 2>&1 ||
-          fail "run $n: the second start ended with status $?"
-        for _ in $(seq 1 300); do [ -n "$(main_window)" ] && break; sleep 0.1; done
-        if [ -z "$(main_window)" ]; then
-          xwininfo -root -tree 2>/dev/null | grep -i orvindle >&2 || true
-          shot "$n-no-window" || true
-          fail "run $n: the second start did not show the window"
-        fi
-        ;;
-    esac
+    # On a loaded machine a press may go unseen: it is let go and pressed again, up to 3 times,
+    # each repeat noted in the test command's list of second tries.
+    for press in 1 2 3; do
+      right_ctrl down
+      log_holds "quick dictation" 10 && break
+      right_ctrl up
+      bash "$here/second-attempts.sh" note "$(basename "$0")" \
+        "run $n ($moment): press $press of the dictation key started no take within 10 s"
+      sleep 1
+    done
+    log_holds "quick dictation" 1 || fail "run $n: the dictation key did not start a take"
+    sleep "${ORV_TAKE_SECONDS:-1}"
+    if [ "$moment" = recording ]; then
+      shot "$n-recording"
+    elif [ "$moment" = ctrlq ] || [ "$moment" = offline ]; then
+      w=$(main_window)
+      [ -n "$w" ] || fail "run $n: no main window"
+      if [ "$moment" = offline ]; then
+        kill -TERM "$backend"
+        wait "$backend" || true
+      fi
+      xdotool windowfocus --sync "$w" key ctrl+q
+      log_holds "Quit: " 20 || fail "run $n: Ctrl+Q did not quit"
+    else
+      right_ctrl up
+      case "$moment" in
+        released) ;;
+        processing) log_holds "Audio captured" 10 || fail "run $n: nothing was captured" ;;
+        pasted*)
+          log_holds "\[AutoPaste\] Posted" 240 || fail "run $n: nothing was pasted"
+          if [ "$moment" = pasted ]; then sleep 1; else sleep "${moment#pasted:}"; fi
+          ;;
+        reopen)
+          log_holds "\[AutoPaste\] Posted" 240 || fail "run $n: nothing was pasted"
+          log_holds "Take closed" 60 || fail "run $n: the take did not close"
+          # The second start hands over to the running instance and ends; the window comes back.
+          ORVINDLE_BACKEND_URL="$url" "$build/app/orvindle/orvindle" >"$work/second.log" 2>&1 ||
+            fail "run $n: the second start ended with status $?"
+          for _ in $(seq 1 300); do [ -n "$(main_window)" ] && break; sleep 0.1; done
+          if [ -z "$(main_window)" ]; then
+            xwininfo -root -tree 2>/dev/null | grep -i orvindle >&2 || true
+            shot "$n-no-window" || true
+            fail "run $n: the second start did not show the window"
+          fi
+          ;;
+      esac
+    fi
   fi
-  [ "$moment" = ctrlq ] || kill -TERM "$app"
+  [ "$moment" = ctrlq ] || [ "$moment" = offline ] || kill -TERM "$app"
   status=0
   for _ in $(seq 1 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
   wait "$app" || status=$?
-  case "$moment" in recording | ctrlq) right_ctrl up ;; esac
+  case "$moment" in recording | ctrlq | offline) right_ctrl up ;; esac
+  [ "$moment" != offline ] || restart_backend
   cp "$work/app.log" "$out/app-$n-$moment.log"
   [ "$status" -eq 0 ] || fail "run $n ($moment): the application ended with status $status"
   echo "run $n ($moment): clean exit"
@@ -228,6 +387,11 @@ for moment in "${moments[@]}"; do
     pasted | reopen) waited=1 ;;
     pasted:*) waited="${moment#pasted:}" ;;
     *) waited=0 ;;
+  esac
+  case "$moment" in
+    recording | released | processing | ctrlq | offline)
+      take_kept_as_note "$n" "$moment" "$notes_before"
+      ;;
   esac
   if awk -v s="$waited" 'BEGIN { exit !(s >= 1) }' </dev/null; then
     [ "$(notes_in_file)" -gt "$notes_before" ] ||

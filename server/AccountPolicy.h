@@ -14,10 +14,10 @@ struct AccountPolicy {
   int maxCodeAttempts = 5;
   // Lifetime of a mailed password-reset link.
   Duration resetLinkLifetime = std::chrono::hours(1);
-  // Mail asked for (sign-ups, "Resend code", "Forgot password?") from one client address.
+  // Mail asked for (sign-ups, "Resend code", "Forgot password?") by one client (ClientName).
   size_t mailsPerClientMinute = 10;
   size_t mailsPerClientHour = 60;
-  // New accounts made from one client address in an hour.
+  // New accounts made by one client in an hour.
   size_t accountsPerClientHour = 20;
 };
 

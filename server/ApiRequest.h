@@ -18,8 +18,8 @@ struct ApiRequest {
   // Whose share of the body parse budget this request's body takes: "account:<id>", or
   // "address:<client>" on a route without an account; empty for callers inside the server.
   std::string parseOwner;
-  // The client as the server counts it: its address, and on loopback also its user
-  // ("127.0.0.1 user 1000"); empty for callers inside the server.
+  // The client as the server counts it (ClientName): its address, or on loopback its user
+  // ("local user 1000"); empty for callers inside the server.
   std::string clientAddress;
 
   // The first value of a query parameter, or nothing.

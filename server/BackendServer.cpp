@@ -6,6 +6,7 @@
 #include "base/HexDigit.h"
 
 #include "server/ApiRouter.h"
+#include "server/ClientName.h"
 #include "server/RecordBodies.h"
 
 #include <openssl/ssl.h>
@@ -109,14 +110,12 @@ std::optional<ApiReply> BackendServer::admit(HttpExchange& exchange) const {
       exchange.framing.length > config_.maxBodyBytes)
     return ApiReply::error(413, "Request body is too large");
   auto& admitted = std::get<BackendApi::Admission>(admission);
-  request->clientAddress = exchange.peerAddress;
-  if (exchange.peerUser)
-    request->clientAddress += " user " + std::to_string(*exchange.peerUser);
+  request->clientAddress = ClientName::of(exchange.peerAddress, exchange.peerUser);
   if (admitted.user) {
     request->parseOwner = "account:" + std::to_string(admitted.user->id);
   } else {
     // Before any account is known only small bodies are read (a login is a few hundred bytes).
-    request->parseOwner = "address:" + exchange.peerAddress;
+    request->parseOwner = "address:" + request->clientAddress;
     exchange.bodyLimit = openRouteBodyLimit;
     if (exchange.framing.kind == BodyFraming::Kind::length &&
         exchange.framing.length > openRouteBodyLimit)

@@ -1,8 +1,9 @@
 #include "server/ConnectionGate.h"
 
 #include "base/Log.h"
-#include "base/LoopbackPeerOwner.h"
 #include "base/MemoryHandBack.h"
+#include "platform/network/LoopbackPeerOwner.h"
+#include "server/ClientName.h"
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -59,6 +60,8 @@ constexpr auto idleTrim = std::chrono::seconds(1);
 // ... and under steady load, at most this often.
 constexpr auto busyTrim = std::chrono::seconds(2);
 constexpr int allocatorHeaps = 2;
+// Loopback connections whose user is not found are said in the log at most this often.
+constexpr auto unknownLocalUserLines = std::chrono::minutes(1);
 
 std::string addressText(const sockaddr_storage& address) {
   char text[INET6_ADDRSTRLEN] = {};
@@ -339,8 +342,8 @@ void ConnectionGate::admitConnection(int fd, std::string address) {
   c->address = std::move(address);
   // Every client on this machine comes from a loopback address: its user tells them apart
   // where the server counts per client (mail, new accounts).
-  if (c->address.starts_with("127.") || c->address == "::1")
-    c->localUser = LoopbackPeerOwner::of(fd);
+  if (ClientName::isLoopback(c->address) && !(c->localUser = LoopbackPeerOwner::of(fd)))
+    unknownLocalUser(c->address);
   c->since = SteadyClock::now();
   c->headDeadline = c->since + limits_.headDeadline;
   c->requestDeadline = c->since + limits_.requestDeadline;
@@ -374,6 +377,23 @@ bool ConnectionGate::placeComingFree(const std::string* address) const {
         c->replying.load(std::memory_order_acquire))
       return true;
   return false;
+}
+
+void ConnectionGate::unknownLocalUser(const std::string& address) {
+  const auto now = SteadyClock::now();
+  if (lastUnknownLocalUserLine_ && now - *lastUnknownLocalUserLine_ < unknownLocalUserLines) {
+    ++unsaidUnknownLocalUsers_;
+    return;
+  }
+  std::string more =
+      unsaidUnknownLocalUsers_ == 0
+          ? ""
+          : " (and " + std::to_string(unsaidUnknownLocalUsers_) + " more since the last such line)";
+  Log::line("Server", "the user of a loopback connection from " + address +
+                          " cannot be found: it counts as the one shared client \"" +
+                          ClientName::unknownLocalUser + "\"" + more);
+  unsaidUnknownLocalUsers_ = 0;
+  lastUnknownLocalUserLine_ = now;
 }
 
 void ConnectionGate::refuseAtDoor(int fd) {

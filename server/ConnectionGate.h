@@ -101,6 +101,8 @@ private:
   // worker's hand-back.
   void admitWaiting();
   bool placeComingFree(const std::string* address) const;
+  // Says in the log, now and then, that a loopback client's user was not found.
+  void unknownLocalUser(const std::string& address);
   void refuseAtDoor(int fd);
   void drainRefused(std::map<uint64_t, Refused>::iterator it);
   void closeRefused(std::map<uint64_t, Refused>::iterator it);
@@ -171,6 +173,8 @@ private:
   std::map<uint64_t, Refused> refused_; // by id: the oldest first
   std::vector<Waiting> waiting_;
   size_t maxRefused_ = 0;
+  std::optional<std::chrono::steady_clock::time_point> lastUnknownLocalUserLine_;
+  size_t unsaidUnknownLocalUsers_ = 0; // since that line
   size_t live_ = 0;
   size_t buffered_ = 0;
 

@@ -3,10 +3,10 @@
 namespace orv {
 
 JsonParseBudget& requestBodyBudget() {
-  // A quarter is kept for small bodies (a note, a setting): accounts posting costly bodies,
-  // however many, never make another user's small saves wait.
+  // A quarter is kept for ordinary bodies (a note, a setting, a long transcript of a megabyte):
+  // accounts posting costly bodies, however many, never make another user's saves wait.
   static JsonParseBudget budget(16 * 1024 * 1024, 64 * 1024 * 1024, 16 * 1024 * 1024,
-                                16 * 1024 * 1024, 256 * 1024);
+                                16 * 1024 * 1024, ordinaryBodyCost);
   return budget;
 }
 

@@ -16,10 +16,12 @@ std::string invalidBodyText(const DecodeError& error);
 
 // What the parses of signed-in callers' bodies may hold at once, across all workers: a body's
 // tree at most 16 MB (a 2 MB note is about 2 MB; 690,000 empty objects would be 60 MB), 64 MB
-// in all, and 16 MB for one account's parses together.
+// in all, and 16 MB for one account's parses together. A quarter of it is kept for parses that
+// cost at most `ordinaryBodyCost` (a 1 MB note and its fields), which costly ones never take.
+inline constexpr size_t ordinaryBodyCost = 1280 * 1024;
 JsonParseBudget& requestBodyBudget();
 // Routes without an account (login, sign-up) take bodies of at most this many bytes, and parse
-// them in a budget of their own, 4 MB for one client's address, so that they never take the
+// them in a budget of their own, 4 MB for one client (ClientName), so that they never take the
 // room of signed-in users' writes.
 inline constexpr size_t openRouteBodyLimit = 64 * 1024;
 JsonParseBudget& openRouteBodyBudget();

@@ -17,7 +17,7 @@
 namespace orv {
 namespace {
 
-std::unique_ptr<SmtpMailer> makeMailer(const SmtpConfig& smtp) {
+std::unique_ptr<SmtpMailer> makeMailer(const SmtpConfig& smtp, const Clock& clock) {
   if (!smtp.configured()) {
     Log::line("Mail", "no SMTP server configured (--smtp-host): this server sends no mail; "
                       "verification codes are written to this log and passwords cannot be "
@@ -31,7 +31,7 @@ std::unique_ptr<SmtpMailer> makeMailer(const SmtpConfig& smtp) {
       throw std::runtime_error(*problem);
     credentials = std::get<SmtpCredentials>(read);
   }
-  auto mailer = std::make_unique<SmtpMailer>(smtp, credentials);
+  auto mailer = std::make_unique<SmtpMailer>(smtp, credentials, clock);
   Log::line("Mail", "sending mail through " + mailer->describe() + " as " + smtp.from);
   return mailer;
 }
@@ -41,7 +41,7 @@ std::unique_ptr<SmtpMailer> makeMailer(const SmtpConfig& smtp) {
 ServerRuntime::ServerRuntime(const ServerConfig& config, const Clock& clock,
                              std::unique_ptr<LanguageModel> model)
     : config_(config), model_(std::move(model)) {
-  mailer_ = makeMailer(config.smtp);
+  mailer_ = makeMailer(config.smtp, clock);
   auto file = config.database.empty() ? ServerConfig::defaultDatabase() : config.database;
   store_ = std::make_unique<SqliteBackendStore>(file);
   if (!model_ && !config.languageModelUrl.empty())

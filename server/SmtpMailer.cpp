@@ -38,6 +38,19 @@ std::string rfc5322Date() {
   return text;
 }
 
+// Waits for a retry are looked at again at least this often, for a clock driven by hand.
+constexpr Duration retryPoll = std::chrono::milliseconds(200);
+
+std::string waitText(Duration wait) {
+  const auto s = std::chrono::duration_cast<std::chrono::seconds>(wait).count();
+  if (s >= 60 && s % 60 == 0)
+    return std::to_string(s / 60) + " min";
+  if (s >= 1)
+    return std::to_string(s) + " s";
+  return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()) +
+         " ms";
+}
+
 std::string withCrlf(const std::string& text) {
   std::string out;
   for (char c : text) {
@@ -51,8 +64,9 @@ std::string withCrlf(const std::string& text) {
 
 } // namespace
 
-SmtpMailer::SmtpMailer(SmtpConfig config, std::optional<SmtpCredentials> credentials)
-    : config_(std::move(config)), credentials_(std::move(credentials)) {
+SmtpMailer::SmtpMailer(SmtpConfig config, std::optional<SmtpCredentials> credentials,
+                       const Clock& clock)
+    : config_(std::move(config)), credentials_(std::move(credentials)), clock_(clock) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   worker_ = std::thread([this] { run(); });
 }
@@ -67,6 +81,9 @@ SmtpMailer::~SmtpMailer() {
   for (const auto& [requester, mails] : waiting_)
     for (const auto& mail : mails)
       Log::line("Mail", mail.kind + " mail to " + mail.to + " not sent: the server stopped");
+  for (const auto& [due, retry] : retries_)
+    Log::line("Mail",
+              retry.mail.kind + " mail to " + retry.mail.to + " not sent: the server stopped");
 }
 
 std::string SmtpMailer::describe() const {
@@ -80,8 +97,14 @@ std::string SmtpMailer::describe() const {
 bool SmtpMailer::roomFor(const std::string& requester) const {
   if (stopping_ || queued_ >= config_.queueCapacity)
     return false;
-  auto it = waiting_.find(requester);
-  return it == waiting_.end() || it->second.size() < config_.queuePerRequester;
+  return heldBy(requester) < config_.queuePerRequester;
+}
+
+size_t SmtpMailer::heldBy(const std::string& requester) const {
+  auto waiting = waiting_.find(requester);
+  auto retrying = retriesBy_.find(requester);
+  return (waiting == waiting_.end() ? 0 : waiting->second.size()) +
+         (retrying == retriesBy_.end() ? 0 : retrying->second);
 }
 
 bool SmtpMailer::hasRoomFor(const std::string& requester) {
@@ -139,40 +162,69 @@ std::string SmtpMailer::message(const OutgoingMail& mail, const std::string& fro
 void SmtpMailer::run() {
   for (;;) {
     OutgoingMail mail;
+    size_t attempt = 1;
     {
       std::unique_lock lock(mutex_);
-      changed_.wait(lock, [&] { return stopping_ || queued_ > 0; });
-      if (stopping_)
-        return;
-      mail = takeNext();
-    }
-    size_t tries = config_.retryDelays.size() + 1;
-    for (size_t attempt = 1; attempt <= tries; ++attempt) {
-      Attempt outcome = deliver(mail);
-      if (!outcome.sent && stopping_) {
-        Log::line("Mail", mail.kind + " mail to " + mail.to + " not sent: the server stopped");
-        return;
-      }
-      if (outcome.sent) {
-        Log::line("Mail", mail.kind + " mail sent to " + mail.to);
-        break;
-      }
-      std::string what = mail.kind + " mail to " + mail.to + " failed (try " +
-                         std::to_string(attempt) + " of " + std::to_string(tries) +
-                         "): " + outcome.error;
-      if (outcome.final || attempt == tries) {
-        Log::line("Mail", what + "; not sent");
-        break;
-      }
-      Log::line("Mail", what + "; trying again");
-      std::unique_lock lock(mutex_);
-      if (changed_.wait_for(lock, config_.retryDelays[attempt - 1],
-                            [&] { return stopping_.load(); })) {
-        Log::line("Mail", mail.kind + " mail to " + mail.to + " not sent: the server stopped");
-        return;
+      for (;;) {
+        if (stopping_)
+          return;
+        const TimePoint now = clock_.now();
+        // A retry that is due goes first: it has waited longest.
+        if (!retries_.empty() && retries_.begin()->first <= now) {
+          auto due = retries_.extract(retries_.begin());
+          attempt = due.mapped().attempt;
+          mail = std::move(due.mapped().mail);
+          if (auto held = retriesBy_.find(mail.requester); --held->second == 0)
+            retriesBy_.erase(held);
+          --queued_;
+          break;
+        }
+        if (!turns_.empty()) {
+          mail = takeNext();
+          break;
+        }
+        if (retries_.empty())
+          changed_.wait(lock);
+        else // the clock may be driven by hand: it is looked at again now and then
+          changed_.wait_for(lock, std::min<Duration>(retries_.begin()->first - now, retryPoll));
       }
     }
+    if (!tryOnce(std::move(mail), attempt))
+      return;
   }
+}
+
+bool SmtpMailer::tryOnce(OutgoingMail mail, size_t attempt) {
+  const size_t tries = config_.retryDelays.size() + 1;
+  Attempt outcome = deliver(mail);
+  if (!outcome.sent && stopping_) {
+    Log::line("Mail", mail.kind + " mail to " + mail.to + " not sent: the server stopped");
+    return false;
+  }
+  if (outcome.sent) {
+    Log::line("Mail", mail.kind + " mail sent to " + mail.to);
+    return true;
+  }
+  std::string what = mail.kind + " mail to " + mail.to + " failed (try " + std::to_string(attempt) +
+                     " of " + std::to_string(tries) + "): " + outcome.error;
+  if (outcome.final || attempt >= tries) {
+    Log::line("Mail", what + "; not sent");
+    return true;
+  }
+  const Duration delay = config_.retryDelays[attempt - 1];
+  Log::line("Mail", what + "; trying again in " + waitText(delay));
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) {
+      Log::line("Mail", mail.kind + " mail to " + mail.to + " not sent: the server stopped");
+      return false;
+    }
+    // It was in the queue already: it keeps its place there, whatever came in meanwhile.
+    ++retriesBy_[mail.requester];
+    ++queued_;
+    retries_.emplace(clock_.now() + delay, Retry{std::move(mail), attempt + 1});
+  }
+  return true;
 }
 
 SmtpMailer::Attempt SmtpMailer::deliver(const OutgoingMail& mail) {

@@ -140,6 +140,10 @@ void AgentNotesConnection::enable() {
         postToMain(*main, weak, [generation, id](AgentNotesConnection& self) {
           self.acceptConnection(generation, id);
         });
+        // Its first bytes are asked for here, not once the main thread has heard of it: the
+        // relay's frame then reaches the main thread right behind its arrival, however many
+        // newcomers the main thread has still to hear of.
+        receiveOn(*queue, *main, weak, generation, id, std::make_shared<std::string>());
       });
   if (!listening) {
     token_.clear();
@@ -200,8 +204,11 @@ void AgentNotesConnection::disconnect() {
   listener_.reset();
   for (const auto& [id, uuid] : connections_)
     queue_->cancel(id);
+  for (const auto& [id, since] : newcomers_)
+    queue_->cancel(id);
   connections_.clear();
   waiting_.clear();
+  newcomers_.clear();
   std::error_code ignored;
   fs::remove(connectionFileURL(), ignored);
   status_.set("Not connected");
@@ -242,36 +249,29 @@ bool AgentNotesConnection::tokenMatches(std::string_view candidate) const {
 }
 
 void AgentNotesConnection::acceptConnection(const std::string& generation,
-                                            LoopbackTcpQueue::ConnectionId id, bool reaped) {
+                                            LoopbackTcpQueue::ConnectionId id) {
   if (generation != generation_)
     return queue_->cancel(id);
-  if (connections_.size() >= maxConnections && !displaceLongestIdle())
-    return reaped ? queue_->cancel(id) : reapThenAccept(generation, id);
-  admitConnection(generation, id);
-}
-
-void AgentNotesConnection::reapThenAccept(const std::string& generation,
-                                          LoopbackTcpQueue::ConnectionId id) {
-  std::vector<LoopbackTcpQueue::ConnectionId> waiting;
-  for (const auto& [waitingId, since] : waiting_)
-    waiting.push_back(waitingId);
+  const TimePoint now = clock_.now();
+  watch(id);
+  if (connections_.size() < maxConnections || displaceLongestWaiting())
+    return admit(id, now);
+  // No place now: it is heard out first. Its first bytes decide, unless a place frees.
+  if (newcomers_.size() >= maxNewcomers)
+    close(newcomers_.begin()->first); // the oldest; ids grow with every connection
+  newcomers_[id] = now;
   std::weak_ptr<AgentNotesConnection*> weak = alive_;
   Executor* main = &main_;
-  queue_->whichHaveGone(std::move(waiting), [main, weak, generation, id](auto gone) {
-    postToMain(*main, weak, [generation, id, gone](AgentNotesConnection& self) {
-      for (auto goneId : gone)
-        if (self.connections_.count(goneId))
-          self.close(goneId);
-      self.acceptConnection(generation, id, true);
+  timers_.postAfter(seconds(displaceAfterSeconds), [main, weak, id] {
+    postToMain(*main, weak, [id](AgentNotesConnection& self) {
+      if (self.newcomers_.count(id))
+        self.close(id); // it said nothing at once
     });
   });
+  reapThenAdmit(generation, id);
 }
 
-void AgentNotesConnection::admitConnection(const std::string& generation,
-                                           LoopbackTcpQueue::ConnectionId id) {
-  connections_[id] = Crypto::randomUUID();
-  waiting_[id] = clock_.now();
-  receive(generation, id, std::make_shared<std::string>());
+void AgentNotesConnection::watch(LoopbackTcpQueue::ConnectionId id) {
   // Whatever happens to the exchange, the connection ends by then; cancelling a closed one is
   // harmless, so the timer is never withdrawn.
   std::weak_ptr<LoopbackTcpQueue> queue = queue_;
@@ -289,22 +289,51 @@ void AgentNotesConnection::admitConnection(const std::string& generation,
   });
 }
 
-bool AgentNotesConnection::displaceLongestIdle() {
-  auto idlest = std::min_element(waiting_.begin(), waiting_.end(),
-                                 [](const auto& a, const auto& b) { return a.second < b.second; });
-  if (idlest == waiting_.end() || clock_.now() - idlest->second < seconds(displaceAfterSeconds))
+void AgentNotesConnection::reapThenAdmit(const std::string& generation,
+                                         LoopbackTcpQueue::ConnectionId id) {
+  std::vector<LoopbackTcpQueue::ConnectionId> waiting;
+  for (const auto& [waitingId, since] : waiting_)
+    waiting.push_back(waitingId);
+  std::weak_ptr<AgentNotesConnection*> weak = alive_;
+  Executor* main = &main_;
+  queue_->whichHaveGone(std::move(waiting), [main, weak, generation, id](auto gone) {
+    postToMain(*main, weak, [generation, id, gone](AgentNotesConnection& self) {
+      for (auto goneId : gone)
+        if (self.connections_.count(goneId))
+          self.close(goneId);
+      auto newcomer = self.newcomers_.find(id);
+      if (generation != self.generation_ || newcomer == self.newcomers_.end() ||
+          self.connections_.size() >= maxConnections)
+        return;
+      const TimePoint since = newcomer->second;
+      self.newcomers_.erase(newcomer);
+      self.admit(id, since);
+    });
+  });
+}
+
+void AgentNotesConnection::admit(LoopbackTcpQueue::ConnectionId id, TimePoint since) {
+  connections_[id] = Crypto::randomUUID();
+  waiting_[id] = since;
+}
+
+bool AgentNotesConnection::displaceLongestWaiting() {
+  auto longest = std::min_element(waiting_.begin(), waiting_.end(),
+                                  [](const auto& a, const auto& b) { return a.second < b.second; });
+  if (longest == waiting_.end() || clock_.now() - longest->second < seconds(displaceAfterSeconds))
     return false;
-  close(idlest->first);
+  close(longest->first);
   return true;
 }
 
-void AgentNotesConnection::receive(const std::string& generation, LoopbackTcpQueue::ConnectionId id,
-                                   std::shared_ptr<std::string> buffer) {
-  std::weak_ptr<AgentNotesConnection*> weak = alive_;
-  Executor* main = &main_;
-  queue_->receive(
+void AgentNotesConnection::receiveOn(LoopbackTcpQueue& queue, Executor& main,
+                                     std::weak_ptr<AgentNotesConnection*> weak,
+                                     const std::string& generation,
+                                     LoopbackTcpQueue::ConnectionId id,
+                                     std::shared_ptr<std::string> buffer) {
+  queue.receive(
       id, readSize,
-      [main, weak, generation, id, buffer](std::string bytes, bool complete, int error) {
+      [main = &main, weak, generation, id, buffer](std::string bytes, bool complete, int error) {
         postToMain(*main, weak,
                    [generation, id, buffer, bytes = std::move(bytes),
                     more = !complete && error == 0](AgentNotesConnection& self) {
@@ -313,20 +342,39 @@ void AgentNotesConnection::receive(const std::string& generation, LoopbackTcpQue
       });
 }
 
+bool AgentNotesConnection::placeNewcomer(LoopbackTcpQueue::ConnectionId id,
+                                         const std::string& buffer, bool more) {
+  auto newcomer = newcomers_.find(id);
+  const TimePoint since = newcomer->second;
+  newcomers_.erase(newcomer);
+  // One that sent its whole frame at once, as the relay does, is busy with its request at once
+  // and never waits: it may take a place kept beyond the others.
+  const bool whole = buffer.find('\n') != std::string::npos;
+  if (whole ? connections_.size() < maxConnections + keptPlaces
+            : more && (connections_.size() < maxConnections || displaceLongestWaiting())) {
+    admit(id, since);
+    return true;
+  }
+  queue_->cancel(id);
+  return false;
+}
+
 void AgentNotesConnection::received(const std::string& generation,
                                     LoopbackTcpQueue::ConnectionId id,
                                     std::shared_ptr<std::string> buffer, const std::string& bytes,
                                     bool more) {
-  if (generation != generation_ || !connections_.count(id))
+  if (generation != generation_)
     return queue_->cancel(id);
   buffer->append(bytes);
-  if (!bytes.empty() && waiting_.count(id))
-    waiting_[id] = clock_.now();
+  if (newcomers_.count(id) && !placeNewcomer(id, *buffer, more))
+    return;
+  if (!connections_.count(id))
+    return queue_->cancel(id);
   if (buffer->size() > maxReceived)
     return close(id);
   auto lineFeed = buffer->find('\n');
   if (lineFeed == std::string::npos)
-    return more ? receive(generation, id, buffer) : close(id);
+    return more ? receiveOn(*queue_, main_, alive_, generation, id, buffer) : close(id);
   auto frame = parseJson(std::string_view(*buffer).substr(0, lineFeed));
   if (!frame || !frame->is_object())
     return close(id);
@@ -374,6 +422,7 @@ void AgentNotesConnection::close(LoopbackTcpQueue::ConnectionId id) {
   queue_->cancel(id);
   connections_.erase(id);
   waiting_.erase(id);
+  newcomers_.erase(id);
 }
 
 // ---- The MCP handler ----

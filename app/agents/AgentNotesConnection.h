@@ -42,13 +42,21 @@ public:
   static constexpr size_t maxReceived = 65536;
   static constexpr size_t maxReplyFrame = 2000000;
   static constexpr size_t maxConnections = 16;
+  // Beyond those, places for connections that sent their whole request frame at once, as the
+  // relay does: they are busy with their request from the first bytes on.
+  static constexpr size_t keptPlaces = 16;
+  // Connections accepted while every place was taken, heard out before they get one (or not);
+  // past this many the oldest goes.
+  static constexpr size_t maxNewcomers = 128;
   static constexpr double connectionLifetimeSeconds = 35;
   // A connection whose request frame has not all come by then is closed: the relay sends it
   // at once, so only a silent or trickling client waits that long.
   static constexpr double firstMessageSeconds = 5;
-  // With every slot taken, a newcomer takes the place of a waiting connection only once that
-  // one has sent nothing for this long: the relay's own connection is silent for a few
-  // milliseconds before its frame, and a flood of newcomers must not push it out.
+  // With every place taken, a newcomer that does not send its whole frame at once takes the
+  // place of a waiting connection only once that one has waited this long since it was
+  // accepted, whatever it sent meanwhile: the relay's own connection waits a few milliseconds
+  // for its frame, and a flood of newcomers must not push it out. A newcomer that has sent
+  // nothing by then is closed.
   static constexpr double displaceAfterSeconds = 0.5;
 
   // Where the executors come from; absent ones are the process's main executor, the shared
@@ -86,7 +94,7 @@ public:
   std::optional<int64_t> ownerID() const { return ownerID_; }
   const NotesProvider& fetchNotes() const { return fetchNotes_; }
   const std::string& generation() const { return generation_; }
-  size_t openConnections() const { return connections_.size(); }
+  size_t openConnections() const { return connections_.size() + newcomers_.size(); }
 
   bool tokenMatches(std::string_view candidate) const;
 
@@ -106,24 +114,30 @@ public:
 
 private:
   void listenerReady(const std::string& generation, std::optional<int64_t> owner, uint16_t port);
-  void acceptConnection(const std::string& generation, LoopbackTcpQueue::ConnectionId id,
-                        bool reaped = false);
-  void admitConnection(const std::string& generation, LoopbackTcpQueue::ConnectionId id);
-  // With every slot taken, asks the bridge's thread which waiting connections their clients
-  // have left already (this thread hears of it only later), closes those, then tries `id`
-  // again once.
-  void reapThenAccept(const std::string& generation, LoopbackTcpQueue::ConnectionId id);
-  void receive(const std::string& generation, LoopbackTcpQueue::ConnectionId id,
-               std::shared_ptr<std::string> buffer);
+  // With a place free, or one to displace, the connection takes it; else it is a newcomer
+  // until its first bytes come.
+  void acceptConnection(const std::string& generation, LoopbackTcpQueue::ConnectionId id);
+  // The timers of an accepted connection: its lifetime and its first message.
+  void watch(LoopbackTcpQueue::ConnectionId id);
+  void admit(LoopbackTcpQueue::ConnectionId id, TimePoint since);
+  // Asks the bridge's thread which waiting connections their clients have left already (this
+  // thread hears of it only later), closes those, then gives the newcomer `id` a place freed.
+  void reapThenAdmit(const std::string& generation, LoopbackTcpQueue::ConnectionId id);
+  // A newcomer's first bytes are in `buffer`: gives it a place, or closes it (false).
+  bool placeNewcomer(LoopbackTcpQueue::ConnectionId id, const std::string& buffer, bool more);
+  // Asks for the next bytes of `id`, which come to `received` on the main executor.
+  static void receiveOn(LoopbackTcpQueue& queue, Executor& main,
+                        std::weak_ptr<AgentNotesConnection*> weak, const std::string& generation,
+                        LoopbackTcpQueue::ConnectionId id, std::shared_ptr<std::string> buffer);
   void received(const std::string& generation, LoopbackTcpQueue::ConnectionId id,
                 std::shared_ptr<std::string> buffer, const std::string& bytes, bool more);
   void send(const std::string& generation, LoopbackTcpQueue::ConnectionId id,
             std::optional<Json> response);
   void close(LoopbackTcpQueue::ConnectionId id);
-  // With every slot taken, closes the connection idle longest among those still waiting for
-  // their request once it has been silent for `displaceAfterSeconds`, so that idle clients
-  // never lock out a real one; false when none has (the newcomer is then refused).
-  bool displaceLongestIdle();
+  // With every place taken, closes the connection waiting longest for its request once it was
+  // accepted `displaceAfterSeconds` ago, so that idle or trickling clients never lock out a
+  // real one; false when none was (the newcomer must then send its whole frame at once).
+  bool displaceLongestWaiting();
   bool saveConnectionFile(uint16_t port);
   // Runs `work` on the main executor while this object lives.
   void onMain(std::function<void(AgentNotesConnection&)> work);
@@ -144,9 +158,10 @@ private:
   NotesProvider fetchNotes_;
   std::optional<uint64_t> listener_;
   std::map<LoopbackTcpQueue::ConnectionId, std::string> connections_; // id -> its UUID
-  // The connections still waiting for their request frame, each with the time of its last
-  // activity (accepted, or bytes received).
+  // The connections still waiting for their request frame, each with when it was accepted.
   std::map<LoopbackTcpQueue::ConnectionId, TimePoint> waiting_;
+  // Accepted without a place, each with when: their first bytes decide.
+  std::map<LoopbackTcpQueue::ConnectionId, TimePoint> newcomers_;
   std::string generation_;
   std::string token_;
   std::shared_ptr<AgentNotesConnection*> alive_; // callbacks hold it weakly

@@ -1,6 +1,6 @@
 #include "app/agents/LoopbackTcpQueue.h"
 
-#include "base/LoopbackPeerOwner.h"
+#include "platform/network/LoopbackPeerOwner.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

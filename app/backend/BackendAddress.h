@@ -9,6 +9,9 @@ class BackendAddress {
 public:
   // The base address of this build (a value of the build configuration).
   static const std::string& standard();
+  // The one form two addresses of the same server share: scheme, host, port and path as
+  // written, the scheme and host in lower case, without trailing slashes.
+  static std::string canonical(const std::string& address);
 };
 
 } // namespace orv

@@ -17,9 +17,8 @@ public:
              std::string_view v) override {
     return SecretStore::shared().store(l, s, a, v);
   }
-  std::optional<std::string> lookup(SecretLocation l, const std::string& s,
-                                    const std::string& a) override {
-    return SecretStore::shared().lookup(l, s, a);
+  SecretRead find(SecretLocation l, const std::string& s, const std::string& a) override {
+    return SecretStore::shared().find(l, s, a);
   }
   bool erase(SecretLocation l, const std::string& s, const std::string& a) override {
     return SecretStore::shared().erase(l, s, a);

@@ -52,7 +52,7 @@ void NotchMomentModel::submitTeach() {
 }
 
 std::string NotchMomentModel::unreadableMessage(const std::string& name) {
-  return "Could not read any text in " + name + ".";
+  return VoiceSampleImporter::readFailureText(VoiceSampleImporter::ReadFailure::noText, name);
 }
 
 std::string NotchMomentModel::samplesSavedText(int pieces) {
@@ -66,14 +66,18 @@ bool NotchMomentModel::handleDrop(const Drop& drop) {
     Executor& main = env_.main;
     env_.reader.post([this, alive, file, &main] {
       // The check and the cap run here too: on a large file they would stall the main thread.
-      auto text = VoiceSampleImporter::readText(file);
-      if (text && TextTrimming::isBlank(*text))
-        text.reset();
-      if (text)
-        text = std::string(Graphemes::prefix(*text, teachTextCap));
-      main.post([this, alive, file, text = std::move(text)] {
+      auto read = VoiceSampleImporter::read(file);
+      std::optional<std::string> text;
+      auto failure = VoiceSampleImporter::ReadFailure::noText;
+      if (auto* found = std::get_if<std::string>(&read)) {
+        if (!TextTrimming::isBlank(*found))
+          text = std::string(Graphemes::prefix(*found, teachTextCap));
+      } else {
+        failure = std::get<VoiceSampleImporter::ReadFailure>(read);
+      }
+      main.post([this, alive, file, text = std::move(text), failure] {
         if (!alive.expired())
-          takeDroppedText(file.filename().string(), text);
+          takeDroppedText(file.filename().string(), text, failure);
       });
     });
     return true;
@@ -87,13 +91,14 @@ bool NotchMomentModel::handleDrop(const Drop& drop) {
   return true;
 }
 
-void NotchMomentModel::takeDroppedText(const std::string& name, std::optional<std::string> text) {
+void NotchMomentModel::takeDroppedText(const std::string& name, std::optional<std::string> text,
+                                       VoiceSampleImporter::ReadFailure failure) {
   if (text) {
     droppedName = name;
     teachText = std::move(*text);
     teachState = {};
   } else {
-    teachState = TeachState::failed(unreadableMessage(name));
+    teachState = TeachState::failed(VoiceSampleImporter::readFailureText(failure, name));
   }
   publish();
 }

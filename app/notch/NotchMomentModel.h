@@ -68,7 +68,8 @@ public:
 
 private:
   // `text`: the capped text of the file, none when it had no text.
-  void takeDroppedText(const std::string& name, std::optional<std::string> text);
+  void takeDroppedText(const std::string& name, std::optional<std::string> text,
+                       VoiceSampleImporter::ReadFailure failure);
   Environment env_;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

@@ -9,6 +9,7 @@
 
 #include "platform/keychain/SecretStore.h"
 
+#include <algorithm>
 #include <future>
 #include <sys/stat.h>
 
@@ -79,25 +80,83 @@ fs::path NotesCacheManager::sourcesFileURL(int64_t userId) {
   return dir / ("note_sources_" + std::to_string(userId) + ".enc");
 }
 
-fs::path NotesCacheManager::outboxFileURL(int64_t userId) {
-  return cacheFileURL(userId).parent_path() /
-         ("take_note_outbox_" + std::to_string(userId) + ".enc");
+namespace {
+
+constexpr const char* outboxPrefix = "take_note_outbox_";
+
+// A server's part of an outbox's name: its address may hold any character, so a digest of it.
+std::string serverTag(const std::string& server) {
+  return Crypto::hex(Crypto::sha256(server)).substr(0, 16);
 }
 
-fs::path NotesCacheManager::outboxFolderURL(int64_t userId) {
-  auto dir = cacheFileURL(userId).parent_path() / ("take_note_outbox_" + std::to_string(userId));
+// The account of an earlier outbox's name ("take_note_outbox_42" or "...42.enc").
+std::optional<std::string> earlierOutboxAccount(const std::string& name) {
+  if (!name.starts_with(outboxPrefix))
+    return std::nullopt;
+  std::string rest = name.substr(std::string_view(outboxPrefix).size());
+  if (rest.ends_with(".enc"))
+    rest.resize(rest.size() - 4);
+  if (rest.empty() || rest.size() > 19 ||
+      !std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  return rest;
+}
+
+} // namespace
+
+fs::path NotesCacheManager::outboxFileURL(const std::string& server, int64_t userId) {
+  return cacheFileURL(userId).parent_path() /
+         (outboxPrefix + serverTag(server) + "_" + std::to_string(userId) + ".enc");
+}
+
+fs::path NotesCacheManager::outboxFolderURL(const std::string& server, int64_t userId) {
+  auto dir = cacheFileURL(userId).parent_path() /
+             (outboxPrefix + serverTag(server) + "_" + std::to_string(userId));
   ensureOwnerOnlyFolder(dir);
   return dir;
 }
 
-std::optional<std::string> NotesCacheManager::readSealed(const fs::path& file, size_t maxBytes) {
+// The earlier names held no server: their notes were made for the server of that time, which
+// is taken to be the one the application is set to now.
+void NotesCacheManager::adoptEarlierOutboxes(const std::string& server) {
+  std::error_code ec;
+  std::vector<std::pair<fs::path, fs::path>> moves;
+  for (auto it = fs::directory_iterator(folder_, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    auto account = earlierOutboxAccount(name);
+    if (!account)
+      continue;
+    const bool file = name.ends_with(".enc");
+    moves.emplace_back(it->path(), folder_ / (outboxPrefix + serverTag(server) + "_" + *account +
+                                              (file ? ".enc" : "")));
+  }
+  for (const auto& [from, to] : moves) {
+    if (fs::exists(fs::symlink_status(to, ec))) {
+      Log::line(tag, "An earlier outbox was left as it is: " + to.filename().string() +
+                         " is there already");
+      continue;
+    }
+    fs::rename(from, to, ec);
+    Log::line(tag, "An earlier outbox was given to " + server +
+                       (ec ? " but could not be renamed: " + ec.message() : std::string()));
+  }
+}
+
+std::optional<std::string> NotesCacheManager::readSealed(const fs::path& file, size_t maxBytes,
+                                                         bool* keyUnreadable) {
+  if (keyUnreadable)
+    *keyUnreadable = false;
   return onQueueWaiting([&]() -> std::optional<std::string> {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(file, ec)))
       return std::nullopt;
     auto key = encryptionKey();
-    if (!key)
-      return std::nullopt; // perhaps readable at the next start: left as it is
+    if (!key) {
+      if (keyUnreadable)
+        *keyUnreadable = true;
+      return std::nullopt; // perhaps readable later: left as it is
+    }
     LocalFile::Limits limits;
     limits.maxBytes = maxBytes;
     auto bytes = LocalFile::readOrSetAside(file, limits, tag).bytes;
@@ -159,15 +218,58 @@ void NotesCacheManager::setAsideFilesOfLostKey() {
     moveAside(p);
 }
 
+// Waiting take notes are the one thing the backend cannot give back: sealed under a key this
+// process read before, they are sealed again under the new one rather than left unreadable.
+void NotesCacheManager::resealOutboxes(const ByteVector& from, const ByteVector& to) {
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (auto it = fs::recursive_directory_iterator(folder_, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const auto rel = it->path().lexically_relative(folder_);
+    if (rel.begin() == rel.end() || !rel.begin()->string().starts_with(outboxPrefix))
+      it.disable_recursion_pending();
+    else if (it->path().filename().string().ends_with(".enc") &&
+             it->symlink_status().type() == fs::file_type::regular)
+      files.push_back(it->path());
+  }
+  size_t moved = 0;
+  for (const auto& file : files) {
+    auto bytes = LocalFile::read(file, audioLimits()).bytes;
+    if (!bytes || bytes->size() < minimumSealedSize || !Crypto::openAesGcmInPlace(from, *bytes))
+      continue;
+    auto sealed = encrypt(*bytes, to);
+    moved += sealed && writeFileAtomically(file, asText(*sealed));
+  }
+  if (!files.empty())
+    Log::line(tag, std::to_string(moved) + " waiting take files sealed again under the new key");
+}
+
 std::optional<ByteVector> NotesCacheManager::encryptionKey() {
+  std::lock_guard lock(keyMutex_);
   auto read = keys_.readKey();
-  if (read.status == NotesCacheKeyStore::Status::found)
+  if (read.status == NotesCacheKeyStore::Status::found) {
+    if (keyUnreadable_)
+      Log::line(tag, "The cache key can be read again");
+    keyUnreadable_ = false;
+    lastKey_ = read.key;
     return read.key;
-  if (read.status == NotesCacheKeyStore::Status::failed)
-    return std::nullopt; // never replace a key we merely could not read
+  }
+  if (read.status == NotesCacheKeyStore::Status::failed) {
+    // Never replace a key we merely could not read: the cache waits for it.
+    if (!keyUnreadable_)
+      Log::line(tag, "The cache key could not be read (locked, refused or no answer); the cache "
+                     "waits for it and makes no new key");
+    keyUnreadable_ = true;
+    return std::nullopt;
+  }
   auto key = Crypto::randomBytes(32);
   if (key.size() != 32 || !keys_.storeKey(key))
     return std::nullopt;
+  Log::line(tag, "No cache key is stored; a new one was made");
+  if (lastKey_)
+    resealOutboxes(*lastKey_, key);
+  lastKey_ = key;
+  keyUnreadable_ = false;
   setAsideFilesOfLostKey();
   return key;
 }

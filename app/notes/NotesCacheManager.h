@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -60,16 +61,19 @@ public:
 
   // A file of the user's sealed the way the cache seals its own, for what others keep beside it
   // (the take notes waiting for the backend). Both run on the queue and wait. Reading gives
-  // nothing for a missing file or while the key cannot be read (the file is left as it is), and
-  // sets aside one that is damaged, over `maxBytes` or does not open with the key.
+  // nothing for a missing file or while the key cannot be read (the file is left as it is, and
+  // `keyUnreadable` says so), and sets aside one that is damaged, over `maxBytes` or does not
+  // open with the key.
   std::optional<std::string> readSealed(const std::filesystem::path& file,
-                                        size_t maxBytes = 64u << 20);
+                                        size_t maxBytes = 64u << 20, bool* keyUnreadable = nullptr);
   bool writeSealed(const std::filesystem::path& file, std::string_view plaintext);
-  // The take notes that wait for the backend: one file for all, as older versions kept them.
-  std::filesystem::path outboxFileURL(int64_t userId);
-  // The folder of the take notes that wait for the backend, one pair of files per note; made
-  // owner-only.
-  std::filesystem::path outboxFolderURL(int64_t userId);
+  // The take notes of one account of one server (BackendAddress::canonical) that wait for the
+  // backend: one file for all, as older versions kept them.
+  std::filesystem::path outboxFileURL(const std::string& server, int64_t userId);
+  // Their folder, one pair of files per note; made owner-only.
+  std::filesystem::path outboxFolderURL(const std::string& server, int64_t userId);
+  // Gives the outboxes named by the account alone, as earlier versions named them, to `server`.
+  void adoptEarlierOutboxes(const std::string& server);
 
   std::filesystem::path cacheFileURL(int64_t userId);
   std::filesystem::path sourcesFileURL(int64_t userId);
@@ -82,12 +86,16 @@ private:
   std::optional<std::string> decrypt(const std::string& sealed, const ByteVector& key);
   std::map<std::string, NoteSourceContext> readSources(int64_t userId, const ByteVector& key);
   void setAsideFilesOfLostKey();
+  void resealOutboxes(const ByteVector& from, const ByteVector& to);
   template <class F> auto onQueueWaiting(F work) -> decltype(work());
 
   std::filesystem::path folder_;
   NotesCacheKeyStore& keys_;
   std::optional<std::filesystem::path> sourceStorageDirectory_;
   std::optional<ByteVector> sourceEncryptionKey_;
+  std::mutex keyMutex_;
+  std::optional<ByteVector> lastKey_; // the key last read, to carry waiting notes to a new one
+  bool keyUnreadable_ = false;        // said once in the log until it reads again
   // Last member: destroyed first, so queued work finishes while the rest still exists.
   SerialQueue queue_;
 };

@@ -11,9 +11,12 @@ SecretStoreCacheKey::SecretStoreCacheKey(SecretStore& store, std::string service
     : store_(store), service_(std::move(service)), account_(std::move(account)) {}
 
 NotesCacheKeyStore::ReadResult SecretStoreCacheKey::readKey() {
-  auto text = store_.read(service_, account_);
-  if (!text)
+  const SecretRead read = store_.readChecked(service_, account_);
+  if (read.status == SecretRead::Status::absent)
     return {Status::notFound, {}};
+  if (read.status == SecretRead::Status::unreadable)
+    return {Status::failed, {}};
+  const std::string* text = &read.value;
   // A stored value that is not our Base64 is someone's data: never replace it.
   if (text->empty() || text->size() % 4 != 0)
     return {Status::failed, {}};

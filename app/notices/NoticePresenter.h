@@ -10,16 +10,18 @@
 
 namespace orv {
 
-// What the nudge and the dictation gate notice share: a 440 x 124 panel made at the first show
-// and kept, placed at the bottom centre of the usable area of the screen under the pointer,
-// faded in and out, and dismissed once it has stayed its time after the latest show. Main
-// thread only; delayed steps do nothing once the presenter is gone.
+// What the nudge and the dictation gate notice share: a 440 x 124 panel (taller for a long text)
+// made at the first show and kept, placed at the bottom centre of the usable area of the screen
+// under the pointer, faded in and out, and dismissed once it has stayed its time after the latest
+// show. Main thread only; delayed steps do nothing once the presenter is gone.
 class NoticePresenter {
 public:
   static constexpr double panelWidth = 440;
   static constexpr double panelHeight = 124;
-  static constexpr double cardMargin = 20;      // transparent margin around the 400 x 84 card
-  static constexpr double cardBottomInset = 33; // card bottom above the usable area's bottom
+  static constexpr double cardMargin = 20; // transparent margin around the 400 x 84 card
+  // The card's bottom above the usable area's bottom: clear of the take's pill (33 above the
+  // bottom, 38 high), which a notice beside a take must never cover.
+  static constexpr double cardBottomInset = 33 + 38 + 12;
   static constexpr double fadeSeconds = 0.15;
 
   using PanelFactory = std::function<std::shared_ptr<FloatingNoticePanel>()>;

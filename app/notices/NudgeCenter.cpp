@@ -10,7 +10,6 @@
 #include "app/notices/WordCount.h"
 #include "app/onboarding/flow/OnboardingContainerModel.h"
 #include "base/MainExecutor.h"
-#include "base/PostWhileAlive.h"
 #include "base/SettingsStore.h"
 #include "platform/autostart/LoginItem.h"
 #include "platform/hotkeys/HotkeyNames.h"
@@ -296,23 +295,18 @@ NudgeCenter::NudgeCenter(Environment environment)
     : env_(std::move(environment)),
       settings_(env_.settings ? *env_.settings : SettingsStore::standard()),
       clock_(env_.clock ? *env_.clock : Clock::system()),
-      main_(env_.main ? *env_.main : MainExecutor::shared()),
-      self_(std::make_shared<NudgeCenter*>(this)) {
+      main_(env_.main ? *env_.main : MainExecutor::shared()) {
   if (!env_.ownProcessIdentifier)
     env_.ownProcessIdentifier = static_cast<int>(::getpid());
 }
 
 NudgeCenter::~NudgeCenter() {
-  *self_ = nullptr;
+  life_.end();
   stopObservingWorkspace();
 }
 
 void NudgeCenter::after(double secondsLater, std::function<void(NudgeCenter&)> step) {
-  std::weak_ptr<NudgeCenter*> weak = self_;
-  main_.postAfter(seconds(secondsLater), [weak, step = std::move(step)] {
-    if (auto self = weak.lock(); self && *self)
-      step(**self);
-  });
+  life_.postAfter(main_, seconds(secondsLater), std::move(step));
 }
 
 void NudgeCenter::start() {
@@ -326,17 +320,11 @@ void NudgeCenter::start() {
     sharedWorkspace_ = true;
   }
   if (env_.workspace) {
-    std::weak_ptr<NudgeCenter*> weak = self_;
-    Executor& main = main_;
+    auto activated = life_.bindOn(
+        main_, [](NudgeCenter& c, std::optional<int> pid) { c.applicationActivated(pid); });
     activationToken_ = env_.workspace->observeActivation(
-        [weak, &main](const std::optional<Workspace::Application>& app) {
-          std::optional<int> pid;
-          if (app)
-            pid = app->processIdentifier;
-          postWhileAlive(main, weak, [weak, pid] {
-            if (auto self = weak.lock(); self && *self)
-              (*self)->applicationActivated(pid);
-          });
+        [activated](const std::optional<Workspace::Application>& app) {
+          activated(app ? std::optional<int>(app->processIdentifier) : std::nullopt);
         });
   }
   after(firstEvaluation, [](NudgeCenter& c) { c.evaluate(); });
@@ -392,13 +380,9 @@ void NudgeCenter::watchMicrophones() {
   micWasMissing = devices.empty();
   if (!env_.observeDevices)
     return;
-  std::weak_ptr<NudgeCenter*> weak = self_;
-  env_.observeDevices([weak] {
-    if (auto self = weak.lock(); self && *self) {
-      NudgeCenter& c = **self;
-      c.microphonesChanged(c.env_.devices ? c.env_.devices() : std::vector<AudioInputDevice>{});
-    }
-  });
+  env_.observeDevices(life_.bind([](NudgeCenter& c) {
+    c.microphonesChanged(c.env_.devices ? c.env_.devices() : std::vector<AudioInputDevice>{});
+  }));
 }
 
 void NudgeCenter::microphonesChanged(const std::vector<AudioInputDevice>& devices) {

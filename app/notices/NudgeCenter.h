@@ -5,6 +5,7 @@
 #include "app/notices/PillNudge.h"
 #include "base/Clock.h"
 #include "base/Executor.h"
+#include "base/OwnerToken.h"
 
 #include <cstdint>
 #include <functional>
@@ -136,7 +137,7 @@ private:
   bool started_ = false;
   int activationToken_ = 0;
   bool sharedWorkspace_ = false; // the workspace was taken at the start
-  std::shared_ptr<NudgeCenter*> self_;
+  OwnerToken<NudgeCenter> life_{this};
 };
 
 } // namespace orv

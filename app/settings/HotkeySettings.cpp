@@ -170,7 +170,7 @@ std::string HotkeySettings::sessionNotice(const DesktopSession& session) {
             "sway's configuration."
           : "This is a Wayland session: the keys come from the desktop's global shortcuts where "
             "it has them (KDE Plasma, GNOME 48 and later; below), else from a shortcut of the "
-            "desktop that runs \"orvindle --key\" (Orvindle's README has the steps).";
+            "desktop that runs \"orvindle-key\" (Orvindle's README has the steps).";
   if (!session.xwayland)
     text += " There is no XWayland in this session, so Orvindle's windows are Wayland windows: "
             "the take and the cards show as ordinary windows and may not stay at the top centre.";

@@ -288,6 +288,9 @@ void AppDelegate::makeMeetingHandoff() {
   environment.showRefusal = [coordinator](const std::string& title, const std::string& detail) {
     coordinator->showRefusal(title, detail);
   };
+  environment.showWithoutNote = [coordinator](const std::string& title, const std::string& detail) {
+    coordinator->showWithoutNote(title, detail);
+  };
   environment.services = meetingServices_.get();
   environment.main = env_.main;
   environment.trace = [](const std::string& line) { appendMeetingTrace(line); };
@@ -343,6 +346,9 @@ MeetingNoteStep& AppDelegate::meetingNotes() {
       [services = meetingServices_.get()] { services->endRecordingSession(); },
       [coordinator](const MeetingFinishCard& card) { coordinator->showSavingCard(card); },
       [coordinator](const MeetingFinishCard& card) { coordinator->showFinishCard(card); }};
+  environment.showWithoutNote = [coordinator](const std::string& title, const std::string& detail) {
+    coordinator->showWithoutNote(title, detail);
+  };
   meetingNotes_ = std::make_unique<MeetingNoteStep>(std::move(environment));
   return *meetingNotes_;
 }
@@ -423,6 +429,8 @@ std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
     TakeVocabulary::shared().prepare(source, DIContainer::shared().transcriptionManager());
   };
   environment.styleObserver = &StyleEditObserver::shared();
+  environment.keepForNextStart = env_.keepTakeForNextStart;
+  environment.releaseKept = env_.releaseKeptTake;
   take->controller = std::make_shared<FloatingPanelController>(std::move(environment));
   take->panel->bind(take->controller);
   return std::shared_ptr<DictationTakeController>(take, take->controller.get());
@@ -531,6 +539,21 @@ void AppDelegate::purgeLegacyNoteGroups() {
   env_.settings->set("noteGroupsStorePurged", true);
 }
 
+namespace {
+
+// What binds the keys where the compositor does, and what the dictation key is there.
+std::string compositorBindingsText(const DesktopSession& session, const std::string& key) {
+  if (session.compositor == DesktopSession::Compositor::gnome)
+    return "a GNOME custom shortcut that runs orvindle-key hands-free; a press starts a "
+           "hands-free take and the next ends it";
+  const std::string named = HotkeyNames::displayName(key) + " (" + key + ")";
+  if (session.compositor == DesktopSession::Compositor::wlroots)
+    return "sway's nop bindings, or bindings that run orvindle-key; the dictation key is " + named;
+  return "bindings that run orvindle-key; the dictation key is " + named;
+}
+
+} // namespace
+
 void AppDelegate::installHotkeyMonitors() {
   std::weak_ptr<AppDelegate*> weak = self_;
   meetingChordTap_->isFnDown =
@@ -581,9 +604,8 @@ void AppDelegate::installHotkeyMonitors() {
     if (auto repeat = GnomeDesktop::keyRepeat())
       pressOnly_->setTiming(*repeat); // its custom shortcuts repeat as its keyboard does
   if (dynamic_cast<ChordKeyMonitor*>(keyMonitor_.get()))
-    Log::line("Hotkey", "Global hot keys on through the compositor's bindings (orvindle --key); "
-                        "the dictation key is " +
-                            key);
+    Log::line("Hotkey", "Global hot keys on through the compositor's bindings (" +
+                            compositorBindingsText(session, key) + ")");
   else if (!key.empty())
     Log::line("Hotkey", "Global hot keys on; the dictation key is " + key);
 }

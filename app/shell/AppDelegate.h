@@ -91,6 +91,10 @@ public:
     std::function<void()> createWhisperModelStore;
     // Removes the files of takes the previous run ended during (the dictation recorder's).
     std::function<void()> removeInterruptedTakes;
+    // Where a take's audio waits for the next start when a quit may come before its note is
+    // made, and its release once the note is made; none: nothing is kept.
+    decltype(FloatingPanelController::Environment::keepForNextStart) keepTakeForNextStart;
+    decltype(FloatingPanelController::Environment::releaseKept) releaseKeptTake;
     std::function<void(DictationGate)> showGateNotice;
     // Runs as each take starts: tells the user when the speech model is not ready yet.
     std::function<void()> speechModelNotice;

@@ -77,6 +77,13 @@ void AppMeetingPrompt::showRefusal(const std::string& title, const std::string& 
   panel_ ? panel_->showRefusal(title, detail) : logPrompt(title + " \u2014 " + detail);
 }
 
+void AppMeetingPrompt::showWithoutNote(const std::string& title, const std::string& detail) {
+  prompting_ = false;
+  lastTitle_ = title;
+  lastRefused_ = false;
+  panel_ ? panel_->showWithoutNote(title, detail) : logPrompt(title + " \u2014 " + detail);
+}
+
 void AppMeetingPrompt::showFinishCard(const MeetingFinishCard& card) {
   prompting_ = false;
   panel_ ? panel_->showFinishCard(card) : logPrompt("Saving " + card.title);

@@ -32,6 +32,7 @@ public:
   void showMessage(const std::string& title, const std::string& detail,
                    const std::optional<std::string>& actionTitle) override;
   void showRefusal(const std::string& title, const std::string& detail) override;
+  void showWithoutNote(const std::string& title, const std::string& detail) override;
   void showFinishCard(const MeetingFinishCard& card) override;
   void showSavedCard(const MeetingFinishCard& card) override;
   void hide() override;

@@ -5,7 +5,6 @@
 #include "app/notes/NoteAudioPlaybackController.h"
 #include "app/state/AppState.h"
 #include "base/Graphemes.h"
-#include "base/LiveOwnerOrDone.h"
 #include "base/TextFolding.h"
 
 #include <unicode/uchar.h>
@@ -29,8 +28,7 @@ std::string firstCharacterUpper(std::string_view text) {
 }
 } // namespace
 
-MainViewModel::MainViewModel(Dependencies deps)
-    : deps_(std::move(deps)), alive_(std::make_shared<MainViewModel*>(this)) {
+MainViewModel::MainViewModel(Dependencies deps) : deps_(std::move(deps)) {
   auto makeDraft = deps_.makeDraft ? deps_.makeDraft : [](const MeetingAction&) {
     return FollowUpTabsModel::Draft{};
   };
@@ -72,14 +70,13 @@ void MainViewModel::appear() {
     outboxToken_ = deps_.outbox->observe([this] { updateWaitingNotes(); });
     updateWaitingNotes();
   }
-  std::weak_ptr<MainViewModel*> weak = alive_;
   // Without an account record the launch has only just asked for the session: no second ask.
   // Take notes an earlier run left go up behind the refresh, or at once without one.
-  deps_.main.post([weak] {
-    if (auto self = weak.lock(); self && (*self)->deps_.appState.user())
-      (*self)->refreshNotes();
-    else if (self)
-      (*self)->sendWaitingNotes();
+  life_.post(deps_.main, [](MainViewModel& model) {
+    if (model.deps_.appState.user())
+      model.refreshNotes();
+    else
+      model.sendWaitingNotes();
   });
 }
 
@@ -98,12 +95,13 @@ void MainViewModel::updateWaitingNotes() {
   // Also while the account record could not be loaded: the notes wait all the more then.
   const auto user = deps_.appState.lastKnownUser();
   auto line = deps_.outbox && user ? deps_.outbox->summary(user->id) : std::nullopt;
-  auto aside =
-      deps_.outbox && user ? deps_.outbox->setAside(user->id) : std::vector<SetAsideTakeNote>{};
+  static const std::vector<SetAsideTakeNote> none;
+  // Copied only when it changed: an outbox may hold thousands.
+  const auto& aside = deps_.outbox && user ? deps_.outbox->setAside(user->id) : none;
   if (line == library.waitingNotes && aside == library.setAsideNotes)
     return;
   library.waitingNotes = std::move(line);
-  library.setAsideNotes = std::move(aside);
+  library.setAsideNotes = aside;
   changed();
 }
 
@@ -124,22 +122,15 @@ void MainViewModel::retrySetAsideNote(const std::string& key) {
 }
 
 void MainViewModel::handleNotice(const Notification& notice) {
-  std::weak_ptr<MainViewModel*> weak = alive_;
   if (notice.name == notesDidChange) {
-    deps_.main.post([weak] {
-      if (auto self = weak.lock())
-        (*self)->refreshNotes();
-    });
+    life_.post(deps_.main, [](MainViewModel& model) { model.refreshNotes(); });
     return;
   }
   // The object is the note id as a number; anything else is not a request.
   if (!notice.object.is_number_integer())
     return;
   int64_t id = notice.object.get<int64_t>();
-  deps_.main.post([weak, id] {
-    if (auto self = weak.lock())
-      (*self)->openMeetingNote(id);
-  });
+  life_.post(deps_.main, [id](MainViewModel& model) { model.openMeetingNote(id); });
 }
 
 void MainViewModel::appStateChanged() {
@@ -363,11 +354,7 @@ void MainViewModel::openMeetingNote(int64_t id) {
       revealNote(id);
       return;
     }
-  std::weak_ptr<MainViewModel*> weak = alive_;
-  refreshNotes([weak, id] {
-    if (auto self = weak.lock())
-      (*self)->revealNote(id);
-  });
+  refreshNotes(life_.bind([id](MainViewModel& model) { model.revealNote(id); }));
 }
 
 void MainViewModel::selectSidebarItem(SidebarItem item) {
@@ -392,11 +379,7 @@ void MainViewModel::clearSearch() {
 void MainViewModel::revealSearchField() {
   sidebarCollapsed = false;
   changed();
-  std::weak_ptr<MainViewModel*> weak = alive_;
-  deps_.main.post([weak] {
-    if (auto self = weak.lock())
-      (*self)->setSearchFieldFocused(true);
-  });
+  life_.post(deps_.main, [](MainViewModel& model) { model.setSearchFieldFocused(true); });
 }
 
 void MainViewModel::setSearchText(std::string text) {
@@ -519,21 +502,21 @@ void MainViewModel::recheckSession(std::function<void()> done) {
   library.isRefreshing = true;
   refreshRequested = false;
   changed();
-  std::weak_ptr<MainViewModel*> weak = alive_;
-  deps_.appState.recheckSession([weak, done = std::move(done)]() mutable {
-    MainViewModel* live = liveOwnerOrDone(weak, done);
-    if (!live)
-      return;
-    MainViewModel& model = *live;
-    const auto& user = model.deps_.appState.user();
-    if (user && !model.cancel_.isCancelled())
-      return model.fetch(user->id, std::move(done));
-    model.library.isRefreshing = false;
-    model.sendWaitingNotes();
-    model.changed();
-    if (done)
-      done();
-  });
+  deps_.appState.recheckSession(life_.bindOrElse(
+      [done](MainViewModel& model) mutable {
+        const auto& user = model.deps_.appState.user();
+        if (user && !model.cancel_.isCancelled())
+          return model.fetch(user->id, std::move(done));
+        model.library.isRefreshing = false;
+        model.sendWaitingNotes();
+        model.changed();
+        if (done)
+          done();
+      },
+      [done] {
+        if (done)
+          done();
+      }));
 }
 
 void MainViewModel::networkChanged(bool connected) {
@@ -547,46 +530,46 @@ void MainViewModel::networkChanged(bool connected) {
 
 void MainViewModel::fetch(int64_t userId, std::function<void()> done) {
   refreshRequested = false;
-  std::weak_ptr<MainViewModel*> weak = alive_;
-  deps_.fetchNotes([weak, userId, done = std::move(done)](Outcome<NotesResponse> reply) mutable {
-    MainViewModel* live = liveOwnerOrDone(weak, done);
-    if (!live)
-      return;
-    MainViewModel& model = *live;
-    auto end = [&model, &done] {
-      model.library.isRefreshing = false;
-      model.changed();
-      if (done)
-        done();
-    };
-    auto stale = [&model, userId] {
-      const auto& user = model.deps_.appState.user();
-      return model.cancel_.isCancelled() || !user || user->id != userId;
-    };
-    if (!reply.ok()) {
-      if (!stale())
-        model.library.refreshError = refreshErrorText;
-      // The waiting take notes start their own tries (and their growing delays) from here.
-      model.sendWaitingNotes();
-      return end();
-    }
-    auto notes = reply.value().notes;
-    if (model.deps_.applyingSources)
-      notes = model.deps_.applyingSources(std::move(notes));
-    if (stale())
-      return end();
-    model.deps_.appState.setNotes(std::move(notes)); // saves them to the cache
-    model.library.lastRefreshedAt = model.deps_.clock.wallNow();
-    model.library.refreshError.reset();
-    // The backend answers again: the take notes that waited for it go now.
-    model.sendWaitingNotes();
-    model.updateWaitingNotes();
-    if (model.refreshRequested) {
-      model.changed();
-      return model.fetch(userId, std::move(done));
-    }
-    end();
-  });
+  deps_.fetchNotes(life_.bindOrElse(
+      [userId, done](MainViewModel& model, Outcome<NotesResponse> reply) mutable {
+        auto end = [&model, &done] {
+          model.library.isRefreshing = false;
+          model.changed();
+          if (done)
+            done();
+        };
+        auto stale = [&model, userId] {
+          const auto& user = model.deps_.appState.user();
+          return model.cancel_.isCancelled() || !user || user->id != userId;
+        };
+        if (!reply.ok()) {
+          if (!stale())
+            model.library.refreshError = refreshErrorText;
+          // The waiting take notes start their own tries (and their growing delays) from here.
+          model.sendWaitingNotes();
+          return end();
+        }
+        auto notes = reply.value().notes;
+        if (model.deps_.applyingSources)
+          notes = model.deps_.applyingSources(std::move(notes));
+        if (stale())
+          return end();
+        model.deps_.appState.setNotes(std::move(notes)); // saves them to the cache
+        model.library.lastRefreshedAt = model.deps_.clock.wallNow();
+        model.library.refreshError.reset();
+        // The backend answers again: the take notes that waited for it go now.
+        model.sendWaitingNotes();
+        model.updateWaitingNotes();
+        if (model.refreshRequested) {
+          model.changed();
+          return model.fetch(userId, std::move(done));
+        }
+        end();
+      },
+      [done](const Outcome<NotesResponse>&) {
+        if (done)
+          done();
+      }));
 }
 
 void MainViewModel::deleteSelectedNotes() {

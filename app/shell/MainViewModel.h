@@ -15,6 +15,7 @@
 #include "base/NotificationCenter.h"
 #include "base/Outcome.h"
 #include "base/OwnerThread.h"
+#include "base/OwnerToken.h"
 
 #include <cstdint>
 #include <functional>
@@ -190,7 +191,6 @@ private:
 
   Dependencies deps_;
   CancellationToken cancel_;
-  std::shared_ptr<MainViewModel*> alive_;
   std::optional<bool> lastNarrow_;
   std::optional<bool> lastConnected_;
   int outboxToken_ = 0;
@@ -200,6 +200,7 @@ private:
   std::map<int, std::function<void()>> observers_;
   int nextObserver_ = 1;
   OwnerThread thread_; // the main thread: the window draws the model
+  OwnerToken<MainViewModel> life_{this};
 };
 
 } // namespace orv

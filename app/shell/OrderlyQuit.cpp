@@ -15,11 +15,6 @@ Duration secondsOf(double s) {
 OrderlyQuit::OrderlyQuit(Executor& main, std::function<void(int)> exit, double bound)
     : main_(main), exit_(std::move(exit)), bound_(bound) {}
 
-OrderlyQuit::~OrderlyQuit() {
-  deadline_.cancel();
-  nextCheck_.cancel();
-}
-
 void OrderlyQuit::add(Work work) {
   works_.push_back(std::move(work));
 }
@@ -47,8 +42,12 @@ void OrderlyQuit::request() {
       w.finish();
   }
   deadline_ = main_.postAfter(secondsOf(bound_), [this] {
-    if (!ended_)
-      end("still saving after the time allowed: quitting anyway");
+    if (ended_)
+      return;
+    for (auto& w : works_)
+      if (w.timedOut && w.inProgress && w.inProgress())
+        w.timedOut();
+    end("still saving after the time allowed: quitting anyway");
   });
   check();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Executor.h"
+#include "base/ScopedCancellable.h"
 
 #include <functional>
 #include <string>
@@ -14,16 +15,16 @@ namespace orv {
 // A second request while the first waits ends at once. Main thread only.
 class OrderlyQuit {
 public:
-  // Something that may hold a recording at quit: a meeting, the full-screen recording.
+  // Something that may hold a recording at quit: a meeting, the full-screen recording, a take.
   struct Work {
     std::string name;                 // for the log
     std::function<bool()> inProgress; // a recording is held that is not saved yet
     std::function<void()> finish;     // starts its stop-and-save
+    std::function<void()> timedOut;   // the bound passed while it was still in progress
   };
 
   // `exit` ends the event loop with a status. `bound` is in seconds.
   OrderlyQuit(Executor& main, std::function<void(int)> exit, double bound);
-  ~OrderlyQuit();
   OrderlyQuit(const OrderlyQuit&) = delete;
   OrderlyQuit& operator=(const OrderlyQuit&) = delete;
 
@@ -45,8 +46,8 @@ private:
   std::vector<Work> works_;
   bool waiting_ = false;
   bool ended_ = false;
-  Cancellable deadline_;
-  Cancellable nextCheck_;
+  ScopedCancellable deadline_;
+  ScopedCancellable nextCheck_;
 };
 
 } // namespace orv

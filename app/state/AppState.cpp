@@ -3,8 +3,8 @@
 #include "app/state/EmailVerificationState.h"
 #include "app/state/ProfileImageCodec.h"
 #include "base/InternetDateTime.h"
-#include "base/LiveOwnerOrDone.h"
 #include "base/Log.h"
+#include "base/WeakOwner.h"
 
 #include <algorithm>
 #include <cctype>
@@ -266,37 +266,38 @@ void AppState::loadCachedProfileImage() {
 }
 
 void AppState::refreshProfileImage(std::function<void()> done) {
-  std::weak_ptr<AppState*> weak = alive_;
+  WeakOwner<AppState> owner(lifetime());
   Executor& main = deps_.main;
-  deps_.backend.fetchProfileImage([weak, &main, done = std::move(done)](auto result) {
-    main.post([weak, result = std::move(result), done] {
-      AppState* live = liveOwnerOrDone(weak, done);
-      if (!live)
-        return;
-      AppState& state = *live;
-      if (auto* failure = std::get_if<BackendFailure>(&result)) {
-        Log::line("ProfileSync", "Failed to sync profile image: " + failure->description);
-      } else {
-        const auto& reply = std::get<ProfileImageResponse>(result);
-        if (reply.hasProfileImage && reply.data) {
-          auto marker = reply.data->find(";base64,");
-          std::optional<std::vector<uint8_t>> bytes;
-          if (marker != std::string::npos)
-            bytes = decodeBase64(std::string_view(*reply.data).substr(marker + 8));
-          if (bytes) {
-            if (auto image = ProfileImageCodec::decode(*bytes)) {
-              state.assignProfileImage(std::move(image));
-              state.deps_.settings.set("userProfileImage", SettingsStore::Bytes{*bytes});
-            }
-          }
-        } else {
-          state.assignProfileImage(std::nullopt);
-          state.deps_.settings.remove("userProfileImage");
-        }
-      }
+  deps_.backend.fetchProfileImage([owner, &main, done = std::move(done)](auto result) {
+    auto answer = [done] {
       if (done)
         done();
-    });
+    };
+    main.post(owner.bindOrElse(
+        [result = std::move(result), answer](AppState& state) {
+          if (auto* failure = std::get_if<BackendFailure>(&result)) {
+            Log::line("ProfileSync", "Failed to sync profile image: " + failure->description);
+          } else {
+            const auto& reply = std::get<ProfileImageResponse>(result);
+            if (reply.hasProfileImage && reply.data) {
+              auto marker = reply.data->find(";base64,");
+              std::optional<std::vector<uint8_t>> bytes;
+              if (marker != std::string::npos)
+                bytes = decodeBase64(std::string_view(*reply.data).substr(marker + 8));
+              if (bytes) {
+                if (auto image = ProfileImageCodec::decode(*bytes)) {
+                  state.assignProfileImage(std::move(image));
+                  state.deps_.settings.set("userProfileImage", SettingsStore::Bytes{*bytes});
+                }
+              }
+            } else {
+              state.assignProfileImage(std::nullopt);
+              state.deps_.settings.remove("userProfileImage");
+            }
+          }
+          answer();
+        },
+        answer));
   });
 }
 

@@ -65,8 +65,9 @@ std::string formatRelativeDate(WallTime date, WallTime now, const std::string& l
     if (U_FAILURE(status))
       return "";
     if (diff != 0 || u.field == UCAL_SECOND) {
-      // The date lies in the past: a negative offset reads "... ago".
-      fmt.formatNumeric(diff == 0 ? 0.0 : -double(diff), u.unit, out, status);
+      // The date lies in the past: a negative offset reads "... ago", and so does a negative
+      // zero ("0 seconds ago", not "in 0 seconds").
+      fmt.formatNumeric(-double(diff), u.unit, out, status);
       break;
     }
   }

@@ -12,6 +12,7 @@
 #include "platform/documents/DocumentText.h"
 #include "platform/paste/Pasteboard.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -25,17 +26,87 @@ std::string replacedLiterally(std::string text, std::string_view from, std::stri
   return text;
 }
 
-std::optional<std::string> boundedFileBytes(const std::filesystem::path& file) {
+// The file's bytes, up to `limit`; a longer file gives its first `limit` bytes when `prefix`,
+// else nothing with `tooLarge` set.
+std::optional<std::string> boundedFileBytes(const std::filesystem::path& file, std::size_t limit,
+                                            bool prefix, bool& tooLarge) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer; fstat then refuses it.
   UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   struct stat info {};
-  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      static_cast<std::size_t>(info.st_size) > VoiceSampleImporter::maximumFileBytes)
+  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
     return std::nullopt;
-  auto bytes = BoundedRead::readAtMost(fd.get(), VoiceSampleImporter::maximumFileBytes + 1);
-  if (!bytes || bytes->size() > VoiceSampleImporter::maximumFileBytes)
+  if (!prefix && static_cast<std::size_t>(info.st_size) > limit) {
+    tooLarge = true;
     return std::nullopt;
+  }
+  auto bytes = BoundedRead::readAtMost(fd.get(), prefix ? limit : limit + 1);
+  if (bytes && !prefix && bytes->size() > limit) {
+    tooLarge = true; // it grew while read
+    return std::nullopt;
+  }
   return bytes;
+}
+
+// A cut at the byte limit may split the last character: its lead and continuation bytes go.
+void dropSplitCharacter(std::string& bytes) {
+  size_t back = 0;
+  while (back < bytes.size() && back < 4 &&
+         (static_cast<unsigned char>(bytes[bytes.size() - 1 - back]) & 0xC0) == 0x80)
+    ++back;
+  if (back >= bytes.size())
+    return;
+  const auto lead = static_cast<unsigned char>(bytes[bytes.size() - 1 - back]);
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (back + 1 < length)
+    bytes.resize(bytes.size() - 1 - back);
+}
+
+// UTF-16 with its byte order mark, as some editors save text; none without the mark.
+std::optional<std::string> utf16Text(const std::string& bytes) {
+  if (bytes.size() < 2)
+    return std::nullopt;
+  const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
+  const bool little = b0 == 0xFF && b1 == 0xFE, big = b0 == 0xFE && b1 == 0xFF;
+  if (!little && !big)
+    return std::nullopt;
+  auto unit = [&](size_t at) -> char32_t {
+    const auto lo = static_cast<unsigned char>(bytes[at + (little ? 0 : 1)]);
+    const auto hi = static_cast<unsigned char>(bytes[at + (little ? 1 : 0)]);
+    return char32_t(hi) << 8 | lo;
+  };
+  std::string text;
+  for (size_t at = 2; at + 1 < bytes.size(); at += 2) {
+    char32_t c = unit(at);
+    if (c >= 0xD800 && c < 0xDC00 && at + 3 < bytes.size()) {
+      const char32_t low = unit(at + 2);
+      if (low >= 0xDC00 && low < 0xE000) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        at += 2;
+      }
+    }
+    Utf8::append(text, c);
+  }
+  return text;
+}
+
+// Plain text from its bytes: a lone NUL here and there (a damaged save) is dropped; bytes with
+// NULs side by side, or with many (one byte in 64), are no text (an image, a program).
+std::optional<std::string> plainText(std::string bytes) {
+  if (auto text = utf16Text(bytes))
+    return text;
+  const auto nuls = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
+  if (nuls > 0) {
+    if (nuls > 1 &&
+        (nuls * 64 >= bytes.size() || bytes.find(std::string_view("\0\0", 2)) != std::string::npos))
+      return std::nullopt;
+    bytes.erase(std::remove(bytes.begin(), bytes.end(), '\0'), bytes.end());
+  }
+  if (Utf8::isValid(bytes))
+    return bytes;
+  std::string latin1;
+  for (unsigned char c : bytes)
+    Utf8::append(latin1, c);
+  return latin1;
 }
 
 // The rich-text reader of an extension; "doc" and "rtfd" have none and go on as plain text.
@@ -76,26 +147,43 @@ PersonalStyleStore& VoiceSampleImporter::store() const {
   return env_.store ? *env_.store : PersonalStyleStore::shared();
 }
 
-std::optional<std::string> VoiceSampleImporter::readText(const std::filesystem::path& file) {
-  auto bytes = boundedFileBytes(file);
-  if (!bytes)
-    return std::nullopt;
+std::string VoiceSampleImporter::readFailureText(ReadFailure failure, const std::string& name) {
+  if (failure == ReadFailure::documentTooLarge)
+    return name + " is too large to read: documents of up to 32 MiB are read.";
+  return "Could not read any text in " + name + ".";
+}
+
+std::variant<std::string, VoiceSampleImporter::ReadFailure>
+VoiceSampleImporter::read(const std::filesystem::path& file) {
   std::string extension = file.extension().string();
   if (!extension.empty())
     extension = TextFolding::lowercased(extension.substr(1));
-  if (extension == "pdf")
-    return DocumentText::pdf(*bytes);
+  const bool document = extension == "pdf" || isRichTextExtension(extension);
+  bool tooLarge = false;
+  auto bytes = boundedFileBytes(file, document ? maximumDocumentBytes : maximumFileBytes, !document,
+                                tooLarge);
+  if (!bytes)
+    return tooLarge ? ReadFailure::documentTooLarge : ReadFailure::noText;
+  if (extension == "pdf") {
+    if (auto text = DocumentText::pdf(*bytes))
+      return *text;
+    return ReadFailure::noText;
+  }
   if (isRichTextExtension(extension))
     if (auto text = richText(extension, *bytes))
-      return text;
-  if (bytes->find('\0') != std::string::npos)
-    return std::nullopt;
-  if (Utf8::isValid(*bytes))
-    return bytes;
-  std::string latin1;
-  for (unsigned char c : *bytes)
-    Utf8::append(latin1, c);
-  return latin1;
+      return *text;
+  if (bytes->size() >= maximumFileBytes)
+    dropSplitCharacter(*bytes);
+  if (auto text = plainText(std::move(*bytes)))
+    return *text;
+  return ReadFailure::noText;
+}
+
+std::optional<std::string> VoiceSampleImporter::readText(const std::filesystem::path& file) {
+  auto read = VoiceSampleImporter::read(file);
+  if (auto* text = std::get_if<std::string>(&read))
+    return std::move(*text);
+  return std::nullopt;
 }
 
 std::optional<std::string> VoiceSampleImporter::pasteboardText(const Pasteboard& pasteboard) {

@@ -25,8 +25,10 @@ public:
   static constexpr std::size_t sampleCharacters = 3000; // what the model sees
   static constexpr long responseTokens = 160;
   static constexpr std::size_t shortestDescription = 12;
-  // Files larger than this are not read as a sample.
+  // Of a plain text file the first 4 MiB are read (the teach card keeps far fewer characters);
+  // a document (PDF or rich text) is read whole, up to 32 MiB.
   static constexpr std::size_t maximumFileBytes = 4 * 1024 * 1024;
+  static constexpr std::size_t maximumDocumentBytes = 32 * 1024 * 1024;
   static constexpr const char* fallbackProfile = "Saved as examples of how you write.";
 
   struct Outcome {
@@ -54,9 +56,18 @@ public:
   // Calls `done` once, on the main executor (at once for a failure).
   virtual void importText(const std::string& text, std::function<void(Result)> done);
 
-  // The text of a regular file of at most maximumFileBytes: a PDF's text layer (nothing without
-  // one), a rich-text document's text, else the bytes as UTF-8 or Latin-1; nothing for anything
-  // else (a FIFO or device is never opened for reading, bytes with NUL are not text).
+  // Why a dropped file gave no text.
+  enum class ReadFailure {
+    noText,           // not a regular file, unreadable, no text layer, or binary bytes
+    documentTooLarge, // a PDF or rich-text document over maximumDocumentBytes
+  };
+  // The teach card's text for a file named `name` that gave no text.
+  static std::string readFailureText(ReadFailure failure, const std::string& name);
+  // The text of a regular file: a PDF's text layer (nothing without one), a rich-text
+  // document's text, else the bytes (the first maximumFileBytes) as UTF-8, UTF-16 with its byte
+  // order mark, or Latin-1. Stray NUL bytes in text are dropped; bytes where NUL is common are
+  // no text. A FIFO or device is never opened for reading.
+  static std::variant<std::string, ReadFailure> read(const std::filesystem::path& file);
   static std::optional<std::string> readText(const std::filesystem::path& file);
   // The pasteboard's plain text, trimmed; nothing when there is none.
   static std::optional<std::string> pasteboardText(const Pasteboard& pasteboard);

@@ -73,19 +73,6 @@ bool alive(pid_t pid) {
   return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0;
 }
 
-void endProcess(pid_t& pid) {
-  if (pid <= 0)
-    return;
-  ::kill(pid, SIGTERM);
-  for (int i = 0; i < 100 && ::waitpid(pid, nullptr, WNOHANG) == 0; ++i)
-    std::this_thread::sleep_for(20ms);
-  if (::waitpid(pid, nullptr, WNOHANG) == 0) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-  }
-  pid = -1;
-}
-
 // Brings the loopback interface of the calling process's network namespace up.
 bool loopbackUp() {
   const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -620,7 +607,7 @@ void HeadlessGnome::Impl::endEverything() {
       ::waitpid(*pid, nullptr, 0);
       *pid = -1;
     }
-  endProcess(holder);
+  SessionChild::end(holder);
 }
 
 const std::string& HeadlessGnome::busAddress() const {
@@ -650,36 +637,6 @@ std::string HeadlessGnome::log() const {
 
 std::map<std::string, std::string> HeadlessGnome::sessionEnvironment() const {
   return impl_->env;
-}
-
-HeadlessGnome::Program::~Program() {
-  stop();
-}
-
-void HeadlessGnome::Program::stop() {
-  endProcess(pid);
-  closePipe();
-}
-
-bool HeadlessGnome::Program::running() {
-  return alive(pid);
-}
-
-int HeadlessGnome::Program::finish(std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (readSome(end)) {
-  }
-  int status = 0;
-  while (pid > 0 && std::chrono::steady_clock::now() < end) {
-    const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid) {
-      pid = -1;
-      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::this_thread::sleep_for(10ms);
-  }
-  stop();
-  return -1;
 }
 
 std::unique_ptr<HeadlessGnome::Program>

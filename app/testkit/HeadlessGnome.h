@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/testkit/ChildOutput.h"
+#include "app/testkit/SessionChild.h"
 
 #include <sys/types.h>
 
@@ -52,21 +52,8 @@ public:
   // desktop, the user's folders.
   std::map<std::string, std::string> sessionEnvironment() const;
 
-  // A program started in the session, its standard output and error on a pipe; ended (by its
-  // process id) when dropped.
-  class Program : public ChildOutput {
-  public:
-    ~Program();
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-    bool running();
-    // The exit status, or -1 when it was killed after `limit` or ended by a signal.
-    int finish(std::chrono::milliseconds limit);
-    void stop();
-
-    pid_t pid = -1;
-
-  private:
+  // A program started in the session.
+  class Program : public SessionChild {
     friend class HeadlessGnome;
     Program() = default;
   };

@@ -64,19 +64,6 @@ bool alive(pid_t pid) {
   return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0;
 }
 
-void endProcess(pid_t& pid) {
-  if (pid <= 0)
-    return;
-  ::kill(pid, SIGTERM);
-  for (int i = 0; i < 100 && ::waitpid(pid, nullptr, WNOHANG) == 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  if (::waitpid(pid, nullptr, WNOHANG) == 0) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-  }
-  pid = 0;
-}
-
 std::string serviceFile(const std::string& name, const fs::path& exec) {
   return "[D-BUS Service]\nName=" + name + "\nExec=" + exec.string() + "\n";
 }
@@ -263,8 +250,8 @@ HeadlessKWin::~HeadlessKWin() {
     g_main_context_unref(d.context);
   if (d.reporterPid > 0)
     ::kill(d.reporterPid, SIGTERM);
-  endProcess(d.kwinPid);
-  endProcess(d.busPid);
+  SessionChild::end(d.kwinPid);
+  SessionChild::end(d.busPid);
   std::error_code ec;
   if (!std::getenv("ORV_KEEP_TEST_TMP"))
     fs::remove_all(d.root, ec);
@@ -330,21 +317,6 @@ std::map<std::string, std::string> HeadlessKWin::sessionEnvironment() const {
 
 std::vector<std::string> HeadlessKWin::sessionEnvironmentLines() const {
   return ProcessEnvironment::lines(impl_->env, {"QT_QPA_PLATFORM"});
-}
-
-HeadlessKWin::Program::~Program() {
-  stop();
-}
-
-void HeadlessKWin::Program::stop() {
-  if (pid > 0) {
-    endProcess(pid);
-  }
-  closePipe();
-}
-
-bool HeadlessKWin::Program::running() {
-  return alive(pid);
 }
 
 std::unique_ptr<HeadlessKWin::Program>

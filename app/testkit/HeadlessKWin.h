@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/testkit/ChildOutput.h"
+#include "app/testkit/SessionChild.h"
 
 #include <sys/types.h>
 
@@ -46,19 +46,8 @@ public:
   // `sessionEnvironment` over this process's own environment, as "NAME=value" lines.
   std::vector<std::string> sessionEnvironmentLines() const;
 
-  // A program started in the session, its standard output and error on a pipe; ended (by its
-  // process id) when dropped.
-  class Program : public ChildOutput {
-  public:
-    ~Program();
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-    bool running();
-    void stop();
-
-    pid_t pid = -1;
-
-  private:
+  // A program started in the session.
+  class Program : public SessionChild {
     friend class HeadlessKWin;
     Program() = default;
   };

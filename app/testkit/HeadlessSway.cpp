@@ -94,67 +94,13 @@ bool sessionAccount(uid_t& uid, gid_t& gid, std::string* error) {
   ::_exit(127);
 }
 
-void stopPid(pid_t& pid) {
-  if (pid <= 0)
-    return;
-  ::kill(pid, SIGTERM);
-  for (int i = 0; i < 100; ++i) {
-    if (::waitpid(pid, nullptr, WNOHANG) == pid) {
-      pid = -1;
-      return;
-    }
-    std::this_thread::sleep_for(50ms);
-  }
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
-  pid = -1;
-}
-
 } // namespace
-
-HeadlessSway::Child::~Child() {
-  stop();
-}
-
-int HeadlessSway::Child::finish(std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (readSome(end)) {
-  }
-  while (pid > 0 && std::chrono::steady_clock::now() < end) {
-    int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) == pid) {
-      pid = -1;
-      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      return *status_;
-    }
-    std::this_thread::sleep_for(10ms);
-  }
-  if (pid > 0) {
-    stop();
-    return -1;
-  }
-  return status_.value_or(-1);
-}
-
-bool HeadlessSway::Child::running() {
-  int status = 0;
-  if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid) {
-    pid = -1;
-    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  return pid > 0;
-}
-
-void HeadlessSway::Child::stop() {
-  stopPid(pid);
-  closePipe();
-}
 
 HeadlessSway::HeadlessSway(Options options) : options_(std::move(options)) {}
 
 HeadlessSway::~HeadlessSway() {
-  stopPid(swayPid_);
-  stopPid(busPid_);
+  SessionChild::end(swayPid_);
+  SessionChild::end(busPid_);
   std::error_code ec;
   if (!folder_.empty())
     fs::remove_all(folder_, ec);

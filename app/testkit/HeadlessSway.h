@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/testkit/ChildOutput.h"
+#include "app/testkit/SessionChild.h"
 #include "app/testkit/SessionPrograms.h"
 
 #include <sys/types.h>
@@ -33,23 +33,10 @@ public:
     std::map<std::string, std::string> environment = {};
   };
 
-  // A process started in the session, its standard output and error on a pipe.
-  class Child : public ChildOutput {
-  public:
-    ~Child();
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    // The exit status, or -1 when it was killed after `limit` or ended by a signal.
-    int finish(std::chrono::milliseconds limit);
-    void stop();
-    bool running();
-
-    pid_t pid = -1;
-
-  private:
+  // A process started in the session.
+  class Child : public SessionChild {
     friend class HeadlessSway;
     Child() = default;
-    std::optional<int> status_;
   };
 
   explicit HeadlessSway(Options options);

@@ -1,6 +1,7 @@
 #include "XvfbSession.h"
 
 #include "base/testing/PrivateBusConfig.h"
+#include "base/testing/PrivateXServer.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,14 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace orv::testing {
 namespace {
 
-pid_t xvfbPid = 0, busPid = 0;
+PrivateXServer* xserver = nullptr;
+pid_t busPid = 0;
 bool wantsBus = false;
 std::filesystem::path homeDir;
 
@@ -30,17 +33,13 @@ void stopXvfb() {
     ::waitpid(busPid, nullptr, 0);
     busPid = 0;
   }
-  if (xvfbPid > 0) {
-    ::kill(xvfbPid, SIGTERM);
-    ::waitpid(xvfbPid, nullptr, 0);
-    xvfbPid = 0;
-  }
+  delete std::exchange(xserver, nullptr);
   std::error_code ec;
   std::filesystem::remove_all(homeDir, ec);
 }
 
 // Starts `argv` with the write end of a pipe given as `{fd}` and reads its first line from it
-// (a display number, a bus address); empty when it says nothing within 15 s.
+// (the bus address); empty when it says nothing within 15 s.
 std::string startReporting(std::vector<std::string> argv, pid_t& pid) {
   int fds[2];
   if (::pipe(fds) != 0)
@@ -72,26 +71,6 @@ std::string startReporting(std::vector<std::string> argv, pid_t& pid) {
   return line;
 }
 
-// Xvfb on the first free display of the ten from ORV_TEST_X_DISPLAY (":150" tries :150 to
-// :159), else on the first free display it finds.
-std::string startXvfb() {
-  const std::vector<std::string> args{"Xvfb",         "-displayfd", "{fd}", "-screen", "0",
-                                      "1920x1080x24", "-nolisten",  "tcp",  "-noreset"};
-  const char* first = std::getenv("ORV_TEST_X_DISPLAY");
-  if (!first || *first != ':')
-    return startReporting(args, xvfbPid);
-  for (int i = 0; i < 10; ++i) {
-    auto chosen = args;
-    chosen.insert(chosen.begin() + 1, ":" + std::to_string(std::atoi(first + 1) + i));
-    std::string display = startReporting(chosen, xvfbPid);
-    if (!display.empty())
-      return display;
-    ::waitpid(xvfbPid, nullptr, 0); // that display is taken: Xvfb has ended
-    xvfbPid = 0;
-  }
-  return {};
-}
-
 } // namespace
 
 static std::function<void()>& beforeApplicationStep() {
@@ -115,13 +94,13 @@ QApplication& XvfbSession::ensure() {
     }
     // No session bus: nothing may reach the desktop's services.
     ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (homeDir / "no-bus").string()).c_str(), 1);
-    std::string display = startXvfb();
-    if (display.empty()) {
+    xserver = new PrivateXServer("1920x1080x24");
+    if (xserver->display().empty()) {
       ADD_FAILURE() << "Xvfb did not start (is the xvfb package installed?)";
       std::abort();
     }
     std::atexit(stopXvfb);
-    ::setenv("DISPLAY", (":" + display).c_str(), 1);
+    ::setenv("DISPLAY", xserver->display().c_str(), 1);
     if (wantsBus) { // started after DISPLAY: the accessibility bus it starts reads it
       std::string address = startReporting(
           {"dbus-daemon", "--config-file=" + writePrivateBusConfig(homeDir / "bus").string(),

@@ -103,7 +103,7 @@ struct EdsCalendarStore::Impl {
     if (!registry)
       return nullptr;
     ESource* source = uid ? e_source_registry_ref_source(registry, uid->c_str())
-                          : e_source_registry_ref_default_calendar(registry);
+                          : edsDefaultSource(registry, E_SOURCE_EXTENSION_CALENDAR);
     if (source && (!uid || e_source_has_extension(source, E_SOURCE_EXTENSION_CALENDAR)))
       return source;
     if (source)
@@ -120,8 +120,9 @@ struct EdsCalendarStore::Impl {
     ESourceRegistry* registry = session.registry(deadline, why);
     if (!registry)
       return nullptr;
-    ESource* source = entity == Entity::event ? e_source_registry_ref_default_calendar(registry)
-                                              : e_source_registry_ref_default_task_list(registry);
+    ESource* source =
+        edsDefaultSource(registry, entity == Entity::event ? E_SOURCE_EXTENSION_CALENDAR
+                                                           : E_SOURCE_EXTENSION_TASK_LIST);
     if (!source) {
       why = entity == Entity::event ? "there is no default calendar"
                                     : "there is no default task list";

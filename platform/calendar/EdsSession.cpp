@@ -31,6 +31,20 @@ std::string edsErrorText(GError* error, const std::string& otherwise) {
   return text;
 }
 
+ESource* edsDefaultSource(ESourceRegistry* registry, const char* extension) {
+  const bool calendar = std::string(extension) == E_SOURCE_EXTENSION_CALENDAR;
+  if (ESource* builtin = e_source_registry_ref_source(registry, calendar ? "system-calendar"
+                                                                         : "system-task-list")) {
+    g_object_unref(builtin);
+    return calendar ? e_source_registry_ref_default_calendar(registry)
+                    : e_source_registry_ref_default_task_list(registry);
+  }
+  GList* enabled = e_source_registry_list_enabled(registry, extension);
+  ESource* first = enabled ? E_SOURCE(g_object_ref(enabled->data)) : nullptr;
+  g_list_free_full(enabled, g_object_unref);
+  return first;
+}
+
 EdsSession::~EdsSession() {
   if (registry_)
     g_object_unref(registry_);

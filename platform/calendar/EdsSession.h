@@ -38,6 +38,13 @@ private:
 // The error's message (the error is freed), or `otherwise` when there is none.
 std::string edsErrorText(GError* error, const std::string& otherwise);
 
+// The default calendar (E_SOURCE_EXTENSION_CALENDAR) or task list (E_SOURCE_EXTENSION_TASK_LIST)
+// of the registry, or none; the caller unrefs it. EDS's own ref_default_* fall back to the
+// built-in source and fail an assertion, printed on the terminal, where the registry has none
+// (a session whose registry never made its built-in sources): there the first enabled source
+// of the kind is the default, and without one there is none.
+ESource* edsDefaultSource(ESourceRegistry* registry, const char* extension);
+
 // The EDS source registry of the session bus, connected on first success and kept.
 class EdsSession {
 public:

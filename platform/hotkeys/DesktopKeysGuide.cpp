@@ -23,7 +23,7 @@ const char* shortcutName(const std::string& id) {
 std::string commandFormAdvice() {
   return " Until then, bind the command form in the desktop's own keyboard settings: a custom "
          "shortcut that runs \"orvindle-key hands-free\" (a press starts a hands-free take, "
-         "the next ends it; the README lists the command of each chord).";
+         "the next ends it; Orvindle's docs/desktops.md lists the command of each chord).";
 }
 
 DesktopKeysGuide portalGuide(const DesktopKeys::Snapshot& keys) {
@@ -88,11 +88,30 @@ DesktopKeysGuide gnomeCustomShortcutGuide(const DesktopKeys::Snapshot& keys) {
   } else {
     guide.body = "This GNOME has no global shortcuts for applications: the key works through "
                  "your custom shortcut, " +
-                 keys.customShortcut + ", which runs Orvindle's command." + behaviour +
+                 keys.customShortcut + ", which runs \"orvindle-key hands-free\"." + behaviour +
                  " Change it in Settings > Keyboard > View and Customise Shortcuts.";
     guide.brief = "On GNOME, " + keys.customShortcut +
                   " (your custom shortcut) starts a hands-free take and ends it.";
   }
+  return guide;
+}
+
+// sway: "nop" bindings that start no program; Orvindle hears them on sway's socket.
+// The key is the one those lines bind, whatever the X11 setting says.
+DesktopKeysGuide swayBindingsGuide(const DesktopKeys::Snapshot& keys) {
+  DesktopKeysGuide guide;
+  guide.heading = "sway's own key bindings";
+  guide.offersKeyChooser = false;
+  guide.body = "sway gives applications no global keys of their own: the keys are bindings in "
+               "sway's configuration. Add the README's \"bindsym ... nop orvindle press "
+               "dictation\" lines and reload sway; they bind Right Ctrl (Control_R) for "
+               "dictation, with Super, Alt and Ctrl+M for the chords. They start no program: "
+               "Orvindle hears each one on sway's socket. Hold the key to talk and let go to "
+               "paste; press it twice for hands-free.";
+  if (keys.portal.state == PortalKeysStatus::State::failed && keys.portal.error)
+    guide.body = shortcutsPortalErrorText(*keys.portal.error) + " " + guide.body;
+  guide.brief = "On sway the keys work once you add the README's bindsym lines to its "
+                "configuration (Settings > Keyboard says how).";
   return guide;
 }
 
@@ -120,12 +139,15 @@ DesktopKeysGuide DesktopKeysGuide::describe(const DesktopKeys::Snapshot& keys,
   case DesktopKeys::Route::compositorBinding: {
     if (keys.desktop == "GNOME")
       return gnomeCustomShortcutGuide(keys);
+    if (keys.desktop == "sway")
+      return swayBindingsGuide(keys);
     const std::string desktop = keys.desktop.empty() ? "This desktop" : keys.desktop;
     DesktopKeysGuide guide{"The compositor's own key bindings",
                            desktop + " gives applications no global keys of their own. Bind "
                                      "the dictation key and its chords in its configuration to "
-                                     "the command form of Orvindle (the README gives the lines "
-                                     "to paste).",
+                                     "commands that run \"orvindle-key press dictation\", "
+                                     "\"orvindle-key release dictation\" and so on (Orvindle's "
+                                     "docs/desktops.md says how).",
                            {},
                            {},
                            false,

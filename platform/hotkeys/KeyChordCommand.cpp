@@ -175,7 +175,10 @@ int KeyChordCommand::run(const std::vector<std::string>& arguments,
     error = handOver(*request, socket);
   if (!error)
     return 0;
-  err << "orvindle: " << keyChordCommandErrorText(*error) << "\n";
+  // Said by the name it was run under: the binding's own program, or the application's.
+  const bool ownProgram =
+      !arguments.empty() && std::filesystem::path(arguments[0]).filename() == "orvindle-key";
+  err << (ownProgram ? "orvindle-key: " : "orvindle: ") << keyChordCommandErrorText(*error) << "\n";
   return *error == KeyChordCommandError::badArguments ? 2 : 1;
 }
 

@@ -5,8 +5,8 @@ namespace orv {
 std::string keyChordCommandErrorText(KeyChordCommandError error) {
   switch (error) {
   case KeyChordCommandError::badArguments:
-    return "Usage: orvindle --key press|release dictation|style|review|meeting|undo, or "
-           "orvindle --key hands-free";
+    return "Usage: orvindle-key press|release dictation|style|review|meeting|undo, or "
+           "orvindle-key hands-free (orvindle --key takes the same words)";
   case KeyChordCommandError::notRunning:
     return "Orvindle is not running in this session: start it first (the key was not handed "
            "over)";

@@ -4,7 +4,7 @@
 
 namespace orv {
 
-// Why `orvindle --key ...` handed nothing over.
+// Why `orvindle-key ...` (or `orvindle --key ...`) handed nothing over.
 enum class KeyChordCommandError {
   badArguments, // not "press|release <chord>" or "hands-free"
   notRunning,   // no instance listens in this session

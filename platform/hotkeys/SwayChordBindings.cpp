@@ -1,10 +1,11 @@
 #include "platform/hotkeys/SwayChordBindings.h"
 
+#include "base/ClockedWait.h"
 #include "base/Log.h"
 #include "platform/hotkeys/ChordKeyMonitor.h"
 #include "platform/hotkeys/KeyChordCommand.h"
-#include "platform/workspace/SwayIpc.h"
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -27,10 +28,29 @@ std::vector<std::string> bindingWords(std::string_view command) {
   return words;
 }
 
+const char* endText(SwayIpc::WatchEnd end) {
+  using End = SwayIpc::WatchEnd;
+  switch (end) {
+  case End::unreachable:
+    return "sway's IPC socket does not answer: its \"nop orvindle\" bindings reach Orvindle "
+           "once it does";
+  case End::noSubscription:
+    return "sway took no subscription to its binding events: only bindings that run "
+           "orvindle-key reach Orvindle until it takes one";
+  case End::badFrame:
+    return "sway's IPC socket sent a message that is no binding event: listening again";
+  case End::closed:
+  case End::stopped:
+    break;
+  }
+  return "sway's binding events ended: listening again";
+}
+
 } // namespace
 
-SwayChordBindings::SwayChordBindings(ChordKeyMonitor& monitor, std::string swaySocket)
-    : monitor_(monitor), socket_(std::move(swaySocket)) {}
+SwayChordBindings::SwayChordBindings(ChordKeyMonitor& monitor, std::string swaySocket,
+                                     const Clock& clock)
+    : monitor_(monitor), socket_(std::move(swaySocket)), clock_(clock) {}
 
 SwayChordBindings::~SwayChordBindings() {
   stop();
@@ -56,7 +76,11 @@ void SwayChordBindings::start() {
 }
 
 void SwayChordBindings::stop() {
-  stopping_ = true;
+  {
+    std::lock_guard lock(stopMutex_);
+    stopping_ = true;
+  }
+  stopped_.notify_all();
   if (thread_.joinable())
     thread_.join();
 }
@@ -67,14 +91,14 @@ bool SwayChordBindings::keyChordFollows(const KeyChordRequest& request) {
   case KeyChord::dictation:
   case KeyChord::style:
   case KeyChord::review:
-    keyHeld_ = press;
+    keyHeld_ = press ? std::optional(request.chord) : std::nullopt;
     return true;
   case KeyChord::meeting:
     // Holding the key sets its modifier, so the meeting binding is that modifier with M, which
     // the other side's key (Left Ctrl+M) fires too: only M pressed while the key is held counts.
     if (press)
-      return keyHeld_;
-    keyHeld_ = false;
+      return keyHeld_.has_value();
+    keyHeld_.reset();
     return true;
   case KeyChord::undo:
     return true;
@@ -83,10 +107,36 @@ bool SwayChordBindings::keyChordFollows(const KeyChordRequest& request) {
 }
 
 void SwayChordBindings::listen() {
+  Duration delay = firstRetryDelay;
+  auto told = SwayIpc::WatchEnd::stopped; // what the log said last; stopped: nothing
+  while (!stopping_) {
+    const SwayIpc::WatchEnd end = listenOnce();
+    if (keyHeld_) {
+      monitor_.release(*keyHeld_, KeyChordCommand::monotonicNow());
+      keyHeld_.reset();
+    }
+    if (end == SwayIpc::WatchEnd::stopped || stopping_)
+      return;
+    if (end != told)
+      Log::line("Hotkey", endText(end));
+    told = end;
+    if (heard_) {
+      delay = firstRetryDelay;
+      told = SwayIpc::WatchEnd::stopped;
+    }
+    if (!waitBeforeRetry(delay))
+      return;
+    delay = std::min<Duration>(delay * 2, longestRetryDelay);
+  }
+}
+
+SwayIpc::WatchEnd SwayChordBindings::listenOnce() {
   // The stop is looked at this often; events wake the thread at once.
   const SwayIpc sway(socket_, std::chrono::milliseconds(100));
-  const bool subscribed = sway.watchBindings(
+  heard_ = false;
+  return sway.watchBindings(
       [this](const std::string& command) {
+        heard_ = true;
         const auto request = requestIn(command, KeyChordCommand::monotonicNow());
         if (!request || !keyChordFollows(*request))
           return;
@@ -100,12 +150,12 @@ void SwayChordBindings::listen() {
         Log::line("Hotkey", "Listening to sway's binding events: its \"nop orvindle\" bindings "
                             "reach Orvindle as sway runs them");
       });
-  if (stopping_)
-    return;
-  Log::line("Hotkey", subscribed ? "sway's binding events ended: its \"nop orvindle\" bindings "
-                                   "no longer reach Orvindle"
-                                 : "sway took no subscription to its binding events: only "
-                                   "bindings that run orvindle-key reach Orvindle");
+}
+
+bool SwayChordBindings::waitBeforeRetry(Duration delay) {
+  std::unique_lock lock(stopMutex_);
+  waitUntil(stopped_, lock, clock_, clock_.now() + delay, [this] { return stopping_.load(); });
+  return !stopping_;
 }
 
 } // namespace orv

@@ -69,14 +69,19 @@ bool FileSecretStore::store(SecretLocation location, const std::string& service,
   return writeFileAtomically(file, secret);
 }
 
-std::optional<std::string> FileSecretStore::lookup(SecretLocation location,
-                                                   const std::string& service,
-                                                   const std::string& account) {
+SecretRead FileSecretStore::find(SecretLocation location, const std::string& service,
+                                 const std::string& account) {
   fs::path file = fileFor(location, service, account);
   // A secret is small; a FIFO or a device in its place is never waited on.
   LocalFile::Limits limits;
   limits.maxBytes = 1u << 20;
-  return LocalFile::read(file, limits).bytes;
+  auto read = LocalFile::read(file, limits);
+  if (read.bytes)
+    return SecretRead::found(std::move(*read.bytes));
+  // Only "nothing there" is absent; a file that cannot be opened may hold the secret.
+  if (read.failure == LocalFile::Failure::missing)
+    return SecretRead::absent();
+  return SecretRead::unreadable();
 }
 
 bool FileSecretStore::erase(SecretLocation location, const std::string& service,

@@ -19,8 +19,8 @@ public:
 
   bool store(SecretLocation location, const std::string& service, const std::string& account,
              std::string_view secret) override;
-  std::optional<std::string> lookup(SecretLocation location, const std::string& service,
-                                    const std::string& account) override;
+  SecretRead find(SecretLocation location, const std::string& service,
+                  const std::string& account) override;
   bool erase(SecretLocation location, const std::string& service,
              const std::string& account) override;
   std::string kind() const override { return "file"; }

@@ -12,16 +12,15 @@ bool ScriptedSecretStore::store(SecretLocation location, const std::string& serv
   return true;
 }
 
-std::optional<std::string> ScriptedSecretStore::lookup(SecretLocation location,
-                                                       const std::string& service,
-                                                       const std::string& account) {
+SecretRead ScriptedSecretStore::find(SecretLocation location, const std::string& service,
+                                     const std::string& account) {
   std::lock_guard lock(mutex_);
   if (failReads)
-    return std::nullopt;
+    return SecretRead::unreadable();
   auto it = items_.find({location, service, account});
-  if (it == items_.end())
-    return std::nullopt;
-  return it->second;
+  if (readsAbsent || it == items_.end())
+    return SecretRead::absent();
+  return SecretRead::found(it->second);
 }
 
 bool ScriptedSecretStore::erase(SecretLocation location, const std::string& service,

@@ -2,6 +2,7 @@
 
 #include "platform/keychain/SecretStore.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -13,15 +14,17 @@ class ScriptedSecretStore final : public SecretStore {
 public:
   bool store(SecretLocation location, const std::string& service, const std::string& account,
              std::string_view secret) override;
-  std::optional<std::string> lookup(SecretLocation location, const std::string& service,
-                                    const std::string& account) override;
+  SecretRead find(SecretLocation location, const std::string& service,
+                  const std::string& account) override;
   bool erase(SecretLocation location, const std::string& service,
              const std::string& account) override;
   std::string kind() const override { return "scripted"; }
 
-  bool failSaves = false;   // every store fails and changes nothing
-  bool failReads = false;   // every lookup finds nothing
-  bool failRemoves = false; // every erase fails and changes nothing
+  bool failSaves = false; // every store fails and changes nothing
+  // Any thread may switch these, a server's reply included.
+  std::atomic<bool> failReads{false};   // every lookup is unreadable (locked, late)
+  std::atomic<bool> readsAbsent{false}; // every lookup answers "absent"
+  bool failRemoves = false;             // every erase fails and changes nothing
 
   size_t count(SecretLocation location) const;
   int saveCalls = 0;

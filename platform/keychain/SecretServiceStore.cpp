@@ -343,30 +343,30 @@ bool SecretServiceStore::store(SecretLocation location, const std::string& servi
   });
 }
 
-std::optional<std::string> SecretServiceStore::lookup(SecretLocation location,
-                                                      const std::string& service,
-                                                      const std::string& account) {
+SecretRead SecretServiceStore::find(SecretLocation location, const std::string& service,
+                                    const std::string& account) {
   if (!usableName(service) || !usableName(account))
-    return std::nullopt;
+    return SecretRead::absent(); // no item can have such a name
   std::lock_guard lock(impl_->mutex);
-  return withContext(impl_->context, [&]() -> std::optional<std::string> {
+  return withContext(impl_->context, [&]() -> SecretRead {
     if (!impl_->open())
-      return std::nullopt;
+      return SecretRead::unreadable();
     auto items = impl_->search(location, service, account);
     if (!items)
-      return std::nullopt;
-    std::optional<std::string> found;
-    for (GList* l = *items; l && !found; l = l->next) {
+      return SecretRead::unreadable();
+    // Only a search that found no item at all says the secret is absent.
+    SecretRead read = *items ? SecretRead::unreadable() : SecretRead::absent();
+    for (GList* l = *items; l && read.status != SecretRead::Status::found; l = l->next) {
       SecretValue* value = secret_item_get_secret(static_cast<SecretItem*>(l->data));
       if (!value)
         continue; // locked: left alone rather than prompting
       gsize length = 0;
       const gchar* data = secret_value_get(value, &length);
-      found = std::string(data ? data : "", data ? length : 0);
+      read = SecretRead::found(std::string(data ? data : "", data ? length : 0));
       secret_value_unref(value);
     }
     g_list_free_full(*items, g_object_unref);
-    return found;
+    return read;
   });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/keychain/SecretRead.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,14 +21,20 @@ public:
 
   virtual bool store(SecretLocation location, const std::string& service,
                      const std::string& account, std::string_view secret) = 0;
-  // Nothing when absent or unreadable.
-  virtual std::optional<std::string> lookup(SecretLocation location, const std::string& service,
-                                            const std::string& account) = 0;
+  // Tells a secret that is not stored from one that could not be read.
+  virtual SecretRead find(SecretLocation location, const std::string& service,
+                          const std::string& account) = 0;
   // True when the secret was removed or was not there.
   virtual bool erase(SecretLocation location, const std::string& service,
                      const std::string& account) = 0;
   // A short name for diagnostics ("secret-service", "file").
   virtual std::string kind() const = 0;
+
+  // Nothing when absent or unreadable, for callers to whom both mean "no value now".
+  std::optional<std::string> lookup(SecretLocation location, const std::string& service,
+                                    const std::string& account) {
+    return find(location, service, account).valueIfFound();
+  }
 
   bool save(const std::string& service, const std::string& account, std::string_view secret) {
     return store(SecretLocation::standard, service, account, secret);
@@ -36,6 +44,9 @@ public:
   }
   bool remove(const std::string& service, const std::string& account) {
     return erase(SecretLocation::standard, service, account);
+  }
+  SecretRead readChecked(const std::string& service, const std::string& account) {
+    return find(SecretLocation::standard, service, account);
   }
   bool saveLegacy(const std::string& service, const std::string& account, std::string_view secret) {
     return store(SecretLocation::dataProtection, service, account, secret);

@@ -1,6 +1,7 @@
 #include "platform/speech/PocketSphinxRecognizer.h"
 
 #include "base/Log.h"
+#include "base/MemoryHandBack.h"
 #include "base/SerialQueue.h"
 #include "platform/speech/SpeechAudioFile.h"
 #include "platform/speech/SpeechResampler.h"
@@ -8,6 +9,7 @@
 #include <pocketsphinx.h>
 
 #include <atomic>
+#include <map>
 #include <mutex>
 
 namespace orv {
@@ -36,62 +38,45 @@ std::string withoutPronunciationSuffix(std::string word) {
   return word;
 }
 
-class DecodingTask final : public SpeechRecognitionTask {
-public:
-  void cancel() override { cancelled = true; }
-  std::atomic<bool> cancelled{false};
-};
+std::atomic<size_t> loadedCount{0}, inMemoryCount{0};
 
-} // namespace
-
-struct PocketSphinxRecognizer::Engine {
-  PocketSphinxParameters parameters;
-  fs::path model; // empty: no model for the locale
-  std::once_flag loadOnce;
-  enum class LoadState { untried, loaded, failed };
-  std::atomic<LoadState> loadState{LoadState::untried};
+// A loaded decoder, touched on the decoder thread only.
+struct Decoder {
   cmd_ln_t* config = nullptr;
   ps_decoder_t* decoder = nullptr;
   int frameRate = 100;
-  const void* utteranceOwner = nullptr; // the task whose utterance is open (decoder thread)
+  const void* utteranceOwner = nullptr; // the task whose utterance is open
 
-  ~Engine() {
+  Decoder() { ++inMemoryCount; }
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
+  ~Decoder() {
+    --inMemoryCount;
     if (decoder)
       ps_free(decoder);
     if (config)
       cmd_ln_free_r(config);
   }
 
-  bool load() {
-    std::call_once(loadOnce, [this] {
-      create();
-      loadState = decoder ? LoadState::loaded : LoadState::failed;
-    });
-    return decoder != nullptr;
-  }
-
-  void create() {
-    if (model.empty())
-      return;
+  // Nothing when the model or the grammar cannot be loaded.
+  static std::shared_ptr<Decoder> load(const fs::path& model, const std::string& grammar) {
+    auto made = std::make_shared<Decoder>();
     std::string name = model.filename().string();
     std::string hmm = (model / name).string(), lm = (model / (name + ".lm.bin")).string(),
                 dict = (model / ("cmudict-" + name + ".dict")).string();
-    config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-lm", lm.c_str(), "-dict",
-                         dict.c_str(), "-samprate", "16000", "-remove_silence", "no", "-logfn",
-                         "/dev/null", nullptr);
-    if (!config)
-      return;
-    decoder = ps_init(config);
-    if (!decoder)
-      return;
-    frameRate = cmd_ln_int32_r(config, "-frate");
-    if (!parameters.grammar.empty() &&
-        (ps_set_jsgf_string(decoder, "grammar", parameters.grammar.c_str()) != 0 ||
-         ps_set_search(decoder, "grammar") != 0)) {
+    made->config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-lm", lm.c_str(),
+                               "-dict", dict.c_str(), "-samprate", "16000", "-remove_silence", "no",
+                               "-logfn", "/dev/null", nullptr);
+    if (!made->config || !(made->decoder = ps_init(made->config)))
+      return nullptr;
+    made->frameRate = cmd_ln_int32_r(made->config, "-frate");
+    ++loadedCount;
+    if (!grammar.empty() && (ps_set_jsgf_string(made->decoder, "grammar", grammar.c_str()) != 0 ||
+                             ps_set_search(made->decoder, "grammar") != 0)) {
       Log::line("Speech", "the grammar could not be loaded");
-      ps_free(decoder);
-      decoder = nullptr;
+      return nullptr;
     }
+    return made;
   }
 
   // Opens an utterance for `owner`, ending one that another task left open. Each task is a
@@ -138,6 +123,131 @@ struct PocketSphinxRecognizer::Engine {
   }
 };
 
+// Loaded decoders between tasks, by model and grammar, on the decoder thread only. Loading one
+// takes about a second and some 50 MB, and a take runs two tasks at once (its live preview and
+// its captured audio), a new recogniser each time: so a task takes an idle decoder where there
+// is one, one idle decoder of a kind is kept for the next task (for at most `idleLife`), and any
+// other is freed as its task ends, its memory handed back to the system.
+class DecoderPool {
+public:
+  static constexpr Duration idleLife = std::chrono::seconds(10);
+
+  std::shared_ptr<Decoder> take(const std::string& kind) {
+    auto it = idle_.find(kind);
+    if (it == idle_.end())
+      return nullptr;
+    auto decoder = std::move(it->second.decoder);
+    idle_.erase(it);
+    return decoder;
+  }
+
+  void give(const std::string& kind, std::shared_ptr<Decoder> decoder) {
+    if (idle_.count(kind)) {
+      decoder.reset();
+      MemoryHandBack::soon();
+      return;
+    }
+    const uint64_t generation = ++generation_;
+    idle_[kind] = {std::move(decoder), generation};
+    decoderQueue().postAfter(idleLife, [this, kind, generation] {
+      auto it = idle_.find(kind);
+      if (it == idle_.end() || it->second.generation != generation)
+        return;
+      idle_.erase(it);
+      MemoryHandBack::soon();
+    });
+  }
+
+  static DecoderPool& shared() {
+    static auto* pool = new DecoderPool; // as long as the decoder thread
+    return *pool;
+  }
+
+private:
+  struct Idle {
+    std::shared_ptr<Decoder> decoder;
+    uint64_t generation = 0;
+  };
+  std::map<std::string, Idle> idle_;
+  uint64_t generation_ = 0;
+};
+
+// A task's decoder, from the decoder thread's first step for it until its final result, its
+// cancel or its end, whichever comes first; then it goes back to the pool.
+class DecoderLease {
+public:
+  explicit DecoderLease(std::string kind) : kind_(std::move(kind)) {}
+  ~DecoderLease() { giveBack(); }
+  DecoderLease(const DecoderLease&) = delete;
+  DecoderLease& operator=(const DecoderLease&) = delete;
+
+  // On the decoder thread. A lease already given back gives the decoder back at once.
+  void hold(std::shared_ptr<Decoder> decoder) {
+    std::lock_guard lock(mutex_);
+    if (given_)
+      return DecoderPool::shared().give(kind_, std::move(decoder));
+    decoder_ = std::move(decoder);
+  }
+  // On the decoder thread: the decoder, or nothing once given back.
+  std::shared_ptr<Decoder> decoder() {
+    std::lock_guard lock(mutex_);
+    return decoder_;
+  }
+  // From any thread.
+  void giveBack() {
+    std::lock_guard lock(mutex_);
+    given_ = true;
+    if (!decoder_)
+      return;
+    decoderQueue().post([kind = kind_, decoder = std::move(decoder_)] {
+      DecoderPool::shared().give(kind, decoder);
+    });
+    decoder_.reset();
+  }
+
+private:
+  std::mutex mutex_;
+  const std::string kind_;
+  std::shared_ptr<Decoder> decoder_;
+  bool given_ = false;
+};
+
+class DecodingTask final : public SpeechRecognitionTask {
+public:
+  explicit DecodingTask(std::string kind)
+      : lease(std::make_shared<DecoderLease>(std::move(kind))) {}
+  void cancel() override {
+    cancelled = true;
+    lease->giveBack();
+  }
+  std::atomic<bool> cancelled{false};
+  const std::shared_ptr<DecoderLease> lease;
+};
+
+} // namespace
+
+struct PocketSphinxRecognizer::Engine {
+  PocketSphinxParameters parameters;
+  fs::path model; // empty: no model for the locale
+  enum class LoadState { untried, loaded, failed };
+  std::atomic<LoadState> loadState{LoadState::untried};
+
+  // Which decoders can stand in for each other.
+  std::string kind() const { return model.string() + '\n' + parameters.grammar; }
+
+  // On the decoder thread: an idle decoder of the kind, else a new one; nothing once a load
+  // has failed.
+  std::shared_ptr<Decoder> acquire() {
+    if (model.empty() || loadState == LoadState::failed)
+      return nullptr;
+    if (auto idle = DecoderPool::shared().take(kind()))
+      return idle;
+    auto made = Decoder::load(model, parameters.grammar);
+    loadState = made ? LoadState::loaded : LoadState::failed;
+    return made;
+  }
+};
+
 PocketSphinxRecognizer::PocketSphinxRecognizer(SpeechLocale locale,
                                                PocketSphinxParameters parameters)
     : locale_(std::move(locale)), engine_(std::make_shared<Engine>()) {
@@ -160,6 +270,14 @@ fs::path PocketSphinxRecognizer::modelFolder(const fs::path& root, const SpeechL
       !fs::exists(folder / ("cmudict-" + name + ".dict"), ec))
     return {};
   return folder;
+}
+
+size_t PocketSphinxRecognizer::decodersLoaded() {
+  return loadedCount;
+}
+
+size_t PocketSphinxRecognizer::decodersInMemory() {
+  return inMemoryCount;
 }
 
 bool PocketSphinxRecognizer::supportsOnDeviceRecognition() const {
@@ -191,19 +309,20 @@ std::optional<SpeechRecognitionError> startFailure(bool hasModel, bool loaded,
 std::shared_ptr<SpeechRecognitionTask>
 PocketSphinxRecognizer::startTask(std::shared_ptr<SpeechAudioBufferRequest> request,
                                   ResultHandler handler) {
-  auto task = std::make_shared<DecodingTask>();
+  auto task = std::make_shared<DecodingTask>(engine_->kind());
   auto engine = engine_;
   SpeechLocale locale = locale_;
   decoderQueue().post([engine, task, request, handler, locale] {
-    bool loaded = engine->load();
-    if (auto failure = startFailure(!engine->model.empty(), loaded, locale)) {
+    if (task->cancelled)
+      return;
+    auto decoder = engine->acquire();
+    if (auto failure = startFailure(!engine->model.empty(), decoder != nullptr, locale)) {
       if (!task->cancelled)
         handler(std::nullopt, failure);
       return;
     }
-    if (task->cancelled)
-      return;
-    engine->startUtterance(task.get());
+    decoder->startUtterance(task.get());
+    task->lease->hold(std::move(decoder));
     // State of this stream, touched only on the decoder thread.
     struct Stream {
       std::unique_ptr<SpeechResampler> resampler;
@@ -212,34 +331,37 @@ PocketSphinxRecognizer::startTask(std::shared_ptr<SpeechAudioBufferRequest> requ
     };
     auto stream = std::make_shared<Stream>();
     bool partials = request->options().shouldReportPartialResults;
-    request->attach([engine, task, handler, stream, partials](SpeechAudioBufferRequest::Chunk chunk,
-                                                              bool ended) {
-      decoderQueue().post([=, chunk = std::move(chunk)] {
-        if (task->cancelled || engine->utteranceOwner != task.get())
-          return;
-        stream->pcm.clear();
-        if (!chunk.samples.empty()) {
-          int rate = int(chunk.sampleRate + 0.5);
-          if (!stream->resampler || stream->resampler->inputRate() != rate)
-            stream->resampler = std::make_unique<SpeechResampler>(rate);
-          stream->resampler->convert(chunk.samples.data(), chunk.samples.size(), stream->pcm);
-        } else if (ended && stream->resampler) {
-          stream->resampler->flush(stream->pcm);
-        }
-        engine->process(stream->pcm);
-        if (ended) {
-          handler(engine->finish(), std::nullopt);
-          return;
-        }
-        if (!partials)
-          return; // the search of a partial costs as much as the chunk's decoding
-        std::string hyp = engine->hypothesis();
-        if (!hyp.empty() && hyp != stream->lastPartial) {
-          stream->lastPartial = hyp;
-          handler(SpeechRecognitionResult{hyp, {}, false}, std::nullopt);
-        }
-      });
-    });
+    request->attach(
+        [task, handler, stream, partials](SpeechAudioBufferRequest::Chunk chunk, bool ended) {
+          decoderQueue().post([=, chunk = std::move(chunk)] {
+            const auto decoder = task->lease->decoder();
+            if (task->cancelled || !decoder || decoder->utteranceOwner != task.get())
+              return;
+            stream->pcm.clear();
+            if (!chunk.samples.empty()) {
+              int rate = int(chunk.sampleRate + 0.5);
+              if (!stream->resampler || stream->resampler->inputRate() != rate)
+                stream->resampler = std::make_unique<SpeechResampler>(rate);
+              stream->resampler->convert(chunk.samples.data(), chunk.samples.size(), stream->pcm);
+            } else if (ended && stream->resampler) {
+              stream->resampler->flush(stream->pcm);
+            }
+            decoder->process(stream->pcm);
+            if (ended) {
+              auto result = decoder->finish();
+              task->lease->giveBack();
+              handler(std::move(result), std::nullopt);
+              return;
+            }
+            if (!partials)
+              return; // the search of a partial costs as much as the chunk's decoding
+            std::string hyp = decoder->hypothesis();
+            if (!hyp.empty() && hyp != stream->lastPartial) {
+              stream->lastPartial = hyp;
+              handler(SpeechRecognitionResult{hyp, {}, false}, std::nullopt);
+            }
+          });
+        });
   });
   // A cancelled task leaves its utterance open; the next task of the decoder closes it.
   return task;
@@ -248,37 +370,44 @@ PocketSphinxRecognizer::startTask(std::shared_ptr<SpeechAudioBufferRequest> requ
 std::shared_ptr<SpeechRecognitionTask>
 PocketSphinxRecognizer::startFileTask(const fs::path& file, const SpeechRecognitionOptions& options,
                                       ResultHandler handler) {
-  auto task = std::make_shared<DecodingTask>();
+  auto task = std::make_shared<DecodingTask>(engine_->kind());
   auto engine = engine_;
   SpeechLocale locale = locale_;
   decoderQueue().post([engine, task, file, handler, locale] {
-    bool loaded = engine->load();
-    if (auto failure = startFailure(!engine->model.empty(), loaded, locale)) {
+    if (task->cancelled)
+      return;
+    auto decoder = engine->acquire();
+    if (auto failure = startFailure(!engine->model.empty(), decoder != nullptr, locale)) {
       if (!task->cancelled)
         handler(std::nullopt, failure);
       return;
     }
+    // Back to the pool however this ends.
+    task->lease->hold(decoder);
     std::string error;
     auto pcm = SpeechAudioFile::read16kMono(file, &error);
     if (task->cancelled)
       return;
     if (!pcm) {
+      task->lease->giveBack();
       handler(std::nullopt,
               SpeechRecognitionError{SpeechRecognitionError::Code::unreadableAudio, error});
       return;
     }
-    engine->startUtterance(task.get());
+    decoder->startUtterance(task.get());
     // Fed in slices so that a cancel stops a long file soon.
     constexpr size_t slice = 16000;
     for (size_t at = 0; at < pcm->size(); at += slice) {
       if (task->cancelled) {
-        engine->endUtterance();
+        decoder->endUtterance();
         return;
       }
       size_t n = std::min(slice, pcm->size() - at);
-      ps_process_raw(engine->decoder, pcm->data() + at, n, FALSE, FALSE);
+      ps_process_raw(decoder->decoder, pcm->data() + at, n, FALSE, FALSE);
     }
-    handler(engine->finish(), std::nullopt);
+    auto result = decoder->finish();
+    task->lease->giveBack();
+    handler(std::move(result), std::nullopt);
   });
   return task;
 }

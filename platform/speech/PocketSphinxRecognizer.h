@@ -7,8 +7,10 @@
 
 namespace orv {
 
-// The recogniser on pocketsphinx. One decoder per recogniser, created on first use and run on
-// the recogniser's own thread, one task at a time in the order the tasks were started.
+// The recogniser on pocketsphinx. Each task takes a decoder for its time, an idle one of the
+// same model and grammar where there is one (loading one takes over a second and some 50 MB),
+// and gives it back when it ends; all decoders run on one thread of their own, one task at a
+// time in the order the tasks were started.
 class PocketSphinxRecognizer final : public SpeechRecognizer {
 public:
   PocketSphinxRecognizer(SpeechLocale locale, PocketSphinxParameters parameters = {});
@@ -23,6 +25,10 @@ public:
   std::shared_ptr<SpeechRecognitionTask> startFileTask(const std::filesystem::path& file,
                                                        const SpeechRecognitionOptions& options,
                                                        ResultHandler handler) override;
+
+  // How many decoders were loaded so far, and how many are in memory (held by tasks or idle).
+  static size_t decodersLoaded();
+  static size_t decodersInMemory();
 
   // The model folder of a locale ("C" and "POSIX" count as US English); empty when none.
   static std::filesystem::path modelFolder(const std::filesystem::path& root,

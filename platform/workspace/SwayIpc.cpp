@@ -1,6 +1,12 @@
 #include "platform/workspace/SwayIpc.h"
 
+#include "base/JsonParseBudget.h"
+#include "base/MemoryHandBack.h"
+#include "base/StrictJson.h"
+
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstring>
@@ -47,34 +53,64 @@ bool sendMessage(int fd, uint32_t type, const std::string& payload) {
   return ::send(fd, message.data(), message.size(), MSG_NOSIGNAL) == ssize_t(message.size());
 }
 
-// Reads exactly `size` bytes within `timeout`; false on time-out or the end.
-bool readExactly(int fd, char* into, size_t size, std::chrono::milliseconds timeout) {
+enum class ReadStatus { done, timedOut, ended };
+
+// Reads exactly `size` bytes, each read within `timeout`.
+ReadStatus readExactly(int fd, char* into, size_t size, std::chrono::milliseconds timeout) {
   size_t got = 0;
   while (got < size) {
     pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, int(timeout.count())) <= 0)
-      return false;
-    const ssize_t n = ::read(fd, into + got, size - got);
+    const int ready = ::poll(&p, 1, int(timeout.count()));
+    if (ready < 0 && errno == EINTR)
+      continue;
+    if (ready == 0)
+      return ReadStatus::timedOut;
+    const ssize_t n = ready < 0 ? -1 : ::read(fd, into + got, size - got);
+    if (n < 0 && errno == EINTR)
+      continue;
     if (n <= 0)
-      return false;
+      return ReadStatus::ended;
     got += size_t(n);
   }
-  return true;
+  return ReadStatus::done;
 }
 
-// One message: its payload; sway's replies and events are at most a few MiB.
-std::optional<std::string> readMessage(int fd, std::chrono::milliseconds timeout) {
+struct Message {
+  enum class Status { message, ended, badFrame } status = Status::ended;
+  std::string payload;
+};
+
+// One message of at most `maxBytes`. Its payload grows as its bytes arrive, so an announced
+// length costs nothing until it is sent; a frame cut short leaves the stream out of step, so it
+// is a bad frame like a wrong magic or an oversized one.
+Message readMessage(int fd, std::chrono::milliseconds timeout, size_t maxBytes) {
+  using Status = Message::Status;
   char head[magicSize + 8];
-  if (!readExactly(fd, head, sizeof head, timeout) || std::memcmp(head, magic, magicSize) != 0)
-    return std::nullopt;
+  if (readExactly(fd, head, sizeof head, timeout) != ReadStatus::done)
+    return {Status::ended, {}};
   uint32_t size = 0;
   std::memcpy(&size, head + magicSize, 4);
-  if (size > (64u << 20))
-    return std::nullopt;
-  std::string payload(size, '\0');
-  if (!readExactly(fd, payload.data(), size, timeout))
-    return std::nullopt;
-  return payload;
+  if (std::memcmp(head, magic, magicSize) != 0 || size > maxBytes)
+    return {Status::badFrame, {}};
+  std::string payload;
+  constexpr size_t step = 64 * 1024;
+  while (payload.size() < size) {
+    const size_t have = payload.size();
+    payload.resize(have + std::min<size_t>(step, size - have));
+    if (readExactly(fd, payload.data() + have, payload.size() - have, timeout) != ReadStatus::done)
+      return {Status::badFrame, {}};
+  }
+  return {Status::message, std::move(payload)};
+}
+
+// The payload's JSON, or a discarded value when it is none or its parse would cost more than
+// `maxCost`. A big one's memory goes back to the system soon after.
+nlohmann::json parseBounded(const std::string& payload, size_t maxCost) {
+  if (payload.size() >= JsonParseBudget::trimAfterCost)
+    MemoryHandBack::soon();
+  if (jsonTreeCost(payload) > maxCost)
+    return nlohmann::json(nlohmann::json::value_t::discarded);
+  return parseJsonOrDiscarded(payload);
 }
 
 const nlohmann::json* focusedNode(const nlohmann::json& node) {
@@ -104,11 +140,14 @@ std::optional<std::string> SwayIpc::request(uint32_t type, const std::string& pa
   IpcFd ipc(socket_);
   if (ipc.fd < 0 || !sendMessage(ipc.fd, type, payload))
     return std::nullopt;
-  return readMessage(ipc.fd, timeout_);
+  auto reply = readMessage(ipc.fd, timeout_, maxReplyBytes);
+  if (reply.status != Message::Status::message)
+    return std::nullopt;
+  return std::move(reply.payload);
 }
 
 std::optional<SwayIpc::Window> SwayIpc::focusedIn(const std::string& treeJson) {
-  const auto tree = nlohmann::json::parse(treeJson, nullptr, false);
+  const auto tree = parseBounded(treeJson, maxReplyTreeCost);
   if (tree.is_discarded())
     return std::nullopt;
   const auto* node = focusedNode(tree);
@@ -133,7 +172,7 @@ bool SwayIpc::command(const std::string& text) const {
   const auto reply = request(runCommand, text);
   if (!reply)
     return false;
-  const auto results = nlohmann::json::parse(*reply, nullptr, false);
+  const auto results = parseBounded(*reply, maxReplyTreeCost);
   return results.is_array() && !results.empty() && results[0].value("success", false);
 }
 
@@ -141,52 +180,57 @@ void SwayIpc::watchWindows(const std::function<void()>& changed,
                            const std::function<bool()>& stop) const {
   IpcFd ipc(socket_);
   if (ipc.fd < 0 || !sendMessage(ipc.fd, subscribe, R"(["window"])") ||
-      !readMessage(ipc.fd, timeout_))
+      readMessage(ipc.fd, timeout_, maxReplyBytes).status != Message::Status::message)
     return;
   while (!stop()) {
     pollfd p{ipc.fd, POLLIN, 0};
     const int ready = ::poll(&p, 1, int(timeout_.count()));
-    if (ready < 0)
+    if (ready < 0 && errno != EINTR)
       return;
-    if (ready == 0)
+    if (ready <= 0)
       continue;
-    // An event: its payload is read whole, then the focus is asked again.
-    if (!readMessage(ipc.fd, std::chrono::milliseconds(5000)))
+    // An event: its payload is read whole (and never parsed), then the focus is asked again.
+    if (readMessage(ipc.fd, std::chrono::milliseconds(5000), maxEventBytes).status !=
+        Message::Status::message)
       return;
     changed();
   }
 }
 
-bool SwayIpc::watchBindings(const std::function<void(const std::string&)>& ran,
-                            const std::function<bool()>& stop,
-                            const std::function<void()>& subscribed) const {
+SwayIpc::WatchEnd SwayIpc::watchBindings(const std::function<void(const std::string&)>& ran,
+                                         const std::function<bool()>& stop,
+                                         const std::function<void()>& subscribed) const {
   IpcFd ipc(socket_);
-  if (ipc.fd < 0 || !sendMessage(ipc.fd, subscribe, R"(["binding"])"))
-    return false;
-  const auto answer = readMessage(ipc.fd, timeout_);
-  const auto reply = nlohmann::json::parse(answer.value_or(""), nullptr, false);
+  if (ipc.fd < 0)
+    return WatchEnd::unreachable;
+  if (!sendMessage(ipc.fd, subscribe, R"(["binding"])"))
+    return WatchEnd::closed;
+  const auto answer = readMessage(ipc.fd, timeout_, maxReplyBytes);
+  if (answer.status == Message::Status::badFrame)
+    return WatchEnd::badFrame;
+  const auto reply = parseBounded(answer.payload, maxEventTreeCost);
   const auto success = reply.is_object() ? reply.find("success") : reply.end();
   if (success == reply.end() || *success != true)
-    return false;
+    return answer.status == Message::Status::message ? WatchEnd::noSubscription : WatchEnd::closed;
   if (subscribed)
     subscribed();
   while (!stop()) {
     pollfd p{ipc.fd, POLLIN, 0};
     const int ready = ::poll(&p, 1, int(timeout_.count()));
     if (ready < 0 && errno != EINTR)
-      return true;
+      return WatchEnd::closed;
     if (ready <= 0)
       continue;
-    const auto event = readMessage(ipc.fd, std::chrono::milliseconds(5000));
-    if (!event)
-      return true;
-    const auto json = nlohmann::json::parse(*event, nullptr, false);
+    const auto event = readMessage(ipc.fd, std::chrono::milliseconds(5000), maxEventBytes);
+    if (event.status != Message::Status::message)
+      return event.status == Message::Status::badFrame ? WatchEnd::badFrame : WatchEnd::closed;
+    const auto json = parseBounded(event.payload, maxEventTreeCost);
     const auto binding = json.is_object() ? json.find("binding") : json.end();
     if (binding != json.end() && binding->is_object())
       if (auto command = stringField(*binding, "command"))
         ran(*command);
   }
-  return true;
+  return WatchEnd::stopped;
 }
 
 } // namespace orv

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The application's layers point one way: no area includes the shell (only the shell itself and
-# app/orvindle do), and the dictation stages include each other without a cycle.
+# app/orvindle do), the dictation stages include each other without a cycle, no folder includes
+# one listed later in ORV_FOLDERS (CMakeLists.txt) but for the exceptions named below, and base/
+# includes no <linux/...> header.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
@@ -38,4 +40,93 @@ for s in stages:
     if s not in state:
         visit(s, [])
 PY
+python3 - <<'PY'
+import os, re, sys
+order = re.search(r"set\(ORV_FOLDERS(.*?)\)", open("CMakeLists.txt").read(), re.S).group(1).split()
+rank = {f: i for i, f in enumerate(order)}
+# Today's includes of a later folder, by folder pair, each with why. An exception that no
+# include needs any more is refused too, so that the list only shrinks.
+later = {
+    ("app/testkit", "app/state"): "test support comes before the areas whose tests link it; "
+        "its test application state is made of the state's own services",
+    ("app/testkit", "app/notes"): "as above: the test application state holds a notes cache",
+    ("app/testkit", "app/agents"): "as above: the test application state holds the agents' "
+        "notes connection",
+    ("app/dictation/testing", "app/dictation/transcription"): "the stages' test doubles come "
+        "before the stages whose tests use them; the scripted live engine is a streaming "
+        "transcriber",
+    ("app/notes", "app/meetings"): "a meeting note's document is drawn with the meeting's own "
+        "paragraph and speaker types",
+    ("app/notes", "app/state"): "the meeting document reads the signed-in state, which holds the "
+        "notes: the two libraries use each other",
+    ("app/styles/text", "app/styles"): "the style texts are written for a `PersonStyle`, and the "
+        "styles are tidied with those texts: the two use each other",
+    ("app/styles", "app/dictation/destination"): "styles are kept per destination, and the "
+        "destination stage reads the styles: the two use each other",
+    ("app/styles", "app/onboarding/flow"): "the first-use style outcome names the onboarding's "
+        "style preset, and the onboarding reaches the styles through the destination stage",
+    ("app/dictation/take", "app/onboarding/flow"): "the take's panel draws the onboarding's "
+        "progress bar and placement, and the onboarding plays takes",
+    ("app/onboarding/flow", "app/onboarding/mockups"): "the flow shows the mockups, which are "
+        "driven by the flow's steps: the two use each other",
+    ("app/onboarding/flow", "app/dictation/panel"): "the placement step pastes as the panel "
+        "does, and the panel reaches the flow through the take",
+    ("app/onboarding/flow", "app/notch"): "the placement step shows the notch's replica, and "
+        "the notch plays the flow's steps",
+    ("app/onboarding/flow", "app/state"): "the onboarding reads and writes the application "
+        "state, which reaches the onboarding through the settings views",
+    ("app/onboarding/flow", "app/account"): "the onboarding holds the sign-up step, and the "
+        "account screens reach the flow through the take",
+    ("app/onboarding/flow", "app/onboarding"): "the flow holds the onboarding's scenes, which "
+        "are driven by the flow: the two use each other",
+    ("app/dictation/panel", "app/state"): "`SetAsideTakeNote`: moves with issue 144 beside the "
+        "outbox",
+    ("app/settings", "app/account"): "the legal texts name the account's operator, and the "
+        "account reaches the settings through the state",
+    ("app/settings/views", "app/state"): "the settings pages read and write the application "
+        "state, which reaches them through the agents",
+    **{("app/shell", f): "the composition root: the pages it places come later and link "
+        "themselves into it (CMakeLists.txt, the folders' own CMakeLists.txt)" for f in (
+        "app/notes/detail", "app/notices", "app/meetings/views", "app/meetings/panel/views",
+        "app/meetings/followups/views", "app/meetings/prompt/views", "app/notes/views",
+        "app/notes/detail/views", "app/notes/recording", "app/notes/recording/views")},
+}
+def owner(path):
+    best = None
+    for f in order:
+        if (path == f or path.startswith(f + "/")) and (best is None or len(f) > len(best)):
+            best = f
+    return best
+include = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+bad, used = [], set()
+for top in ("app", "base", "common", "platform", "server", "services", "bench", "fuzz"):
+    for folder, dirs, files in os.walk(top):
+        dirs[:] = [d for d in dirs if d != "tests"]  # a test may use any folder
+        for f in files:
+            if not f.endswith((".h", ".cpp")):
+                continue
+            path = os.path.join(folder, f)
+            source = owner(path)
+            if source is None:
+                continue
+            for m in include.finditer(open(path, errors="replace").read()):
+                target = owner(m.group(1))
+                if target is None or rank[target] <= rank[source]:
+                    continue
+                if (source, target) in later:
+                    used.add((source, target))
+                else:
+                    bad.append(f"{path}: {m.group(1)} ({target} comes after {source})")
+if bad:
+    sys.exit("these files include a folder listed later in ORV_FOLDERS:\n" + "\n".join(bad))
+if stale := sorted(set(later) - used):
+    sys.exit("exceptions no include needs any more (take them out of 10-layers.sh):\n" +
+             "\n".join(f"{a} -> {b}" for a, b in stale))
+PY
+# Linux facilities (netlink and the like) are platform/'s.
+if linux=$(grep -rnE '#include <linux/' base); then
+  echo "base/ includes a Linux facility:"
+  echo "$linux"
+  exit 1
+fi
 echo "layers: one way"

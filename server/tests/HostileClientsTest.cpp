@@ -278,7 +278,7 @@ TEST_F(HostileBodiesTest, BodiesThatWouldGrowOnceParsedAreRefused) {
   {
     auto& budget = requestBodyBudget();
     std::vector<JsonParseBudget::Lease> held;
-    for (size_t leaseCost : {size_t(1024 * 1024), size_t(64 * 1024)}) {
+    for (size_t leaseCost : {2 * ordinaryBodyCost, size_t(64 * 1024)}) {
       for (;;) {
         auto reserved = budget.reserve(leaseCost);
         if (!std::holds_alternative<JsonParseBudget::Lease>(reserved))
@@ -302,7 +302,7 @@ TEST_F(HostileBodiesTest, BodiesThatWouldGrowOnceParsedAreRefused) {
 }
 
 // Sixteen accounts made beforehand post bodies near the cost one parse may have, without pause,
-// while another account saves small notes: every small save is made.
+// while another account saves notes of a few kilobytes and of a megabyte: every save is made.
 class CostlyBodiesTest : public HostileBodiesTest {
 protected:
   void configure(ServerConfig& config) override {
@@ -311,7 +311,7 @@ protected:
   }
 };
 
-TEST_F(CostlyBodiesTest, AccountsPostingCostlyBodiesNeverMakeAnotherUsersSmallSavesWait) {
+TEST_F(CostlyBodiesTest, AccountsPostingCostlyBodiesNeverMakeAnotherUsersSavesWait) {
   // As costly as a body may be and still be parsed: four of them take the whole budget.
   size_t low = 1000, high = 400000;
   while (low + 1 < high) {
@@ -341,20 +341,30 @@ TEST_F(CostlyBodiesTest, AccountsPostingCostlyBodiesNeverMakeAnotherUsersSmallSa
     });
   while (costlyAnswered < 16 && !HasFailure())
     std::this_thread::sleep_for(10ms);
-  int refused = 0;
-  std::string why;
-  for (int i = 0; i < 28; ++i) {
-    auto reply =
-        post("/api/notes", nlohmann::json{{"transcript", std::string(2000, 'w')}}.dump(), mine);
-    if (reply.status != 201) {
-      ++refused;
-      why = std::to_string(reply.status) + " " + reply.body;
+  struct Save {
+    const char* name;
+    size_t characters;
+    int times;
+  } saves[] = {{"small saves", 2000, 28}, {"1 MB saves", 1024 * 1024, 12}};
+  for (const auto& save : saves) {
+    SCOPED_TRACE(save.name);
+    const std::string body =
+        nlohmann::json{{"transcript", std::string(save.characters, 'w')}}.dump();
+    ASSERT_LE(jsonTreeCost(body), ordinaryBodyCost);
+    int refused = 0;
+    std::string why;
+    for (int i = 0; i < save.times; ++i) {
+      auto reply = post("/api/notes", body, mine);
+      if (reply.status != 201) {
+        ++refused;
+        why = std::to_string(reply.status) + " " + reply.body;
+      }
     }
+    EXPECT_EQ(refused, 0) << why;
   }
   stop = true;
   for (auto& t : posting)
     t.join();
-  EXPECT_EQ(refused, 0) << why;
   EXPECT_GT(costlyBusy.load(), 0) << "the costly bodies never filled the budget";
 }
 

@@ -1,4 +1,5 @@
 #include "server/SmtpMailer.h"
+#include "server/tests/LocalUser.h"
 #include "server/tests/RawConnection.h"
 #include "server/tests/ServerFixture.h"
 #include "server/tests/ServerProcess.h"
@@ -50,11 +51,13 @@ protected:
     if (!sink)
       sink = std::make_unique<test::SmtpSink>(sinkMode);
     ASSERT_GT(sink->port, 0) << "python3 with smtpd is needed";
+    config.address = listenAddress;
     config.smtp.host = "127.0.0.1";
     config.smtp.port = smtpPort ? smtpPort : sink->port;
     config.smtp.security = security;
     config.smtp.from = "orvindle@example.org";
-    config.smtp.retryDelays = {std::chrono::milliseconds(50), std::chrono::milliseconds(50)};
+    // Due at once: these tests do not drive the retries' clock.
+    config.smtp.retryDelays = retryDelays;
     config.smtp.attemptTimeout = std::chrono::seconds(10);
     config.smtp.queueCapacity = queueCapacity;
   }
@@ -113,6 +116,8 @@ protected:
   }
 
   std::string sinkMode = "accept";
+  std::string listenAddress = "127.0.0.1";
+  std::vector<Duration> retryDelays = {Duration(0), Duration(0)};
   size_t queueCapacity = 200;
   int smtpPort = 0;
   SmtpSecurity security = SmtpSecurity::none;
@@ -312,10 +317,32 @@ TEST_F(MailDeliveryTest, AnSmtpServerDownOrRefusingLeavesTheSignUpWhole) {
   EXPECT_EQ(mailedCode(*mail).size(), 6u);
 }
 
-// An SMTP server that takes a second a mail, a flood of sign-ups from one client address and a
-// newcomer from another: the flood is held to its client's share and the newcomer's code goes
+// A relay that answers 451 for one domain, with the real retry schedule: sign-ups to that
+// domain wait for their retries aside, and another sign-up's code goes out at once.
+TEST_F(MailDeliveryTest, SignUpsAnSmtpServerDefersHoldUpNoOtherCode) {
+  retryDelays = SmtpConfig{}.retryDelays;
+  restart("defer:slow.example");
+  for (int i = 1; i <= 3; ++i)
+    signup("user" + std::to_string(i) + "@slow.example");
+  for (int i = 1; i <= 3; ++i)
+    ASSERT_NE(waitForLog("mail to user" + std::to_string(i) + "@slow.example failed (try 1 of 4)",
+                         "trying again in 5 s"),
+              "");
+  // The clock stands still: no retry is due, and the thread is free for this code.
+  signup("ann@example.com");
+  auto mail = sink->waitForMail(1);
+  ASSERT_TRUE(mail) << "the code waited behind the deferred mails";
+  EXPECT_NE(mail->find("X-Envelope-To: ann@example.com"), std::string::npos) << *mail;
+  EXPECT_EQ(mailedCode(*mail).size(), 6u);
+}
+
+// An SMTP server that takes a second a mail, a flood of sign-ups from one client and a newcomer
+// who is another local user: the flood is held to its client's share and the newcomer's code goes
 // out in its turn, not behind the flood's backlog.
 TEST_F(MailDeliveryTest, AFloodFromOneClientNeitherFillsTheQueueNorHoldsUpANewcomersCode) {
+  const auto other = test::otherLocalUser();
+  if (!other)
+    GTEST_SKIP() << "needs root to be a second local user: on loopback a client is its user";
   restart("slow");
   std::map<int, int> statuses;
   std::string refusal;
@@ -331,7 +358,10 @@ TEST_F(MailDeliveryTest, AFloodFromOneClientNeitherFillsTheQueueNorHoldsUpANewco
   EXPECT_NE(refusal.find("Too many requests from here"), std::string::npos) << refusal;
 
   const size_t delivered = sink->mails().size();
-  auto [status, body] = signupFrom("127.0.0.3", "newcomer@example.org");
+  auto [status, body] = [&] {
+    test::AsLocalUser newcomer(*other);
+    return signupFrom("127.0.0.3", "newcomer@example.org");
+  }();
   ASSERT_EQ(status, 201) << body;
   // At most the flood's mail on its way and one more of its turns go first.
   const size_t place = waitForMailTo("newcomer@example.org");
@@ -388,6 +418,44 @@ TEST_F(MailDeliveryTest, ALocalFloodFromAnotherUserLeavesThisUsersSignUpItsCode)
   EXPECT_GT(waitForMailTo("ann@example.com"), 0u);
 }
 
+// One local user signs up from 200 loopback addresses, or from ::1 with the server there: all
+// of it is one client, held to one client's share, and another local user's sign-up gets its
+// code.
+TEST_F(MailDeliveryTest, OneLocalUserOnManyLoopbackAddressesIsOneClient) {
+  const auto other = test::otherLocalUser();
+  if (!other)
+    GTEST_SKIP() << "needs root to be a second local user";
+  struct Case {
+    const char* listenOn;
+    bool manyAddresses; // 127.0.0.2 to 127.0.0.201, else the listening address
+  } cases[] = {{"127.0.0.1", true}, {"::1", false}};
+  const int perMinute = int(AccountPolicy{}.mailsPerClientMinute);
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.listenOn);
+    listenAddress = c.listenOn;
+    restart("accept");
+    std::map<int, int> statuses;
+    {
+      test::AsLocalUser flood(*other);
+      ASSERT_TRUE(flood.changed());
+      for (int i = 0; i < 200; ++i) {
+        const std::string from =
+            c.manyAddresses ? "127.0.0." + std::to_string(2 + i) : std::string(c.listenOn);
+        ++statuses[signupFrom(from.c_str(), "flood" + std::to_string(round) + "-" +
+                                                std::to_string(i) + "@example.org")
+                       .first];
+      }
+    }
+    EXPECT_EQ(statuses[201], perMinute);
+    EXPECT_EQ(statuses[429], 200 - perMinute);
+    const std::string mine = "ann" + std::to_string(++round) + "@example.com";
+    auto [status, body] = signupFrom(c.manyAddresses ? "127.0.0.1" : c.listenOn, mine);
+    EXPECT_EQ(status, 201) << body;
+    EXPECT_GT(waitForMailTo(mine), 0u) << "the other user's code never came";
+  }
+}
+
 // A mail the queue has no room for is counted against nobody, and the answer says why.
 TEST_F(MailDeliveryTest, AMailTheQueueRefusesCountsAgainstNobodyAndTheAnswerSaysTheServerIsBusy) {
   queueCapacity = 2;
@@ -421,6 +489,88 @@ TEST(SmtpMailerTest, OnlyPlainAddressesAreQueued) {
   for (const char* to : {"x>,<victim@evil.org", "a@b.org>\r\nRCPT TO:<c@d.org", "\"a\"@b.org",
                          "a;b@c.org", "anné@example.org"})
     EXPECT_FALSE(mailer.enqueue(OutgoingMail{to, "s", "b", "verification", "127.0.0.1"})) << to;
+}
+
+// Log lines that hold `needle`, as they come; a log sink for tests without the server fixture.
+class LogLines {
+public:
+  LogLines() {
+    Log::setSink([this](const std::string& line) {
+      std::lock_guard lock(mutex_);
+      lines_.push_back(line);
+    });
+  }
+  ~LogLines() { Log::setSink({}); }
+  size_t count(const std::string& needle) {
+    std::lock_guard lock(mutex_);
+    return size_t(std::count_if(lines_.begin(), lines_.end(), [&](const std::string& line) {
+      return line.find(needle) != std::string::npos;
+    }));
+  }
+  // Waits up to 30 s until `n` lines hold `needle`.
+  bool waitFor(const std::string& needle, size_t n) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (count(needle) < n && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return count(needle) >= n;
+  }
+
+private:
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+// Three mails the relay defers (451) wait for their retries, 5 s, 30 s and 2 min apart on the
+// mailer's clock, each keeping its requester's place in the queue; meanwhile other mails go
+// out at once, and a retry that is due goes before the mail that came after it.
+TEST(SmtpMailerTest, DeferredMailsWaitAsideOnTheirScheduleWhileOthersGoOut) {
+  LogLines log;
+  test::SmtpSink sink("defer:slow.example");
+  ASSERT_GT(sink.port, 0) << "python3 with smtpd is needed";
+  ManualClock clock;
+  SmtpConfig config;
+  config.host = "127.0.0.1";
+  config.port = sink.port;
+  config.security = SmtpSecurity::none;
+  config.from = "orvindle@example.org";
+  config.queuePerRequester = 1;
+  SmtpMailer mailer(config, std::nullopt, clock);
+  for (const char* who : {"a", "b", "c"})
+    ASSERT_TRUE(mailer.enqueue(
+        OutgoingMail{std::string(who) + "@slow.example", "s", "b", "verification", who}));
+  ASSERT_TRUE(log.waitFor("failed (try 1 of 4)", 3));
+  EXPECT_EQ(log.count("trying again in 5 s"), 3u);
+  EXPECT_FALSE(mailer.hasRoomFor("a")) << "a mail waiting for its retry holds its place";
+
+  size_t delivered = 0;
+  // A mail to another domain goes out now; a retry not yet due is not tried before it.
+  auto sendOther = [&](const std::string& what) {
+    ASSERT_TRUE(mailer.enqueue(OutgoingMail{"d@example.org", "s", "b", "verification", "d"}));
+    auto mail = sink.waitForMail(++delivered);
+    ASSERT_TRUE(mail) << what;
+    EXPECT_NE(mail->find("X-Envelope-To: d@example.org"), std::string::npos) << what;
+  };
+  struct Step {
+    double wait;        // seconds since the last tries, in all
+    const char* tried;  // the tries made once that is up
+    const char* logged; // what they say next
+  } steps[] = {
+      {5, "failed (try 2 of 4)", "trying again in 30 s"},
+      {30, "failed (try 3 of 4)", "trying again in 2 min"},
+      {120, "failed (try 4 of 4)", "; not sent"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.tried);
+    clock.advance(seconds(step.wait - 0.1));
+    sendOther("before the retries are due");
+    EXPECT_EQ(log.count(step.tried), 0u) << "a retry came early";
+    clock.advance(seconds(0.1));
+    ASSERT_TRUE(log.waitFor(step.tried, 3));
+    EXPECT_EQ(log.count(step.logged), 3u);
+    sendOther("while the retries are under way");
+  }
+  EXPECT_TRUE(mailer.hasRoomFor("a")) << "its place is free once it is given up";
+  EXPECT_EQ(sink.mails().size(), delivered) << "no deferred mail was taken";
 }
 
 // SIGTERM while an attempt hangs on an SMTP server that never answers (a tarpit): the server
@@ -496,19 +646,28 @@ TEST_F(NoMailTest, TheServerSaysItSendsNoMailAndKeepsCodesInItsLog) {
   EXPECT_EQ(get("/api/auth/reset-password?token=abc")->status, 410);
 }
 
-// New accounts are limited per client address and hour, mail or not; other addresses are not
-// held back, and after the hour the address may make accounts again.
-TEST_F(NoMailTest, AccountsMadeFromOneClientAddressAreLimitedPerHour) {
+// New accounts are limited per client and hour, mail or not: another address of the same local
+// user is the same client, another user is not held back, and after the hour the client may
+// make accounts again.
+TEST_F(NoMailTest, AccountsMadeByOneClientAreLimitedPerHour) {
   const int perHour = int(AccountPolicy{}.accountsPerClientHour);
   for (int i = 0; i < perHour; ++i)
     EXPECT_EQ(signupFrom(port, "127.0.0.2", "a" + std::to_string(i) + "@example.org").first, 201);
-  auto refused = signupFrom(port, "127.0.0.2", "one-more@example.org");
-  EXPECT_EQ(refused.first, 429);
-  EXPECT_NE(refused.second.find("Too many accounts made here"), std::string::npos)
-      << refused.second;
-  EXPECT_EQ(signupFrom(port, "127.0.0.3", "elsewhere@example.org").first, 201);
+  for (const char* from : {"127.0.0.2", "127.0.0.3"}) {
+    auto refused = signupFrom(port, from, "one-more@example.org");
+    EXPECT_EQ(refused.first, 429) << from;
+    EXPECT_NE(refused.second.find("Too many accounts made here"), std::string::npos)
+        << refused.second;
+  }
+  if (auto other = test::otherLocalUser()) {
+    test::AsLocalUser elsewhere(*other);
+    ASSERT_TRUE(elsewhere.changed());
+    EXPECT_EQ(signupFrom(port, "127.0.0.3", "elsewhere@example.org").first, 201);
+  }
   clock.setWallNow(clock.wallNow() + std::chrono::hours(1));
   EXPECT_EQ(signupFrom(port, "127.0.0.2", "one-more@example.org").first, 201);
+  if (!test::otherLocalUser())
+    GTEST_SKIP() << "another local user's sign-up needs root, and was not tried";
 }
 
 } // namespace

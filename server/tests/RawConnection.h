@@ -29,12 +29,23 @@ public:
     }
   };
 
-  // `from`: the loopback address the connection comes from (any of 127.0.0.0/8).
+  // `from`: the loopback address the connection comes from (any of 127.0.0.0/8, or ::1 for a
+  // server on ::1).
   // `receiveBuffer`: a small one makes a client that reads nothing hold back the server's reply.
   explicit RawConnection(int port, const char* from = nullptr, int receiveBuffer = 0) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    const bool v6 = from && std::strchr(from, ':');
+    fd_ = socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM, 0);
     if (receiveBuffer > 0)
       setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    if (v6) {
+      sockaddr_in6 address{};
+      address.sin6_family = AF_INET6;
+      address.sin6_port = htons(static_cast<uint16_t>(port));
+      address.sin6_addr = in6addr_loopback;
+      if (fd_ < 0 || connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        throw std::runtime_error("cannot connect to ::1");
+      return;
+    }
     if (from) {
       sockaddr_in source{};
       source.sin_family = AF_INET;

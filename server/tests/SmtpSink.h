@@ -24,9 +24,11 @@ inline const char* smtpSinkScript = R"py(#!/usr/bin/env python3
 # A real SMTP server for the mail tests, on 127.0.0.1 only (Python's standard smtpd). Writes
 # each accepted message to FOLDER as NNNN.eml (the envelope recipients on a first line), and
 # prints "listening on PORT" once it accepts connections.
-#   smtp_sink.py FOLDER [accept|refuse|busy-once|slow]
+#   smtp_sink.py FOLDER [accept|refuse|busy-once|slow|defer:DOMAIN]
 # refuse: every message is refused for good (550); busy-once: the first is refused for now
-# (451), the rest accepted; slow: each message takes the whole server a second.
+# (451), the rest accepted; slow: each message takes the whole server a second;
+# defer:DOMAIN: every message to an address at DOMAIN is refused for now (451), as a relay
+# that greylists does.
 import os
 import sys
 import time
@@ -50,6 +52,10 @@ class Sink(smtpd.SMTPServer):
         if mode == "busy-once" and Sink.refused == 0:
             Sink.refused += 1
             return "451 Try again later"
+        if mode.startswith("defer:") and any(
+            r.lower().endswith("@" + mode[6:]) for r in rcpttos
+        ):
+            return "451 Greylisted, try again later"
         if mode == "slow":
             time.sleep(1)
         Sink.received += 1

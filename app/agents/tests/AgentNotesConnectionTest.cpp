@@ -213,20 +213,24 @@ TEST_F(AgentNotesConnectionTest, IdleConnectionsDoNotLockOutARealClient) {
     }
     runUntil(
         clock, [] { return false; }, std::chrono::milliseconds(200));
-    // Not silent long enough yet: the newcomer is refused and nobody is displaced.
+    // Not waiting long enough yet: a newcomer with half a frame is refused and nobody is
+    // displaced, while a real client, whose whole frame comes at once, is answered.
     clock.advanceSeconds(AgentNotesConnection::displaceAfterSeconds - 0.01);
-    EXPECT_TRUE(pingReply(c).empty());
-    EXPECT_EQ(bridge->openConnections(), AgentNotesConnection::maxConnections);
+    const std::string half = frame(c.token, ping(3)).substr(0, 30);
+    EXPECT_TRUE(roundTrip(clock, c.port, {half}).empty());
+    EXPECT_FALSE(pingReply(c).empty()) << "a real client is answered at once";
     for (auto& fd : idle)
       EXPECT_FALSE(test::closedByPeer(fd.get(), std::chrono::milliseconds(0)));
+    // Then the one waiting longest makes room for a newcomer that trickles; the others stay.
     clock.advanceSeconds(0.01);
-    EXPECT_FALSE(pingReply(c).empty()) << "a real client is answered";
-    if (k.flood == 0) {
-      // The one idle longest made room; the others are still open.
-      EXPECT_TRUE(test::closedByPeer(idle[0].get()));
-      for (size_t i = 1; i < idle.size(); ++i)
-        EXPECT_FALSE(test::closedByPeer(idle[i].get(), std::chrono::milliseconds(0))) << i;
-    }
+    EXPECT_TRUE(roundTrip(clock, c.port, {half}).empty());
+    EXPECT_TRUE(test::closedByPeer(idle[0].get()));
+    for (size_t i = 1; i < idle.size(); ++i)
+      EXPECT_FALSE(test::closedByPeer(idle[i].get(), std::chrono::milliseconds(0))) << i;
+    // The flood that sent nothing at once is let go.
+    for (auto& fd : flood)
+      ASSERT_TRUE(test::closedByPeer(fd.get()));
+    EXPECT_FALSE(pingReply(c).empty());
     clock.advanceSeconds(AgentNotesConnection::firstMessageSeconds);
     EXPECT_TRUE(runUntil(clock, [&] { return bridge->openConnections() == 0; }));
   }
@@ -308,8 +312,11 @@ TEST_F(AgentNotesConnectionTest, SixteenBusyConnectionsAndTheirLifetime) {
     std::lock_guard lock(mutex);
     return held.size() == AgentNotesConnection::maxConnections;
   }));
-  // No slot is idle, so a seventeenth connection is refused and nobody is displaced.
+  // No slot is waiting, so a seventeenth connection that sends nothing at once is closed and
+  // nobody is displaced.
   auto seventeenth = test::connectLoopback(c.port);
+  ASSERT_TRUE(runUntil(clock, [&] { return bridge->openConnections() == 17; }));
+  clock.advanceSeconds(AgentNotesConnection::displaceAfterSeconds);
   bool closed = false;
   runUntil(
       clock,
@@ -318,7 +325,7 @@ TEST_F(AgentNotesConnectionTest, SixteenBusyConnectionsAndTheirLifetime) {
   EXPECT_TRUE(closed);
   EXPECT_EQ(bridge->openConnections(), 16u);
   // Past the first-message wait they stay; 35 seconds after they were accepted they end.
-  clock.advanceSeconds(34.9);
+  clock.advanceSeconds(34.9 - AgentNotesConnection::displaceAfterSeconds);
   clock.runPending();
   for (auto& fd : busy)
     EXPECT_FALSE(test::closedByPeer(fd.get(), std::chrono::milliseconds(0)));

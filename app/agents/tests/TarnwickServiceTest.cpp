@@ -6,6 +6,7 @@
 #include "app/meetings/MeetingAgentJobClient.h"
 #include "base/Crypto.h"
 #include "base/StrictJson.h"
+#include "base/testing/PrivateXServer.h"
 #include "common/AgentCLIError.h"
 #include "common/MeetingLiveError.h"
 #include "platform/ipc/IpcClient.h"
@@ -74,42 +75,6 @@ std::string fakeAgent(const fs::path& record) {
   return "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > " + r + ".args\n" +
          "env > " + r + ".env\npwd > " + r + ".pwd\necho done > result.md\n";
 }
-
-// An Xvfb on a free display for one test. It does not reset when its last client leaves, and
-// its display-number pipe stays open while it runs.
-struct VirtualDisplay {
-  pid_t pid = -1;
-  int readEnd = -1;
-  std::string name; // ":N", empty when it did not start
-
-  VirtualDisplay() {
-    int fds[2];
-    if (::pipe(fds) != 0)
-      return;
-    pid = ::fork();
-    if (pid == 0) {
-      ::close(fds[0]);
-      std::string fd = std::to_string(fds[1]);
-      ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset",
-              nullptr);
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    readEnd = fds[0];
-    char buffer[32] = {};
-    ssize_t n = pid > 0 ? ::read(readEnd, buffer, sizeof buffer - 1) : -1;
-    if (n > 0)
-      name = ":" + std::string(buffer, std::strcspn(buffer, "\n"));
-  }
-  ~VirtualDisplay() {
-    if (pid > 0) {
-      ::kill(pid, SIGTERM);
-      ::waitpid(pid, nullptr, 0);
-    }
-    if (readEnd >= 0)
-      ::close(readEnd);
-  }
-};
 
 class TarnwickServiceTest : public ::testing::Test {
 protected:
@@ -348,9 +313,9 @@ TEST_F(TarnwickServiceTest, NoTerminalKeepsTheFolder) {
 TEST_F(TarnwickServiceTest, XtermUnderXvfbRunsTheAgent) {
   if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xterm") || !fs::exists("/bin/zsh"))
     GTEST_SKIP() << "needs Xvfb, xterm and zsh (scripts/packages.txt)";
-  VirtualDisplay display;
-  ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
-  ::setenv("DISPLAY", display.name.c_str(), 1);
+  orv::testing::PrivateXServer display("1280x1024x24");
+  ASSERT_FALSE(display.display().empty()) << "Xvfb did not start";
+  ::setenv("DISPLAY", display.display().c_str(), 1);
   fs::create_directories(tools / "xterm");
   fs::create_symlink("/usr/bin/xterm", tools / "xterm/x-terminal-emulator");
   usePath((tools / "xterm").string() + ":/usr/bin:/bin");

@@ -17,6 +17,15 @@ void AudioRecorderTakeRecorder::stopRecording(
   recorder_.stopRecording(std::move(done));
 }
 
+void AudioRecorderTakeRecorder::deleteTakeFile(const std::filesystem::path& file) {
+  // The recorder forgets its own file as it deletes it; an earlier take's file is removed here,
+  // so a newer take's file is never touched.
+  if (recorder_.recordingURL() == file)
+    return recorder_.deleteRecordingFile();
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+}
+
 int AudioRecorderTakeRecorder::subscribeMaxDuration(std::function<void()> reached) {
   tokens_[next_] = {recorder_.subscribeMaxDurationReached(std::move(reached)), false};
   return next_++;

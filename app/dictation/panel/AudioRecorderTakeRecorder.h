@@ -17,6 +17,7 @@ public:
       std::function<void(std::optional<FloatingPanelController::RecordingResult>)> done) override;
   void cancelRecording() override { recorder_.cancelRecording(); }
   void deleteRecordingFile() override { recorder_.deleteRecordingFile(); }
+  void deleteTakeFile(const std::filesystem::path& file) override;
   bool isRecording() const override { return recorder_.isRecording(); }
   int subscribeMaxDuration(std::function<void()> reached) override;
   int subscribeRecordingTime(std::function<void(double)> seconds) override;

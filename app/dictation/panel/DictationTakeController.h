@@ -41,6 +41,13 @@ public:
   // The application is quitting: stop watching the desktop now, before the services it is
   // watched through go away.
   virtual void stopObservingDesktop() {}
+  // The application is quitting: a take that records is stopped as its release stops it, and
+  // its text, once made, is kept as a note and not delivered (the field may be gone).
+  virtual void finishForQuit() {}
+  // Whether a quit should wait for the take: it records, or its text is still being made.
+  virtual bool holdsQuit() const { return false; }
+  // The quit's time ran out before the text was made: the take's audio stays for the next start.
+  virtual void quitTimeRanOut() {}
 
   virtual bool isPanelVisible() const = 0;
   virtual FloatingPanelState state() const = 0;

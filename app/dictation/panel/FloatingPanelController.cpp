@@ -331,6 +331,9 @@ void FloatingPanelController::finishTake(const RecordingResult& result, bool pas
   if (finishing_)
     return;
   finishing_ = true;
+  finishingAudio_ = result;
+  if (quitting_)
+    keepForQuit(result);
   std::weak_ptr<FloatingPanelController> weak = weak_from_this();
   env_.transcriber.transcribe(result, recordingSource_,
                               [weak, result, paste](Transcriber::Outcome outcome) {
@@ -342,11 +345,14 @@ void FloatingPanelController::finishTake(const RecordingResult& result, bool pas
 void FloatingPanelController::finished(const RecordingResult& recording, bool paste,
                                        Transcriber::Outcome outcome) {
   finishing_ = false;
+  finishingAudio_.reset();
   viewModel.pressNotice = std::nullopt;
+  if (quitting_)
+    return finishedForQuit(recording, outcome);
   if (!outcome.text) {
     if (outcome.failure == Transcriber::Failure::emptyAudio) {
       Log::line("FloatingPanel", "On-device transcription found no speech \u2014 dropping");
-      env_.recorder.deleteRecordingFile();
+      env_.recorder.deleteTakeFile(recording.fileURL);
       return dropSilentTake();
     }
     Log::line("FloatingPanel", "Transcription failed: " + outcome.error);
@@ -362,7 +368,7 @@ void FloatingPanelController::finished(const RecordingResult& recording, bool pa
   const std::string text = matchApp_ ? codingRewrite(*outcome.text) : *outcome.text;
   if (isBlank(text)) {
     Log::line("FloatingPanel", "Transcript came back empty \u2014 dropping");
-    env_.recorder.deleteRecordingFile();
+    env_.recorder.deleteTakeFile(recording.fileURL);
     return dropSilentTake();
   }
   const bool cancelled = viewModel.state.get() == FloatingPanelState::cancelled;
@@ -392,7 +398,80 @@ void FloatingPanelController::finished(const RecordingResult& recording, bool pa
     scanForFollowUps(result.transcript);
   }
   saveTake(recording, result, delivered);
-  env_.recorder.deleteRecordingFile();
+  env_.recorder.deleteTakeFile(recording.fileURL);
+}
+
+void FloatingPanelController::finishForQuit() {
+  if (quitting_)
+    return;
+  if (recordingStarting_ && !isRecordingActive_)
+    return isDismissed_ ? void() : dismissPanel(); // nothing was recorded yet
+  // A take dismissed while it is transcribed is finished into its note too.
+  if (isRecordingActive_ || finishing_) {
+    quitting_ = true;
+    Log::line("FloatingPanel", "Quit: the take is finished first; its text is kept as a note");
+    if (isRecordingActive_)
+      return stopRecording(true); // as the key's release stops it
+    if (finishingAudio_)
+      keepForQuit(*finishingAudio_);
+    return;
+  }
+  if (failedResult_) {
+    keepForQuit(*failedResult_);
+    Log::line("FloatingPanel", keptForQuit_
+                                   ? "Quit: the failed take's audio is kept for the next start"
+                                   : "Quit: the failed take's audio could not be kept");
+  }
+}
+
+bool FloatingPanelController::holdsQuit() const {
+  return isRecordingActive_ || finishing_;
+}
+
+void FloatingPanelController::quitTimeRanOut() {
+  if (!holdsQuit())
+    return;
+  Log::line("FloatingPanel",
+            keptForQuit_ ? "Quit: the take was not transcribed in time: its audio is kept and "
+                           "offered at the next start"
+                         : "Quit: the take was not transcribed in time and its audio could not "
+                           "be kept");
+}
+
+void FloatingPanelController::keepForQuit(const RecordingResult& audio) {
+  if (!keptForQuit_ && env_.keepForNextStart)
+    keptForQuit_ = env_.keepForNextStart(audio, recordingUserId_);
+}
+
+void FloatingPanelController::finishedForQuit(const RecordingResult& recording,
+                                              const Transcriber::Outcome& outcome) {
+  auto release = [this] {
+    if (keptForQuit_ && env_.releaseKept)
+      env_.releaseKept(*keptForQuit_);
+    keptForQuit_.reset();
+  };
+  if (!outcome.text && outcome.failure != Transcriber::Failure::emptyAudio) {
+    Log::line("FloatingPanel", "Quit: the take could not be transcribed (" + outcome.error +
+                                   (keptForQuit_ ? "): its audio is kept for the next start"
+                                                 : "): its audio could not be kept"));
+    viewModel.state = FloatingPanelState::error;
+    return;
+  }
+  env_.recorder.deleteTakeFile(recording.fileURL);
+  if (!outcome.text || isBlank(*outcome.text)) {
+    Log::line("FloatingPanel", "Quit: nothing was heard in the take");
+    release();
+    viewModel.state = FloatingPanelState::noSpeech;
+    return;
+  }
+  // Not pasted: the field the take was meant for may be gone with the session.
+  saveTake(recording, outcome.result.value_or(TranscriptionResult{*outcome.text, std::nullopt}),
+           false);
+  release();
+  Log::line("FloatingPanel", "Quit: the take's text is kept as a note, not pasted");
+  viewModel.finalTranscript = *outcome.text;
+  viewModel.pastedLabel = std::string(inNotesLabel);
+  viewModel.state = FloatingPanelState::done;
 }
 
 void FloatingPanelController::routePlain(const std::string& text) {
@@ -728,6 +807,7 @@ void FloatingPanelController::dropSilentTake() {
   viewModel.finalTranscript = "";
   viewModel.state = FloatingPanelState::noSpeech;
   env_.recorder.deleteRecordingFile();
+  env_.transcriber.dropTake();
   env_.main.postAfter(seconds(kSilentDismissSeconds), weakly([](FloatingPanelController& c) {
                         if (c.viewModel.state.get() == FloatingPanelState::noSpeech)
                           c.dismissPanel();
@@ -759,6 +839,7 @@ void FloatingPanelController::cancelTake() {
   if (recordingStarting_ && !isRecordingActive_)
     return dismissPanel();
   cancelUndoTask_.cancel();
+  Log::line("FloatingPanel", "Take cancelled: undo brings it back for 2 s");
   if (isRecordingActive_) {
     endCapture();
     viewModel.state = FloatingPanelState::cancelled;
@@ -770,10 +851,12 @@ void FloatingPanelController::cancelTake() {
         return;
       self->cancelledAudio_ = std::move(result);
       self->env_.sounds.play(self->env_.sounds.cancelBuffer);
-      self->env_.recorder.deleteRecordingFile();
       self->cancelCaptureRunning_ = false;
-      if (self->isDismissed_)
+      self->expireCancelledFile();
+      if (self->isDismissed_) {
+        self->cancelledAudio_.reset();
         return;
+      }
       self->openCancelWindow();
       if (auto waiting = std::exchange(self->afterCancelCapture_, nullptr))
         waiting();
@@ -805,6 +888,7 @@ void FloatingPanelController::undoCancel() {
   if (viewModel.state.get() != FloatingPanelState::cancelled || isDismissed_)
     return;
   cancelUndoTask_.cancel();
+  Log::line("FloatingPanel", "Cancel undone: the take comes back for review");
   viewModel.state = FloatingPanelState::processing;
   if (cancelCaptureRunning_) {
     afterCancelCapture_ = weakly([](FloatingPanelController& c) { c.restoreCancelled(); });
@@ -824,15 +908,37 @@ void FloatingPanelController::restoreCancelled() {
   } else if (cancelledAudio_) {
     RecordingResult audio = std::move(*cancelledAudio_);
     cancelledAudio_.reset();
+    cancelledFile_.reset();   // the finishing deletes it now
     finishTake(audio, false); // back for review: an undone cancel never pastes
   } else {
     dismissPanel();
   }
 }
 
+void FloatingPanelController::expireCancelledFile() {
+  if (!cancelledAudio_ || cancelledAudio_->fileURL.empty())
+    return;
+  const std::filesystem::path file = cancelledAudio_->fileURL;
+  cancelledFile_ = file;
+  // Not cancelled with the take: a new take that made this one give way leaves the recording
+  // there for its window all the same. Once the take is closed only the file is touched.
+  std::weak_ptr<FloatingPanelController> weak = weak_from_this();
+  env_.main.postAfter(seconds(kCancelWindowSeconds), [weak, file] {
+    auto self = weak.lock();
+    if (!self || self->isDismissed_) {
+      std::error_code ignored;
+      std::filesystem::remove(file, ignored);
+    } else if (self->cancelledFile_ == file) {
+      self->cancelledFile_.reset();
+      self->env_.recorder.deleteTakeFile(file);
+    }
+  });
+}
+
 void FloatingPanelController::showForReview() {
   viewModel.finalTranscript = *pendingTranscript_;
   viewModel.state = FloatingPanelState::reviewing;
+  Log::line("FloatingPanel", "Up for review: confirming pastes it");
   // A held take waits for the user: its text and buttons show without pointing at the pill, in
   // the card of a standard panel (a quick pill grows into one at its anchor).
   if (viewModel.mode.get() == FloatingPanelMode::quick && panelShown_ && env_.panel.hasAnchor()) {
@@ -939,7 +1045,8 @@ void FloatingPanelController::dismissPanel() {
     env_.recorder.deleteRecordingFile();
   }
   env_.transcriber.stopLiveTranscription();
-  if (env_.recorder.isRecording()) {
+  // A cancelled capture still stopping is left to finish: cancelling it would delete its file.
+  if (env_.recorder.isRecording() && !cancelCaptureRunning_) {
     env_.recorder.cancelRecording();
     env_.sounds.play(env_.sounds.cancelBuffer);
   }

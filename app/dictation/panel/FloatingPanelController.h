@@ -55,6 +55,11 @@ public:
     virtual void stopRecording(std::function<void(std::optional<RecordingResult>)> done) = 0;
     virtual void cancelRecording() = 0;
     virtual void deleteRecordingFile() = 0;
+    // Deletes one take's own file, never that of a newer take the recorder has moved on to.
+    virtual void deleteTakeFile(const std::filesystem::path& file) {
+      std::error_code ignored;
+      std::filesystem::remove(file, ignored);
+    }
     virtual bool isRecording() const = 0;
     // Both return a token for `unsubscribe`; the time is in seconds of recording.
     virtual int subscribeMaxDuration(std::function<void()> reached) = 0;
@@ -81,6 +86,9 @@ public:
     virtual void prepareLiveTranscription() = 0;
     virtual void startLiveTranscription() = 0;
     virtual void stopLiveTranscription() = 0;
+    // The take is dropped untranscribed (no speech in it): what was kept for its transcription
+    // (a recogniser that heard its audio, with its decoder) goes now, not at the next take.
+    virtual void dropTake() {}
     virtual void transcribe(const RecordingResult& result, std::optional<NoteSourceContext> source,
                             std::function<void(Outcome)> done) = 0;
     // Calls `changed` on the main thread with each new live text while the returned handle is
@@ -196,6 +204,13 @@ public:
     // Learns the user's style from the destination field at the start of a take and from the
     // user's edits after a paste; absent: nothing is learnt.
     StyleEditObserver* styleObserver = nullptr;
+    // Keeps a take's audio for the next start, where it is offered like a kept recording, when
+    // a quit may come before its note is made: where it waits, or none when it cannot be kept.
+    // `releaseKept` lets it go once the note is made. Absent: nothing is kept.
+    std::function<std::optional<std::filesystem::path>(const RecordingResult& audio,
+                                                       std::optional<int64_t> userId)>
+        keepForNextStart;
+    std::function<void(const std::filesystem::path& kept)> releaseKept;
   };
 
   // A styled draft shown for preview while its raw text is still held.
@@ -229,6 +244,9 @@ public:
   static constexpr const char* stillFinishingNotice = "Still finishing the last take";
   static constexpr const char* retryFirstNotice = "Retry or discard this take first";
   void stopObservingDesktop() override;
+  void finishForQuit() override;
+  bool holdsQuit() const override;
+  void quitTimeRanOut() override;
   void finishTake(const RecordingResult& result, bool paste);
 
   // Puts `text` into the destination; `raw` (what was said), `engine` and `pocket` describe a
@@ -259,7 +277,7 @@ public:
   // A draft from the server that says no language model could write it.
   static bool hasNoRewriteBehind(const OnDeviceStyler::Draft& draft);
   // What the pill says when a style take came back as said, with no language model here.
-  static constexpr const char* noRewriteLabel = "No rewrite"; // fits the notch's wing
+  static constexpr const char* noRewriteLabel = "No rewrite: no language model here";
   static constexpr const char* askingLabel = "Asking the desktop";
   static constexpr const char* inNotesLabel = "Saved in Notes";
   // "Copied: paste with Ctrl+V"
@@ -343,6 +361,11 @@ private:
   void dropSilentTake();
   void openCancelWindow();
   void restoreCancelled();
+  // The cancelled take's file goes once its undo window has passed, even when the take has
+  // been dismissed (a new take gave way) before that.
+  void expireCancelledFile();
+  void keepForQuit(const RecordingResult& audio);
+  void finishedForQuit(const RecordingResult& recording, const Transcriber::Outcome& outcome);
   // Shows `pendingTranscript_` for review in the open card.
   void showForReview();
   void copyIfAutoCopy(const std::string& text);
@@ -411,7 +434,11 @@ private:
   bool failedShouldPaste_ = true;
   Cancellable cancelUndoTask_;
   bool cancelCaptureRunning_ = false;
-  std::function<void()> afterCancelCapture_; // an undo waiting for the cancelled capture
+  std::function<void()> afterCancelCapture_;           // an undo waiting for the cancelled capture
+  std::optional<std::filesystem::path> cancelledFile_; // goes when the cancel window ends
+  std::optional<RecordingResult> finishingAudio_;      // the audio being transcribed
+  bool quitting_ = false;                              // the text is kept as a note, not delivered
+  std::optional<std::filesystem::path> keptForQuit_;
   bool isDismissed_ = false;
   bool fading_ = false;
   std::shared_ptr<DictationTimeline> timeline_; // this take's own, stamped at key-up

@@ -15,6 +15,10 @@ void ManagerTakeTranscriber::stopLiveTranscription() {
   speech_.stopLiveTranscription(false); // the live text is kept
 }
 
+void ManagerTakeTranscriber::dropTake() {
+  manager_.dropCapturedRecognition();
+}
+
 ManagerTakeTranscriber::LiveTextSubscription
 ManagerTakeTranscriber::observeLiveTranscript(std::function<void(const std::string&)> changed) {
   Signal<const std::string&>& signal = manager_.liveTranscriptChanged;

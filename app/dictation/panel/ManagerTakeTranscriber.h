@@ -19,6 +19,7 @@ public:
   }
   void startLiveTranscription() override;
   void stopLiveTranscription() override;
+  void dropTake() override;
   void transcribe(const FloatingPanelController::RecordingResult& result,
                   std::optional<NoteSourceContext> source,
                   std::function<void(Outcome)> done) override;

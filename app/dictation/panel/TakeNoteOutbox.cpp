@@ -1,5 +1,6 @@
 #include "app/dictation/panel/TakeNoteOutbox.h"
 
+#include "app/backend/BackendAddress.h"
 #include "app/backend/CreateNoteRequest.h"
 #include "app/backend/NoteResponse.h"
 #include "app/dictation/panel/FocusedField.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <set>
 
 namespace orv {
 namespace {
@@ -61,10 +63,31 @@ bool endsSentence(const std::string& text) {
   return !text.empty() && (text.back() == '.' || text.back() == '!' || text.back() == '?');
 }
 
+// A member that is absent, or of the JSON type `is` asks for.
+template <class Is> bool absentOr(const json& object, const char* name, Is is) {
+  auto it = object.find(name);
+  return it == object.end() || is(*it);
+}
+
+SetAsideTakeNote viewOf(const std::string& key, const std::string& request,
+                        const std::optional<TakeNoteWaitReason>& reason) {
+  SetAsideTakeNote note{key, {}, {}, reason ? reason->description() : std::string()};
+  if (auto decoded = decodeJson<CreateNoteRequest>(request)) {
+    note.text = decoded->enhancedText.value_or(decoded->transcript);
+    note.title = decoded->title.value_or(decoded->transcript);
+  }
+  if (note.title.empty())
+    note.title = "Untitled dictation";
+  return note;
+}
+
 } // namespace
 
 TakeNoteOutbox::TakeNoteOutbox(Environment environment)
-    : env_(std::move(environment)), self_(std::make_shared<TakeNoteOutbox*>(this)) {
+    : env_(std::move(environment)),
+      server_(BackendAddress::canonical(env_.api.configuration().baseURL)),
+      self_(std::make_shared<TakeNoteOutbox*>(this)) {
+  env_.cache.adoptEarlierOutboxes(server_);
   std::weak_ptr<TakeNoteOutbox*> weak = self_;
   Executor& main = env_.main;
   answersToken_ = env_.api.observeAnswers([weak, &main](const APIClient::Answer& answer) {
@@ -82,27 +105,26 @@ TakeNoteOutbox::~TakeNoteOutbox() {
   self_.reset();
 }
 
-fs::path TakeNoteOutbox::noteFile(int64_t userId, uint64_t number, bool audio) {
-  return env_.cache.outboxFolderURL(userId) / fileName(number, audio);
+fs::path TakeNoteOutbox::folder(int64_t userId) {
+  return env_.cache.outboxFolderURL(server_, userId);
 }
 
+fs::path TakeNoteOutbox::noteFile(int64_t userId, uint64_t number, bool audio) {
+  return folder(userId) / fileName(number, audio);
+}
+
+// The names are listed here, so that a note added meanwhile gets a number of its own; the notes
+// themselves are read on the cache's queue.
 TakeNoteOutbox::Queue& TakeNoteOutbox::queue(int64_t userId) {
   auto it = queues_.find(userId);
   if (it != queues_.end())
     return it->second;
   Queue& q = queues_[userId];
-  load(userId, q);
-  return q;
-}
-
-// Only the small part of each note is read; its audio stays in its file until it is sent.
-void TakeNoteOutbox::load(int64_t userId, Queue& q) {
-  const fs::path folder = env_.cache.outboxFolderURL(userId);
   std::vector<uint64_t> numbers;
   std::error_code ec;
-  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
-       it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+  for (auto entry = fs::directory_iterator(folder(userId), ec);
+       !ec && entry != fs::directory_iterator(); entry.increment(ec)) {
+    const std::string name = entry->path().filename().string();
     auto number = numberOf(name);
     if (!number)
       continue;
@@ -111,36 +133,137 @@ void TakeNoteOutbox::load(int64_t userId, Queue& q) {
       numbers.push_back(*number);
   }
   std::sort(numbers.begin(), numbers.end());
+  migrate(userId, q);
+  load(userId, q, std::move(numbers));
+  return q;
+}
+
+// In parts, so that the cache's other work (a take's files, a note's audio) waits for one part
+// at most rather than for all of a large outbox.
+void TakeNoteOutbox::load(int64_t userId, Queue& q, std::vector<uint64_t> numbers) {
+  constexpr size_t notesAPart = 64;
+  std::weak_ptr<TakeNoteOutbox*> weak = self_;
+  NotesCacheManager& cache = env_.cache;
+  Executor& main = env_.main;
+  for (size_t from = 0; from < numbers.size(); from += notesAPart) {
+    std::vector<uint64_t> part(numbers.begin() + from,
+                               numbers.begin() + std::min(numbers.size(), from + notesAPart));
+    ++q.loads;
+    cache.queue().post([weak, &cache, &main, dir = folder(userId), server = server_, userId,
+                        part = std::move(part)] {
+      auto result = std::make_shared<Loaded>(read(cache, dir, server, userId, part));
+      main.post([weak, userId, result] {
+        if (auto self = weak.lock())
+          (*self)->loaded(userId, std::move(*result));
+      });
+    });
+  }
+}
+
+// Only the small part of each note is read; its audio stays in its file until it is sent. A
+// note of the wrong shape, a field of the wrong type included, is set aside.
+TakeNoteOutbox::Loaded TakeNoteOutbox::read(NotesCacheManager& cache, const fs::path& dir,
+                                            const std::string& server, int64_t userId,
+                                            const std::vector<uint64_t>& numbers) {
+  Loaded out;
   for (uint64_t number : numbers) {
-    const fs::path file = folder / fileName(number, false);
-    auto text = env_.cache.readSealed(file);
-    if (!text)
-      continue; // set aside, or left for a start that can read the key
-    auto j = parseJson(*text);
-    Held h;
-    h.number = number;
-    if (j && j->is_object() && j->contains("key") && (*j)["key"].is_string() &&
-        j->contains("request") && (*j)["request"].is_string()) {
-      h.key = (*j)["key"];
-      h.request = (*j)["request"];
-      if (j->contains("source") && !(*j)["source"].is_null())
-        if (auto source = decodeJsonValue<NoteSourceContext>((*j)["source"]))
-          h.source = *source;
-      if (j->contains("reason"))
-        h.reason = TakeNoteWaitReason::fromJson((*j)["reason"]);
-      h.refused = j->value("refused", false);
-      q.notes.push_back(std::move(h));
+    const fs::path file = dir / fileName(number, false);
+    bool keyUnreadable = false;
+    auto text = cache.readSealed(file, 64u << 20, &keyUnreadable);
+    if (!text) {
+      if (keyUnreadable)
+        out.unread.push_back(number);
+      continue; // missing, or set aside
+    }
+    bool foreign = false;
+    std::optional<Held> h;
+    try {
+      h = decodeNote(*text, server, userId, foreign);
+    } catch (const std::exception&) { // nothing read from disk may end the application
+      h.reset();
+      foreign = false;
+    }
+    if (h) {
+      h->number = number;
+      out.notes.push_back(std::move(*h));
+    } else if (foreign) {
+      // Written for another server or account (a file moved by hand): never sent from here.
+      Log::line(logTag, "A waiting note of another server or account was left where it is");
     } else {
       LocalFile::setAside(file, logTag, "it is not a waiting note");
     }
   }
-  migrate(userId, q);
+  return out;
+}
+
+// A member of the wrong type makes the whole file no note, like a damaged one.
+std::optional<TakeNoteOutbox::Held> TakeNoteOutbox::decodeNote(std::string_view text,
+                                                               const std::string& server,
+                                                               int64_t userId, bool& foreign) {
+  auto j = parseJson(text);
+  const bool shaped =
+      j && j->is_object() && j->contains("key") && (*j)["key"].is_string() &&
+      j->contains("request") && (*j)["request"].is_string() &&
+      absentOr(*j, "source", [](const json& v) { return v.is_null() || v.is_object(); }) &&
+      absentOr(*j, "reason", [](const json& v) { return v.is_object(); }) &&
+      absentOr(*j, "refused", [](const json& v) { return v.is_boolean(); }) &&
+      absentOr(*j, "noteId", [](const json& v) { return v.is_number_integer(); }) &&
+      absentOr(*j, "server", [](const json& v) { return v.is_string(); }) &&
+      absentOr(*j, "user", [](const json& v) { return v.is_number_integer(); });
+  if (!shaped)
+    return std::nullopt;
+  Held h;
+  if (j->contains("source") && !(*j)["source"].is_null()) {
+    auto decoded = decodeJsonValue<NoteSourceContext>((*j)["source"]);
+    if (!decoded)
+      return std::nullopt;
+    h.source = *decoded;
+  }
+  foreign = (j->contains("server") && (*j)["server"].get<std::string>() != server) ||
+            (j->contains("user") && (*j)["user"].get<int64_t>() != userId);
+  if (foreign)
+    return std::nullopt;
+  h.key = (*j)["key"];
+  h.request = (*j)["request"];
+  if (j->contains("reason"))
+    h.reason = TakeNoteWaitReason::fromJson((*j)["reason"]);
+  h.refused = j->contains("refused") && (*j)["refused"].get<bool>();
+  if (j->contains("noteId"))
+    h.noteId = (*j)["noteId"].get<int64_t>();
+  h.stored = true;
+  if (h.refused)
+    h.view = viewOf(h.key, h.request, h.reason);
+  return h;
+}
+
+void TakeNoteOutbox::loaded(int64_t userId, Loaded result) {
+  Queue& q = queue(userId);
+  --q.loads;
+  std::set<std::string> present; // read before, added or moved meanwhile
+  for (const Held& h : q.notes)
+    present.insert(h.key);
+  for (Held& h : result.notes)
+    if (!present.contains(h.key))
+      q.notes.push_back(std::move(h));
+  std::stable_sort(q.notes.begin(), q.notes.end(),
+                   [](const Held& a, const Held& b) { return a.number < b.number; });
+  q.unread.insert(q.unread.end(), result.unread.begin(), result.unread.end());
+  changed();
+  if (q.loading())
+    return;
+  if (!q.unread.empty())
+    Log::line(logTag, "Waiting notes left for when the cache key can be read: " +
+                          std::to_string(q.unread.size()));
+  if (std::exchange(q.sendWhenLoaded, false))
+    sendLoaded(userId);
+  if (!q.unread.empty() && !q.timerSet)
+    scheduleRetry(userId, q); // read again when the key may be readable
 }
 
 // The older single file is read once, note by note, each written to files of its own; it is
 // removed only when every note was written, and set aside when it cannot be read.
 void TakeNoteOutbox::migrate(int64_t userId, Queue& q) {
-  const fs::path legacy = env_.cache.outboxFileURL(userId);
+  const fs::path legacy = env_.cache.outboxFileURL(server_, userId);
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(legacy, ec)))
     return;
@@ -162,8 +285,10 @@ void TakeNoteOutbox::migrate(int64_t userId, Queue& q) {
       return false;
     }
     Held h{q.nextNumber++, entry->key, entry->request, entry->source, entry->reason};
-    if (!writeAudio(userId, h.number, entry->audio) || !persist(userId, h))
+    h.audio = std::move(entry->audio);
+    if (!store(userId, h))
       writeFailed = true;
+    h.audio.reset();
     moved.push_back(std::move(h));
     return false; // not kept in the parsed list: one note in memory at a time
   };
@@ -188,13 +313,36 @@ void TakeNoteOutbox::migrate(int64_t userId, Queue& q) {
   Log::line(logTag, std::to_string(moved.size()) + " waiting notes moved to files of their own");
 }
 
+// The audio first: a note's small file stands for a whole note. The audio stays in memory
+// until both are written.
+bool TakeNoteOutbox::store(int64_t userId, Held& h) {
+  if (h.stored)
+    return true;
+  static const std::string none;
+  h.stored = writeAudio(userId, h.number, h.audio ? *h.audio : none) && writeNote(userId, h);
+  if (h.stored)
+    h.audio.reset();
+  else
+    removeFiles(userId, h.number);
+  return h.stored;
+}
+
+// A note whose files were never written is written whole by store(), never without its audio.
 bool TakeNoteOutbox::persist(int64_t userId, const Held& h) {
+  return h.stored && writeNote(userId, h);
+}
+
+bool TakeNoteOutbox::writeNote(int64_t userId, const Held& h) {
   json j = {{"key", h.key},
             {"request", h.request},
             {"source", h.source ? toJson(*h.source) : json()},
-            {"refused", h.refused}};
+            {"refused", h.refused},
+            {"server", server_},
+            {"user", userId}};
   if (h.reason)
     j["reason"] = h.reason->toJson();
+  if (h.noteId)
+    j["noteId"] = *h.noteId;
   std::string text;
   try {
     text = j.dump();
@@ -222,7 +370,8 @@ TakeNoteOutbox::Held* TakeNoteOutbox::find(Queue& q, const std::string& key) {
 }
 
 TakeNoteOutbox::Held* TakeNoteOutbox::head(Queue& q) {
-  auto it = std::find_if(q.notes.begin(), q.notes.end(), [](const Held& h) { return !h.refused; });
+  auto it = std::find_if(q.notes.begin(), q.notes.end(),
+                         [](const Held& h) { return !h.refused && !h.noteId; });
   return it == q.notes.end() ? nullptr : &*it;
 }
 
@@ -233,12 +382,8 @@ bool TakeNoteOutbox::add(Entry entry, Failed failed) {
     watchers_[entry.key] = std::move(failed);
   Held h{q.nextNumber++, std::move(entry.key), std::move(entry.request), std::move(entry.source),
          std::move(entry.reason)};
-  // The audio first: a note's small file stands for a whole note.
-  const bool kept = writeAudio(userId, h.number, entry.audio) && persist(userId, h);
-  if (!kept) {
-    removeFiles(userId, h.number);
-    h.audio = std::move(entry.audio);
-  }
+  h.audio = std::move(entry.audio);
+  const bool kept = store(userId, h);
   q.notes.push_back(std::move(h));
   changed();
   return kept;
@@ -246,6 +391,20 @@ bool TakeNoteOutbox::add(Entry entry, Failed failed) {
 
 void TakeNoteOutbox::send(int64_t userId) {
   Queue& q = queue(userId);
+  if (!q.loading() && !q.unread.empty())
+    load(userId, q, std::exchange(q.unread, {})); // the key may be readable again
+  if (q.loading()) {
+    q.sendWhenLoaded = true;
+    return;
+  }
+  sendLoaded(userId);
+}
+
+void TakeNoteOutbox::sendLoaded(int64_t userId) {
+  Queue& q = queue(userId);
+  for (Held& h : q.notes)
+    store(userId, h); // those kept in memory only, while the cache could not write
+  finishDelivered(userId);
   if (q.sending || !head(q))
     return;
   q.retryTimer.cancel();
@@ -282,16 +441,23 @@ void TakeNoteOutbox::sendHead(int64_t userId) {
   std::weak_ptr<TakeNoteOutbox*> weak = self_;
   // Building the request reads the session token from the secret store: off the main thread.
   api.backgroundExecutor().post([weak, &api, &main, userId, key = h->key, body = h->request] {
-    auto answer = [weak, &main, userId, key](std::optional<int64_t> noteId,
-                                             std::exception_ptr error) {
-      main.post([weak, userId, key, noteId, error] {
+    auto answer = [weak, &main, userId, key, body](std::optional<int64_t> noteId,
+                                                   std::exception_ptr error) {
+      std::optional<TakeNoteWaitReason> why;
+      std::optional<SetAsideTakeNote> view;
+      if (!noteId) {
+        why = TakeNoteWaitReason::of(error);
+        if (why->refusedForGood())
+          view = viewOf(key, body, why); // decoded here, once, rather than at every listing
+      }
+      main.post([weak, userId, key, noteId, why, view] {
         auto self = weak.lock();
         if (!self)
           return;
         if (noteId)
           (*self)->sent(userId, key, *noteId);
         else
-          (*self)->failed(userId, key, TakeNoteWaitReason::of(error));
+          (*self)->failed(userId, key, *why, view);
       });
     };
     HttpRequest request;
@@ -302,7 +468,7 @@ void TakeNoteOutbox::sendHead(int64_t userId) {
     }
     request.setHeader("Idempotency-Key", key);
     api.perform<NoteResponse>(std::move(request), Cancellable{},
-                              [answer](Outcome<NoteResponse> outcome) {
+                              [answer = std::move(answer)](Outcome<NoteResponse> outcome) {
                                 if (outcome.ok())
                                   answer(outcome.value().note.id, nullptr);
                                 else
@@ -311,38 +477,91 @@ void TakeNoteOutbox::sendHead(int64_t userId) {
   });
 }
 
+// The backend has the note: it is never sent again (its file says so), and its files go only
+// once the cache holds its source and audio.
 void TakeNoteOutbox::sent(int64_t userId, const std::string& key, int64_t noteId) {
   Queue& q = queue(userId);
   q.delay = 0;
   if (Held* h = find(q, key)) {
-    std::optional<std::string> audio = std::move(h->audio);
-    if (!audio)
-      audio = env_.cache.readSealed(noteFile(userId, h->number, true), largestNoteFile);
-    if (h->source)
-      env_.cache.saveNoteSource(*h->source, noteId, userId);
-    const uint64_t number = h->number;
-    q.notes.erase(q.notes.begin() + (h - q.notes.data()));
+    h->noteId = noteId;
+    h->refused = false;
+    h->reason.reset();
     watchers_.erase(key);
-    NotificationCenter& notifications = env_.notifications;
-    Executor& main = env_.main;
-    if (audio)
-      env_.cache.saveAudio(std::move(*audio), noteId, userId, [&notifications, &main](bool) {
-        main.post([&notifications] { notifications.post(notesDidChange); });
-      });
-    else
-      main.post([&notifications] { notifications.post(notesDidChange); });
-    removeFiles(userId, number);
+    persist(userId, *h);
+    finishDelivered(userId); // with any whose cache copy failed before
     changed();
   }
   sendHead(userId);
 }
 
-void TakeNoteOutbox::failed(int64_t userId, const std::string& key, const TakeNoteWaitReason& why) {
+void TakeNoteOutbox::finishDelivered(int64_t userId) {
+  Queue& q = queue(userId);
+  std::vector<std::string> keys;
+  for (const Held& h : q.notes)
+    if (h.noteId && !h.finishing)
+      keys.push_back(h.key);
+  for (const std::string& key : keys)
+    if (Held* h = find(q, key); h && !finish(userId, *h))
+      return; // one try later for all of them
+}
+
+bool TakeNoteOutbox::finish(int64_t userId, Held& h) {
+  if (!h.noteId || h.finishing)
+    return true;
+  bool keyUnreadable = false;
+  std::optional<std::string> audio = h.audio
+                                         ? h.audio
+                                         : env_.cache.readSealed(noteFile(userId, h.number, true),
+                                                                 largestNoteFile, &keyUnreadable);
+  // The cache cannot take them now: the files stay and the cache is asked again later.
+  if (keyUnreadable || (h.source && !env_.cache.saveNoteSource(*h.source, *h.noteId, userId))) {
+    Log::line(logTag, "A sent note's audio waits for the notes cache");
+    scheduleRetry(userId, queue(userId));
+    return false;
+  }
+  if (!audio) {
+    finished(userId, h.key, true); // none to keep: missing, or set aside as damaged
+    return true;
+  }
+  h.finishing = true;
+  std::weak_ptr<TakeNoteOutbox*> weak = self_;
+  Executor& main = env_.main;
+  env_.cache.saveAudio(std::move(*audio), *h.noteId, userId,
+                       [weak, &main, userId, key = h.key](bool saved) {
+                         main.post([weak, userId, key, saved] {
+                           if (auto self = weak.lock())
+                             (*self)->finished(userId, key, saved);
+                         });
+                       });
+  return true;
+}
+
+void TakeNoteOutbox::finished(int64_t userId, const std::string& key, bool saved) {
+  Queue& q = queue(userId);
+  Held* h = find(q, key);
+  if (!h)
+    return;
+  h->finishing = false;
+  if (!saved) {
+    Log::line(logTag, "A sent note's audio was not saved to the notes cache; kept");
+    return scheduleRetry(userId, q);
+  }
+  if (h->stored)
+    removeFiles(userId, h->number);
+  q.notes.erase(q.notes.begin() + (h - q.notes.data()));
+  NotificationCenter& notifications = env_.notifications;
+  env_.main.post([&notifications] { notifications.post(notesDidChange); });
+  changed();
+}
+
+void TakeNoteOutbox::failed(int64_t userId, const std::string& key, const TakeNoteWaitReason& why,
+                            std::optional<SetAsideTakeNote> view) {
   Queue& q = queue(userId);
   Held* h = find(q, key);
   if (h) {
     h->reason = why;
     h->refused = why.refusedForGood();
+    h->view = std::move(view);
     persist(userId, *h);
   }
   if (why.refusedForGood()) {
@@ -371,7 +590,9 @@ void TakeNoteOutbox::failed(int64_t userId, const std::string& key, const TakeNo
 }
 
 void TakeNoteOutbox::scheduleRetry(int64_t userId, Queue& q) {
-  if (!env_.signedInUser)
+  const bool forCache = !q.unread.empty() || std::any_of(q.notes.begin(), q.notes.end(),
+                                                         [](const Held& h) { return h.noteId; });
+  if (!env_.signedInUser && !forCache)
     return;
   q.delay = q.delay == 0 ? firstRetryDelay : std::min(q.delay * 2, longestRetryDelay);
   q.retryTimer.cancel();
@@ -393,7 +614,11 @@ void TakeNoteOutbox::retryNow(int64_t userId) {
     return; // cancelled meanwhile
   q.timerSet = false;
   if (env_.signedInUser && env_.signedInUser() == userId)
-    send(userId);
+    return send(userId);
+  // The cache's part needs no session.
+  if (!q.loading() && !q.unread.empty())
+    load(userId, q, std::exchange(q.unread, {}));
+  finishDelivered(userId);
 }
 
 // Another call of the client was answered: the backend is there again. A note that waits for
@@ -403,8 +628,9 @@ void TakeNoteOutbox::answered(const APIClient::Answer& answer) {
     return;
   auto user = env_.signedInUser();
   auto it = user ? queues_.find(*user) : queues_.end();
-  if (it == queues_.end() || it->second.sending)
+  if (it == queues_.end() || it->second.sending || it->second.loading())
     return;
+  finishDelivered(*user);
   const Held* h = head(it->second);
   if (!h)
     return;
@@ -415,7 +641,8 @@ void TakeNoteOutbox::answered(const APIClient::Answer& answer) {
 
 size_t TakeNoteOutbox::count(int64_t userId) {
   const auto& notes = queue(userId).notes;
-  return std::count_if(notes.begin(), notes.end(), [](const Held& h) { return !h.refused; });
+  return std::count_if(notes.begin(), notes.end(),
+                       [](const Held& h) { return !h.refused && !h.noteId; });
 }
 
 std::optional<TakeNoteWaitReason> TakeNoteOutbox::reason(int64_t userId) {
@@ -440,21 +667,16 @@ std::optional<std::string> TakeNoteOutbox::summary(int64_t userId) {
   return line + " Last try: " + last + (endsSentence(last) ? "" : ".");
 }
 
-std::vector<SetAsideTakeNote> TakeNoteOutbox::setAside(int64_t userId) {
-  std::vector<SetAsideTakeNote> out;
-  for (const Held& h : queue(userId).notes) {
-    if (!h.refused)
-      continue;
-    SetAsideTakeNote note{h.key, {}, {}, h.reason ? h.reason->description() : std::string()};
-    if (auto request = decodeJson<CreateNoteRequest>(h.request)) {
-      note.text = request->enhancedText.value_or(request->transcript);
-      note.title = request->title.value_or(request->transcript);
-    }
-    if (note.title.empty())
-      note.title = "Untitled dictation";
-    out.push_back(std::move(note));
+const std::vector<SetAsideTakeNote>& TakeNoteOutbox::setAside(int64_t userId) {
+  Queue& q = queue(userId);
+  if (q.asideChanged) {
+    q.aside.clear();
+    for (const Held& h : q.notes)
+      if (h.refused && !h.noteId && h.view)
+        q.aside.push_back(*h.view);
+    q.asideChanged = false;
   }
-  return out;
+  return q.aside;
 }
 
 int TakeNoteOutbox::observe(std::function<void()> observer) {
@@ -467,6 +689,8 @@ void TakeNoteOutbox::stopObserving(int token) {
 }
 
 void TakeNoteOutbox::changed() {
+  for (auto& [user, q] : queues_)
+    q.asideChanged = true;
   auto observers = observers_;
   for (auto& [token, observer] : observers)
     observer();

@@ -15,19 +15,22 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orv {
 
-// The take notes the backend has not taken yet, per user, oldest first: each kept in files of
-// its own sealed like the notes cache (so a quit or a crash loses none, and no size of the whole
-// is ever read at once), and sent one at a time in that order. Each carries a key of its own in
-// "Idempotency-Key", so a try whose answer was lost does not make a second note when it is sent
-// again. A sent note's source and audio go to the cache, then "notesDidChange" is posted.
+// The take notes the backend has not taken yet, per account of the client's server, oldest
+// first: each kept in files of its own sealed like the notes cache (so a quit or a crash loses
+// none, and no size of the whole is ever read at once), and sent one at a time in that order,
+// only to that server. Each carries a key of its own in "Idempotency-Key", so a try whose answer
+// was lost does not make a second note when it is sent again. A sent note's files stay until
+// the cache holds its source and audio; then "notesDidChange" is posted.
 //
 // While notes wait it tries again by itself, at growing intervals, and at once when the backend
 // answers any other call. A note the backend refuses for good is set aside (kept, listed, tried
-// again only when asked) and the notes behind it go on. Main thread only.
+// again only when asked) and the notes behind it go on. An account's notes are read from disk
+// off the main thread at their first use. Main thread only.
 class TakeNoteOutbox {
 public:
   struct Environment {
@@ -42,6 +45,7 @@ public:
     Executor* timers = nullptr;
   };
 
+  // The notes of `userId` on the client's server.
   struct Entry {
     std::string key; // the idempotency key, made once for the take
     int64_t userId = 0;
@@ -57,6 +61,7 @@ public:
   // Never longer, so a note goes up within a minute of the backend's return.
   static constexpr double longestRetryDelay = 45;
 
+  // Gives the outboxes of the earlier form, named by the account alone, to the client's server.
   explicit TakeNoteOutbox(Environment environment);
   ~TakeNoteOutbox();
   TakeNoteOutbox(const TakeNoteOutbox&) = delete;
@@ -64,7 +69,7 @@ public:
 
   // Keeps the note behind the user's waiting ones. `failed` is told once, when a try of the
   // user's notes ends with this one still waiting or set aside. False when its files could not
-  // be written (the note then waits in memory only).
+  // be written (the note then waits in memory, and its files are written at the next try).
   bool add(Entry entry, Failed failed = {});
   // Sends the user's waiting notes, oldest first, until one fails; nothing when none waits. A
   // call while a send runs makes that send go on to the notes added meanwhile.
@@ -74,15 +79,20 @@ public:
   // "Try again" on a set-aside note: it waits again, in its place, and is sent.
   void retry(int64_t userId, const std::string& key);
 
-  // The notes that wait to be sent (set-aside ones not counted).
+  // The notes that wait to be sent (set-aside ones not counted; nor those still being read).
   size_t count(int64_t userId);
   // Why the oldest waiting note waits; none when none waits or it was not tried yet.
   std::optional<TakeNoteWaitReason> reason(int64_t userId);
   // The notes list's line: how many wait, what sends them and why they wait; none when none
   // waits.
   std::optional<std::string> summary(int64_t userId);
-  // The notes the backend refused, oldest first.
-  std::vector<SetAsideTakeNote> setAside(int64_t userId);
+  // The notes the backend refused, oldest first, as decoded once off the main thread; the list
+  // stays as it is until the outbox next changes.
+  const std::vector<SetAsideTakeNote>& setAside(int64_t userId);
+  // The server the outbox sends to, in BackendAddress's one form.
+  const std::string& server() const { return server_; }
+  // Where the user's notes are kept.
+  std::filesystem::path folder(int64_t userId);
 
   // Runs on the main executor after the user's waiting notes change.
   int observe(std::function<void()> observer);
@@ -97,35 +107,66 @@ private:
     std::optional<NoteSourceContext> source;
     std::optional<TakeNoteWaitReason> reason;
     bool refused = false;
-    std::optional<std::string> audio; // only while its files could not be written
+    std::optional<int64_t> noteId;        // the backend has it; the files wait for the cache
+    bool stored = false;                  // its files are written
+    std::optional<std::string> audio;     // while its files could not be written
+    bool finishing = false;               // its audio is being saved to the cache
+    std::optional<SetAsideTakeNote> view; // a refused note as listed
+  };
+  struct Loaded {
+    std::vector<Held> notes;
+    std::vector<uint64_t> unread; // left for when the key can be read
   };
   struct Queue {
     std::vector<Held> notes;
     uint64_t nextNumber = 1;
+    int loads = 0; // parts being read
+    bool loading() const { return loads > 0; }
+    bool sendWhenLoaded = false;
+    std::vector<uint64_t> unread;
     bool sending = false;
     double delay = 0; // of the next wait before a try again; 0: none failed yet
     Cancellable retryTimer;
     bool timerSet = false;
+    std::vector<SetAsideTakeNote> aside; // what setAside() lists
+    bool asideChanged = true;
   };
 
   Queue& queue(int64_t userId);
-  void load(int64_t userId, Queue& queue);
+  void load(int64_t userId, Queue& queue, std::vector<uint64_t> numbers);
+  static Loaded read(NotesCacheManager& cache, const std::filesystem::path& folder,
+                     const std::string& server, int64_t userId,
+                     const std::vector<uint64_t>& numbers);
+  // One note's file; none when it is not a note (or, with `foreign`, not one of this server
+  // and account).
+  static std::optional<Held> decodeNote(std::string_view text, const std::string& server,
+                                        int64_t userId, bool& foreign);
+  void loaded(int64_t userId, Loaded loaded);
   void migrate(int64_t userId, Queue& queue);
   std::filesystem::path noteFile(int64_t userId, uint64_t number, bool audio);
+  bool store(int64_t userId, Held& held);
   bool persist(int64_t userId, const Held& held);
+  bool writeNote(int64_t userId, const Held& held);
   bool writeAudio(int64_t userId, uint64_t number, const std::string& audio);
   void removeFiles(int64_t userId, uint64_t number);
   Held* find(Queue& queue, const std::string& key);
   Held* head(Queue& queue);
+  void sendLoaded(int64_t userId);
   void sendHead(int64_t userId);
   void sent(int64_t userId, const std::string& key, int64_t noteId);
-  void failed(int64_t userId, const std::string& key, const TakeNoteWaitReason& reason);
+  void failed(int64_t userId, const std::string& key, const TakeNoteWaitReason& reason,
+              std::optional<SetAsideTakeNote> view);
+  void finishDelivered(int64_t userId);
+  // False when the cache cannot take it now (a try again is set).
+  bool finish(int64_t userId, Held& held);
+  void finished(int64_t userId, const std::string& key, bool saved);
   void scheduleRetry(int64_t userId, Queue& queue);
   void retryNow(int64_t userId);
   void answered(const APIClient::Answer& answer);
   void changed();
 
   Environment env_;
+  std::string server_;
   std::map<int64_t, Queue> queues_;
   std::map<std::string, Failed> watchers_;
   std::map<int, std::function<void()>> observers_;

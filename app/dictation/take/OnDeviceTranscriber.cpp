@@ -19,6 +19,11 @@
 namespace orv {
 namespace {
 
+// This build's fallback is its basic recogniser (PocketSphinx, US English).
+constexpr const char* fallbackLine =
+    "Whisper transcription unavailable, falling back to the basic recogniser (PocketSphinx, US "
+    "English): ";
+
 constexpr double localeCacheSeconds = 60.0;
 
 std::string trimmed(const std::string& text) {
@@ -97,9 +102,7 @@ void OnDeviceTranscriber::transcribe(const std::filesystem::path& file,
         file, std::nullopt, Cancellable{}, [this, file, hints, done](Outcome<std::string> text) {
           if (text.ok())
             return finishWith(Engine::whisper, text.value(), done);
-          Log::line("OnDevice", "Whisper transcription unavailable, falling back to "
-                                "SpeechAnalyzer: " +
-                                    describe(text.error()));
+          Log::line("OnDevice", std::string(fallbackLine) + describe(text.error()));
           afterWhisper(file, hints, done, nullptr);
         });
   };
@@ -108,8 +111,7 @@ void OnDeviceTranscriber::transcribe(const std::filesystem::path& file,
   store.ensureReady([this, file, hints, done, run](Outcome<std::monostate> ready) {
     if (ready.ok())
       return run();
-    Log::line("OnDevice", "Whisper transcription unavailable, falling back to SpeechAnalyzer: " +
-                              describe(ready.error()));
+    Log::line("OnDevice", std::string(fallbackLine) + describe(ready.error()));
     afterWhisper(file, hints, done, nullptr);
   });
 }

@@ -11,15 +11,8 @@ RecordingPanelViewState::RecordingPanelViewState(FloatingPanelViewModel& model, 
   doneFlash_ = false;
 }
 
-RecordingPanelViewState::~RecordingPanelViewState() {
-  cancelCollapse();
-}
-
 void RecordingPanelViewState::cancelCollapse() {
-  if (collapse_) {
-    collapse_->cancel();
-    collapse_.reset();
-  }
+  collapse_.cancel();
 }
 
 void RecordingPanelViewState::handleHover(bool inside) {
@@ -37,7 +30,7 @@ void RecordingPanelViewState::handleHover(bool inside) {
     model_.changed.notify();
   } else if (!inside && model_.isExpanded) {
     collapse_ = main_.postAfter(seconds(collapseDelay), [this] {
-      collapse_.reset();
+      collapse_.release();
       // Something else may have collapsed the card meanwhile: never collapse twice.
       if (!model_.isExpanded)
         return;

@@ -2,6 +2,7 @@
 
 #include "app/dictation/take/FloatingPanelViewModel.h"
 #include "base/Executor.h"
+#include "base/ScopedCancellable.h"
 
 #include <functional>
 #include <string>
@@ -16,7 +17,6 @@ public:
   static constexpr double collapseDelay = 0.09;
 
   RecordingPanelViewState(FloatingPanelViewModel& model, Clock& clock, Executor& main);
-  ~RecordingPanelViewState();
 
   std::function<void(const MeetingAction&)> onExpandAction;
   std::function<void(bool)> onExpansionChanged;
@@ -40,7 +40,7 @@ public:
   const std::string& liveTranscript() const { return liveTranscript_; }
   double transcribeProgress() const { return transcribeProgress_; }
   bool doneFlash() const { return doneFlash_; }
-  bool collapsePending() const { return collapse_.has_value(); }
+  bool collapsePending() const { return static_cast<bool>(collapse_); }
 
 private:
   void cancelCollapse();
@@ -56,7 +56,7 @@ private:
   bool doneFlash_ = false;
   FloatingPanelState lastState_;
   bool lastDrafting_;
-  std::optional<Cancellable> collapse_;
+  ScopedCancellable collapse_;
 };
 
 } // namespace orv

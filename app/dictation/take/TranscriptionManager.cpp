@@ -276,6 +276,13 @@ void TranscriptionManager::releaseLiveEngine() {
   clearAudioTaps();
 }
 
+void TranscriptionManager::dropCapturedRecognition() {
+  if (!captured_ || recorder_.isRecording())
+    return;
+  captured_.reset();
+  recorder_.onPCM = nullptr; // it fed the recognition
+}
+
 std::shared_ptr<LiveEngine> TranscriptionManager::takeLiveEngine() {
   if (!realtime_)
     return nullptr;

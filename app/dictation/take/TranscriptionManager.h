@@ -78,6 +78,9 @@ public:
   void startLivePreview(Cancellable take, std::function<void()> done = {});
   // Cancels and drops the live engine and unhooks its audio.
   void releaseLiveEngine();
+  // A take dropped without its text: the recognition of its captured audio ends (and frees its
+  // decoder), unless a new recording already runs.
+  void dropCapturedRecognition();
   // Detaches the live engine for the final pass, uncancelled.
   std::shared_ptr<LiveEngine> takeLiveEngine();
   // The take's text; fails only with the file transcription's error. The returned action

@@ -102,18 +102,24 @@ const IcuRegex& spokenLengthPattern() {
   static const IcuRegex regex =
       IcuRegex::compile(std::string("\\b(?:for\\s+(?:(") + spokenCount +
                             ")|(\\d{1,3}))\\s+(minutes?|mins?|hours?|hrs?)(\\s+and\\s+a\\s+half)?|("
-                            "?<!\\bin\\s)(half an hour))\\b",
+                            "?<!\\bin\\s)(half an hour)(?!\\s+from\\s+now))\\b",
                         IcuRegex::caseInsensitive);
   return regex;
 }
 
-// "in two hours", "in 3 days", "in a week", "in half an hour", "the day after tomorrow",
-// "next week".
+// "in two hours", "in 3 days", "in a week", "in a month", "in half an hour", "the day after
+// tomorrow", "next week"; and counted from a named day: "two hours from now", "three days from
+// now", "a week from tomorrow", "two weeks from Friday". Only now, a relative day or a weekday
+// starts a count ("ten minutes from the station" is a distance).
 const IcuRegex& spokenOffsetPattern() {
+  static const std::string count = std::string("(?:(") + spokenCount + ")|(\\d{1,3}))";
   static const IcuRegex regex = IcuRegex::compile(
-      std::string("\\b(?:in\\s+(?:(") + spokenCount +
-          ")|(\\d{1,3}))\\s+(minutes?|mins?|hours?|hrs?|days?|weeks?)|in\\s+(half an hour)|"
-          "(?:the\\s+)?(day\\s+after\\s+tomorrow)|next\\s+(week))\\b",
+      std::string("\\b(?:in\\s+") + count +
+          "\\s+(minutes?|mins?|hours?|hrs?|days?|weeks?|months?)|in\\s+(half an hour)|"
+          "(?:the\\s+)?(day\\s+after\\s+tomorrow)|next\\s+(week)|(half an hour)\\s+from\\s+now|" +
+          count + "\\s+(minutes?|mins?|hours?|hrs?)\\s+from\\s+now|" + count +
+          "\\s+(days?|weeks?|months?)\\s+from\\s+(?:(next|this)\\s+)?(now|today|tonight|tomorrow|"
+          "monday|tuesday|wednesday|thursday|friday|saturday|sunday))\\b",
       IcuRegex::caseInsensitive);
   return regex;
 }
@@ -488,29 +494,51 @@ bool moveToDate(icu::Calendar& calendar, SpokenDate date) {
   return false;
 }
 
-// A time from the reference moment ("in two hours") or a number of days ("in 3 days", "next
-// week", "the day after tomorrow").
+// A time from the reference moment ("in two hours") or a number of days or months ("in 3 days",
+// "next week", "the day after tomorrow"), counted from the reference day or from a named one
+// ("a week from tomorrow").
 struct SpokenOffset {
   TextRange range;
   double seconds = 0; // from the reference moment, when a time of day
   int days = 0;
+  int months = 0;
+  std::string fromDay;      // "tomorrow", "friday"...; empty for the reference day
+  bool fromNextDay = false; // "from next Friday"
 };
+
+SpokenOffset countedOffset(const TextRange& range, std::string_view count, std::string unit) {
+  unit = TextFolding::lowercased(unit);
+  const int n = countOf(count);
+  if (unit.starts_with("mo"))
+    return SpokenOffset{range, 0, 0, n};
+  if (unit[0] == 'd' || unit[0] == 'w')
+    return SpokenOffset{range, 0, n * (unit[0] == 'w' ? 7 : 1)};
+  return SpokenOffset{range, n * (isHoursUnit(unit) ? 3600.0 : 60.0), 0};
+}
 
 std::optional<SpokenOffset> spokenOffsetIn(std::string_view text) {
   const auto m = spokenOffsetPattern().firstMatch(text);
   if (!m)
     return std::nullopt;
-  if (!m->group(text, 4).empty())
+  const auto group = [&](int i) { return m->group(text, i); };
+  const auto countIn = [&](int words) {
+    return group(words).empty() ? group(words + 1) : group(words);
+  };
+  if (!group(4).empty() || !group(7).empty())
     return SpokenOffset{m->range, 1800, 0};
-  if (!m->group(text, 5).empty())
+  if (!group(5).empty())
     return SpokenOffset{m->range, 0, 2};
-  if (!m->group(text, 6).empty())
+  if (!group(6).empty())
     return SpokenOffset{m->range, 0, 7};
-  const int count = countOf(m->group(text, m->group(text, 1).empty() ? 2 : 1));
-  const auto unit = TextFolding::lowercased(std::string(m->group(text, 3)));
-  if (unit[0] == 'd' || unit[0] == 'w')
-    return SpokenOffset{m->range, 0, count * (unit[0] == 'w' ? 7 : 1)};
-  return SpokenOffset{m->range, count * (isHoursUnit(unit) ? 3600.0 : 60.0), 0};
+  if (!group(10).empty())
+    return countedOffset(m->range, countIn(8), std::string(group(10)));
+  if (!group(13).empty()) {
+    SpokenOffset offset = countedOffset(m->range, countIn(11), std::string(group(13)));
+    offset.fromDay = TextFolding::lowercased(std::string(group(15)));
+    offset.fromNextDay = TextFolding::lowercased(std::string(group(14))) == "next";
+    return offset;
+  }
+  return countedOffset(m->range, countIn(1), std::string(group(3)));
 }
 
 // A weekend, the end of a week or month, or next month.
@@ -612,7 +640,14 @@ std::optional<SpokenTimeParser::Detection> detectIn(const std::string& text, Wal
     phrase.cover(date->range);
   } else if (offset) {
     phrase.cover(offset->range);
+    calendar->add(
+        UCAL_DATE,
+        daysAhead(offset->fromDay, offset->fromNextDay, calendar->get(UCAL_DAY_OF_WEEK, status)),
+        status);
+    calendar->add(UCAL_MONTH, offset->months, status);
     calendar->add(UCAL_DATE, offset->days, status);
+    if (offset->fromDay == "tonight" && partOfDay.empty())
+      partOfDay = "night";
   } else if (period) {
     phrase.cover(period->range);
     moveToPeriod(*calendar, *period);

@@ -370,6 +370,15 @@ void GoogleMeetRecordingCoordinator::showRefusal(const std::string& title,
   env_.panel.showRefusal(title, detail);
 }
 
+void GoogleMeetRecordingCoordinator::showWithoutNote(const std::string& title,
+                                                     const std::string& detail) {
+  suppressLive();
+  startRequested = false;
+  pill.messageDeadline = uptime() + messageSeconds;
+  trace(MeetingTraceLog::messageText(title));
+  env_.panel.showWithoutNote(title, detail);
+}
+
 void GoogleMeetRecordingCoordinator::showSavingCard(const MeetingFinishCard& card) {
   env_.panel.showFinishCard(card);
 }

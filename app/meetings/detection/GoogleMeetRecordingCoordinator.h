@@ -103,6 +103,8 @@ public:
                    const std::optional<std::string>& actionTitle = std::nullopt);
   // Why a meeting did not start, for as long as a message without an action.
   void showRefusal(const std::string& title, const std::string& detail);
+  // A meeting that ended without a note (nothing heard, transcription or saving failed).
+  void showWithoutNote(const std::string& title, const std::string& detail);
   // The note being saved, shown while the pill processes.
   void showSavingCard(const MeetingFinishCard& card);
   // Ends the recording state and shows the saved note's card for 30 s.

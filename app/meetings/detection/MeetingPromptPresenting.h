@@ -38,6 +38,10 @@ public:
   virtual void showRefusal(const std::string& title, const std::string& detail) {
     showMessage(title, detail, std::nullopt);
   }
+  // A meeting that ended without a note; a plain message where the prompt draws none.
+  virtual void showWithoutNote(const std::string& title, const std::string& detail) {
+    showMessage(title, detail, std::nullopt);
+  }
   // The note's card while it is being saved.
   virtual void showFinishCard(const MeetingFinishCard& card) = 0;
   // The saved note's card, which folds away by itself.

@@ -101,6 +101,10 @@ void MeetingHandoff::refuse(const std::string& title, const std::string& detail)
   (env_.showRefusal ? env_.showRefusal : env_.showMessage)(title, detail);
 }
 
+void MeetingHandoff::withoutNote(const std::string& title, const std::string& detail) {
+  (env_.showWithoutNote ? env_.showWithoutNote : env_.showMessage)(title, detail);
+}
+
 bool MeetingHandoff::startMeetingRecording() {
   if (env_.isMeetingCapturing())
     return false;
@@ -266,10 +270,10 @@ void MeetingHandoff::failed(const std::shared_ptr<Stop>& stop, const std::except
   if (bothTracksEmpty(error)) {
     env_.services->endRecordingSession();
     trace("recording finished");
-    env_.showMessage("Nothing was heard",
-                     "Neither side said anything we could transcribe, so no note was made. The "
-                     "audio is kept in " +
-                         meetingsFolderText + ".");
+    withoutNote("Nothing was heard",
+                "Neither side said anything we could transcribe, so no note was made. The "
+                "audio is kept in " +
+                    meetingsFolderText + ".");
     // The user was told: nothing is left to make a note of.
     if (stop->recording)
       UnfinishedMeetingStore::release(*stop->recording);
@@ -285,8 +289,8 @@ void MeetingHandoff::failed(const std::shared_ptr<Stop>& stop, const std::except
     h.trace(handoffErrorTrace(error));
     h.env_.services->endRecordingSession();
     h.trace("recording finished");
-    h.env_.showMessage("Transcription failed",
-                       description + " Original audio remains in " + meetingsFolderText + ".");
+    h.withoutNote("Transcription failed",
+                  description + " Original audio remains in " + meetingsFolderText + ".");
     h.notifyMeeting("Transcription failed", description);
     h.done(stop);
   });
@@ -326,9 +330,9 @@ void MeetingHandoff::trackWriteFailed(const std::string& error) {
   writeFailureShown_ = true;
   Log::line("Meeting", "A track could not be written: " + error);
   trace("track write failed");
-  env_.showMessage("The meeting could not be written",
-                   "Its audio could not be saved (" + error +
-                       "). What was recorded until now is kept in " + meetingsFolderText + ".");
+  withoutNote("The meeting could not be written", "Its audio could not be saved (" + error +
+                                                      "). What was recorded until now is kept in " +
+                                                      meetingsFolderText + ".");
   // Once the message has been read (the processing face would replace it at once); never from
   // inside the capture's write, and only this meeting.
   std::weak_ptr<MeetingHandoff*> weak = self_;

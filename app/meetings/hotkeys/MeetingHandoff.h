@@ -76,6 +76,8 @@ public:
     // Why a meeting did not start, shown as a refusal; none: as a message.
     std::function<void(const std::string& title, const std::string& detail)>
         showRefusal; // the coordinator's stop with nothing captured
+    // A meeting that ended without a note; none: as a message.
+    std::function<void(const std::string& title, const std::string& detail)> showWithoutNote;
     Services* services = nullptr;
     Executor* main = nullptr; // runs the live session's finishing and the session wait
     std::function<void(const std::string&)> trace; // a line of the meeting trace log
@@ -158,6 +160,7 @@ public:
 private:
   struct Stop;
   void refuse(const std::string& title, const std::string& detail);
+  void withoutNote(const std::string& title, const std::string& detail);
   void startLiveSession();
   void transcribe(const std::shared_ptr<Stop>& stop);
   void build(const std::shared_ptr<Stop>& stop, const WindowOutcome& windows);

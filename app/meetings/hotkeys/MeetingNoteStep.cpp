@@ -222,10 +222,11 @@ void MeetingNoteStep::saveFailed(const std::shared_ptr<Run>& run) {
     MeetingNoteStep& step = **self;
     step.env_.endRecordingSession();
     step.trace("recording finished");
-    step.env_.showMessage("Transcript kept on this computer",
-                          "Saving to Notes failed. The transcript is copied and stored with the "
-                          "original audio in " +
-                              MeetingHandoff::meetingsFolderText + ".");
+    (step.env_.showWithoutNote ? step.env_.showWithoutNote : step.env_.showMessage)(
+        "Transcript kept on this computer",
+        "Saving to Notes failed. The transcript is copied and stored with the "
+        "original audio in " +
+            MeetingHandoff::meetingsFolderText + ".");
     run->finished(Outcome<std::monostate>::success({}));
   });
 }

@@ -54,6 +54,8 @@ public:
     std::function<void()> endRecordingSession;
     std::function<void(const MeetingFinishCard&)> showSavingCard; // the prompt's saving card
     std::function<void(const MeetingFinishCard&)> showFinishCard; // the coordinator's saved card
+    // A meeting whose note could not be saved; none: as a message.
+    std::function<void(const std::string& title, const std::string& detail)> showWithoutNote = {};
   };
 
   // What the clean-up leaves for the note.

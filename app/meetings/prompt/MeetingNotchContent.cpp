@@ -21,6 +21,9 @@ MeetingNotchContent::Band MeetingNotchContent::band(const MeetingPromptModel& mo
   case Kind::message:
     if (model.mode.refused)
       return {Leading::refusedGlyph, Trailing::text, refusedBand};
+    // "Done" only where a note was made.
+    if (model.mode.madeNoNote)
+      return {Leading::refusedGlyph, Trailing::text, noNoteBand};
     return {Leading::savedGlyph, Trailing::text, "Done"};
   case Kind::starting:
     return {Leading::savingGlyph, Trailing::text, "Starting"};
@@ -57,6 +60,8 @@ std::string MeetingNotchContent::accessibilityLabel(const MeetingPromptModel& mo
     return "Meeting found. Hover over the top centre of the screen to choose whether to record it.";
   if (model.mode.is(Kind::message) && model.mode.refused)
     return "Meeting not started: " + model.mode.title;
+  if (model.mode.is(Kind::message) && model.mode.madeNoNote)
+    return "Meeting ended without a note: " + model.mode.title;
   return model.isPreview ? "Meeting recording preview, no audio recorded"
                          : "Orvindle meeting, at the top centre of the screen";
 }

@@ -31,6 +31,7 @@ struct MeetingNotchContent {
   static constexpr const char* siteIconImage = "SiteIconGoogleMeet";
   static constexpr const char* siteIconSymbol = "video.fill";
   static constexpr const char* refusedBand = "Not started";
+  static constexpr const char* noNoteBand = "No note";
   static constexpr const char* listening = "Listening\u2026";
   static constexpr const char* stopLabel = "Stop meeting";
   static constexpr const char* stopAccessibilityLabel = "Stop meeting recording and transcribe";

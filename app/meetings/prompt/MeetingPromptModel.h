@@ -27,6 +27,7 @@ public:
     std::string title, detail;              // message
     std::optional<std::string> actionTitle; // message: the action button's label
     bool refused = false;                   // message: a meeting that could not start
+    bool madeNoNote = false;                // message: a meeting that ended without a note
 
     static Mode prompt(std::string code) {
       Mode m;
@@ -53,6 +54,12 @@ public:
     static Mode refusal(std::string title, std::string detail) {
       Mode m = message(std::move(title), std::move(detail), std::nullopt);
       m.refused = true;
+      return m;
+    }
+    // A message that says why a meeting ended without a note, and where its audio is.
+    static Mode withoutNote(std::string title, std::string detail) {
+      Mode m = message(std::move(title), std::move(detail), std::nullopt);
+      m.madeNoNote = true;
       return m;
     }
     static Mode starting() { return {}; }

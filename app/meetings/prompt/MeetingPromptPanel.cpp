@@ -51,17 +51,22 @@ void MeetingPromptPanel::showRefusal(const std::string& title, const std::string
   showMode(MeetingPromptModel::Mode::refusal(title, detail));
 }
 
+void MeetingPromptPanel::showWithoutNote(const std::string& title, const std::string& detail) {
+  showMode(MeetingPromptModel::Mode::withoutNote(title, detail));
+}
+
 void MeetingPromptPanel::showMode(MeetingPromptModel::Mode mode) {
   // A running finish step finds no card at its next turn and ends.
-  const bool refused = mode.refused;
+  const bool refused = mode.refused, madeNoNote = mode.madeNoNote;
   model_.mode = std::move(mode);
   model_.finish.reset();
   holdOpenUntil_.reset();
-  if (refused)
-    holdOpenUntil_ = env_.clock.now() + seconds(refusalOpenFor);
+  // Why a meeting did not start, or what became of one without a note, shows without hovering.
+  if (refused || madeNoNote)
+    holdOpenUntil_ = env_.clock.now() + seconds(refused ? refusalOpenFor : noNoteOpenFor);
   model_.publish();
   present();
-  if (refused)
+  if (refused || madeNoNote)
     setExpanded(true);
 }
 

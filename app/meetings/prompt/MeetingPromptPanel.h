@@ -36,6 +36,7 @@ public:
   static constexpr double hoverRecheck = 0.25;  // a hovered card is tested again after
   static constexpr double foldFor = 0.6;        // folding until the card is gone
   static constexpr double refusalOpenFor = 4.0; // a refusal's reason shows without hovering
+  static constexpr double noNoteOpenFor = 8.0;  // so does what became of a meeting's audio
   static constexpr ScreenRect finishRect{50, 134, 420, 186};
 
   // What the views report, each doing nothing once the panel is gone.
@@ -99,6 +100,8 @@ public:
                    const std::optional<std::string>& actionTitle);
   // Why a meeting did not start: a warning in the band and the reason open for a while.
   void showRefusal(const std::string& title, const std::string& detail);
+  // A meeting that ended without a note: its reason and where the audio is, open at once.
+  void showWithoutNote(const std::string& title, const std::string& detail);
   void showFinishCard(const MeetingFinishCard& card);
   // The saved note's card: saving stays at least 1.2 s from showFinishCard, then saved for
   // 3.6 s (longer while the pointer is on it), then it folds.

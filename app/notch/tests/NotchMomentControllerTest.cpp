@@ -429,7 +429,12 @@ TEST_F(MomentsFixture, DropsFillTheSampleOrSayWhatCouldNotBeRead) {
   };
   const auto fifo = dir / "pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  std::filesystem::resize_file(write("huge.txt", "x"), VoiceSampleImporter::maximumFileBytes + 1);
+  // Over the plain-text limit: its start fills the sample.
+  std::string huge(VoiceSampleImporter::maximumFileBytes + 1, 'x');
+  huge.replace(0, 9, "Hi there.");
+  write("huge.txt", huge);
+  std::filesystem::resize_file(write("huge.odt", "x"),
+                               VoiceSampleImporter::maximumDocumentBytes + 1);
   struct DropRow {
     std::filesystem::path file;
     std::optional<std::string> text;     // the sample afterwards (none: failed)
@@ -440,7 +445,9 @@ TEST_F(MomentsFixture, DropsFillTheSampleOrSayWhatCouldNotBeRead) {
       {write("latin.txt", "caf\xE9"), "caf\xC3\xA9", "latin.txt"},
       {write("empty.txt", " \n"), {}, {}},
       {fifo, {}, {}},
-      {dir / "huge.txt", {}, {}},
+      {dir / "huge.txt", "Hi there." + std::string(NotchMomentModel::teachTextCap - 9, 'x'),
+       "huge.txt"},
+      {dir / "huge.odt", {}, {}},
       {dir / "missing.txt", {}, {}},
   };
   for (const auto& row : rows) {
@@ -453,9 +460,12 @@ TEST_F(MomentsFixture, DropsFillTheSampleOrSayWhatCouldNotBeRead) {
       EXPECT_EQ(model().droppedName, row.dropName);
       EXPECT_EQ(model().teachState.kind, NotchMomentModel::TeachState::Kind::idle);
     } else {
+      const std::string name = row.file.filename().string();
       EXPECT_EQ(model().teachState,
-                NotchMomentModel::TeachState::failed("Could not read any text in " +
-                                                     row.file.filename().string() + "."));
+                NotchMomentModel::TeachState::failed(
+                    name == "huge.odt"
+                        ? "huge.odt is too large to read: documents of up to 32 MiB are read."
+                        : "Could not read any text in " + name + "."));
     }
   }
   // A text drop clears the file name and keeps the first 20,000 characters.

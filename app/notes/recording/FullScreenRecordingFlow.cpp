@@ -43,17 +43,17 @@ FullScreenRecordingFlow::FullScreenRecordingFlow(Environment environment, Pocket
                                                  std::function<void()> onDismiss,
                                                  std::function<void(const Note&)> onSaveNote)
     : env_(std::move(environment)), pocketType_(pocketType), onDismiss_(std::move(onDismiss)),
-      onSaveNote_(std::move(onSaveNote)), self_(std::make_shared<FullScreenRecordingFlow*>(this)) {
+      onSaveNote_(std::move(onSaveNote)) {
   pollingTimer_ =
       repeatEvery(env_.clock, env_.main, seconds(pollingInterval), seconds(pollingInterval),
-                  whileAlive([](auto& f) { f.pollRecorder(); }));
+                  life_.bind([](auto& f) { f.pollRecorder(); }));
   maxDurationToken_ =
-      env_.recorder->subscribeMaxDuration(whileAlive([](auto& f) { f.stopOnMaxDuration(); }));
-  liveToken_ = env_.transcriber->observeLiveTranscript(whileAlive([](auto& f) { f.changed(); }));
-  std::weak_ptr<FullScreenRecordingFlow*> weak = self_;
+      env_.recorder->subscribeMaxDuration(life_.bind([](auto& f) { f.stopOnMaxDuration(); }));
+  liveToken_ = env_.transcriber->observeLiveTranscript(life_.bind([](auto& f) { f.changed(); }));
+  auto weak = life_.weak();
   env_.recorder->observeWriteFailure([weak](const std::string& error) {
-    if (auto self = weak.lock(); self && *self)
-      (*self)->writeFailed(error);
+    if (auto self = weak.lock())
+      self->writeFailed(error);
   });
   if (env_.voice)
     makeReformatter();
@@ -87,7 +87,7 @@ void FullScreenRecordingFlow::makeReformatter() {
 }
 
 FullScreenRecordingFlow::~FullScreenRecordingFlow() {
-  *self_ = nullptr;
+  life_.end();
   pollingTimer_.cancel();
   if (reformatter_)
     reformatter_->changed.disconnect(reformatterConnection_);
@@ -97,17 +97,8 @@ FullScreenRecordingFlow::~FullScreenRecordingFlow() {
   env_.transcriber->stopObservingLiveTranscript(liveToken_);
 }
 
-std::function<void()>
-FullScreenRecordingFlow::whileAlive(std::function<void(FullScreenRecordingFlow&)> work) {
-  std::weak_ptr<FullScreenRecordingFlow*> weak = self_;
-  return [weak, work = std::move(work)] {
-    if (auto self = weak.lock(); self && *self)
-      work(**self);
-  };
-}
-
 void FullScreenRecordingFlow::onMain(std::function<void(FullScreenRecordingFlow&)> work) {
-  env_.main.post(whileAlive(std::move(work)));
+  life_.post(env_.main, std::move(work));
 }
 
 int FullScreenRecordingFlow::observe(std::function<void()> observer) {
@@ -232,9 +223,9 @@ void FullScreenRecordingFlow::startRecording() {
     f.detectedEvents_.clear();
     f.saved_ = false;
     f.changed();
-    f.env_.recorder->startRecording([weak = std::weak_ptr(f.self_)](auto failure) {
-      if (auto self = weak.lock(); self && *self)
-        (*self)->afterStart(std::move(failure));
+    f.env_.recorder->startRecording([weak = f.life_.weak()](auto failure) {
+      if (auto self = weak.lock())
+        self->afterStart(std::move(failure));
     });
   });
 }
@@ -264,9 +255,9 @@ void FullScreenRecordingFlow::stopRecording() {
     const double duration = f.env_.recorder->recordingTime();
     f.log("🛑 [Recording] Stopping recording...");
     f.log("🛑 [Recording] Recording time: " + decimalSeconds(duration) + "s");
-    f.env_.recorder->stopRecording([weak = std::weak_ptr(f.self_), duration](auto result) {
-      if (auto self = weak.lock(); self && *self)
-        (*self)->afterStop(duration, std::move(result));
+    f.env_.recorder->stopRecording([weak = f.life_.weak(), duration](auto result) {
+      if (auto self = weak.lock())
+        self->afterStop(duration, std::move(result));
     });
   });
 }
@@ -292,18 +283,18 @@ void FullScreenRecordingFlow::afterStop(double duration, std::optional<Recording
 void FullScreenRecordingFlow::transcribe(RecordingResult recording) {
   transcriptionComplete_ = false;
   setState(RecordingState::processing());
-  std::weak_ptr<FullScreenRecordingFlow*> weak = self_;
+  auto weak = life_.weak();
   std::shared_ptr<Recorder> recorder = env_.recorder;
   const bool kept = keptFolder_.has_value();
   env_.transcriber->transcribe(recording, [weak, recorder, recording, kept](auto outcome) {
     auto self = weak.lock();
-    if (!self || !*self) {
+    if (!self) {
       // The screen has closed: a kept recording waits for the next start, else the file goes.
       if (!kept)
         recorder->deleteRecordingFile(recording.fileURL);
       return;
     }
-    (*self)->afterTranscription(recording, std::move(outcome));
+    self->afterTranscription(recording, std::move(outcome));
   });
 }
 
@@ -489,10 +480,10 @@ void FullScreenRecordingFlow::showCopied() {
   copiedToClipboard_ = true;
   changed();
   // Each copy schedules its own reset: a second copy does not lengthen the first one's.
-  env_.main.postAfter(seconds(copiedSeconds), whileAlive([](FullScreenRecordingFlow& f) {
-                        f.copiedToClipboard_ = false;
-                        f.changed();
-                      }));
+  env_.main.postAfter(seconds(copiedSeconds), life_.bind([](FullScreenRecordingFlow& f) {
+    f.copiedToClipboard_ = false;
+    f.changed();
+  }));
 }
 
 // Re-formatting
@@ -566,11 +557,11 @@ void FullScreenRecordingFlow::extractCalendarEvents(const std::string& text) {
   onMain([text](FullScreenRecordingFlow& f) {
     if (f.env_.calendar->hasFullAccess())
       return f.searchEvents(text);
-    f.env_.calendar->requestAccess([weak = std::weak_ptr(f.self_), text](bool granted) {
+    f.env_.calendar->requestAccess([weak = f.life_.weak(), text](bool granted) {
       auto self = weak.lock();
-      if (!self || !*self)
+      if (!self)
         return;
-      FullScreenRecordingFlow& flow = **self;
+      FullScreenRecordingFlow& flow = *self;
       flow.onMain([granted, text](FullScreenRecordingFlow& f) {
         if (granted)
           return f.searchEvents(text);
@@ -586,14 +577,14 @@ void FullScreenRecordingFlow::extractCalendarEvents(const std::string& text) {
 }
 
 void FullScreenRecordingFlow::searchEvents(const std::string& text) {
-  std::weak_ptr<FullScreenRecordingFlow*> weak = self_;
+  auto weak = life_.weak();
   Executor& main = env_.main;
   env_.calendar->extractEvents(text, [weak, &main](auto outcome) {
     main.post([weak, outcome] {
       auto self = weak.lock();
-      if (!self || !*self)
+      if (!self)
         return;
-      FullScreenRecordingFlow& f = **self;
+      FullScreenRecordingFlow& f = *self;
       f.isExtractingEvents_ = false;
       const bool asked = std::exchange(f.eventsAskedFor_, false);
       if (!outcome.ok()) {
@@ -638,16 +629,16 @@ void FullScreenRecordingFlow::saveNote(const std::string& transcript, const std:
   body.platform = "linux";
   body.durationSeconds = pendingAudioDuration_.value_or(env_.recorder->recordingTime());
   std::optional<NoteSourceContext> source = recordingSource_;
-  std::weak_ptr<FullScreenRecordingFlow*> weak = self_;
+  auto weak = life_.weak();
   Executor& main = env_.main;
   // Without a session token, or with an address that is not allowed, nothing is sent.
   env_.api.post<NoteResponse>("/api/notes", body,
                               [weak, &main, source](Outcome<NoteResponse> outcome) {
                                 main.post([weak, source, outcome] {
                                   auto self = weak.lock();
-                                  if (!self || !*self)
+                                  if (!self)
                                     return;
-                                  FullScreenRecordingFlow& f = **self;
+                                  FullScreenRecordingFlow& f = *self;
                                   if (!outcome.ok()) {
                                     f.log("Failed to save note: " + errorText(outcome.error()));
                                     // The screen stays with its text, title and audio; Save can be
@@ -673,12 +664,12 @@ void FullScreenRecordingFlow::finishSave(Note note, std::optional<NoteSourceCont
     return;
   }
   std::string bytes(pendingAudioData_->begin(), pendingAudioData_->end());
-  std::weak_ptr<FullScreenRecordingFlow*> weak = self_;
+  auto weak = life_.weak();
   Executor& main = env_.main;
   env_.cache.saveAudio(std::move(bytes), note.id, user->id, [weak, &main, note](bool) {
     main.post([weak, note] {
-      if (auto self = weak.lock(); self && *self && (*self)->onSaveNote_)
-        (*self)->onSaveNote_(note);
+      if (auto self = weak.lock(); self && self->onSaveNote_)
+        self->onSaveNote_(note);
     });
   });
 }

@@ -12,6 +12,7 @@
 #include "base/Clock.h"
 #include "base/Executor.h"
 #include "base/Outcome.h"
+#include "base/OwnerToken.h"
 
 #include <cstdint>
 #include <exception>
@@ -255,7 +256,6 @@ private:
   void writeFailed(const std::string& error);
   // Runs `work` on the main executor while the flow still exists.
   void onMain(std::function<void(FullScreenRecordingFlow&)> work);
-  std::function<void()> whileAlive(std::function<void(FullScreenRecordingFlow&)> work);
 
   Environment env_;
   PocketType pocketType_;
@@ -296,7 +296,7 @@ private:
   int liveToken_ = 0;
   std::map<int, std::function<void()>> observers_;
   int nextObserver_ = 1;
-  std::shared_ptr<FullScreenRecordingFlow*> self_;
+  OwnerToken<FullScreenRecordingFlow> life_{this}; // ended first in the destructor
   // Last, so that it goes first: its pending answers reach into the fields above.
   std::unique_ptr<RecordingReformatter> reformatter_;
   Signal<>::Connection reformatterConnection_ = 0;

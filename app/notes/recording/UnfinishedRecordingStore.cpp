@@ -45,6 +45,31 @@ std::optional<fs::path> UnfinishedRecordingStore::start(const fs::path& root, Wa
   return folder;
 }
 
+std::optional<fs::path> UnfinishedRecordingStore::keep(const fs::path& root, const fs::path& file,
+                                                       const std::vector<uint8_t>& data,
+                                                       WallTime startedAt,
+                                                       std::optional<int64_t> userId) {
+  auto folder = start(root, startedAt, userId, "note");
+  if (!folder)
+    return std::nullopt;
+  const fs::path audio = *folder / audioName;
+  std::error_code error;
+  bool kept = false;
+  if (!file.empty() && fs::is_regular_file(file, error)) {
+    fs::create_hard_link(file, audio, error);
+    kept = !error || (fs::copy_file(file, audio, error) && !error);
+  }
+  if (!kept && !data.empty())
+    kept = writeFileAtomically(
+        audio, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+  if (!kept) {
+    Log::line("Recording", "The take's audio could not be kept: " + error.message());
+    release(*folder);
+    return std::nullopt;
+  }
+  return folder;
+}
+
 void UnfinishedRecordingStore::release(const fs::path& folder) {
   std::error_code error;
   if (folder.empty() || fs::symlink_status(folder, error).type() != fs::file_type::directory)

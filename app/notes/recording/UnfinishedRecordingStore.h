@@ -39,6 +39,13 @@ public:
                                                     WallTime startedAt,
                                                     std::optional<int64_t> userId,
                                                     const std::string& pocketType);
+  // Keeps the audio of a take that has no note yet (a dictation take at quit) as a recording of
+  // its own: `file` is linked into a new marked folder (the take may still read and delete its
+  // own), copied where it cannot be linked, or `data` is written when the file is gone. None:
+  // nothing could be kept.
+  static std::optional<std::filesystem::path>
+  keep(const std::filesystem::path& root, const std::filesystem::path& file,
+       const std::vector<uint8_t>& data, WallTime startedAt, std::optional<int64_t> userId);
   // The note is saved, or the user discarded the recording: its folder goes.
   static void release(const std::filesystem::path& folder);
   // The kept recordings of the account `userId`, oldest first; damaged marks are set aside.

@@ -1,4 +1,7 @@
 #include "app/notes/NotesCacheManager.h"
+#include "app/notes/SecretStoreCacheKey.h"
+#include "platform/keychain/FileSecretStore.h"
+#include "platform/keychain/ScriptedSecretStore.h"
 
 #include "base/AtomicFile.h"
 #include "base/Log.h"
@@ -10,6 +13,7 @@
 #include <filesystem>
 #include <future>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace orv;
@@ -300,4 +304,38 @@ TEST_F(NotesCacheTest, StartsOverEveryDamagedFileAndKeepsItAside) {
     cache->queue().sync();
     EXPECT_EQ(cache->loadNotes(9), std::vector<Note>{note(2, 9)});
   }
+}
+
+// Only the store's own "absent" reads as no key; a key file that cannot be opened, a locked or
+// late store and a value that is not a key read as failed, so the key is never replaced.
+TEST(SecretStoreCacheKeyTest, OnlyAnAbsentKeyReadsAsNotFound) {
+  using Status = NotesCacheKeyStore::Status;
+  const fs::path root = fs::temp_directory_path() / ("orv-cache-key-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  FileSecretStore files(root);
+  SecretStoreCacheKey fileKey(files, "svc", "key");
+  EXPECT_EQ(fileKey.readKey().status, Status::notFound);
+  const ByteVector key(32, 7);
+  ASSERT_TRUE(fileKey.storeKey(key));
+  auto found = fileKey.readKey();
+  EXPECT_EQ(found.status, Status::found);
+  EXPECT_EQ(found.key, key);
+  const fs::path file = files.fileFor(SecretLocation::standard, "svc", "key");
+  fs::remove(file);
+  fs::create_directories(file / "inner"); // readable by nobody as a file, root included
+  EXPECT_EQ(files.readChecked("svc", "key").status, SecretRead::Status::unreadable);
+  EXPECT_EQ(fileKey.readKey().status, Status::failed);
+  fs::remove_all(root);
+
+  ScriptedSecretStore scripted;
+  SecretStoreCacheKey scriptedKey(scripted, "svc", "key");
+  ASSERT_TRUE(scriptedKey.storeKey(key));
+  scripted.failReads = true;
+  EXPECT_EQ(scriptedKey.readKey().status, Status::failed);
+  scripted.failReads = false;
+  scripted.readsAbsent = true;
+  EXPECT_EQ(scriptedKey.readKey().status, Status::notFound);
+  scripted.readsAbsent = false;
+  ASSERT_TRUE(scripted.save("svc", "key", "not Base64!"));
+  EXPECT_EQ(scriptedKey.readKey().status, Status::failed);
 }

@@ -59,9 +59,10 @@ TEST(NoticePlacement, BottomCentreOfTheUsableAreaOfTheScreenUnderThePointer) {
     ScreenRect frame;
   };
   const std::vector<Row> rows = {
-      {{100, 100}, {500, 53, 440, 124}},   // left: centred, card 33 above the bottom panel
-      {{2000, 500}, {2180, 53, 440, 124}}, // right display
-      {{-50, 5000}, {500, 53, 440, 124}},  // on no screen: the main screen
+      // left: centred, the card 83 above the bottom panel, clear of the pill under it
+      {{100, 100}, {500, 103, 440, 124}},
+      {{2000, 500}, {2180, 103, 440, 124}}, // right display
+      {{-50, 5000}, {500, 103, 440, 124}},  // on no screen: the main screen
   };
   for (const auto& row : rows) {
     rig.screens.setPointer(row.pointer);

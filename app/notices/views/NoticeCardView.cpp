@@ -11,6 +11,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace orv {
 namespace {
 
@@ -22,18 +25,31 @@ QFont titleFont() {
   return noticeFont(15, QFont::DemiBold);
 }
 
+QFont detailFont() {
+  return noticeFont(11, QFont::Normal);
+}
+
+constexpr int titleLineLimit = 2;
+
 } // namespace
 
 NoticeCardView::NoticeCardView(std::function<bool()> reduceMotion, QWidget* parent)
     : QWidget(parent), reduceMotion_(std::move(reduceMotion)) {
   setAttribute(Qt::WA_TranslucentBackground);
-  setFixedSize(440, 124);
+  setFixedSize(440, int(baseCardHeight) + 40);
   entrance_ = new NoticeCardEntrance(*this);
 }
 
 void NoticeCardView::setContent(std::optional<Content> content) {
   const bool entering = content && !content_;
   content_ = std::move(content);
+  const double height = content_ ? neededCardHeight() : baseCardHeight;
+  if (height != cardHeight_) {
+    cardHeight_ = height;
+    setFixedSize(440, int(std::ceil(cardHeight_)) + 40);
+    if (onResized)
+      onResized();
+  }
   if (!content_)
     entrance_->reset();
   else if (entering)
@@ -52,25 +68,66 @@ QRectF NoticeCardView::buttonRect() const {
 }
 
 double NoticeCardView::textLeft() {
-  return cardRect().left() + 16 + 30 + 12;
+  return 20 + 16 + 30 + 12;
+}
+
+double NoticeCardView::textWidth() const {
+  return buttonRect().left() - 8 - textLeft();
+}
+
+QStringList NoticeCardView::titleLines() const {
+  QStringList lines;
+  if (!content_)
+    return lines;
+  const QFontMetricsF m(titleFont());
+  const double width = textWidth();
+  QString rest = QString::fromStdString(content_->title);
+  while (!rest.isEmpty() && lines.size() < titleLineLimit - 1 &&
+         m.horizontalAdvance(rest) > width) {
+    // Break at the last space that leaves a first line within the width.
+    int cut = -1;
+    for (int i = rest.indexOf(' '); i > 0; i = rest.indexOf(' ', i + 1))
+      if (m.horizontalAdvance(rest.left(i)) <= width)
+        cut = i;
+      else
+        break;
+    if (cut < 0)
+      break;
+    lines << rest.left(cut);
+    rest = rest.mid(cut + 1);
+  }
+  lines << rest;
+  return lines;
+}
+
+QRectF NoticeCardView::detailBox() const {
+  if (!content_)
+    return {};
+  const QFontMetricsF m(detailFont());
+  return m.boundingRect(QRectF(0, 0, textWidth(), 1e6), Qt::TextWordWrap,
+                        QString::fromStdString(content_->detail));
+}
+
+double NoticeCardView::neededCardHeight() const {
+  const QFontMetricsF tm(titleFont());
+  const double block = tm.height() * double(titleLines().size()) + 3 + detailBox().height();
+  return std::max(baseCardHeight, std::ceil(block) + 24);
 }
 
 bool NoticeCardView::titleFits() const {
   if (!content_)
     return true;
-  const double width = buttonRect().left() - 8 - textLeft();
-  return QFontMetricsF(titleFont()).horizontalAdvance(QString::fromStdString(content_->title)) <=
-         width;
+  const QFontMetricsF m(titleFont());
+  for (const QString& line : titleLines())
+    if (m.horizontalAdvance(line) > textWidth())
+      return false;
+  return true;
 }
 
 bool NoticeCardView::detailFits() const {
   if (!content_)
     return true;
-  const double width = buttonRect().left() - 8 - textLeft();
-  const QFontMetricsF m(noticeFont(11, QFont::Normal));
-  const QRectF whole = m.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap,
-                                      QString::fromStdString(content_->detail));
-  return whole.height() <= m.height() * 2 + 0.5;
+  return neededCardHeight() <= cardHeight_ + 0.5;
 }
 
 void NoticeCardView::paintEvent(QPaintEvent*) {
@@ -87,26 +144,26 @@ void NoticeCardView::paintEvent(QPaintEvent*) {
   const QRectF content = card.adjusted(16, 12, -16, -12);
   StickerIcon::draw(p, content_->sticker, content_->fallbackSymbol,
                     QRectF(content.left(), content.center().y() - 15, 30, 30));
-  const QRectF button = buttonRect();
   const double left = textLeft();
-  const double textWidth = button.left() - 8 - left;
-  const QFont detailFont = noticeFont(11, QFont::Normal);
-  const QFontMetricsF tm(titleFont()), dm(detailFont);
-  const QString detail = QString::fromStdString(content_->detail);
-  QRectF detailBox =
-      dm.boundingRect(QRectF(0, 0, textWidth, dm.height() * 2), Qt::TextWordWrap, detail);
-  detailBox.setHeight(std::min(detailBox.height(), dm.height() * 2));
-  const double blockHeight = tm.height() + 3 + detailBox.height();
+  const double width = textWidth();
+  const QFontMetricsF tm(titleFont());
+  const QStringList title = titleLines();
+  const QRectF detail = detailBox();
+  const double blockHeight = tm.height() * double(title.size()) + 3 + detail.height();
   double y = content.center().y() - blockHeight / 2;
   p.setFont(titleFont());
   p.setPen(NoticePalette::primaryText.resolved(dark));
-  p.drawText(QRectF(left, y, textWidth, tm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-             tm.elidedText(QString::fromStdString(content_->title), Qt::ElideRight, textWidth));
-  y += tm.height() + 3;
-  p.setFont(detailFont);
+  for (const QString& line : title) {
+    p.drawText(QRectF(left, y, width, tm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+               tm.elidedText(line, Qt::ElideRight, width));
+    y += tm.height();
+  }
+  y += 3;
+  p.setFont(detailFont());
   p.setPen(NoticePalette::dimGrey.resolved(dark));
-  p.drawText(QRectF(left, y, textWidth, detailBox.height()), Qt::AlignLeft | Qt::TextWordWrap,
-             detail);
+  p.drawText(QRectF(left, y, width, detail.height()), Qt::AlignLeft | Qt::TextWordWrap,
+             QString::fromStdString(content_->detail));
+  const QRectF button = buttonRect();
 
   p.save();
   if (pressed_ && !still) {

@@ -12,9 +12,11 @@ namespace orv {
 
 class NoticeCardEntrance;
 
-// The 400 x 84 card of a bottom notice inside its 440 x 124 view: sticker, title, detail and
-// one button. A card coming into view rises 8 points while it fades in (a spring; with reduce
-// motion only a 0.18 s fade); texts replaced while it shows change in place.
+// The card of a bottom notice, 400 wide and 84 high or taller, inside a view 40 larger each way:
+// sticker, title, detail and one button. A title too long for one line takes two, and the card
+// grows upwards until the whole detail shows, so no reason is ever cut. A card coming into view
+// rises 8 points while it fades in (a spring; with reduce motion only a 0.18 s fade); texts
+// replaced while it shows change in place.
 class NoticeCardView : public QWidget {
   Q_OBJECT
 public:
@@ -31,12 +33,15 @@ public:
   const std::optional<Content>& content() const { return content_; }
   std::function<void()> onAction;
 
-  static QRectF cardRect() { return {20, 20, 400, 84}; }
+  static constexpr double baseCardHeight = 84;
+  QRectF cardRect() const { return {20, 20, 400, cardHeight_}; }
   QRectF buttonRect() const;
-  // Whether the title shows whole; a longer one is cut with an ellipsis.
+  // Whether the title shows whole in its two lines; a longer one is cut with an ellipsis.
   bool titleFits() const;
-  // Whether the detail is whole in its two lines beside the button.
+  // Whether the detail shows whole beside the button.
   bool detailFits() const;
+  // Called after the view took a new height for new content.
+  std::function<void()> onResized;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -45,11 +50,17 @@ protected:
 
 private:
   static double textLeft();
+  double textWidth() const;
+  // The title's lines (one or two) and the whole detail's box, at the text width.
+  QStringList titleLines() const;
+  QRectF detailBox() const;
+  double neededCardHeight() const;
 
   std::function<bool()> reduceMotion_;
   std::optional<Content> content_;
   NoticeCardEntrance* entrance_ = nullptr;
   bool pressed_ = false;
+  double cardHeight_ = baseCardHeight;
 };
 
 } // namespace orv

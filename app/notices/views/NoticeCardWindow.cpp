@@ -18,10 +18,18 @@ NoticeCardWindow::NoticeCardWindow(const char* title, Clock& clock,
     : clock_(clock), panel_(new NotchPanel),
       view_(new NoticeCardView(std::move(reduceMotion), panel_)) {
   panel_->setWindowTitle(title);
-  panel_->resize(440, 124);
-  view_->setGeometry(0, 0, 440, 124);
-  panel_->setInteractiveRect(NoticeCardView::cardRect());
-  panel_->setDrawnRegion(roundedCardRegion(NoticeCardView::cardRect()));
+  view_->onResized = [this] { fitToCard(); };
+  fitToCard();
+}
+
+// A taller card grows the window upwards: its bottom edge stays where the presenter put it.
+void NoticeCardWindow::fitToCard() {
+  panel_->resize(view_->size());
+  view_->setGeometry(0, 0, view_->width(), view_->height());
+  panel_->setInteractiveRect(view_->cardRect());
+  panel_->setDrawnRegion(roundedCardRegion(view_->cardRect()));
+  if (frame_)
+    setFrame(*frame_);
 }
 
 NoticeCardWindow::~NoticeCardWindow() {
@@ -29,7 +37,8 @@ NoticeCardWindow::~NoticeCardWindow() {
 }
 
 void NoticeCardWindow::setFrame(const ScreenRect& frame) {
-  panel_->setScreenFrame(frame);
+  frame_ = frame;
+  panel_->setScreenFrame({frame.x, frame.y, double(view_->width()), double(view_->height())});
 }
 
 bool NoticeCardWindow::isVisible() const {

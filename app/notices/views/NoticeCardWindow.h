@@ -9,6 +9,7 @@
 #include <QRegion>
 
 #include <memory>
+#include <optional>
 
 namespace orv {
 
@@ -42,7 +43,10 @@ public:
                                                    std::function<bool()> reduceMotion);
 
 private:
+  void fitToCard();
+
   Clock& clock_;
+  std::optional<ScreenRect> frame_;
   NotchPanel* panel_;
   NoticeCardView* view_;
 };

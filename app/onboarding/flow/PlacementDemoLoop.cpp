@@ -12,10 +12,6 @@ PlacementDemoLoop::PlacementDemoLoop(Clock& clock, Executor& main,
   token_.cancel();
 }
 
-PlacementDemoLoop::~PlacementDemoLoop() {
-  stop();
-}
-
 double PlacementDemoLoop::level(double t, bool reduceMotion) {
   if (reduceMotion)
     return 0.4;

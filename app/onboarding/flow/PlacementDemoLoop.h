@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Executor.h"
+#include "base/ScopedCancellable.h"
 
 #include <functional>
 
@@ -21,7 +22,6 @@ public:
 
   PlacementDemoLoop(Clock& clock, Executor& main, std::function<bool()> reduceMotion,
                     std::function<void(const State&)> onChange);
-  ~PlacementDemoLoop();
   PlacementDemoLoop(const PlacementDemoLoop&) = delete;
   PlacementDemoLoop& operator=(const PlacementDemoLoop&) = delete;
 
@@ -44,7 +44,7 @@ private:
   std::function<bool()> reduceMotion_;
   std::function<void(const State&)> onChange_;
   Cancellable token_;
-  Cancellable pending_;
+  ScopedCancellable pending_;
   State state_;
 };
 

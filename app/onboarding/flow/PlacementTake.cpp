@@ -8,10 +8,6 @@ PlacementTake::PlacementTake(Clock& clock, Executor& main, std::function<bool()>
   token_.cancel();
 }
 
-PlacementTake::~PlacementTake() {
-  stop();
-}
-
 std::string PlacementTake::key(bool isLive, bool isProcessing) {
   return std::string(isLive ? "true" : "false") + "-" + (isProcessing ? "true" : "false");
 }

@@ -2,6 +2,7 @@
 
 #include "app/onboarding/flow/DictationPlacementStage.h"
 #include "base/Executor.h"
+#include "base/ScopedCancellable.h"
 
 #include <functional>
 #include <string>
@@ -17,7 +18,6 @@ class PlacementTake {
 public:
   PlacementTake(Clock& clock, Executor& main, std::function<bool()> isNotch,
                 std::function<void()> onChange);
-  ~PlacementTake();
   PlacementTake(const PlacementTake&) = delete;
   PlacementTake& operator=(const PlacementTake&) = delete;
 
@@ -42,7 +42,7 @@ private:
   std::function<void()> onChange_;
   std::string key_;
   Cancellable token_;
-  Cancellable pending_;
+  ScopedCancellable pending_;
   DictationPlacementStage stage_ = DictationPlacementStage::idle;
   double elapsed_ = 0;
 };

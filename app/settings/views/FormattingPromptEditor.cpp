@@ -52,11 +52,6 @@ FormattingPromptEditor::FormattingPromptEditor(const std::string& prompt,
   textChanged(); // the counter, and no commit while the text is the stored prompt
 }
 
-FormattingPromptEditor::~FormattingPromptEditor() {
-  if (pending_)
-    pending_->cancel();
-}
-
 std::string FormattingPromptEditor::text() const {
   return editor_->toPlainText().toStdString();
 }
@@ -68,13 +63,11 @@ void FormattingPromptEditor::textChanged() {
   counter_->setStyleSheet(FormattingPalette::textStyle(*this, count > FormattingRules::promptLimit
                                                                   ? FormattingPalette::warning
                                                                   : Palette::textTertiary));
-  if (pending_)
-    pending_->cancel();
-  pending_.reset();
+  pending_.cancel();
   if (current == prompt_)
     return;
   pending_ = timer_.postAfter(std::chrono::milliseconds(400), [this, current] {
-    pending_.reset();
+    pending_.release();
     if (onCommit_)
       onCommit_(FormattingRules::cleanedPrompt(current));
   });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Executor.h"
+#include "base/ScopedCancellable.h"
 
 #include <QWidget>
 
@@ -23,7 +24,6 @@ public:
   FormattingPromptEditor(const std::string& prompt, const std::string& placeholder,
                          std::function<void(const std::string&)> onCommit, Executor& timer,
                          QWidget* parent = nullptr);
-  ~FormattingPromptEditor() override;
   // The stored prompt the text is compared with; the text itself stays as typed.
   void setPrompt(const std::string& prompt) { prompt_ = prompt; }
   std::string text() const;
@@ -36,7 +36,7 @@ private:
   std::string prompt_;
   std::function<void(const std::string&)> onCommit_;
   Executor& timer_;
-  std::optional<Cancellable> pending_;
+  ScopedCancellable pending_;
   QPlainTextEdit* editor_;
   QLabel* counter_;
 };

@@ -49,7 +49,23 @@ QString keyRowText(const DesktopKeysGuide& guide) {
   return QString::fromStdString(text);
 }
 
+// GNOME before 48 has one custom shortcut, and each press of it starts or ends a take.
+QString gnomeRowDescription(int row, const DesktopKeys::Snapshot& desktop) {
+  const QString shortcut = desktop.customShortcut.empty()
+                               ? QString("your custom shortcut")
+                               : QString::fromStdString(desktop.customShortcut);
+  if (row == 0)
+    return "Press " + shortcut +
+           " (GNOME's custom shortcut) to start a take from any app, and again to end it";
+  return "Skip the AI cleanup pass for " + shortcut +
+         " dictations. Much faster, but keeps filler words and doesn't fix grammar";
+}
+
 QString rowDescription(int row, const HotkeyNames& keys) {
+  if (const auto desktop = DesktopKeys::current();
+      (row == 0 || row == 4) && desktop.route == DesktopKeys::Route::compositorBinding &&
+      desktop.desktop == "GNOME")
+    return gnomeRowDescription(row, desktop);
   QString text = QString::fromUtf8(hotkeyRows[row].description);
   if (keys.keysAreDesktopShortcuts()) // a shortcut, not a key: "Double-tap Ctrl+Alt+D"
     text.replace("the {fn} key", "{fn}");

@@ -14,8 +14,9 @@ namespace {
 struct Held {
   bool recording = false;
   int finishes = 0;
+  int timeOuts = 0;
   OrderlyQuit::Work work(const std::string& name) {
-    return {name, [this] { return recording; }, [this] { ++finishes; }};
+    return {name, [this] { return recording; }, [this] { ++finishes; }, [this] { ++timeOuts; }};
   }
 };
 
@@ -71,6 +72,9 @@ TEST_F(OrderlyQuitTest, ASaveThatTakesTooLongEndsAtTheBound) {
   clock.advanceSeconds(0.2);
   EXPECT_EQ(exited, 0);
   EXPECT_EQ(exits, 1);
+  // Only what was still unsaved hears that the time ran out (a take keeps its audio then).
+  EXPECT_EQ(meeting.timeOuts, 1);
+  EXPECT_EQ(screen.timeOuts, 0);
 }
 
 TEST_F(OrderlyQuitTest, AskingAgainWhileItWaitsQuitsAtOnce) {

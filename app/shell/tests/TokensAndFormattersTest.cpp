@@ -1,9 +1,9 @@
 #include "app/design/AppColor.h"
 #include "app/design/AppFont.h"
+#include "app/design/ThemePreference.h"
 #include "app/shell/DesktopWindowSizing.h"
 #include "app/state/Formatters.h"
 #include "app/state/SidebarItem.h"
-#include "app/design/ThemePreference.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +96,7 @@ TEST(FormatRelativeDate, UsesTheLargestUnitAndTreatsTheFutureAsNow) {
   EXPECT_EQ(formatRelativeDate(utc(2024, 6, 15, 12, 0), now, "en_US"), "2 years ago");
   EXPECT_EQ(formatRelativeDate(now + minutes(1), now, "en_US"),
             formatRelativeDate(now, now, "en_US"));
+  EXPECT_EQ(formatRelativeDate(now, now, "en_US"), "0 seconds ago"); // never "in 0 seconds"
 }
 
 TEST(DesktopWindowSizing, MatchesTheFormulaOnTypicalScreens) {

@@ -343,10 +343,6 @@ LibraryNoteRow::LibraryNoteRow(Note note, Look look, Actions actions, const Cloc
   apply();
 }
 
-LibraryNoteRow::~LibraryNoteRow() {
-  pressTimer_.cancel();
-}
-
 void LibraryNoteRow::setLook(Look look) {
   if (look == look_)
     return;
@@ -423,7 +419,6 @@ void LibraryNoteRow::mousePressEvent(QMouseEvent* event) {
   }
   pressAt_ = event->position().toPoint();
   longPressed_ = false;
-  pressTimer_.cancel();
   pressTimer_ = timers_.postAfter(seconds(longPressSeconds), [this] {
     if (!pressAt_)
       return;

@@ -3,6 +3,7 @@
 #include "app/backend/Note.h"
 #include "base/Clock.h"
 #include "base/Executor.h"
+#include "base/ScopedCancellable.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -62,7 +63,6 @@ public:
 
   LibraryNoteRow(Note note, Look look, Actions actions, const Clock& clock, Executor& timers,
                  IntegrationManager* integrations, QWidget* parent = nullptr);
-  ~LibraryNoteRow() override;
 
   void setLook(Look look);
   const Note& note() const { return note_; }
@@ -116,7 +116,7 @@ private:
   Executor& timers_;
   bool hasIcons_ = false;
   std::optional<QPoint> pressAt_;
-  Cancellable pressTimer_;
+  ScopedCancellable pressTimer_;
   bool longPressed_ = false;
 
   QWidget* tile_ = nullptr;

@@ -282,9 +282,22 @@ LibraryPageView::LibraryPageView(Environment env, QWidget* parent)
       startRefresh();
   });
   refresh();
+  scheduleAgeTick();
 }
 
-LibraryPageView::~LibraryPageView() = default;
+LibraryPageView::~LibraryPageView() {
+  ageTick_.cancel();
+}
+
+// "2 minutes ago" stays true while the page is open: the shown cards' ages are read again every
+// half minute (only while the list shows; a hidden page is read again when it is shown).
+void LibraryPageView::scheduleAgeTick() {
+  ageTick_ = env_.timers.postAfter(seconds(ageTickSeconds), [this] {
+    if (isVisible() && !detail_)
+      updateVisibleRows();
+    scheduleAgeTick();
+  });
+}
 
 void LibraryPageView::buildHeader(QVBoxLayout* outer) {
   headerBlock_ = new QWidget(this);
@@ -436,14 +449,15 @@ void LibraryPageView::buildHeader(QVBoxLayout* outer) {
   waitingText_ = pageLabel({}, 11, QFont::Normal, AppPalette::textSecondary, headerBlock_);
   waitingText_->setObjectName("WaitingNotesLine");
   waitingText_->setWordWrap(true);
-  waitingText_->setContentsMargins(16, 0, 16, 12);
+  // Its text starts where the note cards under it do, 24 in.
+  waitingText_->setContentsMargins(24, 0, 24, 12);
   block->addWidget(waitingText_);
 
   // SetAsideNotesList: take notes the backend refused, each with its reason and two actions.
   setAsideList_ = new QWidget(headerBlock_);
   setAsideList_->setObjectName("SetAsideNotesList");
   auto* asideColumn = new QVBoxLayout(setAsideList_);
-  asideColumn->setContentsMargins(16, 0, 16, 12);
+  asideColumn->setContentsMargins(24, 0, 24, 12);
   asideColumn->setSpacing(8);
   setAsideList_->setVisible(false);
   block->addWidget(setAsideList_);

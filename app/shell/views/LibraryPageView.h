@@ -151,8 +151,11 @@ private:
   void updateDetail();
   void updateEmptyState(bool hasQuery);
   void fitCount();
+  void scheduleAgeTick();
 
+  static constexpr double ageTickSeconds = 30;
   Environment env_;
+  Cancellable ageTick_;
   std::optional<int64_t> lastSelectedNoteId_;
   std::optional<SidebarItem> lastPage_;
   std::vector<size_t> visible_; // positions in AppState's notes

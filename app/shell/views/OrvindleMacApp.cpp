@@ -247,6 +247,15 @@ AppDelegate::Environment takeWindows(DesktopDelivery& delivery) {
   NotchFirstUseQuestion* firstUse = &delivery.firstUse;
   env.returnFocus = [firstUse](const Workspace::Application& app) { firstUse->returnFocus(app); };
   env.followUps = &delivery.followUps;
+  // A take still transcribed at quit waits with the kept recordings for the next start.
+  env.keepTakeForNextStart = [](const FloatingPanelController::RecordingResult& audio,
+                                std::optional<int64_t> userId) {
+    return UnfinishedRecordingStore::keep(UnfinishedRecordingStore::defaultRoot(), audio.fileURL,
+                                          audio.data, Clock::system().wallNow(), userId);
+  };
+  env.releaseKeptTake = [](const std::filesystem::path& kept) {
+    UnfinishedRecordingStore::release(kept);
+  };
   env.makeTakePanel = [] {
     X11Screens& screens = X11Screens::shared(); // needs the running GUI application
     auto makePill = [&screens] {
@@ -468,6 +477,22 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
                        if (appDelegate_->isMeetingCapturing())
                          appendMeetingTrace("stop reason=quit");
                        appDelegate_->meetings().stopMeetingRecording();
+                     }});
+  // A take is finished as its release finishes it and kept as a note; one still transcribed when
+  // the time runs out keeps its audio for the next start.
+  const auto take = [this] { return appDelegate_->hotkeys().floatingPanelController(); };
+  orderlyQuit_->add({"take",
+                     [take] {
+                       const auto t = take();
+                       return t && t->holdsQuit();
+                     },
+                     [take] {
+                       if (const auto t = take())
+                         t->finishForQuit();
+                     },
+                     [take] {
+                       if (const auto t = take())
+                         t->quitTimeRanOut();
                      }});
   orderlyQuit_->add({"full-screen recording", [this] { return !heldRecordings(*window_).empty(); },
                      [this] {

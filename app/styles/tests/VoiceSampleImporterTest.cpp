@@ -27,8 +27,23 @@ TEST(VoiceSampleReadTest, EachKindOfFile) {
         R"(<w:document xmlns:w="urn:w"><w:body><w:p><w:r><w:t>From Word.</w:t></w:r></w:p>)"
         R"(</w:body></w:document>)"}});
   ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
-  write("huge.txt", "");
-  std::filesystem::resize_file(dir / "huge.txt", Importer::maximumFileBytes + 1);
+  // A long letter over the plain-text limit, its last character cut by it: the start is read.
+  std::string longLetter;
+  while (longLetter.size() < Importer::maximumFileBytes - 1)
+    longLetter += "Dear Sam, thanks. ";
+  longLetter.resize(Importer::maximumFileBytes - 1);
+  write("long.txt", longLetter + "\xC3\xA9 and more after the limit.");
+  // One whose last character ends right at the limit keeps it.
+  write("whole.txt", longLetter.substr(1) + "\xC3\xA9" + " after the limit.");
+  write("huge.pdf", "");
+  std::filesystem::resize_file(dir / "huge.pdf", Importer::maximumDocumentBytes + 1);
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("Hi Sam"))
+    utf16 += std::string{c, '\0'};
+  utf16 += std::string("\xE9\0", 2); // é
+  std::string image = "\x89PNG\r\n\x1A\n";
+  for (int i = 0; i < 64; ++i)
+    image += std::string("\0\0\0\rIHDR", 8);
   struct ReadRow {
     std::filesystem::path file;
     std::optional<std::string> text;
@@ -45,7 +60,12 @@ TEST(VoiceSampleReadTest, EachKindOfFile) {
       {write("latin.txt", "caf\xE9"), "caf\xC3\xA9"},
       {write("empty.txt", ""), ""},
       {dir / "pipe.txt", std::nullopt},
-      {dir / "huge.txt", std::nullopt},
+      {dir / "long.txt", longLetter},
+      {dir / "whole.txt", longLetter.substr(1) + "\xC3\xA9"},
+      {dir / "huge.pdf", std::nullopt},
+      {write("stray-nul.txt", letter + std::string(1, '\0') + "!"), letter + "!"},
+      {write("utf16.txt", utf16), "Hi Sam\xC3\xA9"},
+      {write("picture.txt", image), std::nullopt},
       {dir / "missing.txt", std::nullopt},
   };
   for (const auto& row : rows) {
@@ -55,6 +75,13 @@ TEST(VoiceSampleReadTest, EachKindOfFile) {
     else
       EXPECT_EQ(text, row.text) << row.file.filename();
   }
+  // Why a file gave nothing: a document over its limit says so.
+  EXPECT_EQ(Importer::read(dir / "huge.pdf"), (std::variant<std::string, Importer::ReadFailure>(
+                                                  Importer::ReadFailure::documentTooLarge)));
+  EXPECT_EQ(Importer::readFailureText(Importer::ReadFailure::documentTooLarge, "huge.pdf"),
+            "huge.pdf is too large to read: documents of up to 32 MiB are read.");
+  EXPECT_EQ(Importer::read(dir / "picture.txt"),
+            (std::variant<std::string, Importer::ReadFailure>(Importer::ReadFailure::noText)));
   ScriptedPasteboard pasteboard;
   EXPECT_EQ(Importer::pasteboardText(pasteboard), std::nullopt);
   pasteboard.setString(" \n ");

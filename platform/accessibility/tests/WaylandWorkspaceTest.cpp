@@ -2,78 +2,48 @@
 // AT-SPI's active one, named with sway's app_id when sway focuses the same process; sway's
 // focused window where AT-SPI names none; nothing when neither does.
 #include "platform/accessibility/WaylandWorkspace.h"
+#include "platform/workspace/testing/FakeSwaySocket.h"
+#include "server/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstring>
-#include <filesystem>
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
 namespace orv {
 namespace {
 
-// Answers every request with `reply` (a GET_TREE or RUN_COMMAND answer), one per connection.
-class FakeSwaySocket {
+// sway answering each request: GET_TREE with `tree`, RUN_COMMAND with success (counted).
+class SwayAnswering {
 public:
-  explicit FakeSwaySocket(std::string reply) : reply_(std::move(reply)) {
-    path_ = (std::filesystem::temp_directory_path() / "fake-sway.sock").string();
-    ::unlink(path_.c_str());
-    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path_.c_str(), sizeof address.sun_path - 1);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(fd_, 8);
-    thread_ = std::thread([this] { serve(); });
+  explicit SwayAnswering(std::string tree) : sway_(folder_.path() / "sway.sock") {
+    sway_.answerRequests([this, tree = std::move(tree)](uint32_t type, const std::string& payload) {
+      if (type != 0)
+        return tree;
+      std::lock_guard lock(mutex_);
+      ++commands_;
+      lastPayload_ = payload;
+      return std::string(R"([{"success": true}])");
+    });
   }
-  ~FakeSwaySocket() {
-    stopping_ = true;
-    ::shutdown(fd_, SHUT_RDWR);
-    ::close(fd_);
-    thread_.join();
-    ::unlink(path_.c_str());
+  std::string path() const { return sway_.path().string(); }
+  int commands() const {
+    std::lock_guard lock(mutex_);
+    return commands_;
   }
-  const std::string& path() const { return path_; }
-  std::atomic<int> commands{0};
-  std::string lastPayload;
+  std::string lastPayload() const {
+    std::lock_guard lock(mutex_);
+    return lastPayload_;
+  }
 
 private:
-  void serve() {
-    while (!stopping_) {
-      const int client = ::accept(fd_, nullptr, nullptr);
-      if (client < 0)
-        return;
-      char head[14];
-      if (::recv(client, head, sizeof head, MSG_WAITALL) == sizeof head) {
-        uint32_t size = 0, type = 0;
-        std::memcpy(&size, head + 6, 4);
-        std::memcpy(&type, head + 10, 4);
-        std::string payload(size, '\0');
-        if (size)
-          ::recv(client, payload.data(), size, MSG_WAITALL);
-        if (type == 0) {
-          ++commands;
-          lastPayload = payload;
-        }
-        const std::string body = type == 0 ? R"([{"success": true}])" : reply_;
-        std::string message = "i3-ipc";
-        const uint32_t header[2] = {uint32_t(body.size()), type};
-        message.append(reinterpret_cast<const char*>(header), sizeof header);
-        message += body;
-        ::send(client, message.data(), message.size(), MSG_NOSIGNAL);
-      }
-      ::close(client);
-    }
-  }
-  std::string reply_;
-  std::string path_;
-  int fd_ = -1;
-  std::atomic<bool> stopping_{false};
-  std::thread thread_;
+  test::TempFolder folder_;
+  testing::FakeSwaySocket sway_;
+  mutable std::mutex mutex_;
+  int commands_ = 0;
+  std::string lastPayload_;
 };
 
 std::string treeFocusing(int pid, const char* appId) {
@@ -92,7 +62,7 @@ WaylandWorkspace::Options swayOptions(const std::string& socket, std::optional<i
 
 TEST(WaylandWorkspace, TheFrontApplicationComesFromAtspiThenSwayNeverFromX11) {
   const int self = int(::getpid());
-  FakeSwaySocket sway(treeFocusing(self, "org.example.Notes"));
+  SwayAnswering sway(treeFocusing(self, "org.example.Notes"));
   // AT-SPI names this process, and sway focuses it: sway's app_id names it.
   auto front = WaylandWorkspace(swayOptions(sway.path(), self)).frontmostApplication();
   ASSERT_TRUE(front);
@@ -139,13 +109,13 @@ TEST(WaylandWorkspace, AnAtspiLookUpThatHangsHoldsNoCaller) {
 }
 
 TEST(WaylandWorkspace, ActivatingAsksSwayToFocusTheProcess) {
-  FakeSwaySocket sway(treeFocusing(1, "x"));
+  SwayAnswering sway(treeFocusing(1, "x"));
   WaylandWorkspace workspace(swayOptions(sway.path(), std::nullopt));
   Workspace::Application app;
   app.processIdentifier = 4242;
   EXPECT_TRUE(workspace.activate(app));
-  EXPECT_EQ(sway.commands, 1);
-  EXPECT_EQ(sway.lastPayload, "[pid=4242] focus");
+  EXPECT_EQ(sway.commands(), 1);
+  EXPECT_EQ(sway.lastPayload(), "[pid=4242] focus");
   app.processIdentifier = 0;
   EXPECT_FALSE(workspace.activate(app)); // nothing to name it by, and no XWayland
 }
@@ -160,6 +130,13 @@ TEST(SwayIpcTree, TheFocusedWindowOfATree) {
   EXPECT_EQ(window->windowClass, "XTerm");
   EXPECT_FALSE(SwayIpc::focusedIn(R"({"nodes": [{"focused": false, "pid": 3}]})"));
   EXPECT_FALSE(SwayIpc::focusedIn("not json"));
+  // A tree whose parse would cost more than any real one is not parsed.
+  std::string costly = R"({"nodes": [)";
+  for (size_t i = 0; i < SwayIpc::maxReplyTreeCost / 90; ++i)
+    costly += "[],";
+  costly += R"({"focused": true, "pid": 7}]})";
+  EXPECT_LT(costly.size(), SwayIpc::maxReplyBytes);
+  EXPECT_FALSE(SwayIpc::focusedIn(costly));
 }
 
 } // namespace

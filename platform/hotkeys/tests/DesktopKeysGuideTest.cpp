@@ -64,8 +64,11 @@ TEST(DesktopKeysGuide, EachWayOfTheKeysSaysWhatTheUserDoes) {
        "No global shortcuts from KDE Plasma", "went away", false, false},
       {"GNOME before 48", snapshot(DesktopKeys::Route::compositorBinding, "GNOME", none),
        "GNOME's custom shortcut", "has no global shortcuts", false, false},
-      {"sway", snapshot(DesktopKeys::Route::compositorBinding, "sway"),
-       "The compositor's own key bindings", "README gives the lines", false, false},
+      // sway hears its "nop" bindings on its socket; another compositor runs orvindle-key.
+      {"sway", snapshot(DesktopKeys::Route::compositorBinding, "sway"), "sway's own key bindings",
+       "nop orvindle press dictation", false, false},
+      {"another compositor", snapshot(DesktopKeys::Route::compositorBinding, "Hyprland"),
+       "The compositor's own key bindings", "orvindle-key press dictation", false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,7 +79,8 @@ TEST(DesktopKeysGuide, EachWayOfTheKeysSaysWhatTheUserDoes) {
     EXPECT_EQ(guide.offersChangeShortcuts, c.change);
     EXPECT_EQ(guide.brief.empty(), c.keys.route == DesktopKeys::Route::x11);
     // Off X11 no text offers a lone modifier that cannot work there.
-    if (c.keys.route != DesktopKeys::Route::x11) {
+    // (sway's names the key its README lines bind, not the X11 setting.)
+    if (c.keys.route != DesktopKeys::Route::x11 && c.keys.desktop != "sway") {
       EXPECT_EQ(guide.body.find("Right Ctrl"), std::string::npos);
       EXPECT_EQ(guide.body.find("Fn"), std::string::npos);
     }

@@ -104,7 +104,13 @@ TEST(KeyChordCommand, SaysWhatTheRunningInstanceAnsweredAndFailsWithoutOne) {
   EXPECT_NE(err.str().find("Orvindle is not running"), std::string::npos) << err.str();
   std::ostringstream usage;
   EXPECT_EQ(KeyChordCommand::run({"orvindle", "--key", "push"}, "/nonexistent", 1, usage), 2);
-  EXPECT_NE(usage.str().find("Usage: orvindle --key"), std::string::npos);
+  EXPECT_NE(usage.str().find("Usage: orvindle-key press|release"), std::string::npos);
+  EXPECT_EQ(usage.str().rfind("orvindle: ", 0), 0u) << usage.str();
+  std::ostringstream ownUsage; // the binding's own program says its own name
+  EXPECT_EQ(KeyChordCommand::run({"/usr/local/bin/orvindle-key", "--key", "push"}, "/nonexistent",
+                                 1, ownUsage),
+            2);
+  EXPECT_EQ(ownUsage.str().rfind("orvindle-key: Usage: orvindle-key ", 0), 0u) << ownUsage.str();
   EXPECT_TRUE(KeyChordCommand::isCommand({"orvindle", "--key"}));
   EXPECT_FALSE(KeyChordCommand::isCommand({"orvindle", "--trace-log", "--key"}));
 }

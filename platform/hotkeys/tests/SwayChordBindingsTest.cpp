@@ -1,24 +1,27 @@
 #include "platform/hotkeys/SwayChordBindings.h"
 
+#include "base/Log.h"
 #include "base/ManualClock.h"
 #include "platform/hotkeys/ChordKeyMonitor.h"
+#include "platform/workspace/SwayIpc.h"
+#include "platform/workspace/testing/FakeSwaySocket.h"
 #include "server/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstring>
+#include <fstream>
+#include <mutex>
 #include <string>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace orv {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::FakeSwaySocket;
 
 TEST(SwayChordBindings, OnlyOrvindlesNopBindingsArePressesAndReleases) {
   struct Case {
@@ -52,58 +55,11 @@ TEST(SwayChordBindings, OnlyOrvindlesNopBindingsArePressesAndReleases) {
   }
 }
 
-// A stand-in for sway's IPC socket: takes one subscription and sends the binding events given.
-class FakeSwaySocket {
-public:
-  explicit FakeSwaySocket(std::filesystem::path path) : path_(std::move(path)) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path_.c_str(), sizeof address.sun_path - 1);
-    listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    EXPECT_EQ(::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    EXPECT_EQ(::listen(listenFd_, 4), 0);
-  }
-  ~FakeSwaySocket() {
-    if (peer_ >= 0)
-      ::close(peer_);
-    ::close(listenFd_);
-  }
-  // Waits for the subscription and answers it.
-  std::string acceptSubscription() {
-    peer_ = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    char head[14];
-    if (peer_ < 0 || ::recv(peer_, head, sizeof head, MSG_WAITALL) != ssize_t(sizeof head))
-      return {};
-    uint32_t size = 0;
-    std::memcpy(&size, head + 6, 4);
-    std::string payload(size, '\0');
-    ::recv(peer_, payload.data(), size, MSG_WAITALL);
-    EXPECT_TRUE(send(2, R"({"success": true})"));
-    return payload;
-  }
-  // Whether the event could be sent.
-  bool binding(const std::string& command) {
-    return send(0x80000005, R"({"change": "run", "binding": {"command": ")" + command +
-                                R"(", "event_state_mask": ["Ctrl"], "symbol": "m"}})");
-  }
-
-private:
-  bool send(uint32_t type, const std::string& payload) {
-    std::string message = "i3-ipc";
-    const uint32_t header[2] = {uint32_t(payload.size()), type};
-    message.append(reinterpret_cast<const char*>(header), sizeof header);
-    message += payload;
-    return ::send(peer_, message.data(), message.size(), MSG_NOSIGNAL) == ssize_t(message.size());
-  }
-  std::filesystem::path path_;
-  int listenFd_ = -1;
-  int peer_ = -1;
-};
-
 // sway's events of a hand's keys reach the chord monitor; M with the other Ctrl is no chord.
 TEST(SwayChordBindings, BindingEventsOfAHandReachTheChordMonitor) {
   test::TempFolder folder;
   FakeSwaySocket sway(folder.path() / "sway.sock");
+  ASSERT_TRUE(sway.listen());
   ManualClock main;
   ChordKeyMonitor monitor(main, {});
   std::vector<std::string> log;
@@ -118,7 +74,7 @@ TEST(SwayChordBindings, BindingEventsOfAHandReachTheChordMonitor) {
   monitor.start(std::move(handlers));
   SwayChordBindings bindings(monitor, (folder.path() / "sway.sock").string());
   bindings.start();
-  EXPECT_EQ(sway.acceptSubscription(), R"(["binding"])");
+  EXPECT_EQ(sway.acceptSubscription(60s), R"(["binding"])");
 
   auto until = [&](size_t count) {
     for (int i = 0; i < 5000 && log.size() < count; ++i) {
@@ -142,6 +98,190 @@ TEST(SwayChordBindings, BindingEventsOfAHandReachTheChordMonitor) {
   sway.binding("nop orvindle press dictation"); // heard by nobody
   main.runPending();
   EXPECT_TRUE(log.empty());
+}
+
+// The key's listener against a fake sway: the chord monitor's events as lines, the wait before
+// connecting again on a clock of the test's own.
+class SwayListener {
+public:
+  SwayListener() : sway(folder.path() / "sway.sock"), monitor(main, {}) {
+    KeyMonitor::Handlers handlers;
+    handlers.onFlagsChanged = [this](const KeyEvent& e) {
+      events.push_back("flags " + std::to_string(e.flags));
+    };
+    monitor.start(std::move(handlers));
+    bindings.start();
+  }
+  ~SwayListener() {
+    bindings.stop();
+    monitor.stop();
+  }
+
+  // Moves the retry clock on in steps until the listener connects again and subscribes; how far
+  // it had to move (nothing when it never came).
+  std::optional<Duration> reconnects() {
+    Duration moved{};
+    for (int i = 0; i < 2000; ++i) {
+      if (sway.acceptSubscription(10ms))
+        return moved;
+      retryClock.advance(50ms);
+      moved += 50ms;
+    }
+    return std::nullopt;
+  }
+  // The chord monitor's events once `count` came (or a generous while passed).
+  std::vector<std::string> events_(size_t count) {
+    for (int i = 0; i < 15000 && events.size() < count; ++i) {
+      main.runPending();
+      if (events.size() < count)
+        std::this_thread::sleep_for(2ms);
+    }
+    return std::exchange(events, {});
+  }
+  // A hand's press and release of the key reach the monitor as its modifier down and up.
+  bool keyWorks() {
+    return sway.binding("nop orvindle press dictation") &&
+           sway.binding("nop orvindle release dictation") &&
+           events_(2) ==
+               std::vector<std::string>{"flags " + std::to_string(ModifierFlag::fn), "flags 0"};
+  }
+
+  test::TempFolder folder;
+  FakeSwaySocket sway;
+  ManualClock main, retryClock;
+  ChordKeyMonitor monitor;
+  std::vector<std::string> events;
+  SwayChordBindings bindings{monitor, sway.path().string(), retryClock};
+};
+
+long peakRssKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0)
+      return std::stol(line.substr(6));
+  return -1;
+}
+
+// What a peer in sway's place may send: nothing of it costs more than a bounded read and parse,
+// and the key works after it, on the same connection when the stream is still whole, else on
+// the next one.
+TEST(SwayChordBindings, NoEventCostsMoreThanABoundedParseAndTheKeyWorksAfterIt) {
+  struct Case {
+    const char* what;
+    std::function<void(FakeSwaySocket&)> send;
+    bool reconnects;
+  };
+  const std::string header60MiB = FakeSwaySocket::frame(FakeSwaySocket::bindingEventType, "")
+                                      .replace(6, 4, "\0\0\xc0\x03", 4); // 60 MiB
+  const std::string brackets(64 * 1024, '[');
+  const Case cases[] = {
+      {"an event of 60 MiB of [",
+       [&](FakeSwaySocket& sway) {
+         // Sent as it goes, so that only the listener could hold it whole.
+         sway.sendRaw(header60MiB);
+         sway.sendRaw(brackets, 960);
+       },
+       true},
+      {"a frame of the wrong magic",
+       [](FakeSwaySocket& sway) {
+         std::string frame = FakeSwaySocket::frame(FakeSwaySocket::bindingEventType, "{}");
+         frame[0] = 'j';
+         sway.sendRaw(frame);
+       },
+       true},
+      {"a length just over 1 MiB",
+       [](FakeSwaySocket& sway) {
+         sway.send(FakeSwaySocket::bindingEventType, std::string(SwayIpc::maxEventBytes + 1, ' '));
+       },
+       true},
+      {"1 MiB of [, within the size but far too costly a tree",
+       [&](FakeSwaySocket& sway) {
+         sway.send(FakeSwaySocket::bindingEventType, std::string(SwayIpc::maxEventBytes, '['));
+       },
+       false},
+      {"an event that is no JSON",
+       [](FakeSwaySocket& sway) {
+         sway.send(FakeSwaySocket::bindingEventType, R"({"binding": {"command": "nop orv)");
+       },
+       false},
+      {"a binding with no command",
+       [](FakeSwaySocket& sway) {
+         sway.send(FakeSwaySocket::bindingEventType, R"({"change": "run", "binding": 7})");
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SwayListener listener;
+    ASSERT_TRUE(listener.sway.acceptSubscription(60s));
+    ASSERT_TRUE(listener.keyWorks());
+    std::ofstream("/proc/self/clear_refs") << "5"; // the peak from here on
+    const long before = peakRssKb();
+    c.send(listener.sway);
+    if (c.reconnects) {
+      EXPECT_TRUE(listener.sway.peerHungUp(60s));
+      ASSERT_TRUE(listener.reconnects());
+    }
+    EXPECT_TRUE(listener.keyWorks());
+    // The listener held at most a MiB of text and a few of its tree.
+    EXPECT_LT(peakRssKb() - before, 32 * 1024) << "from " << before << " kB";
+  }
+}
+
+// The socket ends (sway reloads, restarts) and comes back: the key works again, after a wait
+// that grows while tries fail and starts small again once events came; a key held down when the
+// connection ended is let go, so that the next press counts.
+TEST(SwayChordBindings, TheKeyComesBackWithItsSocket) {
+  std::vector<std::string> logged;
+  std::mutex logMutex;
+  Log::setSink([&](const std::string& line) {
+    std::lock_guard lock(logMutex);
+    logged.push_back(line);
+  });
+  struct SinkBack {
+    ~SinkBack() { Log::setSink({}); }
+  } sinkBack;
+  SwayListener listener;
+  ASSERT_TRUE(listener.sway.acceptSubscription(60s));
+  ASSERT_TRUE(listener.sway.binding("nop orvindle press dictation"));
+  ASSERT_EQ(listener.events_(1),
+            std::vector<std::string>{"flags " + std::to_string(ModifierFlag::fn)});
+
+  listener.sway.close(); // sway gone, its socket with it
+  listener.sway.dropPeer();
+  EXPECT_EQ(listener.events_(1), std::vector<std::string>{"flags 0"});
+  const std::string unanswered = "[Hotkey] sway's IPC socket does not answer: its \"nop orvindle\" "
+                                 "bindings reach Orvindle once it does";
+  auto told = [&] {
+    std::lock_guard lock(logMutex);
+    return std::count(logged.begin(), logged.end(), unanswered);
+  };
+  for (int i = 0; i < 6000 && told() == 0; ++i) {
+    listener.retryClock.advance(50ms);
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_EQ(told(), 1);
+  // More tries while it is gone, said no more.
+  for (int i = 0; i < 6; ++i) {
+    listener.retryClock.advance(SwayChordBindings::longestRetryDelay);
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_TRUE(listener.sway.listen());
+  ASSERT_TRUE(listener.reconnects());
+  EXPECT_TRUE(listener.keyWorks());
+  EXPECT_EQ(told(), 1);
+
+  // Connections that end before any event wait longer each time.
+  listener.sway.dropPeer();
+  const auto first = listener.reconnects();
+  ASSERT_TRUE(first);
+  EXPECT_GE(*first, SwayChordBindings::firstRetryDelay);
+  listener.sway.dropPeer();
+  const auto second = listener.reconnects();
+  ASSERT_TRUE(second);
+  EXPECT_GE(*second, 2 * SwayChordBindings::firstRetryDelay);
+  EXPECT_TRUE(listener.keyWorks());
 }
 
 } // namespace

@@ -134,6 +134,70 @@ TEST_F(SpeechFiles, RecognisesRecorderShapedBuffersWithPartials) {
   EXPECT_FALSE(outcome.partials.empty());
 }
 
+// A take runs a new recogniser or two each time: their tasks share the decoders of one model and
+// grammar, each task holding one only while it runs, so that a decoder is loaded once for tasks
+// one after the other, once more for a task beside another, and none is kept for a cancelled
+// or finished task beyond the one idle decoder of the kind.
+TEST_F(SpeechFiles, TasksShareTheDecodersOfTheirModelAndHoldOneOnlyWhileTheyRun) {
+  PocketSphinxParameters parameters = grammarParameters();
+  parameters.grammar.replace(parameters.grammar.find("probe"), 5, "shared"); // a kind of its own
+  const size_t loadedBefore = PocketSphinxRecognizer::decodersLoaded();
+  const size_t inMemoryBefore = PocketSphinxRecognizer::decodersInMemory();
+  auto loaded = [&] { return PocketSphinxRecognizer::decodersLoaded() - loadedBefore; };
+  // (Another test's idle decoder may be freed meanwhile.)
+  auto inMemory = [&] {
+    return long(PocketSphinxRecognizer::decodersInMemory()) - long(inMemoryBefore);
+  };
+
+  // Two recognisers, one after the other: one load.
+  for (int i = 0; i < 2; ++i) {
+    PocketSphinxRecognizer recognizer({"en_US"}, parameters);
+    Collector collector;
+    recognizer.startFileTask(wav, {}, collector.handler());
+    Outcome outcome = collector.wait();
+    ASSERT_TRUE(outcome.final);
+    EXPECT_EQ(outcome.final->formattedString, kSentence);
+  }
+  EXPECT_EQ(loaded(), 1u);
+
+  // Two streams at once, a decoder each; both heard right.
+  PocketSphinxRecognizer live({"en_US"}, parameters), captured({"en_US"}, parameters);
+  auto pcm = SpeechAudioFile::read16kMono(wav);
+  ASSERT_TRUE(pcm);
+  std::vector<float> samples(pcm->begin(), pcm->end());
+  for (float& s : samples)
+    s /= 32768.0f;
+  auto liveRequest = std::make_shared<SpeechAudioBufferRequest>(SpeechRecognitionOptions{});
+  auto capturedRequest = std::make_shared<SpeechAudioBufferRequest>(SpeechRecognitionOptions{});
+  Collector liveCollector, capturedCollector;
+  auto liveTask = live.startTask(liveRequest, liveCollector.handler());
+  auto capturedTask = captured.startTask(capturedRequest, capturedCollector.handler());
+  for (size_t at = 0; at < samples.size(); at += 1600)
+    for (auto* request : {liveRequest.get(), capturedRequest.get()})
+      request->append(samples.data() + at, std::min<size_t>(1600, samples.size() - at), 16000);
+  liveRequest->endAudio();
+  capturedRequest->endAudio();
+  for (Collector* collector : {&liveCollector, &capturedCollector}) {
+    Outcome outcome = collector->wait();
+    ASSERT_TRUE(outcome.final);
+    EXPECT_EQ(outcome.final->formattedString, kSentence);
+  }
+  EXPECT_EQ(loaded(), 2u);
+
+  // A task cancelled before its audio ends gives its decoder back: the next one loads none.
+  auto request = std::make_shared<SpeechAudioBufferRequest>(SpeechRecognitionOptions{});
+  Collector cancelled;
+  auto task = live.startTask(request, cancelled.handler());
+  request->append(samples.data(), 1600, 16000);
+  task->cancel();
+  Collector after;
+  captured.startFileTask(wav, {}, after.handler());
+  ASSERT_TRUE(after.wait().final);
+  EXPECT_EQ(loaded(), 2u);
+  // Their requests still held, the finished and cancelled tasks keep one idle decoder at most.
+  EXPECT_LE(inMemory(), 1);
+}
+
 TEST_F(SpeechFiles, UnreadableFileIsAnError) {
   fs::path junk = folder / "junk.m4a";
   FILE* f = std::fopen(junk.c_str(), "wb");

@@ -427,5 +427,85 @@ TEST_F(AgentNotesRelayTest, SearchesAreFoundWhileThisUserChurnsSilentConnections
   EXPECT_EQ(found, searches);
 }
 
+// This same user holds every place of the bridge: eight threads keep two silent connections
+// each and replace each one just before it could be displaced (or the moment it is closed), or
+// sixteen connections send a space every 0.3 s. The relay sends its whole frame at once, so
+// every one of its searches is found.
+TEST_F(AgentNotesRelayTest, SearchesAreFoundWhileThisUserHoldsEveryPlace) {
+  using namespace std::chrono_literals;
+  // Waiting is measured in real time here, as in the application.
+  bridge.reset();
+  auto options = test::bridgeOptions(file(), clock);
+  options.clock = &Clock::system();
+  bridge = std::make_unique<AgentNotesConnection>(*settings, options);
+  turnOn();
+  auto bridgeFile = parseJson(*readWholeFile(file()));
+  ASSERT_TRUE(bridgeFile);
+  const uint16_t port = bridgeFile->at("port").get<uint16_t>();
+  const auto displaceable = std::chrono::duration_cast<std::chrono::milliseconds>(
+      seconds(AgentNotesConnection::displaceAfterSeconds));
+  struct Held {
+    UniqueFd fd;
+    std::chrono::steady_clock::time_point since;
+  };
+  // Keeps `held` open, each replaced when closed, or when it is `renewAfter` old (if given).
+  auto keep = [port](std::vector<Held>& held, std::optional<std::chrono::milliseconds> renewAfter) {
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& h : held)
+      if (!h.fd || test::closedByPeer(h.fd.get(), 0ms) ||
+          (renewAfter && now - h.since >= *renewAfter))
+        h = Held{test::connectLoopback(port), now};
+  };
+  struct Case {
+    const char* name;
+    size_t threads, perThread;
+    bool trickle;
+  } cases[] = {{"8 threads of churn", 8, 2, false}, {"16 trickling connections", 1, 16, true}};
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < c.threads; ++t)
+      threads.emplace_back([&] {
+        std::vector<Held> held(c.perThread);
+        while (!stop) {
+          keep(held, c.trickle ? std::nullopt : std::optional(displaceable - 50ms));
+          if (c.trickle) {
+            for (auto& h : held)
+              ::send(h.fd.get(), " ", 1, MSG_NOSIGNAL);
+            std::this_thread::sleep_for(300ms);
+          } else {
+            std::this_thread::sleep_for(5ms);
+          }
+        }
+      });
+    // Every place is taken before the relay comes.
+    runUntil(clock,
+             [&] { return bridge->openConnections() >= AgentNotesConnection::maxConnections; });
+    auto child = relay();
+    int found = 0;
+    const int searches = 24;
+    for (int i = 1; i <= searches; ++i) {
+      child.write(
+          Json{{"jsonrpc", "2.0"},
+               {"id", ++round},
+               {"method", "tools/call"},
+               {"params", {{"name", "search_notes"}, {"arguments", {{"query", "Standup"}}}}}}
+              .dump() +
+          "\n");
+      // The application's main thread is busy for a moment, as it is now and then.
+      std::this_thread::sleep_for(20ms);
+      auto line = child.line(clock);
+      found += line && line->find("Standup") != std::string::npos &&
+               line->find("unavailable") == std::string::npos;
+    }
+    stop = true;
+    for (auto& t : threads)
+      t.join();
+    EXPECT_EQ(found, searches);
+  }
+}
+
 } // namespace
 } // namespace orv

@@ -124,6 +124,10 @@ TEST(SecretServiceTrouble, AServiceThatStopsAnsweringIsGivenUpOnAfterTheTimeOut)
   std::vector<std::function<bool()>> calls = {
       [&] { return store.save("com.orvindle.stall", "authToken", "after"); },
       [&] { return store.read("com.orvindle.stall", "authToken").has_value(); },
+      [&] {
+        return store.readChecked("com.orvindle.stall", "authToken").status !=
+               SecretRead::Status::unreadable;
+      },
       [&] { return store.remove("com.orvindle.stall", "authToken"); },
       [&] { return SecretServiceStore::isAvailable(seconds(1)); },
   };
@@ -142,11 +146,15 @@ TEST(SecretServiceTrouble, ALockedCollectionIsNeverUnlockedNorWaitedOn) {
   // A call that waited on an unlock prompt would run into this long time-out.
   SecretServiceStore store(seconds(60));
   ASSERT_TRUE(store.save("com.orvindle.locked", "authToken", "before"));
+  EXPECT_EQ(store.readChecked("com.orvindle.locked", "never").status, SecretRead::Status::absent);
   ASSERT_TRUE(lockDefaultCollection());
   auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(SecretServiceStore::isAvailable());
   EXPECT_FALSE(store.save("com.orvindle.locked", "authToken", "after"));
   EXPECT_EQ(store.read("com.orvindle.locked", "authToken"), std::nullopt);
+  // There, but locked: unreadable, never absent (a key store would replace it).
+  EXPECT_EQ(store.readChecked("com.orvindle.locked", "authToken").status,
+            SecretRead::Status::unreadable);
   EXPECT_FALSE(store.remove("com.orvindle.locked", "authToken"));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }

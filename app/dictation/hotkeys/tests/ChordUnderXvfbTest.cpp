@@ -11,9 +11,9 @@
 #include "base/ManualClock.h"
 #include "base/NotificationCenter.h"
 #include "base/SettingsStore.h"
+#include "base/testing/PrivateXServer.h"
 #include "platform/hotkeys/X11KeyMonitor.h"
 #include "platform/keychain/ScriptedSecretStore.h"
-#include "platform/workspace/tests/support/PipeLine.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -21,16 +21,13 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace orv {
 namespace {
@@ -39,47 +36,14 @@ using Steady = std::chrono::steady_clock;
 
 using test::RecordingTake;
 
-// Starts a private Xvfb; its display name, or nothing.
-std::optional<std::string> startXvfb(pid_t& pid) {
-  int fds[2];
-  if (::pipe(fds) != 0)
-    return std::nullopt;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> args = {"Xvfb",       "-displayfd", "3",   "-screen", "0",
-                                   "320x240x24", "-nolisten",  "tcp", "-noreset"};
-  std::vector<char*> argv;
-  for (auto& a : args)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(fds[1]);
-  std::optional<std::string> number;
-  if (spawned == 0)
-    number = testing::readPipeLine(fds[0], std::chrono::seconds(15));
-  ::close(fds[0]);
-  if (!number)
-    return std::nullopt;
-  return ":" + *number;
-}
-
 class ChordUnderXvfb : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    auto display = startXvfb(xvfb_);
-    ASSERT_TRUE(display) << "Xvfb did not start";
-    display_ = *display;
+    xserver_ = std::make_unique<testing::PrivateXServer>("320x240x24");
+    ASSERT_FALSE(xserver_->display().empty()) << "Xvfb did not start";
+    display_ = xserver_->display();
   }
-  static void TearDownTestSuite() {
-    if (xvfb_ <= 0)
-      return;
-    ::kill(xvfb_, SIGTERM);
-    ::waitpid(xvfb_, nullptr, 0);
-  }
+  static void TearDownTestSuite() { xserver_.reset(); }
 
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() / ("orv-chord-" + std::to_string(::getpid()));
@@ -179,7 +143,7 @@ protected:
     return int(std::count(trace_.begin(), trace_.end(), entry));
   }
 
-  static inline pid_t xvfb_ = -1;
+  static inline std::unique_ptr<testing::PrivateXServer> xserver_;
   static inline std::string display_;
   std::filesystem::path dir_;
   ManualClock clock_;
@@ -350,15 +314,13 @@ TEST_F(ChordUnderXvfb, AtRestTheMonitorSleeps) {
 // The X server going away ends the monitor's thread quietly: no exit from inside Xlib, no
 // spinning on a dead connection, and a stop afterwards is safe.
 TEST(KeyMonitorDisplayLoss, TheMonitorEndsWhenTheXServerGoesAway) {
-  pid_t pid = -1;
-  auto display = startXvfb(pid);
-  ASSERT_TRUE(display) << "Xvfb did not start";
+  testing::PrivateXServer xserver("320x240x24");
+  ASSERT_FALSE(xserver.display().empty()) << "Xvfb did not start";
   ManualClock clock;
-  X11KeyMonitor monitor{clock, {*display, ""}};
+  X11KeyMonitor monitor{clock, {xserver.display(), ""}};
   ASSERT_TRUE(monitor.start({}));
   ASSERT_TRUE(monitor.enableChordGrab(true));
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
+  xserver.crash();
   auto deadline = Steady::now() + std::chrono::seconds(10);
   uint64_t last = monitor.loopWakeups();
   // Settled: the thread has stopped waking.

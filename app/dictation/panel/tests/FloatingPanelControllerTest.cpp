@@ -66,6 +66,7 @@ public:
     recording = false;
   }
   void deleteRecordingFile() override { trace.push_back("rec.delete"); }
+  void deleteTakeFile(const std::filesystem::path&) override { trace.push_back("rec.delete"); }
   bool isRecording() const override { return recording; }
   int subscribeMaxDuration(std::function<void()> f) override {
     maxDuration = std::move(f);
@@ -193,7 +194,7 @@ public: // the rows of the timeline table drive the fixture
   }
   void captured(float peak) {
     std::exchange(recorder.stopping, nullptr)(
-        Controller::RecordingResult{std::vector<uint8_t>(320), "/tmp/take.m4a", peak});
+        Controller::RecordingResult{std::vector<uint8_t>(320), folder.path() / "take.m4a", peak});
     clock.runPending();
   }
   void text(std::string t) {
@@ -238,6 +239,9 @@ struct Row {
 };
 
 const char* kCaptured = "[FloatingPanel] Audio captured: 320 bytes, peak -20.0 dBFS";
+const char* kCancelled = "[FloatingPanel] Take cancelled: undo brings it back for 2 s";
+const char* kUndone = "[FloatingPanel] Cancel undone: the take comes back for review";
+const char* kReview = "[FloatingPanel] Up for review: confirming pastes it";
 
 TEST_F(FloatingPanelControllerTest, ATakeFromKeyToFinish) {
   using S = FloatingPanelState;
@@ -358,8 +362,8 @@ TEST_F(FloatingPanelControllerTest, ATakeFromKeyToFinish) {
          EXPECT_TRUE(f.controller->viewModel.isExpanded.get());
        },
        S::reviewing,
-       {"cue:start", "rec.start", "started", "stopped", "rec.stop", "cue:cancel", "rec.delete",
-        "transcribe", "copy:keep this", "panel.reframe", "rec.delete"}},
+       {"cue:start", "rec.start", "started", kCancelled, "stopped", "rec.stop", "cue:cancel",
+        kUndone, "transcribe", "copy:keep this", kReview, "panel.reframe", "rec.delete"}},
       {"cancel while recording, after 2 s: closed, audio gone",
        [](F& f) {
          f.show();
@@ -373,8 +377,8 @@ TEST_F(FloatingPanelControllerTest, ATakeFromKeyToFinish) {
          f.clock.runPending();
        },
        S::cancelled,
-       {"cue:start", "rec.start", "started", "stopped", "rec.stop", "cue:cancel", "rec.delete",
-        "dismissed"}},
+       {"cue:start", "rec.start", "started", kCancelled, "stopped", "rec.stop", "cue:cancel",
+        "rec.delete", "dismissed"}},
       {"cancel of pending text in review copies it; undo brings it back",
        [](F& f) {
          f.recordedTake(false, -20, FloatingPanelMode::standard);
@@ -387,8 +391,8 @@ TEST_F(FloatingPanelControllerTest, ATakeFromKeyToFinish) {
        },
        S::reviewing,
        {"cue:start", "rec.start", "started", "stopped", "rec.stop", "cue:stop", kCaptured,
-        "transcribe", "copy:for review", "rec.delete", "cue:cancel", "copy:for review",
-        "copy:for review"}},
+        "transcribe", "copy:for review", kReview, "rec.delete", kCancelled, "cue:cancel",
+        "copy:for review", kUndone, kReview, "copy:for review"}},
       {"review then confirm delivers the pending text",
        [](F& f) {
          f.recordedTake(false, -20, FloatingPanelMode::standard);
@@ -397,7 +401,7 @@ TEST_F(FloatingPanelControllerTest, ATakeFromKeyToFinish) {
        },
        S::done,
        {"cue:start", "rec.start", "started", "stopped", "rec.stop", "cue:stop", kCaptured,
-        "transcribe", "copy:confirmed", "rec.delete", "deliver:confirmed"}},
+        "transcribe", "copy:confirmed", kReview, "rec.delete", "deliver:confirmed"}},
       {"the latch only in quick recording",
        [](F& f) {
          f.show(FloatingPanelMode::standard);

@@ -311,7 +311,7 @@ TEST_F(TakeNoteOutboxTest, ARefusedNoteIsSetAsideAndTheNotesBehindItGoOn) {
 
   // Kept sealed: the words are not in any file; a later start lists it again.
   size_t files = 0;
-  for (const auto& f : fs::directory_iterator(cache->outboxFolderURL(userId))) {
+  for (const auto& f : fs::directory_iterator(outbox->folder(userId))) {
     ++files;
     EXPECT_EQ(readWholeFile(f.path())->find("far too long"), std::string::npos);
   }
@@ -320,7 +320,7 @@ TEST_F(TakeNoteOutboxTest, ARefusedNoteIsSetAsideAndTheNotesBehindItGoOn) {
     saver.reset();
     outbox = makeOutbox(*realApi);
   });
-  EXPECT_EQ(onMain([&] { return outbox->setAside(userId); }), aside);
+  EXPECT_TRUE(until([&] { return outbox->setAside(userId) == aside; })); // read off the main thread
   // Tried again by hand: refused again, still kept.
   onMain([&] { outbox->retry(userId, aside[0].key); });
   EXPECT_TRUE(until([&] { return outbox->setAside(userId).size() == 1; }));
@@ -344,23 +344,24 @@ TEST_F(TakeNoteOutboxTest, AnOlderOutboxOverSixtyFourMegabytesIsReadAndSentNoteB
                                    .dump();
     }
     text += "]";
-    ASSERT_TRUE(cache->writeSealed(cache->outboxFileURL(5), text));
+    ASSERT_TRUE(cache->writeSealed(cache->outboxFileURL(outbox->server(), 5), text));
   }
-  ASSERT_GT(fs::file_size(cache->outboxFileURL(5)), size_t(64) << 20);
+  ASSERT_GT(fs::file_size(cache->outboxFileURL(outbox->server(), 5)), size_t(64) << 20);
   server.replyAlways({201, kOutboxNoteCreated});
   signedIn = 0; // nothing sent yet
   EXPECT_EQ(onMain([&] { return outbox->count(5); }), notes);
-  EXPECT_FALSE(fs::exists(cache->outboxFileURL(5)));
+  EXPECT_FALSE(fs::exists(cache->outboxFileURL(outbox->server(), 5)));
   onMain([&] {
     outbox->add({"new-take", 5, requestSaying("new"), std::nullopt, "AUDIO", std::nullopt});
   });
   onMain([&] { outbox = makeOutbox(*client); }); // the next start
-  EXPECT_EQ(onMain([&] { return outbox->count(5); }), notes + 1);
+  EXPECT_TRUE(until([&] { return outbox->count(5) == notes + 1; }));
   onMain([&] { outbox->send(5); });
   ASSERT_TRUE(until([&] { return outbox->count(5) == 0; }, 120));
   keys.push_back("new-take");
   EXPECT_EQ(keysSent(), keys);
-  EXPECT_TRUE(fs::is_empty(cache->outboxFolderURL(5)));
+  // Each note's files go once the cache holds its audio.
+  EXPECT_TRUE(until([&] { return fs::is_empty(outbox->folder(5)); }, 120));
 }
 
 // An outbox that cannot be read, whatever is wrong with it, is set aside as it is and never
@@ -392,8 +393,8 @@ TEST_F(TakeNoteOutboxTest, ADamagedOutboxIsSetAsideAndTheNextTakeIsKept) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ++user;
-    const fs::path damaged = c.older ? cache->outboxFileURL(user)
-                                     : cache->outboxFolderURL(user) / "0000000000000001.enc";
+    const fs::path damaged = c.older ? cache->outboxFileURL(outbox->server(), user)
+                                     : outbox->folder(user) / "0000000000000001.enc";
     c.make(damaged);
     const bool isFolder = fs::is_directory(damaged);
     const auto before = isFolder ? std::optional<std::string>("") : readWholeFile(damaged);
@@ -401,17 +402,275 @@ TEST_F(TakeNoteOutboxTest, ADamagedOutboxIsSetAsideAndTheNextTakeIsKept) {
       outbox->add({"fresh", user, requestSaying("fresh"), std::nullopt, "AUDIO", std::nullopt});
     });
     std::vector<fs::path> aside;
-    for (const auto& f : fs::directory_iterator(damaged.parent_path()))
-      if (f.path().filename().string().starts_with(damaged.filename().string() + ".corrupt-"))
-        aside.push_back(f.path());
+    until([&] { // a note's file is read off the main thread
+      aside.clear();
+      for (const auto& f : fs::directory_iterator(damaged.parent_path()))
+        if (f.path().filename().string().starts_with(damaged.filename().string() + ".corrupt-"))
+          aside.push_back(f.path());
+      return aside.size() == 1;
+    });
     ASSERT_EQ(aside.size(), 1u);
     if (!isFolder) {
       EXPECT_EQ(readWholeFile(aside[0]), before) << "kept as it was";
     }
     EXPECT_FALSE(fs::exists(damaged));
     onMain([&] { outbox = makeOutbox(*client); });
-    EXPECT_EQ(onMain([&] { return outbox->count(user); }), 1u);
+    EXPECT_TRUE(until([&] { return outbox->count(user) == 1; }));
   }
+}
+
+// The keyring locks just as orvindle-server takes a note: its audio cannot be read for the
+// cache, so its files stay, also through a restart while it is locked (sent again there with
+// its key, it is still one note); once the keyring answers again the cache gets the audio and
+// the files go.
+TEST_F(TakeNoteOutboxTest, ASentNotesAudioStaysUntilTheCacheHoldsIt) {
+  test::TempFolder data;
+  const fs::path db = data.path() / "db.sqlite3";
+  test::ServerProcess backend(
+      {"--port", "0", "--db", db.string(), "--argon2-ops", "1", "--argon2-mem", "8192"},
+      data.path());
+  auto port = backend.waitForPort();
+  ASSERT_TRUE(port) << backend.output();
+  const int64_t userId = signUpOnRealBackend(*port, db, "el@example.com", "El");
+  ASSERT_NE(userId, 0);
+  // The token is read for the request; the keyring locks before the answer comes.
+  std::atomic<bool> lockAtNextNote{true};
+  APIClient::Configuration c = realApi->configuration();
+  c.willSend = [&](const HttpRequest& r) {
+    if (r.method == "POST" && r.url.ends_with("/api/notes") && lockAtNextNote.exchange(false))
+      store.failReads = true;
+  };
+  APIClient lockingApi(c, keychain, pool, main);
+  auto release = std::shared_ptr<void>(nullptr, [&](void*) { onMain([&] { outbox.reset(); }); });
+  onMain([&] { outbox = makeOutbox(lockingApi); });
+  onMain([&] {
+    outbox->add({"locked-key", userId, requestSaying("said while locked"), std::nullopt,
+                 "AUDIO of said while locked", std::nullopt});
+    outbox->send(userId);
+  });
+  auto table = [&] { return sqliteShell(db, "SELECT id, transcript FROM notes"); };
+  ASSERT_TRUE(until([&] { return outbox->count(userId) == 0; }));
+  ASSERT_TRUE(waitingForTimer());
+  ASSERT_EQ(table(), "1|said while locked\n");
+  EXPECT_TRUE(fs::exists(outbox->folder(userId) / "0000000000000001.audio.enc"));
+  EXPECT_FALSE(cache->hasAudio(1, userId));
+
+  onMain([&] { outbox = makeOutbox(lockingApi); }); // a restart, still locked
+  onMain([&] { outbox->send(userId); });
+  EXPECT_FALSE(cache->writeSealed(folder.path() / "probe.enc", "probe")); // its reads had a turn
+  EXPECT_EQ(onMain([&] { return outbox->count(userId); }), 0u) << "left as it is";
+  ASSERT_TRUE(waitingForTimer());
+  store.failReads = false;
+  timers.advanceSeconds(TakeNoteOutbox::longestRetryDelay);
+  ASSERT_TRUE(until([&] { return fs::is_empty(outbox->folder(userId)); }));
+  std::promise<std::optional<std::string>> audio;
+  cache->loadAudio(1, userId, [&](std::optional<std::string> a) { audio.set_value(std::move(a)); });
+  EXPECT_EQ(audio.get_future().get(), "AUDIO of said while locked");
+  EXPECT_EQ(table(), "1|said while locked\n") << "one note for its key";
+}
+
+// While the cache key cannot be read (a locked keyring, no answer) nothing makes or stores a
+// new key, a restart leaves the waiting note's files as they are, and once the key reads again
+// the note is sent. A key that is really gone is replaced without leaving the note unreadable.
+TEST_F(TakeNoteOutboxTest, AKeyThatCannotBeReadIsNeverReplacedAndNoWaitingNoteIsLost) {
+  std::atomic<int> postStatus{503};
+  server.script([&](const RecordingServer::Recorded& r) -> RecordingServer::Reply {
+    const int status = postStatus;
+    return {status, status == 201 ? kOutboxNoteCreated : R"({"error":"not now"})"};
+  });
+  add("unread-key", "waits for the key");
+  ASSERT_TRUE(waitingForTimer());
+  const auto keyBefore = store.read("com.orvindle.test.cache", "notesCacheEncryptionKey");
+  ASSERT_TRUE(keyBefore);
+  const int savesBefore = store.saveCalls;
+
+  store.failReads = true;
+  cache->saveNotes({Note{1, 5}}, 5);
+  EXPECT_FALSE(cache->writeSealed(folder.path() / "probe.enc", "probe"));
+  onMain([&] { outbox = makeOutbox(*client); }); // the next start, the keyring still locked
+  onMain([&] { outbox->send(5); });
+  // Its reads have had their turn on the cache's queue, then their answer on the main one.
+  EXPECT_FALSE(cache->writeSealed(folder.path() / "probe.enc", "probe"));
+  onMain([] { return 0; });
+  EXPECT_EQ(store.saveCalls, savesBefore) << "no key was stored";
+  EXPECT_EQ(onMain([&] { return outbox->count(5); }), 0u);
+  // A take meanwhile cannot be written; it waits in memory and is written at the next try.
+  EXPECT_FALSE(onMain([&] {
+    return outbox->add(
+        {"memory-key", 5, requestSaying("kept in memory"), std::nullopt, "AUDIO", std::nullopt});
+  }));
+
+  store.failReads = false;
+  EXPECT_EQ(store.read("com.orvindle.test.cache", "notesCacheEncryptionKey"), keyBefore);
+  for (const auto& f : fs::directory_iterator(outbox->folder(5)))
+    EXPECT_EQ(f.path().string().find(".corrupt-"), std::string::npos) << f.path();
+  postStatus = 201;
+  onMain([&] { outbox->send(5); });
+  ASSERT_TRUE(until([&] { return keysSent().size() == 3 && outbox->count(5) == 0; }));
+  EXPECT_EQ(keysSent(), (std::vector<std::string>{"unread-key", "unread-key", "memory-key"}));
+
+  // The key is really gone now (the store answers that none is kept): the new key takes the
+  // waiting notes with it.
+  ASSERT_TRUE(until([&] { return fs::is_empty(outbox->folder(5)); }));
+  postStatus = 503;
+  add("gone-key", "waits for a new key");
+  ASSERT_TRUE(until([&] { return outbox->reason(5).has_value(); }));
+  ASSERT_TRUE(store.remove("com.orvindle.test.cache", "notesCacheEncryptionKey"));
+  EXPECT_TRUE(cache->writeSealed(folder.path() / "probe.enc", "probe"));
+  EXPECT_NE(store.read("com.orvindle.test.cache", "notesCacheEncryptionKey"), keyBefore);
+  onMain([&] { outbox = makeOutbox(*client); });
+  postStatus = 201;
+  onMain([&] { outbox->send(5); });
+  ASSERT_TRUE(until([&] { return fs::is_empty(outbox->folder(5)); }));
+  EXPECT_EQ(keysSent().back(), "gone-key");
+}
+
+// A waiting note's file whose fields are of the wrong type (what a hand or another version may
+// leave) is set aside like a damaged one; the notes beside it are read and sent in order.
+TEST_F(TakeNoteOutboxTest, ANoteOfTheWrongShapeIsSetAsideAndTheOthersAreSent) {
+  auto note = [](const std::string& key) {
+    return nlohmann::json{{"key", key}, {"request", requestSaying(key)}, {"refused", false}};
+  };
+  auto with = [&](const char* field, nlohmann::json value) {
+    auto j = note("bad");
+    j[field] = std::move(value);
+    return j;
+  };
+  enum Fate { sent, setAside, left };
+  const std::vector<std::pair<nlohmann::json, Fate>> files = {
+      {note("good-1"), sent},
+      {with("refused", "yes"), setAside},
+      {with("refused", nullptr), setAside},
+      {with("refused", 1), setAside},
+      {note("good-2"), sent},
+      {with("key", 3), setAside},
+      {with("request", nlohmann::json::object()), setAside},
+      {with("source", 5), setAside},
+      {with("reason", "offline"), setAside},
+      {with("noteId", "12"), setAside},
+      {with("server", 7), setAside},
+      {with("server", "https://elsewhere.example.org/api"), left}, // another server's
+      {with("user", 6), left},                                     // another account's
+      {note("good-3"), sent},
+  };
+  const fs::path box = outbox->folder(5);
+  auto nameOf = [](size_t i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016zu.enc", i + 1);
+    return std::string(name);
+  };
+  for (size_t i = 0; i < files.size(); ++i) {
+    ASSERT_TRUE(cache->writeSealed(box / nameOf(i), files[i].first.dump()));
+    ASSERT_TRUE(cache->writeSealed(box / (nameOf(i).substr(0, 16) + ".audio.enc"), "AUDIO"));
+  }
+  server.replyAlways({201, kOutboxNoteCreated});
+  onMain([&] { outbox->send(5); });
+  ASSERT_TRUE(until([&] { return keysSent().size() == 3 && outbox->count(5) == 0; }));
+  EXPECT_EQ(keysSent(), (std::vector<std::string>{"good-1", "good-2", "good-3"}));
+  for (size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(files[i].first.dump());
+    size_t aside = 0;
+    for (const auto& f : fs::directory_iterator(box))
+      aside += f.path().filename().string().starts_with(nameOf(i) + ".corrupt-");
+    EXPECT_EQ(aside, files[i].second == setAside ? 1u : 0u);
+    if (files[i].second == left)
+      EXPECT_TRUE(fs::exists(box / nameOf(i)));
+    if (files[i].second == sent)
+      EXPECT_TRUE(until([&] { return !fs::exists(box / nameOf(i)); }));
+  }
+}
+
+// Two fresh servers each number their first account 1. Ann's note waits for server A while it
+// is away; Bob on server B never gets it, and his own note goes to B alone; once A is back and
+// Ann signed in there, hers is stored on A. An outbox of the earlier form belongs to the server
+// of the first start after the change.
+TEST_F(TakeNoteOutboxTest, NotesOfTwoServersWithTheSameAccountNumberNeverCross) {
+  struct Backend {
+    test::TempFolder data;
+    fs::path db = data.path() / "db.sqlite3";
+    std::unique_ptr<test::ServerProcess> process;
+    int port = 0;
+    std::unique_ptr<APIClient> api;
+    std::string token;
+    int64_t user = 0;
+  };
+  auto start = [&](Backend& b) {
+    b.process = std::make_unique<test::ServerProcess>(
+        std::vector<std::string>{"--port", std::to_string(b.port), "--db", b.db.string(),
+                                 "--argon2-ops", "1", "--argon2-mem", "8192"},
+        b.data.path());
+    auto port = b.process->waitForPort();
+    ASSERT_TRUE(port) << b.process->output();
+    b.port = *port;
+    if (!b.api)
+      b.api =
+          makeClient("http://127.0.0.1:" + std::to_string(b.port) + "/functions/v1/orvindle-api");
+  };
+  auto signUp = [&](Backend& b, const std::string& email) {
+    auto signedUp = await<AuthResponse>([&](auto done) {
+      b.api->post<AuthResponse>("/api/auth/signup", SignupRequest{email, "Passw0rd", "N", true},
+                                done, false);
+    });
+    ASSERT_TRUE(signedUp.ok()) << APIClient::describe(signedUp.error());
+    b.token = signedUp.value().token;
+    b.user = signedUp.value().user.id;
+    EXPECT_EQ(sqliteShell(b.db, "UPDATE users SET email_verified = 1"), "");
+  };
+  auto signIn = [&](Backend& b) {
+    keychain.save(b.token, KeychainManager::tokenKey);
+    signedIn = b.user;
+    onMain([&] { outbox = makeOutbox(*b.api); });
+  };
+  auto notes = [](Backend& b) { return sqliteShell(b.db, "SELECT transcript FROM notes"); };
+
+  // Left by an earlier version for account 1, before any server was named.
+  const fs::path earlier = folder.path() / "OrvindleMac" / "take_note_outbox_1";
+  fs::create_directories(earlier);
+  ASSERT_TRUE(cache->writeSealed(
+      earlier / "0000000000000001.enc",
+      nlohmann::json{{"key", "earlier-key"}, {"request", requestSaying("from before")}}.dump()));
+  ASSERT_TRUE(cache->writeSealed(earlier / "0000000000000001.audio.enc", "AUDIO"));
+
+  Backend a, b;
+  struct Release { // the outbox goes before the clients it uses
+    std::function<void()> release;
+    ~Release() { release(); }
+  } release{[&] { onMain([&] { outbox.reset(); }); }};
+  start(a);
+  start(b);
+  signUp(a, "ann@example.com");
+  signUp(b, "bob@example.com");
+  ASSERT_EQ(a.user, 1);
+  ASSERT_EQ(b.user, 1);
+
+  a.process.reset(); // A is away
+  signIn(a);         // the first start after the change: A's
+  EXPECT_FALSE(fs::exists(earlier));
+  onMain([&] {
+    outbox->add(
+        {"ann-key", 1, requestSaying("Ann's dictation"), std::nullopt, "ANN", std::nullopt});
+    outbox->send(1);
+  });
+  ASSERT_TRUE(until([&] { return outbox->count(1) == 2 && outbox->reason(1).has_value(); }));
+
+  signIn(b); // Ann signed out, Bob signed in on B
+  EXPECT_EQ(onMain([&] { return outbox->count(1); }), 0u);
+  EXPECT_EQ(onMain([&] { return outbox->summary(1); }), std::nullopt);
+  onMain([&] {
+    outbox->add(
+        {"bob-key", 1, requestSaying("Bob's dictation"), std::nullopt, "BOB", std::nullopt});
+    outbox->send(1);
+  });
+  ASSERT_TRUE(until([&] { return outbox->count(1) == 0; }));
+  EXPECT_EQ(notes(b), "Bob's dictation\n");
+
+  start(a); // back, on its port
+  signIn(a);
+  EXPECT_TRUE(until([&] { return outbox->count(1) == 2; }));
+  onMain([&] { outbox->send(1); });
+  ASSERT_TRUE(until([&] { return outbox->count(1) == 0; }));
+  EXPECT_EQ(notes(a), "from before\nAnn's dictation\n");
+  EXPECT_EQ(notes(b), "Bob's dictation\n");
 }
 
 // Which answers set a note aside, which wait for the session and which are tried again; the

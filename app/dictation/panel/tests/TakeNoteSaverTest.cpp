@@ -180,7 +180,7 @@ TEST_F(TakeNoteSaverTest, AFailedSaveIsToldOnlyForADeliveredTakeAndTheNoteWaits)
             "answers again. Last try: " +
                 NetworkError::serverError(500).description());
   // Kept sealed and owner-only: neither the words nor the audio are readable in the files.
-  const fs::path box = cache->outboxFolderURL(5);
+  const fs::path box = outbox->folder(5);
   size_t files = 0;
   for (const fs::path& file :
        {box, box / "0000000000000001.enc", box / "0000000000000001.audio.enc"}) {
@@ -276,7 +276,11 @@ TEST_F(TakeNoteSaverTest, TakesMadeWhileTheBackendIsDownReachItOnceItIsBack) {
   ASSERT_EQ(backend->waitForPort(), port) << backend->output();
   // The next start reads what waits from its sealed file.
   TakeNoteOutbox nextRun({*backendClient, *cache, notifications, main});
-  ASSERT_EQ(nextRun.count(userId), 2u);
+  ASSERT_TRUE(settle([&] { // read off the main thread; asked on it
+    std::promise<size_t> counted;
+    main.post([&] { counted.set_value(nextRun.count(userId)); });
+    return counted.get_future().get() == 2u;
+  }));
   // A note whose try reached the backend but whose answer was lost: sent by hand with its key.
   const std::string lostKey = "lost-answer-key";
   nextRun.add({lostKey, userId, R"({"transcript":"the third take","platform":"macos"})",

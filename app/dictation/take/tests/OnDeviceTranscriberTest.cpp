@@ -127,8 +127,9 @@ TEST(OnDeviceTranscriberChain, ACompleteModelThatNeverGetsReadyFallsBackWithTheL
   c.bench.writeCompleteModel();
   c.start();
   ASSERT_TRUE(c.analyserAsked());
-  EXPECT_TRUE(c.log.has("[OnDevice] Whisper transcription unavailable, falling back to "
-                        "SpeechAnalyzer: The on-device speech model is not loaded."))
+  EXPECT_TRUE(c.log.has("[OnDevice] Whisper transcription unavailable, falling back to the basic "
+                        "recogniser (PocketSphinx, US English): The on-device speech model is "
+                        "not loaded."))
       << (c.log.lines.empty() ? "" : c.log.lines[0]);
   c.analyzer.answer(0, {text(" from the"), text(" analyser ")});
   ASSERT_TRUE(c.answered());

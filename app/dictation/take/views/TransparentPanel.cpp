@@ -52,6 +52,9 @@ TransparentPanel::TransparentPanel(QWidget* parent) : QWidget(parent) {
                  Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint |
                  (unmanaged ? Qt::X11BypassWindowManagerHint : Qt::WindowFlags()));
   setAttribute(Qt::WA_ShowWithoutActivating);
+  // Never the active window, so Qt would show none of its controls' help (the key each one
+  // answers to) without this.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
   setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_X11DoNotAcceptFocus);
   setFocusPolicy(Qt::NoFocus);

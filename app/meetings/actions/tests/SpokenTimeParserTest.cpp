@@ -214,9 +214,31 @@ TEST(SpokenTimeParser, CalendarDatesRelativeDaysAndLengthsPlaceTheEvent) {
        "tomorrow at 9:00 for an hour and a half"},
       {"next Thursday at 3pm for two hours", "Thu 24 Dec 2026 15:00", 120, false,
        "next Thursday at 3pm for two hours"},
-      // No such day, and no date at all: the placeholder slot of tomorrow.
+      // Counted from a named day: the count is added to that day, not dropped.
+      {"a week from tomorrow", "Fri 25 Dec 2026 09:00", 60, true, "a week from tomorrow"},
+      {"a week from today", "Thu 24 Dec 2026 09:00", 60, true, "a week from today"},
+      {"two days from today", "Sat 19 Dec 2026 09:00", 60, true, "two days from today"},
+      {"three days from now", "Sun 20 Dec 2026 09:00", 60, true, "three days from now"},
+      {"two weeks from now", "Thu 31 Dec 2026 09:00", 60, true, "two weeks from now"},
+      {"a month from now", "Sun 17 Jan 2027 09:00", 60, true, "a month from now"},
+      {"in two months", "Wed 17 Feb 2027 09:00", 60, true, "in two months"},
+      {"a week from Friday at 2 pm", "Fri 25 Dec 2026 14:00", 60, false,
+       "a week from Friday at 2 pm"},
+      {"a week from next Thursday", "Thu 31 Dec 2026 09:00", 60, true, "a week from next Thursday"},
+      {"a week from tonight", "Thu 24 Dec 2026 20:00", 60, false, "a week from tonight"},
+      {"two hours from now", "Thu 17 Dec 2026 12:00", 60, false, "two hours from now"},
+      {"half an hour from now", "Thu 17 Dec 2026 10:30", 60, false, "half an hour from now"},
+      {"a couple of days from now at 11am", "Sat 19 Dec 2026 11:00", 60, false,
+       "a couple of days from now at 11am"},
+      // No such day, and no date at all: the placeholder slot of tomorrow. A count from
+      // something that is no day is a distance or a span, not a time.
       {"April 31", "Fri 18 Dec 2026 09:00", 60, true, ""},
       {"you may want to", "Fri 18 Dec 2026 09:00", 60, true, ""},
+      {"ten minutes from the station", "Fri 18 Dec 2026 09:00", 60, true, ""},
+      {"two weeks from the launch", "Fri 18 Dec 2026 09:00", 60, true, ""},
+      {"three days from here", "Fri 18 Dec 2026 09:00", 60, true, ""},
+      {"a month from the report", "Fri 18 Dec 2026 09:00", 60, true, ""},
+      {"an hour from the airport", "Fri 18 Dec 2026 09:00", 60, true, ""},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.said);

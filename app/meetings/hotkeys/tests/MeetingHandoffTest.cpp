@@ -104,6 +104,9 @@ struct Handoff {
         [this] { return capturing; }, [this] { return recording; }, [this] { return token; },
         [this](const std::string& t, const std::string& d) { shown.push_back(t + " | " + d); },
         [this] { ++abandoned; }};
+    env.showWithoutNote = [this](const std::string& t, const std::string& d) {
+      shown.push_back("no note: " + t + " | " + d);
+    };
     env.services = &services;
     env.main = &clock;
     env.canMakeTranscripts = [this] { return transcripts; };
@@ -376,14 +379,14 @@ TEST(MeetingHandoff, FailedStopsShowTheirOutcome) {
          h.services.recording =
              Outcome<MeetingHandoff::Recording>::failure(CaptureError::notRecording());
        },
-       "Transcription failed | " + captureText + kFolderNote,
+       "no note: Transcription failed | " + captureText + kFolderNote,
        "trace transcription error=CaptureError domain=CaptureError code=3", true},
       {"no transcription engine",
        [](Handoff& h) {
          h.services.built = Outcome<Transcript>::failure(
              MeetingTranscriptBuildError(MeetingTranscriptBuildError::Code::notConfigured));
        },
-       "Transcription failed | " + configText + kFolderNote,
+       "no note: Transcription failed | " + configText + kFolderNote,
        "trace transcription error=MeetingTranscriptBuildError "
        "domain=MeetingTranscriptBuildError code=0",
        true},
@@ -392,7 +395,8 @@ TEST(MeetingHandoff, FailedStopsShowTheirOutcome) {
          h.services.built = Outcome<Transcript>::failure(
              MeetingTranscriptBuildError(MeetingTranscriptBuildError::Code::bothTracksEmpty));
        },
-       "Nothing was heard | Neither side said anything we could transcribe, so no note was "
+       "no note: Nothing was heard | Neither side said anything we could transcribe, so no "
+       "note was "
        "made. The audio is kept in ~/.local/share/Orvindle/Meetings.",
        "", false},
   };
@@ -424,7 +428,8 @@ TEST(MeetingHandoff, AnUnwritableTranscriptFailsTheStop) {
       std::make_error_code(std::errc::permission_denied), "Could not write the transcript")));
   ASSERT_TRUE(*shown);
   ASSERT_EQ(h.shown.size(), 1u);
-  EXPECT_EQ(h.shown[0].rfind("Transcription failed | Could not write the transcript: ", 0), 0u);
+  EXPECT_EQ(h.shown[0].rfind("no note: Transcription failed | Could not write the transcript: ", 0),
+            0u);
   EXPECT_TRUE(h.saw("trace transcription error=system_error domain=generic code=13"));
 }
 
@@ -643,9 +648,9 @@ TEST(MeetingHandoff, ATrackWriteFailureIsSaidOnceAndStopsTheMeeting) {
   h.handoff.trackWriteFailed("write failed: No space left on device");
   Log::setSink({});
   ASSERT_EQ(h.shown.size(), 1u);
-  EXPECT_EQ(h.shown[0], "The meeting could not be written | Its audio could not be saved (write "
-                        "failed: No space left on device). What was recorded until now is kept in "
-                        "~/.local/share/Orvindle/Meetings.");
+  EXPECT_EQ(h.shown[0], "no note: The meeting could not be written | Its audio could not be saved "
+                        "(write failed: No space left on device). What was recorded until now is "
+                        "kept in ~/.local/share/Orvindle/Meetings.");
   EXPECT_EQ(std::count(logged.begin(), logged.end(),
                        "[Meeting] A track could not be written: write failed: No space left on "
                        "device"),

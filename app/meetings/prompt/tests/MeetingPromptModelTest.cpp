@@ -184,6 +184,12 @@ TEST_F(MeetingNotchWords, BandWingsByMode) {
   EXPECT_EQ(C::body(model).detail, std::optional<std::string>("why"));
   EXPECT_EQ(C::accessibilityLabel(model),
             "Meeting not started: Meeting recording is not available");
+  // Nor does one that ended without a note: what happened and where the audio is.
+  model.mode = Mode::withoutNote("Nothing was heard", "The audio is kept in the folder.");
+  EXPECT_EQ(band().leading, C::Leading::refusedGlyph);
+  EXPECT_EQ(band().text, "No note");
+  EXPECT_EQ(C::body(model).detail, std::optional<std::string>("The audio is kept in the folder."));
+  EXPECT_EQ(C::accessibilityLabel(model), "Meeting ended without a note: Nothing was heard");
   model.mode = Mode::starting();
   EXPECT_EQ(band().leading, C::Leading::savingGlyph);
   EXPECT_EQ(band().text, "Starting");

@@ -153,12 +153,20 @@ TEST_F(MeetingPromptPanelTest, HoverExpandsAtOnceAndCollapsesAfterTheToleranceAn
   EXPECT_EQ(window().interactiveRect().width, 329);
 }
 
-TEST_F(MeetingPromptPanelTest, ARefusalShowsItsReasonWithoutHoverForFourSeconds) {
+TEST_F(MeetingPromptPanelTest, ARefusalOrAMeetingWithoutANoteShowsItsReasonWithoutHover) {
   panel.showRefusal("Meeting recording is not available", "Why it is not.");
   pointAt(5, 5); // far from the band
   EXPECT_TRUE(panel.model().mode.refused);
   EXPECT_TRUE(panel.model().isExpanded);
   tick(3.9);
+  EXPECT_TRUE(panel.model().isExpanded);
+  tick(0.2);
+  EXPECT_FALSE(panel.model().isExpanded);
+  // A meeting without a note says so without hover too, for eight seconds.
+  panel.showWithoutNote("Transcription failed", "Original audio remains in the folder.");
+  EXPECT_TRUE(panel.model().mode.madeNoNote);
+  EXPECT_TRUE(panel.model().isExpanded);
+  tick(7.9);
   EXPECT_TRUE(panel.model().isExpanded);
   tick(0.2);
   EXPECT_FALSE(panel.model().isExpanded);

@@ -144,6 +144,12 @@ TEST_F(NotchPillViewTest, OneStillPicturePerStateMatchesTheGeometry) {
        },
        false, body, true},
       {"pasted", [](auto& m) { m.state = S::done; }, false, body, true},
+      {"no-rewrite",
+       [](auto& m) {
+         m.state = S::done;
+         m.pastedLabel = "No rewrite: no language model here";
+       },
+       false, body, true},
       {"cancelled", [](auto& m) { m.state = S::cancelled; }, false, body, false},
       {"nothing-heard", [](auto& m) { m.state = S::noSpeech; }, false, body, false},
       {"style-2",

@@ -116,7 +116,7 @@ TEST_F(NoticesUnderXvfb, NudgeSitsUnderThePointerLetsTheMarginThroughAndGoesAfte
   ASSERT_TRUE(noticesWaitFor([&] { return viewable(window->panel()); }));
   run(0.3);
   const QRect frame = window->panel()->geometry();
-  EXPECT_EQ(frame, QRect(960 + 480 - 220, 1080 - 13 - 124, 440, 124));
+  EXPECT_EQ(frame, QRect(960 + 480 - 220, 1080 - 63 - 124, 440, 124));
   noticesScreenshot("nudge");
 
   // The 20-point margin beside the card reaches the window below; the card does not.
@@ -143,7 +143,8 @@ TEST_F(NoticesUnderXvfb, GateNoticeGoesAfterFourSecondsAndItsButtonActsOnTheFirs
   auto* window = static_cast<NoticeCardWindow*>(notice.presenter().panel().get());
   ASSERT_TRUE(noticesWaitFor([&] { return viewable(window->panel()); }));
   run(0.3);
-  EXPECT_EQ(window->panel()->geometry(), QRect(480 - 220, 1080 - 13 - 124, 440, 124));
+  // The card's bottom 83 above the screen's, clear of the take's pill below it.
+  EXPECT_EQ(window->panel()->geometry(), QRect(480 - 220, 1080 - 63 - 124, 440, 124));
   noticesScreenshot("gate-notice");
   run(3.5);
   EXPECT_TRUE(viewable(window->panel()));
@@ -158,6 +159,29 @@ TEST_F(NoticesUnderXvfb, GateNoticeGoesAfterFourSecondsAndItsButtonActsOnTheFirs
   const QPoint at = window->panel()->mapToGlobal(button.center().toPoint());
   behind_.click(at.x(), at.y());
   EXPECT_TRUE(noticesWaitFor([&] { return activations == 1; }));
+}
+
+// A take's note that could not be saved says so with its whole title and reason: the card takes
+// a second title line and grows upwards, its bottom where a short notice's is.
+TEST_F(NoticesUnderXvfb, ALongNoticeIsWholeAndGrowsUpwards) {
+  DictationGateNoticeController notice({presenter({}), [] {}, [] {}});
+  notice.configure({presenter(NoticeCardWindow::gateFactory(notice, clock_, [] { return false; })),
+                    [] {}, [] {}});
+  movePointer(200, 200);
+  notice.showNotice(DictationGateNoticeCopy::noteWaits(
+      "Your dictation could not be saved to Notes",
+      "The text was still delivered. It is kept on this computer and saved to Notes when the "
+      "server answers again. Could not connect to the server."));
+  auto* window = static_cast<NoticeCardWindow*>(notice.presenter().panel().get());
+  ASSERT_TRUE(noticesWaitFor([&] { return viewable(window->panel()); }));
+  run(0.3);
+  EXPECT_TRUE(window->view()->titleFits());
+  EXPECT_TRUE(window->view()->detailFits());
+  const QRect frame = window->panel()->geometry();
+  EXPECT_GT(frame.height(), 124);
+  EXPECT_EQ(frame.bottom(), 1080 - 63 - 1);
+  EXPECT_EQ(window->view()->height(), frame.height());
+  noticesScreenshot("gate-notice-long");
 }
 
 TEST_F(NoticesUnderXvfb, VerificationCardTakesTypedDigits) {

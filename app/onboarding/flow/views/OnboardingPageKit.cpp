@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orv {
 namespace {
 
@@ -99,7 +101,9 @@ OnboardingCard* OnboardingPageKit::infoCard(const QString& symbol, const QString
 QLabel* OnboardingPageKit::shortcutKeycap(const QString& label) {
   auto* cap = new QLabel(label);
   QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setPointSizeF(13);
+  // In the page's own unit, one point a pixel, as every other text here (Palette::font): a
+  // point size would draw it a third larger than the 14-point row titles beside it.
+  font.setPixelSize(13);
   font.setWeight(QFont::Bold);
   cap->setFont(font);
   cap->setStyleSheet(QString("QLabel { color: white; background: %1; border-radius: 7px; "
@@ -134,7 +138,13 @@ QWidget* OnboardingPageKit::shortcutRowText(const QString& title, const QString&
 OnboardingCard* OnboardingPageKit::shortcutRow(const QStringList& keys, bool joined,
                                                const QString& title, const QString& detail) {
   auto* card = new OnboardingCard(false);
-  auto* row = new QHBoxLayout(card);
+  auto* whole = new QVBoxLayout(card);
+  whole->setContentsMargins(0, 0, 0, 0);
+  // One element for assistive technology, as an info card: the card's name says it all once.
+  auto* content = new CombinedContent;
+  whole->addWidget(content);
+  auto* row = new QHBoxLayout(content);
+  row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(14);
   auto* group = new QWidget;
   group->setObjectName("keyGroup");
@@ -214,7 +224,19 @@ QWidget* OnboardingPageKit::column(std::initializer_list<QWidget*> items) {
   auto* layout = kitColumn(page, 10);
   for (QWidget* item : items)
     layout->addWidget(item);
+  lineUpShortcutRows(*page);
   return page;
+}
+
+void OnboardingPageKit::lineUpShortcutRows(QWidget& page) {
+  // Key names such as "Right Ctrl" make a group wider than its 96-point minimum: every group of
+  // the page then takes the widest one's width, so the rows' texts still start together.
+  const QList<QWidget*> groups = page.findChildren<QWidget*>("keyGroup");
+  int widest = keyGroupMinimumWidth;
+  for (QWidget* group : groups)
+    widest = std::max(widest, group->sizeHint().width());
+  for (QWidget* group : groups)
+    group->setMinimumWidth(widest);
 }
 
 } // namespace orv

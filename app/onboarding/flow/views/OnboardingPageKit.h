@@ -40,6 +40,8 @@ struct OnboardingPageKit {
   static QLabel* pageNote(const QString& text);
   // A step page: the items one under another, 10 apart, without margins.
   static QWidget* column(std::initializer_list<QWidget*> items);
+  // Gives every shortcut row's key group on the page the widest one's width.
+  static void lineUpShortcutRows(QWidget& page);
 
   static constexpr int keyGroupMinimumWidth = 96;
 };

@@ -5,10 +5,6 @@ namespace orv {
 WhatsAppReadMark::WhatsAppReadMark(Executor& main, std::function<void()> onChange)
     : main_(main), onChange_(std::move(onChange)) {}
 
-WhatsAppReadMark::~WhatsAppReadMark() {
-  pending_.cancel();
-}
-
 void WhatsAppReadMark::start(bool sent) {
   cancel();
   set(false);

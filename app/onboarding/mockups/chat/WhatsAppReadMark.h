@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Executor.h"
+#include "base/ScopedCancellable.h"
 
 #include <functional>
 
@@ -15,7 +16,6 @@ public:
   static constexpr double delaySeconds = 1.3;
 
   WhatsAppReadMark(Executor& main, std::function<void()> onChange);
-  ~WhatsAppReadMark();
   WhatsAppReadMark(const WhatsAppReadMark&) = delete;
   WhatsAppReadMark& operator=(const WhatsAppReadMark&) = delete;
 
@@ -28,7 +28,7 @@ private:
 
   Executor& main_;
   std::function<void()> onChange_;
-  Cancellable pending_;
+  ScopedCancellable pending_;
   bool read_ = false;
 };
 

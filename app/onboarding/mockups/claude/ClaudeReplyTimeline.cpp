@@ -6,10 +6,6 @@ ClaudeReplyTimeline::ClaudeReplyTimeline(Executor& main, int replyLength,
                                          std::function<void(Change)> onChange)
     : main_(main), replyLength_(replyLength), onChange_(std::move(onChange)) {}
 
-ClaudeReplyTimeline::~ClaudeReplyTimeline() {
-  running_.cancel();
-}
-
 int ClaudeReplyTimeline::charsAtStep(int step, int replyLength) {
   return static_cast<int>(static_cast<double>(step) / steps * replyLength);
 }

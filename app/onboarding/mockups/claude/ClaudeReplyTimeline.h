@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Executor.h"
+#include "base/ScopedCancellable.h"
 
 #include <functional>
 
@@ -29,7 +30,6 @@ public:
   enum class Change { reset, sparkTurned, replyChars, toolsShown };
 
   ClaudeReplyTimeline(Executor& main, int replyLength, std::function<void(Change)> onChange);
-  ~ClaudeReplyTimeline();
   ClaudeReplyTimeline(const ClaudeReplyTimeline&) = delete;
   ClaudeReplyTimeline& operator=(const ClaudeReplyTimeline&) = delete;
 
@@ -48,7 +48,7 @@ private:
   Executor& main_;
   int replyLength_;
   std::function<void(Change)> onChange_;
-  Cancellable running_;
+  ScopedCancellable running_;
   Values values_;
 };
 

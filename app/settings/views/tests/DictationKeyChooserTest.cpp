@@ -213,6 +213,16 @@ TEST_F(DictationKeyChooserTest, OnGnomeThePageShowsTheCustomShortcutThatWorks) {
       << text->text().toStdString();
   EXPECT_TRUE(text->text().contains("Dictation, hands-free: Ctrl+Alt+D"));
   EXPECT_FALSE(text->text().contains("Right Ctrl"));
+  // The rows say what the key is here: a press of the shortcut, not a double tap of a key.
+  QStringList all;
+  for (QLabel* label : page->findChildren<QLabel*>())
+    all << label->text();
+  const QString texts = all.join("\n");
+  EXPECT_TRUE(texts.contains("Press Ctrl+Alt+D (GNOME's custom shortcut) to start a take"))
+      << texts.toStdString();
+  EXPECT_TRUE(texts.contains("cleanup pass for Ctrl+Alt+D dictations")) << texts.toStdString();
+  for (const char* wrong : {"Double-tap", "Right Ctrl", "orvindle --key"})
+    EXPECT_FALSE(texts.contains(wrong)) << wrong;
   EXPECT_TRUE(testing::rendersSomething(*pane, "keyboard-page-gnome-custom-shortcut"));
   DesktopKeys::reset();
 }

@@ -6,16 +6,10 @@
 // GNOME's own dialog (answered through the accessibility tree, as a screen-reader user would).
 // The microphone is a private sound server playing espeak-ng speech (the basic recogniser
 // writes it).
-#include "app/backend/APIClient.h"
-#include "app/backend/AuthResponse.h"
 #include "app/backend/KeychainManager.h"
-#include "app/backend/OnboardingRequest.h"
-#include "app/backend/OnboardingResponse.h"
-#include "app/backend/SignupRequest.h"
+#include "app/shell/views/tests/OnboardedSignUp.h"
 #include "app/testkit/HeadlessGnome.h"
 #include "app/testkit/SessionFiles.h"
-#include "base/ManualClock.h"
-#include "base/WorkerPool.h"
 #include "base/tests/BuildFolder.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/keychain/FileSecretStore.h"
@@ -33,6 +27,7 @@ namespace fs = std::filesystem;
 using namespace orv;
 using namespace std::chrono_literals;
 using orv::testing::HeadlessGnome;
+using orv::testing::onboardedSignUp;
 
 namespace {
 
@@ -61,47 +56,6 @@ std::vector<std::string> readmeGsettingsLines() {
   return lines;
 }
 
-// Signs up a user who has finished onboarding; the session token.
-std::string gnomeSignUp(int port) {
-  ManualClock clock;
-  WorkerPool pool{2};
-  ScriptedSecretStore secrets;
-  KeychainManager keychain{secrets, "com.orvindle.test"};
-  APIClient::Configuration config;
-  config.baseURL = "http://127.0.0.1:" + std::to_string(port) + gnomeApiPath;
-  APIClient api(config, keychain, pool, clock);
-  auto await = [&](auto go) {
-    std::optional<bool> done;
-    go([&](bool ok) { clock.post([&done, ok] { done = ok; }); });
-    for (int i = 0; i < 15000 && !done; ++i) {
-      clock.runPending();
-      std::this_thread::sleep_for(2ms);
-    }
-    return done.value_or(false);
-  };
-  std::string token;
-  const bool signedUp = await([&](auto done) {
-    api.post<AuthResponse>(
-        "/api/auth/signup",
-        SignupRequest{"wren@example.com", "Passw0rd", std::string("Wren"), true},
-        [&, done](Outcome<AuthResponse> r) {
-          if (r.ok())
-            token = r.value().token;
-          done(r.ok());
-        },
-        false);
-  });
-  if (!signedUp)
-    return {};
-  OnboardingRequest answers{"Wren", {}, std::nullopt, "email", std::nullopt};
-  keychain.save(token, KeychainManager::tokenKey);
-  const bool onboarded = await([&](auto done) {
-    api.post<OnboardingResponse>("/api/onboarding", answers,
-                                 [done](Outcome<OnboardingResponse> r) { done(r.ok()); });
-  });
-  return onboarded ? token : std::string();
-}
-
 class GnomeTakeTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -119,7 +73,7 @@ protected:
     auto port = server_->waitForPort();
     ASSERT_TRUE(port) << server_->output();
     port_ = *port;
-    const std::string token = gnomeSignUp(port_);
+    const std::string token = onboardedSignUp(port_, gnomeApiPath);
     ASSERT_FALSE(token.empty()) << server_->output();
 
     // `orvindle` and `orvindle-key` on the PATH GNOME runs custom shortcuts with, as the README

@@ -418,6 +418,27 @@ TEST_F(LibraryPageTest, RefreshControlWhileRefreshingAndTheErrorLine) {
   EXPECT_TRUE(refresh->isVisible());
 }
 
+// A note that just reached the server reads "0 seconds ago" and its age follows the clock while
+// the page stays open; the waiting line above the cards starts where they do.
+TEST_F(LibraryPageTest, ANotesAgeStaysCurrentAndTheWaitingLineLinesUpWithTheCards) {
+  using namespace std::chrono;
+  clock.setWallNow(sys_days(year(2026) / March / 1) + hours(10));
+  app.state->setNotes({libraryNote(1, "One")});
+  library.waitingNotes = "1 dictation waits to be saved to Notes.";
+  auto& view = show();
+  ASSERT_NE(view.row(1), nullptr);
+  EXPECT_EQ(view.row(1)->ageLabel()->text(), "0 seconds ago");
+  clock.advanceSeconds(90);
+  EXPECT_EQ(view.row(1)->ageLabel()->text(), "1 minute ago");
+  clock.advance(hours(2));
+  EXPECT_EQ(view.row(1)->ageLabel()->text(), "2 hours ago");
+
+  QLabel* waiting = view.waitingText();
+  ASSERT_TRUE(waiting->isVisible());
+  const int textLeft = waiting->mapTo(&view, QPoint(waiting->contentsMargins().left(), 0)).x();
+  EXPECT_EQ(textLeft, view.row(1)->mapTo(&view, QPoint(0, 0)).x());
+}
+
 // Take notes the backend refused are listed under the waiting line, each with the server's
 // reason, "Try again" (which asks for that note) and "Copy text" (its words on the clipboard).
 TEST_F(LibraryPageTest, SetAsideTakeNotesShowTheirReasonWithTryAgainAndCopyText) {

@@ -1,6 +1,6 @@
 #include "app/shell/views/QtMainExecutor.h"
 #include "app/testkit/XvfbSession.h"
-#include "base/PostWhileAlive.h"
+#include "base/WeakOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -65,9 +65,8 @@ TEST(QtMainExecutorTest, ATicketRunsOnlyWhileItsOwnerIsAlive) {
   auto kept = std::make_shared<int>(2);
   std::vector<int> ran;
   bool heldDuringRun = false;
-  postWhileAlive(main, gone,
-                 [&ran, watch = std::weak_ptr<int>(gone)] { ran.push_back(*watch.lock()); });
-  postWhileAlive(main, kept, [&] {
+  WeakOwner<int>(std::weak_ptr<int>(gone)).post(main, [&ran](int& v) { ran.push_back(v); });
+  WeakOwner<int>(std::weak_ptr<int>(kept)).post(main, [&](int&) {
     std::weak_ptr<int> watch = kept;
     kept.reset();
     heldDuringRun = !watch.expired();

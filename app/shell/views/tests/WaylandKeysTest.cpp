@@ -4,16 +4,10 @@
 // on its IPC socket, where the running instance hears it. The account is signed in against a
 // real backend; the microphone is a private sound server's silent source, so each take ends as
 // "No speech in take" and the next may start. The windows go to XWayland.
-#include "app/backend/APIClient.h"
-#include "app/backend/AuthResponse.h"
 #include "app/backend/KeychainManager.h"
-#include "app/backend/OnboardingRequest.h"
-#include "app/backend/OnboardingResponse.h"
-#include "app/backend/SignupRequest.h"
+#include "app/shell/views/tests/OnboardedSignUp.h"
 #include "app/testkit/HeadlessSway.h"
 #include "app/testkit/QuitBySignal.h"
-#include "base/ManualClock.h"
-#include "base/WorkerPool.h"
 #include "base/tests/BuildFolder.h"
 #include "platform/keychain/FileSecretStore.h"
 #include "platform/keychain/SecretStore.h"
@@ -31,6 +25,7 @@ namespace fs = std::filesystem;
 using namespace orv;
 using namespace std::chrono_literals;
 using orv::testing::HeadlessSway;
+using orv::testing::onboardedSignUp;
 
 namespace {
 
@@ -103,47 +98,6 @@ std::string writeToInstance(HeadlessSway& sway, const std::string& line) {
   return writer->output;
 }
 
-// Signs up a user who has finished onboarding; the session token.
-std::string waylandSignUp(int port) {
-  ManualClock clock;
-  WorkerPool pool{2};
-  ScriptedSecretStore secrets;
-  KeychainManager keychain{secrets, "com.orvindle.test"};
-  APIClient::Configuration config;
-  config.baseURL = "http://127.0.0.1:" + std::to_string(port) + waylandApiPath;
-  APIClient api(config, keychain, pool, clock);
-  auto await = [&](auto go) {
-    std::optional<bool> done;
-    go([&](bool ok) { clock.post([&done, ok] { done = ok; }); });
-    for (int i = 0; i < 15000 && !done; ++i) {
-      clock.runPending();
-      std::this_thread::sleep_for(2ms);
-    }
-    return done.value_or(false);
-  };
-  std::string token;
-  const bool signedUp = await([&](auto done) {
-    api.post<AuthResponse>(
-        "/api/auth/signup",
-        SignupRequest{"wren@example.com", "Passw0rd", std::string("Wren"), true},
-        [&, done](Outcome<AuthResponse> r) {
-          if (r.ok())
-            token = r.value().token;
-          done(r.ok());
-        },
-        false);
-  });
-  if (!signedUp)
-    return {};
-  keychain.save(token, KeychainManager::tokenKey);
-  OnboardingRequest answers{"Wren", {}, std::nullopt, "email", std::nullopt};
-  const bool onboarded = await([&](auto done) {
-    api.post<OnboardingResponse>("/api/onboarding", answers,
-                                 [done](Outcome<OnboardingResponse> r) { done(r.ok()); });
-  });
-  return onboarded ? token : std::string();
-}
-
 class WaylandKeysTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -156,7 +110,7 @@ protected:
     auto port = server_->waitForPort();
     ASSERT_TRUE(port) << server_->output();
     port_ = *port;
-    const std::string token = waylandSignUp(port_);
+    const std::string token = onboardedSignUp(port_, waylandApiPath);
     ASSERT_FALSE(token.empty()) << server_->output();
 
     // `orvindle` on the PATH sway runs its bindings with, as after an installation (linked
@@ -264,7 +218,8 @@ TEST_F(WaylandKeysTest, TheKeyAndItsChordsThroughSwaysBindingsOverANativeWindow)
   auto app = sway_->spawn({"orvindle"}, appEnvironment());
   ASSERT_TRUE(app->readUntil("Global hot keys on through the compositor's bindings", 120s))
       << app->output;
-  EXPECT_NE(app->output.find("the dictation key is Control_R"), std::string::npos);
+  ASSERT_TRUE(app->readUntil("the dictation key is Right Ctrl (Control_R)", 60s)) << app->output;
+  EXPECT_NE(app->output.find("sway's nop bindings"), std::string::npos) << app->output;
   ASSERT_TRUE(app->readUntil("Listening to sway's binding events", 60s)) << app->output;
   // Its main window is an X11 window, on XWayland; then the text window gets the focus back.
   ASSERT_TRUE(sway_->waitForFocus("Orvindle (X11)", 120s)) << sway_->focusedWindow();
@@ -364,6 +319,36 @@ TEST_F(WaylandKeysTest, TheKeyAndItsChordsThroughSwaysBindingsOverANativeWindow)
   // status 0.
   EXPECT_EQ(orv::testing::quitBySignal(*app), 0) << app->output;
   bindings->stop();
+}
+
+} // namespace
+
+namespace {
+
+// sway reloads its configuration as a user does after editing it: the key works after it, on the
+// connection the instance holds or the one it makes again.
+TEST_F(WaylandKeysTest, TheKeyWorksAfterSwayReloads) {
+  bool answers = false;
+  for (int i = 0; i < 300 && !answers && pulse_->running(); ++i)
+    answers = sway_->spawn({"pactl", "info"}, appEnvironment())->finish(30s) == 0 ||
+              (std::this_thread::sleep_for(100ms), false);
+  ASSERT_TRUE(answers) << (pulse_->readUntil("-", 1s), pulse_->output);
+  auto app = sway_->spawn({"orvindle"}, appEnvironment());
+  ASSERT_TRUE(app->readUntil("Listening to sway's binding events", 120s)) << app->output;
+  const Hand hold = Hand().tap("Control_R", 700);
+  ASSERT_TRUE(keysUntil(*app, hold.args(), "Take closed")) << app->output;
+  std::string out;
+  ASSERT_EQ(sway_->swaymsg({"reload"}, &out), 0) << out;
+  // A press while the instance connects again goes unheard, as it would by a hand: up to three.
+  bool held = false;
+  for (int i = 0; i < 3 && !held; ++i) {
+    const size_t from = app->output.size();
+    ASSERT_TRUE(sway_->keys(hold.args()));
+    held = app->readUntil("Fn held", 20s, from);
+  }
+  ASSERT_TRUE(held) << app->output << sway_->log();
+  ASSERT_TRUE(app->readUntil("Take closed", 60s, app->output.rfind("Fn held"))) << app->output;
+  EXPECT_EQ(orv::testing::quitBySignal(*app), 0) << app->output;
 }
 
 } // namespace

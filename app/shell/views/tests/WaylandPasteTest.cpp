@@ -5,17 +5,11 @@
 // virtual keyboard into a native Wayland Qt field. The same take on a headless KWin: the
 // shortcut the application registered through the desktop portal held and released, the text
 // set on KWin's data-control clipboard and pasted through the RemoteDesktop portal.
-#include "app/backend/APIClient.h"
-#include "app/backend/AuthResponse.h"
 #include "app/backend/KeychainManager.h"
-#include "app/backend/OnboardingRequest.h"
-#include "app/backend/OnboardingResponse.h"
-#include "app/backend/SignupRequest.h"
+#include "app/shell/views/tests/OnboardedSignUp.h"
 #include "app/testkit/HeadlessKWin.h"
 #include "app/testkit/HeadlessSway.h"
 #include "app/testkit/QuitBySignal.h"
-#include "base/ManualClock.h"
-#include "base/WorkerPool.h"
 #include "base/tests/BuildFolder.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/keychain/FileSecretStore.h"
@@ -35,6 +29,7 @@ using namespace orv;
 using namespace std::chrono_literals;
 using orv::testing::HeadlessKWin;
 using orv::testing::HeadlessSway;
+using orv::testing::onboardedSignUp;
 using orv::testing::quitBySignal;
 
 namespace {
@@ -56,47 +51,6 @@ std::string pasteSwayLines() {
   return lines;
 }
 
-// Signs up a user who has finished onboarding; the session token.
-std::string pasteSignUp(int port) {
-  ManualClock clock;
-  WorkerPool pool{2};
-  ScriptedSecretStore secrets;
-  KeychainManager keychain{secrets, "com.orvindle.test"};
-  APIClient::Configuration config;
-  config.baseURL = "http://127.0.0.1:" + std::to_string(port) + pasteApiPath;
-  APIClient api(config, keychain, pool, clock);
-  auto await = [&](auto go) {
-    std::optional<bool> done;
-    go([&](bool ok) { clock.post([&done, ok] { done = ok; }); });
-    for (int i = 0; i < 15000 && !done; ++i) {
-      clock.runPending();
-      std::this_thread::sleep_for(2ms);
-    }
-    return done.value_or(false);
-  };
-  std::string token;
-  const bool signedUp = await([&](auto done) {
-    api.post<AuthResponse>(
-        "/api/auth/signup",
-        SignupRequest{"wren@example.com", "Passw0rd", std::string("Wren"), true},
-        [&, done](Outcome<AuthResponse> r) {
-          if (r.ok())
-            token = r.value().token;
-          done(r.ok());
-        },
-        false);
-  });
-  if (!signedUp)
-    return {};
-  keychain.save(token, KeychainManager::tokenKey);
-  OnboardingRequest answers{"Wren", {}, std::nullopt, "email", std::nullopt};
-  const bool onboarded = await([&](auto done) {
-    api.post<OnboardingResponse>("/api/onboarding", answers,
-                                 [done](Outcome<OnboardingResponse> r) { done(r.ok()); });
-  });
-  return onboarded ? token : std::string();
-}
-
 class WaylandPasteTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -109,7 +63,7 @@ protected:
     auto port = server_->waitForPort();
     ASSERT_TRUE(port) << server_->output();
     port_ = *port;
-    const std::string token = pasteSignUp(port_);
+    const std::string token = onboardedSignUp(port_, pasteApiPath);
     ASSERT_FALSE(token.empty()) << server_->output();
 
     // `orvindle` on the PATH sway runs its bindings with, as after an installation (linked
@@ -244,7 +198,7 @@ TEST(WaylandPasteOnKWin, ASpokenTakeIsPastedIntoANativeWaylandField) {
       folder.path());
   auto port = server->waitForPort();
   ASSERT_TRUE(port) << server->output();
-  const std::string token = pasteSignUp(*port);
+  const std::string token = onboardedSignUp(*port, pasteApiPath);
   ASSERT_FALSE(token.empty()) << server->output();
 
   // The microphone: a private sound server whose source plays a spoken sentence over and over.

@@ -4,6 +4,7 @@
 // XDG folders with a few desktop files, and test windows (orv_workspace_test_window) in child
 // processes. Include <gtest/gtest.h> before this header: Xlib's macros clash with it.
 #include "base/testing/PrivateBusConfig.h"
+#include "base/testing/PrivateXServer.h"
 #include "base/tests/BuildFolder.h"
 #include "platform/workspace/tests/support/PipeLine.h"
 
@@ -16,6 +17,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <spawn.h>
@@ -62,32 +64,10 @@ public:
     std::ofstream(root_ / "data/applications/acme-notes.desktop")
         << "[Desktop Entry]\nType=Application\nName=Acme Notes\nExec=acme-notes\n";
 
-    int displayFd = -1;
-    std::vector<std::string> xvfb{"Xvfb",       "-displayfd", "3",   "-screen", "0",
-                                  "640x480x24", "-nolisten",  "tcp", "-noreset"};
-    // The first free display of the ten from ORV_TEST_X_DISPLAY (":150" tries :150 to :159),
-    // else the first free one anywhere.
-    std::vector<std::string> displays{""};
-    if (const char* first = std::getenv("ORV_TEST_X_DISPLAY"); first && *first == ':') {
-      displays.clear();
-      for (int i = 0; i < 10; ++i)
-        displays.push_back(":" + std::to_string(std::atoi(first + 1) + i));
-    }
-    std::optional<std::string> number;
-    for (const auto& display : displays) {
-      auto args = xvfb;
-      if (!display.empty())
-        args.insert(args.begin() + 1, display);
-      xvfb_ = spawn(args, &displayFd, 3);
-      number = readPipeLine(displayFd, std::chrono::seconds(15));
-      ::close(displayFd);
-      if (number)
-        break;
-      stopProcess(xvfb_); // that display is taken
-    }
-    if (!number)
+    xvfb_ = std::make_unique<PrivateXServer>("640x480x24");
+    if (xvfb_->display().empty())
       return "Xvfb did not start";
-    ::setenv("DISPLAY", (":" + *number).c_str(), 1);
+    ::setenv("DISPLAY", xvfb_->display().c_str(), 1);
 
     openbox_ = spawnQuiet({"openbox", "--sm-disable"});
     Display* d = XOpenDisplay(nullptr);
@@ -138,7 +118,7 @@ public:
     closeWindows();
     stopProcess(bus_);
     stopProcess(openbox_);
-    stopProcess(xvfb_);
+    xvfb_.reset();
     std::filesystem::remove_all(root_);
   }
 
@@ -268,7 +248,8 @@ private:
   }
 
   std::filesystem::path root_;
-  pid_t xvfb_ = -1, openbox_ = -1, bus_ = -1;
+  std::unique_ptr<PrivateXServer> xvfb_;
+  pid_t openbox_ = -1, bus_ = -1;
   std::vector<Window> windows_;
 };
 

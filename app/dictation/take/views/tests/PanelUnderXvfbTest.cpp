@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QThread>
+#include <QToolTip>
 
 #include "app/testkit/XWindowBehind.h" // Xlib after Qt
 
@@ -126,6 +127,22 @@ TEST_F(PanelUnderXvfb, TheKeyboardGrabReadsKeysWhileTheFocusStaysAndIsReleased) 
   EXPECT_FALSE(window_->panel->acceptsKeyboard());
   type(XK_a);
   EXPECT_TRUE(behindGot(KeyPress));
+}
+
+// The panel is never the active window; pointing at a control still shows its help, which is
+// where the card names the key each control answers to.
+TEST_F(PanelUnderXvfb, PointingAtAControlShowsItsHelpThoughThePanelIsNotActive) {
+  EXPECT_FALSE(window_->panel->isActiveWindow());
+  const QRectF cancel = window_->view->cancelButtonRect();
+  ASSERT_FALSE(cancel.isEmpty());
+  XTestFakeMotionEvent(x_, -1, 700 + int(cancel.center().x()) - 2, 787 + int(cancel.center().y()),
+                       0);
+  XTestFakeMotionEvent(x_, -1, 700 + int(cancel.center().x()), 787 + int(cancel.center().y()), 0);
+  XFlush(x_);
+  ASSERT_TRUE(waitFor([] { return QToolTip::isVisible(); }, 5000));
+  EXPECT_TRUE(QToolTip::text().startsWith("Cancel this dictation"))
+      << QToolTip::text().toStdString();
+  QToolTip::hideText();
 }
 
 TEST_F(PanelUnderXvfb, PlacementConvertsTheBottomUpFrame) {

@@ -185,11 +185,15 @@ TEST_F(MeetingNotchViewTest, BandWordsAndGlyphsByMode) {
   model.liveModel = live;
   model.publish();
   EXPECT_EQ(v.bandText(), "5 of 5");
-  for (const char* title : {"Meeting saved", "Nothing was heard"}) {
+  for (const char* title : {"Meeting saved", "Preview complete"}) {
     set(PromptMode::message(title, "d", std::nullopt), false);
     EXPECT_EQ(v.bandText(), "Done");
     EXPECT_TRUE(v.saveGlyph()->finished());
   }
+  // No note, no "Done" and no saved check.
+  set(PromptMode::withoutNote("Nothing was heard", "d"), false);
+  EXPECT_EQ(v.bandText(), "No note");
+  EXPECT_FALSE(v.saveGlyph()->isVisible());
   set(PromptMode::prompt("x"), false);
   ASSERT_NE(v.pulseDot(), nullptr);
   EXPECT_EQ(v.saveGlyph()->isVisible(), false);
@@ -518,6 +522,11 @@ TEST_F(MeetingPromptUnderXvfb, OnePicturePerMode) {
   shoot("message", true);
   panel_->showMessage("Meeting saved", "Your notes are ready in Meeting notes.", "Open note");
   shoot("message-action", true);
+  panel_->showWithoutNote("Nothing was heard",
+                          "Neither side said anything we could transcribe, so no note was made. "
+                          "The audio is kept in ~/.local/share/Orvindle/Meetings.");
+  shoot("without-note", true);
+  shoot("without-note-band", false);
   MeetingFinishCard card{
       "Weekly launch sync", "32 min", {}, {"Ship on Friday", "Send the deck"}, std::nullopt};
   card.people = {{0, "You", true, 0}, {1, "Sam Lee", false, 1}};

@@ -26,13 +26,16 @@
 #include "platform/screens/ScriptedScreens.h"
 #include "platform/workspace/ScriptedWorkspace.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace orv {
 namespace {
@@ -371,6 +374,49 @@ TEST_F(OnboardingContainerViewTest, ShortcutKeysAndChips) {
     QApplication::processEvents();
     EXPECT_GE(row->findChild<QWidget*>("keyGroup")->width(), 96);
   }
+
+  // A row is read once, by its card's name: its texts and keycaps are not read again.
+  auto names = [](QAccessibleInterface* root) {
+    QStringList all;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+      for (int i = 0; node && i < node->childCount(); ++i)
+        if (QAccessibleInterface* child = node->child(i)) {
+          all << child->text(QAccessible::Name);
+          walk(child);
+        }
+    };
+    walk(root);
+    return all;
+  };
+  QAccessibleInterface* card = QAccessible::queryAccessibleInterface(joined.get());
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->text(QAccessible::Name), "\u2318 + fn, Write for the app, y");
+  for (const QString& name : names(card))
+    for (const char* said : {"Write for the app", "y", "fn", "+"})
+      EXPECT_NE(name, QString::fromUtf8(said)) << said;
+
+  // Keycaps in the page's unit: 13 under the 14 of the row titles.
+  for (QLabel* label : joined->findChildren<QLabel*>())
+    if (label->text() == "fn")
+      EXPECT_EQ(QFontInfo(label->font()).pixelSize(), 13);
+
+  // Two stacked rows with long key names still start their texts together.
+  std::unique_ptr<QWidget> page(OnboardingPageKit::column({
+      OnboardingPageKit::shortcutRow({"Right Ctrl", "Right Ctrl"}, false, "Start",
+                                     "Tap Right Ctrl twice"),
+      OnboardingPageKit::shortcutRow({"Right Ctrl"}, false, "Finish", "Tap Right Ctrl once"),
+  }));
+  page->resize(560, 200);
+  page->show();
+  QApplication::processEvents();
+  auto textLeft = [&](const char* title) {
+    for (QLabel* label : page->findChildren<QLabel*>())
+      if (label->text() == title)
+        return label->mapTo(page.get(), QPoint(0, 0)).x();
+    return -1;
+  };
+  EXPECT_GT(textLeft("Start"), 0);
+  EXPECT_EQ(textLeft("Start"), textLeft("Finish"));
 
   std::unique_ptr<QWidget> chips(OnboardingPageKit::appChipsSection(
       "Works in", {"Slack", "Gmail", "Notes", "WhatsApp", "Messages", "Mail"}));

@@ -6,8 +6,9 @@
 
 namespace orv {
 
-// Which user owns the other end of an accepted loopback TCP connection: the kernel's socket
-// diagnostics are asked for the peer's own socket (its address is this one's remote address).
+// Which user owns the other end of an accepted loopback TCP connection (IPv4 or IPv6): the
+// kernel's socket diagnostics are asked for the peer's own socket (its address is this one's
+// remote address).
 // Unlike a Unix socket's SO_PEERCRED, TCP carries no credentials, so this is how a loopback
 // listener tells its own user's clients from another account's.
 class LoopbackPeerOwner {

@@ -1,0 +1,293 @@
+// The application's resident memory over 50 silent takes, in a Wayland session and on X11: the
+// real program signed in against a real backend, its microphone a private sound server's silent
+// source (each take ends as "No speech in take"), Right Ctrl held 0.7 s for each take as a hand
+// holds it; on a headless sway with the README's binding lines, and on a private X server with
+// the key pressed through XTest. Reported in MB: at the start, right after the last take
+// ("after_takes_mb"), 15 s later once idle decoders went ("settled_mb"), and the peak.
+#include "app/backend/APIClient.h"
+#include "app/backend/AuthResponse.h"
+#include "app/backend/KeychainManager.h"
+#include "app/backend/OnboardingRequest.h"
+#include "app/backend/OnboardingResponse.h"
+#include "app/backend/SignupRequest.h"
+#include "app/dictation/panel/views/tests/desktop/ChildProcess.h"
+#include "app/testkit/HeadlessSway.h"
+#include "app/testkit/QuitBySignal.h"
+#include "app/testkit/XvfbSession.h"
+#include "base/ManualClock.h"
+#include "base/WorkerPool.h"
+#include "base/tests/BuildFolder.h"
+#include "bench/BenchOnce.h"
+#include "platform/keychain/FileSecretStore.h"
+#include "platform/keychain/ScriptedSecretStore.h"
+#include "server/tests/ServerProcess.h"
+#include "server/tests/TempFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <fstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orv;
+using namespace std::chrono_literals;
+using orv::testing::HeadlessSway;
+
+constexpr const char* apiPath = "/functions/v1/orvindle-api";
+
+// A "VmRSS" or "VmHWM" figure of the process, in MB.
+double memoryMb(pid_t pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(field + ":", 0) == 0)
+      return std::stod(line.substr(field.size() + 1)) / 1024.0;
+  return 0;
+}
+
+// The README's lines for sway: every indented "bindsym" line of it.
+std::string readmeSwayLines() {
+  std::ifstream cache(orv::testing::buildFolder() / "CMakeCache.txt");
+  std::string line, source;
+  while (std::getline(cache, line))
+    if (line.rfind("CMAKE_HOME_DIRECTORY:INTERNAL=", 0) == 0)
+      source = line.substr(line.find('=') + 1);
+  std::ifstream readme(fs::path(source) / "README.md");
+  std::string lines;
+  while (std::getline(readme, line))
+    if (line.rfind("    bindsym ", 0) == 0)
+      lines += line.substr(4) + "\n";
+  return lines;
+}
+
+// Signs up a user who has finished onboarding; the session token.
+std::string signUp(int port) {
+  ManualClock clock;
+  WorkerPool pool{2};
+  ScriptedSecretStore secrets;
+  KeychainManager keychain{secrets, "com.orvindle.test"};
+  APIClient::Configuration config;
+  config.baseURL = "http://127.0.0.1:" + std::to_string(port) + apiPath;
+  APIClient api(config, keychain, pool, clock);
+  auto await = [&](auto go) {
+    std::optional<bool> done;
+    go([&](bool ok) { clock.post([&done, ok] { done = ok; }); });
+    for (int i = 0; i < 15000 && !done; ++i) {
+      clock.runPending();
+      std::this_thread::sleep_for(2ms);
+    }
+    return done.value_or(false);
+  };
+  std::string token;
+  const bool signedUp = await([&](auto done) {
+    api.post<AuthResponse>(
+        "/api/auth/signup",
+        SignupRequest{"wren@example.com", "Passw0rd", std::string("Wren"), true},
+        [&, done](Outcome<AuthResponse> r) {
+          if (r.ok())
+            token = r.value().token;
+          done(r.ok());
+        },
+        false);
+  });
+  if (!signedUp)
+    return {};
+  keychain.save(token, KeychainManager::tokenKey);
+  OnboardingRequest answers{"Wren", {}, std::nullopt, "email", std::nullopt};
+  const bool onboarded = await([&](auto done) {
+    api.post<OnboardingResponse>("/api/onboarding", answers,
+                                 [done](Outcome<OnboardingResponse> r) { done(r.ok()); });
+  });
+  return onboarded ? token : std::string();
+}
+
+void BM_FiftySilentTakesOnSway(benchmark::State& state) {
+  if (const std::string why = HeadlessSway::unavailableReason(); !why.empty())
+    return state.SkipWithError(why.c_str());
+  const int takes = bench::sized(50, 3);
+  test::TempFolder folder;
+  test::ServerProcess server({"--port", "0", "--db", (folder.path() / "db.sqlite3").string(),
+                              "--argon2-ops", "1", "--argon2-mem", "8192"},
+                             folder.path());
+  const auto port = server.waitForPort();
+  const std::string token = port ? signUp(*port) : "";
+  if (token.empty())
+    return state.SkipWithError("no account on the backend");
+
+  // `orvindle` on the PATH sway runs its bindings with.
+  const fs::path bin = folder.path() / "bin";
+  fs::create_directories(bin);
+  fs::permissions(folder.path(),
+                  fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+  const char* path = std::getenv("PATH");
+  const std::string pathForSway = bin.string() + ":" + (path ? path : "/usr/bin:/bin");
+  HeadlessSway sway(HeadlessSway::Options{readmeSwayLines(), true, true, {{"PATH", pathForSway}}});
+  std::string error;
+  if (!sway.start(&error))
+    return state.SkipWithError(error.c_str());
+  const fs::path app = sway.program(orv::testing::buildFolder() / "app" / "orvindle" / "orvindle",
+                                    {"tarnwick", "ambrelle"}, &error);
+  const fs::path key =
+      sway.program(orv::testing::buildFolder() / "app" / "orvindle" / "orvindle-key", {}, &error);
+  if (app.empty() || key.empty())
+    return state.SkipWithError(error.c_str());
+  fs::create_symlink(app, bin / "orvindle");
+  fs::create_symlink(key, bin / "orvindle-key");
+
+  const fs::path home = sway.userFolder() / "app";
+  for (const char* sub : {"config/Orvindle", "data", "state", "cache", "pulse"})
+    fs::create_directories(home / sub);
+  std::ofstream(home / "config" / "Orvindle" / "settings.json")
+      << R"({"globalHotkeyEnabled": true, "whisperModelDownloadAddress": "http://127.0.0.1:9"})";
+  {
+    FileSecretStore files(home / "data" / "OrvindleMac" / "Keychain");
+    KeychainManager keychain(files, "com.orvindle.mac");
+    keychain.save(token, KeychainManager::tokenKey);
+  }
+  sway.giveToUser(home);
+  const std::map<std::string, std::string> environment = {
+      {"HOME", home.string()},
+      {"XDG_CONFIG_HOME", (home / "config").string()},
+      {"XDG_DATA_HOME", (home / "data").string()},
+      {"XDG_STATE_HOME", (home / "state").string()},
+      {"XDG_CACHE_HOME", (home / "cache").string()},
+      {"PULSE_SERVER", "unix:" + (home / "pulse" / "native").string()},
+      {"ORVINDLE_BACKEND_URL", "http://127.0.0.1:" + std::to_string(*port) + apiPath},
+      {"PATH", pathForSway}};
+  auto pulse = sway.spawn(
+      {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "-L",
+       "module-native-protocol-unix auth-anonymous=1 socket=" +
+           (home / "pulse" / "native").string(),
+       "-L", "module-null-source source_name=quiet", "-L", "module-always-sink"},
+      {{"HOME", (home / "pulse").string()}});
+  bool answers = false;
+  for (int i = 0; i < 300 && !answers && pulse->running(); ++i)
+    answers = sway.spawn({"pactl", "info"}, environment)->finish(30s) == 0 ||
+              (std::this_thread::sleep_for(100ms), false);
+  if (!answers)
+    return state.SkipWithError("the sound server did not answer");
+
+  auto orvindle = sway.spawn({"orvindle"}, environment);
+  if (!orvindle->readUntil("Listening to sway's binding events", 120s))
+    return state.SkipWithError(("the application did not start: " + orvindle->output).c_str());
+  std::this_thread::sleep_for(3s); // its start settles
+  double start = 0, afterTakes = 0, settled = 0, peak = 0;
+  for (auto _ : state) {
+    start = memoryMb(orvindle->pid, "VmRSS");
+    for (int i = 0; i < takes; ++i) {
+      const size_t from = orvindle->output.size();
+      if (!sway.keys(
+              {"-P", "Control_R", "-M", "ctrl", "-s", "700", "-p", "Control_R", "-m", "ctrl"}) ||
+          !orvindle->readUntil("Take closed", 60s, from))
+        return state.SkipWithError(("a take did not end: " + orvindle->output).c_str());
+    }
+    afterTakes = memoryMb(orvindle->pid, "VmRSS");
+    std::this_thread::sleep_for(15s);
+    settled = memoryMb(orvindle->pid, "VmRSS");
+    peak = memoryMb(orvindle->pid, "VmHWM");
+  }
+  state.counters["start_mb"] = start;
+  state.counters["after_takes_mb"] = afterTakes;
+  state.counters["settled_mb"] = settled;
+  state.counters["peak_mb"] = peak;
+  state.counters["takes"] = takes;
+  orv::testing::quitBySignal(*orvindle);
+}
+BENCHMARK(BM_FiftySilentTakesOnSway)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// Whether a line of the child's output holds `text` within `limit`, from line `from` on.
+bool childSays(test::ChildProcess& child, const std::string& text, size_t from,
+               std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    child.printed("");
+    for (size_t i = from; i < child.lines.size(); ++i)
+      if (child.lines[i].find(text) != std::string::npos)
+        return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return false;
+}
+
+void BM_FiftySilentTakesOnX11(benchmark::State& state) {
+  const int takes = bench::sized(50, 3);
+  testing::XvfbSession::ensure();
+  test::TempFolder folder;
+  test::ServerProcess server({"--port", "0", "--db", (folder.path() / "db.sqlite3").string(),
+                              "--argon2-ops", "1", "--argon2-mem", "8192"},
+                             folder.path());
+  const auto port = server.waitForPort();
+  const std::string token = port ? signUp(*port) : "";
+  if (token.empty())
+    return state.SkipWithError("no account on the backend");
+  const fs::path config = std::getenv("XDG_CONFIG_HOME"), data = std::getenv("XDG_DATA_HOME");
+  fs::create_directories(config / "Orvindle");
+  std::ofstream(config / "Orvindle" / "settings.json")
+      << R"({"globalHotkeyEnabled": true, "whisperModelDownloadAddress": "http://127.0.0.1:9"})";
+  {
+    FileSecretStore files(data / "OrvindleMac" / "Keychain");
+    KeychainManager keychain(files, "com.orvindle.mac");
+    keychain.save(token, KeychainManager::tokenKey);
+  }
+  for (const char* wayland : {"WAYLAND_DISPLAY", "SWAYSOCK", "XDG_SESSION_TYPE"})
+    ::unsetenv(wayland);
+  const fs::path pulseFolder = folder.path() / "pulse";
+  fs::create_directories(pulseFolder);
+  ::setenv("PULSE_SERVER", ("unix:" + (pulseFolder / "native").string()).c_str(), 1);
+  test::ChildProcess pulse(
+      {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+       "--system=no", "-L",
+       "module-native-protocol-unix auth-anonymous=1 socket=" + (pulseFolder / "native").string(),
+       "-L", "module-null-source source_name=quiet", "-L", "module-always-sink"});
+  bool answers = false;
+  for (int i = 0; i < 300 && !answers; ++i)
+    answers = std::system("pactl info >/dev/null 2>&1") == 0 ||
+              (std::this_thread::sleep_for(100ms), false);
+  if (!answers)
+    return state.SkipWithError("the sound server did not answer");
+  ::setenv("ORVINDLE_BACKEND_URL", ("http://127.0.0.1:" + std::to_string(*port) + apiPath).c_str(),
+           1);
+  test::ChildProcess orvindle(
+      {(orv::testing::buildFolder() / "app" / "orvindle" / "orvindle").string()});
+  if (!childSays(orvindle, "Global hot keys on", 0, 120s))
+    return state.SkipWithError("the application did not start");
+  std::this_thread::sleep_for(3s); // its start settles
+  Display* display = XOpenDisplay(nullptr);
+  const KeyCode key = XKeysymToKeycode(display, XStringToKeysym("Control_R"));
+  double start = 0, afterTakes = 0, settled = 0, peak = 0;
+  for (auto _ : state) {
+    start = memoryMb(orvindle.pid, "VmRSS");
+    for (int i = 0; i < takes; ++i) {
+      const size_t from = orvindle.lines.size();
+      XTestFakeKeyEvent(display, key, True, 0);
+      XSync(display, False);
+      std::this_thread::sleep_for(700ms);
+      XTestFakeKeyEvent(display, key, False, 0);
+      XSync(display, False);
+      if (!childSays(orvindle, "Take closed", from, 60s))
+        return state.SkipWithError("a take did not end");
+    }
+    afterTakes = memoryMb(orvindle.pid, "VmRSS");
+    for (int i = 0; i < 15 * 50; ++i) { // the output read meanwhile
+      orvindle.printed("");
+      std::this_thread::sleep_for(20ms);
+    }
+    settled = memoryMb(orvindle.pid, "VmRSS");
+    peak = memoryMb(orvindle.pid, "VmHWM");
+  }
+  XCloseDisplay(display);
+  state.counters["start_mb"] = start;
+  state.counters["after_takes_mb"] = afterTakes;
+  state.counters["settled_mb"] = settled;
+  state.counters["peak_mb"] = peak;
+  state.counters["takes"] = takes;
+}
+BENCHMARK(BM_FiftySilentTakesOnX11)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
