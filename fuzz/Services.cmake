@@ -3,8 +3,8 @@
 # (orv_fuzz_json and orv_fuzz_records, defined by StrictJson.cmake).
 
 orv_fuzz_library(NAME orv_fuzz_files
-  SOURCES base/AtomicFile.cpp base/LocalFile.cpp base/Paths.cpp base/Log.cpp base/LogRepeats.cpp base/Crypto.cpp
-    base/BoundedRead.cpp
+  SOURCES base/AtomicFile.cpp base/LocalFile.cpp base/Paths.cpp base/Log.cpp base/LogRepeats.cpp
+    base/Crypto.cpp base/BoundedRead.cpp
   DEPS orv_fuzz_json OpenSSL::Crypto)
 
 orv_fuzz_target(NAME fuzz_ipc_frame

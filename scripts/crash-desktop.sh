@@ -8,8 +8,9 @@
 #   meeting:S     S seconds after a meeting (Ctrl+Shift+M in the main window) started recording;
 #   recording:S   S seconds after a full-screen recording (Ctrl+R) started;
 #   quit:S        a quit (SIGTERM, not a kill) S seconds after a meeting started: the meeting is
-#                 stopped and its note made, or "Nothing was heard" said, or it is kept marked
-#                 and offered at the next start;
+#                 stopped and its note made, or "Nothing was heard" said, or (the quit's bound
+#                 reached) it is kept marked and offered at the next start, for removal when it
+#                 holds under 2 s of audio;
 #   offer:S       a meeting killed S seconds after its start, then, under a window manager
 #                 (openbox, whose active window the application follows), a start that offers
 #                 it, a second start (which asks the running one to show its window) and a quit
@@ -148,7 +149,9 @@ quit_app() {
 }
 
 mounted=""
-trap 'st=$?; [ -z "$mounted" ] || umount -l "$mounted" 2>/dev/null; (exit $st); cleanup' EXIT
+# The session's own clean-up runs last, with the script's status (under `set -e` a command of
+# the trap that fails would end the trap before it).
+trap 'st=$?; [ -z "$mounted" ] || umount -l "$mounted" 2>/dev/null || true; cleanup "$st"' EXIT
 n=0
 for moment in "${moments[@]}"; do
   n=$((n + 1))
@@ -293,14 +296,41 @@ for moment in "${moments[@]}"; do
     grep -q "Quitting: saving the meeting first" "$out/app-$n-quit.log" ||
       fail "run $n ($moment): the quit did not stop the meeting"
     if [ -f "$folder/unfinished.json" ]; then
+      # The quit reached its bound before the note was made (a loaded machine): the stopped
+      # meeting is kept, and the next start offers it to make its note or, with less than 2 s of
+      # audio (a quit in its first seconds), to remove it.
+      kept=$(decoded_seconds "$folder/mic.m4a")
+      bound="no"
+      grep -q "Quit: still saving after the time allowed" "$out/app-$n-quit.log" && bound="yes"
       signed_in_as "$ann_token"
       : >"$work/app.log"
       start_app
       app="${pids[-1]}"
-      wait_for_offer "A meeting was not saved" || fail "run $n ($moment): the kept meeting was not offered"
-      echo "run $n ($moment): the quit stopped the meeting and kept it for the next start"
-      xdotool windowfocus --sync "$offer" key Return
-      trace_grows "recording finished" "$finished" 300 || fail "run $n: the kept meeting was not finished"
+      offer=""
+      for _ in $(seq 1 300); do
+        for title in "A meeting was not saved" "A meeting could not be saved"; do
+          offer=$(offer_window "$title")
+          [ -n "$offer" ] && break 2
+        done
+        sleep 0.2
+      done
+      [ -n "$offer" ] || fail "run $n ($moment): the kept meeting was not offered"
+      if [ "$title" = "A meeting could not be saved" ]; then
+        awk -v k="$kept" 'BEGIN { exit !(k < 2.5) }' ||
+          fail "run $n ($moment): $kept s of audio were offered for removal"
+        xdotool windowfocus --sync "$offer" key Return # "Remove"
+        for _ in $(seq 1 50); do [ -d "$folder" ] || break; sleep 0.2; done
+        [ ! -d "$folder" ] || fail "run $n ($moment): the removed meeting is still there"
+        echo "run $n ($moment): the quit stopped the meeting (its bound reached: $bound) and" \
+          "kept its $kept s, offered for removal at the next start and removed"
+      else
+        awk -v k="$kept" 'BEGIN { exit !(k > 1.5) }' ||
+          fail "run $n ($moment): $kept s of audio were offered for a note"
+        xdotool windowfocus --sync "$offer" key Return
+        trace_grows "recording finished" "$finished" 300 || fail "run $n: the kept meeting was not finished"
+        echo "run $n ($moment): the quit stopped the meeting (its bound reached: $bound) and" \
+          "kept its $kept s, offered at the next start and finished"
+      fi
       quit_app
     else
       [ "$(trace_count "recording finished")" -gt "$finished" ] ||

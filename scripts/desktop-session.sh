@@ -6,12 +6,16 @@
 mkdir -p "$out"
 work="$(mktemp -d)"
 pids=()
+# (A trap of a script's own may call it with the status to end with.)
 cleanup() {
-  local status=$?
+  local status="${1:-$?}" i j
+  set +e # a step that fails here must not skip the ones after it
   # Last started first, each given up to 5 s to end: the application ends before the X server
   # and bus it talks to. Only our own processes are waited for: services the bus started for
   # the application end with the bus, and the display pipe's reader with this shell.
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+  local started=("${!pids[@]}")
+  for ((j = ${#started[@]} - 1; j >= 0; j--)); do
+    i="${started[j]}"
     kill "${pids[i]}" 2>/dev/null || continue
     for _ in $(seq 1 20); do
       kill -0 "${pids[i]}" 2>/dev/null || break

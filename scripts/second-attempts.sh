@@ -5,7 +5,8 @@
 #                                     test that failed and then passed, with its first failure's
 #                                     line ("file:line: Failure" and the message's first line, or
 #                                     ctest's verdict for a crash or a time-out)
-#   second-attempts.sh note NAME LINE adds a step that passed at its second attempt to the file
+#   second-attempts.sh note NAME LINE adds a step that passed at its second attempt, or a press a
+#                                     desktop run had to repeat, to the file
 #                                     $ORV_SECOND_ATTEMPTS (nothing when it is not set)
 set -euo pipefail
 case "${1:-}" in

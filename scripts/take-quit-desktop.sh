@@ -215,9 +215,11 @@ take_files() { find "$XDG_DATA_HOME/Orvindle/Recordings" -maxdepth 1 -name 'reco
 cancel_sequence() {
   local n="$1" moment="$2" typed_before files
   typed_before=$(wc -c <"$typed" 2>/dev/null || echo 0)
-  for _ in 1 2 3; do
+  for taps in 1 2 3; do
     right_ctrl taps 2
     log_holds "Double-tap" 5 && break
+    bash "$here/second-attempts.sh" note "$(basename "$0")" \
+      "run $n ($moment): double tap $taps of the dictation key started no take within 5 s"
     sleep 1
   done
   log_holds "Double-tap" 1 || fail "run $n: the double tap did not start a take"
@@ -288,11 +290,14 @@ for moment in "${moments[@]}"; do
   if [ "$moment" = undo ] || [ "$moment" = cancel-new ]; then
     cancel_sequence "$n" "$moment"
   else
-    # On a loaded machine a press may go unseen: it is let go and pressed again, up to 3 times.
-    for _ in 1 2 3; do
+    # On a loaded machine a press may go unseen: it is let go and pressed again, up to 3 times,
+    # each repeat noted in the test command's list of second tries.
+    for press in 1 2 3; do
       right_ctrl down
       log_holds "quick dictation" 10 && break
       right_ctrl up
+      bash "$here/second-attempts.sh" note "$(basename "$0")" \
+        "run $n ($moment): press $press of the dictation key started no take within 10 s"
       sleep 1
     done
     log_holds "quick dictation" 1 || fail "run $n: the dictation key did not start a take"

@@ -79,11 +79,14 @@ xdotool mousemove 100 60
 sleep 0.5
 
 quick="quick dictation"
-# On a loaded machine a first press may go unseen: it is let go and pressed again, up to 3 times.
-for _ in 1 2 3; do
+# On a loaded machine a first press may go unseen: it is let go and pressed again, up to 3 times,
+# each repeat noted in the test command's list of second tries.
+for press in 1 2 3; do
   right_ctrl down
   log_reaches "$quick" 1 10 && break
   right_ctrl up
+  bash "$here/second-attempts.sh" note "$(basename "$0")" \
+    "press $press of the dictation key started no take within 10 s"
   sleep 1
 done
 log_reaches "$quick" 1 1 || fail "the dictation key did not start a take"

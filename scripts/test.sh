@@ -20,30 +20,37 @@ cmake --build "$build" -j "$jobs"
 # Tests start their own private daemons (keyring, audio, X server) where they need one.
 export ORV_TEST_MODE=1
 # A test that fails runs once more before it counts as failed, and so does a step with real
-# desktops; whatever passed only at its second attempt is listed at the end, however the command
-# ends, with its first failure's line. That list should be empty.
+# desktops, and a press a desktop run had to repeat is noted too; whatever needed its second try
+# is listed at the end, however the command ends, with its first failure's line. That list
+# should be empty. Every step runs whatever failed before it, and each failed one is named.
 attempts="$build/second-attempts.txt"
 : >"$attempts"
 export ORV_SECOND_ATTEMPTS="$attempts"
-list_second_attempts() {
+failed=()
+report() {
   if [ -s "$attempts" ]; then
-    echo "== Passed only at the second attempt ($(wc -l <"$attempts")):"
+    echo "== Second tries ($(wc -l <"$attempts")):"
     cat "$attempts"
   else
-    echo "== Passed only at the second attempt: none"
+    echo "== Second tries: none"
+  fi
+  if [ ${#failed[@]} -gt 0 ]; then
+    echo "== Failed (${#failed[@]}): ${failed[*]}"
   fi
 }
-trap list_second_attempts EXIT
+trap report EXIT
 status=0
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2 \
   2>&1 | tee "$build/ctest.log" || status=$?
 bash "$root/scripts/second-attempts.sh" ctest "$build/ctest.log" >>"$attempts"
-[ "$status" -eq 0 ] || exit "$status"
+[ "$status" -eq 0 ] || failed+=(ctest)
 
-# Further steps (fuzzers, sanitizer builds), each a script of its own, in name order.
+# Further steps (fuzzers, sanitizer builds, desktop runs), each a script of its own, in name
+# order.
 for step in "$root"/scripts/test.d/*.sh; do
   [ -e "$step" ] || continue
   echo "== $(basename "$step")"
-  bash "$step" "$build"
+  bash "$step" "$build" || failed+=("$(basename "$step")")
 done
+[ ${#failed[@]} -eq 0 ] || exit 1
 echo "All tests passed."

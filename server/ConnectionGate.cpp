@@ -1,8 +1,8 @@
 #include "server/ConnectionGate.h"
 
 #include "base/Log.h"
-#include "platform/network/LoopbackPeerOwner.h"
 #include "base/MemoryHandBack.h"
+#include "platform/network/LoopbackPeerOwner.h"
 #include "server/ClientName.h"
 
 #include <openssl/err.h>
@@ -177,6 +177,8 @@ ConnectionGate::~ConnectionGate() {
     drop(*c);
   while (!refused_.empty())
     closeRefused(refused_.begin());
+  for (auto& w : waiting_)
+    ::close(w.fd);
   for (int fd : {listener_, epoll_, wake_})
     if (fd >= 0)
       ::close(fd);
@@ -279,6 +281,9 @@ bool ConnectionGate::run() {
   reap();
   while (!refused_.empty())
     closeRefused(refused_.begin());
+  for (auto& w : waiting_)
+    ::close(w.fd);
+  waiting_.clear();
   return true;
 }
 
@@ -317,8 +322,18 @@ void ConnectionGate::acceptSome() {
 }
 
 void ConnectionGate::admitConnection(int fd, std::string address) {
-  if (!makeRoomFor(address))
+  if (!makeRoomFor(address)) {
+    // A client that read its reply and came straight back finds its old connection still at
+    // the worker that sent the reply: it waits for the hand-back rather than being refused.
+    auto held = perAddress_.find(address);
+    bool full = held != perAddress_.end() && held->second >= limits_.maxConnectionsPerAddress;
+    if (placeComingFree(full ? &address : nullptr) &&
+        waiting_.size() + refused_.size() < maxRefused_) {
+      waiting_.push_back({fd, std::move(address)});
+      return;
+    }
     return refuseAtDoor(fd);
+  }
   int on = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   auto c = std::make_unique<GateConnection>(limits_, maxBodyBytes_);
@@ -349,6 +364,21 @@ void ConnectionGate::admitConnection(int fd, std::string address) {
   service(added); // a client that wrote at once is read now
 }
 
+void ConnectionGate::admitWaiting() {
+  std::vector<Waiting> waiting;
+  waiting.swap(waiting_);
+  for (auto& w : waiting)
+    admitConnection(w.fd, std::move(w.address));
+}
+
+bool ConnectionGate::placeComingFree(const std::string* address) const {
+  for (const auto& [id, c] : connections_)
+    if (!c->dead && (!address || c->address == *address) &&
+        c->replying.load(std::memory_order_acquire))
+      return true;
+  return false;
+}
+
 void ConnectionGate::unknownLocalUser(const std::string& address) {
   const auto now = SteadyClock::now();
   if (lastUnknownLocalUserLine_ && now - *lastUnknownLocalUserLine_ < unknownLocalUserLines) {
@@ -377,7 +407,7 @@ void ConnectionGate::refuseAtDoor(int fd) {
   }
   [[maybe_unused]] ssize_t n = ::send(fd, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
   ::shutdown(fd, SHUT_WR);
-  if (refused_.size() >= maxRefused_)
+  if (!refused_.empty() && refused_.size() + waiting_.size() >= maxRefused_)
     closeRefused(refused_.begin());
   uint64_t id = ++nextId_ + wakeTag;
   epoll_event e{EPOLLIN | EPOLLRDHUP, {.u64 = id}};
@@ -629,6 +659,7 @@ void ConnectionGate::takeDone() {
     if (it == connections_.end() || it->second->dead)
       continue;
     GateConnection& c = *it->second;
+    c.replying.store(false, std::memory_order_relaxed);
     if (d.agreement) {
       handshakeStepped(c, *d.agreement);
       continue;
@@ -653,6 +684,8 @@ void ConnectionGate::takeDone() {
     bool close = c.closeAfterReply || c.state == State::admitting;
     reply(c, d.reply ? std::move(*d.reply) : ApiReply::error(500, "Internal server error"), close);
   }
+  if (!done.empty() && !waiting_.empty())
+    admitWaiting();
 }
 
 void ConnectionGate::prepareReply(GateConnection& c, ApiReply reply, bool close) {
@@ -945,6 +978,7 @@ void ConnectionGate::workerLoop() {
       done.largeReply = done.reply->body.size() >= largeBufferBytes;
       prepareReply(c, std::move(*done.reply), c.closeAfterReply || job->step == Step::admit);
       done.reply.reset();
+      c.replying.store(true, std::memory_order_release);
       done.sent = sendAll(c);
     }
     finish(*job, std::move(done));

@@ -80,6 +80,12 @@ private:
     std::optional<Agreement> agreement; // for `handshake`
   };
 
+  // Accepted, not yet read: its place is held by a connection whose reply is on its way out.
+  struct Waiting {
+    int fd = -1;
+    std::string address;
+  };
+
   // A connection turned away at the door: its refusal went out and its sending side is shut;
   // what the client still sends is read and dropped until it closes, so the refusal is not
   // lost to a reset.
@@ -91,6 +97,10 @@ private:
 
   void acceptSome();
   void admitConnection(int fd, std::string address);
+  // Newcomers waiting for a place a finished reply is about to free, tried again at each
+  // worker's hand-back.
+  void admitWaiting();
+  bool placeComingFree(const std::string* address) const;
   // Says in the log, now and then, that a loopback client's user was not found.
   void unknownLocalUser(const std::string& address);
   void refuseAtDoor(int fd);
@@ -161,6 +171,7 @@ private:
   std::map<uint64_t, std::unique_ptr<GateConnection>> connections_;
   std::map<std::string, size_t> perAddress_;
   std::map<uint64_t, Refused> refused_; // by id: the oldest first
+  std::vector<Waiting> waiting_;
   size_t maxRefused_ = 0;
   std::optional<std::chrono::steady_clock::time_point> lastUnknownLocalUserLine_;
   size_t unsaidUnknownLocalUsers_ = 0; // since that line

@@ -3,6 +3,7 @@
 #include "server/HttpExchange.h"
 #include "server/HttpRequestReader.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,9 @@ struct GateConnection {
   std::optional<uid_t> localUser;
   State state = State::head;
   bool dead = false;
+  // Set by the worker that holds it as its reply starts out: all that is left of the job is
+  // sending and handing back, and the client may already be reading the end of the reply.
+  std::atomic<bool> replying{false};
   std::string in;  // received, not yet taken by the reader
   std::string out; // a reply's head (or "100 Continue"), sent before `outBody`
   size_t outSent = 0;

@@ -4,7 +4,9 @@
 #include "app/testkit/SessionFiles.h"
 #include <gio/gio.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -105,6 +107,40 @@ bool makeNamespaces() {
   return loopbackUp();
 }
 
+// The children of `shell` that are forks of it stuck before they run their program. GNOME Shell
+// 43 starts programs (ibus-daemon, at its start) with GLib.spawn_async and a JavaScript child
+// setup: the fork runs JavaScript, and when another of the shell's threads held a type lock at
+// the fork, the child, one thread alone, waits on that lock for ever, and the shell waits for
+// it. A single-threaded process waiting on a lock of its own memory can never go on.
+std::vector<pid_t> stuckForks(pid_t shell) {
+  std::vector<pid_t> stuck;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    const std::string stat = SessionFiles::readText(entry.path() / "stat");
+    const size_t end = stat.rfind(") ");
+    if (end == std::string::npos || stat.compare(stat.find('(') + 1, 12, "gnome-shell)") != 0)
+      continue;
+    std::istringstream rest(stat.substr(end + 2));
+    std::string state;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    if (parent != shell ||
+        SessionFiles::readText(entry.path() / "wchan").find("futex") == std::string::npos)
+      continue;
+    size_t threads = 0;
+    for (const auto& task : fs::directory_iterator(entry.path() / "task", ec)) {
+      (void)task;
+      ++threads;
+    }
+    if (threads == 1)
+      stuck.push_back(std::stoi(name));
+  }
+  return stuck;
+}
+
 int openNamespace(pid_t pid, const char* kind) {
   return ::open(("/proc/" + std::to_string(pid) + "/ns/" + kind).c_str(), O_RDONLY | O_CLOEXEC);
 }
@@ -151,6 +187,11 @@ struct HeadlessGnome::Impl {
   std::string lastError;
   GDBusConnection* connection = nullptr;
   std::string keysSession;
+  // How long each step of the start took, for a start that fails or is slow.
+  std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
+  std::string steps;
+  void stepDone(const std::string& step);
+  std::string whyNotStarted(const std::string& log) const;
 
   // Forks a program into the session's namespaces; its output to `outFd` (or a log file).
   pid_t launch(const std::vector<std::string>& argv, const std::vector<std::string>& envLines,
@@ -165,6 +206,43 @@ struct HeadlessGnome::Impl {
 };
 
 HeadlessGnome::HeadlessGnome() : impl_(std::make_unique<Impl>()) {}
+
+void HeadlessGnome::Impl::stepDone(const std::string& step) {
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  char line[128];
+  std::snprintf(line, sizeof line, "%s%s at %.1f s", steps.empty() ? "" : ", ", step.c_str(),
+                seconds);
+  steps += line;
+}
+
+std::string HeadlessGnome::Impl::whyNotStarted(const std::string& log) const {
+  // The load beside it, what each program of the session waits in (the bus starts services
+  // into the same namespaces), the bus's own word and where the shell's log stopped.
+  const std::string load = SessionFiles::readText("/proc/loadavg");
+  std::string programs;
+  const std::string session = namespaceOf(holder, "net");
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos || pid == std::to_string(holder) ||
+        namespaceOf(std::stoi(pid), "net") != session)
+      continue;
+    std::string comm = SessionFiles::readText(entry.path() / "comm");
+    const std::string stat = SessionFiles::readText(entry.path() / "stat");
+    const size_t state = stat.rfind(") ");
+    programs += (programs.empty() ? "" : ", ") + comm.substr(0, comm.find('\n')) + " " + pid + " " +
+                (state == std::string::npos ? "?" : stat.substr(state + 2, 1)) + " in " +
+                SessionFiles::readText(entry.path() / "wchan");
+  }
+  const std::string busLog = SessionFiles::readText(root / "session-bus.log");
+  const size_t tail = log.size() > 4000 ? log.size() - 4000 : 0;
+  return "(" + steps + "; load " + load.substr(0, load.find(' ')) + " on " +
+         std::to_string(std::thread::hardware_concurrency()) +
+         " cores) the session's programs: " + programs +
+         "; its bus said: " + busLog.substr(busLog.size() > 2000 ? busLog.size() - 2000 : 0) +
+         "; the shell's log ends: " + log.substr(tail);
+}
 
 std::string HeadlessGnome::unavailableReason() {
   for (const char* program : programs)
@@ -271,6 +349,7 @@ std::unique_ptr<HeadlessGnome> HeadlessGnome::start(const Options& options, std:
     *error = "could not make the session's mount and network namespaces";
     return nullptr;
   }
+  d.stepDone("namespaces");
   d.netFd = openNamespace(d.holder, "net");
   d.mntFd = openNamespace(d.holder, "mnt");
   if (d.netFd < 0 || d.mntFd < 0) {
@@ -361,6 +440,7 @@ bool HeadlessGnome::Impl::startBuses(std::string* error) {
     *error = "could not connect to the session bus";
     return false;
   }
+  stepDone("buses");
   return true;
 }
 
@@ -379,6 +459,7 @@ bool HeadlessGnome::Impl::startShell(const Options& options, std::string* error)
       return false;
     }
   }
+  stepDone("settings");
   auto shellEnv = env;
   shellEnv.erase("WAYLAND_DISPLAY");
   shellPid = launch({"/usr/bin/gnome-shell", "--headless", "--wayland", "--virtual-monitor",
@@ -387,10 +468,34 @@ bool HeadlessGnome::Impl::startShell(const Options& options, std::string* error)
                     ProcessEnvironment::lines(shellEnv, hostVariables), -1, shellLog);
   const std::string marker = "Using public X11 display :";
   const auto deadline = std::chrono::steady_clock::now() + options.startTimeout;
+  bool display = false;
+  std::vector<pid_t> suspects; // stuck at the last look
+  auto nextLook = std::chrono::steady_clock::now();
   while (true) {
+    if (std::chrono::steady_clock::now() >= nextLook) {
+      // A fork seen stuck at two looks is ended: the shell then goes on as if its program had
+      // started and ended. Said, not hidden.
+      nextLook = std::chrono::steady_clock::now() + 250ms;
+      std::vector<pid_t> stuck = stuckForks(shellPid);
+      for (pid_t child : stuck)
+        if (std::find(suspects.begin(), suspects.end(), child) != suspects.end()) {
+          ::kill(child, SIGKILL);
+          const std::string what = "ended gnome-shell's fork " + std::to_string(child) +
+                                   ", stuck on a lock before it ran its program (a GNOME Shell "
+                                   "43 fault)";
+          stepDone(what);
+          std::fprintf(stderr, "HeadlessGnome: %s\n", what.c_str());
+        }
+      suspects = std::move(stuck);
+    }
     const std::string log = SessionFiles::readText(shellLog);
     const size_t at = log.find(marker);
+    if (at != std::string::npos && !display) {
+      display = true;
+      stepDone("the shell's X display");
+    }
     if (at != std::string::npos && log.find("GNOME Shell started") != std::string::npos) {
+      stepDone("the shell started");
       x = ":" +
           log.substr(at + marker.size(),
                      log.find_first_not_of("0123456789", at + marker.size()) - at - marker.size());
@@ -398,11 +503,12 @@ bool HeadlessGnome::Impl::startShell(const Options& options, std::string* error)
     }
     if (!alive(shellPid)) {
       shellPid = -1;
-      *error = "gnome-shell ended at start: " + log.substr(0, 4000);
+      *error = "gnome-shell ended at start " + whyNotStarted(log);
       return false;
     }
     if (std::chrono::steady_clock::now() > deadline) {
-      *error = "gnome-shell did not start in time: " + log.substr(0, 4000);
+      *error = "gnome-shell did not start within " +
+               std::to_string(options.startTimeout.count() / 1000) + " s " + whyNotStarted(log);
       return false;
     }
     std::this_thread::sleep_for(50ms);

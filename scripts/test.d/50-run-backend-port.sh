@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
 # The run command's backend start: with port 8787 taken, the backend takes a free port and the
 # application is given that address, where the backend answers; the backend stops with the
-# application.
+# application. It runs in a network namespace of its own, where the 8787 is taken by a server
+# of ours: a backend that the machine's other programs start or stop on their 8787 is not seen.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
+if [ "${ORV_OWN_NETWORK:-}" != 1 ]; then
+  # A user namespace maps us to root inside, so no privilege is needed (root may do it too).
+  unshare --user --map-root-user --net true 2>/dev/null || {
+    echo "FAIL: no network namespace of its own can be made here (unshare --user --net)" >&2
+    exit 1
+  }
+  ORV_OWN_NETWORK=1 exec unshare --user --map-root-user --net bash "$0" "$build"
+fi
+ip link set lo up
 server="$build/server/orvindle-server"
 work="$(mktemp -d)"
 holder=""
@@ -22,16 +32,20 @@ unset ORVINDLE_BACKEND_URL
 
 listens() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
-# Take port 8787 with a server of our own, unless something already listens there.
-if ! listens 8787; then
-  "$server" --address 127.0.0.1 --port 8787 --db "$work/holder.sqlite3" >"$work/holder.log" 2>&1 &
-  holder=$!
-  for _ in $(seq 1 600); do
-    listens 8787 && break
-    sleep 0.1
-  done
-fi
-listens 8787 || { echo "could not take port 8787 for the test" >&2; exit 1; }
+# Port 8787 taken by a server of our own; nothing else listens in this namespace.
+listens 8787 && { echo "FAIL: port 8787 is taken in a namespace of its own" >&2; exit 1; }
+"$server" --address 127.0.0.1 --port 8787 --db "$work/holder.sqlite3" >"$work/holder.log" 2>&1 &
+holder=$!
+for _ in $(seq 1 600); do
+  listens 8787 && break
+  kill -0 "$holder" 2>/dev/null || break
+  sleep 0.1
+done
+listens 8787 || {
+  echo "FAIL: our own server did not take port 8787" >&2
+  cat "$work/holder.log" >&2
+  exit 1
+}
 
 # The application stands in as a script: it reports the address it was given and asks the
 # backend for the session there.
@@ -60,5 +74,9 @@ if listens "$port"; then
   echo "FAIL: the backend still listens on $port after the application ended" >&2
   exit 1
 fi
-listens 8787 || { echo "FAIL: the holder of port 8787 is gone" >&2; exit 1; }
+kill -0 "$holder" 2>/dev/null && listens 8787 || {
+  echo "FAIL: our server on port 8787 is gone" >&2
+  cat "$work/holder.log" >&2
+  exit 1
+}
 echo "run command: the backend moved to port $port while 8787 was taken"

@@ -183,20 +183,14 @@ TEST_F(FullAddressTest, ClientsRefusedForTheirAddressReadTheRefusalNotAReset) {
   std::string token = signup("ann@example.com");
   client->stop();
   std::string text = R"({"text":"um hello","pocket_type":"note","industry":"everyday"})";
-  // The address's one room, held by a whole request. The stopped client's connection holds it
-  // until the server has seen that one go: until then a newcomer is refused, and asks again.
+  // The address's one room, held by a whole request. The stopped client's connection gives it
+  // up as soon as its reply went out, even while the worker that sent it has not handed it back.
   const std::string enhance =
       "POST " + path("/api/enhance") + " HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token +
       "\r\nContent-Length: " + std::to_string(text.size()) + "\r\n\r\n" + text;
   auto complete = std::make_unique<test::RawConnection>(port);
   ASSERT_TRUE(complete->send(enhance));
-  for (int attempt = 0; !model->waitUntilAsked(200ms); ++attempt) {
-    ASSERT_LT(attempt, 50) << "the address's room never came free";
-    if (complete->readReply(1ms) || complete->closedByServer(1ms)) {
-      complete = std::make_unique<test::RawConnection>(port);
-      ASSERT_TRUE(complete->send(enhance));
-    }
-  }
+  ASSERT_TRUE(model->waitUntilAsked(30s)) << "the address's room never came free";
   // Writers whose requests are still on their way when the refusal goes out: closing under
   // them would reset the connection and take the refusal with it.
   const std::string body(256 * 1024, 'w');
@@ -219,6 +213,25 @@ TEST_F(FullAddressTest, ClientsRefusedForTheirAddressReadTheRefusalNotAReset) {
   auto answered = complete->readReply(5s);
   ASSERT_TRUE(answered);
   EXPECT_EQ(answered->status, 200);
+}
+
+// A client that connects again the moment it has read a reply: the connection that carried
+// the reply may still be at the worker that sent it, and its place is about to come free.
+TEST_F(FullAddressTest, AClientBackRightAfterItsReplyFindsItsPlace) {
+  client->stop();
+  for (bool keepAlive : {false, true}) {
+    const std::string get = "GET " + nowhere + " HTTP/1.1\r\nHost: x\r\n" +
+                            (keepAlive ? "" : "Connection: close\r\n") + "\r\n";
+    std::unique_ptr<test::RawConnection> last; // a kept-alive one stays open, idle
+    for (int round = 0; round < 200; ++round) {
+      auto next = std::make_unique<test::RawConnection>(port);
+      ASSERT_TRUE(next->send(get));
+      auto reply = next->readReply(10s);
+      ASSERT_TRUE(reply) << "round " << round << (keepAlive ? ", kept alive" : ", closed");
+      ASSERT_EQ(reply->status, 404) << "round " << round << (keepAlive ? ", kept alive" : "");
+      last = std::move(next);
+    }
+  }
 }
 
 class UnreadRepliesTest : public SlowClientsTest {

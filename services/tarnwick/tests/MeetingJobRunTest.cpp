@@ -248,9 +248,12 @@ TEST_F(MeetingJobRunTest, CancelARunningJobStopsItsWholeProcessGroup) {
   auto job = runner().cancel("busy");
   EXPECT_EQ(job.status, Status::cancelled);
   // The background member ignores SIGTERM, from cancel and then from the run's stop, and
-  // outlives the grace time's start...
-  ASSERT_TRUE(
-      test::eventually([&] { return test::readFile(base / "rec/bg.term") == "term\nterm\n"; }));
+  // outlives the grace time's start... (The two come 25 ms apart: a member not scheduled in
+  // between has the second arrive while the first is pending, and sees one.)
+  ASSERT_TRUE(test::eventually([&] {
+    std::string seen = test::readFile(base / "rec/bg.term");
+    return seen == "term\n" || seen == "term\nterm\n";
+  }));
   EXPECT_EQ(::kill(background, 0), 0);
   // ...and gets SIGKILL once five seconds have passed.
   clock.advanceSeconds(5);

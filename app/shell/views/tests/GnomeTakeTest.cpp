@@ -11,6 +11,7 @@
 #include "app/shell/views/tests/OnboardedSignUp.h"
 #include "app/testkit/HeadlessGnome.h"
 #include "app/testkit/ReadmeLines.h"
+#include "app/testkit/SessionFiles.h"
 #include "base/tests/BuildFolder.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/keychain/FileSecretStore.h"
@@ -33,7 +34,9 @@ using orv::testing::onboardedSignUp;
 namespace {
 
 constexpr const char* gnomeApiPath = "/functions/v1/orvindle-api";
-constexpr int gnomeCtrl = 29, gnomeAlt = 56, gnomeD = 32;
+constexpr int gnomeCtrl = 29, gnomeAlt = 56, gnomeD = 32, gnomeK = 37;
+constexpr const char* markerBinding =
+    "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/orv-test-marker/";
 
 class GnomeTakeTest : public ::testing::Test {
 protected:
@@ -66,6 +69,19 @@ protected:
     const auto lines = orv::testing::readmeLines("gsettings set ");
     ASSERT_GE(lines.size(), 4u) << "the README's custom shortcut";
     for (const std::string& line : lines) {
+      std::string out;
+      ASSERT_EQ(gnome_->run(line, &out), 0) << line << "\n" << out;
+    }
+    // The test's own shortcut beside Orvindle's (Ctrl+Alt+K), which notes each press in a file.
+    const std::string keys = "org.gnome.settings-daemon.plugins.media-keys";
+    const std::string marker = "gsettings set " + keys + ".custom-keybinding:" + markerBinding;
+    marker_ = folder_.path() / "marker";
+    for (const std::string& line :
+         {"gsettings set " + keys + " custom-keybindings \"['" +
+              "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/orvindle/', '" +
+              markerBinding + "']\"",
+          marker + " name 'Marker'", marker + " binding '<Control><Alt>k'",
+          marker + " command \"sh -c 'echo >> " + marker_.string() + "'\""}) {
       std::string out;
       ASSERT_EQ(gnome_->run(line, &out), 0) << line << "\n" << out;
     }
@@ -147,6 +163,44 @@ protected:
     return true;
   }
 
+  // True once every press GNOME sent for the keys pressed so far, repeats of a held shortcut
+  // among them, is handled by the application: the test's own shortcut, pressed after them,
+  // has run (GNOME runs shortcuts in order), and no `orvindle-key` they started is left (each
+  // ends once the application has answered its press).
+  bool pressesHandled() {
+    const size_t before = orv::testing::SessionFiles::readText(marker_).size();
+    for (int code : {gnomeCtrl, gnomeAlt, gnomeK})
+      if (!gnome_->pressKey(code))
+        return false;
+    for (int code : {gnomeK, gnomeAlt, gnomeCtrl})
+      if (!gnome_->releaseKey(code))
+        return false;
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (orv::testing::SessionFiles::readText(marker_).size() <= before ||
+           keyCommandsRunning() > 0) {
+      if (std::chrono::steady_clock::now() > until)
+        return false;
+      std::this_thread::sleep_for(20ms);
+    }
+    return true;
+  }
+  // The runs of `orvindle-key` that this session's shortcuts started: the PATH of this test's
+  // own says which.
+  size_t keyCommandsRunning() const {
+    size_t running = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+      const std::string comm = orv::testing::SessionFiles::readText(entry.path() / "comm");
+      if (comm != "orvindle-key\n")
+        continue;
+      const std::string environment =
+          orv::testing::SessionFiles::readText(entry.path() / "environ");
+      if (environment.find("PATH=" + path_ + std::string(1, '\0')) != std::string::npos)
+        ++running;
+    }
+    return running;
+  }
+
   // Answers a question through the accessibility tree; true once it was answered.
   bool answer(const std::vector<std::string>& args) {
     std::vector<std::string> argv{
@@ -191,6 +245,7 @@ protected:
   std::unique_ptr<test::ServerProcess> server_;
   int port_ = 0;
   std::string path_;
+  fs::path marker_; // a line for each press of the test's own shortcut
   std::unique_ptr<HeadlessGnome::Program> mediaKeys_;
   std::unique_ptr<orv::testing::PrivatePulseServer> pulse_;
   std::unique_ptr<HeadlessGnome::Program> speaker_;
@@ -239,7 +294,7 @@ TEST_F(GnomeTakeTest, TappedAndHeldTakesArePastedIntoNativeQtAndGtkFields) {
   ASSERT_TRUE(shortcut(1500ms)); // about 30 repeats
   ASSERT_TRUE(waitForRecording(true))
       << (app->readUntil("\x01", 2s), app->output.substr(from)) << gnome_->log();
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(pressesHandled()) << gnome_->log();
   EXPECT_TRUE(recording()) << "the repeats did not end the take: "
                            << (app->readUntil("\x01", 2s), app->output.substr(from));
   EXPECT_EQ(app->output.find("Audio captured", from), std::string::npos)
