@@ -6,7 +6,7 @@
 // ("after_takes_mb"), 15 s later once idle decoders went ("settled_mb"), and the peak.
 #include "app/backend/KeychainManager.h"
 #include "app/dictation/panel/views/tests/desktop/ChildProcess.h"
-#include "app/shell/views/tests/OnboardedSignUp.h"
+#include "app/backend/testing/OnboardedSignUp.h"
 #include "app/testkit/HeadlessSway.h"
 #include "app/testkit/QuitBySignal.h"
 #include "app/testkit/ReadmeLines.h"

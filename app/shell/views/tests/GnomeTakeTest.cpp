@@ -8,7 +8,7 @@
 // writes it).
 #include "app/backend/KeychainManager.h"
 #include "app/shell/views/tests/BackendNoteTexts.h"
-#include "app/shell/views/tests/OnboardedSignUp.h"
+#include "app/backend/testing/OnboardedSignUp.h"
 #include "app/testkit/HeadlessGnome.h"
 #include "app/testkit/ReadmeLines.h"
 #include "app/testkit/SessionFiles.h"

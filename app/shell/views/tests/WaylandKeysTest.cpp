@@ -5,7 +5,7 @@
 // real backend; the microphone is a private sound server's silent source, so each take ends as
 // "No speech in take" and the next may start. The windows go to XWayland.
 #include "app/backend/KeychainManager.h"
-#include "app/shell/views/tests/OnboardedSignUp.h"
+#include "app/backend/testing/OnboardedSignUp.h"
 #include "app/testkit/HeadlessSway.h"
 #include "app/testkit/QuitBySignal.h"
 #include "app/testkit/ReadmeLines.h"

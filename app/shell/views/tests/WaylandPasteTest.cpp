@@ -7,7 +7,7 @@
 // set on KWin's data-control clipboard and pasted through the RemoteDesktop portal.
 #include "app/backend/KeychainManager.h"
 #include "app/shell/views/tests/BackendNoteTexts.h"
-#include "app/shell/views/tests/OnboardedSignUp.h"
+#include "app/backend/testing/OnboardedSignUp.h"
 #include "app/testkit/HeadlessKWin.h"
 #include "app/testkit/HeadlessSway.h"
 #include "app/testkit/QuitBySignal.h"

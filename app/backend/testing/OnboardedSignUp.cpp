@@ -1,4 +1,4 @@
-#include "app/shell/views/tests/OnboardedSignUp.h"
+#include "app/backend/testing/OnboardedSignUp.h"
 
 #include "app/backend/APIClient.h"
 #include "app/backend/AuthResponse.h"
