@@ -208,8 +208,21 @@ void HotkeyGestures::handleMeetingChord() {
       const bool canStart = !g.env_.canMakeTranscripts || g.env_.canMakeTranscripts();
       Log::line("Hotkey", canStart ? "Fn+M, starting meeting"
                                    : "Fn+M, but meeting recording is not available");
-      g.env_.notifications.post("startMeeting");
+      g.startMeetingOnceTheTakeStopped(take ? meetingWaitTries : 0);
     }
+  });
+}
+
+// A take the chord ended keeps its recording through its undo window, and its capture stops a
+// moment later: the meeting, which needs the microphone, starts once it has (or after the
+// bound, when it is told the dictation is still busy).
+void HotkeyGestures::startMeetingOnceTheTakeStopped(int triesLeft) {
+  if (triesLeft <= 0 || !env_.isRecorderRecording())
+    return env_.notifications.post("startMeeting");
+  std::weak_ptr<HotkeyGestures*> weak = self_;
+  env_.main.postAfter(seconds(meetingWaitStep), [weak, triesLeft] {
+    if (auto self = weak.lock())
+      (*self)->startMeetingOnceTheTakeStopped(triesLeft - 1);
   });
 }
 

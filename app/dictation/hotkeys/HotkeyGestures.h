@@ -86,6 +86,9 @@ private:
   bool newTakeMustWait();
   // The take still on screen gives way to a new one; false when it cannot.
   bool makeWay();
+  static constexpr double meetingWaitStep = 0.05;
+  static constexpr int meetingWaitTries = 40; // 2 s at most
+  void startMeetingOnceTheTakeStopped(int triesLeft);
   void installCallbacks(const std::shared_ptr<DictationTakeController>& take, bool clearsQuickMode);
   template <class F> void later(F f);
 

@@ -375,6 +375,29 @@ TEST(HotkeyGestures, NoTakeStartsOnceTheQuitBegan) {
             w.trace.end());
 }
 
+// The meeting chord ends a take whose capture stops a moment later (it is kept for its undo):
+// the meeting, which needs the microphone, is asked for once the capture has stopped, or after
+// its bound, when the hand-off says the dictation is still busy.
+TEST(HotkeyGestures, TheMeetingChordStartsTheMeetingOnceTheTakesCaptureStopped) {
+  const auto posts = [](const World& w) {
+    return std::count(w.trace.begin(), w.trace.end(), std::string("post:startMeeting"));
+  };
+  for (const bool stops : {true, false}) {
+    SCOPED_TRACE(stops ? "the capture stops" : "the capture never stops");
+    World w;
+    w.run("F:fn +0.2");
+    w.recorderRecording = true;
+    w.run("K:m +0.5");
+    EXPECT_EQ(posts(w), 0);
+    if (stops)
+      w.recorderRecording = false;
+    w.run(stops ? "+0.1" : "+2");
+    EXPECT_EQ(posts(w), 1);
+    w.run("F: +3");
+    EXPECT_EQ(posts(w), 1);
+  }
+}
+
 // The take that gave way closes after its fade, while the new one records.
 TEST(HotkeyGestures, ATakeThatGaveWayLeavesTheNewOneAlone) {
   World w;
