@@ -54,6 +54,7 @@
 #include "base/NotificationCenter.h"
 #include "base/SerialQueue.h"
 #include "base/SettingsStore.h"
+#include "base/WeakOwner.h"
 #include "base/WorkerPool.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/hotkeys/ChordKeyMonitor.h"
@@ -141,15 +142,6 @@ struct PanelTake {
     });
   }
 };
-
-// Wraps `f(delegate)` so it answers `otherwise` once the delegate is gone.
-template <class R, class F>
-std::function<R()> whileAlive(std::weak_ptr<AppDelegate*> weak, R otherwise, F f) {
-  return [weak, otherwise, f] {
-    auto self = weak.lock();
-    return self ? f(**self) : otherwise;
-  };
-}
 
 } // namespace
 
@@ -272,7 +264,7 @@ void AppDelegate::fillDefaults() {
 
 void AppDelegate::makeHotkeyObjects() {
   std::weak_ptr<AppDelegate*> weak = self_;
-  auto operation = whileAlive(weak, false, [](AppDelegate& d) {
+  auto operation = WeakOwner<AppDelegate>(weak).bindOr(false, [](AppDelegate& d) {
     return d.meetingHandoff_ && d.meetingHandoff_->meetingOperationInProgress;
   });
   NudgeCenter* nudges = env_.nudges;
@@ -525,10 +517,10 @@ void AppDelegate::performLaunchSetup() {
     env_.prewarmSounds();
   env_.createWhisperModelStore();
   purgeLegacyNoteGroups();
-  env_.nudges->isPillBusy =
-      whileAlive(self_, false, [](AppDelegate& d) { return d.isPanelShowing(); });
+  const WeakOwner<AppDelegate> owner{std::weak_ptr<AppDelegate*>(self_)};
+  env_.nudges->isPillBusy = owner.bindOr(false, [](AppDelegate& d) { return d.isPanelShowing(); });
   env_.nudges->isSignedIn =
-      whileAlive(self_, false, [](AppDelegate& d) { return d.env_.hasSessionToken(); });
+      owner.bindOr(false, [](AppDelegate& d) { return d.env_.hasSessionToken(); });
   env_.nudges->start();
 }
 
@@ -594,8 +586,8 @@ std::string compositorBindingsText(const DesktopSession& session, const std::str
 
 void AppDelegate::installHotkeyMonitors() {
   std::weak_ptr<AppDelegate*> weak = self_;
-  meetingChordTap_->isFnDown =
-      whileAlive(weak, false, [](AppDelegate& d) { return d.gestures_->fnIsDown(); });
+  meetingChordTap_->isFnDown = WeakOwner<AppDelegate>(weak).bindOr(
+      false, [](AppDelegate& d) { return d.gestures_->fnIsDown(); });
   meetingChordTap_->onChord = [weak] {
     if (auto self = weak.lock())
       (*self)->gestures_->handleMeetingChord();
