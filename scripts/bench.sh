@@ -8,8 +8,8 @@ unset ORV_BENCH_ONCE
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 build="${ORV_BENCH_BUILD_DIR:-$root/build-bench}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORV_BUILD_BENCH=ON \
-  -DORV_IPC_TEST_PEERS=ON
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DCMAKE_BUILD_TYPE=Release -DORV_BUILD_BENCH=ON -DORV_IPC_TEST_PEERS=ON
 # Some benchmarks use the tests' support code (private servers and desktops), so the tests are
 # configured too; only the benchmark folder is built.
 cmake --build "$build" -j "$(nproc)" --target bench/all

@@ -74,7 +74,8 @@ build() {
     TIMEFORMAT="%R %U %S"
     time {
       taskset -c "$cpus" cmake -S "$dir" -B "$dir/build-test" -G Ninja \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1" -DCMAKE_C_FLAGS_RELEASE="-O1" \
+        -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O0" -DCMAKE_C_FLAGS_RELEASE="-O0" \
         -DORV_IPC_TEST_PEERS=ON -DORV_BUILD_BENCH=ON >"$work/$label-configure.log" 2>&1 &&
         taskset -c "$cpus" cmake --build "$dir/build-test" -j "$jobs" >"$work/$label-build.log" 2>&1
     }

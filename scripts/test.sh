@@ -7,14 +7,15 @@ cd "$root"
 "$root/scripts/install-deps.sh" "$root/scripts/test-packages.txt"
 
 jobs="$(nproc)"
-# The test build has its own folder and light optimisation without debug information: it
-# compiles much faster, and the run command's optimised build in build/ is left alone. Every
-# target is built, the benchmarks too, and ctest runs each benchmark program once (the tests
+# The test build has its own folder, with clang (the run command's compiler too) and neither
+# optimisation nor debug information: clang compiles that in about half the time gcc takes at
+# -O1, and the run command's optimised build in build/ is left alone. Every target is built,
+# the benchmarks and the fuzz targets too, and ctest runs each benchmark program once (the tests
 # named bench.*); scripts/bench.sh measures them, optimised.
 build="${ORV_BUILD_DIR:-$root/build-test}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O1" -DCMAKE_C_FLAGS_RELEASE="-O1" -DORV_IPC_TEST_PEERS=ON \
-  -DORV_BUILD_BENCH=ON
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O0" -DCMAKE_C_FLAGS_RELEASE="-O0" \
+  -DORV_IPC_TEST_PEERS=ON -DORV_BUILD_BENCH=ON
 cmake --build "$build" -j "$jobs"
 
 # Tests start their own private daemons (keyring, audio, X server) where they need one.

@@ -85,7 +85,7 @@ std::optional<std::string> OAuthFlowHandler::authorizationURL(const OAuthConfig&
   };
   for (const auto& [name, value] : config.additionalParams) {
     auto same = std::find_if(items.begin(), items.end(),
-                             [&](const URLComponents::QueryItem& i) { return i.name == name; });
+                             [&name = name](const URLComponents::QueryItem& i) { return i.name == name; });
     if (same != items.end())
       same->value = value;
     else

@@ -445,7 +445,7 @@ void PersonStyleStore::split(std::map<std::string, std::string>& mapping, const 
     groups[value].push_back(key);
   for (const auto& [value, keys] : groups) {
     auto found = std::find_if(stored_.begin(), stored_.end(),
-                              [&](const PersonStyle& s) { return s.id == value; });
+                              [&value = value](const PersonStyle& s) { return s.id == value; });
     if (found == stored_.end())
       continue;
     std::map<std::string, std::vector<std::string>> byName;

@@ -162,6 +162,7 @@ TEST(TaskThreads, ATasksCapturesMayPostToTheirQueueAsTheyGo) {
   struct PostsOnTeardown {
     SerialQueue* queue;
     std::promise<void>* posted;
+    PostsOnTeardown(SerialQueue* q, std::promise<void>* p) : queue(q), posted(p) {}
     ~PostsOnTeardown() {
       if (queue)
         queue->post([p = posted] { p->set_value(); });

@@ -189,7 +189,7 @@ std::vector<Destination> allDestinations(const SettingsStore& defaults) {
   std::vector<std::pair<std::string, std::string>> custom;
   for (auto& [id, name] : customApps(defaults)) {
     bool builtIn = std::any_of(out.begin(), out.begin() + long(builtInCount),
-                               [&](const Destination& d) { return d.id == id; });
+                               [&id = id](const Destination& d) { return d.id == id; });
     if (!builtIn)
       custom.emplace_back(id, name);
   }

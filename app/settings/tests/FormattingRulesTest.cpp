@@ -95,7 +95,8 @@ TEST_F(FormattingRulesStoreTest, FileIsPrettyPrintedWithSortedKeysAndUpperCaseId
 TEST_F(FormattingRulesStoreTest, LoadingTable) {
   const std::string customA = "11111111-1111-4111-8111-111111111111";
   const std::string customB = "22222222-2222-4222-8222-222222222222";
-  auto fileWith = [](int version, nlohmann::json rules) {
+  // A vector, so that one braced rule is still an array of rules under every compiler.
+  auto fileWith = [](int version, std::vector<nlohmann::json> rules) {
     return nlohmann::json{{"version", version}, {"rules", rules}}.dump();
   };
   auto noPrompt = ruleJson(customA, "custom", "A");

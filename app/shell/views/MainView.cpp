@@ -1042,7 +1042,7 @@ void MainView::installShortcuts() {
                                                 {Qt::Key_4, SidebarItem::meetingNotes}};
   for (auto [key, item] : digits)
     add(
-        QKeySequence(Qt::CTRL | Qt::Key(key)), [this, item] { model_->selectSidebarItem(item); },
+        QKeySequence(Qt::CTRL | Qt::Key(key)), [this, item = item] { model_->selectSidebarItem(item); },
         "shortcut-row");
   add(
       QKeySequence(Qt::CTRL | Qt::Key_Comma), [this] { openSettings(SettingsCategory::general); },

@@ -140,7 +140,7 @@ void FirstUseAskContent::rebuildButtons(bool hasSamples) {
         {"Brief", OnboardingStylePreset::briefMate}};
     for (const auto& [title, preset] : presets)
       buttons_.push_back(new FirstUseButton(
-          title, false, [this, preset] { model_.choose(FirstUseOutcome::ofPreset(preset)); },
+          title, false, [this, preset = preset] { model_.choose(FirstUseOutcome::ofPreset(preset)); },
           this));
   }
   for (auto* button : buttons_)

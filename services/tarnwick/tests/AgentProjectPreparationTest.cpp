@@ -51,6 +51,11 @@ json answerWith(json projects, json extra = json::object()) {
   return answer;
 }
 
+// Braced drafts are always an array: `json{one}` copies `one` under some compilers.
+json answerWith(std::initializer_list<json> projects, json extra = json::object()) {
+  return answerWith(json(json::array_t(projects)), std::move(extra));
+}
+
 std::vector<std::string> nulSeparated(const std::string& bytes) {
   std::vector<std::string> out;
   size_t from = 0;
@@ -91,7 +96,9 @@ TEST(AgentProjectPreparationTextTest, PromptSchemaAndArguments) {
             Preparation::preparationText().size() + 125);
   for (auto [transcript, note] : {std::pair{"", ""}, std::pair{" \n", "\t "}})
     EXPECT_EQ(preparationThrown(
-                  [&] { Preparation::preparationPrompt(meetingRequest("t", transcript, note)); }),
+                  [&, transcript = transcript, note = note] {
+                    Preparation::preparationPrompt(meetingRequest("t", transcript, note));
+                  }),
               "This note has no text to send yet.");
 
   auto arguments = Preparation::preparationArguments({"", std::nullopt, " opus \n", "[]"});

@@ -266,7 +266,7 @@ std::vector<State> analysisStates(MeetingSessionPhase phase, MeetingBackendStatu
 }
 
 TEST(MeetingAnalysisSteps, FinalisingFollowsTheProgressThresholds) {
-  using enum State;
+  using enum MeetingAnalysisSteps::StepState;
   struct ProgressCase {
     double progress;
     std::vector<State> states;
@@ -297,7 +297,7 @@ TEST(MeetingAnalysisSteps, FinalisingFollowsTheProgressThresholds) {
 }
 
 TEST(MeetingAnalysisSteps, AfterTheMeetingOfflineSkipsAllButTheTranscript) {
-  using enum State;
+  using enum MeetingAnalysisSteps::StepState;
   const auto offline =
       Steps::steps(MeetingSessionPhase::awaitingReview, MeetingBackendStatus::offline, 0);
   EXPECT_EQ(analysisStates(MeetingSessionPhase::awaitingReview, MeetingBackendStatus::offline, 0),
