@@ -1,6 +1,7 @@
 // One change of the formatting rules with 200 rules of 20 places each: the whole file is
 // encoded and written atomically on the calling (main) thread, as every change does.
 #include "app/settings/FormattingRulesStore.h"
+#include "bench/BenchOnce.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +18,7 @@ void BM_SaveOf200RulesWith20PlacesEach(benchmark::State& state) {
       fs::temp_directory_path() / ("orv-bench-formatting-" + std::to_string(::getpid()));
   fs::remove_all(folder);
   FormattingRulesStore store(folder / "OrvindleMac" / "formatting-rules.json");
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0, rules = orv::bench::sized(200, 20); i < rules; ++i) {
     auto rule = store.addCustomRule("Rule " + std::to_string(i));
     rule.prompt = "Short sentences, no greeting, keep the product names exactly as said.";
     for (int p = 0; p < 20; ++p)

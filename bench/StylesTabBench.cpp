@@ -97,7 +97,7 @@ void BM_ImportTwentyMegabyteExport(benchmark::State& state) {
     std::ofstream out(file);
     const char* names[] = {"Ann", "Bo", "Cy", "Dee"};
     size_t written = 0;
-    for (int i = 0; written < 20u << 20; ++i) {
+    for (int i = 0; written < orv::bench::sized(20u << 20, 2u << 20); ++i) {
       std::string line = "[31/01/2024, 9:15:07 pm] " + std::string(names[i % 4]) +
                          ": message number " + std::to_string(i) +
                          " with a few more words to make it look real 😊\n";

@@ -14,6 +14,7 @@
 #include "base/NotificationCenter.h"
 #include "base/SerialQueue.h"
 #include "base/WorkerPool.h"
+#include "bench/BenchOnce.h"
 #include "platform/http/testing/RecordingServer.h"
 #include "platform/keychain/ScriptedSecretStore.h"
 
@@ -33,7 +34,7 @@ namespace {
 using namespace orv;
 namespace fs = std::filesystem;
 
-constexpr int kNotes = 200;
+const int kNotes = orv::bench::sized(200, 20);
 constexpr size_t kAudioBytes = 370 * 1024;
 constexpr double kGoalMB = 200;
 
@@ -260,7 +261,7 @@ void BM_TakeNoteOutboxShowRequest(benchmark::State& state) {
 }
 BENCHMARK(BM_TakeNoteOutboxShowRequest)
     ->Arg(0)
-    ->Arg(2000)
+    ->Arg(orv::bench::sized(2000, 200))
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 

@@ -2,11 +2,20 @@
 # with software rendering, its portal and the application take most of two cores, so the GNOME
 # tests take turns (ctest holds the waiting one back without counting the wait against its
 # time) and get a bound for a loaded machine.
+# The tests on whole desktops take from ten seconds to a minute each, and the GNOME ones one after
+# another: they start first (a higher cost), so that on two cores the short tests fill the other
+# place instead of a run of them waiting at the end. ctest's own timings take over from the second
+# run on.
 file(GLOB discovered "${CMAKE_CURRENT_LIST_DIR}/orv_app_shell_views_tests*_tests.cmake")
 foreach(list IN LISTS discovered)
-  file(STRINGS "${list}" lines REGEX "^add_test\\(\\[=\\[GnomeTakeTest\\.")
+  file(STRINGS "${list}" lines
+       REGEX "^add_test\\(\\[=\\[(GnomeTakeTest|WaylandKeysTest|WaylandPaste[A-Za-z]*|ScreenRoutesDesktopTest)\\.")
   foreach(line IN LISTS lines)
-    string(REGEX MATCH "GnomeTakeTest\\.[A-Za-z0-9_]+" name "${line}")
-    set_tests_properties("${name}" PROPERTIES RESOURCE_LOCK headless-gnome TIMEOUT 420)
+    string(REGEX MATCH "[A-Za-z]+\\.[A-Za-z0-9_]+" name "${line}")
+    if(name MATCHES "^GnomeTakeTest\\.")
+      set_tests_properties("${name}" PROPERTIES RESOURCE_LOCK headless-gnome TIMEOUT 420 COST 100)
+    else()
+      set_tests_properties("${name}" PROPERTIES COST 50)
+    endif()
   endforeach()
 endforeach()
