@@ -6,16 +6,14 @@
 // GNOME's own dialog (answered through the accessibility tree, as a screen-reader user would).
 // The microphone is a private sound server playing espeak-ng speech (the basic recogniser
 // writes it).
-#include "app/backend/KeychainManager.h"
-#include "app/shell/views/tests/BackendNoteTexts.h"
 #include "app/backend/testing/OnboardedSignUp.h"
+#include "app/shell/views/tests/BackendNoteTexts.h"
+#include "app/shell/views/tests/ReturningUserFiles.h"
+#include "app/shell/views/tests/SpokenMicrophone.h"
 #include "app/testkit/HeadlessGnome.h"
 #include "app/testkit/ReadmeLines.h"
 #include "app/testkit/SessionFiles.h"
 #include "base/tests/BuildFolder.h"
-#include "platform/audio/tests/AudioTestSupport.h"
-#include "platform/keychain/FileSecretStore.h"
-#include "platform/keychain/SecretStore.h"
 #include "server/tests/ServerProcess.h"
 #include "server/tests/TempFolder.h"
 
@@ -88,39 +86,17 @@ protected:
     mediaKeys_ = gnome_->startMediaKeys({{"PATH", path_}});
     ASSERT_TRUE(mediaKeys_->running()) << gnome_->lastError();
 
-    // Signed in with the onboarding done, as a returning user's files are.
-    const fs::path home = gnome_->home();
-    fs::create_directories(home / ".config" / "Orvindle");
-    std::ofstream(home / ".config" / "Orvindle" / "settings.json")
-        << R"({"globalHotkeyEnabled": true, "dictationSoundsEnabled": false,
-               "whisperModelDownloadAddress": "http://127.0.0.1:9"})";
-    FileSecretStore files(home / ".local" / "share" / "OrvindleMac" / "Keychain");
-    KeychainManager keychain(files, ORV_BUNDLE_ID);
-    ASSERT_TRUE(keychain.save(token, KeychainManager::tokenKey));
-
-    // The microphone: a private sound server whose source plays a spoken sentence over and over.
-    const fs::path fifo = folder_.path() / "speech.fifo";
-    pulse_ = std::make_unique<orv::testing::PrivatePulseServer>(std::vector<std::string>{
-        "module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=" +
-            fifo.string(),
-        "module-always-sink"});
-    ASSERT_EQ(pulse_->pactl("set-default-source speech"), 0);
-    const fs::path wav = folder_.path() / "speech.wav";
-    ASSERT_EQ(std::system(("espeak-ng -w '" + wav.string() +
-                           "' 'Please send the report to the whole team before Friday.'")
-                              .c_str()),
-              0);
-    speaker_ =
-        gnome_->spawn({"sh", "-c",
-                       "exec ffmpeg -loglevel error -re -stream_loop -1 -i '" + wav.string() +
-                           "' -f s16le -ar 22050 -ac 1 - > '" + fifo.string() + "'"});
+    // Signed in with the onboarding done.
+    ASSERT_NO_FATAL_FAILURE(orv::testing::writeReturningUserFiles(gnome_->home(), token));
+    ASSERT_NO_FATAL_FAILURE(microphone_.start(folder_.path()));
+    speaker_ = gnome_->spawn(microphone_.speaker);
   }
 
   std::unique_ptr<HeadlessGnome::Program> startApp() {
     const std::string binary = (orv::testing::buildFolder() / "app/orvindle/orvindle").string();
     auto app = gnome_->spawn(
         {binary},
-        {{"PULSE_SERVER", pulse_->address()},
+        {{"PULSE_SERVER", microphone_.pulse->address()},
          {"ORVINDLE_BACKEND_URL", "http://127.0.0.1:" + std::to_string(port_) + gnomeApiPath},
          {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
          {"PATH", path_}});
@@ -142,7 +118,7 @@ protected:
 
   bool recording() {
     std::string streams;
-    return pulse_->pactl("list short source-outputs", &streams) == 0 && !streams.empty();
+    return microphone_.pulse->pactl("list short source-outputs", &streams) == 0 && !streams.empty();
   }
   bool waitForRecording(bool on) {
     for (auto until = std::chrono::steady_clock::now() + 60s;
@@ -247,7 +223,7 @@ protected:
   std::string path_;
   fs::path marker_; // a line for each press of the test's own shortcut
   std::unique_ptr<HeadlessGnome::Program> mediaKeys_;
-  std::unique_ptr<orv::testing::PrivatePulseServer> pulse_;
+  orv::testing::SpokenMicrophone microphone_;
   std::unique_ptr<HeadlessGnome::Program> speaker_;
 };
 

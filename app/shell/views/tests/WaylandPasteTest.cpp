@@ -6,8 +6,10 @@
 // shortcut the application registered through the desktop portal held and released, the text
 // set on KWin's data-control clipboard and pasted through the RemoteDesktop portal.
 #include "app/backend/KeychainManager.h"
-#include "app/shell/views/tests/BackendNoteTexts.h"
 #include "app/backend/testing/OnboardedSignUp.h"
+#include "app/shell/views/tests/BackendNoteTexts.h"
+#include "app/shell/views/tests/ReturningUserFiles.h"
+#include "app/shell/views/tests/SpokenMicrophone.h"
 #include "app/testkit/HeadlessKWin.h"
 #include "app/testkit/HeadlessSway.h"
 #include "app/testkit/QuitBySignal.h"
@@ -34,6 +36,8 @@ using orv::testing::HeadlessSway;
 using orv::testing::onboardedSignUp;
 using orv::testing::quitBySignal;
 using orv::testing::readmeSwayLines;
+using orv::testing::SpokenMicrophone;
+using orv::testing::writeReturningUserFiles;
 
 namespace {
 
@@ -277,7 +281,7 @@ struct KWinSpeaking {
   std::unique_ptr<HeadlessKWin> kwin;
   test::TempFolder folder;
   std::unique_ptr<test::ServerProcess> server;
-  std::unique_ptr<orv::testing::PrivatePulseServer> pulse;
+  SpokenMicrophone microphone;
   std::unique_ptr<HeadlessKWin::Program> speaker, app, window;
 
   static constexpr int leftCtrl = 29, leftAlt = 56, keyD = 32;
@@ -294,37 +298,13 @@ struct KWinSpeaking {
     const std::string token = onboardedSignUp(*port, pasteApiPath);
     ASSERT_FALSE(token.empty()) << server->output();
 
-    // The microphone: a private sound server whose source plays a spoken sentence over and
-    // over.
-    const fs::path fifo = folder.path() / "speech.fifo";
-    pulse = std::make_unique<orv::testing::PrivatePulseServer>(std::vector<std::string>{
-        "module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=" +
-            fifo.string(),
-        "module-always-sink"});
-    ASSERT_EQ(pulse->pactl("set-default-source speech"), 0);
-    const fs::path wav = folder.path() / "speech.wav";
-    ASSERT_EQ(std::system(("espeak-ng -w '" + wav.string() +
-                           "' 'Please send the report to the whole team before Friday.'")
-                              .c_str()),
-              0);
-    speaker = kwin->spawn({"sh", "-c",
-                           "exec ffmpeg -loglevel error -re -stream_loop -1 -i '" + wav.string() +
-                               "' -f s16le -ar 22050 -ac 1 - > '" + fifo.string() + "'"});
-
-    // Signed in with the onboarding done, as a returning user's files are.
-    const fs::path home = kwin->home();
-    fs::create_directories(home / ".config" / "Orvindle");
-    std::ofstream(home / ".config" / "Orvindle" / "settings.json")
-        << R"({"globalHotkeyEnabled": true, "dictationSoundsEnabled": false,
-               "whisperModelDownloadAddress": "http://127.0.0.1:9"})";
-    {
-      FileSecretStore files(home / ".local" / "share" / "OrvindleMac" / "Keychain");
-      KeychainManager keychain(files, ORV_BUNDLE_ID);
-      ASSERT_TRUE(keychain.save(token, KeychainManager::tokenKey));
-    }
+    ASSERT_NO_FATAL_FAILURE(microphone.start(folder.path()));
+    speaker = kwin->spawn(microphone.speaker);
+    // Signed in with the onboarding done.
+    ASSERT_NO_FATAL_FAILURE(writeReturningUserFiles(kwin->home(), token));
 
     const std::string binary = (orv::testing::buildFolder() / "app/orvindle/orvindle").string();
-    app = kwin->spawn({binary}, {{"PULSE_SERVER", pulse->address()},
+    app = kwin->spawn({binary}, {{"PULSE_SERVER", microphone.pulse->address()},
                                  {"ORVINDLE_BACKEND_URL",
                                   "http://127.0.0.1:" + std::to_string(*port) + pasteApiPath}});
     ASSERT_TRUE(app->readUntil("Global shortcuts from the desktop: dictation=Ctrl+Alt+D", 120s))
@@ -336,7 +316,7 @@ struct KWinSpeaking {
 
   bool recording() {
     std::string streams;
-    return pulse->pactl("list short source-outputs", &streams) == 0 && !streams.empty();
+    return microphone.pulse->pactl("list short source-outputs", &streams) == 0 && !streams.empty();
   }
   bool pressShortcut() {
     for (int code : {leftCtrl, leftAlt, keyD})
