@@ -25,6 +25,7 @@
 #include "app/dictation/transcription/WhisperModelStore.h"
 #include "base/SettingsStore.h"
 #include "base/WorkerPool.h"
+#include "platform/whisper/WhisperCppRecognizer.h"
 #include "platform/whisper/WhisperParameterMapping.h"
 #include "platform/whisper/testing/RandomWhisperModel.h"
 
@@ -137,7 +138,8 @@ public:
                                              const orv::Cancellable&) override {
     stages = {};
     stages.start = Steady::now();
-    const int threads = 4;
+    // As many as the application uses: four on two cores would spin at every barrier.
+    const int threads = orv::WhisperCppRecognizer::defaultThreads();
     whisper_full_params p = orv::WhisperParameterMapping::fullParams(options, threads);
     p.audio_ctx = orv::WhisperParameterMapping::audioContext(samples.size(),
                                                              whisper_model_n_audio_ctx(context_));
@@ -304,7 +306,8 @@ void BM_DecodingState(benchmark::State& state) {
   auto samples =
       orv::WhisperModelStore::trimSilence(orv::WhisperFinalPass::samples16k(bytes, 24000), 16000);
   auto options = orv::WhisperModelStore::decodingOptions("en", {});
-  whisper_full_params p = orv::WhisperParameterMapping::fullParams(options, 4);
+  whisper_full_params p = orv::WhisperParameterMapping::fullParams(
+      options, orv::WhisperCppRecognizer::defaultThreads());
   p.audio_ctx = orv::WhisperParameterMapping::audioContext(samples.size(),
                                                            whisper_model_n_audio_ctx(context));
   p.single_segment = true;
