@@ -41,7 +41,10 @@ report() {
 }
 trap report EXIT
 status=0
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2 \
+# One place more than the cores: many tests wait on a desktop, a child or a socket for part of
+# their time (on two cores ctest kept them only about 70% busy). The tests on whole desktops
+# count as two places each, so they never run two at once.
+ctest --test-dir "$build" --output-on-failure -j "$((jobs + 1))" --timeout 600 --repeat until-pass:2 \
   2>&1 | tee "$build/ctest.log" || status=$?
 bash "$root/scripts/second-attempts.sh" ctest "$build/ctest.log" >>"$attempts"
 [ "$status" -eq 0 ] || failed+=(ctest)
