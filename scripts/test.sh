@@ -17,6 +17,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_CO
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O0" -DCMAKE_C_FLAGS_RELEASE="-O0" \
   -DORV_IPC_TEST_PEERS=ON -DORV_BUILD_BENCH=ON
 cmake --build "$build" -j "$jobs"
+echo "== configure and build: $SECONDS s"
 
 # Tests start their own private daemons (keyring, audio, X server) where they need one.
 export ORV_TEST_MODE=1
@@ -41,11 +42,13 @@ report() {
 }
 trap report EXIT
 status=0
+began=$SECONDS
 # One place more than the cores: many tests wait on a desktop, a child or a socket for part of
 # their time (on two cores ctest kept them only about 70% busy). The tests on whole desktops
 # count as two places each, so they never run two at once.
 ctest --test-dir "$build" --output-on-failure -j "$((jobs + 1))" --timeout 600 --repeat until-pass:2 \
   2>&1 | tee "$build/ctest.log" || status=$?
+echo "== ctest: $((SECONDS - began)) s"
 bash "$root/scripts/second-attempts.sh" ctest "$build/ctest.log" >>"$attempts"
 [ "$status" -eq 0 ] || failed+=(ctest)
 
@@ -54,7 +57,9 @@ bash "$root/scripts/second-attempts.sh" ctest "$build/ctest.log" >>"$attempts"
 for step in "$root"/scripts/test.d/*.sh; do
   [ -e "$step" ] || continue
   echo "== $(basename "$step")"
+  began=$SECONDS
   bash "$step" "$build" || failed+=("$(basename "$step")")
+  echo "== $(basename "$step"): $((SECONDS - began)) s"
 done
 [ ${#failed[@]} -eq 0 ] || exit 1
 echo "All tests passed."
