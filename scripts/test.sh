@@ -16,7 +16,8 @@ build="${ORV_BUILD_DIR:-$root/build-test}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O0" -DCMAKE_C_FLAGS_RELEASE="-O0" \
   -DORV_IPC_TEST_PEERS=ON -DORV_BUILD_BENCH=ON
-cmake --build "$build" -j "$jobs"
+# One job more than the cores keeps them busy while a job writes its object or a link reads.
+cmake --build "$build" -j "$((jobs + 1))"
 echo "== configure and build: $SECONDS s"
 
 # Tests start their own private daemons (keyring, audio, X server) where they need one.
