@@ -5,6 +5,7 @@
 #include "base/Graphemes.h"
 #include "base/Log.h"
 
+#include <atomic>
 #include <chrono>
 
 namespace orv {
@@ -36,6 +37,16 @@ std::optional<std::string> PasteDelivery::characterBeforeCaret() {
 }
 
 void PasteDelivery::deliver(const std::string& text, std::function<void(DeliveryOutcome)> done) {
+  if (clipboardBusy_) {
+    Log::line("AutoPaste", "The text waits until the last paste has read the clipboard");
+    held_.push_back(
+        [this, text, done = std::move(done)]() mutable { deliverNow(text, std::move(done)); });
+    return;
+  }
+  deliverNow(text, std::move(done));
+}
+
+void PasteDelivery::deliverNow(const std::string& text, std::function<void(DeliveryOutcome)> done) {
   const std::optional<Workspace::Application> front = autoPaste_.workspace().frontmostApplication();
   std::optional<std::string> before = characterBeforeCaret();
   const TimePoint now = clock_ ? clock_->now() : TimePoint{};
@@ -53,14 +64,56 @@ void PasteDelivery::deliver(const std::string& text, std::function<void(Delivery
     return done(DeliveryOutcome::inNotes);
   }
   pasteboard_.setString(pasted);
-  std::weak_ptr<bool> alive = alive_;
-  pasteboard_.whenOffered([this, alive, pasted, done = std::move(done)]() mutable {
-    if (alive.expired())
-      return;
-    autoPaste_.paste([done = std::move(done)](
-                         bool ok) { done(ok ? DeliveryOutcome::pasted : DeliveryOutcome::copied); },
-                     pasted);
-  });
+  clipboardBusy_ = true;
+  pasteboard_.whenOffered(life_.bind([pasted, done = std::move(done)](PasteDelivery& d) mutable {
+    d.pressPaste(pasted, std::move(done));
+  }));
+}
+
+void PasteDelivery::pressPaste(const std::string& pasted,
+                               std::function<void(DeliveryOutcome)> done) {
+  const uint64_t wait = ++readWait_;
+  Executor& main = autoPaste_.main();
+  // Asked before the keys go: the read they cause is the next one. A pasteboard that cannot
+  // tell answers within the call (0: asking, 1: asked, 2: answered within the call).
+  auto phase = std::make_shared<std::atomic<int>>(0);
+  pasteboard_.whenRead(
+      [phase, served = life_.bindOn(main, [wait](PasteDelivery& d) { d.readServed(wait); })] {
+        int asking = 0;
+        if (!phase->compare_exchange_strong(asking, 2))
+          served();
+      });
+  int asking = 0;
+  const bool cannotTell = !phase->compare_exchange_strong(asking, 1);
+  if (!cannotTell)
+    readTimer_ = life_.postAfter(main, readBound, [wait](PasteDelivery& d) {
+      if (d.clipboardBusy_ && d.readWait_ == wait)
+        Log::line("AutoPaste", "No application read the clipboard in time; the next text may go");
+      d.readServed(wait);
+    });
+  const auto outcome = [](bool ok) {
+    return ok ? DeliveryOutcome::pasted : DeliveryOutcome::copied;
+  };
+  autoPaste_.paste(life_.bindOrElse(
+                       [wait, done, outcome, cannotTell](PasteDelivery& d, bool ok) {
+                         done(outcome(ok));
+                         if (!ok || cannotTell) // nothing to wait for
+                           d.readServed(wait);
+                       },
+                       [done, outcome](bool ok) { done(outcome(ok)); }),
+                   pasted);
+}
+
+void PasteDelivery::readServed(uint64_t wait) {
+  if (wait != readWait_ || !clipboardBusy_)
+    return;
+  clipboardBusy_ = false;
+  readTimer_.cancel();
+  while (!clipboardBusy_ && !held_.empty()) {
+    auto next = std::move(held_.front());
+    held_.pop_front();
+    next();
+  }
 }
 
 } // namespace orv
