@@ -73,9 +73,26 @@ void PasteDelivery::deliverNow(const std::string& text, std::function<void(Deliv
 void PasteDelivery::pressPaste(const std::string& pasted,
                                std::function<void(DeliveryOutcome)> done) {
   const uint64_t wait = ++readWait_;
+  const auto outcome = [](bool ok) {
+    return ok ? DeliveryOutcome::pasted : DeliveryOutcome::copied;
+  };
+  autoPaste_.paste(life_.bindOrElse(
+                       [wait, done, outcome](PasteDelivery& d, bool ok) {
+                         done(outcome(ok));
+                         if (ok)
+                           d.awaitRead(wait);
+                         else // no keys pressed: nothing will read it
+                           d.readServed(wait);
+                       },
+                       [done, outcome](bool ok) { done(outcome(ok)); }),
+                   pasted);
+}
+
+void PasteDelivery::awaitRead(uint64_t wait) {
+  // Asked once the keys have gone, so that a desktop's own read of a new clipboard (before the
+  // keys) does not count; a read that came before this answer costs the bound only. A
+  // pasteboard that cannot tell answers within the call (0: asking, 1: asked, 2: answered).
   Executor& main = autoPaste_.main();
-  // Asked before the keys go: the read they cause is the next one. A pasteboard that cannot
-  // tell answers within the call (0: asking, 1: asked, 2: answered within the call).
   auto phase = std::make_shared<std::atomic<int>>(0);
   pasteboard_.whenRead(
       [phase, served = life_.bindOn(main, [wait](PasteDelivery& d) { d.readServed(wait); })] {
@@ -84,24 +101,13 @@ void PasteDelivery::pressPaste(const std::string& pasted,
           served();
       });
   int asking = 0;
-  const bool cannotTell = !phase->compare_exchange_strong(asking, 1);
-  if (!cannotTell)
-    readTimer_ = life_.postAfter(main, readBound, [wait](PasteDelivery& d) {
-      if (d.clipboardBusy_ && d.readWait_ == wait)
-        Log::line("AutoPaste", "No application read the clipboard in time; the next text may go");
-      d.readServed(wait);
-    });
-  const auto outcome = [](bool ok) {
-    return ok ? DeliveryOutcome::pasted : DeliveryOutcome::copied;
-  };
-  autoPaste_.paste(life_.bindOrElse(
-                       [wait, done, outcome, cannotTell](PasteDelivery& d, bool ok) {
-                         done(outcome(ok));
-                         if (!ok || cannotTell) // nothing to wait for
-                           d.readServed(wait);
-                       },
-                       [done, outcome](bool ok) { done(outcome(ok)); }),
-                   pasted);
+  if (!phase->compare_exchange_strong(asking, 1))
+    return readServed(wait);
+  readTimer_ = life_.postAfter(main, readBound, [wait](PasteDelivery& d) {
+    if (d.clipboardBusy_ && d.readWait_ == wait)
+      Log::line("AutoPaste", "No application read the clipboard in time; the next text may go");
+    d.readServed(wait);
+  });
 }
 
 void PasteDelivery::readServed(uint64_t wait) {

@@ -48,6 +48,8 @@ public:
 private:
   void deliverNow(const std::string& text, std::function<void(DeliveryOutcome)> done);
   void pressPaste(const std::string& pasted, std::function<void(DeliveryOutcome)> done);
+  // The keys of wait `wait` have been pressed: waits for the read they cause, or the bound.
+  void awaitRead(uint64_t wait);
   // The clipboard's text of wait `wait` has been read, or will not be: the next take may go.
   void readServed(uint64_t wait);
 
