@@ -73,41 +73,56 @@ void PasteDelivery::deliverNow(const std::string& text, std::function<void(Deliv
 void PasteDelivery::pressPaste(const std::string& pasted,
                                std::function<void(DeliveryOutcome)> done) {
   const uint64_t wait = ++readWait_;
+  const bool cannotTell = !askForRead(wait);
   const auto outcome = [](bool ok) {
     return ok ? DeliveryOutcome::pasted : DeliveryOutcome::copied;
   };
   autoPaste_.paste(life_.bindOrElse(
-                       [wait, done, outcome](PasteDelivery& d, bool ok) {
+                       [wait, done, outcome, cannotTell](PasteDelivery& d, bool ok) {
                          done(outcome(ok));
-                         if (ok)
-                           d.awaitRead(wait);
-                         else // no keys pressed: nothing will read it
-                           d.readServed(wait);
+                         if (!ok || cannotTell) // nothing to wait for
+                           return d.readServed(wait);
+                         d.boundRead(wait);
                        },
                        [done, outcome](bool ok) { done(outcome(ok)); }),
                    pasted);
 }
 
-void PasteDelivery::awaitRead(uint64_t wait) {
-  // Asked once the keys have gone, so that a desktop's own read of a new clipboard (before the
-  // keys) does not count; a read that came before this answer costs the bound only. A
-  // pasteboard that cannot tell answers within the call (0: asking, 1: asked, 2: answered).
-  Executor& main = autoPaste_.main();
+bool PasteDelivery::askForRead(uint64_t wait) {
+  // Asked before the keys go: the read they cause is the next one, and it may come before the
+  // keys' answer. A pasteboard that cannot tell answers within the call (0: asking, 1: asked,
+  // 2: answered).
   auto phase = std::make_shared<std::atomic<int>>(0);
-  pasteboard_.whenRead(
-      [phase, served = life_.bindOn(main, [wait](PasteDelivery& d) { d.readServed(wait); })] {
-        int asking = 0;
-        if (!phase->compare_exchange_strong(asking, 2))
-          served();
-      });
+  pasteboard_.whenRead([phase, relay = std::weak_ptr<Relay>(relay_),
+                        served = life_.bind([wait](PasteDelivery& d) { d.readServed(wait); })] {
+    int asking = 0;
+    if (phase->compare_exchange_strong(asking, 2))
+      return;
+    if (auto held = relay.lock()) {
+      std::lock_guard lock(held->mutex);
+      if (held->main)
+        held->main->post(served);
+    }
+  });
   int asking = 0;
-  if (!phase->compare_exchange_strong(asking, 1))
-    return readServed(wait);
-  readTimer_ = life_.postAfter(main, readBound, [wait](PasteDelivery& d) {
+  return phase->compare_exchange_strong(asking, 1);
+}
+
+void PasteDelivery::boundRead(uint64_t wait) {
+  if (!clipboardBusy_ || readWait_ != wait)
+    return; // read already
+  // From the keys' answer: keys held back until the shortcut's are up do not use the bound up.
+  readTimer_ = life_.postAfter(autoPaste_.main(), readBound, [wait](PasteDelivery& d) {
     if (d.clipboardBusy_ && d.readWait_ == wait)
       Log::line("AutoPaste", "No application read the clipboard in time; the next text may go");
     d.readServed(wait);
   });
+}
+
+PasteDelivery::~PasteDelivery() {
+  life_.end();
+  std::lock_guard lock(relay_->mutex);
+  relay_->main = nullptr;
 }
 
 void PasteDelivery::readServed(uint64_t wait) {

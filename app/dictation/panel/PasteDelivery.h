@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -36,7 +37,10 @@ public:
   PasteDelivery(Pasteboard& pasteboard, AutoPasteService& autoPaste, Accessibility& accessibility,
                 const Clock* clock = nullptr)
       : pasteboard_(pasteboard), autoPaste_(autoPaste), accessibility_(accessibility),
-        clock_(clock) {}
+        clock_(clock), relay_(std::make_shared<Relay>(autoPaste.main())) {}
+  ~PasteDelivery() override;
+  PasteDelivery(const PasteDelivery&) = delete;
+  PasteDelivery& operator=(const PasteDelivery&) = delete;
 
   void deliver(const std::string& text, std::function<void(DeliveryOutcome)> done) override;
   void copyToPasteboard(const std::string& text) override { pasteboard_.setString(text); }
@@ -48,8 +52,10 @@ public:
 private:
   void deliverNow(const std::string& text, std::function<void(DeliveryOutcome)> done);
   void pressPaste(const std::string& pasted, std::function<void(DeliveryOutcome)> done);
-  // The keys of wait `wait` have been pressed: waits for the read they cause, or the bound.
-  void awaitRead(uint64_t wait);
+  // Asks the pasteboard for the next read; false where it cannot tell.
+  bool askForRead(uint64_t wait);
+  // The keys of wait `wait` have been pressed: the read they cause is waited for this long.
+  void boundRead(uint64_t wait);
   // The clipboard's text of wait `wait` has been read, or will not be: the next take may go.
   void readServed(uint64_t wait);
 
@@ -68,6 +74,15 @@ private:
   Accessibility& accessibility_;
   const Clock* clock_;
   std::optional<LastPaste> last_;
+  // The way from a read notice, on any thread and perhaps after this delivery (and the main
+  // executor) are gone, to the main thread: cut when the delivery ends.
+  struct Relay {
+    explicit Relay(Executor& main) : main(&main) {}
+    std::mutex mutex;
+    Executor* main;
+  };
+
+  std::shared_ptr<Relay> relay_;
   bool clipboardBusy_ = false; // a paste's text is on it, not yet read
   uint64_t readWait_ = 0;
   Cancellable readTimer_;
