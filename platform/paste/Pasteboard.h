@@ -23,6 +23,12 @@ public:
   // pasteboard is the desktop's own, later where the desktop copies it over first (a paste
   // pressed before that would paste what was there before).
   virtual void whenOffered(std::function<void()> then) { then(); }
+  // Runs `then`, on any thread, at the first time after this call that another application
+  // reads what this pasteboard offers (the clipboard, or the PRIMARY selection set with it); at
+  // once where the pasteboard cannot tell. It may never run (nothing reads): callers bound the
+  // wait. A paste reads after its key press has been handled, so a text put on before that
+  // read would be pasted in place of the one the keys were for.
+  virtual void whenRead(std::function<void()> then) { then(); }
 };
 
 } // namespace orv

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <map>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -88,14 +89,63 @@ private:
   std::map<uint64_t, std::function<void()>> waiting_;
 };
 
+// The texts this process offers, with a notice when another program reads one: Qt asks the
+// mime data for its bytes only when it serves a request (an X11 SelectionRequest, a Wayland
+// send), and the program's own reads are marked as such.
+class ClipboardReads {
+public:
+  static ClipboardReads& shared() {
+    static ClipboardReads* reads = new ClipboardReads; // never destroyed, as above
+    return *reads;
+  }
+  uint64_t newText() { return ++current_; }
+  uint64_t current() const { return current_; }
+  void whenRead(std::function<void()> then) { waiting_.push_back(std::move(then)); }
+  void read(uint64_t text) {
+    if (ownRead_ || text != current_ || waiting_.empty())
+      return;
+    auto waiting = std::move(waiting_);
+    waiting_.clear();
+    for (auto& then : waiting)
+      then();
+  }
+  template <class F> auto ownRead(F read) {
+    ownRead_ = true;
+    auto result = read();
+    ownRead_ = false;
+    return result;
+  }
+
+private:
+  uint64_t current_ = 0;
+  bool ownRead_ = false;
+  std::vector<std::function<void()>> waiting_;
+};
+
+class NoticedText final : public QMimeData {
+public:
+  NoticedText(const std::string& text, uint64_t id) : id_(id) {
+    setText(QString::fromStdString(text));
+  }
+
+protected:
+  QVariant retrieveData(const QString& type, QMetaType as) const override {
+    QVariant data = QMimeData::retrieveData(type, as);
+    ClipboardReads::shared().read(id_);
+    return data;
+  }
+
+private:
+  uint64_t id_;
+};
+
 } // namespace
 
 void QtPasteboard::setString(const std::string& text) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard)
     return;
-  auto* data = new QMimeData; // the clipboard owns it
-  data->setText(QString::fromStdString(text));
+  auto* data = new NoticedText(text, ClipboardReads::shared().newText()); // the clipboard owns it
   ClipboardRequests::shared()->selectionSet();
   clipboard->setMimeData(data, QClipboard::Clipboard);
 }
@@ -108,8 +158,8 @@ bool QtPasteboard::setPrimary(const std::string& text) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard || !clipboard->supportsSelection())
     return false;
-  auto* data = new QMimeData;
-  data->setText(QString::fromStdString(text));
+  // Read by a Shift+Insert paste in place of the clipboard: its read counts as the text's.
+  auto* data = new NoticedText(text, ClipboardReads::shared().current());
   clipboard->setMimeData(data, QClipboard::Selection);
   return true;
 }
@@ -119,7 +169,13 @@ std::optional<std::string> QtPasteboard::string() const {
   const QMimeData* data = clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
   if (!data || !data->hasText())
     return std::nullopt;
-  return data->text().toStdString();
+  return ClipboardReads::shared().ownRead([&] { return data->text().toStdString(); });
+}
+
+void QtPasteboard::whenRead(std::function<void()> then) {
+  if (!QGuiApplication::clipboard())
+    return then();
+  ClipboardReads::shared().whenRead(std::move(then));
 }
 
 } // namespace orv

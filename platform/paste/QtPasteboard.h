@@ -8,12 +8,15 @@ namespace orv {
 // setPrimary) and serves it from the Qt event loop. Main thread only, with a QGuiApplication
 // running. On XWayland the compositor copies the selection for its native Wayland clients only
 // after it has asked this process what the selection holds; whenOffered waits for that ask.
+// A read of the PRIMARY selection set after the clipboard counts as a read of the clipboard's text.
 class QtPasteboard final : public Pasteboard {
 public:
   void setString(const std::string& text) override;
   bool setPrimary(const std::string& text) override;
   std::optional<std::string> string() const override;
   void whenOffered(std::function<void()> then) override;
+  // On the main thread, when Qt serves another program's request for the text.
+  void whenRead(std::function<void()> then) override;
 };
 
 } // namespace orv

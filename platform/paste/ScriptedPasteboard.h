@@ -32,7 +32,22 @@ public:
     for (auto& then : ready)
       then();
   }
+  // With holdRead, whenRead waits until read() (an application reading what the paste keys
+  // asked for).
+  void whenRead(std::function<void()> then) override {
+    if (!holdRead)
+      return then();
+    readers.push_back(std::move(then));
+  }
+  void read() {
+    auto served = std::move(readers);
+    readers.clear();
+    for (auto& then : served)
+      then();
+  }
   bool holdOffer = false;
+  bool holdRead = false;
+  std::vector<std::function<void()>> readers;
   std::vector<std::function<void()>> waiting;
   bool available = true;
   bool hasPrimary = true;

@@ -23,6 +23,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -77,6 +78,7 @@ struct WlrDataControlPasteboard::Loop {
   std::string text;                              // what our source serves
   zwlr_data_control_offer_v1* selection = nullptr;
   std::map<zwlr_data_control_offer_v1*, std::set<std::string>> offers;
+  std::vector<std::function<void()>> readers; // told at the next read of our source's text
 
   bool connect(const std::string& name);
   void run();
@@ -135,12 +137,17 @@ const zwlr_data_control_device_v1_listener kDeviceListener{deviceDataOffer, devi
 void sourceSend(void* data, zwlr_data_control_source_v1* source, const char* type, int32_t fd) {
   auto* loop = static_cast<Loop*>(data);
   std::string text;
+  std::vector<std::function<void()>> readers;
   {
     std::lock_guard lock(loop->mutex);
-    if (source == loop->source && isTextType(type))
+    if (source == loop->source && isTextType(type)) {
       text = loop->text;
+      readers.swap(loop->readers);
+    }
   }
   serveText(fd, std::move(text));
+  for (auto& then : readers)
+    then();
 }
 void sourceCancelled(void* data, zwlr_data_control_source_v1* source) {
   auto* loop = static_cast<Loop*>(data);
@@ -299,6 +306,14 @@ void WlrDataControlPasteboard::setString(const std::string& text) {
   });
   if (!taken)
     Log::line("AutoPaste", "The compositor did not take the clipboard");
+}
+
+void WlrDataControlPasteboard::whenRead(std::function<void()> then) {
+  Loop* loop = loop_.get();
+  if (!loop->alive)
+    return then();
+  std::lock_guard lock(loop->mutex);
+  loop->readers.push_back(std::move(then));
 }
 
 std::optional<std::string> WlrDataControlPasteboard::string() const {

@@ -21,6 +21,8 @@ public:
   void setString(const std::string& text) override;
   std::optional<std::string> string() const override;
   bool isAvailable() override;
+  // On the connection's thread, once the text has been handed to an application that asked.
+  void whenRead(std::function<void()> then) override;
 
   struct Loop;
 

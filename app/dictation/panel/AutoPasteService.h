@@ -67,6 +67,8 @@ public:
 
   // The desktop's applications, as the paste chord is chosen from the front one.
   Workspace& workspace() { return env_.workspace; }
+  // The main thread's executor, where the paste's answers run.
+  Executor& main() { return env_.main; }
 
   bool hasReportedMissingAccessibility = false;
 

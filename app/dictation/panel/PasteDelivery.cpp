@@ -5,6 +5,7 @@
 #include "base/Graphemes.h"
 #include "base/Log.h"
 
+#include <atomic>
 #include <chrono>
 
 namespace orv {
@@ -36,6 +37,16 @@ std::optional<std::string> PasteDelivery::characterBeforeCaret() {
 }
 
 void PasteDelivery::deliver(const std::string& text, std::function<void(DeliveryOutcome)> done) {
+  if (clipboardBusy_) {
+    Log::line("AutoPaste", "The text waits until the last paste has read the clipboard");
+    held_.push_back(
+        [this, text, done = std::move(done)]() mutable { deliverNow(text, std::move(done)); });
+    return;
+  }
+  deliverNow(text, std::move(done));
+}
+
+void PasteDelivery::deliverNow(const std::string& text, std::function<void(DeliveryOutcome)> done) {
   const std::optional<Workspace::Application> front = autoPaste_.workspace().frontmostApplication();
   std::optional<std::string> before = characterBeforeCaret();
   const TimePoint now = clock_ ? clock_->now() : TimePoint{};
@@ -53,14 +64,77 @@ void PasteDelivery::deliver(const std::string& text, std::function<void(Delivery
     return done(DeliveryOutcome::inNotes);
   }
   pasteboard_.setString(pasted);
-  std::weak_ptr<bool> alive = alive_;
-  pasteboard_.whenOffered([this, alive, pasted, done = std::move(done)]() mutable {
-    if (alive.expired())
+  clipboardBusy_ = true;
+  pasteboard_.whenOffered(life_.bind([pasted, done = std::move(done)](PasteDelivery& d) mutable {
+    d.pressPaste(pasted, std::move(done));
+  }));
+}
+
+void PasteDelivery::pressPaste(const std::string& pasted,
+                               std::function<void(DeliveryOutcome)> done) {
+  const uint64_t wait = ++readWait_;
+  const bool cannotTell = !askForRead(wait);
+  const auto outcome = [](bool ok) {
+    return ok ? DeliveryOutcome::pasted : DeliveryOutcome::copied;
+  };
+  autoPaste_.paste(life_.bindOrElse(
+                       [wait, done, outcome, cannotTell](PasteDelivery& d, bool ok) {
+                         done(outcome(ok));
+                         if (!ok || cannotTell) // nothing to wait for
+                           return d.readServed(wait);
+                         d.boundRead(wait);
+                       },
+                       [done, outcome](bool ok) { done(outcome(ok)); }),
+                   pasted);
+}
+
+bool PasteDelivery::askForRead(uint64_t wait) {
+  // Asked before the keys go: the read they cause is the next one, and it may come before the
+  // keys' answer. A pasteboard that cannot tell answers within the call (0: asking, 1: asked,
+  // 2: answered).
+  auto phase = std::make_shared<std::atomic<int>>(0);
+  pasteboard_.whenRead([phase, relay = std::weak_ptr<Relay>(relay_),
+                        served = life_.bind([wait](PasteDelivery& d) { d.readServed(wait); })] {
+    int asking = 0;
+    if (phase->compare_exchange_strong(asking, 2))
       return;
-    autoPaste_.paste([done = std::move(done)](
-                         bool ok) { done(ok ? DeliveryOutcome::pasted : DeliveryOutcome::copied); },
-                     pasted);
+    if (auto held = relay.lock()) {
+      std::lock_guard lock(held->mutex);
+      if (held->main)
+        held->main->post(served);
+    }
   });
+  int asking = 0;
+  return phase->compare_exchange_strong(asking, 1);
+}
+
+void PasteDelivery::boundRead(uint64_t wait) {
+  if (!clipboardBusy_ || readWait_ != wait)
+    return; // read already
+  // From the keys' answer: keys held back until the shortcut's are up do not use the bound up.
+  readTimer_ = life_.postAfter(autoPaste_.main(), readBound, [wait](PasteDelivery& d) {
+    if (d.clipboardBusy_ && d.readWait_ == wait)
+      Log::line("AutoPaste", "No application read the clipboard in time; the next text may go");
+    d.readServed(wait);
+  });
+}
+
+PasteDelivery::~PasteDelivery() {
+  life_.end();
+  std::lock_guard lock(relay_->mutex);
+  relay_->main = nullptr;
+}
+
+void PasteDelivery::readServed(uint64_t wait) {
+  if (wait != readWait_ || !clipboardBusy_)
+    return;
+  clipboardBusy_ = false;
+  readTimer_.cancel();
+  while (!clipboardBusy_ && !held_.empty()) {
+    auto next = std::move(held_.front());
+    held_.pop_front();
+    next();
+  }
 }
 
 } // namespace orv

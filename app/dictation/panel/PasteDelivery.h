@@ -2,10 +2,13 @@
 
 #include "app/dictation/panel/AutoPasteService.h"
 #include "app/dictation/panel/FloatingPanelController.h"
+#include "base/OwnerToken.h"
 #include "platform/paste/Pasteboard.h"
 #include "platform/workspace/Workspace.h"
 
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -20,14 +23,24 @@ namespace orv {
 // row (`rowBound` after it, with a clock): after a longer pause the user has most likely gone
 // on (a new line, another field), and nothing is known, so no space is put.
 // Where no clipboard can be set the text is in the take's note only, and nothing is pasted.
+// The field reads the clipboard some time after it has handled the paste keys: a take's text
+// goes onto the clipboard only once the last paste's read has been served (or `readBound` has
+// passed), so a take pressed right after another does not paste its text in the other's place.
 class PasteDelivery final : public FloatingPanelController::Delivery {
 public:
   static constexpr Duration rowBound = std::chrono::seconds(30);
+  // A field that reads the clipboard does so within a few frames, a loaded desktop within some
+  // hundred milliseconds; a paste may also go to a window that never reads, and the next take
+  // waits this long at most.
+  static constexpr Duration readBound = std::chrono::seconds(1);
 
   PasteDelivery(Pasteboard& pasteboard, AutoPasteService& autoPaste, Accessibility& accessibility,
                 const Clock* clock = nullptr)
       : pasteboard_(pasteboard), autoPaste_(autoPaste), accessibility_(accessibility),
-        clock_(clock) {}
+        clock_(clock), relay_(std::make_shared<Relay>(autoPaste.main())) {}
+  ~PasteDelivery() override;
+  PasteDelivery(const PasteDelivery&) = delete;
+  PasteDelivery& operator=(const PasteDelivery&) = delete;
 
   void deliver(const std::string& text, std::function<void(DeliveryOutcome)> done) override;
   void copyToPasteboard(const std::string& text) override { pasteboard_.setString(text); }
@@ -37,6 +50,15 @@ public:
   Accessibility& accessibility() override { return accessibility_; }
 
 private:
+  void deliverNow(const std::string& text, std::function<void(DeliveryOutcome)> done);
+  void pressPaste(const std::string& pasted, std::function<void(DeliveryOutcome)> done);
+  // Asks the pasteboard for the next read; false where it cannot tell.
+  bool askForRead(uint64_t wait);
+  // The keys of wait `wait` have been pressed: the read they cause is waited for this long.
+  void boundRead(uint64_t wait);
+  // The clipboard's text of wait `wait` has been read, or will not be: the next take may go.
+  void readServed(uint64_t wait);
+
   // The focused field's last character before the caret ("" at its start); none when the field
   // cannot be read.
   std::optional<std::string> characterBeforeCaret();
@@ -52,7 +74,20 @@ private:
   Accessibility& accessibility_;
   const Clock* clock_;
   std::optional<LastPaste> last_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // for the clipboard's wait
+  // The way from a read notice, on any thread and perhaps after this delivery (and the main
+  // executor) are gone, to the main thread: cut when the delivery ends.
+  struct Relay {
+    explicit Relay(Executor& main) : main(&main) {}
+    std::mutex mutex;
+    Executor* main;
+  };
+
+  std::shared_ptr<Relay> relay_;
+  bool clipboardBusy_ = false; // a paste's text is on it, not yet read
+  uint64_t readWait_ = 0;
+  Cancellable readTimer_;
+  std::deque<std::function<void()>> held_; // deliveries waiting for the clipboard
+  OwnerToken<PasteDelivery> life_{this};   // last: the waits' callbacks end first
 };
 
 } // namespace orv

@@ -197,5 +197,58 @@ TEST_F(PasteDeliveryTest, ThePasteWaitsUntilTheDesktopHasTheClipboard) {
   EXPECT_EQ(outcomes.size(), 1u);
 }
 
+// The field reads the clipboard after it has handled the keys: the next take's text goes on
+// only once that read has been served, or after the bound where nothing reads (a field that
+// ignores the paste); the answer to the take itself does not wait. A wait that outlives its
+// delivery does nothing.
+TEST_F(PasteDeliveryTest, TheNextTextWaitsUntilThePasteHasReadTheClipboard) {
+  front(7);
+  pasteboard.holdRead = true;
+  std::vector<DeliveryOutcome> outcomes;
+  auto note = [&](DeliveryOutcome o) { outcomes.push_back(o); };
+  delivery.deliver("one.", note);
+  delivery.deliver("Two.", note);
+  EXPECT_EQ(pasteboard.writes, std::vector<std::string>{"one."}) << "replaced before the read";
+  EXPECT_EQ(outcomes, std::vector<DeliveryOutcome>{DeliveryOutcome::pasted});
+  pasteboard.read();
+  EXPECT_EQ(pasteboard.writes.size(), 1u) << "the notice comes through the main thread";
+  clock.runPending();
+  EXPECT_EQ(pasteboard.writes, (std::vector<std::string>{"one.", " Two."}));
+  EXPECT_EQ(keys.chords.size(), 2u);
+
+  delivery.deliver("Three.", note); // nothing reads "Two."
+  clock.advance(PasteDelivery::readBound - std::chrono::milliseconds(1));
+  EXPECT_EQ(pasteboard.writes.size(), 2u);
+  clock.advance(std::chrono::milliseconds(1));
+  EXPECT_EQ(pasteboard.writes.back(), " Three.");
+  EXPECT_EQ(outcomes.size(), 3u);
+
+  pasteboard.read(); // "Three." read: the next text goes at once
+  clock.runPending();
+  delivery.deliver("Four.", note);
+  EXPECT_EQ(pasteboard.writes.back(), " Four.");
+
+  {
+    PasteDelivery gone{pasteboard, autoPaste, accessibility, &clock};
+    gone.deliver("five", note);
+    gone.deliver("six", note);
+  }
+  pasteboard.read();
+  clock.runPending();
+  clock.advance(PasteDelivery::readBound);
+  EXPECT_EQ(pasteboard.writes.back(), "five");
+}
+
+// Keys that were not pressed leave nothing to read: the next text goes at once.
+TEST_F(PasteDeliveryTest, AFailedPasteDoesNotHoldTheNextText) {
+  front(7);
+  pasteboard.holdRead = true;
+  keys.fail = true;
+  delivery.deliver("one", [](DeliveryOutcome) {});
+  keys.fail = false;
+  delivery.deliver("two", [](DeliveryOutcome) {});
+  EXPECT_EQ(pasteboard.writes.size(), 2u);
+}
+
 } // namespace
 } // namespace orv
