@@ -1,5 +1,8 @@
 #include "app/testkit/ChildOutput.h"
 
+#include <cctype>
+#include <string>
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -19,6 +22,26 @@ size_t ChildOutput::count(const std::string& text, size_t from) const {
   size_t n = 0;
   for (size_t at = output.find(text, from); at != std::string::npos; at = output.find(text, at + 1))
     ++n;
+  return n;
+}
+
+size_t ChildOutput::logged(const std::string& line, size_t from) const {
+  static const std::string counted = " (\u00d7";
+  size_t n = 0;
+  for (size_t at = output.find(line, from); at != std::string::npos;
+       at = output.find(line, at + 1)) {
+    const size_t after = at + line.size();
+    size_t copies = 1;
+    if (output.compare(after, counted.size(), counted) == 0) {
+      const size_t digits = after + counted.size();
+      size_t end = digits;
+      while (end < output.size() && std::isdigit(static_cast<unsigned char>(output[end])))
+        ++end;
+      if (end > digits && end < output.size() && output[end] == ')')
+        copies = std::stoul(output.substr(digits, end - digits));
+    }
+    n += copies;
+  }
   return n;
 }
 

@@ -15,6 +15,10 @@ public:
   bool readUntil(const std::string& text, std::chrono::milliseconds limit, size_t from = 0);
   // How many times `text` stands in what was read, from offset `from` on (overlaps counted).
   size_t count(const std::string& text, size_t from = 0) const;
+  // How many times the application logged a line holding `line`, from offset `from` on: its log
+  // writes a repeated line once with the count of its further copies ("... (×N)"), which stands
+  // for N.
+  size_t logged(const std::string& line, size_t from = 0) const;
 
   std::string output; // everything read so far
 

@@ -319,12 +319,12 @@ TEST_F(GnomeTakeTest, TakesInARowArePastedWholeAndInOrder) {
       steps.push_back({2s, std::chrono::milliseconds(gap)});
   }
   for (const Step& step : steps) {
-    const size_t before = app->count(started, from);
+    const size_t before = app->logged(started, from);
     ASSERT_TRUE(shortcut(80ms));
     for (auto until = std::chrono::steady_clock::now() + 30s;
-         app->count(started, from) == before && std::chrono::steady_clock::now() < until;)
+         app->logged(started, from) == before && std::chrono::steady_clock::now() < until;)
       app->readUntil(started, 200ms, app->output.size());
-    ASSERT_GT(app->count(started, from), before)
+    ASSERT_GT(app->logged(started, from), before)
         << "the press started no take: " << app->output.substr(from);
     ASSERT_TRUE(waitForRecording(true)) << app->output.substr(from);
     std::this_thread::sleep_for(step.speak);
@@ -334,9 +334,9 @@ TEST_F(GnomeTakeTest, TakesInARowArePastedWholeAndInOrder) {
   const std::string posted = "Posted Ctrl+V to the focused app";
   // Bounded under the test's own time-out, so that a lost take fails with the log to read.
   for (auto until = std::chrono::steady_clock::now() + 150s;
-       app->count(posted, from) < steps.size() && std::chrono::steady_clock::now() < until;)
+       app->logged(posted, from) < steps.size() && std::chrono::steady_clock::now() < until;)
     app->readUntil(posted, 1s, app->output.size());
-  ASSERT_EQ(app->count(posted, from), steps.size()) << app->output.substr(from);
+  ASSERT_EQ(app->logged(posted, from), steps.size()) << app->output.substr(from);
   EXPECT_TRUE(waitForRecording(false)) << "a take was left open: " << app->output.substr(from);
   std::vector<std::string> said;
   for (auto until = std::chrono::steady_clock::now() + 60s;

@@ -63,10 +63,10 @@ void expectTakesInOrder(Program& app, size_t from, size_t takes, const fs::path&
   const std::string posted = "Posted Ctrl+V to the focused app";
   // Bounded under the test's own time-out, so that a lost take fails with the log to read.
   for (auto until = std::chrono::steady_clock::now() + 150s;
-       app.count(posted, from) < takes && std::chrono::steady_clock::now() < until;)
+       app.logged(posted, from) < takes && std::chrono::steady_clock::now() < until;)
     app.readUntil(posted, 1s, app.output.size());
-  EXPECT_EQ(app.count("quick dictation", from), takes) << app.output.substr(from);
-  ASSERT_EQ(app.count(posted, from), takes) << app.output.substr(from);
+  EXPECT_EQ(app.logged("quick dictation", from), takes) << app.output.substr(from);
+  ASSERT_EQ(app.logged(posted, from), takes) << app.output.substr(from);
   std::vector<std::string> said;
   for (auto until = std::chrono::steady_clock::now() + 60s;
        (said = orv::testing::backendNoteTexts(database)).size() < takes &&
