@@ -369,7 +369,29 @@ TEST_F(GnomeTakeTest, ATerminalGnomeCannotNameGetsTheTextAndNoCtrlV) {
       {"foot", "sh", "-c", "stty -icanon -echo; printf ready; cat >> '" + typed.string() + "'"},
       {{"DISPLAY", ""}});
   ASSERT_TRUE(foot->running()) << foot->output;
-  std::this_thread::sleep_for(3s); // the new window has the focus once it shows
+  auto typedText = [&] {
+    std::ifstream in(typed);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  // The new window has the keys once a full stop pressed through the desktop reaches it (a
+  // loaded machine shows and focuses it late); what it typed is left out of the check below.
+  bool focused = false;
+  for (auto until = std::chrono::steady_clock::now() + 60s;
+       !focused && std::chrono::steady_clock::now() < until;) {
+    ASSERT_TRUE(gnome_->pressKey(52) && gnome_->releaseKey(52)); // KEY_DOT
+    for (auto seen = std::chrono::steady_clock::now() + 500ms;
+         !focused && std::chrono::steady_clock::now() < seen;) {
+      std::this_thread::sleep_for(50ms);
+      focused = typedText().find('.') != std::string::npos;
+    }
+  }
+  ASSERT_TRUE(focused) << "foot never had the keys: " << gnome_->log();
+  size_t marked = typedText().size();
+  for (size_t was = 0; was != marked;) { // a stop still on its way lands first
+    was = marked;
+    std::this_thread::sleep_for(500ms);
+    marked = typedText().size();
+  }
   const size_t from = app->output.size();
   ASSERT_TRUE(shortcut(80ms));
   ASSERT_TRUE(waitForRecording(true)) << app->output.substr(from);
@@ -381,8 +403,7 @@ TEST_F(GnomeTakeTest, ATerminalGnomeCannotNameGetsTheTextAndNoCtrlV) {
   for (auto until = std::chrono::steady_clock::now() + 30s;
        got.empty() && std::chrono::steady_clock::now() < until;) {
     std::this_thread::sleep_for(200ms);
-    std::ifstream in(typed);
-    got.assign(std::istreambuf_iterator<char>(in), {});
+    got = typedText().substr(marked);
   }
   EXPECT_GE(std::count(got.begin(), got.end(), ' '), 2) << "the sentence arrived: " << got;
   EXPECT_EQ(got.find('\x16'), std::string::npos) << "foot read Ctrl+V: " << got;
