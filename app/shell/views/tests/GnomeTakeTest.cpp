@@ -203,8 +203,9 @@ protected:
     ASSERT_TRUE(answer({"xdg-desktop-portal-gnome", "Remote desktop", "--toggle",
                         "Allow remote interaction", "Share"}))
         << app.output.substr(from);
-    ASSERT_TRUE(app.readUntil("Posted Ctrl+V to the focused app", 240s, from))
-        << app.output << gnome_->log();
+    // Ctrl+V, or Shift+Insert when the focus is still on its way back from the desktop's
+    // dialog and GNOME names no window yet (a loaded machine): either pastes into the field.
+    ASSERT_TRUE(app.readUntil(" to the focused app", 240s, from)) << app.output << gnome_->log();
     ASSERT_TRUE(field.readUntil("text: ", 30s, typed)) << field.output;
   }
 
