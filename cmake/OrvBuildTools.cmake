@@ -49,6 +49,11 @@ if(ORV_MOLD AND ORV_MOLD_PROGRAM)
   endif()
 endif()
 
+# Executables name only the shared libraries they use: the static libraries pass on every
+# package any of their files links, and each test process spent most of its start-up resolving
+# symbols across them (2,900 test processes in a run).
+add_link_options("LINKER:--as-needed")
+
 # Unity build: each target compiles its files in batches of ORV_UNITY_BATCH, so the heavy headers
 # (the standard library, JSON, Qt, GoogleTest) are parsed once a batch instead of once a file.
 # The batch files include their sources by paths relative to the source root, so that they read

@@ -4,8 +4,6 @@ file(GLOB orv_fuzz_styles_text_sources RELATIVE ${ORV_ROOT} CONFIGURE_DEPENDS
   ${ORV_ROOT}/app/styles/text/*.cpp)
 orv_fuzz_library(NAME orv_fuzz_styles_text SOURCES ${orv_fuzz_styles_text_sources}
   DEPS orv_fuzz_text)
-# Each step keeps helpers of its own in an anonymous namespace: compile the files one by one.
-set_target_properties(orv_fuzz_styles_text PROPERTIES UNITY_BUILD OFF)
 
 orv_fuzz_target(NAME fuzz_person_cleanup SOURCES fuzz/PersonCleanupFuzz.cpp
   DEPS orv_fuzz_styles_text)

@@ -54,13 +54,50 @@ bash "$root/scripts/second-attempts.sh" ctest "$build/ctest.log" >>"$attempts"
 [ "$status" -eq 0 ] || failed+=(ctest)
 
 # Further steps (fuzzers, sanitizer builds, desktop runs), each a script of its own, in name
-# order.
+# order within two lines that run side by side: the desktop runs wait on desktops, sound servers
+# and keys for most of their time, the others are processor work and run beside them at the
+# lowest priority, so the desktops still get the processor when they need it. The fuzzers'
+# time is counted in seconds of the clock, so they may do less work here than alone. Each
+# step's output is written whole when it ends.
+steps="$build/steps"
+rm -rf "$steps" && mkdir -p "$steps"
+step_line() {
+  local step name began rc
+  for step in "$@"; do
+    name="$(basename "$step")"
+    began=$SECONDS
+    rc=0
+    bash "$step" "$build" >"$steps/$name.log" 2>&1 || rc=$?
+    [ "$rc" -eq 0 ] || echo "$name" >>"$steps/failed"
+    {
+      flock 9
+      echo "== $name"
+      cat "$steps/$name.log"
+      echo "== $name: $((SECONDS - began)) s"
+    } 9>"$steps/print.lock"
+  done
+}
+desktop_steps=() other_steps=()
 for step in "$root"/scripts/test.d/*.sh; do
   [ -e "$step" ] || continue
-  echo "== $(basename "$step")"
-  began=$SECONDS
-  bash "$step" "$build" || failed+=("$(basename "$step")")
-  echo "== $(basename "$step"): $((SECONDS - began)) s"
+  case "$step" in
+  *-desktop.sh) desktop_steps+=("$step") ;;
+  *) other_steps+=("$step") ;;
+  esac
 done
+began=$SECONDS
+# The line lowers its own priority before it starts a step; its steps inherit it.
+(
+  renice -n 19 -p "$BASHPID" >/dev/null
+  step_line "${other_steps[@]}"
+) &
+other_line=$!
+step_line "${desktop_steps[@]}"
+wait "$other_line"
+echo "== steps: $((SECONDS - began)) s"
+if [ -s "$steps/failed" ]; then
+  mapfile -t more <"$steps/failed"
+  failed+=("${more[@]}")
+fi
 [ ${#failed[@]} -eq 0 ] || exit 1
 echo "All tests passed."
