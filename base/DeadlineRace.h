@@ -121,14 +121,16 @@ withDeadline(Executor& timer, Duration limit, DeadlineOperation<T> operation,
   race->install(std::move(continuation));
   Cancellable work;
   race->enlist([work] { work.cancel(); });
-  operation(race, work);
-  // The timer holds the race, so the caller is resumed even when nothing else keeps it.
+  // The timer is set before the work starts: work started on another thread may be well under
+  // way before this thread gets to run again, and its limit counts from its start. The timer
+  // holds the race, so the caller is resumed even when nothing else keeps it.
   Cancellable clock = timer.postAfter(std::max(limit, Duration::zero()), [race, deadlineError] {
     race->settle(Outcome<T>::failure(deadlineError ? deadlineError()
                                                    : std::make_exception_ptr(DeadlineExceeded{})));
   });
   if (afterDecision == TimerAfterDecision::cancelled)
     race->enlist([clock] { clock.cancel(); });
+  operation(race, work);
   return race;
 }
 

@@ -86,11 +86,14 @@ for step in "$root"/scripts/test.d/*.sh; do
   esac
 done
 began=$SECONDS
-# The line lowers its own priority before it starts a step; its steps inherit it.
-(
-  renice -n 19 -p "$BASHPID" >/dev/null
-  step_line "${other_steps[@]}"
-) &
+# The line lowers its own priority before it starts a step, and its steps inherit it. It is a
+# session of its own: where the kernel shares the processor between sessions first (autogroup),
+# a priority counts only within the session, so the session's own is lowered too.
+export -f step_line
+export build steps
+setsid -w bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null || true
+  renice -n 19 -p $$ >/dev/null
+  step_line "$@"' other-steps "${other_steps[@]}" &
 other_line=$!
 step_line "${desktop_steps[@]}"
 wait "$other_line"

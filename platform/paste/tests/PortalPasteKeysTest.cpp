@@ -111,24 +111,27 @@ TEST_F(PortalPasteKeysTest, NoConsentPressesNothingAndIsKeptUntilAskedAgain) {
     const char* name;
     StandInRemoteDesktop::Dialog dialog;
     PasteKeysError error;
+    std::chrono::milliseconds answerBound; // a refusal is awaited, an open dialog is not
   } cases[] = {
-      {"refused", StandInRemoteDesktop::Dialog::refuse, PasteKeysError::refused},
-      {"unanswered", StandInRemoteDesktop::Dialog::leaveOpen, PasteKeysError::unanswered},
+      {"refused", StandInRemoteDesktop::Dialog::refuse, PasteKeysError::refused,
+       std::chrono::seconds(60)},
+      {"unanswered", StandInRemoteDesktop::Dialog::leaveOpen, PasteKeysError::unanswered,
+       std::chrono::milliseconds(400)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     settings.remove(PortalPasteKeys::refusedKey);
     auto gnome = portal({2, c.dialog});
-    auto k = keys(true, std::chrono::milliseconds(400));
+    auto k = keys(true, c.answerBound);
     EXPECT_EQ(press(*k), c.error);
     EXPECT_TRUE(keysOf(gnome->calls()).empty());
     EXPECT_EQ(k->consent(), PasteKeys::Consent::refused);
     EXPECT_TRUE(settings.boolValue(PortalPasteKeys::refusedKey));
-    if (c.dialog == StandInRemoteDesktop::Dialog::leaveOpen) {
-      const Lines calls = gnome->calls();
-      EXPECT_NE(std::find(calls.begin(), calls.end(), "Close request"), calls.end())
-          << "the open dialog is closed";
-    }
+    if (c.dialog == StandInRemoteDesktop::Dialog::leaveOpen) // the close reaches it after
+      EXPECT_TRUE(StandInRemoteDesktop::waitFor([&] {
+        const Lines calls = gnome->calls();
+        return std::find(calls.begin(), calls.end(), "Close request") != calls.end();
+      })) << "the open dialog is closed";
     EXPECT_EQ(press(*k), PasteKeysError::refused);
     EXPECT_EQ(gnome->dialogs(), 1) << "not asked again by itself";
     k->askConsentAgain(); // from the settings: the question is put at once
