@@ -644,7 +644,8 @@ namespace {
 
 // A press-only shortcut's tap ends a take that records or holds its text for review; over a
 // finished take's card it starts the next take, as a double tap does. Recording is as the
-// gestures have it: a take whose stop they asked for is still recording until that stop ran.
+// gestures have it: a take whose stop they asked for records no longer, though its own state
+// says so until that stop ran.
 bool endsTake(const HotkeyGestures& gestures) {
   const auto& take = gestures.floatingPanelController();
   return take && (gestures.panelIsRecording() || take->state() == FloatingPanelState::reviewing);

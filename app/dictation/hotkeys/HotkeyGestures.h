@@ -113,7 +113,6 @@ private:
     bool paste = true;
   };
   std::optional<AskedStop> stopAsked_; // until it ran
-
   bool quickModeActive_ = false;
   std::optional<TimePoint> quickModeStartedAt_;
   bool chordConsumedFnRelease_ = false;
