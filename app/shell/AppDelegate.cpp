@@ -643,10 +643,12 @@ void AppDelegate::installHotkeyMonitors() {
 namespace {
 
 // A press-only shortcut's tap ends a take that records or holds its text for review; over a
-// finished take's card it starts the next take, as a double tap does.
-bool endsTake(const DictationTakeController* take) {
-  return take && (take->state() == FloatingPanelState::recording ||
-                  take->state() == FloatingPanelState::reviewing);
+// finished take's card it starts the next take, as a double tap does. Recording is as the
+// gestures have it: a take whose stop they asked for records no longer, though its own state
+// says so until that stop ran.
+bool endsTake(const HotkeyGestures& gestures) {
+  const auto& take = gestures.floatingPanelController();
+  return take && (gestures.panelIsRecording() || take->state() == FloatingPanelState::reviewing);
 }
 
 } // namespace
@@ -668,15 +670,32 @@ std::string_view AppDelegate::handleKeyChord(const KeyChordRequest& request) {
     // its keys are held, and a repeat is no tap.
     if (!pressOnly_->run(request.monotonicNs))
       break;
-    if (endsTake(gestures_->floatingPanelController().get())) {
-      chords->press(KeyChord::dictation, request.monotonicNs);
-      chords->release(KeyChord::dictation, request.monotonicNs);
-    } else {
-      gestures_->toggleFloatingPanel();
-    }
+    handlePressOnlyTap(*chords, request.monotonicNs);
     break;
   }
   return KeyChordRequest::handedAnswer;
+}
+
+void AppDelegate::handlePressOnlyTap(ChordKeyMonitor& chords, int64_t monotonicNs) {
+  // The gestures have a tap on a later turn of the main thread, and a busy one may hand the
+  // next tap over first: until they had the last one, this one does the other thing.
+  const bool ends =
+      pressOnlyPending_ ? *pressOnlyPending_ == PressOnlyTap::starts : endsTake(*gestures_);
+  pressOnlyPending_ = ends ? PressOnlyTap::ends : PressOnlyTap::starts;
+  std::weak_ptr<AppDelegate*> weak = self_;
+  if (ends) {
+    chords.press(KeyChord::dictation, monotonicNs);
+    chords.release(KeyChord::dictation, monotonicNs);
+  } else {
+    env_.main->post([weak] { // behind the keys handed to the gestures before it
+      if (auto self = weak.lock(); self && (*self)->gestures_)
+        (*self)->gestures_->toggleFloatingPanel();
+    });
+  }
+  env_.main->post([weak] {
+    if (auto self = weak.lock())
+      (*self)->pressOnlyPending_.reset();
+  });
 }
 
 void AppDelegate::observeDictationKey() {

@@ -32,6 +32,7 @@ class NotificationCenter;
 class Accessibility;
 class NudgeCenter;
 class AppDesktopShortcuts;
+class ChordKeyMonitor;
 class Pasteboard;
 class PasteKeys;
 class X11FocusPaste;
@@ -152,6 +153,8 @@ private:
   void purgeLegacyNoteGroups();
   std::shared_ptr<DictationTakeController> makeTakeController();
   void observeDictationKey();
+  // A tap of a press-only shortcut: it ends the take that records, else starts one.
+  void handlePressOnlyTap(ChordKeyMonitor& chords, int64_t monotonicNs);
 
   std::vector<std::string> arguments_;
   Environment env_;
@@ -168,6 +171,8 @@ private:
   // The hands-free shortcut of a desktop that reports presses only, with its repeats; shared
   // with the takes' paste, which waits for its keys to be up.
   std::shared_ptr<PressOnlyShortcut> pressOnly_ = std::make_shared<PressOnlyShortcut>();
+  enum class PressOnlyTap { ends, starts };
+  std::optional<PressOnlyTap> pressOnlyPending_; // the last tap's, until the gestures had it
   int keyObserver_ = 0;
   std::shared_ptr<AppDelegate*> self_; // callbacks handed out hold it weakly
   bool launched_ = false;

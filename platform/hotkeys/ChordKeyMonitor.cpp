@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,9 @@ struct ChordKeyMonitor::State {
     bool down = false;
     int64_t lastPressNs = std::numeric_limits<int64_t>::min();
     int64_t lastReleaseNs = std::numeric_limits<int64_t>::min();
+    // A press that came while the chord was down, stamped after its press: a repeat, or the
+    // next press handed over before the release stamped between them.
+    std::optional<int64_t> pressedWhileDownNs;
   };
   std::array<Chord, allKeyChords.size()> chords;
   uint64_t flags = 0;           // as last reported
@@ -172,6 +176,7 @@ bool ChordKeyMonitor::anyChordDown() const {
 void ChordKeyMonitor::handle(KeyChord chord, bool down, int64_t monotonicNs) {
   std::vector<ChordStep> steps;
   std::shared_ptr<Handlers> handlers;
+  std::optional<std::pair<KeyChord, int64_t>> pressAfter; // a press stamped after this release
   {
     std::lock_guard lock(state_->mutex);
     if (!state_->running)
@@ -188,11 +193,17 @@ void ChordKeyMonitor::handle(KeyChord chord, bool down, int64_t monotonicNs) {
     }
     State::Chord& c = state_->chords[static_cast<size_t>(chord)];
     if (down) {
-      // A repeat, or a press that reaches us after a later release of the same key.
-      if (c.down || monotonicNs <= c.lastReleaseNs)
+      if (c.down) {
+        if (monotonicNs > c.lastPressNs)
+          c.pressedWhileDownNs = std::max(c.pressedWhileDownNs.value_or(monotonicNs), monotonicNs);
+        return;
+      }
+      // A press that reaches us after a later release of the same key.
+      if (monotonicNs <= c.lastReleaseNs)
         return;
       c.down = true;
       c.lastPressNs = monotonicNs;
+      c.pressedWhileDownNs.reset();
     } else {
       c.lastReleaseNs = std::max(c.lastReleaseNs, monotonicNs);
       std::vector<State::Chord*> ending;
@@ -206,8 +217,17 @@ void ChordKeyMonitor::handle(KeyChord chord, bool down, int64_t monotonicNs) {
       }
       if (ending.empty() || monotonicNs < lastPress)
         return;
-      for (State::Chord* o : ending)
+      // Two commands overtook each other: the press stamped after this release follows it.
+      for (KeyChord other : endedBy(chord)) {
+        State::Chord& o = state_->chords[static_cast<size_t>(other)];
+        if (o.down && o.pressedWhileDownNs > monotonicNs &&
+            (!pressAfter || *o.pressedWhileDownNs > pressAfter->second))
+          pressAfter = std::pair(other, *o.pressedWhileDownNs);
+      }
+      for (State::Chord* o : ending) {
         o->down = false;
+        o->pressedWhileDownNs.reset();
+      }
     }
     const bool meetingWasDown = state_->meetingReported;
     state_->meetingReported = state_->chords[static_cast<size_t>(KeyChord::meeting)].down;
@@ -239,21 +259,23 @@ void ChordKeyMonitor::handle(KeyChord chord, bool down, int64_t monotonicNs) {
     state_->flags = after;
     handlers = state_->handlers;
   }
-  if (steps.empty() || !handlers)
-    return;
-  std::weak_ptr<State> weak = state_;
-  main_.post([weak, handlers, steps = std::move(steps)] {
-    auto state = weak.lock();
-    if (!state || !state->running)
-      return;
-    for (const ChordStep& step : steps) {
-      const auto& handler = step.kind == Kind::flags  ? handlers->onFlagsChanged
-                            : step.kind == Kind::down ? handlers->onKeyDown
-                                                      : handlers->onKeyUp;
-      if (handler)
-        handler(step.event);
-    }
-  });
+  if (!steps.empty() && handlers) {
+    std::weak_ptr<State> weak = state_;
+    main_.post([weak, handlers, steps = std::move(steps)] {
+      auto state = weak.lock();
+      if (!state || !state->running)
+        return;
+      for (const ChordStep& step : steps) {
+        const auto& handler = step.kind == Kind::flags  ? handlers->onFlagsChanged
+                              : step.kind == Kind::down ? handlers->onKeyDown
+                                                        : handlers->onKeyUp;
+        if (handler)
+          handler(step.event);
+      }
+    });
+  }
+  if (pressAfter)
+    press(pressAfter->first, pressAfter->second);
 }
 
 } // namespace orv

@@ -19,8 +19,10 @@ class SettingsStore;
 // and the monitor turns each into the key events the X11 monitor gives for the same keys, so
 // the same gestures follow. press() and release() may be called from any thread; the events are
 // handed to `main`. A press of a chord already down (a repeat), a release without its press
-// and one stamped before the last press are ignored; a stamp later than its arrival counts as
-// its arrival, and a press of the key ends an undo chord still down. A release of the key (alone,
+// and one stamped before the last press are ignored, but a press that came while the chord was
+// down stamped after the release that ends it (two commands overtook each other) follows that
+// release; a stamp later than its arrival counts as its arrival, and a press of the key ends an
+// undo chord still down. A release of the key (alone,
 // with Super or with Alt) ends every chord on the key, and M's release ends the key too, since a
 // compositor reports only the release of the combination still held.
 class ChordKeyMonitor final : public KeyMonitor {

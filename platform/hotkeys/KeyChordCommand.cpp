@@ -109,10 +109,16 @@ std::optional<int64_t> KeyChordCommand::processStartedNs() {
 }
 
 int64_t KeyChordCommand::stampOf(const std::vector<std::string>& arguments, int64_t nowNs) {
-  if (arguments.size() < 3 || arguments[2] != "hands-free")
-    return nowNs;
   const std::optional<int64_t> started = processStartedNs();
-  return started ? std::min(*started, nowNs) : nowNs;
+  if (!started)
+    return nowNs;
+  if (arguments.size() >= 3 && arguments[2] == "hands-free")
+    return std::min(*started, nowNs);
+  // The start is known to the kernel's tick only: within it, the time the process got here
+  // tells two commands apart.
+  const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+  const int64_t tick = ticksPerSecond > 0 ? 1000000000 / ticksPerSecond : 0;
+  return std::min(*started + tick, nowNs);
 }
 
 bool KeyChordCommand::isCommand(const std::vector<std::string>& arguments) {

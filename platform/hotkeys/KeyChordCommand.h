@@ -34,10 +34,13 @@ public:
                                                       int answerWait = answerWaitMs);
   // CLOCK_MONOTONIC in nanoseconds, the clock the requests are stamped with.
   static int64_t monotonicNow();
-  // The stamp for the command `arguments` of a process that began its work at `nowNs`. A
-  // hands-free toggle is stamped when the desktop started the process (to the kernel's tick),
-  // not when it got here: the desktop runs it again for each repeat of held keys, and the time
-  // a large program takes to load on a busy machine would blur a repeat into a new press.
+  // The stamp for the command `arguments` of a process that began its work at `nowNs`: when
+  // the desktop started the process, not when it got here, since the time a program takes to
+  // load on a busy machine would let a later command overtake it. A hands-free toggle is
+  // stamped at the start's tick (the desktop runs it again for each repeat of held keys, and a
+  // late one would blur a repeat into a new press); a press or release no later than the end
+  // of that tick, and within it when it got here, so that the two commands of a release and
+  // the next press keep their order.
   static int64_t stampOf(const std::vector<std::string>& arguments, int64_t nowNs);
   // When this process was started, on the CLOCK_MONOTONIC scale; nothing when /proc says not.
   static std::optional<int64_t> processStartedNs();

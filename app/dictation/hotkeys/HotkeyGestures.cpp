@@ -5,6 +5,7 @@
 #include "base/SettingsStore.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orv {
 
@@ -58,7 +59,7 @@ void HotkeyGestures::handleFlagsChanged(const KeyEvent& event) {
         return;
       // A take still on screen gives way to the hold's take (one whose text is still being made
       // finishes behind it), or says at once why it cannot.
-      if (floatingPanelController_ && !floatingPanelController_->canGiveWay()) {
+      if (!lastTakeCanGiveWay()) {
         later([](HotkeyGestures& g) { g.newTakeMustWait(); });
         return;
       }
@@ -78,7 +79,7 @@ void HotkeyGestures::handleFlagsChanged(const KeyEvent& event) {
     // teaches ("Do the same again").
     if (panelIsRecording_ || holdsTextForReview())
       return; // the release finishes the take or delivers its text
-    if (floatingPanelController_ && !floatingPanelController_->canGiveWay()) {
+    if (!lastTakeCanGiveWay()) {
       later([](HotkeyGestures& g) { g.newTakeMustWait(); });
       return;
     }
@@ -107,11 +108,7 @@ void HotkeyGestures::handleFlagsChanged(const KeyEvent& event) {
     quickModeStartedAt_.reset();
     panelIsRecording_ = false;
     lastFnPressTime_ = 0;
-    later([](HotkeyGestures& g) {
-      auto take = g.floatingPanelController_;
-      if (take && !take->closeFirstUseAsk())
-        take->stopRecording(true);
-    });
+    askStop(true);
     return;
   }
   if (panelIsRecording_) {
@@ -120,11 +117,7 @@ void HotkeyGestures::handleFlagsChanged(const KeyEvent& event) {
     const bool optionHeld = has(flags, ModifierFlag::option);
     if (optionHeld)
       Log::line("Hotkey", "Alt+Fn \u2014 the take is held for review");
-    later([optionHeld](HotkeyGestures& g) {
-      auto take = g.floatingPanelController_;
-      if (take && !take->closeFirstUseAsk())
-        take->stopRecording(!optionHeld);
-    });
+    askStop(!optionHeld);
     return;
   }
   // A tap while a text waits for review delivers it; any other tap while a take is still on
@@ -279,7 +272,30 @@ bool HotkeyGestures::newTakeMustWait() {
   return true;
 }
 
+void HotkeyGestures::askStop(bool paste) {
+  if (!stopAsked_ || stopAsked_->take.lock() != floatingPanelController_)
+    stopAsked_ = AskedStop{floatingPanelController_, paste};
+  later([](HotkeyGestures& g) { g.runAskedStop(); });
+}
+
+void HotkeyGestures::runAskedStop() {
+  if (!stopAsked_)
+    return;
+  const AskedStop asked = *std::exchange(stopAsked_, std::nullopt);
+  auto take = asked.take.lock();
+  if (take && take == floatingPanelController_ && !take->closeFirstUseAsk())
+    take->stopRecording(asked.paste);
+}
+
+bool HotkeyGestures::lastTakeCanGiveWay() const {
+  // A take whose stop a release asked for is no longer in the way, though its stop may not
+  // have run yet: a busy main thread hands the release and the next press over together.
+  const auto& last = floatingPanelController_;
+  return !last || last->canGiveWay() || (stopAsked_ && stopAsked_->take.lock() == last);
+}
+
 bool HotkeyGestures::makeWay() {
+  runAskedStop(); // the last take stops before the new one is weighed against it
   const auto last = floatingPanelController_;
   if (!last)
     return true;

@@ -86,6 +86,13 @@ private:
   bool newTakeMustWait();
   // The take still on screen gives way to a new one; false when it cannot.
   bool makeWay();
+  // A release's stop of the take runs on the next turn, or sooner when a new take is to start:
+  // the keys may reach us faster than the main thread turns, and each is weighed after the
+  // work the one before asked for.
+  void askStop(bool paste);
+  void runAskedStop();
+  // Whether no take on screen keeps a press from starting one.
+  bool lastTakeCanGiveWay() const;
   static constexpr double meetingWaitStep = 0.05;
   static constexpr int meetingWaitTries = 40; // 2 s at most
   void startMeetingOnceTheTakeStopped(int triesLeft);
@@ -101,6 +108,11 @@ private:
   double lastFnPressTime_ = 0;
   bool fnIsDown_ = false;
   std::optional<Cancellable> holdWorkItem_;
+  struct AskedStop {
+    std::weak_ptr<DictationTakeController> take;
+    bool paste = true;
+  };
+  std::optional<AskedStop> stopAsked_; // until it ran
   bool quickModeActive_ = false;
   std::optional<TimePoint> quickModeStartedAt_;
   bool chordConsumedFnRelease_ = false;

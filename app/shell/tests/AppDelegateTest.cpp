@@ -25,7 +25,7 @@ class VisiblePanelTake final : public DictationTakeController {
 public:
   void showPanel(FloatingPanelMode, bool) override { visible = true; }
   void showMatchedPanel() override { visible = true; }
-  void stopRecording(bool) override {}
+  void stopRecording(bool) override { ++stops; }
   bool closeFirstUseAsk() override { return false; }
   void confirm() override {}
   void latchHandsFree() override {}
@@ -41,6 +41,7 @@ public:
   bool visible = false;
   bool observing = true;
   bool cancelled = false;
+  int stops = 0;
 };
 
 // Hands the delegate a monitor that the test keeps, so it can be checked after the delegate
@@ -231,6 +232,43 @@ TEST(AppDelegate, KeyRequestsFromTheCompositorReachTheGestures) {
   l.delegate->handleKeyChord(request(Action::handsFree, 4000000000));
   l.clock.runPending();
   EXPECT_FALSE(gestures.panelIsRecording());
+  HotkeyNames::setMonitorFnKey({}, {});
+}
+
+// A busy main thread hands a press-only shortcut's next tap over before the gestures had the
+// last one: the tap that ended a take is not taken to end it again, so the next one starts a
+// take, and the one after ends that.
+TEST(AppDelegate, APressOnlyTapHandedOverBeforeTheLastOneWasHandledStartsTheNextTake) {
+  using Action = KeyChordRequest::Action;
+  auto tap = [](double seconds) {
+    return KeyChordRequest{Action::handsFree, KeyChord::dictation, int64_t(seconds * 1e9)};
+  };
+  Launch l;
+  l.chordKeys = true;
+  l.make({"orvindle"});
+  l.settings.set("globalHotkeyEnabled", true);
+  l.delegate->applicationDidFinishLaunching();
+  HotkeyGestures& gestures = l.delegate->hotkeys();
+  l.delegate->handleKeyChord(tap(1));
+  l.clock.runPending();
+  const auto first =
+      std::dynamic_pointer_cast<VisiblePanelTake>(gestures.floatingPanelController());
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(gestures.panelIsRecording());
+  EXPECT_EQ(l.delegate->handleKeyChord(tap(3)), "ok\n");
+  EXPECT_EQ(l.delegate->handleKeyChord(tap(3.1)), "ok\n");
+  l.clock.runPending();
+  EXPECT_EQ(first->stops, 1);
+  const auto second =
+      std::dynamic_pointer_cast<VisiblePanelTake>(gestures.floatingPanelController());
+  ASSERT_TRUE(second);
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(gestures.panelIsRecording());
+  l.delegate->handleKeyChord(tap(5.5));
+  l.clock.runPending();
+  EXPECT_FALSE(gestures.panelIsRecording());
+  EXPECT_EQ(second->stops, 1);
+  EXPECT_EQ(first->stops, 1);
   HotkeyNames::setMonitorFnKey({}, {});
 }
 

@@ -120,6 +120,22 @@ TEST_F(ChordKeyMonitorTest, RepeatsStrayAndStaleReleasesAreIgnored) {
   EXPECT_TRUE(take().empty());
 }
 
+// Two commands overtook each other: the next press reached the monitor before the release
+// stamped before it, and follows that release; a repeat, stamped before the release, does not.
+TEST_F(ChordKeyMonitorTest, APressThatOvertookTheReleaseBeforeItFollowsThatRelease) {
+  monitor_.press(KeyChord::dictation, 10);
+  monitor_.press(KeyChord::dictation, 30); // a repeat
+  monitor_.press(KeyChord::dictation, 60); // the next press, handed over first
+  monitor_.release(KeyChord::dictation, 50);
+  EXPECT_EQ(take(), (Lines{"flags fn", "flags none", "flags fn"}));
+  monitor_.release(KeyChord::dictation, 90);
+  EXPECT_EQ(take(), (Lines{"flags none"}));
+  monitor_.press(KeyChord::style, 100);
+  monitor_.press(KeyChord::style, 130); // a repeat
+  monitor_.release(KeyChord::style, 150);
+  EXPECT_EQ(take(), (Lines{"flags super", "flags super+fn", "flags super", "flags none"}));
+}
+
 // Stamps from the future (the largest a line can hold) count as their arrival, and no line left
 // without its release keeps the real keys that follow from counting.
 TEST_F(ChordKeyMonitorTest, StampsFromTheFutureNeitherKillTheKeyNorKeepItDown) {

@@ -123,37 +123,72 @@ TEST(KeyChordCommand, TheHandsFreeToggleIsTheDictationKeys) {
   EXPECT_EQ(instance.received(), "key hands-free dictation 99\n");
 }
 
-// The desktop runs the toggle again for each repeat of held keys; a process that takes long to
-// get going is still stamped when it was started, and presses and releases when they are read.
-TEST(KeyChordCommand, AHandsFreeToggleIsStampedWhenItsProcessStarted) {
-  int toChild[2], fromChild[2];
-  ASSERT_EQ(::pipe(toChild), 0);
-  ASSERT_EQ(::pipe(fromChild), 0);
-  const int64_t before = KeyChordCommand::monotonicNow();
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+// A command process that stamps its request once the test lets it go on: a start slow for as
+// long as the test says.
+class StampingCommand {
+public:
+  explicit StampingCommand(std::vector<std::string> arguments) {
+    if (::pipe(go_) != 0 || ::pipe(stamps_) != 0)
+      return;
+    pid_ = ::fork();
+    if (pid_ != 0)
+      return;
     char go;
-    (void)!::read(toChild[0], &go, 1); // a slow start, for as long as the parent says
+    (void)!::read(go_[0], &go, 1);
     const int64_t now = KeyChordCommand::monotonicNow();
-    const int64_t stamps[] = {KeyChordCommand::stampOf({"orvindle", "--key", "hands-free"}, now),
-                              KeyChordCommand::stampOf({"orvindle", "--key", "press"}, now), now};
-    (void)!::write(fromChild[1], stamps, sizeof stamps);
+    const int64_t stamps[] = {KeyChordCommand::stampOf(arguments, now), now};
+    (void)!::write(stamps_[1], stamps, sizeof stamps);
     ::_exit(0);
   }
-  // Time goes by before the child reads on: 80 ms of the kernel's clock.
-  ::poll(nullptr, 0, 80);
-  ASSERT_EQ(::write(toChild[1], "x", 1), 1);
-  int64_t stamps[3] = {};
-  ASSERT_EQ(::read(fromChild[0], stamps, sizeof stamps), ssize_t(sizeof stamps));
-  ::waitpid(child, nullptr, 0);
-  for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
-    ::close(fd);
-  const int64_t tick = 1000000000 / ::sysconf(_SC_CLK_TCK);
-  EXPECT_GE(stamps[0], before - 2 * tick);
-  EXPECT_LT(stamps[0], before + 40000000) << "stamped when it read on, not when it started";
-  EXPECT_GE(stamps[2] - before, 80000000);
-  EXPECT_EQ(stamps[1], stamps[2]);
+  ~StampingCommand() {
+    if (pid_ > 0)
+      ::waitpid(pid_, nullptr, 0);
+    for (int fd : {go_[0], go_[1], stamps_[0], stamps_[1]})
+      ::close(fd);
+  }
+  // Its stamp and the time it got going.
+  std::pair<int64_t, int64_t> stamp() {
+    int64_t stamps[2] = {};
+    if (pid_ <= 0 || ::write(go_[1], "x", 1) != 1 ||
+        ::read(stamps_[0], stamps, sizeof stamps) != ssize_t(sizeof stamps))
+      ADD_FAILURE() << "the command gave no stamp";
+    return {stamps[0], stamps[1]};
+  }
+
+private:
+  int go_[2] = {-1, -1}, stamps_[2] = {-1, -1};
+  pid_t pid_ = -1;
+};
+
+const int64_t tickNs = 1000000000 / ::sysconf(_SC_CLK_TCK);
+
+// The desktop runs the toggle again for each repeat of held keys, and a release's command may
+// get going after the next press's on a busy machine: a process that takes long to get going is
+// still stamped when it was started, a press or release within the kernel's tick of its start.
+TEST(KeyChordCommand, CommandsAreStampedWhenTheirProcessStarted) {
+  for (const char* action : {"hands-free", "press", "release"}) {
+    SCOPED_TRACE(action);
+    const int64_t before = KeyChordCommand::monotonicNow();
+    StampingCommand command({"orvindle-key", "--key", action, "dictation"});
+    ::poll(nullptr, 0, 80); // 80 ms of the kernel's clock before it goes on
+    const auto [stamp, now] = command.stamp();
+    EXPECT_GE(stamp, before - 2 * tickNs);
+    EXPECT_LT(stamp, before + 2 * tickNs + 30000000) << "stamped when it went on, not at its start";
+    EXPECT_GE(now - before, 80000000);
+  }
+}
+
+// The release of one take and the next press, started in that order by the desktop, keep it
+// when the release's process gets going last.
+TEST(KeyChordCommand, TwoCommandsKeepTheOrderTheirProcessesStartedIn) {
+  StampingCommand release({"orvindle-key", "--key", "release", "dictation"});
+  ::poll(nullptr, 0, int(3 * tickNs / 1000000)); // the next press, a few ticks later
+  StampingCommand press({"orvindle-key", "--key", "press", "dictation"});
+  const auto [pressStamp, pressNow] = press.stamp();
+  ::poll(nullptr, 0, 50);
+  const auto [releaseStamp, releaseNow] = release.stamp();
+  ASSERT_GT(releaseNow, pressNow);
+  EXPECT_LT(releaseStamp, pressStamp);
 }
 
 } // namespace

@@ -75,12 +75,18 @@ struct World {
 
   // One step of a timeline: "+0.12" waits; "F:fn|cmd" a flags change (empty after the colon:
   // all released); "K:space", "K:m", a key-down with the current flags ("*" marks a repeat);
-  // "end" ends the take as its controller would.
+  // "end" ends the take as its controller would. The work a step posts runs after it, unless
+  // the next step is "&": then that step comes first, as keys handed over together do.
   void run(const std::string& script) {
     std::istringstream in(script);
-    std::string step;
+    std::vector<std::string> steps;
+    for (std::string step; in >> step;)
+      steps.push_back(step);
     uint64_t flags = 0;
-    while (in >> step) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+      const std::string& step = steps[i];
+      if (step == "&")
+        continue;
       if (step[0] == '+') {
         clock.advanceSeconds(std::stod(step.substr(1)));
       } else if (step.rfind("F:", 0) == 0) {
@@ -98,7 +104,8 @@ struct World {
         if (take && take->onDismiss)
           take->onDismiss();
       }
-      clock.runPending();
+      if (i + 1 == steps.size() || steps[i + 1] != "&")
+        clock.runPending();
     }
   }
 
@@ -260,6 +267,27 @@ TEST(HotkeyGestures, Timelines) {
        "F:fn +0.2 F: +0.3 F:fn +0.05 F: +0.1 F:fn +0.05 F: +0.1 F:cmd F:cmd|fn +0.1 F:cmd F:",
        {quickLog, "new", "show(quick)", "note(0.08)", "stop(paste)", waitsLog, "tellWaits",
         waitsLog, "tellWaits", waitsLog, "tellWaits", waitsLog, "tellWaits"}},
+      // A busy main thread hands the release and the next press over together: the press is
+      // weighed after the stop the release asked for, so it starts its take.
+      {"a hold handed over with the last take's release starts its take",
+       none,
+       "F:fn +0.2 F: & F:fn +0.2 F:",
+       {quickLog, "new", "show(quick)", "note(0.08)", "stop(paste)", givesWayLog, "giveWay",
+        "dismiss", closedLog, quickLog, "new", "show(quick)", "note(0.08)", "stop(paste)"}},
+      {"so does a hold handed over with the tap that ends a hands-free take",
+       none,
+       "F:fn +0.05 F: +0.2 F:fn +0.05 F: +2 F:fn +0.05 F: & F:fn +0.2 F:",
+       {panelLog, "new", "show(standard)", "stop(paste)", givesWayLog, "giveWay", "dismiss",
+        closedLog, quickLog, "new", "show(quick)", "note(0.08)", "stop(paste)"}},
+      {"and Command+Fn handed over with the release",
+       none,
+       "F:fn +0.2 F: & F:cmd & F:cmd|fn +0.1 F:cmd F:",
+       {quickLog, "new", "show(quick)", "note(0.08)", "stop(paste)", givesWayLog, "giveWay",
+        "dismiss", closedLog, matchedLog, "new", "matched"}},
+      {"a failed take still holds back a hold handed over with its release",
+       [](World& w) { w.takesFail = true; },
+       "F:fn +0.2 F: & F:fn +0.2 F:",
+       {quickLog, "new", "show(quick)", "note(0.08)", "stop(paste)", waitsLog, "tellWaits"}},
       {"after the take ends, a hold starts a new one",
        none,
        "F:fn +0.2 F: end +1 F:fn +0.2 F:",

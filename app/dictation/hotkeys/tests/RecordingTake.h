@@ -16,14 +16,15 @@ public:
   explicit RecordingTake(Trace& trace) : trace_(trace) {}
   void showPanel(FloatingPanelMode mode, bool matchApp) override {
     trace_.push_back(mode == FloatingPanelMode::quick ? "show(quick)" : "show(standard)");
-    visible = true;
+    visible = capturing = true;
   }
   void showMatchedPanel() override {
     trace_.push_back("matched");
-    visible = true;
+    visible = capturing = true;
   }
   void stopRecording(bool shouldPaste) override {
     trace_.push_back(shouldPaste ? "stop(paste)" : "stop(hold)");
+    capturing = false;
     if (onRecordingStopped)
       onRecordingStopped();
     if (!shouldPaste) {
@@ -40,13 +41,14 @@ public:
   void cancelTake() override { trace_.push_back("cancel"); }
   void dismissPanel() override {
     trace_.push_back("dismiss");
-    visible = false;
+    visible = capturing = false;
     if (closesLater)
       return; // the test calls onDismiss, as a panel's fade would
     if (onDismiss)
       onDismiss();
   }
-  bool canGiveWay() const override { return !finishing; }
+  // As a real take: not while it captures, nor while it failed and waits for retry.
+  bool canGiveWay() const override { return !finishing && !capturing; }
   void giveWay() override {
     trace_.push_back("giveWay");
     dismissPanel();
@@ -60,6 +62,7 @@ public:
   FloatingPanelState held = FloatingPanelState::recording;
   std::optional<std::string> pending;
   bool finishing = false;   // it failed and waits for retry or discard
+  bool capturing = false;   // shown and not yet stopped
   bool closesLater = false; // dismissPanel leaves onDismiss to the test
 
 private:

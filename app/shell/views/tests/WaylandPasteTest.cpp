@@ -266,10 +266,13 @@ TEST_F(WaylandPasteTest, TakesInARowArePastedWholeAndInOrder) {
   ASSERT_TRUE(s.app && s.app->running());
   const size_t from = s.app->output.size();
   const std::vector<int> gaps = pairGaps();
-  for (int gap : gaps) // a pair at a time: each run of the key presser has a bound
-    ASSERT_TRUE(
-        sway_->keys({"-P", "Control_R", "-s", "1500", "-p", "Control_R", "-s", std::to_string(gap),
-                     "-P", "Control_R", "-s", "1500", "-p", "Control_R", "-s", "1000"}));
+  for (int gap : gaps) { // a pair at a time: each run of the key presser has a bound
+    std::vector<std::string> pair{"-P", "Control_R", "-s", "1500", "-p", "Control_R"};
+    if (gap > 0) // the key presser takes no pause of 0 ms
+      pair.insert(pair.end(), {"-s", std::to_string(gap)});
+    pair.insert(pair.end(), {"-P", "Control_R", "-s", "1500", "-p", "Control_R", "-s", "1000"});
+    ASSERT_TRUE(sway_->keys(pair));
+  }
   expectTakesInOrder(*s.app, from, gaps.size() * 2, folder_.path() / "db.sqlite3", *s.window);
   EXPECT_EQ(quitBySignal(*s.app), 0) << s.app->output;
 }
