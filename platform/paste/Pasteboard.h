@@ -19,9 +19,9 @@ public:
   // Puts `text` on the X11 PRIMARY selection too (what xterm pastes on Shift+Insert); false
   // where this pasteboard has none.
   virtual bool setPrimary(const std::string& text) { return false; }
-  // Runs `then` once other applications can read what setString put on: at once where the
-  // pasteboard is the desktop's own, later where the desktop copies it over first (a paste
-  // pressed before that would paste what was there before).
+  // Runs `then` once other applications can read what setString (and setPrimary) put on: at
+  // once where the pasteboard is the desktop's own, later where the desktop copies it over
+  // first (a paste pressed before that would paste what was there before).
   virtual void whenOffered(std::function<void()> then) { then(); }
   // Runs `then`, on any thread, at the first time after this call that another application
   // reads what this pasteboard offers (the clipboard, or the PRIMARY selection set with it); at

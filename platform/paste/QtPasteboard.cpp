@@ -12,19 +12,15 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace orv {
 namespace {
 
-using namespace std::chrono_literals;
-
-// How long a paste waits for the compositor to take the clipboard over (a loaded machine).
-constexpr auto offerBound = 500ms;
-
-// The compositor's requests for this process's CLIPBOARD, seen as Qt reads them: once the
-// selection is set, the compositor asks for its targets (what it holds) before it tells its
-// Wayland clients of the new clipboard.
+// The compositor's requests for this process's selections (CLIPBOARD, PRIMARY), seen as Qt
+// reads them: once a selection is set, the compositor asks for its targets (what it holds)
+// before it tells its Wayland clients of the new selection.
 class ClipboardRequests final : public QAbstractNativeEventFilter {
 public:
   static ClipboardRequests* shared() {
@@ -33,15 +29,16 @@ public:
     return requests;
   }
 
-  // On X11 itself the selection is read from this process at the paste: nothing to wait for.
-  void selectionSet() { offered_ = clipboard_ == 0; }
+  // On X11 itself a selection is read from this process at the paste: nothing to wait for.
+  void clipboardSet() { selectionSet(clipboard_); }
+  void primarySet() { selectionSet(primary_); }
 
-  void whenOffered(std::function<void()> then) {
-    if (offered_ || !qApp)
+  void whenOffered(std::chrono::milliseconds bound, std::function<void()> then) {
+    if (pending_.empty() || !qApp)
       return then();
     const uint64_t id = ++lastId_;
     waiting_.emplace(id, std::move(then));
-    QTimer::singleShot(offerBound, qApp, [this, id] {
+    QTimer::singleShot(bound, qApp, [this, id] {
       auto it = waiting_.find(id);
       if (it == waiting_.end())
         return;
@@ -60,9 +57,8 @@ public:
     if ((event->response_type & 0x7f) != XCB_SELECTION_REQUEST)
       return false;
     const auto* request = static_cast<const xcb_selection_request_event_t*>(message);
-    if (request->selection != clipboard_ || request->target != targets_ || offered_)
+    if (request->target != targets_ || pending_.erase(request->selection) == 0 || !pending_.empty())
       return false;
-    offered_ = true;
     // After Qt has answered the request: the paste comes after the compositor has the targets.
     QTimer::singleShot(0, qApp, [this] {
       auto waiting = std::move(waiting_);
@@ -79,12 +75,17 @@ private:
     if (!x11 || !x11->display() || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
       return;
     clipboard_ = XInternAtom(x11->display(), "CLIPBOARD", False);
+    primary_ = XInternAtom(x11->display(), "PRIMARY", False);
     targets_ = XInternAtom(x11->display(), "TARGETS", False);
     qApp->installNativeEventFilter(this);
   }
+  void selectionSet(unsigned long selection) {
+    if (selection != 0)
+      pending_.insert(selection);
+  }
 
-  unsigned long clipboard_ = 0, targets_ = 0;
-  bool offered_ = true;
+  unsigned long clipboard_ = 0, primary_ = 0, targets_ = 0;
+  std::set<unsigned long> pending_; // set, and not yet asked for its targets
   uint64_t lastId_ = 0;
   std::map<uint64_t, std::function<void()>> waiting_;
 };
@@ -146,12 +147,12 @@ void QtPasteboard::setString(const std::string& text) {
   if (!clipboard)
     return;
   auto* data = new NoticedText(text, ClipboardReads::shared().newText()); // the clipboard owns it
-  ClipboardRequests::shared()->selectionSet();
+  ClipboardRequests::shared()->clipboardSet();
   clipboard->setMimeData(data, QClipboard::Clipboard);
 }
 
 void QtPasteboard::whenOffered(std::function<void()> then) {
-  ClipboardRequests::shared()->whenOffered(std::move(then));
+  ClipboardRequests::shared()->whenOffered(offerBound_, std::move(then));
 }
 
 bool QtPasteboard::setPrimary(const std::string& text) {
@@ -160,6 +161,7 @@ bool QtPasteboard::setPrimary(const std::string& text) {
     return false;
   // Read by a Shift+Insert paste in place of the clipboard: its read counts as the text's.
   auto* data = new NoticedText(text, ClipboardReads::shared().current());
+  ClipboardRequests::shared()->primarySet();
   clipboard->setMimeData(data, QClipboard::Selection);
   return true;
 }

@@ -69,10 +69,20 @@ void AutoPasteService::pressWhenKeysUp(std::function<void()> press, bool waited)
 void AutoPasteService::pressPaste(std::function<void(bool)> done,
                                   const std::optional<std::string>& text) {
   const auto front = env_.workspace.frontmostApplication();
-  Chord chord = front && front->isTerminal ? Chord::ctrlShiftV : Chord::ctrlV;
   if (!front && env_.shiftInsertWhereUnknown && text && env_.primary &&
-      env_.keys.canPressShiftInsert() && env_.primary->setPrimary(*text))
-    chord = Chord::shiftInsert; // it may be a terminal: never a ^V
+      env_.keys.canPressShiftInsert() && env_.primary->setPrimary(*text)) {
+    // It may be a terminal: never a ^V. The desktop copies PRIMARY over for its own windows as
+    // it does the clipboard, and the keys wait for that.
+    std::weak_ptr<AutoPasteService*> weak = self_;
+    return env_.primary->whenOffered([weak, done = std::move(done)]() mutable {
+      if (auto self = weak.lock())
+        (*self)->pressChord(Chord::shiftInsert, std::move(done));
+    });
+  }
+  pressChord(front && front->isTerminal ? Chord::ctrlShiftV : Chord::ctrlV, std::move(done));
+}
+
+void AutoPasteService::pressChord(Chord chord, std::function<void(bool)> done) {
   // Most desktops answer at once, on this thread; a question answered later comes back through
   // the main executor.
   auto calling = std::make_shared<std::atomic<bool>>(true);

@@ -81,6 +81,7 @@ private:
   void pressWhenKeysUp(std::function<void()> press, bool waited = false);
   void pressPaste(std::function<void(bool)> done, const std::optional<std::string>& text);
   enum class Chord { ctrlV, ctrlShiftV, shiftInsert };
+  void pressChord(Chord chord, std::function<void(bool)> done);
   void finishPaste(Chord chord, std::optional<PasteKeysError> error,
                    const std::function<void(bool)>& done);
 

@@ -122,5 +122,44 @@ TEST(QtPasteboardTest, TellsWhenAnotherClientReadsTheText) {
   app.reset();
 }
 
+// Under XWayland the compositor asks for each new selection's types before its Wayland windows
+// can paste it: whenOffered waits until it has asked for the clipboard and for the PRIMARY
+// selection set after it, whichever comes first.
+TEST(QtPasteboardTest, OfferedOnceTheCompositorAskedForEverySelectionSet) {
+  testing::PrivateXServer server;
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  ScopedEnv display("DISPLAY", server.display().c_str());
+  ScopedEnv wayland("WAYLAND_DISPLAY", "wayland-orv-test"); // an XWayland session
+  ScopedEnv platform("QT_QPA_PLATFORM", "xcb");
+  int argc = 1;
+  char name[] = "orv-paste-test";
+  char* argv[] = {name, nullptr};
+  auto app = std::make_unique<QGuiApplication>(argc, argv);
+  SelectionReader compositor(server.display());
+  ASSERT_TRUE(compositor.connected());
+
+  QtPasteboard pasteboard(std::chrono::minutes(5)); // the wait's bound is not what is tested
+  pasteboard.setString("foot take");
+  ASSERT_TRUE(pasteboard.setPrimary("foot take"));
+  int offered = 0;
+  pasteboard.whenOffered([&] { ++offered; });
+  EXPECT_TRUE(compositor.read("PRIMARY", "TARGETS"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(offered, 0) << "offered before the clipboard was asked for";
+  EXPECT_TRUE(compositor.read("CLIPBOARD", "TARGETS"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(offered, 1);
+  pasteboard.whenOffered([&] { ++offered; });
+  EXPECT_EQ(offered, 2) << "nothing new set: offered at once";
+
+  ASSERT_TRUE(pasteboard.setPrimary("next"));
+  pasteboard.whenOffered([&] { ++offered; });
+  EXPECT_EQ(offered, 2);
+  EXPECT_TRUE(compositor.read("PRIMARY", "TARGETS"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(offered, 3);
+  app.reset();
+}
+
 } // namespace
 } // namespace orv

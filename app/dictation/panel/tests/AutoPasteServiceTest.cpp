@@ -137,6 +137,36 @@ TEST_F(AutoPasteServiceTest, AWindowNothingIsKnownOfGetsShiftInsertWithBothSelec
   }
 }
 
+// The desktop copies the primary selection over for its own windows before they can paste it
+// (GNOME's XWayland): Shift+Insert waits for that, and a service gone meanwhile presses nothing.
+TEST_F(AutoPasteServiceTest, ShiftInsertWaitsUntilTheDesktopHasThePrimarySelection) {
+  ScriptedPasteboard primary;
+  primary.holdOffer = true;
+  ScriptedPasteKeys chords;
+  chords.shiftInsert = true;
+  auto gnome = [&] {
+    AutoPasteService::Environment env{settings, accessibility, chords,  workspace, nudges,  alerts,
+                                      clock,    clock,         nullptr, nullptr,   &primary};
+    env.shiftInsertWhereUnknown = true;
+    return std::make_unique<AutoPasteService>(std::move(env));
+  };
+  workspace.setFrontmost(std::nullopt);
+  std::vector<bool> results;
+  auto service = gnome();
+  service->paste([&](bool ok) { results.push_back(ok); }, "make test");
+  EXPECT_EQ(primary.primary, "make test");
+  EXPECT_TRUE(chords.chords.empty()) << "pressed before the desktop had the selection";
+  primary.offer();
+  EXPECT_EQ(chords.chords, Lines{"shift+insert"});
+  EXPECT_EQ(results, std::vector<bool>{true});
+
+  service->paste([&](bool ok) { results.push_back(ok); }, "make again");
+  service.reset();
+  primary.offer();
+  EXPECT_EQ(chords.chords, Lines{"shift+insert"});
+  EXPECT_EQ(results, std::vector<bool>{true});
+}
+
 TEST_F(AutoPasteServiceTest, AutoPasteOffSendsNoKeysAndBlamesTheSetting) {
   settings.set("autoPasteEnabled", false);
   service.paste();
