@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,21 +87,38 @@ private:
   std::optional<std::string> old_;
 };
 
+// A Qt application on a private X server, as a session with or without XWayland runs it, and
+// another client of that server.
+class QtPasteboardTest : public ::testing::Test {
+protected:
+  void start(const char* waylandDisplay) {
+    ASSERT_FALSE(server_.display().empty()) << "Xvfb did not start";
+    env_.emplace_back("DISPLAY", server_.display().c_str());
+    env_.emplace_back("WAYLAND_DISPLAY", waylandDisplay);
+    env_.emplace_back("QT_QPA_PLATFORM", "xcb");
+    app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+    reader_.emplace(server_.display());
+    ASSERT_TRUE(reader_->connected());
+  }
+  void TearDown() override { app_.reset(); }
+  SelectionReader& reader() { return *reader_; }
+
+private:
+  testing::PrivateXServer server_;
+  std::list<ScopedEnv> env_;
+  int argc_ = 1;
+  char name_[15] = "orv-paste-test";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QGuiApplication> app_;
+  std::optional<SelectionReader> reader_;
+};
+
 // The read notice comes when another client reads the text, from the clipboard or from the
 // PRIMARY selection set with it; this process's own reads and a question for the selection's
 // types (what a compositor asks ahead) are no read.
-TEST(QtPasteboardTest, TellsWhenAnotherClientReadsTheText) {
-  testing::PrivateXServer server;
-  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-  ScopedEnv display("DISPLAY", server.display().c_str());
-  ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
-  ScopedEnv platform("QT_QPA_PLATFORM", "xcb");
-  int argc = 1;
-  char name[] = "orv-paste-test";
-  char* argv[] = {name, nullptr};
-  auto app = std::make_unique<QGuiApplication>(argc, argv);
-  SelectionReader reader(server.display());
-  ASSERT_TRUE(reader.connected());
+TEST_F(QtPasteboardTest, TellsWhenAnotherClientReadsTheText) {
+  ASSERT_NO_FATAL_FAILURE(start(nullptr));
+  SelectionReader& reader = this->reader();
 
   QtPasteboard pasteboard;
   pasteboard.setString("first take");
@@ -119,24 +137,14 @@ TEST(QtPasteboardTest, TellsWhenAnotherClientReadsTheText) {
   pasteboard.whenRead([&] { ++reads; });
   EXPECT_EQ(reader.read("PRIMARY", "UTF8_STRING"), "second take");
   EXPECT_EQ(reads, 2);
-  app.reset();
 }
 
 // Under XWayland the compositor asks for each new selection's types before its Wayland windows
 // can paste it: whenOffered waits until it has asked for the clipboard and for the PRIMARY
 // selection set after it, whichever comes first.
-TEST(QtPasteboardTest, OfferedOnceTheCompositorAskedForEverySelectionSet) {
-  testing::PrivateXServer server;
-  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-  ScopedEnv display("DISPLAY", server.display().c_str());
-  ScopedEnv wayland("WAYLAND_DISPLAY", "wayland-orv-test"); // an XWayland session
-  ScopedEnv platform("QT_QPA_PLATFORM", "xcb");
-  int argc = 1;
-  char name[] = "orv-paste-test";
-  char* argv[] = {name, nullptr};
-  auto app = std::make_unique<QGuiApplication>(argc, argv);
-  SelectionReader compositor(server.display());
-  ASSERT_TRUE(compositor.connected());
+TEST_F(QtPasteboardTest, OfferedOnceTheCompositorAskedForEverySelectionSet) {
+  ASSERT_NO_FATAL_FAILURE(start("wayland-orv-test")); // an XWayland session
+  SelectionReader& compositor = reader();
 
   QtPasteboard pasteboard(std::chrono::minutes(5)); // the wait's bound is not what is tested
   pasteboard.setString("foot take");
@@ -158,7 +166,6 @@ TEST(QtPasteboardTest, OfferedOnceTheCompositorAskedForEverySelectionSet) {
   EXPECT_TRUE(compositor.read("PRIMARY", "TARGETS"));
   QCoreApplication::processEvents();
   EXPECT_EQ(offered, 3);
-  app.reset();
 }
 
 } // namespace
