@@ -46,8 +46,8 @@ status=0
 began=$SECONDS
 # Two places more than the cores: many tests wait on a desktop, a child or a socket for part of
 # their time (on two cores, with one place more, the cores were idle a fifth of the time; with
-# two, a twentieth, and ctest took 751 s instead of 894). The tests on whole desktops count as
-# two places each, so they never run two at once.
+# two, a twentieth, and ctest took 751 s instead of 894). The tests on whole desktops take turns
+# and count as three places each, so that on two cores one short test at most runs beside one.
 ctest --test-dir "$build" --output-on-failure -j "$((jobs + 2))" --timeout 600 --repeat until-pass:2 \
   2>&1 | tee "$build/ctest.log" || status=$?
 echo "== ctest: $((SECONDS - began)) s"

@@ -164,7 +164,9 @@ TEST_F(LoginViewTest, ASignInStoresTheTokenThenHandsOverTheAccountAndTheNotes) {
   server.script([](const RecordingServer::Recorded& r) -> RecordingServer::Reply {
     if (r.target.find("/api/notes") != std::string::npos)
       return {200, notesReply};
-    return {200, authReply};
+    RecordingServer::Reply held{200, authReply};
+    held.stall = true; // until the view was seen waiting for it
+    return held;
   });
   settings->remove("globalHotkeyEnabled"); // as a sign-out leaves it
   make();
@@ -173,6 +175,7 @@ TEST_F(LoginViewTest, ASignInStoresTheTokenThenHandsOverTheAccountAndTheNotes) {
   click("signIn");
   EXPECT_TRUE(view->isLoading());
   EXPECT_FALSE(find<AuthSocialButton>("google")->isEnabled()); // no Google during an e-mail run
+  server.release();
   ASSERT_TRUE(until([&] { return state->notes().size() == 2; }));
   EXPECT_TRUE(state->isAuthenticated());
   EXPECT_EQ(state->user()->email, "ann@example.com");
