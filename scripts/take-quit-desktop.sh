@@ -271,7 +271,9 @@ for moment in "${moments[@]}"; do
   n=$((n + 1))
   notes_before=$(notes_in_file)
   start_app
-  app="${pids[-1]}"
+  slots=("${!pids[@]}")
+  app_slot="${slots[-1]}"
+  app="${pids[$app_slot]}"
   log_holds "Global hot keys on" 20 || fail "run $n: no hot keys"
   if [ "$moment" = reopen ]; then
     w=$(main_window)
@@ -363,7 +365,8 @@ for moment in "${moments[@]}"; do
       fail "run $n ($moment): the take was not saved as a note"
     echo "run $n ($moment): saved as a note"
   fi
-  unset 'pids[-1]'
+  # The application has ended; a backend started again after it stays listed for the clean-up.
+  unset "pids[$app_slot]"
 done
 typed_bytes=$(wc -c <"$typed" 2>/dev/null || echo 0)
 echo "typed into the terminal: $typed_bytes bytes"
