@@ -434,8 +434,9 @@ TEST_F(GnomeTakeTest, ATakePressedOverTheOverviewStartsAtOnce) {
   ASSERT_TRUE(answer({"xdg-desktop-portal-gnome", "Remote desktop", "--toggle",
                       "Allow remote interaction", "Share"}))
       << app->output.substr(from);
-  ASSERT_TRUE(app->readUntil("Posted Ctrl+V to the focused app", 120s, from))
-      << app->output << gnome_->log();
+  // Ctrl+V, or Shift+Insert when the focus is still on its way back from the desktop's dialog
+  // and GNOME names no window yet: either pastes into the field.
+  ASSERT_TRUE(app->readUntil(" to the focused app", 120s, from)) << app->output << gnome_->log();
   ASSERT_TRUE(qt->readUntil("text: ", 30s, typed)) << qt->output << app->output.substr(from);
   // No hand-over of a key timed out.
   EXPECT_EQ(gnome_->log().find("did not answer in time"), std::string::npos) << gnome_->log();
