@@ -35,6 +35,8 @@ pids+=($!)
 for _ in $(seq 1 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 
+# Made here: the loop below reads it before a loaded machine may have run the backend at all.
+: >"$work/server.log"
 "$build/server/orvindle-server" --port 0 --db "$work/db.sqlite3" >"$work/server.log" 2>&1 &
 pids+=($!)
 url=""

@@ -152,6 +152,8 @@ for _ in $(seq 1 50); do [ -s "$work/model" ] && break; sleep 0.1; done
 [ -s "$work/model" ] || fail "the model server did not start"
 
 # The backend, an account with its onboarding done, and its token where the application keeps it.
+# Its log is made here: the loop below reads it before a loaded machine may have run the backend.
+: >"$work/server.log"
 "$build/server/orvindle-server" --address 127.0.0.1 --port "${ORV_BACKEND_PORT:-0}" \
   --db "$work/db.sqlite3" --llm-url "http://127.0.0.1:$(cat "$work/model")" --llm-model tiny \
   >"$work/server.log" 2>&1 &

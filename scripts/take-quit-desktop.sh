@@ -63,6 +63,7 @@ done
 restart_backend() {
   local port="${url##*:}"
   port="${port%%/*}"
+  : >"$work/server-again.log" # read below before the backend may have run at all
   "$build/server/orvindle-server" --port "$port" --db "$work/db.sqlite3" >"$work/server-again.log" 2>&1 &
   backend=$!
   pids+=("$backend")
