@@ -9,6 +9,7 @@
 #include "app/backend/NotesResponse.h"
 #include "app/backend/NotesService.h"
 #include "app/backend/SignupRequest.h"
+#include "app/design/views/DesktopAppearance.h"
 #include "app/meetings/actions/ActionsService.h"
 #include "app/meetings/followups/FollowUpTabsModel.h"
 #include "app/notes/NotesCacheManager.h"
@@ -20,11 +21,11 @@
 #include "app/notes/views/MeetingRenameTip.h"
 #include "app/notes/views/MeetingSpeakerName.h"
 #include "app/testkit/TestAppState.h"
-#include "app/design/views/DesktopAppearance.h"
 #include "app/testkit/WidgetScreenshot.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
 #include "base/WorkerPool.h"
+#include "base/testing/PrivateXServer.h"
 #include "platform/keychain/ScriptedSecretStore.h"
 #include "server/ServerConfig.h"
 #include "server/tests/ServerProcess.h"
@@ -47,50 +48,23 @@
 namespace orv {
 namespace {
 
-// Xvfb on the first free display of :150 to :159, stopped at exit.
-pid_t xvfbPid = -1;
-
-void stopXvfb() {
-  if (xvfbPid > 0) {
-    ::kill(xvfbPid, SIGTERM);
-    ::waitpid(xvfbPid, nullptr, 0);
-    xvfbPid = -1;
-  }
-}
-
+// A private X server for the program's tests: one that picks its own free display, so that
+// another program's test starting its own at the same moment never takes it.
 QApplication* privateDisplayApp() {
   static QApplication* app = []() -> QApplication* {
     if (QCoreApplication::instance())
       return nullptr; // another test of this process made an offscreen one
-    for (int display = 150; display <= 159; ++display) {
-      const std::string lock = "/tmp/.X" + std::to_string(display) + "-lock";
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-      if (std::filesystem::exists(lock) || std::filesystem::exists(socket))
-        continue;
-      const std::string name = ":" + std::to_string(display);
-      pid_t pid = ::fork();
-      if (pid == 0) {
-        ::execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-                 static_cast<char*>(nullptr));
-        ::_exit(127);
-      }
-      xvfbPid = pid;
-      for (int i = 0; i < 200 && !std::filesystem::exists(socket); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      if (!std::filesystem::exists(socket)) {
-        stopXvfb();
-        continue;
-      }
-      std::atexit(stopXvfb);
-      ::setenv("DISPLAY", name.c_str(), 1);
-      ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-      ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-      static int argc = 1;
-      static char argv0[] = "note-detail-server-test";
-      static char* argv[] = {argv0, nullptr};
-      return new QApplication(argc, argv);
-    }
-    return nullptr;
+    // Never dropped: it ends with the thread that started it, at the program's end.
+    auto* server = new testing::PrivateXServer("1280x800x24");
+    if (server->display().empty())
+      return nullptr;
+    ::setenv("DISPLAY", server->display().c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    static int argc = 1;
+    static char argv0[] = "note-detail-server-test";
+    static char* argv[] = {argv0, nullptr};
+    return new QApplication(argc, argv);
   }();
   return app;
 }
@@ -103,7 +77,7 @@ template <class T> Outcome<T> await(const std::function<void(APIClient::Completi
 
 TEST(NoteDetailServerTest, AnEditIsSavedAndSurvivesANotesReload) {
   if (!privateDisplayApp())
-    GTEST_SKIP() << "no free display in :150-:159, or not alone in its process";
+    GTEST_SKIP() << "Xvfb did not start, or not alone in its process";
   test::TempFolder folder;
   test::ServerProcess child({"--port", "0", "--db", (folder.path() / "db.sqlite3").string(),
                              "--argon2-ops", "1", "--argon2-mem", "8192"},
@@ -195,7 +169,7 @@ TEST(NoteDetailServerTest, AnEditIsSavedAndSurvivesANotesReload) {
 TEST(NoteDetailServerTest, AMeetingNoteOpensOnItsPageAndARenameSurvivesANotesReload) {
   using Side = MeetingParagraph::Side;
   if (!privateDisplayApp())
-    GTEST_SKIP() << "no free display in :150-:159, or not alone in its process";
+    GTEST_SKIP() << "Xvfb did not start, or not alone in its process";
   ManualClock clock;
   testing::TestAppState app{clock, "orv-note-detail-server"};
   test::TempFolder folder;
