@@ -27,29 +27,46 @@ SessionTokenCheck::Reader SessionTokenCheck::keychainReader(KeychainManager& key
   };
 }
 
-bool SessionTokenCheck::hasToken() {
-  std::unique_lock lock(shared_->mutex);
-  uint64_t target = shared_->generation + 1;
+uint64_t SessionTokenCheck::startRead() {
+  const uint64_t target = shared_->generation + 1; // a running read answers us too
   if (shared_->inFlight)
-    target = shared_->generation + 1; // the running read answers us
-  else {
-    shared_->inFlight = true;
-    std::thread([shared = shared_, reader = reader_] {
-      bool answer = false;
-      try {
-        answer = reader();
-      } catch (...) {
-        answer = false;
-      }
-      std::lock_guard lock(shared->mutex);
-      shared->lastAnswer = answer;
-      shared->inFlight = false;
-      ++shared->generation;
-      shared->done.notify_all();
-    }).detach();
-  }
-  shared_->done.wait_for(lock, bound_, [&] { return shared_->generation >= target; });
+    return target;
+  shared_->inFlight = true;
+  std::thread([shared = shared_, reader = reader_] {
+    bool answer = false;
+    try {
+      answer = reader();
+    } catch (...) {
+      answer = false;
+    }
+    std::lock_guard lock(shared->mutex);
+    shared->lastAnswer = answer;
+    shared->inFlight = false;
+    ++shared->generation;
+    shared->done.notify_all();
+  }).detach();
+  return target;
+}
+
+SessionTokenCheck::Answer SessionTokenCheck::answer() {
+  std::unique_lock lock(shared_->mutex);
+  const uint64_t target = startRead();
+  if (!shared_->done.wait_for(lock, bound_, [&] { return shared_->generation >= target; }))
+    return Answer::late;
+  return shared_->lastAnswer ? Answer::stored : Answer::none;
+}
+
+bool SessionTokenCheck::hasToken() {
+  const Answer read = answer();
+  if (read != Answer::late)
+    return read == Answer::stored;
+  std::lock_guard lock(shared_->mutex);
   return shared_->lastAnswer;
+}
+
+void SessionTokenCheck::prefetch() {
+  std::lock_guard lock(shared_->mutex);
+  startRead();
 }
 
 } // namespace orv

@@ -17,14 +17,23 @@ class KeychainManager;
 class SessionTokenCheck {
 public:
   using Reader = std::function<bool()>;
+  // What a read told within the bound; `late`: it has not answered yet.
+  enum class Answer { stored, none, late };
 
   explicit SessionTokenCheck(Reader reader, Duration bound = seconds(0.25));
   // Reads "authToken", falling back to the data-protection copy.
   static Reader keychainReader(KeychainManager& keychain);
 
+  // The read's answer, or the last one seen when it is late (none yet: signed out).
   bool hasToken();
+  // The read's answer within the bound; a late one is no answer.
+  Answer answer();
+  // Starts a read and returns at once, so that the first press finds an answer.
+  void prefetch();
 
 private:
+  // Starts a read unless one runs; the generation that answers it. The shared mutex is held.
+  uint64_t startRead();
   struct Shared;
   Reader reader_;
   Duration bound_;

@@ -199,6 +199,17 @@ void AppDelegate::fillDefaults() {
       auto check = weak.lock();
       return check && check->hasToken();
     };
+    // A press is dropped only on a read that said "no token": a keyring that answers late must
+    // not eat the press of a signed-in user.
+    env_.isSignedOut = [weak = std::weak_ptr<SessionTokenCheck>(tokenCheck_)] {
+      auto check = weak.lock();
+      if (!check)
+        return true;
+      const SessionTokenCheck::Answer answer = check->answer();
+      if (answer == SessionTokenCheck::Answer::late)
+        Log::line("Hotkey", "The keyring has not answered yet; the hold asks again when it fires");
+      return answer == SessionTokenCheck::Answer::none;
+    };
   }
   if (!env_.isRecorderRecording)
     env_.isRecorderRecording = [] { return DIContainer::shared().audioRecorder().isRecording(); };
@@ -278,7 +289,7 @@ void AppDelegate::makeHotkeyObjects() {
       *env_.clock, *env_.main, *env_.settings, *env_.notifications, env_.hasSessionToken,
       env_.isMeetingCapturing, operation, env_.isRecorderRecording, makeTake, env_.showGateNotice,
       env_.promptVerifyEmail, [nudges](double seconds) { nudges->noteTakeDuration(seconds); },
-      env_.canMakeTranscripts});
+      env_.canMakeTranscripts, env_.isSignedOut});
   meetingChordTap_ = std::make_unique<MeetingChordTap>(*env_.main);
   makeMeetingHandoff();
 }
@@ -509,6 +520,8 @@ void AppDelegate::performLaunchSetup() {
     return env_.tabProbe(env_.exit);
   // Before any take can start: nothing of this run is in the take folder yet.
   env_.removeInterruptedTakes();
+  if (tokenCheck_)
+    tokenCheck_->prefetch(); // the first press weighs a real answer, not "none yet"
   installHotkeyMonitors();
   observeDictationKey();
   meetingHandoff_->observeMeetingNotifications(*env_.notifications);

@@ -83,6 +83,8 @@ public:
     std::function<std::shared_ptr<MeetingPanelController>(std::shared_ptr<MeetingLiveModel>)>
         makeLivePanel;
     std::function<bool()> hasSessionToken; // bounded: never stalls the main thread
+    // A bounded read answered that no token is stored; absent: not `hasSessionToken`.
+    std::function<bool()> isSignedOut;
     std::function<bool()> isRecorderRecording;
     std::function<bool()> isMeetingCapturing;
     std::function<bool()> canMakeTranscripts; // a speech model and system audio

@@ -34,6 +34,10 @@ double HotkeyGestures::uptime() const {
   return toSeconds(env_.clock.now().time_since_epoch());
 }
 
+bool HotkeyGestures::knownSignedOut() const {
+  return env_.isSignedOut ? env_.isSignedOut() : !env_.isSignedIn();
+}
+
 void HotkeyGestures::cancelHold() {
   if (holdWorkItem_)
     holdWorkItem_->cancel();
@@ -53,7 +57,7 @@ void HotkeyGestures::handleFlagsChanged(const KeyEvent& event) {
       return; // Command after Fn is not Command+Fn
     fnIsDown_ = true;
     if (!has(flags, ModifierFlag::command)) {
-      if (!env_.isSignedIn())
+      if (knownSignedOut())
         return;
       if (panelIsRecording_)
         return;

@@ -35,6 +35,9 @@ public:
     std::function<void(double)> noteTakeDuration;
     // Whether a meeting's transcript can be made here (a speech model); absent: it can.
     std::function<bool()> canMakeTranscripts;
+    // A read of the token answered that none is stored (a late read is no answer: the hold's
+    // start asks again); absent: not `isSignedIn`.
+    std::function<bool()> isSignedOut;
   };
 
   static constexpr double doubleTapThreshold = 0.4;
@@ -79,6 +82,7 @@ public:
 
 private:
   double uptime() const;
+  bool knownSignedOut() const;
   // Acts on a refusal; true when the take may go on.
   bool admit(DictationGate gate);
   bool holdsTextForReview() const;

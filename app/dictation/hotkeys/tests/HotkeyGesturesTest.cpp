@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -28,6 +29,7 @@ struct World {
   NotificationCenter center{clock};
   Trace trace;
   bool signedIn = true;
+  SessionTokenCheck* tokens = nullptr; // set: the signed-in state is read through it
   bool capturing = false;
   bool meetingOperation = false;
   bool recorderRecording = false;
@@ -50,8 +52,9 @@ struct World {
     center.addObserver("", [this](const Notification& n) { trace.push_back("post:" + n.name); });
     Log::setSink([this](const std::string& line) { trace.push_back(line); });
     gestures = std::make_unique<HotkeyGestures>(HotkeyGestures::Environment{
-        clock, clock, settings, center, [this] { return signedIn; }, [this] { return capturing; },
-        [this] { return meetingOperation; }, [this] { return recorderRecording; },
+        clock, clock, settings, center, [this] { return tokens ? tokens->hasToken() : signedIn; },
+        [this] { return capturing; }, [this] { return meetingOperation; },
+        [this] { return recorderRecording; },
         [this] {
           trace.push_back("new");
           auto take = std::make_shared<RecordingTake>(trace);
@@ -66,7 +69,10 @@ struct World {
           std::snprintf(buf, sizeof buf, "note(%.2f)", s);
           trace.push_back(buf);
         },
-        [this] { return transcripts; }});
+        [this] { return transcripts; },
+        [this] {
+          return tokens ? tokens->answer() == SessionTokenCheck::Answer::none : !signedIn;
+        }});
   }
   ~World() {
     Log::setSink({});
@@ -475,6 +481,53 @@ TEST(SessionTokenCheck, NeverWaitsPastItsBound) {
   for (int i = 0; i < 500 && !check.hasToken(); ++i)
     std::this_thread::yield();
   EXPECT_TRUE(check.hasToken());
+}
+
+// A keyring the test holds up; the reads keep it alive, as they may outlive the test.
+struct StalledKeyring {
+  std::mutex gate;
+  std::atomic<int> reads{0};
+  static SessionTokenCheck::Reader reader(const std::shared_ptr<StalledKeyring>& k) {
+    return [k] {
+      ++k->reads;
+      std::lock_guard hold(k->gate);
+      return true;
+    };
+  }
+  static void waitForAnswer(SessionTokenCheck& check) {
+    while (check.answer() == SessionTokenCheck::Answer::late)
+      std::this_thread::yield();
+  }
+};
+
+// The first press after launch, with a keyring that has not answered yet: the hold still starts
+// its take, weighed once the answer is in.
+TEST(SessionTokenCheck, AKeyringThatAnswersLateDoesNotEatThePress) {
+  auto keyring = std::make_shared<StalledKeyring>();
+  keyring->gate.lock();
+  SessionTokenCheck check(StalledKeyring::reader(keyring), seconds(0.02));
+  World w;
+  w.tokens = &check;
+  w.run("F:fn");
+  EXPECT_TRUE(w.gestures->holdPending()) << "a late answer is no answer: the hold is armed";
+  keyring->gate.unlock();
+  StalledKeyring::waitForAnswer(check);
+  w.run("+0.12");
+  EXPECT_EQ(std::count(w.trace.begin(), w.trace.end(), quickLog), 1);
+  w.run("+1.0 F:");
+  EXPECT_EQ(w.takes.size(), 1u);
+}
+
+TEST(SessionTokenCheck, APrefetchedAnswerServesAReadThatIsLate) {
+  auto keyring = std::make_shared<StalledKeyring>();
+  SessionTokenCheck check(StalledKeyring::reader(keyring), seconds(0.02));
+  check.prefetch();
+  StalledKeyring::waitForAnswer(check);
+  keyring->gate.lock(); // the keyring stalls from now on
+  EXPECT_EQ(check.answer(), SessionTokenCheck::Answer::late);
+  EXPECT_TRUE(check.hasToken()) << "the last answer seen stands in for a late one";
+  keyring->gate.unlock();
+  EXPECT_GE(keyring->reads.load(), 2);
 }
 
 TEST(SessionTokenCheck, AnswersAQuickStoreAtOnce) {

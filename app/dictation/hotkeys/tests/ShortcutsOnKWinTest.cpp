@@ -61,7 +61,8 @@ protected:
     gestures_ = std::make_unique<HotkeyGestures>(HotkeyGestures::Environment{
         clock_, clock_, *settings_, center_, [this] { return tokens_.hasToken(); },
         [this] { return capturing_; }, [] { return false; }, [] { return false; },
-        [this] { return std::make_shared<RecordingTake>(trace_); }, nullptr, nullptr, nullptr});
+        [this] { return std::make_shared<RecordingTake>(trace_); }, nullptr, nullptr, nullptr,
+        nullptr, [this] { return tokens_.answer() == SessionTokenCheck::Answer::none; }});
     tap_.isFnDown = [this] { return gestures_->fnIsDown(); };
     tap_.onChord = [this] { gestures_->handleMeetingChord(); };
     ASSERT_TRUE(monitor_.start({

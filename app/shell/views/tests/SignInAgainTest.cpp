@@ -93,7 +93,10 @@ TEST_F(SignInAgainChild, SignOutThenSignInOnTheSignInScreen) {
   settings.set("globalHotkeyEnabled", true);
   ASSERT_TRUE(KeychainManager::shared().save("token-7", KeychainManager::tokenKey));
   app->appState().establishSession(ada);
-  EXPECT_EQ(hotkeys.dictationGate(), DictationGate::allowed);
+  // The gate reads the keyring on a thread of its own and waits a quarter of a second at most;
+  // on a loaded machine the answer may come later, so the test waits for it.
+  const auto gateAllows = [&] { return hotkeys.dictationGate() == DictationGate::allowed; };
+  EXPECT_TRUE(waitFor(gateAllows));
 
   app->appState().signOut();
   EXPECT_FALSE(settings.contains("globalHotkeyEnabled"));
@@ -121,5 +124,5 @@ TEST_F(SignInAgainChild, SignOutThenSignInOnTheSignInScreen) {
 
   EXPECT_EQ(settings.boolean("globalHotkeyEnabled"), true);
   EXPECT_EQ(KeychainManager::shared().read(KeychainManager::tokenKey), "token-8");
-  EXPECT_EQ(hotkeys.dictationGate(), DictationGate::allowed);
+  EXPECT_TRUE(waitFor(gateAllows));
 }
