@@ -2,7 +2,8 @@
 # Takes in a row through the real application on a private X11 desktop, into an xterm started
 # as a user starts it (no options: it pastes PRIMARY on Shift+Insert, and binds no Ctrl+V nor
 # Ctrl+Shift+V):
-#   1. a take, pasted;
+#   1. a take, pasted, whose press comes while the keyring does not answer (its daemon stopped):
+#      the press must not be taken for a signed-out one;
 #   2. the dictation key pressed again while the first take's pasted moment is still up: the
 #      first take's card gives way and a second take records, and is pasted after the first;
 #   3. pairs of takes, the second pressed 50, 150, 400 and 1,000 ms after the first's release
@@ -79,17 +80,28 @@ xdotool mousemove 100 60
 sleep 0.5
 
 quick="quick dictation"
+keyring=$(dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus \
+  /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID \
+  string:org.freedesktop.secrets | awk '{print $2}')
+[ -n "$keyring" ] || fail "no keyring daemon to stall"
+# The keyring answers nothing until the take has started (the press is weighed on the answer the
+# application read at launch).
+kill -STOP "$keyring"
 # On a loaded machine a first press may go unseen: it is let go and pressed again, up to 3 times,
-# each repeat noted in the test command's list of second tries.
+# each repeat noted in the test command's list of second tries; the keyring answers again then.
 for press in 1 2 3; do
   right_ctrl down
   log_reaches "$quick" 1 10 && break
   right_ctrl up
+  kill -CONT "$keyring"
   bash "$here/second-attempts.sh" note "$(basename "$0")" \
     "press $press of the dictation key started no take within 10 s"
   sleep 1
 done
 log_reaches "$quick" 1 1 || fail "the dictation key did not start a take"
+kill -CONT "$keyring"
+grep -q "The keyring has not answered yet" "$work/app.log" ||
+  fail "the first press did not meet the stalled keyring"
 sleep 2
 right_ctrl up
 log_reaches "\[AutoPaste\] Posted" 1 120 || fail "the first take was not pasted"
