@@ -295,9 +295,12 @@ TEST_F(GnomeTakeTest, TappedAndHeldTakesArePastedIntoNativeQtAndGtkFields) {
 
 // Takes one after another as a person makes them with a shortcut that reports presses only: a
 // long take ended and the next started a second later, while the long one is still being
-// transcribed, then one ended and the next started 0.3 s later (well before any repeat could
-// come). Each start press starts a take, each end press ends one, no microphone is left open,
-// and the field ends up with every take's text whole, once, in the order said.
+// transcribed, then one ended and the next started 0.15 s later (well before any repeat could
+// come: GNOME's first repeat of a held shortcut comes about its repeat delay after the press,
+// and a run 450-700 ms after a press is taken for it; the presses' own keys, 80 ms held and
+// slower to go on a loaded machine, lengthen the pause between the two runs by 150 ms or more).
+// Each start press starts a take, each end press ends one, no microphone is left open, and the
+// field ends up with every take's text whole, once, in the order said.
 TEST_F(GnomeTakeTest, TakesInARowArePastedWholeAndInOrder) {
   auto app = startApp();
   ASSERT_TRUE(app->running()) << app->output;
@@ -310,7 +313,7 @@ TEST_F(GnomeTakeTest, TakesInARowArePastedWholeAndInOrder) {
   struct Step {
     std::chrono::milliseconds speak, then; // spoken for, then the pause before the next press
   };
-  std::vector<Step> steps{{21s, 1s}, {2s, 300ms}, {2s, 0ms}};
+  std::vector<Step> steps{{21s, 1s}, {2s, 150ms}, {2s, 0ms}};
   // ORV_TAKES_IN_A_ROW_GAPS ("150 150 ..."), for a longer run by hand: that many takes of 2 s,
   // each next one pressed that many milliseconds after the end press.
   if (const char* given = std::getenv("ORV_TAKES_IN_A_ROW_GAPS")) {
