@@ -80,9 +80,7 @@ xdotool mousemove 100 60
 sleep 0.5
 
 quick="quick dictation"
-keyring=$(dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus \
-  /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID \
-  string:org.freedesktop.secrets | awk '{print $2}')
+keyring="${ORV_KEYRING_PID:-}" # with-private-keyring.sh's daemon
 [ -n "$keyring" ] || fail "no keyring daemon to stall"
 # The keyring answers nothing until the take has started (the press is weighed on the answer the
 # application read at launch).

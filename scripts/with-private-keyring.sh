@@ -52,6 +52,8 @@ has_owner || { echo "gnome-keyring-daemon did not take the Secret Service name" 
 pid="$(dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus \
   /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID \
   string:org.freedesktop.secrets | awk '{print $2}')"
+# For a run that stalls the keyring (SIGSTOP) to see how the application copes.
+export ORV_KEYRING_PID="$pid"
 stop_keyring() { [ -z "$pid" ] || kill -CONT "$pid" 2>/dev/null && kill "$pid" 2>/dev/null || true; }
 trap stop_keyring EXIT
 "$@"
