@@ -75,7 +75,8 @@ namespace orv {
 // The pieces every take controller of the application shares.
 struct TakeParts {
   TakeParts(const AppDelegate::Environment& env, NudgeCenter& nudges,
-            std::function<Duration()> untilShortcutKeysUp) {
+            std::function<Duration()> untilShortcutKeysUp,
+            std::function<bool(int64_t, int64_t)> shortcutHeardLate) {
     order = std::make_unique<TakeDeliveryOrder>(*env.main);
     if (env.pasteboard && env.accessibility && env.pasteKeys && env.takeAlerts) {
       AutoPasteService::Environment paste{*env.settings,
@@ -96,6 +97,7 @@ struct TakeParts {
       const DesktopSession session = env.session.value_or(DesktopSession::current());
       paste.shiftInsertWhereUnknown = PasteAccess::shared().isWayland() &&
                                       session.compositor == DesktopSession::Compositor::gnome;
+      paste.shortcutHeardLate = std::move(shortcutHeardLate);
       autoPaste = std::make_unique<AutoPasteService>(std::move(paste));
       delivery = std::make_unique<PasteDelivery>(*env.pasteboard, *autoPaste, *env.accessibility,
                                                  env.clock);
@@ -395,6 +397,9 @@ std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
           const int64_t quietUntil = chords->lastReleaseNs() + int64_t(300'000'000);
           const int64_t now = KeyChordCommand::monotonicNow();
           return quietUntil > now ? std::max(wait, Duration(quietUntil - now)) : wait;
+        },
+        [log = shortcutPresses_](int64_t fromNs, int64_t untilNs) {
+          return log->heardLate(fromNs, untilNs);
         });
   TakeParts& parts = *takeParts_;
   auto take = std::make_shared<PanelTake>(*env_.main, env_.makeTakePanel
@@ -670,6 +675,8 @@ std::string_view AppDelegate::handleKeyChord(const KeyChordRequest& request) {
   auto* chords = dynamic_cast<ChordKeyMonitor*>(keyMonitor_.get());
   if (!chords)
     return keyMonitor_ ? KeyChordRequest::x11Answer : KeyChordRequest::offAnswer;
+  if (request.action != KeyChordRequest::Action::release)
+    shortcutPresses_->record(request.monotonicNs, KeyChordCommand::monotonicNow());
   switch (request.action) {
   case KeyChordRequest::Action::press:
     chords->press(request.chord, request.monotonicNs);

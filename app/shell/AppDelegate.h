@@ -11,6 +11,7 @@
 #include "platform/hotkeys/KeyChordRequest.h"
 #include "platform/hotkeys/KeyMonitor.h"
 #include "platform/hotkeys/PressOnlyShortcut.h"
+#include "platform/hotkeys/ShortcutPressLog.h"
 #include "platform/workspace/DesktopSession.h"
 
 #include <functional>
@@ -173,6 +174,9 @@ private:
   // The hands-free shortcut of a desktop that reports presses only, with its repeats; shared
   // with the takes' paste, which waits for its keys to be up.
   std::shared_ptr<PressOnlyShortcut> pressOnly_ = std::make_shared<PressOnlyShortcut>();
+  // The desktop's shortcut presses as they were stamped and heard: paste keys that went in
+  // between may have met their keys.
+  std::shared_ptr<ShortcutPressLog> shortcutPresses_ = std::make_shared<ShortcutPressLog>();
   enum class PressOnlyTap { ends, starts };
   std::optional<PressOnlyTap> pressOnlyPending_; // the last tap's, until the gestures had it
   int keyObserver_ = 0;

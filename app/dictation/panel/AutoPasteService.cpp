@@ -4,12 +4,20 @@
 #include "app/dictation/panel/FocusedField.h"
 #include "base/Log.h"
 #include "platform/hotkeys/HotkeyNames.h"
+#include "platform/hotkeys/KeyChordCommand.h"
 
 #include <atomic>
 #include <memory>
 #include <thread>
 
 namespace orv {
+namespace {
+
+// A desktop stamps its shortcut's run when the command starts, a moment after the keys went
+// down: a press stamped this soon after the chord may still have met it.
+constexpr int64_t stampLagNs = 100'000'000;
+
+} // namespace
 
 bool AutoPasteService::isTrusted() {
   if (env_.waylandPasteboard)
@@ -82,17 +90,19 @@ void AutoPasteService::pressPaste(std::function<void(bool)> done,
   pressChord(front && front->isTerminal ? Chord::ctrlShiftV : Chord::ctrlV, std::move(done));
 }
 
-void AutoPasteService::pressChord(Chord chord, std::function<void(bool)> done) {
+void AutoPasteService::pressChord(Chord chord, std::function<void(bool)> done, bool again) {
   // Most desktops answer at once, on this thread; a question answered later comes back through
   // the main executor.
   auto calling = std::make_shared<std::atomic<bool>>(true);
   const auto caller = std::this_thread::get_id();
   std::weak_ptr<AutoPasteService*> weak = self_;
   Executor* main = &env_.main;
-  auto answered = [weak, main, calling, caller, chord, done](std::optional<PasteKeysError> error) {
-    auto finish = [weak, chord, error, done] {
+  const int64_t fromNs = KeyChordCommand::monotonicNow();
+  auto answered = [weak, main, calling, caller, chord, fromNs, again,
+                   done](std::optional<PasteKeysError> error) {
+    auto finish = [weak, chord, fromNs, again, error, done] {
       if (auto self = weak.lock())
-        (*self)->finishPaste(chord, error, done);
+        (*self)->finishPaste(chord, fromNs, again, error, done);
     };
     if (calling->load() && std::this_thread::get_id() == caller)
       return finish();
@@ -124,8 +134,10 @@ void AutoPasteService::pasteIntoXterm(const std::optional<std::string>& text,
   done(true);
 }
 
-void AutoPasteService::finishPaste(Chord chord, std::optional<PasteKeysError> error,
+void AutoPasteService::finishPaste(Chord chord, int64_t fromNs, bool again,
+                                   std::optional<PasteKeysError> error,
                                    const std::function<void(bool)>& done) {
+  lastChord_.reset();
   if (error == PasteKeysError::unavailable) {
     Log::line("AutoPaste", "Failed to create event source");
     return done(false);
@@ -139,9 +151,28 @@ void AutoPasteService::finishPaste(Chord chord, std::optional<PasteKeysError> er
   const char* keys = chord == Chord::shiftInsert  ? "Shift+Insert"
                      : chord == Chord::ctrlShiftV ? "Ctrl+Shift+V"
                                                   : "Ctrl+V";
-  Log::line("AutoPaste", std::string("Posted ") + keys + " to the focused app");
+  Log::line("AutoPaste",
+            std::string("Posted ") + keys + (again ? " again" : "") + " to the focused app");
   env_.nudges.resetClipboardFallbackStreak();
+  lastChord_ = PressedChord{chord, fromNs, KeyChordCommand::monotonicNow()};
   done(true);
+}
+
+bool AutoPasteService::pressAgainIfMet(std::function<bool()> wanted,
+                                       std::function<void(bool)> done) {
+  if (!lastChord_ || !env_.shortcutHeardLate ||
+      !env_.shortcutHeardLate(lastChord_->fromNs, lastChord_->untilNs + stampLagNs))
+    return false;
+  const Chord chord = lastChord_->chord;
+  lastChord_.reset();
+  Log::line("AutoPaste", "The paste keys went as the shortcut was pressed and nothing read the "
+                         "clipboard; pressing them again once the shortcut's keys are up");
+  pressWhenKeysUp([this, chord, wanted = std::move(wanted), done = std::move(done)]() mutable {
+    if (!wanted())
+      return done(false);
+    pressChord(chord, std::move(done), true);
+  });
+  return true;
 }
 
 bool AutoPasteService::explainConsent() {

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace orv {
 
@@ -48,6 +49,10 @@ public:
     // Shift+Insert is pressed: terminals paste that selection, other toolkits the clipboard,
     // where Ctrl+V would give a terminal ^V. Only where `primary` reaches native windows.
     bool shiftInsertWhereUnknown = false;
+    // Whether a press of the shortcut stamped by `untilNs` (monotonic) was heard only at or
+    // after `fromNs`: a chord pressed in between may have gone with the shortcut's held keys
+    // (Ctrl+Alt+V pastes nothing). None: presses are heard as they happen.
+    std::function<bool(int64_t fromNs, int64_t untilNs)> shortcutHeardLate;
   };
 
   explicit AutoPasteService(Environment environment) : env_(std::move(environment)) {}
@@ -59,6 +64,10 @@ public:
   // pastes another selection.
   void paste(std::function<void(bool pasted)> done = {},
              const std::optional<std::string>& text = std::nullopt);
+  // The last chord may have gone with the keys of a shortcut press heard only after it, and
+  // nothing has read the clipboard since: pressed again once the shortcut's keys are up, if
+  // `wanted` still says so then. False, with `done` never called, where there is no such doubt.
+  bool pressAgainIfMet(std::function<bool()> wanted, std::function<void(bool pasted)> done);
   void reportMissingAccessibility();
   // Whether the take may be pasted on this desktop (see Environment::waylandPasteboard).
   bool isTrusted();
@@ -81,11 +90,18 @@ private:
   void pressWhenKeysUp(std::function<void()> press, bool waited = false);
   void pressPaste(std::function<void(bool)> done, const std::optional<std::string>& text);
   enum class Chord { ctrlV, ctrlShiftV, shiftInsert };
-  void pressChord(Chord chord, std::function<void(bool)> done);
-  void finishPaste(Chord chord, std::optional<PasteKeysError> error,
+  // `again`: pressed a second time, as the first may have met the shortcut's keys.
+  void pressChord(Chord chord, std::function<void(bool)> done, bool again = false);
+  void finishPaste(Chord chord, int64_t fromNs, bool again, std::optional<PasteKeysError> error,
                    const std::function<void(bool)>& done);
 
+  struct PressedChord {
+    Chord chord;
+    int64_t fromNs, untilNs; // the keys went between these (monotonic)
+  };
+
   Environment env_;
+  std::optional<PressedChord> lastChord_;
   // The desktop's answer may come on another thread and after the service is gone (at quit),
   // and the wait for the shortcut's keys may outlast it: both hold the service weakly.
   std::shared_ptr<AutoPasteService*> self_ = std::make_shared<AutoPasteService*>(this);

@@ -73,6 +73,7 @@ void PasteDelivery::deliverNow(const std::string& text, std::function<void(Deliv
 void PasteDelivery::pressPaste(const std::string& pasted,
                                std::function<void(DeliveryOutcome)> done) {
   const uint64_t wait = ++readWait_;
+  pressedAgain_ = 0;
   const bool cannotTell = !askForRead(wait);
   const auto outcome = [](bool ok) {
     return ok ? DeliveryOutcome::pasted : DeliveryOutcome::copied;
@@ -112,11 +113,27 @@ void PasteDelivery::boundRead(uint64_t wait) {
   if (!clipboardBusy_ || readWait_ != wait)
     return; // read already
   // From the keys' answer: keys held back until the shortcut's are up do not use the bound up.
-  readTimer_ = life_.postAfter(autoPaste_.main(), readBound, [wait](PasteDelivery& d) {
-    if (d.clipboardBusy_ && d.readWait_ == wait)
-      Log::line("AutoPaste", "No application read the clipboard in time; the next text may go");
-    d.readServed(wait);
-  });
+  readTimer_ = life_.postAfter(autoPaste_.main(), readBound,
+                               [wait](PasteDelivery& d) { d.readMissed(wait); });
+}
+
+void PasteDelivery::readMissed(uint64_t wait) {
+  if (!clipboardBusy_ || readWait_ != wait)
+    return;
+  // Pressed again only while the text is still this take's and unread: a late read of the
+  // first keys lets the next take go, and then these keys would paste that one.
+  if (pressedAgain_ < pressesAgain &&
+      autoPaste_.pressAgainIfMet(
+          life_.bindOr(
+              false, [wait](PasteDelivery& d) { return d.clipboardBusy_ && d.readWait_ == wait; }),
+          life_.bindOrElse(
+              [wait](PasteDelivery& d, bool ok) { ok ? d.boundRead(wait) : d.readServed(wait); },
+              [](bool) {}))) {
+    ++pressedAgain_;
+    return;
+  }
+  Log::line("AutoPaste", "No application read the clipboard in time; the next text may go");
+  readServed(wait);
 }
 
 PasteDelivery::~PasteDelivery() {

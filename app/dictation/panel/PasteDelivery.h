@@ -33,6 +33,9 @@ public:
   // hundred milliseconds; a paste may also go to a window that never reads, and the next take
   // waits this long at most.
   static constexpr Duration readBound = std::chrono::seconds(1);
+  // Paste keys that went with the held keys of a shortcut heard of only afterwards are pressed
+  // again, this many times at most.
+  static constexpr int pressesAgain = 2;
 
   PasteDelivery(Pasteboard& pasteboard, AutoPasteService& autoPaste, Accessibility& accessibility,
                 const Clock* clock = nullptr)
@@ -56,6 +59,9 @@ private:
   bool askForRead(uint64_t wait);
   // The keys of wait `wait` have been pressed: the read they cause is waited for this long.
   void boundRead(uint64_t wait);
+  // Nothing read the clipboard within the bound: its keys are pressed again if they may have
+  // gone with the shortcut's, else the next take may go.
+  void readMissed(uint64_t wait);
   // The clipboard's text of wait `wait` has been read, or will not be: the next take may go.
   void readServed(uint64_t wait);
 
@@ -85,6 +91,7 @@ private:
   std::shared_ptr<Relay> relay_;
   bool clipboardBusy_ = false; // a paste's text is on it, not yet read
   uint64_t readWait_ = 0;
+  int pressedAgain_ = 0; // for wait `readWait_`
   Cancellable readTimer_;
   std::deque<std::function<void()>> held_; // deliveries waiting for the clipboard
   OwnerToken<PasteDelivery> life_{this};   // last: the waits' callbacks end first

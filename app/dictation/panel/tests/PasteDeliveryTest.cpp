@@ -250,5 +250,90 @@ TEST_F(PasteDeliveryTest, AFailedPasteDoesNotHoldTheNextText) {
   EXPECT_EQ(pasteboard.writes.size(), 2u);
 }
 
+// Paste keys pressed as the next press of a desktop's shortcut went down, before the
+// application heard of it, go with that shortcut's held keys and paste nothing: once nothing
+// has read the clipboard within the bound, they are pressed again when the keys are up, but
+// only while the text is still unread, and twice at most. Keys that met no press are not.
+class PasteAgainTest : public PasteDeliveryTest {
+protected:
+  AutoPasteService::Environment environment() {
+    AutoPasteService::Environment env{settings, accessibility, keys,  workspace,
+                                      nudges,   alerts,        clock, clock};
+    env.untilShortcutKeysUp = [this] { return keysUpIn; };
+    env.shortcutHeardLate = [this](int64_t fromNs, int64_t untilNs) {
+      EXPECT_LE(fromNs, untilNs);
+      return heardLate;
+    };
+    return env;
+  }
+
+  Duration keysUpIn{0};
+  bool heardLate = true;
+  AutoPasteService paste{environment()};
+  PasteDelivery pastes{pasteboard, paste, accessibility, &clock};
+  std::vector<DeliveryOutcome> outcomes;
+  std::function<void(DeliveryOutcome)> note = [this](DeliveryOutcome o) { outcomes.push_back(o); };
+};
+
+TEST_F(PasteAgainTest, KeysThatMetTheShortcutArePressedAgainUntilTheFieldReads) {
+  front(7);
+  pasteboard.holdRead = true;
+  pastes.deliver("one.", note);
+  pastes.deliver("Two.", note);
+  clock.advance(PasteDelivery::readBound);
+  EXPECT_EQ(keys.chords, (std::vector<std::string>{"ctrl+v", "ctrl+v"}));
+  EXPECT_EQ(pasteboard.writes, std::vector<std::string>{"one."}) << "its text is still unread";
+  pasteboard.read();
+  clock.runPending();
+  EXPECT_EQ(pasteboard.writes.back(), " Two.");
+  EXPECT_EQ(keys.chords.size(), 3u);
+  EXPECT_EQ(outcomes, std::vector<DeliveryOutcome>(2, DeliveryOutcome::pasted));
+
+  // Nothing reads "Two.": its keys go twice more, then the next text goes.
+  pastes.deliver("Three.", note);
+  for (int i = 0; i < 2; ++i)
+    clock.advance(PasteDelivery::readBound);
+  EXPECT_EQ(keys.chords.size(), 5u);
+  EXPECT_EQ(pasteboard.writes.back(), " Two.");
+  clock.advance(PasteDelivery::readBound);
+  EXPECT_EQ(keys.chords.size(), 6u);
+  EXPECT_EQ(pasteboard.writes.back(), " Three.");
+}
+
+TEST_F(PasteAgainTest, KeysThatMetNoPressOrWereReadAreNotPressedAgain) {
+  front(7);
+  pasteboard.holdRead = true;
+  heardLate = false;
+  pastes.deliver("one.", note);
+  pastes.deliver("Two.", note);
+  clock.advance(PasteDelivery::readBound);
+  EXPECT_EQ(keys.chords.size(), 2u) << "no press met the keys: the next text went";
+  EXPECT_EQ(pasteboard.writes.back(), " Two.");
+
+  heardLate = true;
+  pasteboard.read();
+  clock.runPending();
+  clock.advance(PasteDelivery::readBound);
+  EXPECT_EQ(keys.chords.size(), 2u) << "read: the field had the paste";
+}
+
+// The field reads the first keys' text late, while the keys wait for the shortcut's to be up:
+// the next take's text goes, and the keys meant for the first are not pressed over it.
+TEST_F(PasteAgainTest, AReadWhileTheKeysWaitCallsThemOff) {
+  front(7);
+  pasteboard.holdRead = true;
+  pastes.deliver("one.", note);
+  keysUpIn = std::chrono::milliseconds(300);
+  clock.advance(PasteDelivery::readBound);
+  EXPECT_EQ(keys.chords.size(), 1u) << "waiting for the keys";
+  pasteboard.read();
+  clock.runPending();
+  keysUpIn = Duration(0);
+  pastes.deliver("Two.", note);
+  clock.advance(std::chrono::milliseconds(300));
+  EXPECT_EQ(keys.chords.size(), 2u) << "the next take's keys only";
+  EXPECT_EQ(pasteboard.writes.back(), " Two.");
+}
+
 } // namespace
 } // namespace orv
