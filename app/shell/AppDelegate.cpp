@@ -398,9 +398,14 @@ std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
           const int64_t now = KeyChordCommand::monotonicNow();
           return quietUntil > now ? std::max(wait, Duration(quietUntil - now)) : wait;
         },
-        [log = shortcutPresses_](int64_t fromNs, int64_t untilNs) {
-          return log->heardLate(fromNs, untilNs);
-        });
+        // Only where the desktop hands its shortcut's presses over some time after the keys
+        // went down.
+        dynamic_cast<ChordKeyMonitor*>(keyMonitor_.get())
+            ? std::function<bool(int64_t, int64_t)>(
+                  [log = shortcutPresses_](int64_t fromNs, int64_t untilNs) {
+                    return log->heardLate(fromNs, untilNs);
+                  })
+            : nullptr);
   TakeParts& parts = *takeParts_;
   auto take = std::make_shared<PanelTake>(*env_.main, env_.makeTakePanel
                                                           ? env_.makeTakePanel()

@@ -158,21 +158,23 @@ void AutoPasteService::finishPaste(Chord chord, int64_t fromNs, bool again,
   done(true);
 }
 
-bool AutoPasteService::pressAgainIfMet(std::function<bool()> wanted,
-                                       std::function<void(bool)> done) {
-  if (!lastChord_ || !env_.shortcutHeardLate ||
-      !env_.shortcutHeardLate(lastChord_->fromNs, lastChord_->untilNs + stampLagNs))
-    return false;
+bool AutoPasteService::lastChordMayHaveMet() const {
+  return lastChord_ && env_.shortcutHeardLate &&
+         env_.shortcutHeardLate(lastChord_->fromNs, lastChord_->untilNs + stampLagNs);
+}
+
+void AutoPasteService::pressAgain(std::function<bool()> wanted, std::function<void(bool)> done) {
+  if (!lastChord_)
+    return done(false);
   const Chord chord = lastChord_->chord;
   lastChord_.reset();
-  Log::line("AutoPaste", "The paste keys went as the shortcut was pressed and nothing read the "
-                         "clipboard; pressing them again once the shortcut's keys are up");
+  Log::line("AutoPaste", "The paste keys went as the shortcut was pressed and the field did not "
+                         "change; pressing them again once the shortcut's keys are up");
   pressWhenKeysUp([this, chord, wanted = std::move(wanted), done = std::move(done)]() mutable {
     if (!wanted())
       return done(false);
     pressChord(chord, std::move(done), true);
   });
-  return true;
 }
 
 bool AutoPasteService::explainConsent() {

@@ -64,10 +64,12 @@ public:
   // pastes another selection.
   void paste(std::function<void(bool pasted)> done = {},
              const std::optional<std::string>& text = std::nullopt);
-  // The last chord may have gone with the keys of a shortcut press heard only after it, and
-  // nothing has read the clipboard since: pressed again once the shortcut's keys are up, if
-  // `wanted` still says so then. False, with `done` never called, where there is no such doubt.
-  bool pressAgainIfMet(std::function<bool()> wanted, std::function<void(bool pasted)> done);
+  // Whether the shortcut's presses are watched for keys that met them (see
+  // Environment::shortcutHeardLate), and whether the last chord may have.
+  bool watchesShortcut() const { return bool(env_.shortcutHeardLate); }
+  bool lastChordMayHaveMet() const;
+  // The last chord again, once the shortcut's keys are up, if `wanted` still says so then.
+  void pressAgain(std::function<bool()> wanted, std::function<void(bool pasted)> done);
   void reportMissingAccessibility();
   // Whether the take may be pasted on this desktop (see Environment::waylandPasteboard).
   bool isTrusted();

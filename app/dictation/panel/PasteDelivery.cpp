@@ -16,10 +16,10 @@ constexpr std::chrono::milliseconds fieldReadBound{300};
 
 } // namespace
 
-std::optional<std::string> PasteDelivery::characterBeforeCaret() {
+PasteDelivery::Field PasteDelivery::readField() {
   if (!accessibility_.isTrusted())
-    return std::nullopt;
-  std::optional<std::string> before;
+    return {};
+  Field read;
   accessibility_.withRequestTimeout(fieldReadBound, [&] {
     AccessibilityElementRef field = focusedAccessibilityElement(accessibility_);
     if (!field)
@@ -27,13 +27,15 @@ std::optional<std::string> PasteDelivery::characterBeforeCaret() {
     const auto selection = accessibility_.selection(*field);
     if (!selection || selection->start < 0)
       return;
+    if (const auto length = accessibility_.characterCount(*field))
+      read.mark = FieldMark{selection->start, *length};
     if (selection->start == 0) {
-      before = std::string();
+      read.before = std::string();
       return;
     }
-    before = accessibility_.textRange(*field, selection->start - 1, selection->start);
+    read.before = accessibility_.textRange(*field, selection->start - 1, selection->start);
   });
-  return before;
+  return read;
 }
 
 void PasteDelivery::deliver(const std::string& text, std::function<void(DeliveryOutcome)> done) {
@@ -48,7 +50,8 @@ void PasteDelivery::deliver(const std::string& text, std::function<void(Delivery
 
 void PasteDelivery::deliverNow(const std::string& text, std::function<void(DeliveryOutcome)> done) {
   const std::optional<Workspace::Application> front = autoPaste_.workspace().frontmostApplication();
-  std::optional<std::string> before = characterBeforeCaret();
+  const Field field = readField();
+  std::optional<std::string> before = field.before;
   const TimePoint now = clock_ ? clock_->now() : TimePoint{};
   const bool inARow = !clock_ || (last_ && now - last_->at < rowBound);
   if (!before && last_ && last_->application == front && inARow)
@@ -65,22 +68,26 @@ void PasteDelivery::deliverNow(const std::string& text, std::function<void(Deliv
   }
   pasteboard_.setString(pasted);
   clipboardBusy_ = true;
-  pasteboard_.whenOffered(life_.bind([pasted, done = std::move(done)](PasteDelivery& d) mutable {
-    d.pressPaste(pasted, std::move(done));
-  }));
+  pasteboard_.whenOffered(
+      life_.bind([pasted, mark = field.mark, done = std::move(done)](PasteDelivery& d) mutable {
+        d.pressPaste(pasted, mark, std::move(done));
+      }));
 }
 
-void PasteDelivery::pressPaste(const std::string& pasted,
+void PasteDelivery::pressPaste(const std::string& pasted, std::optional<FieldMark> mark,
                                std::function<void(DeliveryOutcome)> done) {
   const uint64_t wait = ++readWait_;
+  readOver_ = checking_ = false;
   pressedAgain_ = 0;
   const bool cannotTell = !askForRead(wait);
   const auto outcome = [](bool ok) {
     return ok ? DeliveryOutcome::pasted : DeliveryOutcome::copied;
   };
   autoPaste_.paste(life_.bindOrElse(
-                       [wait, done, outcome, cannotTell](PasteDelivery& d, bool ok) {
+                       [wait, mark, done, outcome, cannotTell](PasteDelivery& d, bool ok) {
                          done(outcome(ok));
+                         if (ok && d.autoPaste_.watchesShortcut())
+                           d.watchMet(wait, mark);
                          if (!ok || cannotTell) // nothing to wait for
                            return d.readServed(wait);
                          d.boundRead(wait);
@@ -113,27 +120,52 @@ void PasteDelivery::boundRead(uint64_t wait) {
   if (!clipboardBusy_ || readWait_ != wait)
     return; // read already
   // From the keys' answer: keys held back until the shortcut's are up do not use the bound up.
-  readTimer_ = life_.postAfter(autoPaste_.main(), readBound,
-                               [wait](PasteDelivery& d) { d.readMissed(wait); });
+  readTimer_ = life_.postAfter(autoPaste_.main(), readBound, [wait](PasteDelivery& d) {
+    if (d.clipboardBusy_ && d.readWait_ == wait && !d.readOver_)
+      Log::line("AutoPaste", "No application read the clipboard in time; the next text may go");
+    d.readServed(wait);
+  });
 }
 
-void PasteDelivery::readMissed(uint64_t wait) {
-  if (!clipboardBusy_ || readWait_ != wait)
+// The clipboard keeps the text until the check is over, so that keys pressed again paste it.
+// A read says nothing here: the desktop's clipboard manager may read every new text.
+void PasteDelivery::watchMet(uint64_t wait, std::optional<FieldMark> mark) {
+  checking_ = true;
+  metTimer_ = life_.postAfter(autoPaste_.main(), metCheck,
+                              [wait, mark](PasteDelivery& d) { d.checkMet(wait, mark); });
+}
+
+void PasteDelivery::checkMet(uint64_t wait, std::optional<FieldMark> mark) {
+  if (wait != readWait_ || !checking_)
     return;
-  // Pressed again only while the text is still this take's and unread: a late read of the
-  // first keys lets the next take go, and then these keys would paste that one.
-  if (pressedAgain_ < pressesAgain &&
-      autoPaste_.pressAgainIfMet(
-          life_.bindOr(
-              false, [wait](PasteDelivery& d) { return d.clipboardBusy_ && d.readWait_ == wait; }),
-          life_.bindOrElse(
-              [wait](PasteDelivery& d, bool ok) { ok ? d.boundRead(wait) : d.readServed(wait); },
-              [](bool) {}))) {
-    ++pressedAgain_;
-    return;
+  if (!autoPaste_.lastChordMayHaveMet())
+    return metChecked(wait);
+  const std::optional<FieldMark> now = readField().mark;
+  if (!mark || !now) {
+    Log::line("AutoPaste", "The paste keys went as the shortcut was pressed, and the field "
+                           "cannot be read; if the text is not there, it is on the clipboard");
+    return metChecked(wait);
   }
-  Log::line("AutoPaste", "No application read the clipboard in time; the next text may go");
-  readServed(wait);
+  if (*now != *mark || pressedAgain_ >= pressesAgain)
+    return metChecked(wait); // pasted, or the field takes no paste
+  ++pressedAgain_;
+  // Looked at again as the keys go: a field that pasted late has its text already.
+  autoPaste_.pressAgain(
+      life_.bindOr(false,
+                   [wait, mark](PasteDelivery& d) {
+                     return d.readWait_ == wait && d.readField().mark == mark;
+                   }),
+      life_.bindOrElse([wait, mark](PasteDelivery& d,
+                                    bool ok) { ok ? d.watchMet(wait, mark) : d.metChecked(wait); },
+                       [](bool) {}));
+}
+
+void PasteDelivery::metChecked(uint64_t wait) {
+  if (wait != readWait_)
+    return;
+  checking_ = false;
+  if (readOver_)
+    releaseClipboard();
 }
 
 PasteDelivery::~PasteDelivery() {
@@ -145,8 +177,14 @@ PasteDelivery::~PasteDelivery() {
 void PasteDelivery::readServed(uint64_t wait) {
   if (wait != readWait_ || !clipboardBusy_)
     return;
-  clipboardBusy_ = false;
+  readOver_ = true;
   readTimer_.cancel();
+  if (!checking_)
+    releaseClipboard();
+}
+
+void PasteDelivery::releaseClipboard() {
+  clipboardBusy_ = false;
   while (!clipboardBusy_ && !held_.empty()) {
     auto next = std::move(held_.front());
     held_.pop_front();

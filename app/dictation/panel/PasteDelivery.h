@@ -33,8 +33,11 @@ public:
   // hundred milliseconds; a paste may also go to a window that never reads, and the next take
   // waits this long at most.
   static constexpr Duration readBound = std::chrono::seconds(1);
-  // Paste keys that went with the held keys of a shortcut heard of only afterwards are pressed
-  // again, this many times at most.
+  // Paste keys may go with the held keys of a shortcut press that the application hears of
+  // only afterwards (tens of milliseconds on a busy machine; see ShortcutPressLog): this long
+  // after them, the press has been heard, and the field is looked at. Where it did not change,
+  // the keys are pressed again, this many times at most.
+  static constexpr Duration metCheck = std::chrono::milliseconds(250);
   static constexpr int pressesAgain = 2;
 
   PasteDelivery(Pasteboard& pasteboard, AutoPasteService& autoPaste, Accessibility& accessibility,
@@ -53,21 +56,35 @@ public:
   Accessibility& accessibility() override { return accessibility_; }
 
 private:
+  // Where the focused field's caret is and how long its text is: a paste changes it.
+  struct FieldMark {
+    int64_t caret = 0;
+    int64_t length = 0;
+    bool operator==(const FieldMark&) const = default;
+  };
+
   void deliverNow(const std::string& text, std::function<void(DeliveryOutcome)> done);
-  void pressPaste(const std::string& pasted, std::function<void(DeliveryOutcome)> done);
+  void pressPaste(const std::string& pasted, std::optional<FieldMark> mark,
+                  std::function<void(DeliveryOutcome)> done);
+  // The keys of wait `wait` went, into a field marked `mark` before them: were they met?
+  void watchMet(uint64_t wait, std::optional<FieldMark> mark);
+  void checkMet(uint64_t wait, std::optional<FieldMark> mark);
+  void metChecked(uint64_t wait);
   // Asks the pasteboard for the next read; false where it cannot tell.
   bool askForRead(uint64_t wait);
   // The keys of wait `wait` have been pressed: the read they cause is waited for this long.
   void boundRead(uint64_t wait);
-  // Nothing read the clipboard within the bound: its keys are pressed again if they may have
-  // gone with the shortcut's, else the next take may go.
-  void readMissed(uint64_t wait);
-  // The clipboard's text of wait `wait` has been read, or will not be: the next take may go.
+  // The clipboard's text of wait `wait` has been read, or will not be: the next take may go
+  // once the check of its keys is over too.
   void readServed(uint64_t wait);
+  void releaseClipboard();
 
-  // The focused field's last character before the caret ("" at its start); none when the field
-  // cannot be read.
-  std::optional<std::string> characterBeforeCaret();
+  struct Field {
+    // Its last character before the caret ("" at its start); none when it cannot be read.
+    std::optional<std::string> before;
+    std::optional<FieldMark> mark;
+  };
+  Field readField();
 
   struct LastPaste {
     std::optional<Workspace::Application> application; // none: the desktop named none
@@ -91,8 +108,11 @@ private:
   std::shared_ptr<Relay> relay_;
   bool clipboardBusy_ = false; // a paste's text is on it, not yet read
   uint64_t readWait_ = 0;
-  int pressedAgain_ = 0; // for wait `readWait_`
+  bool readOver_ = false; // wait `readWait_` has been read or is no longer waited for
+  bool checking_ = false; // its keys' check is not over
+  int pressedAgain_ = 0;
   Cancellable readTimer_;
+  Cancellable metTimer_;
   std::deque<std::function<void()>> held_; // deliveries waiting for the clipboard
   OwnerToken<PasteDelivery> life_{this};   // last: the waits' callbacks end first
 };

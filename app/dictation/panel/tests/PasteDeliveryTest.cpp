@@ -251,9 +251,10 @@ TEST_F(PasteDeliveryTest, AFailedPasteDoesNotHoldTheNextText) {
 }
 
 // Paste keys pressed as the next press of a desktop's shortcut went down, before the
-// application heard of it, go with that shortcut's held keys and paste nothing: once nothing
-// has read the clipboard within the bound, they are pressed again when the keys are up, but
-// only while the text is still unread, and twice at most. Keys that met no press are not.
+// application heard of it, go with that shortcut's held keys and paste nothing. Once the press
+// has been heard, a field that did not change gets the keys again when the shortcut's keys are
+// up, and the clipboard keeps the text until then; keys that met no press, or a field that
+// changed, are left alone.
 class PasteAgainTest : public PasteDeliveryTest {
 protected:
   AutoPasteService::Environment environment() {
@@ -266,73 +267,87 @@ protected:
     };
     return env;
   }
+  void pasteInto(int id) { // what the field does with keys that reached it
+    auto& field = accessibility.edit(id);
+    field.text += *pasteboard.string();
+    field.caret = int(field.text.size());
+  }
 
   Duration keysUpIn{0};
   bool heardLate = true;
   AutoPasteService paste{environment()};
   PasteDelivery pastes{pasteboard, paste, accessibility, &clock};
-  std::vector<DeliveryOutcome> outcomes;
-  std::function<void(DeliveryOutcome)> note = [this](DeliveryOutcome o) { outcomes.push_back(o); };
+  std::function<void(DeliveryOutcome)> ignore = [](DeliveryOutcome) {};
 };
 
-TEST_F(PasteAgainTest, KeysThatMetTheShortcutArePressedAgainUntilTheFieldReads) {
+TEST_F(PasteAgainTest, KeysThatMetTheShortcutArePressedAgainWhereTheFieldDidNotChange) {
   front(7);
-  pasteboard.holdRead = true;
-  pastes.deliver("one.", note);
-  pastes.deliver("Two.", note);
-  clock.advance(PasteDelivery::readBound);
+  const int id = accessibility.addField({.text = "", .caret = 0});
+  pastes.deliver("one.", ignore);
+  pastes.deliver("Two.", ignore);
+  keysUpIn = std::chrono::milliseconds(400); // the next take's shortcut is held
+  clock.advance(PasteDelivery::metCheck);
+  EXPECT_EQ(keys.chords.size(), 1u) << "waits for the shortcut's keys";
+  keysUpIn = Duration(0);
+  clock.advance(std::chrono::milliseconds(400));
   EXPECT_EQ(keys.chords, (std::vector<std::string>{"ctrl+v", "ctrl+v"}));
-  EXPECT_EQ(pasteboard.writes, std::vector<std::string>{"one."}) << "its text is still unread";
-  pasteboard.read();
-  clock.runPending();
-  EXPECT_EQ(pasteboard.writes.back(), " Two.");
+  EXPECT_EQ(pasteboard.writes, std::vector<std::string>{"one."}) << "kept for the keys";
+  pasteInto(id);
+  clock.advance(PasteDelivery::metCheck);
+  EXPECT_EQ(pasteboard.writes.back(), " Two.") << "pasted: the next text goes";
   EXPECT_EQ(keys.chords.size(), 3u);
-  EXPECT_EQ(outcomes, std::vector<DeliveryOutcome>(2, DeliveryOutcome::pasted));
 
-  // Nothing reads "Two.": its keys go twice more, then the next text goes.
-  pastes.deliver("Three.", note);
-  for (int i = 0; i < 2; ++i)
-    clock.advance(PasteDelivery::readBound);
-  EXPECT_EQ(keys.chords.size(), 5u);
-  EXPECT_EQ(pasteboard.writes.back(), " Two.");
-  clock.advance(PasteDelivery::readBound);
+  // A field that never changes: twice more at most, then the next text goes.
+  pastes.deliver("Three.", ignore);
+  for (int i = 0; i < 3; ++i)
+    clock.advance(PasteDelivery::metCheck);
   EXPECT_EQ(keys.chords.size(), 6u);
   EXPECT_EQ(pasteboard.writes.back(), " Three.");
 }
 
-TEST_F(PasteAgainTest, KeysThatMetNoPressOrWereReadAreNotPressedAgain) {
+TEST_F(PasteAgainTest, KeysThatMetNoPressOrChangedTheFieldAreNotPressedAgain) {
   front(7);
-  pasteboard.holdRead = true;
-  heardLate = false;
-  pastes.deliver("one.", note);
-  pastes.deliver("Two.", note);
-  clock.advance(PasteDelivery::readBound);
-  EXPECT_EQ(keys.chords.size(), 2u) << "no press met the keys: the next text went";
-  EXPECT_EQ(pasteboard.writes.back(), " Two.");
-
-  heardLate = true;
-  pasteboard.read();
-  clock.runPending();
-  clock.advance(PasteDelivery::readBound);
-  EXPECT_EQ(keys.chords.size(), 2u) << "read: the field had the paste";
+  const struct {
+    const char* name;
+    bool heardLate, pasted, readable;
+  } cases[] = {
+      {"no press met them", false, false, true},
+      {"the field has the text", true, true, true},
+      {"the field cannot be read", true, false, false},
+  };
+  for (const auto& c : cases) {
+    heardLate = c.heardLate;
+    const int id =
+        accessibility.addField({.text = "", .caret = 0, .noCharacterCount = !c.readable});
+    const size_t chords = keys.chords.size(), writes = pasteboard.writes.size();
+    pastes.deliver("one.", ignore);
+    if (c.pasted)
+      pasteInto(id);
+    pastes.deliver("Two.", ignore);
+    EXPECT_EQ(pasteboard.writes.size(), writes + 1) << c.name << ": kept until the check";
+    clock.advance(PasteDelivery::metCheck);
+    EXPECT_EQ(pasteboard.writes.size(), writes + 2) << c.name;
+    EXPECT_EQ(keys.chords.size(), chords + 2) << c.name << ": none again";
+    heardLate = false; // "Two." is let go
+    clock.advance(PasteDelivery::metCheck);
+    accessibility.removeField(id);
+  }
 }
 
-// The field reads the first keys' text late, while the keys wait for the shortcut's to be up:
-// the next take's text goes, and the keys meant for the first are not pressed over it.
-TEST_F(PasteAgainTest, AReadWhileTheKeysWaitCallsThemOff) {
+// The field pastes late, while the keys wait for the shortcut's to be up: they are not
+// pressed over its text.
+TEST_F(PasteAgainTest, AFieldThatPastesWhileTheKeysWaitGetsThemNoMore) {
   front(7);
-  pasteboard.holdRead = true;
-  pastes.deliver("one.", note);
+  const int id = accessibility.addField({.text = "", .caret = 0});
+  pastes.deliver("one.", ignore);
   keysUpIn = std::chrono::milliseconds(300);
-  clock.advance(PasteDelivery::readBound);
-  EXPECT_EQ(keys.chords.size(), 1u) << "waiting for the keys";
-  pasteboard.read();
-  clock.runPending();
+  clock.advance(PasteDelivery::metCheck);
+  pasteInto(id);
   keysUpIn = Duration(0);
-  pastes.deliver("Two.", note);
   clock.advance(std::chrono::milliseconds(300));
-  EXPECT_EQ(keys.chords.size(), 2u) << "the next take's keys only";
-  EXPECT_EQ(pasteboard.writes.back(), " Two.");
+  EXPECT_EQ(keys.chords.size(), 1u);
+  pastes.deliver("Two.", ignore);
+  EXPECT_EQ(pasteboard.writes.back(), " Two.") << "the clipboard was let go";
 }
 
 } // namespace
