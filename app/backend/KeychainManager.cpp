@@ -60,13 +60,25 @@ bool KeychainManager::saveToken(const std::string& value) {
   std::lock_guard lock(tokenMutex_);
   if (store_.save(service_, tokenKey, value)) {
     held_.reset();
+    noteTokenWrite(true);
     return true;
   }
   if (!held_)
     Log::line("Keychain", "The session token could not be stored; it is kept in memory only, "
                           "until the keyring unlocks");
   held_ = value;
+  noteTokenWrite(true); // read back from memory
   return false;
+}
+
+void KeychainManager::noteTokenWrite(bool stored) {
+  const uint64_t count = (tokenWrites_.load() >> 1) + 1; // under tokenMutex_
+  tokenWrites_.store(count << 1 | uint64_t(stored));
+}
+
+KeychainManager::TokenWrite KeychainManager::lastTokenWrite() const {
+  const uint64_t packed = tokenWrites_.load();
+  return {packed >> 1, (packed & 1) != 0};
 }
 
 std::optional<std::string> KeychainManager::heldToken() {
@@ -94,7 +106,10 @@ bool KeychainManager::remove(const std::string& account) {
     return store_.remove(service_, account);
   std::lock_guard lock(tokenMutex_);
   held_.reset();
-  return store_.remove(service_, account);
+  const bool removed = store_.remove(service_, account);
+  if (removed)
+    noteTokenWrite(false);
+  return removed;
 }
 
 std::optional<std::string>

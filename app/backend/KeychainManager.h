@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -25,8 +27,17 @@ public:
   bool remove(const std::string& account); // "delete": true when deleted or absent
   std::optional<std::string> migrateFromDataProtectionKeychain(const std::string& account);
 
+  // The session token's last write in this run (a save or a removal), numbered, without a
+  // wait: a read of the store that began before it tells of the token before it.
+  struct TokenWrite {
+    uint64_t count = 0; // none yet: 0
+    bool stored = false;
+  };
+  TokenWrite lastTokenWrite() const;
+
 private:
   bool saveToken(const std::string& value);
+  void noteTokenWrite(bool stored);
   // The held token, after one more try to store it when the store answers again.
   std::optional<std::string> heldToken();
 
@@ -34,7 +45,8 @@ private:
   std::string service_;
   // Orders the token's saves, retries and removals: a retry never stores a token removed meanwhile.
   std::mutex tokenMutex_;
-  std::optional<std::string> held_; // never written anywhere, never logged
+  std::optional<std::string> held_;      // never written anywhere, never logged
+  std::atomic<uint64_t> tokenWrites_{0}; // the count, shifted left once, with `stored` below
 };
 
 } // namespace orv

@@ -14,10 +14,12 @@ struct SessionTokenCheck::Shared {
   bool inFlight = false;
   uint64_t generation = 0; // completed reads
   bool lastAnswer = false;
+  uint64_t answerWrites = 0; // the writes seen as the last answer's read began
 };
 
-SessionTokenCheck::SessionTokenCheck(Reader reader, Duration bound)
-    : reader_(std::move(reader)), bound_(bound), shared_(std::make_shared<Shared>()) {}
+SessionTokenCheck::SessionTokenCheck(Reader reader, Duration bound, Writes writes)
+    : reader_(std::move(reader)), bound_(bound), writes_(std::move(writes)),
+      shared_(std::make_shared<Shared>()) {}
 
 SessionTokenCheck::Reader SessionTokenCheck::keychainReader(KeychainManager& keychain) {
   return [&keychain] {
@@ -27,12 +29,20 @@ SessionTokenCheck::Reader SessionTokenCheck::keychainReader(KeychainManager& key
   };
 }
 
+SessionTokenCheck::Writes SessionTokenCheck::keychainWrites(KeychainManager& keychain) {
+  return [&keychain] {
+    const KeychainManager::TokenWrite write = keychain.lastTokenWrite();
+    return Written{write.count, write.stored};
+  };
+}
+
 uint64_t SessionTokenCheck::startRead() {
   const uint64_t target = shared_->generation + 1; // a running read answers us too
   if (shared_->inFlight)
     return target;
   shared_->inFlight = true;
-  std::thread([shared = shared_, reader = reader_] {
+  const uint64_t writes = writes_ ? writes_().count : 0;
+  std::thread([shared = shared_, reader = reader_, writes] {
     bool answer = false;
     try {
       answer = reader();
@@ -41,6 +51,7 @@ uint64_t SessionTokenCheck::startRead() {
     }
     std::lock_guard lock(shared->mutex);
     shared->lastAnswer = answer;
+    shared->answerWrites = writes;
     shared->inFlight = false;
     ++shared->generation;
     shared->done.notify_all();
@@ -53,7 +64,16 @@ SessionTokenCheck::Answer SessionTokenCheck::answer() {
   const uint64_t target = startRead();
   if (!shared_->done.wait_for(lock, bound_, [&] { return shared_->generation >= target; }))
     return Answer::late;
-  return shared_->lastAnswer ? Answer::stored : Answer::none;
+  return lastKnown() ? Answer::stored : Answer::none;
+}
+
+bool SessionTokenCheck::lastKnown() const {
+  if (writes_) {
+    const Written written = writes_();
+    if (written.count > shared_->answerWrites)
+      return written.stored;
+  }
+  return shared_->lastAnswer;
 }
 
 bool SessionTokenCheck::hasToken() {
@@ -61,7 +81,7 @@ bool SessionTokenCheck::hasToken() {
   if (read != Answer::late)
     return read == Answer::stored;
   std::lock_guard lock(shared_->mutex);
-  return shared_->lastAnswer;
+  return lastKnown();
 }
 
 void SessionTokenCheck::prefetch() {

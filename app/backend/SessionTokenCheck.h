@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -13,16 +14,24 @@ class KeychainManager;
 // sit behind D-Bus, so the read runs on its own thread and the caller waits at most `bound`;
 // past that it gets the last answer seen (none yet: signed out) and the read finishes in the
 // background for the next press. At most one read is in flight; it holds what it uses (its own
-// copy of the reader and the shared answer), so it may outlive the check.
+// copy of the reader and the shared answer), so it may outlive the check. The application's
+// own writes of the token (a sign-in, a sign-out) count over a read that began before them.
 class SessionTokenCheck {
 public:
   using Reader = std::function<bool()>;
+  // The last write's number (0: none yet) and whether it left a token.
+  struct Written {
+    uint64_t count = 0;
+    bool stored = false;
+  };
+  using Writes = std::function<Written()>;
   // What a read told within the bound; `late`: it has not answered yet.
   enum class Answer { stored, none, late };
 
-  explicit SessionTokenCheck(Reader reader, Duration bound = seconds(0.25));
+  explicit SessionTokenCheck(Reader reader, Duration bound = seconds(0.25), Writes writes = {});
   // Reads "authToken", falling back to the data-protection copy.
   static Reader keychainReader(KeychainManager& keychain);
+  static Writes keychainWrites(KeychainManager& keychain);
 
   // The read's answer, or the last one seen when it is late (none yet: signed out).
   bool hasToken();
@@ -34,9 +43,13 @@ public:
 private:
   // Starts a read unless one runs; the generation that answers it. The shared mutex is held.
   uint64_t startRead();
+  // The last answer, or the last write when it came after that answer's read began. The shared
+  // mutex is held.
+  bool lastKnown() const;
   struct Shared;
   Reader reader_;
   Duration bound_;
+  Writes writes_;
   std::shared_ptr<Shared> shared_;
 };
 

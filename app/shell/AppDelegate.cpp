@@ -195,7 +195,8 @@ void AppDelegate::fillDefaults() {
     };
   if (!env_.hasSessionToken) {
     tokenCheck_ = std::make_shared<SessionTokenCheck>(
-        SessionTokenCheck::keychainReader(KeychainManager::shared()));
+        SessionTokenCheck::keychainReader(KeychainManager::shared()), seconds(0.25),
+        SessionTokenCheck::keychainWrites(KeychainManager::shared()));
     // Signed out once the check is gone: the nudge centre and posted work outlive the delegate.
     env_.hasSessionToken = [weak = std::weak_ptr<SessionTokenCheck>(tokenCheck_)] {
       auto check = weak.lock();

@@ -183,6 +183,30 @@ TEST(KeychainManager, ARemovalDropsTheHeldTokenAndOnlyTheTokenIsHeld) {
   EXPECT_EQ(keychain.read("integration_gmail_access_token"), std::nullopt);
 }
 
+// The token check weighs the application's own sign-in and sign-out over a read of the store
+// that began before them: every save of the token, kept or held, and every removal counts.
+TEST(KeychainManager, TheTokensWritesAreNumberedAndSayWhetherATokenIsLeft) {
+  ScriptedSecretStore store;
+  KeychainManager keychain(store, "com.orvindle.mac");
+  auto write = [&] {
+    const auto w = keychain.lastTokenWrite();
+    return std::pair(w.count, w.stored);
+  };
+  EXPECT_EQ(write(), std::pair(uint64_t(0), false));
+  keychain.save("token", KeychainManager::tokenKey);
+  EXPECT_EQ(write(), std::pair(uint64_t(1), true));
+  store.failSaves = true;
+  keychain.save("held", KeychainManager::tokenKey);
+  EXPECT_EQ(write(), std::pair(uint64_t(2), true)) << "held in memory: read back";
+  keychain.save("access", "integration_gmail_access_token");
+  EXPECT_EQ(write(), std::pair(uint64_t(2), true)) << "not the session token";
+  EXPECT_TRUE(keychain.remove(KeychainManager::tokenKey));
+  EXPECT_EQ(write(), std::pair(uint64_t(3), false));
+  store.failRemoves = true;
+  keychain.remove(KeychainManager::tokenKey);
+  EXPECT_EQ(write(), std::pair(uint64_t(3), false)) << "a failed removal tells nothing";
+}
+
 TEST(KeychainManager, MigrationWhoseSaveFailsStillGivesTheValueAndKeepsTheLegacyCopy) {
   ScriptedSecretStore store;
   KeychainManager keychain(store, "com.orvindle.mac");

@@ -530,6 +530,51 @@ TEST(SessionTokenCheck, APrefetchedAnswerServesAReadThatIsLate) {
   EXPECT_GE(keyring->reads.load(), 2);
 }
 
+// Signed in or out in this run while the keyring is slow: the press weighs that, not the
+// answer of a read that began before it (or has not answered yet).
+TEST(SessionTokenCheck, TheApplicationsOwnWriteCountsOverAnEarlierRead) {
+  struct Keyring {
+    std::mutex gate;
+    std::atomic<bool> stored{false};
+    std::atomic<uint64_t> writes{0};
+  };
+  auto keyring = std::make_shared<Keyring>();
+  SessionTokenCheck check(
+      [keyring] {
+        const bool stored = keyring->stored; // what the store held as the read began
+        std::lock_guard hold(keyring->gate);
+        return stored;
+      },
+      seconds(0.02),
+      [keyring] {
+        return SessionTokenCheck::Written{keyring->writes.load(), keyring->stored};
+      });
+  StalledKeyring::waitForAnswer(check);
+  ASSERT_FALSE(check.hasToken());
+  auto write = [&](bool stored) {
+    keyring->stored = stored;
+    ++keyring->writes;
+  };
+
+  keyring->gate.lock();
+  check.prefetch(); // begins before the sign-in
+  write(true);
+  EXPECT_EQ(check.answer(), SessionTokenCheck::Answer::late);
+  EXPECT_TRUE(check.hasToken()) << "signed in meanwhile";
+  keyring->gate.unlock();
+  while (check.hasToken() && check.answer() == SessionTokenCheck::Answer::late)
+    std::this_thread::yield();
+  EXPECT_EQ(check.answer(), SessionTokenCheck::Answer::stored)
+      << "the earlier read's \"none\" is not the answer";
+
+  keyring->gate.lock();
+  write(false); // signed out, the keyring slow
+  EXPECT_FALSE(check.hasToken());
+  keyring->gate.unlock();
+  StalledKeyring::waitForAnswer(check);
+  EXPECT_FALSE(check.hasToken());
+}
+
 TEST(SessionTokenCheck, AnswersAQuickStoreAtOnce) {
   bool stored = true;
   SessionTokenCheck check([&] { return stored; }, seconds(5));
