@@ -250,8 +250,9 @@ TEST_F(GnomeTakeTest, TappedAndHeldTakesArePastedIntoNativeQtAndGtkFields) {
   ASSERT_TRUE(answer({"xdg-desktop-portal-gnome", "Remote desktop", "--toggle",
                       "Allow remote interaction", "Share"}))
       << app->output.substr(from);
-  ASSERT_TRUE(app->readUntil("Posted Ctrl+V to the focused app", 120s, from))
-      << app->output << gnome_->log();
+  // Ctrl+V, or Shift+Insert when the focus is still on its way back from the desktop's dialog
+  // and GNOME names no window yet (a loaded machine): either pastes into the field.
+  ASSERT_TRUE(app->readUntil(" to the focused app", 120s, from)) << app->output << gnome_->log();
   ASSERT_TRUE(qt->readUntil("text: ", 30s, typed)) << qt->output << app->output.substr(from);
   const std::string first = lastText(qt->output, typed);
   EXPECT_GE(std::count(first.begin(), first.end(), ' '), 2) << "the sentence arrived: " << first;
