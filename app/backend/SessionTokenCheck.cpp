@@ -30,10 +30,7 @@ SessionTokenCheck::Reader SessionTokenCheck::keychainReader(KeychainManager& key
 }
 
 SessionTokenCheck::Writes SessionTokenCheck::keychainWrites(KeychainManager& keychain) {
-  return [&keychain] {
-    const KeychainManager::TokenWrite write = keychain.lastTokenWrite();
-    return Written{write.count, write.stored};
-  };
+  return [&keychain] { return keychain.lastTokenWrite(); };
 }
 
 uint64_t SessionTokenCheck::startRead() {
@@ -69,7 +66,7 @@ SessionTokenCheck::Answer SessionTokenCheck::answer() {
 
 bool SessionTokenCheck::lastKnown() const {
   if (writes_) {
-    const Written written = writes_();
+    const KeychainManager::TokenWrite written = writes_();
     if (written.count > shared_->answerWrites)
       return written.stored;
   }

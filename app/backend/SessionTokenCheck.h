@@ -1,14 +1,12 @@
 #pragma once
 
+#include "app/backend/KeychainManager.h"
 #include "base/Clock.h"
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 
 namespace orv {
-
-class KeychainManager;
 
 // "Is a session token stored?", asked on the main thread on every Fn press. The secret store may
 // sit behind D-Bus, so the read runs on its own thread and the caller waits at most `bound`;
@@ -19,12 +17,8 @@ class KeychainManager;
 class SessionTokenCheck {
 public:
   using Reader = std::function<bool()>;
-  // The last write's number (0: none yet) and whether it left a token.
-  struct Written {
-    uint64_t count = 0;
-    bool stored = false;
-  };
-  using Writes = std::function<Written()>;
+  // The application's last write of the token (KeychainManager::lastTokenWrite).
+  using Writes = std::function<KeychainManager::TokenWrite()>;
   // What a read told within the bound; `late`: it has not answered yet.
   enum class Answer { stored, none, late };
 

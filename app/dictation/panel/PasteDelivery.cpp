@@ -117,11 +117,11 @@ bool PasteDelivery::askForRead(uint64_t wait) {
 }
 
 void PasteDelivery::boundRead(uint64_t wait) {
-  if (!clipboardBusy_ || readWait_ != wait)
+  if (!clipboardBusy_ || readWait_ != wait || readOver_)
     return; // read already
   // From the keys' answer: keys held back until the shortcut's are up do not use the bound up.
   readTimer_ = life_.postAfter(autoPaste_.main(), readBound, [wait](PasteDelivery& d) {
-    if (d.clipboardBusy_ && d.readWait_ == wait && !d.readOver_)
+    if (d.clipboardBusy_ && d.readWait_ == wait)
       Log::line("AutoPaste", "No application read the clipboard in time; the next text may go");
     d.readServed(wait);
   });

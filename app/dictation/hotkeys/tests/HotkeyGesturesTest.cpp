@@ -547,7 +547,7 @@ TEST(SessionTokenCheck, TheApplicationsOwnWriteCountsOverAnEarlierRead) {
       },
       seconds(0.02),
       [keyring] {
-        return SessionTokenCheck::Written{keyring->writes.load(), keyring->stored};
+        return KeychainManager::TokenWrite{keyring->writes.load(), keyring->stored};
       });
   StalledKeyring::waitForAnswer(check);
   ASSERT_FALSE(check.hasToken());

@@ -240,20 +240,8 @@ TEST_F(GnomeTakeTest, TappedAndHeldTakesArePastedIntoNativeQtAndGtkFields) {
   // Tapped: a press starts a hands-free take, the next ends it.
   size_t from = app->output.size();
   size_t typed = qt->output.size();
-  ASSERT_TRUE(shortcut(80ms));
-  ASSERT_TRUE(waitForRecording(true)) << app->output << gnome_->log();
-  std::this_thread::sleep_for(3s); // the user speaks
-  ASSERT_TRUE(shortcut(80ms));
   // Orvindle says what the desktop's question is for, then GNOME asks.
-  ASSERT_TRUE(answer({"orvindle", "", "Continue"}))
-      << (app->readUntil("\x01", 2s), app->output) << gnome_->log();
-  ASSERT_TRUE(answer({"xdg-desktop-portal-gnome", "Remote desktop", "--toggle",
-                      "Allow remote interaction", "Share"}))
-      << app->output.substr(from);
-  // Ctrl+V, or Shift+Insert when the focus is still on its way back from the desktop's dialog
-  // and GNOME names no window yet (a loaded machine): either pastes into the field.
-  ASSERT_TRUE(app->readUntil(" to the focused app", 120s, from)) << app->output << gnome_->log();
-  ASSERT_TRUE(qt->readUntil("text: ", 30s, typed)) << qt->output << app->output.substr(from);
+  ASSERT_NO_FATAL_FAILURE(firstTake(*app, *qt));
   const std::string first = lastText(qt->output, typed);
   EXPECT_GE(std::count(first.begin(), first.end(), ' '), 2) << "the sentence arrived: " << first;
   const size_t qtDone = qt->output.size();
