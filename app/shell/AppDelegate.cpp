@@ -58,6 +58,7 @@
 #include "base/WorkerPool.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/hotkeys/ChordKeyMonitor.h"
+#include "platform/hotkeys/DesktopKeys.h"
 #include "platform/hotkeys/GnomeDesktop.h"
 #include "platform/hotkeys/HotkeyNames.h"
 #include "platform/hotkeys/KeyChordCommand.h"
@@ -595,15 +596,27 @@ void AppDelegate::purgeLegacyNoteGroups() {
 
 namespace {
 
-// What binds the keys where the compositor does, and what the dictation key is there.
-std::string compositorBindingsText(const DesktopSession& session, const std::string& key) {
-  if (session.compositor == DesktopSession::Compositor::gnome)
-    return "a GNOME custom shortcut that runs orvindle-key hands-free; a press starts a "
-           "hands-free take and the next ends it";
-  const std::string named = HotkeyNames::displayName(key) + " (" + key + ")";
-  if (session.compositor == DesktopSession::Compositor::wlroots)
-    return "sway's nop bindings, or bindings that run orvindle-key; the dictation key is " + named;
-  return "bindings that run orvindle-key; the dictation key is " + named;
+// The start-up line where the compositor binds the keys: what binds them and what the dictation
+// key is. Where the desktop's global-shortcuts portal binds them, the key is the desktop's
+// choice, known once the portal answers (its own line names it then).
+std::string chordKeysLine(const DesktopSession& session, const std::string& key) {
+  if (DesktopKeys::current().route == DesktopKeys::Route::portal) {
+    const std::string bound = DesktopKeys::current().portal.trigger("dictation");
+    return "Global hot keys on through the desktop's global shortcuts; the dictation key is " +
+           (bound.empty() ? std::string("the shortcut the desktop binds for it") : bound);
+  }
+  std::string how;
+  if (session.compositor == DesktopSession::Compositor::gnome) {
+    how = "a GNOME custom shortcut that runs orvindle-key hands-free; a press starts a "
+          "hands-free take and the next ends it";
+  } else {
+    const std::string named = HotkeyNames::displayName(key) + " (" + key + ")";
+    how = session.compositor == DesktopSession::Compositor::wlroots
+              ? "sway's nop bindings, or bindings that run orvindle-key; the dictation key is " +
+                    named
+              : "bindings that run orvindle-key; the dictation key is " + named;
+  }
+  return "Global hot keys on through the compositor's bindings (" + how + ")";
 }
 
 } // namespace
@@ -658,8 +671,7 @@ void AppDelegate::installHotkeyMonitors() {
     if (auto repeat = GnomeDesktop::keyRepeat())
       pressOnly_->setTiming(*repeat); // its custom shortcuts repeat as its keyboard does
   if (dynamic_cast<ChordKeyMonitor*>(keyMonitor_.get()))
-    Log::line("Hotkey", "Global hot keys on through the compositor's bindings (" +
-                            compositorBindingsText(session, key) + ")");
+    Log::line("Hotkey", chordKeysLine(session, key));
   else if (!key.empty())
     Log::line("Hotkey", "Global hot keys on; the dictation key is " + key);
 }

@@ -59,6 +59,11 @@ TEST(PlasmaShortcutsDesktop, TheRegisteredShortcutHeldOverANativeWindowStartsAnd
                                     {"ORVINDLE_BACKEND_URL", "http://127.0.0.1:9/api"}});
   ASSERT_TRUE(app->readUntil("Global shortcuts from the desktop: dictation=Ctrl+Alt+D", 120s))
       << app->output;
+  // The start-up line names no key of its own guess: the desktop's line says which it bound.
+  EXPECT_NE(app->output.find("Global hot keys on through the desktop's global shortcuts"),
+            std::string::npos)
+      << app->output;
+  EXPECT_EQ(app->output.find("Right Ctrl"), std::string::npos) << app->output;
 
   // A native Wayland window in front, as the user's editor would be.
   auto window = kwin->startTextWindow("Plasma editor");
