@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/SyntheticKeyEvents.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -46,6 +47,35 @@ Window deepestUnderPointer(Display* d, Window root) {
       return found;
     found = w = child;
   }
+}
+
+// The keyboard's layout may have changed since the last chord (setxkbmap, a desktop's layout
+// switcher): the server tells every client with a MappingNotify, and Xlib's copy of the keymap is
+// only brought up to date by reading them. The connection reads nothing else.
+void readMappingChanges(Display* d) {
+  XSync(d, False);
+  while (XPending(d) > 0) {
+    XEvent event;
+    XNextEvent(d, &event);
+    if (event.type == MappingNotify)
+      XRefreshKeyboardMapping(&event.xmapping);
+  }
+}
+
+// The key that types `sym` in the layout in use now: with two layouts in one keymap (groups,
+// switched by a key) the same letter sits on different keys. Where the current group has no
+// such key (a Cyrillic layout has no v), the first key that has it in any group, as
+// applications look shortcuts up there.
+KeyCode keyInCurrentLayout(Display* d, KeySym sym) {
+  XkbStateRec state;
+  if (XkbGetState(d, XkbUseCoreKbd, &state) == Success && state.group != 0) {
+    int first = 0, last = 0;
+    XDisplayKeycodes(d, &first, &last);
+    for (int code = first; code <= last; ++code)
+      if (XkbKeycodeToKeysym(d, KeyCode(code), state.group, 0) == sym)
+        return KeyCode(code);
+  }
+  return XKeysymToKeycode(d, sym);
 }
 
 // A window may go away while it is read: X errors are not fatal here, as in the workspace.
@@ -94,9 +124,10 @@ bool XTestPasteKeys::pressChord(const std::vector<unsigned long>& keysyms) {
   if (!open())
     return false;
   Display* d = display_;
+  readMappingChanges(d);
   std::vector<KeyCode> codes;
   for (unsigned long sym : keysyms) {
-    const KeyCode code = XKeysymToKeycode(d, sym);
+    const KeyCode code = keyInCurrentLayout(d, sym);
     if (code == 0)
       return false;
     codes.push_back(code);

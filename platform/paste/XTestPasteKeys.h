@@ -11,7 +11,8 @@ typedef struct _XDisplay Display;
 
 namespace orv {
 
-// The paste chord through the XTest extension. V's key code comes from the current keymap;
+// The paste chord through the XTest extension. V's key code comes from the keymap and layout
+// in use at the moment of the chord (a layout switched while Orvindle runs moves it);
 // modifier keys the user still holds are released around the chord and pressed again after it,
 // so that a held hot key does not turn Ctrl+V into another shortcut. The focused window's class
 // comes from its WM_CLASS, on the focus window or the nearest window above it (the focus may sit
