@@ -481,8 +481,9 @@ void NotchPillView::paintStatusRow(Paint& d) {
   const double shown = d.phase.kind == Kind::none ? 1 : clamp01(1 - away);
   if (!button || shown <= 0.01)
     return;
-  const QPointF centre(row.right() - 20 - NotchRoundButton::size / 2 + 24 * hover,
-                       row.center().y());
+  // The button stays where it is while the hover backdrop widens around it: pointing at it
+  // widens the pill, and a button that moved away from the pointer would miss the click.
+  const QPointF centre(row.right() - 20 - NotchRoundButton::size / 2, row.center().y());
   const QRectF circle(centre.x() - 11, centre.y() - 11, 22, 22);
   button->isHovering = p.transform().mapRect(circle).contains(pointer_);
   p.save();

@@ -1,6 +1,7 @@
 // The pill's panel on a private X server: it hangs at the top centre of the primary screen as an
 // override-redirect window, showing it leaves the input focus where it was, a click outside its
-// clickable area reaches the window behind, and the cancel button acts on the first click.
+// clickable area reaches the window behind, and the cancel button acts on the first click, also
+// when pointing at it widened the pill.
 #include <gtest/gtest.h> // before Xlib, whose macros clash with it
 
 #include "app/dictation/take/views/PanelContentContainerView.h"
@@ -12,8 +13,12 @@
 #include "base/ManualClock.h"
 #include "platform/screens/X11Screens.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <optional>
 
 namespace orv {
 namespace {
@@ -111,6 +116,31 @@ TEST_F(NotchPanelUnderXvfb, TheCancelButtonActsOnTheFirstClick) {
   EXPECT_TRUE(waitFor([this] { return cancels_ == 1; }));
   EXPECT_FALSE(behindGotPress(200));
   EXPECT_EQ(focus(), behind_.window());
+}
+
+// Pointing at the button widens the pill around it; the button stays under the pointer and the
+// click there cancels.
+TEST_F(NotchPanelUnderXvfb, PointingAtTheCancelButtonWidensThePillAndLeavesTheButtonThere) {
+  const auto cancelRect = [this] {
+    for (const auto& t : window_->view()->hitTargets())
+      if (t.accessibleName == "Cancel dictation")
+        return std::optional(t.rect);
+    return std::optional<QRectF>();
+  };
+  ASSERT_TRUE(cancelRect());
+  const QPoint at = cancelRect()->center().toPoint();
+  XTestFakeMotionEvent(x_, -1, 694 + at.x(), at.y(), 0);
+  XFlush(x_);
+  ASSERT_TRUE(waitFor([&] { return QCursor::pos() == QPoint(694 + at.x(), at.y()); }));
+  clock_.advanceSeconds(0.1); // the hover ticks see the pointer
+  ASSERT_TRUE(pill_->presence()->isExpanded());
+  window_->view()->settle();
+  ASSERT_TRUE(waitFor([&] {
+    QApplication::processEvents();
+    return cancelRect() && cancelRect()->contains(at);
+  })) << "the button moved from under the pointer";
+  click(694 + at.x(), at.y());
+  EXPECT_TRUE(waitFor([this] { return cancels_ == 1; }));
 }
 
 } // namespace
