@@ -235,6 +235,11 @@ std::string LibraryNoteRow::ageText(const Note& note, WallTime now) {
   return formatRelativeDate(wallTimeFromSeconds(*seconds), now, "");
 }
 
+bool LibraryNoteRow::ageCountsSeconds(const Note& note, WallTime now) {
+  const auto created = parseInternetDateTime(note.createdAt);
+  return created && now - wallTimeFromSeconds(*created) < std::chrono::minutes(1);
+}
+
 std::string LibraryNoteRow::meetingAudioText() {
   return "A meeting's audio is not played here: it stays with the meeting's tracks in " +
          MeetingHandoff::meetingsFolderText + " on the computer that recorded it.";

@@ -73,6 +73,8 @@ public:
   static int tileSize(const Note& note);
   // The age text: relative wording of a readable date (future as now), else the text itself.
   static std::string ageText(const Note& note, WallTime now);
+  // Whether that text counts seconds: the note is less than a minute old (or dated ahead).
+  static bool ageCountsSeconds(const Note& note, WallTime now);
   // The follow-up icons are shown.
   bool hasIcons() const { return hasIcons_; }
 

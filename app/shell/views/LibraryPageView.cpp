@@ -36,6 +36,8 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <utility>
+
 namespace orv {
 namespace {
 
@@ -290,13 +292,18 @@ LibraryPageView::~LibraryPageView() {
 }
 
 // "2 minutes ago" stays true while the page is open: the shown cards' ages are read again every
-// half minute (only while the list shows; a hidden page is read again when it is shown).
+// half minute, and every second while one of them counts seconds (only while the list shows; a
+// hidden page is read again when it is shown).
 void LibraryPageView::scheduleAgeTick() {
-  ageTick_ = env_.timers.postAfter(seconds(ageTickSeconds), [this] {
-    if (isVisible() && !detail_)
-      updateVisibleRows();
-    scheduleAgeTick();
-  });
+  ageTick_.cancel();
+  ageTick_ = env_.timers.postAfter(
+      seconds(ageCountsSeconds_ ? secondsTickSeconds : ageTickSeconds), [this] {
+        if (isVisible() && !detail_)
+          updateVisibleRows();
+        else
+          ageCountsSeconds_ = false; // nothing to keep current until it shows again
+        scheduleAgeTick();
+      });
 }
 
 void LibraryPageView::buildHeader(QVBoxLayout* outer) {
@@ -940,8 +947,10 @@ bool LibraryPageView::isSearching() const {
 }
 
 void LibraryPageView::updateVisibleRows() {
-  if (visible_.empty() || (env_.state.selectedNoteId.has_value() && detail_ && !isSearching()))
+  if (visible_.empty() || (env_.state.selectedNoteId.has_value() && detail_ && !isSearching())) {
+    ageCountsSeconds_ = false;
     return;
+  }
   const LibraryState& s = env_.state;
   const int top = listArea_->verticalScrollBar()->value();
   const int bottom = top + std::max(listArea_->viewport()->height(), 600);
@@ -954,6 +963,7 @@ void LibraryPageView::updateVisibleRows() {
   const bool query = LibraryRules::hasSearchQuery(s);
 
   std::map<int64_t, LibraryNoteRow*> kept;
+  bool countsSeconds = false;
   const auto& notes = env_.appState.notes();
   for (size_t i = 0; i < visible_.size(); ++i) {
     if (visible_[i] >= notes.size())
@@ -979,6 +989,7 @@ void LibraryPageView::updateVisibleRows() {
     look.failed = env_.player.playbackErrorNoteId.get() == note.id;
     look.playing = env_.player.activeNoteId.get() == note.id && env_.player.isPlaying.get();
     look.ageText = LibraryNoteRow::ageText(note, now);
+    countsSeconds = countsSeconds || LibraryNoteRow::ageCountsSeconds(note, now);
 
     LibraryNoteRow* card = nullptr;
     auto existing = rows_.find(note.id);
@@ -1041,6 +1052,9 @@ void LibraryPageView::updateVisibleRows() {
     card->deleteLater();
   }
   rows_ = std::move(kept);
+  const bool wasCountingSeconds = std::exchange(ageCountsSeconds_, countsSeconds);
+  if (countsSeconds && !wasCountingSeconds)
+    scheduleAgeTick(); // the next read in a second, not in half a minute
 }
 
 bool LibraryPageView::eventFilter(QObject* watched, QEvent* event) {

@@ -153,9 +153,13 @@ private:
   void fitCount();
   void scheduleAgeTick();
 
+  // Ages in minutes and more are read again every half minute; while a shown card counts its
+  // age in seconds, every second.
   static constexpr double ageTickSeconds = 30;
+  static constexpr double secondsTickSeconds = 1;
   Environment env_;
   Cancellable ageTick_;
+  bool ageCountsSeconds_ = false; // a shown card's age is under a minute
   std::optional<int64_t> lastSelectedNoteId_;
   std::optional<SidebarItem> lastPage_;
   std::vector<size_t> visible_; // positions in AppState's notes

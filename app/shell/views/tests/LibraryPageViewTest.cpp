@@ -419,7 +419,8 @@ TEST_F(LibraryPageTest, RefreshControlWhileRefreshingAndTheErrorLine) {
 }
 
 // A note that just reached the server reads "0 seconds ago" and its age follows the clock while
-// the page stays open; the waiting line above the cards starts where they do.
+// the page stays open (to the second while it counts seconds); the waiting line above the cards
+// starts where they do.
 TEST_F(LibraryPageTest, ANotesAgeStaysCurrentAndTheWaitingLineLinesUpWithTheCards) {
   using namespace std::chrono;
   clock.setWallNow(sys_days(year(2026) / March / 1) + hours(10));
@@ -428,7 +429,12 @@ TEST_F(LibraryPageTest, ANotesAgeStaysCurrentAndTheWaitingLineLinesUpWithTheCard
   auto& view = show();
   ASSERT_NE(view.row(1), nullptr);
   EXPECT_EQ(view.row(1)->ageLabel()->text(), "0 seconds ago");
-  clock.advanceSeconds(90);
+  // Counting seconds, the age is never more than a second behind.
+  clock.advanceSeconds(1);
+  EXPECT_EQ(view.row(1)->ageLabel()->text(), "1 second ago");
+  clock.advanceSeconds(35);
+  EXPECT_EQ(view.row(1)->ageLabel()->text(), "36 seconds ago");
+  clock.advanceSeconds(54);
   EXPECT_EQ(view.row(1)->ageLabel()->text(), "1 minute ago");
   clock.advance(hours(2));
   EXPECT_EQ(view.row(1)->ageLabel()->text(), "2 hours ago");
