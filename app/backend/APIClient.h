@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace orv {
 
@@ -39,6 +40,7 @@ public:
     std::function<void(const HttpRequest&)> willSend;
   };
   template <class T> using Completion = std::function<void(Outcome<T>)>;
+  using Headers = std::vector<std::pair<std::string, std::string>>;
   // What the shell wires to the e-mail verification prompt; runs on the main executor.
   using VerificationPrompt = std::function<void()>;
 
@@ -93,6 +95,14 @@ public:
   // `requiresAuth`; without a stored token it fails with `unauthorized` and sends nothing.
   Cancellable sendBackendPost(std::string path, bool requiresAuth,
                               Completion<MessageResponse> done);
+  // POST of a body the caller has encoded already, with headers of its own (an
+  // "Idempotency-Key"): built and counted as every other call, the token included.
+  template <class T>
+  Cancellable postEncoded(std::string path, std::string json, Headers headers, Completion<T> done,
+                          bool requiresAuth = true) {
+    return call<T>("POST", std::move(path), BodyEncoder([json = std::move(json)] { return json; }),
+                   std::move(done), requiresAuth, defaultTimeout, std::move(headers));
+  }
 
   // The recipe for senders that build their own request (the account service, the OAuth
   // flow): base address + path, 60 s, "Accept", the token when `requiresAuth`, and for a body
@@ -137,14 +147,17 @@ private:
 
   template <class T>
   Cancellable call(const char* method, std::string path, std::optional<BodyEncoder> body,
-                   Completion<T> done, bool requiresAuth, double timeout) {
+                   Completion<T> done, bool requiresAuth, double timeout, Headers headers = {}) {
     Cancellable cancel;
     build(method, std::move(path), std::move(body), requiresAuth, timeout,
-          [this, cancel, done = track<T>(cancel, std::move(done))](
+          [this, cancel, headers = std::move(headers), done = track<T>(cancel, std::move(done))](
               std::variant<HttpRequest, std::exception_ptr> r) mutable {
             if (auto* error = std::get_if<std::exception_ptr>(&r))
               return done(Outcome<T>::failure(*error));
-            sendAndDecode<T>(std::move(std::get<HttpRequest>(r)), cancel, std::move(done));
+            auto& request = std::get<HttpRequest>(r);
+            for (const auto& [name, value] : headers)
+              request.setHeader(name, value);
+            sendAndDecode<T>(std::move(request), cancel, std::move(done));
           });
     return cancel;
   }

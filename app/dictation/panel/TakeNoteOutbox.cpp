@@ -85,24 +85,16 @@ SetAsideTakeNote viewOf(const std::string& key, const std::string& request,
 
 TakeNoteOutbox::TakeNoteOutbox(Environment environment)
     : env_(std::move(environment)),
-      server_(BackendAddress::canonical(env_.api.configuration().baseURL)),
-      self_(std::make_shared<TakeNoteOutbox*>(this)) {
+      server_(BackendAddress::canonical(env_.api.configuration().baseURL)) {
   env_.cache.adoptEarlierOutboxes(server_);
-  std::weak_ptr<TakeNoteOutbox*> weak = self_;
-  Executor& main = env_.main;
-  answersToken_ = env_.api.observeAnswers([weak, &main](const APIClient::Answer& answer) {
-    main.post([weak, answer] {
-      if (auto self = weak.lock())
-        (*self)->answered(answer);
-    });
-  });
+  answersToken_ = env_.api.observeAnswers(life_.bindOn(
+      env_.main, [](TakeNoteOutbox& o, const APIClient::Answer& answer) { o.answered(answer); }));
 }
 
 TakeNoteOutbox::~TakeNoteOutbox() {
   env_.api.stopObservingAnswers(answersToken_);
   for (auto& [user, q] : queues_)
     q.retryTimer.cancel();
-  self_.reset();
 }
 
 fs::path TakeNoteOutbox::folder(int64_t userId) {
@@ -142,21 +134,18 @@ TakeNoteOutbox::Queue& TakeNoteOutbox::queue(int64_t userId) {
 // at most rather than for all of a large outbox.
 void TakeNoteOutbox::load(int64_t userId, Queue& q, std::vector<uint64_t> numbers) {
   constexpr size_t notesAPart = 64;
-  std::weak_ptr<TakeNoteOutbox*> weak = self_;
   NotesCacheManager& cache = env_.cache;
-  Executor& main = env_.main;
   for (size_t from = 0; from < numbers.size(); from += notesAPart) {
     std::vector<uint64_t> part(numbers.begin() + from,
                                numbers.begin() + std::min(numbers.size(), from + notesAPart));
     ++q.loads;
-    cache.queue().post([weak, &cache, &main, dir = folder(userId), server = server_, userId,
-                        part = std::move(part)] {
-      auto result = std::make_shared<Loaded>(read(cache, dir, server, userId, part));
-      main.post([weak, userId, result] {
-        if (auto self = weak.lock())
-          (*self)->loaded(userId, std::move(*result));
-      });
+    auto done = life_.bindOn(env_.main, [userId](TakeNoteOutbox& o, std::shared_ptr<Loaded> r) {
+      o.loaded(userId, std::move(*r));
     });
+    cache.queue().post(
+        [done, &cache, dir = folder(userId), server = server_, userId, part = std::move(part)] {
+          done(std::make_shared<Loaded>(read(cache, dir, server, userId, part)));
+        });
   }
 }
 
@@ -436,45 +425,28 @@ void TakeNoteOutbox::sendHead(int64_t userId) {
     q.sending = false;
     return;
   }
-  APIClient& api = env_.api;
-  Executor& main = env_.main;
-  std::weak_ptr<TakeNoteOutbox*> weak = self_;
-  // Building the request reads the session token from the secret store: off the main thread.
-  api.backgroundExecutor().post([weak, &api, &main, userId, key = h->key, body = h->request] {
-    auto answer = [weak, &main, userId, key, body](std::optional<int64_t> noteId,
-                                                   std::exception_ptr error) {
-      std::optional<TakeNoteWaitReason> why;
-      std::optional<SetAsideTakeNote> view;
-      if (!noteId) {
-        why = TakeNoteWaitReason::of(error);
-        if (why->refusedForGood())
-          view = viewOf(key, body, why); // decoded here, once, rather than at every listing
-      }
-      main.post([weak, userId, key, noteId, why, view] {
-        auto self = weak.lock();
-        if (!self)
-          return;
+  auto answer = life_.bindOn(
+      env_.main, [userId, key = h->key](TakeNoteOutbox& o, std::optional<int64_t> noteId,
+                                        std::optional<TakeNoteWaitReason> why,
+                                        std::optional<SetAsideTakeNote> view) {
         if (noteId)
-          (*self)->sent(userId, key, *noteId);
+          o.sent(userId, key, *noteId);
         else
-          (*self)->failed(userId, key, *why, view);
+          o.failed(userId, key, *why, std::move(view));
       });
-    };
-    HttpRequest request;
-    try {
-      request = api.makeRequest("POST", "/api/notes", true, body);
-    } catch (...) {
-      return answer(std::nullopt, std::current_exception());
-    }
-    request.setHeader("Idempotency-Key", key);
-    api.perform<NoteResponse>(std::move(request), Cancellable{},
-                              [answer = std::move(answer)](Outcome<NoteResponse> outcome) {
-                                if (outcome.ok())
-                                  answer(outcome.value().note.id, nullptr);
-                                else
-                                  answer(std::nullopt, outcome.error());
-                              });
-  });
+  // The client builds the request (the session token is read from the secret store) off the
+  // main thread, and answers there.
+  env_.api.postEncoded<NoteResponse>(
+      "/api/notes", h->request, {{"Idempotency-Key", h->key}},
+      [answer, key = h->key, body = h->request](Outcome<NoteResponse> outcome) {
+        if (outcome.ok())
+          return answer(outcome.value().note.id, std::nullopt, std::nullopt);
+        auto why = TakeNoteWaitReason::of(outcome.error());
+        std::optional<SetAsideTakeNote> view;
+        if (why.refusedForGood())
+          view = viewOf(key, body, why); // decoded here, once, rather than at every listing
+        answer(std::nullopt, why, std::move(view));
+      });
 }
 
 // The backend has the note: it is never sent again (its file says so), and its files go only
@@ -524,15 +496,11 @@ bool TakeNoteOutbox::finish(int64_t userId, Held& h) {
     return true;
   }
   h.finishing = true;
-  std::weak_ptr<TakeNoteOutbox*> weak = self_;
-  Executor& main = env_.main;
-  env_.cache.saveAudio(std::move(*audio), *h.noteId, userId,
-                       [weak, &main, userId, key = h.key](bool saved) {
-                         main.post([weak, userId, key, saved] {
-                           if (auto self = weak.lock())
-                             (*self)->finished(userId, key, saved);
-                         });
-                       });
+  env_.cache.saveAudio(
+      std::move(*audio), *h.noteId, userId,
+      life_.bindOn(env_.main, [userId, key = h.key](TakeNoteOutbox& o, bool saved) {
+        o.finished(userId, key, saved);
+      }));
   return true;
 }
 
@@ -596,15 +564,10 @@ void TakeNoteOutbox::scheduleRetry(int64_t userId, Queue& q) {
     return;
   q.delay = q.delay == 0 ? firstRetryDelay : std::min(q.delay * 2, longestRetryDelay);
   q.retryTimer.cancel();
-  std::weak_ptr<TakeNoteOutbox*> weak = self_;
-  Executor& main = env_.main;
   Executor& timers = env_.timers ? *env_.timers : env_.main;
-  q.retryTimer = timers.postAfter(seconds(q.delay), [weak, &main, userId] {
-    main.post([weak, userId] {
-      if (auto self = weak.lock())
-        (*self)->retryNow(userId);
-    });
-  });
+  q.retryTimer = timers.postAfter(
+      seconds(q.delay),
+      life_.bindOn(env_.main, [userId](TakeNoteOutbox& o) { o.retryNow(userId); }));
   q.timerSet = true;
 }
 

@@ -7,6 +7,7 @@
 #include "app/notes/NotesCacheManager.h"
 #include "base/Executor.h"
 #include "base/NotificationCenter.h"
+#include "base/OwnerToken.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -172,7 +173,7 @@ private:
   std::map<int, std::function<void()>> observers_;
   int nextToken_ = 1;
   int answersToken_ = 0;
-  std::shared_ptr<TakeNoteOutbox*> self_;
+  OwnerToken<TakeNoteOutbox> life_{this}; // last: ends first
 };
 
 } // namespace orv
