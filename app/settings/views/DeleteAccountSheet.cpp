@@ -31,6 +31,14 @@ QLabel* sheetLabel(const QString& text, double points, QFont::Weight weight,
   return label;
 }
 
+// A wrapped label centred in the column would get its own narrow guess of a width and the
+// height of that guess (the dialog asks no height for its width): it wraps at the block's width
+// and is as tall as its lines.
+void fitToBlock(QLabel* label) {
+  label->setFixedWidth(sheetBlockWidth);
+  label->setFixedHeight(label->text().isEmpty() ? 0 : label->heightForWidth(sheetBlockWidth));
+}
+
 } // namespace
 
 DeleteAccountSheet::DeleteAccountSheet(Inputs inputs, QWidget* parent)
@@ -71,11 +79,11 @@ DeleteAccountSheet::DeleteAccountSheet(Inputs inputs, QWidget* parent)
                           14, QFont::Normal, Palette::textSecondary, this);
   body->setWordWrap(true);
   body->setAlignment(Qt::AlignHCenter);
-  body->setMaximumWidth(sheetBlockWidth);
+  fitToBlock(body);
   column->addWidget(body, 0, Qt::AlignHCenter);
 
   auto* block = new QWidget(this);
-  block->setMaximumWidth(sheetBlockWidth);
+  block->setFixedWidth(sheetBlockWidth);
   auto* blockColumn = new QVBoxLayout(block);
   blockColumn->setContentsMargins(0, 0, 0, 0);
   blockColumn->setSpacing(8);
@@ -99,7 +107,6 @@ DeleteAccountSheet::DeleteAccountSheet(Inputs inputs, QWidget* parent)
   error_->setObjectName("deleteAccountError");
   error_->setWordWrap(true);
   error_->setAlignment(Qt::AlignHCenter);
-  error_->setMaximumWidth(sheetBlockWidth);
   column->addWidget(error_, 0, Qt::AlignHCenter);
 
   auto* buttons = new QWidget(this);
@@ -208,6 +215,7 @@ void DeleteAccountSheet::restyle() {
   spinner_->setVisible(inputs_.isDeleting);
   delete_->setEnabled(confirmed && !inputs_.isDeleting);
   error_->setText(QString::fromStdString(inputs_.errorMessage));
+  fitToBlock(error_);
   error_->setVisible(!inputs_.errorMessage.empty());
 }
 

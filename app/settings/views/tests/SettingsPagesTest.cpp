@@ -8,6 +8,7 @@
 #include "app/backend/LoginRequest.h"
 #include "app/backend/SignupRequest.h"
 #include "app/backend/UserResponse.h"
+#include "app/design/views/DesktopAppearance.h"
 #include "app/dictation/capture/AudioInputDeviceManager.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/integrations/ContactsService.h"
@@ -192,6 +193,36 @@ TEST_F(SettingsPagesTest, DeleteSheetConfirmsOnlyTheWordAndKeepsItsCancelEnabled
   EXPECT_EQ(deletes, 1);
   sheet.setText("de lete");
   EXPECT_FALSE(sheet.deleteButton()->isEnabled());
+}
+
+// The sheet as the Account page opens it, in both themes: every wrapped line shows whole.
+TEST_F(SettingsPagesTest, TheDeleteSheetShowsItsWholeWarning) {
+  auto pane = makePane(SettingsCategory::account);
+  pane->show();
+  const bool wasDark = DesktopAppearance::isDark();
+  DesktopAppearance appearance;
+  for (bool dark : {false, true}) {
+    appearance.apply(dark ? ThemePreference::dark : ThemePreference::light);
+    pane->setShowDeleteAccountConfirmation(true);
+    settle();
+    auto* sheet = pane->findChild<DeleteAccountSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    bool warned = false;
+    for (QLabel* label : sheet->findChildren<QLabel*>()) {
+      if (!label->wordWrap() || label->text().isEmpty())
+        continue;
+      warned = warned || label->text().contains("cannot be undone");
+      EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+          << label->text().toStdString() << " is cut at " << label->width() << " wide";
+    }
+    EXPECT_TRUE(warned);
+    EXPECT_TRUE(testing::rendersSomething(*sheet->window(), dark ? "delete-account-sheet-dark"
+                                                                 : "delete-account-sheet-light"));
+    pane->setShowDeleteAccountConfirmation(false);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  appearance.apply(wasDark ? ThemePreference::dark : ThemePreference::light);
 }
 
 class AccountPageAgainstServer : public SettingsPagesTest {
