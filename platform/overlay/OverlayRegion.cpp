@@ -14,12 +14,12 @@ Display* dpy(void* d) {
   return static_cast<Display*>(d);
 }
 
-// Whole pixels covering the rectangle; nothing for an empty one.
-int toXRects(const ScreenRect& r, XRectangle* out) {
+// Whole device pixels covering the logical rectangle; nothing for an empty one.
+int toXRects(const ScreenRect& r, double ratio, XRectangle* out) {
   if (r.isEmpty())
     return 0;
-  const double x0 = std::floor(r.minX()), y0 = std::floor(r.minY());
-  const double x1 = std::ceil(r.maxX()), y1 = std::ceil(r.maxY());
+  const double x0 = std::floor(r.minX() * ratio), y0 = std::floor(r.minY() * ratio);
+  const double x1 = std::ceil(r.maxX() * ratio), y1 = std::ceil(r.maxY() * ratio);
   out->x = short(x0);
   out->y = short(y0);
   out->width = static_cast<unsigned short>(x1 - x0);
@@ -42,11 +42,15 @@ OverlayRegion::~OverlayRegion() {
     XCloseDisplay(dpy(display_));
 }
 
+void OverlayRegion::setDevicePixelRatio(double ratio) {
+  ratio_ = ratio > 0 ? ratio : 1;
+}
+
 void OverlayRegion::setInteractiveRect(const ScreenRect& rect) {
   if (!display_)
     return;
   XRectangle r;
-  const int n = toXRects(rect, &r);
+  const int n = toXRects(rect, ratio_, &r);
   XShapeCombineRectangles(dpy(display_), Window(window_), ShapeInput, 0, 0, n ? &r : nullptr, n,
                           ShapeSet, Unsorted);
   XFlush(dpy(display_));
@@ -58,7 +62,7 @@ void OverlayRegion::setDrawnRects(const std::vector<ScreenRect>& drawn) {
   std::vector<XRectangle> rects(drawn.size());
   int n = 0;
   for (const ScreenRect& r : drawn)
-    n += toXRects(r, &rects[size_t(n)]);
+    n += toXRects(r, ratio_, &rects[size_t(n)]);
   XShapeCombineRectangles(dpy(display_), Window(window_), ShapeBounding, 0, 0,
                           n ? rects.data() : nullptr, n, ShapeSet, Unsorted);
   XFlush(dpy(display_));

@@ -77,6 +77,7 @@ void SignupCardContainer::updateInputRegion() {
     return;
   if (!region_)
     region_ = std::make_unique<OverlayRegion>(uint64_t(top->winId()));
+  region_->setDevicePixelRatio(top->devicePixelRatioF());
   QRectF card = cardRectInWidget();
   if (card.isEmpty())
     return region_->setInteractiveRect({});

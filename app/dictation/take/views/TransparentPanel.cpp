@@ -131,6 +131,7 @@ void TransparentPanel::fade(Clock& clock, double target, const TimingCurve& curv
 void TransparentPanel::applyShapes() {
   if (!region_)
     return;
+  region_->setDevicePixelRatio(devicePixelRatioF());
   const QRectF input = ignoresMouse_ ? QRectF() : interactiveRect_;
   region_->setInteractiveRect({input.x(), input.y(), input.width(), input.height()});
   // Without a compositor a transparent window shows black and ignores its opacity: clip it to
@@ -150,8 +151,12 @@ void TransparentPanel::showWithoutActivating() {
 
 void TransparentPanel::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!region_)
+  if (!region_) {
     region_ = std::make_unique<OverlayRegion>(uint64_t(winId()));
+    // A screen of another scale counts the same shapes in other device pixels.
+    if (QWindow* window = windowHandle())
+      connect(window, &QWindow::screenChanged, this, [this] { applyShapes(); });
+  }
   applyShapes();
 }
 
