@@ -88,14 +88,21 @@ SettingsPickerButton::SettingsPickerButton(const QString& accessibleName, bool s
 }
 
 void SettingsPickerButton::setChoice(const QString& text, const QString& accessibleValue) {
-  text_->setText(text);
+  choice_ = text;
+  // A long one-line choice (a microphone's full name) is cut in the middle, whole in the
+  // tooltip, so the row keeps room for its title and description on a narrow page.
+  const QString shown =
+      text_->wordWrap() ? text
+                        : text_->fontMetrics().elidedText(text, Qt::ElideMiddle, maxChoiceWidth);
+  text_->setText(shown);
+  setToolTip(shown == text ? QString() : text);
   setAccessibleDescription(accessibleValue);
   setProperty("accessibleValue", accessibleValue);
   updateGeometry();
 }
 
 QString SettingsPickerButton::choice() const {
-  return text_->text();
+  return choice_;
 }
 
 QHBoxLayout* SettingsPickerButton::pickerRow(const std::string& symbol, const std::string& title,

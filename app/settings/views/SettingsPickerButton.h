@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QPointer>
+#include <QString>
 
 #include <string>
 
@@ -17,6 +18,8 @@ class SettingsPickerButton : public QAbstractButton {
   Q_OBJECT
 public:
   SettingsPickerButton(const QString& accessibleName, bool singleLine, QWidget* parent = nullptr);
+  // The widest a one-line choice is drawn.
+  static constexpr int maxChoiceWidth = 220;
   // Shows the choice and makes it the accessibility value.
   void setChoice(const QString& text, const QString& accessibleValue);
   QString choice() const;
@@ -34,6 +37,7 @@ protected:
 
 private:
   QLabel* text_;
+  QString choice_;
   QPointer<QWidget> popover_;
 };
 

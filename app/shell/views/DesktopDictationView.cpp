@@ -196,17 +196,18 @@ QWidget* DesktopDictationView::buildKeyboardCard() {
   row->setSpacing(16);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(8);
+  // The texts wrap where the page is narrow (half a screen), beside a button that keeps its
+  // width.
   texts->addWidget(
-      tokenLabel("Your keyboard, your voice", AppFont::sectionTitle, AppColor::textPrimary));
+      wrappedTokenLabel("Your keyboard, your voice", AppFont::sectionTitle, AppColor::textPrimary));
   auto* status = new QHBoxLayout;
   status->setSpacing(6);
   auto* symbol = new QLabel;
   symbol->setPixmap(symbolPixmap("keyboard", 13, AppColor::textSecondary));
   status->addWidget(symbol);
-  keyboardStatus_ = tokenLabel("", AppFont::callout, AppColor::textSecondary);
+  keyboardStatus_ = wrappedTokenLabel("", AppFont::callout, AppColor::textSecondary);
   keyboardStatus_->setObjectName("keyboardStatus");
-  status->addWidget(keyboardStatus_);
-  status->addStretch(1);
+  status->addWidget(keyboardStatus_, 1);
   texts->addLayout(status);
   row->addLayout(texts, 1);
 
@@ -223,6 +224,7 @@ QWidget* DesktopDictationView::buildKeyboardCard() {
   caption->setAlignment(Qt::AlignCenter);
   keyboardButton_->content()->addWidget(caption);
   keyboardButton_->setFixedHeight(44);
+  keyboardButton_->setMinimumWidth(caption->sizeHint().width());
   connect(keyboardButton_, &QAbstractButton::clicked, this, [this] {
     if (openKeyboardSettings_)
       openKeyboardSettings_();
@@ -255,7 +257,8 @@ QWidget* DesktopDictationView::buildShortcutsCard() {
     row->addWidget(cap, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(tokenLabel(gesture.title, AppFont::bodySemibold, AppColor::textPrimary));
+    texts->addWidget(
+        wrappedTokenLabel(gesture.title, AppFont::bodySemibold, AppColor::textPrimary));
     QLabel* detail = wrappedTokenLabel("", AppFont::callout, AppColor::textSecondary);
     texts->addWidget(detail);
     row->addLayout(texts, 1);

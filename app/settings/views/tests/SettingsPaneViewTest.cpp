@@ -3,6 +3,7 @@
 // session bus, so the desktop tests (a settings program on PATH, AT-SPI's switch, a
 // screenshot) run beside the others.
 #include "app/design/views/DesignAlert.h"
+#include "app/design/views/DesktopAppearance.h"
 #include "app/dictation/capture/AudioInputDeviceManager.h"
 #include "app/dictation/take/views/FlowLayout.h"
 #include "app/settings/TranscriptionLanguage.h"
@@ -19,6 +20,7 @@
 #include "app/settings/views/SettingsToggle.h"
 #include "app/settings/views/SettingsView.h"
 #include "app/settings/views/SoftButton.h"
+#include "app/testkit/CutLabels.h"
 #include "app/testkit/WidgetScreenshot.h"
 #include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
@@ -510,6 +512,32 @@ TEST_F(SettingsPaneTest, LanguagePickerSearchesAndStoresTheChoice) {
   store.set("transcriptionLanguage", std::string("pt"));
   auto unknown = makePane({Category::general, std::nullopt, false, {}});
   EXPECT_EQ(unknown->page()->findChild<LanguageRow*>()->button()->choice(), "pt");
+}
+
+// Half a 1256-pixel screen beside the collapsed sidebar, with a microphone of a long name: every
+// text of the General page shows whole, in both themes.
+TEST_F(SettingsPaneTest, TheGeneralPageAtHalfAScreensWidthShowsEveryTextWhole) {
+  REQUIRE_PRIVATE_DISPLAY();
+  AudioSource mic;
+  mic.name = "usb_mic";
+  mic.description = "Blue Yeti Stereo Microphone Analog Stereo (USB Audio Device, rear port)";
+  mic.format = {48000, 1};
+  audio.setSources({mic});
+  devices->refresh();
+  devices->select(mic.name);
+  const bool wasDark = DesktopAppearance::isDark();
+  DesktopAppearance appearance;
+  for (bool dark : {false, true}) {
+    appearance.apply(dark ? ThemePreference::dark : ThemePreference::light);
+    auto pane = makePane({Category::general, std::nullopt, false, {}});
+    pane->resize(628 - 76, 900);
+    pane->show();
+    ASSERT_TRUE(testing::XvfbSession::waitFor([&] { return pane->isVisible(); }));
+    EXPECT_EQ(testing::cutLabels(*pane), std::vector<std::string>()) << (dark ? "dark" : "light");
+    EXPECT_TRUE(testing::rendersSomething(*pane, dark ? "settings-general-628-dark"
+                                                      : "settings-general-628-light"));
+  }
+  appearance.apply(wasDark ? ThemePreference::dark : ThemePreference::light);
 }
 
 // The General page's two pickers by keyboard alone: the button opens its list, Up and Down move

@@ -1,15 +1,18 @@
 // The dictation and connected-apps pages on the private X server: the compact layout and the
 // fade as the page is resized and scrolled, the keyboard label following its setting, the
 // buttons' keys and the settings each row opens, with the real integration registry.
+#include "app/design/AppColor.h"
+#include "app/design/views/DesktopAppearance.h"
+#include "app/design/views/QtTokens.h"
+#include "app/design/views/ShellButtonBody.h"
 #include "app/integrations/IntegrationManager.h"
 #include "app/integrations/WhatsAppPlugin.h"
 #include "app/integrations/tests/RecordingIntegrationPlugin.h"
-#include "app/design/AppColor.h"
+#include "app/shell/MainViewModel.h"
 #include "app/shell/views/DesktopConnectedAppsView.h"
 #include "app/shell/views/DesktopDictationView.h"
-#include "app/design/views/QtTokens.h"
 #include "app/shell/views/ServiceIcon.h"
-#include "app/design/views/ShellButtonBody.h"
+#include "app/testkit/CutLabels.h"
 #include "app/testkit/WidgetScreenshot.h"
 #include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
@@ -173,6 +176,22 @@ TEST_F(DictationPageTest, DrawsAtFullSizeAndCompact) {
   auto compact = page(900, 500);
   EXPECT_TRUE(compact->isCompact());
   EXPECT_TRUE(testing::rendersSomething(*compact, "dictation-page-900x500"));
+}
+
+// Half a 1256-pixel screen, with the sidebar collapsed as the window does below 820: every text
+// shows whole, in both themes.
+TEST_F(DictationPageTest, AtHalfAScreensWidthEveryTextShowsWhole) {
+  const bool wasDark = DesktopAppearance::isDark();
+  DesktopAppearance appearance;
+  for (bool dark : {false, true}) {
+    appearance.apply(dark ? ThemePreference::dark : ThemePreference::light);
+    auto half = page(628 - int(MainViewModel::collapsedWidth), 900);
+    settle(*half);
+    EXPECT_EQ(testing::cutLabels(*half), std::vector<std::string>()) << (dark ? "dark" : "light");
+    EXPECT_TRUE(testing::rendersSomething(*half, dark ? "dictation-page-628-dark"
+                                                      : "dictation-page-628-light"));
+  }
+  appearance.apply(wasDark ? ThemePreference::dark : ThemePreference::light);
 }
 
 TEST(DesktopShellButtonStyle, SelectedPressedFocusedAndDisabled) {
