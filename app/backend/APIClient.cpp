@@ -75,7 +75,11 @@ HttpRequest APIClient::makeRequest(const std::string& method, const std::string&
   request.timeout = defaultTimeout;
   request.setHeader("Accept", "application/json");
   if (requiresAuth) {
-    auto token = keychain_.read(KeychainManager::tokenKey);
+    const SecretRead read = keychain_.readChecked(KeychainManager::tokenKey);
+    auto token = read.valueIfFound();
+    // A locked keyring still holds the session: the call waits for it, it is not signed out.
+    if (read.status == SecretRead::Status::unreadable)
+      throw NetworkError::keyringLocked();
     if (!token)
       token = keychain_.migrateFromDataProtectionKeychain(KeychainManager::tokenKey);
     if (!token)

@@ -35,6 +35,13 @@ std::optional<std::string> utf8Text(std::optional<std::string> bytes) {
   return bytes;
 }
 
+// A stored value that is no text is no value of ours.
+SecretRead utf8Read(SecretRead read) {
+  if (read.status == SecretRead::Status::found && !Utf8::isValid(read.value))
+    return SecretRead::absent();
+  return read;
+}
+
 } // namespace
 
 // Never destroyed: a token check's read still running at the process's end goes on reading it.
@@ -95,10 +102,14 @@ std::optional<std::string> KeychainManager::heldToken() {
 }
 
 std::optional<std::string> KeychainManager::read(const std::string& account) {
+  return readChecked(account).valueIfFound();
+}
+
+SecretRead KeychainManager::readChecked(const std::string& account) {
   if (account == tokenKey)
     if (auto held = heldToken())
-      return held;
-  return utf8Text(store_.read(service_, account));
+      return SecretRead::found(std::move(*held));
+  return utf8Read(store_.readChecked(service_, account));
 }
 
 bool KeychainManager::remove(const std::string& account) {
@@ -106,10 +117,9 @@ bool KeychainManager::remove(const std::string& account) {
     return store_.remove(service_, account);
   std::lock_guard lock(tokenMutex_);
   held_.reset();
-  const bool removed = store_.remove(service_, account);
-  if (removed)
-    noteTokenWrite(false);
-  return removed;
+  // Signed out in this run even when a locked keyring keeps the stored copy.
+  noteTokenWrite(false);
+  return store_.remove(service_, account);
 }
 
 std::optional<std::string>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/keychain/SecretRead.h"
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -24,6 +26,9 @@ public:
 
   bool save(const std::string& value, const std::string& account);
   std::optional<std::string> read(const std::string& account);
+  // As read(), telling a value the store says is not there from one it could not read (a locked
+  // or late keyring): only the first means "signed out" for the session token.
+  SecretRead readChecked(const std::string& account);
   bool remove(const std::string& account); // "delete": true when deleted or absent
   std::optional<std::string> migrateFromDataProtectionKeychain(const std::string& account);
 

@@ -24,6 +24,8 @@ std::string NetworkError::description() const {
     return "Please log in to continue";
   case Kind::noInternet:
     return "No internet connection";
+  case Kind::keyringLocked:
+    return "The keyring is locked: your sign-in cannot be read until it is unlocked";
   }
   return {};
 }

@@ -19,6 +19,7 @@ struct NetworkError {
     invalidResponse,
     unauthorized,
     noInternet,
+    keyringLocked, // the session token is there but cannot be read yet (a locked keyring)
   };
 
   Kind kind = Kind::unknown;
@@ -41,6 +42,7 @@ struct NetworkError {
   static NetworkError invalidResponse() { return {Kind::invalidResponse, {}, 0}; }
   static NetworkError unauthorized() { return {Kind::unauthorized, {}, 0}; }
   static NetworkError noInternet() { return {Kind::noInternet, {}, 0}; }
+  static NetworkError keyringLocked() { return {Kind::keyringLocked, {}, 0}; }
 
   // The user-facing text; the only one the client produces.
   std::string description() const;

@@ -12,9 +12,10 @@ struct SessionTokenCheck::Shared {
   std::mutex mutex;
   std::condition_variable done;
   bool inFlight = false;
-  uint64_t generation = 0; // completed reads
-  bool lastAnswer = false;
-  uint64_t answerWrites = 0; // the writes seen as the last answer's read began
+  uint64_t generation = 0;     // completed reads
+  bool lastAnswer = false;     // the last sure one
+  bool lastUnreadable = false; // the last read could not tell
+  uint64_t answerWrites = 0;   // the writes seen as the last read began
 };
 
 SessionTokenCheck::SessionTokenCheck(Reader reader, Duration bound, Writes writes)
@@ -23,9 +24,13 @@ SessionTokenCheck::SessionTokenCheck(Reader reader, Duration bound, Writes write
 
 SessionTokenCheck::Reader SessionTokenCheck::keychainReader(KeychainManager& keychain) {
   return [&keychain] {
-    if (keychain.read(KeychainManager::tokenKey))
-      return true;
-    return keychain.migrateFromDataProtectionKeychain(KeychainManager::tokenKey).has_value();
+    const SecretRead read = keychain.readChecked(KeychainManager::tokenKey);
+    if (read.status == SecretRead::Status::found)
+      return Answer::stored;
+    if (read.status == SecretRead::Status::unreadable)
+      return Answer::unreadable;
+    return keychain.migrateFromDataProtectionKeychain(KeychainManager::tokenKey) ? Answer::stored
+                                                                                 : Answer::none;
   };
 }
 
@@ -38,16 +43,23 @@ uint64_t SessionTokenCheck::startRead() {
   if (shared_->inFlight)
     return target;
   shared_->inFlight = true;
-  const uint64_t writes = writes_ ? writes_().count : 0;
+  const KeychainManager::TokenWrite written = writes_ ? writes_() : KeychainManager::TokenWrite{};
+  // The application's own write is the last sure word until this read tells otherwise: a
+  // sign-out while the keyring is locked leaves no "stored" behind for an unreadable read.
+  if (written.count > shared_->answerWrites)
+    shared_->lastAnswer = written.stored;
+  const uint64_t writes = written.count;
   std::thread([shared = shared_, reader = reader_, writes] {
-    bool answer = false;
+    Answer answer = Answer::unreadable;
     try {
       answer = reader();
     } catch (...) {
-      answer = false;
+      answer = Answer::unreadable;
     }
     std::lock_guard lock(shared->mutex);
-    shared->lastAnswer = answer;
+    shared->lastUnreadable = answer != Answer::stored && answer != Answer::none;
+    if (!shared->lastUnreadable)
+      shared->lastAnswer = answer == Answer::stored;
     shared->answerWrites = writes;
     shared->inFlight = false;
     ++shared->generation;
@@ -61,21 +73,24 @@ SessionTokenCheck::Answer SessionTokenCheck::answer() {
   const uint64_t target = startRead();
   if (!shared_->done.wait_for(lock, bound_, [&] { return shared_->generation >= target; }))
     return Answer::late;
+  if (shared_->lastUnreadable && !writtenSince())
+    return Answer::unreadable;
   return lastKnown() ? Answer::stored : Answer::none;
 }
 
+bool SessionTokenCheck::writtenSince() const {
+  return writes_ && writes_().count > shared_->answerWrites;
+}
+
 bool SessionTokenCheck::lastKnown() const {
-  if (writes_) {
-    const KeychainManager::TokenWrite written = writes_();
-    if (written.count > shared_->answerWrites)
-      return written.stored;
-  }
+  if (writtenSince())
+    return writes_().stored;
   return shared_->lastAnswer;
 }
 
 bool SessionTokenCheck::hasToken() {
   const Answer read = answer();
-  if (read != Answer::late)
+  if (read == Answer::stored || read == Answer::none)
     return read == Answer::stored;
   std::lock_guard lock(shared_->mutex);
   return lastKnown();

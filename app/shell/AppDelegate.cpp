@@ -203,8 +203,8 @@ void AppDelegate::fillDefaults() {
       auto check = weak.lock();
       return check && check->hasToken();
     };
-    // A press is dropped only on a read that said "no token": a keyring that answers late must
-    // not eat the press of a signed-in user.
+    // A press is dropped only on a read that said "no token": a keyring that answers late, or
+    // is locked, must not eat the press of a signed-in user.
     env_.isSignedOut = [weak = std::weak_ptr<SessionTokenCheck>(tokenCheck_)] {
       auto check = weak.lock();
       if (!check)
@@ -212,6 +212,9 @@ void AppDelegate::fillDefaults() {
       const SessionTokenCheck::Answer answer = check->answer();
       if (answer == SessionTokenCheck::Answer::late)
         Log::line("Hotkey", "The keyring has not answered yet; the hold asks again when it fires");
+      if (answer == SessionTokenCheck::Answer::unreadable)
+        Log::line("Hotkey", "The keyring is locked; the take is made, and its note waits for the "
+                            "keyring to open");
       return answer == SessionTokenCheck::Answer::none;
     };
   }

@@ -203,8 +203,10 @@ TEST(KeychainManager, TheTokensWritesAreNumberedAndSayWhetherATokenIsLeft) {
   EXPECT_TRUE(keychain.remove(KeychainManager::tokenKey));
   EXPECT_EQ(write(), std::pair(uint64_t(3), false));
   store.failRemoves = true;
+  keychain.save("token", KeychainManager::tokenKey);
   keychain.remove(KeychainManager::tokenKey);
-  EXPECT_EQ(write(), std::pair(uint64_t(3), false)) << "a failed removal tells nothing";
+  EXPECT_EQ(write(), std::pair(uint64_t(5), false))
+      << "signed out in this run, though a locked keyring keeps its copy";
 }
 
 TEST(KeychainManager, MigrationWhoseSaveFailsStillGivesTheValueAndKeepsTheLegacyCopy) {

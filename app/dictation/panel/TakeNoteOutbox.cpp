@@ -246,7 +246,7 @@ void TakeNoteOutbox::loaded(int64_t userId, Loaded result) {
   if (std::exchange(q.sendWhenLoaded, false))
     sendLoaded(userId);
   if (!q.unread.empty() && !q.timerSet)
-    scheduleRetry(userId, q); // read again when the key may be readable
+    scheduleRetry(userId, q, true); // read again when the key may be readable
 }
 
 // The older single file is read once, note by note, each written to files of its own; it is
@@ -488,7 +488,7 @@ bool TakeNoteOutbox::finish(int64_t userId, Held& h) {
   // The cache cannot take them now: the files stay and the cache is asked again later.
   if (keyUnreadable || (h.source && !env_.cache.saveNoteSource(*h.source, *h.noteId, userId))) {
     Log::line(logTag, "A sent note's audio waits for the notes cache");
-    scheduleRetry(userId, queue(userId));
+    scheduleRetry(userId, queue(userId), keyUnreadable);
     return false;
   }
   if (!audio) {
@@ -526,6 +526,7 @@ void TakeNoteOutbox::failed(int64_t userId, const std::string& key, const TakeNo
                             std::optional<SetAsideTakeNote> view) {
   Queue& q = queue(userId);
   Held* h = find(q, key);
+  const bool saidBefore = h && h->reason && h->reason->waitsForKeyring() && why.waitsForKeyring();
   if (h) {
     h->reason = why;
     h->refused = why.refusedForGood();
@@ -542,7 +543,8 @@ void TakeNoteOutbox::failed(int64_t userId, const std::string& key, const TakeNo
     return sendHead(userId);
   }
   q.sending = false;
-  Log::line(logTag, "A take's note waits for the backend: " + why.description());
+  if (!saidBefore) // a locked keyring is tried often: said once
+    Log::line(logTag, "A take's note waits for the backend: " + why.description());
   // Every note behind the failed one waits for the same reason.
   std::vector<Failed> tell;
   for (const Held& held : q.notes)
@@ -551,23 +553,27 @@ void TakeNoteOutbox::failed(int64_t userId, const std::string& key, const TakeNo
       watchers_.erase(w);
     }
   if (!why.waitsForAccount())
-    scheduleRetry(userId, q);
+    scheduleRetry(userId, q, why.waitsForKeyring());
   changed();
   for (auto& f : tell)
     f(why);
 }
 
-void TakeNoteOutbox::scheduleRetry(int64_t userId, Queue& q) {
+void TakeNoteOutbox::scheduleRetry(int64_t userId, Queue& q, bool keyring) {
   const bool forCache = !q.unread.empty() || std::any_of(q.notes.begin(), q.notes.end(),
                                                          [](const Held& h) { return h.noteId; });
   if (!env_.signedInUser && !forCache)
     return;
-  q.delay = q.delay == 0 ? firstRetryDelay : std::min(q.delay * 2, longestRetryDelay);
+  if (keyring)
+    q.delay = 0; // the backend's own pace starts again once the keyring is open
+  const double delay =
+      keyring
+          ? keyringRetryDelay
+          : (q.delay = q.delay == 0 ? firstRetryDelay : std::min(q.delay * 2, longestRetryDelay));
   q.retryTimer.cancel();
   Executor& timers = env_.timers ? *env_.timers : env_.main;
   q.retryTimer = timers.postAfter(
-      seconds(q.delay),
-      life_.bindOn(env_.main, [userId](TakeNoteOutbox& o) { o.retryNow(userId); }));
+      seconds(delay), life_.bindOn(env_.main, [userId](TakeNoteOutbox& o) { o.retryNow(userId); }));
   q.timerSet = true;
 }
 
@@ -623,6 +629,9 @@ std::optional<std::string> TakeNoteOutbox::summary(int64_t userId) {
                             : std::to_string(n) +
                                   " dictations wait to be saved to Notes. They are sent by "
                                   "themselves ";
+  // Signed in all along: only the keyring keeps the session from being read.
+  if (why && why->waitsForKeyring())
+    return line + "once the keyring is unlocked.";
   line += account ? "once you are signed in again." : "when the server answers again.";
   if (!why || why->description().empty())
     return line;

@@ -61,6 +61,9 @@ public:
   static constexpr double firstRetryDelay = 5;
   // Never longer, so a note goes up within a minute of the backend's return.
   static constexpr double longestRetryDelay = 45;
+  // While the keyring is locked: a try is a local read that fails at once, and the notes go
+  // within seconds of the unlock, however long it was locked.
+  static constexpr double keyringRetryDelay = 5;
 
   // Gives the outboxes of the earlier form, named by the account alone, to the client's server.
   explicit TakeNoteOutbox(Environment environment);
@@ -161,7 +164,9 @@ private:
   // False when the cache cannot take it now (a try again is set).
   bool finish(int64_t userId, Held& held);
   void finished(int64_t userId, const std::string& key, bool saved);
-  void scheduleRetry(int64_t userId, Queue& queue);
+  // `keyring`: what is waited for is the keyring (the session token or the cache key): the
+  // tries keep one short pace rather than growing.
+  void scheduleRetry(int64_t userId, Queue& queue, bool keyring = false);
   void retryNow(int64_t userId);
   void answered(const APIClient::Answer& answer);
   void changed();

@@ -28,6 +28,8 @@ void TakeNoteSaver::save(TakeNote note) {
   TakeNoteOutbox::Failed failed;
   if (note.delivered && env_.notice)
     failed = [notice = env_.notice](const TakeNoteWaitReason& why) {
+      if (why.waitsForKeyring())
+        return notice(failureTitle, keyringDetail);
       notice(failureTitle,
              (why.refusedForGood() ? refusedDetail : failureDetail) + why.description());
     };

@@ -34,6 +34,9 @@ public:
   static constexpr const char* failureDetail =
       "The text was still delivered. It is kept on this computer and saved to Notes when the "
       "server answers again. ";
+  static constexpr const char* keyringDetail =
+      "The text was still delivered. It is kept on this computer and saved to Notes by itself "
+      "once the keyring is unlocked.";
   static constexpr const char* refusedDetail =
       "The text was still delivered. The server did not take the note: it is kept on this "
       "computer and listed in Notes, where you can try it again or copy its text. ";

@@ -12,7 +12,7 @@ using NetworkKind = NetworkError::Kind;
 using TransportCode = TransportError::Code;
 
 // Stored names: the files outlive the enumerations' order.
-constexpr std::array<std::pair<NetworkKind, const char*>, 10> networkNames{{
+constexpr std::array<std::pair<NetworkKind, const char*>, 11> networkNames{{
     {NetworkKind::decodingError, "decodingError"},
     {NetworkKind::apiError, "apiError"},
     {NetworkKind::clientError, "clientError"},
@@ -23,6 +23,7 @@ constexpr std::array<std::pair<NetworkKind, const char*>, 10> networkNames{{
     {NetworkKind::invalidResponse, "invalidResponse"},
     {NetworkKind::unauthorized, "unauthorized"},
     {NetworkKind::noInternet, "noInternet"},
+    {NetworkKind::keyringLocked, "keyringLocked"},
 }};
 
 constexpr std::array<std::pair<TransportCode, const char*>, 8> transportNames{{
@@ -90,6 +91,10 @@ bool TakeNoteWaitReason::waitsForAccount() const {
     return false;
   return network->status == 401 || network->status == 403 ||
          (network->status == 0 && network->kind == NetworkKind::unauthorized);
+}
+
+bool TakeNoteWaitReason::waitsForKeyring() const {
+  return network && network->kind == NetworkKind::keyringLocked;
 }
 
 nlohmann::json TakeNoteWaitReason::toJson() const {

@@ -26,6 +26,9 @@ struct TakeNoteWaitReason {
   bool refusedForGood() const;
   // The session was refused or is missing (401, 403, no token): it waits for a working sign-in.
   bool waitsForAccount() const;
+  // The session token is there but the keyring is locked: it waits for the keyring to open, and
+  // the user is still signed in.
+  bool waitsForKeyring() const;
 
   nlohmann::json toJson() const;
   // An unknown or damaged reason reads as one without a text.

@@ -6,6 +6,7 @@
 #include "app/backend/KeychainManager.h"
 #include "app/backend/LoginRequest.h"
 #include "app/backend/NetworkError.h"
+#include "app/backend/SessionTokenCheck.h"
 #include "app/backend/SignupRequest.h"
 #include "app/backend/UserResponse.h"
 #include "app/backend/tests/keyring/PrivateKeyring.h"
@@ -90,16 +91,19 @@ protected:
     return await<UserResponse>([&](auto done) { client->get<UserResponse>("/api/auth/me", done); });
   }
 
-  static bool isUnauthorized(const Outcome<UserResponse>& r) {
+  static bool failedWith(const Outcome<UserResponse>& r, NetworkError::Kind kind) {
     if (r.ok())
       return false;
     try {
       std::rethrow_exception(r.error());
     } catch (const NetworkError& e) {
-      return e.kind == NetworkError::Kind::unauthorized;
+      return e.kind == kind;
     } catch (...) {
     }
     return false;
+  }
+  static bool isUnauthorized(const Outcome<UserResponse>& r) {
+    return failedWith(r, NetworkError::Kind::unauthorized);
   }
 
   // Whether any file under the private HOME holds the text.
@@ -183,6 +187,23 @@ TEST_F(SecretServiceSession, ASignOutWhileLockedDropsTheHeldToken) {
   EXPECT_TRUE(isUnauthorized(me()));
   EXPECT_EQ(direct.readChecked(kService, KeychainManager::tokenKey).status,
             SecretRead::Status::absent);
+}
+
+// Signed in, then the keyring locks: the token cannot be read, which is no sign-out. The press's
+// check keeps its last answer and a call waits for the keyring rather than asking for a sign-in.
+TEST_F(SecretServiceSession, ALockedKeyringIsNoSignOut) {
+  ASSERT_FALSE(signIn().empty());
+  SessionTokenCheck check(SessionTokenCheck::keychainReader(keychain), seconds(30),
+                          SessionTokenCheck::keychainWrites(keychain));
+  EXPECT_EQ(check.answer(), SessionTokenCheck::Answer::stored);
+  ASSERT_TRUE(test::lockDefaultCollection());
+  EXPECT_EQ(check.answer(), SessionTokenCheck::Answer::unreadable);
+  EXPECT_TRUE(check.hasToken());
+  EXPECT_TRUE(failedWith(me(), NetworkError::Kind::keyringLocked));
+
+  ASSERT_TRUE(test::unlockDefaultCollection());
+  EXPECT_EQ(check.answer(), SessionTokenCheck::Answer::stored);
+  EXPECT_TRUE(me().ok());
 }
 
 } // namespace

@@ -471,7 +471,7 @@ TEST(SessionTokenCheck, NeverWaitsPastItsBound) {
       [&] {
         ++reads;
         std::lock_guard hold(gate); // a secret store that hangs until released
-        return true;
+        return SessionTokenCheck::Answer::stored;
       },
       seconds(0.02));
   EXPECT_FALSE(check.hasToken()); // no answer yet: signed out
@@ -491,7 +491,7 @@ struct StalledKeyring {
     return [k] {
       ++k->reads;
       std::lock_guard hold(k->gate);
-      return true;
+      return SessionTokenCheck::Answer::stored;
     };
   }
   static void waitForAnswer(SessionTokenCheck& check) {
@@ -543,7 +543,7 @@ TEST(SessionTokenCheck, TheApplicationsOwnWriteCountsOverAnEarlierRead) {
       [keyring] {
         const bool stored = keyring->stored; // what the store held as the read began
         std::lock_guard hold(keyring->gate);
-        return stored;
+        return stored ? SessionTokenCheck::Answer::stored : SessionTokenCheck::Answer::none;
       },
       seconds(0.02),
       [keyring] {
@@ -577,9 +577,38 @@ TEST(SessionTokenCheck, TheApplicationsOwnWriteCountsOverAnEarlierRead) {
 
 TEST(SessionTokenCheck, AnswersAQuickStoreAtOnce) {
   bool stored = true;
-  SessionTokenCheck check([&] { return stored; }, seconds(5));
+  SessionTokenCheck check(
+      [&] { return stored ? SessionTokenCheck::Answer::stored : SessionTokenCheck::Answer::none; },
+      seconds(5));
   EXPECT_TRUE(check.hasToken());
   stored = false;
+  EXPECT_FALSE(check.hasToken());
+}
+
+// The keyring locks after a signed-in start: a read that cannot tell is no sign-out, so the
+// press makes its take; never read yet, or signed out in this run, it is no sign-in either.
+TEST(SessionTokenCheck, ALockedKeyringIsNoSignOut) {
+  std::atomic<SessionTokenCheck::Answer> read{SessionTokenCheck::Answer::unreadable};
+  std::atomic<uint64_t> writes{0};
+  SessionTokenCheck check([&] { return read.load(); }, seconds(5),
+                          [&] {
+                            return KeychainManager::TokenWrite{writes.load(), false};
+                          });
+  EXPECT_EQ(check.answer(), SessionTokenCheck::Answer::unreadable);
+  EXPECT_FALSE(check.hasToken()) << "no sure answer yet";
+
+  read = SessionTokenCheck::Answer::stored;
+  EXPECT_TRUE(check.hasToken());
+  read = SessionTokenCheck::Answer::unreadable; // locked
+  World w;
+  w.tokens = &check;
+  w.run("F:fn +0.12 +1.0 F:");
+  EXPECT_EQ(w.takes.size(), 1u) << "the take of a signed-in user whose keyring locked";
+  EXPECT_EQ(std::count(w.trace.begin(), w.trace.end(), "notice:signedOut"), 0);
+
+  ++writes; // signed out while locked: the keyring keeps its copy, the run is signed out
+  EXPECT_FALSE(check.hasToken());
+  EXPECT_EQ(check.answer(), SessionTokenCheck::Answer::unreadable);
   EXPECT_FALSE(check.hasToken());
 }
 

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <filesystem>
 #include <future>
+#include <set>
 
 namespace orv {
 namespace {
@@ -88,6 +89,87 @@ TEST_F(TakeNoteKeyringTest, AKeyringLockedAtStartMakesNoKeyAndTheWaitingNoteIsSe
   EXPECT_EQ(direct.read(kService, kAccount), keyBefore);
   for (const auto& f : fs::recursive_directory_iterator(folder.path()))
     EXPECT_EQ(f.path().string().find(".corrupt-"), std::string::npos) << f.path();
+  onMain([&] { outbox.reset(); });
+}
+
+// Signed in, the session token and the cache key in the keyring, 60 notes waiting: the keyring
+// locks once the backend holds 5. The rest wait for the keyring, not for a sign-in, tried again
+// at one short pace however long it stays locked; all go soon after the unlock, none twice, and
+// their files go once the cache holds their audio.
+TEST_F(TakeNoteKeyringTest, ALockWhileNotesGoHoldsThemAndAllGoSoonAfterTheUnlock) {
+  constexpr int total = 60;
+  KeychainManager sessionKeychain(SecretStore::shared(), "com.orvindle.test.session");
+  ASSERT_TRUE(sessionKeychain.save("session-token", KeychainManager::tokenKey));
+  std::atomic<int> taken{0};
+  std::atomic<bool> locked{false};
+  server.script([&](const RecordingServer::Recorded& r) -> RecordingServer::Reply {
+    if (r.header("authorization") != "Bearer session-token")
+      return {401, R"({"error":"no session"})"};
+    const int n = ++taken;
+    if (n == 5)
+      locked = test::lockDefaultCollection();
+    return {201, R"({"message":"ok","note":{"id":)" + std::to_string(100 + n) +
+                     R"(,"user_id":5,"title":"t","transcript":"x",)"
+                     R"("created_at":"2026-12-17T09:00:00Z"}})"};
+  });
+  APIClient::Configuration c;
+  c.baseURL = server.base();
+  APIClient sessionClient(c, sessionKeychain, pool, main);
+  SecretStoreCacheKey key(SecretStore::shared(), kService, kAccount);
+  NotesCacheManager cache(folder.path() / "OrvindleMac", key);
+  ManualClock retries;
+  auto outbox = std::make_unique<TakeNoteOutbox>(
+      TakeNoteOutbox::Environment{sessionClient, cache, notifications, main,
+                                  [] { return std::optional<int64_t>(5); }, &retries});
+  onMain([&] {
+    for (int i = 0; i < total; ++i)
+      outbox->add({"note-" + std::to_string(i), 5,
+                   R"({"transcript":"t)" + std::to_string(i) + R"(","title":"t"})", std::nullopt,
+                   "AUDIO", std::nullopt});
+    outbox->send(5);
+  });
+  ASSERT_TRUE(until(
+      [&] {
+        auto why = outbox->reason(5);
+        return why && why->waitsForKeyring();
+      },
+      60));
+  ASSERT_TRUE(locked);
+  EXPECT_EQ(taken.load(), 5);
+  auto line = onMain([&] { return outbox->summary(5); });
+  ASSERT_TRUE(line);
+  EXPECT_NE(line->find("55 dictations wait"), std::string::npos) << *line;
+  EXPECT_NE(line->find("once the keyring is unlocked"), std::string::npos) << *line;
+  EXPECT_EQ(line->find("signed in"), std::string::npos) << *line;
+  EXPECT_EQ(line->find("log in"), std::string::npos) << *line;
+
+  // Locked for ten minutes: tried again and again, nothing sent, nothing lost.
+  for (int i = 0; i < 120; ++i) {
+    retries.advanceSeconds(5);
+    onMain([] { return 0; });
+  }
+  EXPECT_EQ(taken.load(), 5);
+  EXPECT_EQ(onMain([&] { return outbox->count(5); }), size_t(total - 5));
+
+  ASSERT_TRUE(test::unlockDefaultCollection());
+  // The next try comes within the keyring's pace of the unlock (a try already under way may
+  // answer "locked" first and set the next one).
+  auto allSent = [&] { return taken.load() == total; };
+  for (double waited = 0; waited <= 2 * TakeNoteOutbox::keyringRetryDelay && !allSent();
+       waited += 0.5) {
+    retries.advanceSeconds(0.5);
+    until(allSent, 0.5);
+  }
+  ASSERT_TRUE(until(allSent, 60)) << taken.load() << " of " << total;
+  const auto keys = keysSent();
+  EXPECT_EQ(keys.size(), size_t(total));
+  EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), size_t(total)) << "none twice";
+  EXPECT_TRUE(until([&] { return outbox->count(5) == 0; }));
+  // The audio of the notes sent while locked goes to the cache at the keyring's pace too.
+  auto filesGone = [&] { return fs::is_empty(outbox->folder(5)); };
+  for (int i = 0; i < 60 && !until(filesGone, 1); ++i)
+    retries.advanceSeconds(TakeNoteOutbox::keyringRetryDelay);
+  EXPECT_TRUE(until(filesGone, 1));
   onMain([&] { outbox.reset(); });
 }
 
