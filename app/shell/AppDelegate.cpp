@@ -70,6 +70,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 namespace orv {
 
@@ -709,34 +710,95 @@ std::string_view AppDelegate::handleKeyChord(const KeyChordRequest& request) {
     // A shortcut that reports presses only: the first starts a hands-free take, as a double
     // tap does; while a take is on, it is the tap that ends it. The desktop repeats it while
     // its keys are held, and a repeat is no tap.
-    if (!pressOnly_->run(request.monotonicNs))
+    switch (const PressOnlyShortcut::Run run = pressOnly_->run(request.monotonicNs)) {
+    case PressOnlyShortcut::Run::repeat:
       break;
-    handlePressOnlyTap(*chords, request.monotonicNs);
+    case PressOnlyShortcut::Run::undoesUnsure:
+      letGoOfUnsureTap();
+      break;
+    case PressOnlyShortcut::Run::press:
+    case PressOnlyShortcut::Run::unsurePress:
+      handlePressOnlyTap(*chords, request.monotonicNs, run == PressOnlyShortcut::Run::unsurePress);
+      break;
+    }
     break;
   }
   return KeyChordRequest::handedAnswer;
 }
 
-void AppDelegate::handlePressOnlyTap(ChordKeyMonitor& chords, int64_t monotonicNs) {
+void AppDelegate::handlePressOnlyTap(ChordKeyMonitor& chords, int64_t monotonicNs, bool unsure) {
+  if (unsureEndNs_)
+    endWithUnsureTap(); // it stands: this tap came after it
+  unsureStart_.reset();
   // The gestures have a tap on a later turn of the main thread, and a busy one may hand the
   // next tap over first: until they had the last one, this one does the other thing.
   const bool ends =
       pressOnlyPending_ ? *pressOnlyPending_ == PressOnlyTap::starts : endsTake(*gestures_);
+  const WeakOwner<AppDelegate> owner{std::weak_ptr<AppDelegate*>(self_)};
+  if (ends && unsure) {
+    // It may be the first repeat of the keys that started this take: it ends the take once no
+    // repeat followed it, or its own reached us that much later than it.
+    unsureEndNs_ = monotonicNs;
+    unsureEndTask_ = owner.postAfter(*env_.main, pressOnly_->seriesWithin(), [](AppDelegate& d) {
+      if (d.unsureEndNs_)
+        d.endWithUnsureTap();
+    });
+    return;
+  }
   pressOnlyPending_ = ends ? PressOnlyTap::ends : PressOnlyTap::starts;
-  std::weak_ptr<AppDelegate*> weak = self_;
   if (ends) {
     chords.press(KeyChord::dictation, monotonicNs);
     chords.release(KeyChord::dictation, monotonicNs);
   } else {
-    env_.main->post([weak] { // behind the keys handed to the gestures before it
-      if (auto self = weak.lock(); self && (*self)->gestures_)
-        (*self)->gestures_->toggleFloatingPanel();
+    if (unsure)
+      unsureStart_ = UnsureStart{monotonicNs, {}};
+    owner.post(*env_.main, [unsure, monotonicNs](AppDelegate& d) {
+      // behind the keys handed to the gestures before it
+      if (!d.gestures_)
+        return;
+      const auto before = d.gestures_->floatingPanelController();
+      d.gestures_->toggleFloatingPanel();
+      const auto& made = d.gestures_->floatingPanelController();
+      if (unsure && d.unsureStart_ && d.unsureStart_->monotonicNs == monotonicNs && made != before)
+        d.unsureStart_->take = made;
     });
   }
-  env_.main->post([weak] {
-    if (auto self = weak.lock())
-      (*self)->pressOnlyPending_.reset();
+  owner.post(*env_.main, [](AppDelegate& d) { d.pressOnlyPending_.reset(); });
+}
+
+void AppDelegate::endWithUnsureTap() {
+  const int64_t monotonicNs = *std::exchange(unsureEndNs_, std::nullopt);
+  unsureEndTask_.cancel();
+  auto* chords = dynamic_cast<ChordKeyMonitor*>(keyMonitor_.get());
+  if (!chords || !pressOnly_->stands(monotonicNs))
+    return;
+  pressOnlyPending_ = PressOnlyTap::ends;
+  chords->press(KeyChord::dictation, monotonicNs);
+  chords->release(KeyChord::dictation, monotonicNs);
+  WeakOwner<AppDelegate>(std::weak_ptr<AppDelegate*>(self_)).post(*env_.main, [](AppDelegate& d) {
+    d.pressOnlyPending_.reset();
   });
+}
+
+void AppDelegate::letGoOfUnsureTap() {
+  if (unsureEndNs_) { // the take goes on
+    unsureEndNs_.reset();
+    unsureEndTask_.cancel();
+    return;
+  }
+  if (!unsureStart_)
+    return;
+  const int64_t monotonicNs = unsureStart_->monotonicNs;
+  // Behind the tap's own start, which makes the take.
+  WeakOwner<AppDelegate>(std::weak_ptr<AppDelegate*>(self_))
+      .post(*env_.main, [monotonicNs](AppDelegate& d) {
+        if (!d.unsureStart_ || d.unsureStart_->monotonicNs != monotonicNs)
+          return;
+        const auto take = d.unsureStart_->take.lock();
+        d.unsureStart_.reset();
+        if (take && d.gestures_)
+          d.gestures_->letGoOfRepeatedTake(take);
+      });
 }
 
 void AppDelegate::observeDictationKey() {

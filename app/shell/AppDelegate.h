@@ -156,8 +156,14 @@ private:
   void purgeLegacyNoteGroups();
   std::shared_ptr<DictationTakeController> makeTakeController();
   void observeDictationKey();
-  // A tap of a press-only shortcut: it ends the take that records, else starts one.
-  void handlePressOnlyTap(ChordKeyMonitor& chords, int64_t monotonicNs);
+  // A tap of a press-only shortcut: it ends the take that records, else starts one. An unsure
+  // tap (it may yet prove a first repeat) starts its take at once but ends one only once it
+  // stands.
+  void handlePressOnlyTap(ChordKeyMonitor& chords, int64_t monotonicNs, bool unsure);
+  // The unsure tap's end, once it stands (or before the next tap, which comes after it).
+  void endWithUnsureTap();
+  // The unsure tap was a first repeat of held keys: the take it started goes without a trace.
+  void letGoOfUnsureTap();
 
   std::vector<std::string> arguments_;
   Environment env_;
@@ -179,6 +185,14 @@ private:
   std::shared_ptr<ShortcutPressLog> shortcutPresses_ = std::make_shared<ShortcutPressLog>();
   enum class PressOnlyTap { ends, starts };
   std::optional<PressOnlyTap> pressOnlyPending_; // the last tap's, until the gestures had it
+  // The last unsure tap that started a take, and that take once the gestures made it.
+  struct UnsureStart {
+    int64_t monotonicNs = 0;
+    std::weak_ptr<DictationTakeController> take;
+  };
+  std::optional<UnsureStart> unsureStart_;
+  std::optional<int64_t> unsureEndNs_; // an unsure tap's end, until it stands or is undone
+  Cancellable unsureEndTask_;
   int keyObserver_ = 0;
   std::shared_ptr<AppDelegate*> self_; // callbacks handed out hold it weakly
   bool launched_ = false;

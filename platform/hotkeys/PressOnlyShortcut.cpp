@@ -11,29 +11,37 @@ int64_t ns(std::chrono::milliseconds ms) {
 
 } // namespace
 
-bool PressOnlyShortcut::run(int64_t monotonicNs) {
+std::chrono::milliseconds PressOnlyShortcut::seriesWithin() const {
+  return timing_.repeatInterval * seriesIntervals + timing_.slack;
+}
+
+PressOnlyShortcut::Run PressOnlyShortcut::run(int64_t monotonicNs) {
   if (lastRunNs_ == never || !timing_.repeats) {
     lastRunNs_ = monotonicNs;
-    repeating_ = earlyPress_ = false;
-    return true;
+    repeating_ = unsure_ = false;
+    return Run::press;
   }
+  // A command that started before the last one can report in after it: a run of a series.
   const int64_t gap = monotonicNs - lastRunNs_;
-  const int64_t slack = ns(timing_.slack);
-  const int64_t delay = ns(timing_.repeatDelay);
-  // A command that started before the last one reported in after it; a run of a series.
-  const bool inSeries = (repeating_ || earlyPress_) && gap <= ns(timing_.repeatInterval) + slack;
-  const bool firstRepeat =
-      !repeating_ && gap >= delay - ns(timing_.earlyMargin) && gap <= delay + slack;
-  if (gap < 0 || inSeries || firstRepeat) {
+  if (unsure_ && gap <= ns(seriesWithin())) {
+    undoneNs_ = lastRunNs_;
     lastRunNs_ = std::max(lastRunNs_, monotonicNs);
     repeating_ = true;
-    earlyPress_ = false;
-    return false;
+    unsure_ = false;
+    return Run::undoesUnsure;
   }
-  earlyPress_ = !repeating_ && gap < delay;
+  if (gap < 0 || (repeating_ && gap <= ns(timing_.repeatInterval + timing_.slack))) {
+    lastRunNs_ = std::max(lastRunNs_, monotonicNs);
+    repeating_ = true;
+    unsure_ = false;
+    return Run::repeat;
+  }
+  // After a press, a first repeat falls about the delay after it; a press whose command started
+  // late makes it seem earlier.
+  unsure_ = !repeating_ && gap <= ns(timing_.repeatDelay + timing_.slack);
   lastRunNs_ = monotonicNs;
   repeating_ = false;
-  return true;
+  return unsure_ ? Run::unsurePress : Run::press;
 }
 
 std::chrono::nanoseconds PressOnlyShortcut::untilKeysUp(int64_t nowNs) const {

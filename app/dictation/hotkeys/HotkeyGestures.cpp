@@ -363,6 +363,15 @@ void HotkeyGestures::toggleFloatingPanel() {
   take->showPanel(FloatingPanelMode::standard, false);
 }
 
+void HotkeyGestures::letGoOfRepeatedTake(const std::shared_ptr<DictationTakeController>& take) {
+  if (!take || take != floatingPanelController_ || !panelIsRecording_)
+    return;
+  Log::line("Hotkey", "That press was a repeat of the held shortcut: its take is let go");
+  take->dismissPanel();
+  floatingPanelController_.reset();
+  panelIsRecording_ = false;
+}
+
 bool HotkeyGestures::admit(DictationGate gate) {
   switch (gate) {
   case DictationGate::allowed:

@@ -57,6 +57,9 @@ public:
   void startQuickDictation();
   void startMatchedDictation();
   void toggleFloatingPanel();
+  // `take` was started by a press that proved to be a repeat of held keys: while it is the
+  // take that records, it goes as if it never started (its capture is dropped, nothing kept).
+  void letGoOfRepeatedTake(const std::shared_ptr<DictationTakeController>& take);
   DictationGate dictationGate();
   // From the quit's start on, a press starts no take: the take being finished for the quit must
   // not give way to one that would only be cut short (the key may still be down then).

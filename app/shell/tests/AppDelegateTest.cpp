@@ -77,8 +77,9 @@ struct Launch {
   bool recorderRecording = false;
   bool signedIn = true;
   int speechModelNotices = 0;
-  std::vector<std::string> monitorKeys; // the Fn key each made monitor would read
-  bool chordKeys = false;               // a Wayland session's monitor instead (read by make())
+  std::vector<std::string> monitorKeys;                 // the Fn key each made monitor would read
+  std::vector<std::shared_ptr<VisiblePanelTake>> takes; // every take made, in order
+  bool chordKeys = false; // a Wayland session's monitor instead (read by make())
   std::function<std::shared_ptr<MeetingPanelController>(std::shared_ptr<MeetingLiveModel>)>
       livePanels; // read by make()
   std::unique_ptr<AppDelegate> delegate;
@@ -117,7 +118,9 @@ struct Launch {
       monitorKeys.push_back(X11KeyMonitor::optionsFromSettings(settings).fnKeySym);
       return std::make_unique<BorrowedMonitor>(scripted);
     };
-    env.makeTakeController = [] { return std::make_shared<VisiblePanelTake>(); };
+    env.makeTakeController = [this] {
+      return takes.emplace_back(std::make_shared<VisiblePanelTake>());
+    };
     env.speechModelNotice = [this] { ++speechModelNotices; };
     env.hasSessionToken = [this] { return signedIn; };
     env.isRecorderRecording = [this] { return recorderRecording; };
@@ -270,6 +273,68 @@ TEST(AppDelegate, APressOnlyTapHandedOverBeforeTheLastOneWasHandledStartsTheNext
   EXPECT_EQ(second->stops, 1);
   EXPECT_EQ(first->stops, 1);
   HotkeyNames::setMonitorFnKey({}, {});
+}
+
+// GNOME's custom shortcut runs at each press and at each repeat of held keys (the first 0.5 s
+// after the press, then every 30 ms). A tap where a first repeat could fall starts its take at
+// once, and the repeats that follow a held press let that take go; a tap that would end a take
+// there ends it once no repeat followed it. Stamps in ms, as the desktop started each run.
+TEST(AppDelegate, APressOnlyTapIsToldFromARepeatByWhatFollowsIt) {
+  auto held = [](int64_t from, int64_t until) {
+    std::vector<int64_t> runs{from};
+    for (int64_t t = from + 500; t <= until; t += 30)
+      runs.push_back(t);
+    return runs;
+  };
+  auto join = [](std::vector<std::vector<int64_t>> parts) {
+    std::vector<int64_t> all;
+    for (const auto& part : parts)
+      all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  struct TapCase {
+    const char* what;
+    std::vector<int64_t> runs;
+    std::vector<int> stops; // each take made: how often it was stopped (-1: let go unstopped)
+    bool recordsAtEnd;
+  };
+  for (const TapCase& c : std::vector<TapCase>{
+           // A take, ended, and the next tapped 0.3, 0.5 and 0.56 s after the end's release.
+           {"0.3 s", {0, 3000, 3473, 6000}, {1, 1}, false},
+           {"0.5 s", {0, 3000, 3687, 6000}, {1, 1}, false},
+           {"0.56 s", {0, 3000, 3730, 6000}, {1, 1}, false},
+           {"0.3 s, and again 0.3 s after", {0, 3000, 3473, 6000, 6473}, {1, 1, 0}, true},
+           // Held to start: one take, ended by the next tap.
+           {"held to start", join({held(0, 2000), {5000}}), {1}, false},
+           // Held to end: the first repeat's take goes; nothing records.
+           {"held to end", join({{0}, held(3000, 4500)}), {1, -1}, false},
+           // Ended 0.4 s after its start: the end stands once no repeat came.
+           {"a quick end", {0, 400}, {1}, false},
+           {"a quick end, then the next", {0, 400, 3000}, {1, 0}, true},
+       }) {
+    Launch l;
+    l.chordKeys = true;
+    l.make({"orvindle"});
+    l.settings.set("globalHotkeyEnabled", true);
+    l.delegate->applicationDidFinishLaunching();
+    int64_t now = 0;
+    for (int64_t at : c.runs) {
+      l.clock.advance(std::chrono::milliseconds(at - now));
+      now = at;
+      EXPECT_EQ(l.delegate->handleKeyChord({KeyChordRequest::Action::handsFree, KeyChord::dictation,
+                                            (at + 1000) * 1000000}),
+                "ok\n");
+      l.clock.runPending();
+    }
+    l.clock.advanceSeconds(1);
+    l.clock.runPending();
+    std::vector<int> stops;
+    for (const auto& take : l.takes)
+      stops.push_back(take->stops == 0 && !take->visible ? -1 : take->stops);
+    EXPECT_EQ(stops, c.stops) << c.what;
+    EXPECT_EQ(l.delegate->hotkeys().panelIsRecording(), c.recordsAtEnd) << c.what;
+    HotkeyNames::setMonitorFnKey({}, {});
+  }
 }
 
 // The coordinator's asynchronous start request, answered at once by the delegate.
