@@ -217,6 +217,52 @@ protected:
     return output.substr(line + 6, output.find('\n', line) - line - 6);
   }
 
+  struct Step {
+    std::chrono::milliseconds speak, then; // spoken for, then the pause before the next press
+  };
+  // After the first take into `field`, takes tapped on and off as `steps` say: each start press
+  // starts a take, each end press ends one, no microphone is left open, and the field ends up
+  // with every take's text whole, once, in the order said.
+  void takesInARow(HeadlessGnome::Program& app, HeadlessGnome::Program& field,
+                   const std::vector<Step>& steps) {
+    const size_t from = app.output.size();
+    const std::string started = "showing floating panel";
+    for (const Step& step : steps) {
+      const size_t before = app.logged(started, from);
+      ASSERT_TRUE(shortcut(80ms));
+      for (auto until = std::chrono::steady_clock::now() + 30s;
+           app.logged(started, from) == before && std::chrono::steady_clock::now() < until;)
+        app.readUntil(started, 200ms, app.output.size());
+      ASSERT_GT(app.logged(started, from), before)
+          << "the press started no take: " << app.output.substr(from);
+      ASSERT_TRUE(waitForRecording(true)) << app.output.substr(from);
+      std::this_thread::sleep_for(step.speak);
+      ASSERT_TRUE(shortcut(80ms));
+      std::this_thread::sleep_for(step.then);
+    }
+    const std::string posted = "Posted Ctrl+V to the focused app";
+    // Bounded under the test's own time-out, so that a lost take fails with the log to read.
+    for (auto until = std::chrono::steady_clock::now() + 150s;
+         app.logged(posted, from) < steps.size() && std::chrono::steady_clock::now() < until;)
+      app.readUntil(posted, 1s, app.output.size());
+    ASSERT_EQ(app.logged(posted, from), steps.size()) << app.output.substr(from);
+    EXPECT_TRUE(waitForRecording(false)) << "a take was left open: " << app.output.substr(from);
+    // No tap was taken for a repeat of held keys.
+    EXPECT_EQ(app.logged("its take is let go", from), 0u) << app.output.substr(from);
+    std::vector<std::string> said;
+    for (auto until = std::chrono::steady_clock::now() + 60s;
+         (said = orv::testing::backendNoteTexts(folder_.path() / "db.sqlite3")).size() <
+             steps.size() + 1 &&
+         std::chrono::steady_clock::now() < until;)
+      std::this_thread::sleep_for(200ms);
+    ASSERT_EQ(said.size(), steps.size() + 1);
+    std::string expected;
+    for (const std::string& text : said)
+      expected += (expected.empty() ? "" : " ") + text;
+    field.readUntil("\x01", 2s);
+    EXPECT_EQ(lastText(field.output, 0), expected) << app.output.substr(from);
+  }
+
   test::TempFolder folder_;
   std::unique_ptr<HeadlessGnome> gnome_;
   std::unique_ptr<test::ServerProcess> server_;
@@ -271,6 +317,8 @@ TEST_F(GnomeTakeTest, TappedAndHeldTakesArePastedIntoNativeQtAndGtkFields) {
   ASSERT_TRUE(app->readUntil("Posted Ctrl+V to the focused app", 240s, from))
       << app->output << gnome_->log();
   ASSERT_TRUE(gtk->readUntil("text: ", 30s, typed)) << gtk->output << app->output.substr(from);
+  // The held end press's first repeat may have started a take: its next repeats let it go.
+  EXPECT_TRUE(waitForRecording(false)) << app->output.substr(from);
   // GTK may show the text in more than one change; the last is the field's.
   gtk->readUntil("\x01", 1s);
   const std::string held = lastText(gtk->output, typed);
@@ -284,12 +332,8 @@ TEST_F(GnomeTakeTest, TappedAndHeldTakesArePastedIntoNativeQtAndGtkFields) {
 
 // Takes one after another as a person makes them with a shortcut that reports presses only: a
 // long take ended and the next started a second later, while the long one is still being
-// transcribed, then one ended and the next started 0.15 s later (well before any repeat could
-// come: GNOME's first repeat of a held shortcut comes about its repeat delay after the press,
-// and a run 450-700 ms after a press is taken for it; the presses' own keys, 80 ms held and
-// slower to go on a loaded machine, lengthen the pause between the two runs by 150 ms or more).
-// Each start press starts a take, each end press ends one, no microphone is left open, and the
-// field ends up with every take's text whole, once, in the order said.
+// transcribed, then one ended and the next started 0.15 s later (before GNOME's first repeat of
+// a held shortcut could come, about its repeat delay after the press).
 TEST_F(GnomeTakeTest, TakesInARowArePastedWholeAndInOrder) {
   auto app = startApp();
   ASSERT_TRUE(app->running()) << app->output;
@@ -297,11 +341,6 @@ TEST_F(GnomeTakeTest, TakesInARowArePastedWholeAndInOrder) {
   auto qt = gnome_->startTextWindow("GNOME Qt takes in a row");
   ASSERT_TRUE(qt->running()) << qt->output << gnome_->log();
   ASSERT_NO_FATAL_FAILURE(firstTake(*app, *qt));
-  const size_t from = app->output.size();
-  const std::string started = "showing floating panel";
-  struct Step {
-    std::chrono::milliseconds speak, then; // spoken for, then the pause before the next press
-  };
   std::vector<Step> steps{{21s, 1s}, {2s, 150ms}, {2s, 0ms}};
   // ORV_TAKES_IN_A_ROW_GAPS ("150 150 ..."), for a longer run by hand: that many takes of 2 s,
   // each next one pressed that many milliseconds after the end press.
@@ -311,38 +350,29 @@ TEST_F(GnomeTakeTest, TakesInARowArePastedWholeAndInOrder) {
     for (int gap; in >> gap;)
       steps.push_back({2s, std::chrono::milliseconds(gap)});
   }
-  for (const Step& step : steps) {
-    const size_t before = app->logged(started, from);
-    ASSERT_TRUE(shortcut(80ms));
-    for (auto until = std::chrono::steady_clock::now() + 30s;
-         app->logged(started, from) == before && std::chrono::steady_clock::now() < until;)
-      app->readUntil(started, 200ms, app->output.size());
-    ASSERT_GT(app->logged(started, from), before)
-        << "the press started no take: " << app->output.substr(from);
-    ASSERT_TRUE(waitForRecording(true)) << app->output.substr(from);
-    std::this_thread::sleep_for(step.speak);
-    ASSERT_TRUE(shortcut(80ms));
-    std::this_thread::sleep_for(step.then);
-  }
-  const std::string posted = "Posted Ctrl+V to the focused app";
-  // Bounded under the test's own time-out, so that a lost take fails with the log to read.
-  for (auto until = std::chrono::steady_clock::now() + 150s;
-       app->logged(posted, from) < steps.size() && std::chrono::steady_clock::now() < until;)
-    app->readUntil(posted, 1s, app->output.size());
-  ASSERT_EQ(app->logged(posted, from), steps.size()) << app->output.substr(from);
-  EXPECT_TRUE(waitForRecording(false)) << "a take was left open: " << app->output.substr(from);
-  std::vector<std::string> said;
-  for (auto until = std::chrono::steady_clock::now() + 60s;
-       (said = orv::testing::backendNoteTexts(folder_.path() / "db.sqlite3")).size() <
-           steps.size() + 1 &&
-       std::chrono::steady_clock::now() < until;)
-    std::this_thread::sleep_for(200ms);
-  ASSERT_EQ(said.size(), steps.size() + 1);
-  std::string expected;
-  for (const std::string& text : said)
-    expected += (expected.empty() ? "" : " ") + text;
-  qt->readUntil("\x01", 2s);
-  EXPECT_EQ(lastText(qt->output, 0), expected) << app->output.substr(from);
+  ASSERT_NO_FATAL_FAILURE(takesInARow(*app, *qt, steps));
+  app->stop();
+}
+
+// Pairs of takes whose second is tapped 0.3, 0.5 and 0.56 s after the first's end was let go:
+// the second press's run comes 470-730 ms after the first's, where a first repeat of held keys
+// could fall (0.5 s after the press, and slack for a command that starts late). Each is a press
+// all the same, since no repeat follows it, and the first take's paste, which goes about then,
+// is in the field too.
+TEST_F(GnomeTakeTest, PairsOfTakesAtTheFirstRepeatsTimeAreBothMadeAndPasted) {
+  auto app = startApp();
+  ASSERT_TRUE(app->running()) << app->output;
+  ASSERT_TRUE(gnome_->setOverview(false));
+  auto qt = gnome_->startTextWindow("GNOME Qt pairs of takes");
+  ASSERT_TRUE(qt->running()) << qt->output << gnome_->log();
+  ASSERT_NO_FATAL_FAILURE(firstTake(*app, *qt));
+  std::vector<Step> steps;
+  for (auto gap : {300ms, 500ms, 560ms})
+    for (int pair = 0; pair < 3; ++pair) {
+      steps.push_back({2s, gap});
+      steps.push_back({2s, 1500ms});
+    }
+  ASSERT_NO_FATAL_FAILURE(takesInARow(*app, *qt, steps));
   app->stop();
 }
 
