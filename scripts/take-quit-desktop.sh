@@ -81,8 +81,10 @@ start_pulse \
   -L "module-null-sink sink_name=speakers"
 pactl set-default-source speech
 espeak-ng -w "$work/speech.wav" "Please send the report to the whole team before Friday."
-ffmpeg -loglevel error -re -stream_loop -1 -i "$work/speech.wav" -f s16le -ar 22050 -ac 1 - \
-  >"$pulse/speech.fifo" &
+# Played at the clock's pace, as a voice reaches a microphone: what is said while no take
+# records is not heard later, so a short take is short.
+ffmpeg -loglevel error -i "$work/speech.wav" -f s16le -ar 22050 -ac 1 "$work/speech.raw"
+python3 "$here/paced-speaker.py" "$work/speech.raw" "$pulse/speech.fifo" 22050 &
 pids+=($!)
 
 # The accessibility bus is on, as a desktop's setting would have it: auto-paste needs it.
