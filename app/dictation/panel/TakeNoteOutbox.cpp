@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <set>
+#include <unordered_set>
 
 namespace orv {
 namespace {
@@ -138,7 +138,7 @@ void TakeNoteOutbox::load(int64_t userId, Queue& q, std::vector<uint64_t> number
   for (size_t from = 0; from < numbers.size(); from += notesAPart) {
     std::vector<uint64_t> part(numbers.begin() + from,
                                numbers.begin() + std::min(numbers.size(), from + notesAPart));
-    ++q.loads;
+    q.reading.push_back(part.front());
     auto done = life_.bindOn(env_.main, [userId](TakeNoteOutbox& o, std::shared_ptr<Loaded> r) {
       o.loaded(userId, std::move(*r));
     });
@@ -225,26 +225,45 @@ std::optional<TakeNoteOutbox::Held> TakeNoteOutbox::decodeNote(std::string_view 
   return h;
 }
 
+// A part's waiting notes are told and sent at once; the set-aside list is told once, when the
+// whole outbox was read, so that a large one is listed once rather than once a part.
 void TakeNoteOutbox::loaded(int64_t userId, Loaded result) {
   Queue& q = queue(userId);
-  --q.loads;
-  std::set<std::string> present; // read before, added or moved meanwhile
-  for (const Held& h : q.notes)
-    present.insert(h.key);
-  for (Held& h : result.notes)
-    if (!present.contains(h.key))
-      q.notes.push_back(std::move(h));
-  std::stable_sort(q.notes.begin(), q.notes.end(),
-                   [](const Held& a, const Held& b) { return a.number < b.number; });
+  if (!q.reading.empty())
+    q.reading.pop_front();
+  std::vector<Held> fresh;
+  {
+    std::unordered_set<std::string_view> present; // read before, added or moved meanwhile
+    for (const Held& h : q.notes)
+      present.insert(h.key);
+    for (Held& h : result.notes)
+      if (!present.contains(h.key))
+        fresh.push_back(std::move(h));
+  }
+  bool waiting = false;
+  for (const Held& h : fresh) {
+    waiting = waiting || !h.refused;
+    q.asideChanged = q.asideChanged || h.refused;
+  }
+  // The part goes after the notes before it, in one pass rather than a sort of all of them.
+  auto byNumber = [](const Held& a, const Held& b) { return a.number < b.number; };
+  std::stable_sort(fresh.begin(), fresh.end(), byNumber);
+  const auto from = long(q.notes.size());
+  q.notes.insert(q.notes.end(), std::make_move_iterator(fresh.begin()),
+                 std::make_move_iterator(fresh.end()));
+  if (from > 0 && !fresh.empty() && q.notes[from].number < q.notes[from - 1].number)
+    std::inplace_merge(q.notes.begin(), q.notes.begin() + from, q.notes.end(), byNumber);
   q.unread.insert(q.unread.end(), result.unread.begin(), result.unread.end());
-  changed();
+  if (waiting || !q.loading())
+    changed();
+  if (q.sendWhenLoaded)
+    sendLoaded(userId);
   if (q.loading())
     return;
+  q.sendWhenLoaded = false;
   if (!q.unread.empty())
     Log::line(logTag, "Waiting notes left for when the cache key can be read: " +
                           std::to_string(q.unread.size()));
-  if (std::exchange(q.sendWhenLoaded, false))
-    sendLoaded(userId);
   if (!q.unread.empty() && !q.timerSet)
     scheduleRetry(userId, q, true); // read again when the key may be readable
 }
@@ -358,10 +377,13 @@ TakeNoteOutbox::Held* TakeNoteOutbox::find(Queue& q, const std::string& key) {
   return it == q.notes.end() ? nullptr : &*it;
 }
 
+// Of the notes read so far: one behind a note still being read waits for it.
 TakeNoteOutbox::Held* TakeNoteOutbox::head(Queue& q) {
   auto it = std::find_if(q.notes.begin(), q.notes.end(),
                          [](const Held& h) { return !h.refused && !h.noteId; });
-  return it == q.notes.end() ? nullptr : &*it;
+  if (it == q.notes.end() || (q.loading() && it->number >= q.reading.front()))
+    return nullptr;
+  return &*it;
 }
 
 bool TakeNoteOutbox::add(Entry entry, Failed failed) {
@@ -382,10 +404,7 @@ void TakeNoteOutbox::send(int64_t userId) {
   Queue& q = queue(userId);
   if (!q.loading() && !q.unread.empty())
     load(userId, q, std::exchange(q.unread, {})); // the key may be readable again
-  if (q.loading()) {
-    q.sendWhenLoaded = true;
-    return;
-  }
+  q.sendWhenLoaded = q.loading();                 // the notes still being read go as they are read
   sendLoaded(userId);
 }
 
@@ -413,6 +432,7 @@ void TakeNoteOutbox::retry(int64_t userId, const std::string& key) {
   if (!h || !h->refused)
     return;
   h->refused = false;
+  q.asideChanged = true;
   persist(userId, *h);
   changed();
   send(userId);
@@ -456,6 +476,7 @@ void TakeNoteOutbox::sent(int64_t userId, const std::string& key, int64_t noteId
   q.delay = 0;
   if (Held* h = find(q, key)) {
     h->noteId = noteId;
+    q.asideChanged = q.asideChanged || h->refused;
     h->refused = false;
     h->reason.reset();
     watchers_.erase(key);
@@ -529,6 +550,7 @@ void TakeNoteOutbox::failed(int64_t userId, const std::string& key, const TakeNo
   const bool saidBefore = h && h->reason && h->reason->waitsForKeyring() && why.waitsForKeyring();
   if (h) {
     h->reason = why;
+    q.asideChanged = q.asideChanged || h->refused || why.refusedForGood();
     h->refused = why.refusedForGood();
     h->view = std::move(view);
     persist(userId, *h);
@@ -543,7 +565,8 @@ void TakeNoteOutbox::failed(int64_t userId, const std::string& key, const TakeNo
     return sendHead(userId);
   }
   q.sending = false;
-  if (!saidBefore) // a locked keyring is tried often: said once
+  q.sendWhenLoaded = false; // the next try is the timer's or an answer's, not the next part's
+  if (!saidBefore)          // a locked keyring is tried often: said once
     Log::line(logTag, "A take's note waits for the backend: " + why.description());
   // Every note behind the failed one waits for the same reason.
   std::vector<Failed> tell;
@@ -597,7 +620,7 @@ void TakeNoteOutbox::answered(const APIClient::Answer& answer) {
     return;
   auto user = env_.signedInUser();
   auto it = user ? queues_.find(*user) : queues_.end();
-  if (it == queues_.end() || it->second.sending || it->second.loading())
+  if (it == queues_.end() || it->second.sending)
     return;
   finishDelivered(*user);
   const Held* h = head(it->second);
@@ -641,7 +664,7 @@ std::optional<std::string> TakeNoteOutbox::summary(int64_t userId) {
 
 const std::vector<SetAsideTakeNote>& TakeNoteOutbox::setAside(int64_t userId) {
   Queue& q = queue(userId);
-  if (q.asideChanged) {
+  if (q.asideChanged && !q.loading()) {
     q.aside.clear();
     for (const Held& h : q.notes)
       if (h.refused && !h.noteId && h.view)
@@ -661,8 +684,6 @@ void TakeNoteOutbox::stopObserving(int token) {
 }
 
 void TakeNoteOutbox::changed() {
-  for (auto& [user, q] : queues_)
-    q.asideChanged = true;
   auto observers = observers_;
   for (auto& [token, observer] : observers)
     observer();

@@ -10,6 +10,7 @@
 #include "base/OwnerToken.h"
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -76,7 +77,8 @@ public:
   // be written (the note then waits in memory, and its files are written at the next try).
   bool add(Entry entry, Failed failed = {});
   // Sends the user's waiting notes, oldest first, until one fails; nothing when none waits. A
-  // call while a send runs makes that send go on to the notes added meanwhile.
+  // call while a send runs makes that send go on to the notes added meanwhile; one while the
+  // outbox is read sends each note as soon as it and the notes before it were read.
   void send(int64_t userId);
   // send() for the signed-in user, when there is one.
   void resume();
@@ -91,7 +93,8 @@ public:
   // waits.
   std::optional<std::string> summary(int64_t userId);
   // The notes the backend refused, oldest first, as decoded once off the main thread; the list
-  // stays as it is until the outbox next changes.
+  // stays as it is until a note is set aside or tried again, and while the outbox is being read
+  // (it is told once, when all of it was read).
   const std::vector<SetAsideTakeNote>& setAside(int64_t userId);
   // The server the outbox sends to, in BackendAddress's one form.
   const std::string& server() const { return server_; }
@@ -124,9 +127,11 @@ private:
   struct Queue {
     std::vector<Held> notes;
     uint64_t nextNumber = 1;
-    int loads = 0; // parts being read
-    bool loading() const { return loads > 0; }
-    bool sendWhenLoaded = false;
+    // The first note of each part still being read, in the order they are read: no note from
+    // the first of them on is sent before it was read.
+    std::deque<uint64_t> reading;
+    bool loading() const { return !reading.empty(); }
+    bool sendWhenLoaded = false; // a send goes on with each part read
     std::vector<uint64_t> unread;
     bool sending = false;
     double delay = 0; // of the next wait before a try again; 0: none failed yet

@@ -30,8 +30,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <map>
+#include <optional>
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -566,48 +569,99 @@ QAbstractButton* textButton(const QString& label, QWidget* parent) {
 
 } // namespace
 
-// Drawn again only when the list changed, so a redraw never takes a button from under a click.
+// Only the rows of notes that came or went change, so a redraw never takes a button from under
+// a click: a row whose note is still listed, in the same order against the other kept rows,
+// stays.
 void LibraryPageView::updateSetAsideList() {
   const auto& notes = env_.state.setAsideNotes;
   setAsideList_->setVisible(!notes.empty());
   if (notes == setAsideShown_)
     return;
-  setAsideShown_ = notes;
+  const auto& shown = setAsideShown_;
+  std::map<std::string, size_t> shownAt;
+  for (size_t i = 0; i < shown.size(); ++i)
+    if (setAsideRows_[i])
+      shownAt[shown[i].key] = i;
+  std::vector<bool> kept(shown.size(), false);
+  std::vector<QWidget*> rows(notes.size(), nullptr);
+  std::optional<size_t> lastKept;
+  for (size_t j = 0; j < notes.size(); ++j) {
+    auto it = shownAt.find(notes[j].key);
+    if (it == shownAt.end() || (lastKept && it->second <= *lastKept) ||
+        shown[it->second] != notes[j])
+      continue;
+    rows[j] = setAsideRows_[it->second];
+    kept[it->second] = true;
+    lastKept = it->second;
+  }
+  // A row's place in the layout: the rows made before it (some may still wait to be made).
+  std::vector<int> placeOf(shown.size(), 0);
+  for (size_t i = 1; i < shown.size(); ++i)
+    placeOf[i] = placeOf[i - 1] + (setAsideRows_[i - 1] != nullptr);
   auto* column = static_cast<QVBoxLayout*>(setAsideList_->layout());
-  while (QLayoutItem* item = column->takeAt(0)) {
-    if (item->widget())
-      item->widget()->deleteLater();
-    delete item;
+  for (size_t i = shown.size(); i-- > 0;)
+    if (setAsideRows_[i] && !kept[i]) {
+      delete column->takeAt(placeOf[i]);
+      setAsideRows_[i]->hide();
+      setAsideRows_[i]->deleteLater();
+    }
+  setAsideRows_ = std::move(rows);
+  setAsideShown_ = notes;
+  setAsideMade_ = 0;
+  makeSetAsideRows();
+}
+
+// The missing rows, a few dozen at a time, each batch on a turn of the event loop of its own, so
+// that a list of thousands never holds the window (a request to show it) for long.
+void LibraryPageView::makeSetAsideRows() {
+  constexpr size_t rowsATurn = 64;
+  auto* column = static_cast<QVBoxLayout*>(setAsideList_->layout());
+  size_t made = 0;
+  for (; setAsideMade_ < setAsideRows_.size() && made < rowsATurn; ++setAsideMade_) {
+    if (setAsideRows_[setAsideMade_])
+      continue;
+    // Every row before this one is made: this is its place.
+    setAsideRows_[setAsideMade_] = setAsideRow(setAsideShown_[setAsideMade_]);
+    column->insertWidget(int(setAsideMade_), setAsideRows_[setAsideMade_]);
+    ++made;
   }
-  for (const SetAsideTakeNote& note : notes) {
-    auto* row = new QWidget(setAsideList_);
-    row->setObjectName("SetAsideNoteRow");
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
-    auto* words = new QVBoxLayout;
-    words->setSpacing(2);
-    auto* title = pageLabel(QString::fromStdString(note.title), 12, QFont::DemiBold,
-                            AppPalette::textPrimary, row);
-    title->setWordWrap(true);
-    words->addWidget(title);
-    auto* why = pageLabel(QString::fromStdString("Not saved to Notes: " + note.reason), 11,
-                          QFont::Normal, AppPalette::textSecondary, row);
-    why->setWordWrap(true);
-    words->addWidget(why);
-    line->addLayout(words, 1);
-    auto* again = textButton("Try again", row);
-    connect(again, &QAbstractButton::clicked, this, [this, key = note.key] {
-      if (env_.retrySetAsideNote)
-        env_.retrySetAsideNote(key);
+  if (setAsideMade_ < setAsideRows_.size() && !setAsideTurnSet_) {
+    setAsideTurnSet_ = true;
+    QTimer::singleShot(0, this, [this] {
+      setAsideTurnSet_ = false;
+      makeSetAsideRows();
     });
-    line->addWidget(again, 0, Qt::AlignTop);
-    auto* copy = textButton("Copy text", row);
-    connect(copy, &QAbstractButton::clicked, this,
-            [this, text = note.text] { env_.pasteboard.setString(text); });
-    line->addWidget(copy, 0, Qt::AlignTop);
-    column->addWidget(row);
   }
+}
+
+QWidget* LibraryPageView::setAsideRow(const SetAsideTakeNote& note) {
+  auto* row = new QWidget(setAsideList_);
+  row->setObjectName("SetAsideNoteRow");
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(8);
+  auto* words = new QVBoxLayout;
+  words->setSpacing(2);
+  auto* title = pageLabel(QString::fromStdString(note.title), 12, QFont::DemiBold,
+                          AppPalette::textPrimary, row);
+  title->setWordWrap(true);
+  words->addWidget(title);
+  auto* why = pageLabel(QString::fromStdString("Not saved to Notes: " + note.reason), 11,
+                        QFont::Normal, AppPalette::textSecondary, row);
+  why->setWordWrap(true);
+  words->addWidget(why);
+  line->addLayout(words, 1);
+  auto* again = textButton("Try again", row);
+  connect(again, &QAbstractButton::clicked, this, [this, key = note.key] {
+    if (env_.retrySetAsideNote)
+      env_.retrySetAsideNote(key);
+  });
+  line->addWidget(again, 0, Qt::AlignTop);
+  auto* copy = textButton("Copy text", row);
+  connect(copy, &QAbstractButton::clicked, this,
+          [this, text = note.text] { env_.pasteboard.setString(text); });
+  line->addWidget(copy, 0, Qt::AlignTop);
+  return row;
 }
 
 void LibraryPageView::updateHeader() {

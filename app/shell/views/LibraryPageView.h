@@ -146,6 +146,8 @@ private:
   void updateFilterBar();
   void updateToolbar();
   void updateSetAsideList();
+  void makeSetAsideRows();
+  QWidget* setAsideRow(const SetAsideTakeNote& note);
   void updateList();
   void updateVisibleRows();
   void updateDetail();
@@ -182,6 +184,10 @@ private:
   QLabel* waitingText_ = nullptr;
   QWidget* setAsideList_ = nullptr;
   std::vector<SetAsideTakeNote> setAsideShown_;
+  // One for each note listed, in its order; none where it is still to be made.
+  std::vector<QWidget*> setAsideRows_;
+  size_t setAsideMade_ = 0;      // every row before it is made
+  bool setAsideTurnSet_ = false; // more rows are made on the next turn
   QAbstractButton* retry_ = nullptr;
   QScrollArea* listArea_ = nullptr;
   QWidget* listCanvas_ = nullptr;

@@ -557,6 +557,44 @@ TEST_F(TakeNoteOutboxTest, ANoteOfTheWrongShapeIsSetAsideAndTheOthersAreSent) {
   }
 }
 
+// A large outbox is read in parts: its set-aside notes are listed once, whole, when all of it
+// was read (never a part at a time), and its waiting notes go in their order as they are read,
+// a take added while it is read behind all of them.
+TEST_F(TakeNoteOutboxTest, ALargeOutboxListsItsSetAsideNotesOnceAndSendsInOrderWhileRead) {
+  const fs::path box = outbox->folder(5);
+  const auto refused = TakeNoteWaitReason{NetworkError::apiError("too large"), std::nullopt, {}};
+  const std::map<int, std::string> valid = {{1, "first"}, {150, "middle"}, {260, "last"}};
+  constexpr int files = 260;
+  for (int i = 1; i <= files; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016d", i);
+    auto note = valid.contains(i)
+                    ? nlohmann::json{{"key", valid.at(i)}, {"request", requestSaying(valid.at(i))}}
+                    : nlohmann::json{{"key", "aside-" + std::to_string(i)},
+                                     {"request", requestSaying("aside")},
+                                     {"refused", true},
+                                     {"reason", refused.toJson()}};
+    ASSERT_TRUE(cache->writeSealed(box / (std::string(name) + ".enc"), note.dump()));
+    ASSERT_TRUE(cache->writeSealed(box / (std::string(name) + ".audio.enc"), "AUDIO"));
+  }
+  server.replyAlways({201, kOutboxNoteCreated});
+  std::vector<size_t> listed; // the set-aside list's size at each change told
+  onMain([&] {
+    outbox->observe([&] { listed.push_back(outbox->setAside(5).size()); });
+    // The first use starts the read: the take is added while every part still waits.
+    outbox->add({"added", 5, requestSaying("added"), std::nullopt, "AUDIO", std::nullopt});
+    outbox->send(5);
+  });
+  ASSERT_TRUE(until([&] { return keysSent().size() == 4 && outbox->count(5) == 0; }));
+  EXPECT_EQ(keysSent(), (std::vector<std::string>{"first", "middle", "last", "added"}));
+  const size_t aside = files - valid.size();
+  EXPECT_EQ(onMain([&] { return outbox->setAside(5).size(); }), aside);
+  onMain([&] {
+    for (size_t n : listed)
+      EXPECT_TRUE(n == 0 || n == aside) << n << " set-aside notes listed while being read";
+  });
+}
+
 // Two fresh servers each number their first account 1. Ann's note waits for server A while it
 // is away; Bob on server B never gets it, and his own note goes to B alone; once A is back and
 // Ann signed in there, hers is stored on A. An outbox of the earlier form belongs to the server

@@ -26,6 +26,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -490,6 +491,41 @@ TEST_F(LibraryPageTest, SetAsideTakeNotesShowTheirReasonWithTryAgainAndCopyText)
   // The same list again keeps its rows; none left hides it.
   view.refresh();
   EXPECT_EQ(view.setAsideList()->findChildren<QWidget*>("SetAsideNoteRow").first(), rows[0]);
+
+  // The first tried again and two more set aside: the row of the note that stays is kept and
+  // only the new notes' rows are made, in the list's order.
+  library.setAsideNotes = {library.setAsideNotes[1],
+                           {"k-3", "Rent", "Pay the rent.", "The note was refused"},
+                           {"k-4", "Dentist", "Book the dentist.", "The note was refused"}};
+  view.refresh();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  auto* column = view.setAsideList()->layout();
+  ASSERT_EQ(column->count(), 3);
+  EXPECT_EQ(column->itemAt(0)->widget(), rows[1]);
+  EXPECT_EQ(texts(column->itemAt(1)->widget()).front(), "Rent");
+  EXPECT_EQ(texts(column->itemAt(2)->widget()).front(), "Dentist");
+  EXPECT_EQ(view.setAsideList()->findChildren<QWidget*>("SetAsideNoteRow").size(), 3);
+
+  // A long list is made a part at a time on turns of the event loop, each row in its place
+  // between the kept ones.
+  auto kept = library.setAsideNotes;
+  QWidget* rent = column->itemAt(1)->widget();
+  library.setAsideNotes.clear();
+  for (int i = 0; i < 150; ++i)
+    library.setAsideNotes.push_back(
+        {"n-" + std::to_string(i), "Take " + std::to_string(i), "Words.", "The note was refused"});
+  library.setAsideNotes.insert(library.setAsideNotes.begin() + 100, kept[1]);
+  view.refresh();
+  EXPECT_LT(column->count(), 151);
+  for (int turn = 0; turn < 100 && column->count() < 151; ++turn)
+    QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(column->count(), 151);
+  EXPECT_EQ(column->itemAt(100)->widget(), rent);
+  for (int i : {0, 63, 64, 99, 101, 150})
+    EXPECT_EQ(texts(column->itemAt(i)->widget()).front(),
+              "Take " + std::to_string(i < 100 ? i : i - 1));
+  EXPECT_EQ(texts(column->itemAt(100)->widget()).front(), "Rent");
   library.setAsideNotes.clear();
   view.refresh();
   EXPECT_FALSE(view.setAsideList()->isVisible());
