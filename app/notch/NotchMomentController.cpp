@@ -85,12 +85,8 @@ void NotchMomentController::setShared(NotchMomentController* controller) {
 }
 
 std::optional<Screen> NotchMomentController::notchScreen() const {
-  const auto all = env_.screens.screens();
-  auto notched =
-      std::find_if(all.begin(), all.end(), [](const Screen& s) { return s.topSafeAreaInset > 0; });
-  if (notched != all.end())
-    return *notched;
-  return env_.screens.mainScreen();
+  // Where the take would go; a screen without the notch gets the band at its top edge.
+  return env_.screens.activeScreen();
 }
 
 NotchMoment::Size NotchMomentController::notchSize(const Screen& screen) {

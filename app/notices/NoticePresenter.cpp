@@ -24,8 +24,7 @@ NoticePresenter::~NoticePresenter() {
 }
 
 std::optional<Screen> NoticePresenter::targetScreen(const Screens& screens) {
-  auto screen = screens.screenUnderPointer();
-  return screen ? screen : screens.mainScreen();
+  return screens.activeScreen();
 }
 
 std::optional<ScreenRect> NoticePresenter::frameOn(const Screens& screens) {

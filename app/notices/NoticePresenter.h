@@ -45,7 +45,8 @@ public:
   bool isVisible() const;
   const std::shared_ptr<FloatingNoticePanel>& panel() const { return panel_; }
 
-  // The screen under the pointer, else the main screen; none without a screen.
+  // The focused window's screen, else the one under the pointer, else the main screen; none
+  // without a screen.
   static std::optional<Screen> targetScreen(const Screens& screens);
   // The panel's frame on the target screen; none without a screen.
   static std::optional<ScreenRect> frameOn(const Screens& screens);

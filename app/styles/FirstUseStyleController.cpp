@@ -209,15 +209,7 @@ FirstUseStyleController::makeAsk(const NoteSourceContext& context) const {
 }
 
 std::optional<Screen> FirstUseStyleController::targetScreen() const {
-  const auto screens = env_.screens.screens();
-  for (const auto& screen : screens)
-    if (screen.topSafeAreaInset > 0)
-      return screen;
-  if (auto main = env_.screens.mainScreen())
-    return main;
-  if (!screens.empty())
-    return screens.front();
-  return std::nullopt;
+  return env_.screens.activeScreen();
 }
 
 FirstUseStyleModel::Size FirstUseStyleController::notchSize(const Screen& screen) {

@@ -26,4 +26,12 @@ std::optional<Screen> Screens::screenUnderPointer() const {
   return std::nullopt;
 }
 
+std::optional<Screen> Screens::activeScreen() const {
+  if (auto focused = focusedWindowScreen())
+    return focused;
+  if (auto under = screenUnderPointer())
+    return under;
+  return mainScreen();
+}
+
 } // namespace orv

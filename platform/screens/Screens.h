@@ -27,9 +27,16 @@ public:
   // between the two tops, or defaultNotchHeight when there is no top panel.
   static double virtualNotchInset(const ScreenRect& frame, const ScreenRect& visibleFrame);
 
+  // The screen of the window the user is in (the one with the keyboard focus), where the
+  // desktop tells it; none where it does not.
+  virtual std::optional<Screen> focusedWindowScreen() const { return std::nullopt; }
+
   std::optional<Screen> mainScreen() const;
   // The screen whose frame holds the pointer, or none.
   std::optional<Screen> screenUnderPointer() const;
+  // Where a take and the notices about it go: the focused window's screen where known, else the
+  // one under the pointer, else the main one.
+  std::optional<Screen> activeScreen() const;
 
   Signal<> changed;
 };

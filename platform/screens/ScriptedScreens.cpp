@@ -7,6 +7,12 @@ void ScriptedScreens::setScreens(std::vector<Screen> screens) {
   changed.notify();
 }
 
+std::optional<Screen> ScriptedScreens::focusedWindowScreen() const {
+  if (focused_ && *focused_ < screens_.size())
+    return screens_[*focused_];
+  return std::nullopt;
+}
+
 Screen ScriptedScreens::make(double x, double y, double width, double height, double notchHeight,
                              uint32_t displayID) {
   constexpr double topPanel = 24;

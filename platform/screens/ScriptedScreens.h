@@ -10,9 +10,12 @@ class ScriptedScreens final : public Screens {
 public:
   std::vector<Screen> screens() const override { return screens_; }
   ScreenPoint pointerLocation() const override { return pointer_; }
+  std::optional<Screen> focusedWindowScreen() const override;
 
   void setScreens(std::vector<Screen> screens);
   void setPointer(ScreenPoint p) { pointer_ = p; }
+  // The screen (an index into screens()) of the focused window; none: the desktop does not tell.
+  void setFocusedScreen(std::optional<size_t> index) { focused_ = index; }
 
   // A screen of the given size at (x, y) with a 24-point top panel; `notchHeight` 0 gives one
   // without a notch.
@@ -22,6 +25,7 @@ public:
 private:
   std::vector<Screen> screens_;
   ScreenPoint pointer_;
+  std::optional<size_t> focused_;
 };
 
 } // namespace orv

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QScreen>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -40,6 +41,68 @@ std::map<std::string, uint32_t> outputIds() {
   }
   XCloseDisplay(display);
   return ids;
+}
+
+// A window may go away while it is read.
+int ignoreErrors(Display*, XErrorEvent*) {
+  return 0;
+}
+
+// The desktop's active window as the window manager keeps it; None where it names none (no
+// window manager, or the focus on a window X does not know, as a native Wayland one).
+Window activeWindow(Display* d, Window root) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom active = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+  Window w = None;
+  if (XGetWindowProperty(d, root, active, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                         &data) == Success &&
+      data && format == 32 && count == 1)
+    w = Window(*reinterpret_cast<unsigned long*>(data));
+  if (data)
+    XFree(data);
+  return w;
+}
+
+// The name of the smallest RandR monitor holding the middle of the active window (one monitor
+// may span others), in the server's own pixels.
+std::optional<std::string> activeWindowMonitor() {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d)
+    return std::nullopt;
+  auto previous = XSetErrorHandler(ignoreErrors);
+  std::optional<std::string> name;
+  const Window root = DefaultRootWindow(d);
+  XWindowAttributes a;
+  Window child = None;
+  int x = 0, y = 0, eventBase = 0, errorBase = 0, count = 0;
+  if (const Window w = activeWindow(d, root);
+      w != None && XGetWindowAttributes(d, w, &a) &&
+      XTranslateCoordinates(d, w, root, 0, 0, &x, &y, &child) &&
+      XRRQueryExtension(d, &eventBase, &errorBase)) {
+    const long cx = x + a.width / 2, cy = y + a.height / 2;
+    if (XRRMonitorInfo* monitors = XRRGetMonitors(d, root, True, &count)) {
+      const XRRMonitorInfo* best = nullptr;
+      for (int i = 0; i < count; ++i) {
+        const XRRMonitorInfo& m = monitors[i];
+        const bool holds = cx >= m.x && cx < m.x + m.width && cy >= m.y && cy < m.y + m.height;
+        if (holds && (!best || long(m.width) * m.height < long(best->width) * best->height))
+          best = &m;
+      }
+      if (best)
+        if (char* atom = XGetAtomName(d, best->name)) {
+          name = atom;
+          XFree(atom);
+        }
+      XRRFreeMonitors(monitors);
+    }
+  }
+  XSync(d, False);
+  XSetErrorHandler(previous);
+  XCloseDisplay(d);
+  return name;
 }
 
 double primaryBottom() {
@@ -81,6 +144,29 @@ X11Screens::~X11Screens() = default;
 
 std::vector<Screen> X11Screens::screens() const {
   std::vector<Screen> result;
+  for (auto& named : namedScreens())
+    result.push_back(std::move(named.second));
+  return result;
+}
+
+std::optional<Screen> X11Screens::focusedWindowScreen() const {
+  std::optional<std::string> name = focusedOutput_ ? focusedOutput_() : std::nullopt;
+  if (!name)
+    name = activeWindowMonitor();
+  if (!name)
+    return std::nullopt;
+  for (auto& [screenName, screen] : namedScreens())
+    if (screenName == *name)
+      return screen;
+  return std::nullopt;
+}
+
+void X11Screens::setFocusedOutput(std::function<std::optional<std::string>()> name) {
+  focusedOutput_ = std::move(name);
+}
+
+std::vector<std::pair<std::string, Screen>> X11Screens::namedScreens() const {
+  std::vector<std::pair<std::string, Screen>> result;
   QScreen* primary = QGuiApplication::primaryScreen();
   if (!primary)
     return result;
@@ -95,9 +181,10 @@ std::vector<Screen> X11Screens::screens() const {
     s.visibleFrame = fromQt(qs->availableGeometry(), bottom);
     if (qs == primary)
       s.topSafeAreaInset = virtualNotchInset(s.frame, s.visibleFrame);
-    if (auto it = ids.find(qs->name().toStdString()); it != ids.end())
+    const std::string name = qs->name().toStdString();
+    if (auto it = ids.find(name); it != ids.end())
       s.displayID = it->second;
-    result.push_back(s);
+    result.emplace_back(name, s);
   }
   return result;
 }

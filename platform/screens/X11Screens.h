@@ -2,12 +2,18 @@
 
 #include "platform/screens/Screens.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace orv {
 
 // The displays of the running Qt GUI application on X11: Qt's screens for frames and work
-// areas, RandR for the output ids, Qt's cursor for the pointer. Needs a QGuiApplication.
+// areas, RandR for the output ids, Qt's cursor for the pointer. Needs a QGuiApplication. The
+// focused window's screen is the RandR monitor (Qt names its screens after them) holding the
+// middle of the desktop's active window (_NET_ACTIVE_WINDOW, which the window manager keeps),
+// or, where a focused-output reader is given, the output it names.
 class X11Screens final : public Screens {
 public:
   X11Screens();
@@ -16,8 +22,16 @@ public:
   static X11Screens& shared();
   std::vector<Screen> screens() const override;
   ScreenPoint pointerLocation() const override;
+  std::optional<Screen> focusedWindowScreen() const override;
+  // In a Wayland session XWayland knows only its own windows; the compositor knows the output
+  // the focus is on: `name` reads its name (Qt's name for the screen), none when it cannot tell.
+  void setFocusedOutput(std::function<std::optional<std::string>()> name);
 
 private:
+  // Qt's screens, the primary first, each with Qt's name for it.
+  std::vector<std::pair<std::string, Screen>> namedScreens() const;
+
+  std::function<std::optional<std::string>()> focusedOutput_;
   struct Watch;
   std::unique_ptr<Watch> watch_;
 };

@@ -28,9 +28,7 @@ bool PanelHandOver::pillNeedsPanel(const FloatingPanelViewModel& m) {
 }
 
 std::optional<Screen> PanelHandOver::targetScreen() const {
-  if (auto screen = screens_.screenUnderPointer())
-    return screen;
-  return screens_.mainScreen();
+  return screens_.activeScreen();
 }
 
 void PanelHandOver::begin(double width, double height,

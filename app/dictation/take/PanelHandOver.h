@@ -36,10 +36,10 @@ public:
   // True while the take needs the floating panel's room.
   static bool pillNeedsPanel(const FloatingPanelViewModel& model);
 
-  // Places a new panel of the given size on the screen under the pointer (else the main
-  // screen) and shows the take in the pill or fades the panel in.
+  // Places a new panel of the given size on the focused window's screen (else the pointer's,
+  // else the main screen) and shows the take in the pill or fades the panel in.
   void begin(double width, double height, const std::optional<std::string>& placement);
-  // The notch went away: the pill closes at once and the panel appears on the pointer's screen.
+  // The notch went away: the pill closes at once and the panel appears on the take's screen.
   void notchLost() { fallBackToPanel(true); }
   // The take ended: stop watching and take the take from the pill (animated).
   void release(bool animated = true);

@@ -211,18 +211,7 @@ MeetingPromptPanel::Band MeetingPromptPanel::notchBandSize(const Screen& screen)
 
 void MeetingPromptPanel::place() {
   placedInNotch_ = true;
-  const auto all = env_.screens.screens();
-  std::optional<Screen> target;
-  for (const auto& s : all)
-    if (s.topSafeAreaInset > 0) {
-      target = s;
-      break;
-    }
-  if (!target) {
-    target = env_.screens.screenUnderPointer();
-    if (!target)
-      target = env_.screens.mainScreen();
-  }
+  const std::optional<Screen> target = env_.screens.activeScreen();
   if (!target)
     return;
   const Band band = notchBandSize(*target);

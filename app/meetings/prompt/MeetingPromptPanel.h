@@ -17,7 +17,7 @@ namespace orv {
 class MeetingLiveModel;
 
 // The meeting prompt at the notch: a 520 x 320 window hanging from the top centre of the
-// notched screen that asks whether to record a call, then shows starting, the recording,
+// focused window's screen (else the pointer's, else the main one) that asks whether to record a call, then shows starting, the recording,
 // processing, messages and the finish card of a saved note. It decides where the window sits,
 // which part takes the pointer (the rest lets clicks through), when the content expands on
 // hover and collapses, when it fades for the dictation pill and how long the finish card stays.

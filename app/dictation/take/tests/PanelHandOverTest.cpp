@@ -65,6 +65,25 @@ TEST_F(PanelHandOverTest, ThePillPlacementAndAScreenWithoutANotchUseThePanel) {
   EXPECT_EQ(trace_, (std::vector<std::string>{"frame:2492,33", "fade-in"}));
 }
 
+// The take goes to the focused window's screen, wherever the pointer is: the floating panel on
+// the screen without a notch, the notch's pill on the one that has it.
+TEST_F(PanelHandOverTest, TheFocusedWindowsScreenComesBeforeThePointers) {
+  screens_.setFocusedScreen(1); // the pointer is on the notched screen
+  {
+    PanelHandOver handOver(screens_, model_, hooks());
+    handOver.begin(520, 260, std::nullopt);
+    EXPECT_FALSE(handOver.usesNotch());
+  }
+  EXPECT_EQ(trace_, (std::vector<std::string>{"frame:2300,33", "fade-in"}));
+  trace_.clear();
+  screens_.setFocusedScreen(0);
+  screens_.setPointer({2000, 10});
+  PanelHandOver handOver(screens_, model_, hooks());
+  handOver.begin(520, 260, std::nullopt);
+  EXPECT_TRUE(handOver.usesNotch());
+  EXPECT_EQ(trace_, (std::vector<std::string>{"frame:700,33", "click-through", "pill:7"}));
+}
+
 TEST_F(PanelHandOverTest, ANotchWithoutAPillShowsTheTakeInAClickablePanel) {
   auto h = hooks();
   h.showPill = [this](const Screen&) {

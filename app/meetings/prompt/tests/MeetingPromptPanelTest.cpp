@@ -46,7 +46,7 @@ protected:
     // A notched 1920 x 1080 screen with a 37-point inset, and an external one to its right.
     screens.setScreens({ScriptedScreens::make(0, 0, 1920, 1080, 37, 1),
                         ScriptedScreens::make(1920, 0, 1280, 800, 0, 2)});
-    screens.setPointer({2500, 400});
+    screens.setPointer({500, 400});
     panel.onStart = [this] { events.push_back("start"); };
     panel.onCancel = [this] { events.push_back("cancel"); };
     panel.onExpansionChanged = [this](bool e) { events.push_back(e ? "expand" : "collapse"); };
@@ -78,8 +78,10 @@ protected:
   MeetingPromptPanel::RootCallbacks callbacks;
 };
 
-TEST_F(MeetingPromptPanelTest, PlacesOnTheNotchedScreenWhereverThePointerIs) {
+TEST_F(MeetingPromptPanelTest, PlacesOnTheNotchedScreenWhereTheFocusIs) {
   EXPECT_FALSE(panel.placedInNotch());
+  screens.setPointer({2500, 400}); // the focused window's screen comes first
+  screens.setFocusedScreen(0);
   panel.showPrompt("Weekly sync");
   EXPECT_EQ(panel.placedInNotch(), std::optional<bool>(true));
   EXPECT_EQ(window().frame(), (ScreenRect{960 - 260, 1080 - 320, 520, 320}));
@@ -98,12 +100,23 @@ TEST_F(MeetingPromptPanelTest, WithoutANotchTheScreenUnderThePointerGetsA144Poin
   Screen top = ScriptedScreens::make(0, 0, 1920, 1080, 0, 1);
   top.visibleFrame = top.frame; // no top panel: 32
   screens.setScreens({top, plain});
+  screens.setPointer({2500, 400}); // and the desktop names no focused window
   panel.showPrompt("Weekly sync");
   EXPECT_EQ(window().frame(), (ScreenRect{1920 + 640 - 260, 800 - 320, 520, 320}));
   EXPECT_EQ(panel.model().notchWidth, 0);
   EXPECT_EQ(panel.model().notchHeight, 24); // the scripted screen's top panel
   EXPECT_EQ(window().interactiveRect(), (ScreenRect{188, 320 - 24, 144, 24}));
   EXPECT_EQ(MeetingPromptPanel::notchBandSize(top), (MeetingPromptPanel::Band{0, 32}));
+}
+
+// A call in a window on the external screen: the prompt goes there, as a band at its top edge,
+// though the notched screen has the pointer.
+TEST_F(MeetingPromptPanelTest, TheFocusedWindowsScreenWithoutANotchGetsTheBand) {
+  screens.setFocusedScreen(1);
+  panel.showPrompt("Weekly sync");
+  EXPECT_EQ(window().frame(), (ScreenRect{1920 + 640 - 260, 800 - 320, 520, 320}));
+  EXPECT_EQ(panel.model().notchWidth, 0);
+  EXPECT_EQ(panel.model().notchHeight, 24);
 }
 
 TEST_F(MeetingPromptPanelTest, PlacedAgainOnlyAtTheFirstPresentationAfterAHide) {

@@ -1,7 +1,8 @@
 // The notice windows on a private X server split into two monitors side by side: the nudge and
 // the gate notice sit at the bottom centre of the monitor under the pointer and let clicks in
 // their transparent margin through to the window below, go after their stay, and the
-// verification card takes typed digits.
+// verification card takes typed digits. Where the window manager names the active window, they
+// go to its monitor instead.
 #include <gtest/gtest.h> // before Xlib, whose macros clash with it
 
 #include "app/account/views/DigitFieldContainer.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
 
 #include <cstdlib>
@@ -286,6 +288,43 @@ TEST_F(NoticesUnderXvfb, TheCelebrationLetsEveryClickThroughAndGoesAfterItsStay)
   run(0.25);
   EXPECT_TRUE(noticesWaitFor([&] { return !viewable(panel); }));
   EXPECT_FALSE(controller.isShowing());
+}
+
+} // namespace orv
+
+namespace orv {
+
+// Where the window manager names the active window (_NET_ACTIVE_WINDOW, set here as one would),
+// a notice goes to that window's monitor though the pointer is on the other; where it names
+// none (the focus on a window X does not know) the pointer's monitor is taken.
+TEST_F(NoticesUnderXvfb, ANoticeGoesToTheFocusedWindowsMonitorElseThePointers) {
+  Display* x = behind_.display();
+  const Window root = DefaultRootWindow(x);
+  const Window field = XCreateSimpleWindow(x, root, 1200, 200, 500, 300, 0, 0, 0xFFFFFF);
+  XMapWindow(x, field);
+  const Atom active = XInternAtom(x, "_NET_ACTIVE_WINDOW", False);
+  auto setActive = [&](Window w) {
+    XChangeProperty(x, root, active, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&w), 1);
+    XSync(x, False);
+  };
+  setActive(field);
+  movePointer(200, 200); // on the left monitor, the primary one
+  EXPECT_EQ(screens_->activeScreen(), screens_->screens().at(1));
+
+  DictationGateNoticeController notice({presenter({}), [] {}, [] {}});
+  notice.configure({presenter(NoticeCardWindow::gateFactory(notice, clock_, [] { return false; })),
+                    [] {}, [] {}});
+  notice.show(DictationGate::signedOut);
+  auto* window = static_cast<NoticeCardWindow*>(notice.presenter().panel().get());
+  ASSERT_TRUE(noticesWaitFor([&] { return viewable(window->panel()); }));
+  EXPECT_EQ(window->panel()->geometry(), QRect(960 + 480 - 220, 1080 - 63 - 124, 440, 124));
+
+  setActive(None);
+  EXPECT_EQ(screens_->activeScreen(), screens_->screens().at(0));
+  XDeleteProperty(x, root, active);
+  XDestroyWindow(x, field);
+  XSync(x, False);
 }
 
 } // namespace orv
