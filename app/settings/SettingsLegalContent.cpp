@@ -308,27 +308,35 @@ const SettingsLegalContent::Document& SettingsLegalContent::privacyPolicy() {
 }
 
 const std::vector<SettingsLegalContent::HelpItem>& SettingsLegalContent::helpItems() {
+  // What this build does: Whisper on this computer, a language model only where one answers,
+  // notes in the account on the Orvindle server, recordings only on the computer that made them.
   static const std::vector<HelpItem> items{
       {"How does voice transcription work?",
-       "Orvindle uses Whisper AI to transcribe your voice recordings with high accuracy. Your "
-       "audio is transcribed on your device, never uploaded, and the transcript is ready in "
-       "seconds. AI enhancement then cleans up filler words and improves readability."},
+       "Orvindle transcribes your voice on this computer with the Whisper speech model: your "
+       "audio is not uploaded, and the transcript is ready in seconds. Where a language model "
+       "answers (one on this computer, or the Orvindle server's), it then puts in punctuation "
+       "and capitals and takes out fillers such as \"um\" and repeated words; without one, your "
+       "words are pasted as Whisper wrote them, with your own corrections."},
       {"Can I use Orvindle offline?",
        "Yes, once the speech model is installed. Orvindle downloads it the first time it starts "
-       "with a connection; after that, recording and transcription run on your device, with no "
-       "connection. Until the model is installed, dictation uses a basic recogniser with rough "
-       "results. To install it without a connection, put the model file in the folder the "
-       "Dictation page names (with the file's name and checksum) and press Retry there. AI "
-       "enhancement and syncing your notes need a connection; offline, your words are pasted as "
-       "you said them."},
+       "with a connection; after that, recording and transcription run on this computer, with "
+       "no connection. Until the model is installed, dictation uses a basic recogniser with "
+       "rough results. To install it without a connection, put the model file in the folder the "
+       "Dictation page names (with the file's name and checksum) and press Retry there. The "
+       "Orvindle server's tidying and saving your notes to your account need a connection: "
+       "offline, a language model on this computer still tidies your words, and each take's "
+       "note waits on this computer until the server has it."},
       {"How do I sync across devices?",
-       "All your notes and settings sync automatically across your devices when "
-       "you're signed into the same account. Changes appear on all devices within seconds."},
+       "Your notes are kept in your account on the Orvindle server, so Orvindle on another "
+       "computer signed into the same account lists them too: when it starts, and when you "
+       "press Refresh on its Notes page. Your own words (the dictionary) are kept with the "
+       "account as well. Settings, styles and recordings stay on the computer they were made "
+       "on."},
       {"Is my data secure?",
-       "Yes. Audio is transcribed on your device and is not uploaded for transcription. On "
-       "supported native apps, a saved note may retain an encrypted, account-scoped original "
-       "locally on your device for playback. That local copy is not stored in our cloud "
-       "storage and is not synced to your other devices."},
+       "Yes. Your audio is transcribed on this computer and is never uploaded. A note's text "
+       "goes to your account on the Orvindle server, over HTTPS unless the server runs on this "
+       "computer. Its recording stays on this computer, encrypted for your account, for "
+       "playback: it is not sent to the server and not copied to your other computers."},
   };
   return items;
 }

@@ -33,7 +33,7 @@ struct SettingsLegalContent {
     std::string answer;
   };
 
-  static constexpr const char* lastUpdated = "Last updated: 3 March 2026";
+  static constexpr const char* lastUpdated = "Last updated: March 3, 2026";
 
   static const Document& termsOfService();
   static const Document& privacyPolicy();

@@ -107,8 +107,9 @@ SettingsView::PageParts SettingsView::faqPage() {
   auto* card = new SettingsCard;
   card->setObjectName("faqCard");
   auto* column = card->column(0, 0);
-  // The list takes the card's width, so the wrapped answers are measured at the width they get.
-  column->setAlignment(Qt::AlignTop);
+  // The list fills the card, so the wrapped answers are measured at the width they get and
+  // given the height of their lines there (an aligned layout keeps its first guess of both).
+  column->setAlignment({});
   faqCard_ = card;
   column->addWidget(faqList());
   return {pageHeader("FAQs", std::string("Frequently asked questions about Orvindle")), card};

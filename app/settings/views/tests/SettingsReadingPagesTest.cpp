@@ -178,7 +178,7 @@ TEST_F(ReadingPagesTest, OneAnswerOpensAtATimeWithItsHintAndSurvivesAPageChange)
   settle();
   auto answers = texts(*pane->page(), "faqAnswer");
   ASSERT_EQ(answers.size(), 1u);
-  EXPECT_TRUE(answers[0].starts_with("Yes. Audio is transcribed on your device"));
+  EXPECT_TRUE(answers[0].starts_with("Yes. Your audio is transcribed on this computer"));
   EXPECT_FALSE(questions()[1]->isChecked());
 
   pane->selectSection("general");
@@ -220,23 +220,28 @@ TEST_F(ReadingPagesTest, AQuestionsToggleActionOpensAndClosesItsAnswer) {
 }
 
 TEST_F(ReadingPagesTest, AnOpenAnswerLiesInsideItsCardAndShowsEveryLine) {
-  auto pane = makePane(SettingsCategory::faqs);
-  pane->resize(900, 900);
-  pane->show();
-  reduce = true; // opens at once
-  pane->page()->findChildren<QPushButton*>("faqQuestion")[0]->click();
-  reduce = false;
-  settle();
-  QApplication::processEvents();
-  auto* answer = pane->page()->findChild<QLabel*>("faqAnswer");
-  auto* card = pane->page()->findChild<QWidget*>("faqCard");
-  ASSERT_NE(answer, nullptr);
-  ASSERT_NE(card, nullptr);
-  const QRect inCard(answer->mapTo(card, QPoint(0, 0)), answer->size());
-  EXPECT_GE(inCard.left(), 20) << "inset from the card's edge";
-  EXPECT_LE(inCard.right(), card->width() - 20);
-  EXPECT_LE(inCard.bottom(), card->height() - 20);
-  EXPECT_GE(answer->height(), answer->heightForWidth(answer->width()));
+  // At full width and at half a screen's (beside the collapsed sidebar).
+  for (int width : {900, 552}) {
+    SCOPED_TRACE(width);
+    auto pane = makePane(SettingsCategory::faqs);
+    pane->resize(width, 900);
+    pane->show();
+    reduce = true; // opens at once
+    pane->page()->findChildren<QPushButton*>("faqQuestion")[0]->click();
+    reduce = false;
+    settle();
+    QApplication::processEvents();
+    auto* answer = pane->page()->findChild<QLabel*>("faqAnswer");
+    auto* card = pane->page()->findChild<QWidget*>("faqCard");
+    ASSERT_NE(answer, nullptr);
+    ASSERT_NE(card, nullptr);
+    const QRect inCard(answer->mapTo(card, QPoint(0, 0)), answer->size());
+    EXPECT_GE(inCard.left(), 20) << "inset from the card's edge";
+    EXPECT_LE(inCard.right(), card->width() - 20);
+    EXPECT_LE(inCard.bottom(), card->height() - 20);
+    EXPECT_GE(answer->height(), answer->heightForWidth(answer->width()));
+    EXPECT_TRUE(testing::rendersSomething(*pane, "settings-help-" + std::to_string(width)));
+  }
 }
 
 // Legal pages.
@@ -258,7 +263,7 @@ TEST_F(ReadingPagesTest, LegalPagesShowTheirCardsInOrderUnderTheirHeadings) {
     auto headerTexts = header->findChildren<QLabel*>();
     ASSERT_EQ(headerTexts.size(), 2);
     EXPECT_EQ(headerTexts[0]->text().toStdString(), row.title);
-    EXPECT_EQ(headerTexts[1]->text(), "Last updated: 3 March 2026");
+    EXPECT_EQ(headerTexts[1]->text(), "Last updated: March 3, 2026");
     auto titles = texts(*page, "legalSectionTitle");
     ASSERT_EQ(titles.size(), row.cards) << row.title;
     EXPECT_EQ(titles.front(), "Company Information");
