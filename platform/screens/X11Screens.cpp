@@ -66,39 +66,57 @@ Window activeWindow(Display* d, Window root) {
   return w;
 }
 
-// The name of the smallest RandR monitor holding the middle of the active window (one monitor
-// may span others), in the server's own pixels.
-std::optional<std::string> activeWindowMonitor() {
+// The middle of the active window, in the server's pixels.
+std::optional<std::pair<long, long>> activeWindowMiddle(Display* d, Window root) {
+  const Window w = activeWindow(d, root);
+  XWindowAttributes a;
+  Window child = None;
+  int x = 0, y = 0;
+  if (w == None || !XGetWindowAttributes(d, w, &a) ||
+      !XTranslateCoordinates(d, w, root, 0, 0, &x, &y, &child))
+    return std::nullopt;
+  return std::pair{long(x + a.width / 2), long(y + a.height / 2)};
+}
+
+// The name of the smallest RandR monitor holding `point` (one monitor may span others).
+std::optional<std::string> monitorHolding(Display* d, Window root, std::pair<long, long> point) {
+  int eventBase = 0, errorBase = 0, count = 0;
+  if (!XRRQueryExtension(d, &eventBase, &errorBase))
+    return std::nullopt;
+  XRRMonitorInfo* monitors = XRRGetMonitors(d, root, True, &count);
+  if (!monitors)
+    return std::nullopt;
+  const auto [px, py] = point;
+  const XRRMonitorInfo* best = nullptr;
+  for (int i = 0; i < count; ++i) {
+    const XRRMonitorInfo& m = monitors[i];
+    const bool holds = px >= m.x && px < m.x + m.width && py >= m.y && py < m.y + m.height;
+    if (holds && (!best || long(m.width) * m.height < long(best->width) * best->height))
+      best = &m;
+  }
+  std::optional<std::string> name;
+  if (best)
+    if (char* atom = XGetAtomName(d, best->name)) {
+      name = atom;
+      XFree(atom);
+    }
+  XRRFreeMonitors(monitors);
+  return name;
+}
+
+// The monitor of the focused area where one is given, else of the active window.
+std::optional<std::string> focusedMonitor(const std::optional<ScreenRect>& area) {
   Display* d = XOpenDisplay(nullptr);
   if (!d)
     return std::nullopt;
   auto previous = XSetErrorHandler(ignoreErrors);
-  std::optional<std::string> name;
   const Window root = DefaultRootWindow(d);
-  XWindowAttributes a;
-  Window child = None;
-  int x = 0, y = 0, eventBase = 0, errorBase = 0, count = 0;
-  if (const Window w = activeWindow(d, root);
-      w != None && XGetWindowAttributes(d, w, &a) &&
-      XTranslateCoordinates(d, w, root, 0, 0, &x, &y, &child) &&
-      XRRQueryExtension(d, &eventBase, &errorBase)) {
-    const long cx = x + a.width / 2, cy = y + a.height / 2;
-    if (XRRMonitorInfo* monitors = XRRGetMonitors(d, root, True, &count)) {
-      const XRRMonitorInfo* best = nullptr;
-      for (int i = 0; i < count; ++i) {
-        const XRRMonitorInfo& m = monitors[i];
-        const bool holds = cx >= m.x && cx < m.x + m.width && cy >= m.y && cy < m.y + m.height;
-        if (holds && (!best || long(m.width) * m.height < long(best->width) * best->height))
-          best = &m;
-      }
-      if (best)
-        if (char* atom = XGetAtomName(d, best->name)) {
-          name = atom;
-          XFree(atom);
-        }
-      XRRFreeMonitors(monitors);
-    }
-  }
+  std::optional<std::pair<long, long>> middle;
+  if (area)
+    middle = std::pair{long(area->midX()), long(area->midY())};
+  else
+    middle = activeWindowMiddle(d, root);
+  std::optional<std::string> name = middle ? monitorHolding(d, root, *middle) : std::nullopt;
   XSync(d, False);
   XSetErrorHandler(previous);
   XCloseDisplay(d);
@@ -150,9 +168,8 @@ std::vector<Screen> X11Screens::screens() const {
 }
 
 std::optional<Screen> X11Screens::focusedWindowScreen() const {
-  std::optional<std::string> name = focusedOutput_ ? focusedOutput_() : std::nullopt;
-  if (!name)
-    name = activeWindowMonitor();
+  const std::optional<std::string> name =
+      focusedMonitor(focusedArea_ ? focusedArea_() : std::nullopt);
   if (!name)
     return std::nullopt;
   for (auto& [screenName, screen] : namedScreens())
@@ -161,8 +178,8 @@ std::optional<Screen> X11Screens::focusedWindowScreen() const {
   return std::nullopt;
 }
 
-void X11Screens::setFocusedOutput(std::function<std::optional<std::string>()> name) {
-  focusedOutput_ = std::move(name);
+void X11Screens::setFocusedArea(std::function<std::optional<ScreenRect>()> area) {
+  focusedArea_ = std::move(area);
 }
 
 std::vector<std::pair<std::string, Screen>> X11Screens::namedScreens() const {

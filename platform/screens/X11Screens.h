@@ -13,7 +13,7 @@ namespace orv {
 // areas, RandR for the output ids, Qt's cursor for the pointer. Needs a QGuiApplication. The
 // focused window's screen is the RandR monitor (Qt names its screens after them) holding the
 // middle of the desktop's active window (_NET_ACTIVE_WINDOW, which the window manager keeps),
-// or, where a focused-output reader is given, the output it names.
+// or, where a reader of the focused area is given and answers, the middle of that area.
 class X11Screens final : public Screens {
 public:
   X11Screens();
@@ -24,14 +24,15 @@ public:
   ScreenPoint pointerLocation() const override;
   std::optional<Screen> focusedWindowScreen() const override;
   // In a Wayland session XWayland knows only its own windows; the compositor knows the output
-  // the focus is on: `name` reads its name (Qt's name for the screen), none when it cannot tell.
-  void setFocusedOutput(std::function<std::optional<std::string>()> name);
+  // the focus is on: `area` reads it, in the X server's top-down pixels (XWayland's screen
+  // follows the compositor's layout), none when it cannot tell.
+  void setFocusedArea(std::function<std::optional<ScreenRect>()> area);
 
 private:
   // Qt's screens, the primary first, each with Qt's name for it.
   std::vector<std::pair<std::string, Screen>> namedScreens() const;
 
-  std::function<std::optional<std::string>()> focusedOutput_;
+  std::function<std::optional<ScreenRect>()> focusedArea_;
   struct Watch;
   std::unique_ptr<Watch> watch_;
 };

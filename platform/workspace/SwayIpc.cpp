@@ -20,7 +20,7 @@ namespace {
 
 constexpr char magic[] = "i3-ipc";
 constexpr size_t magicSize = 6;
-constexpr uint32_t runCommand = 0, subscribe = 2, getTree = 4;
+constexpr uint32_t runCommand = 0, subscribe = 2, getOutputs = 3, getTree = 4;
 
 class IpcFd {
 public:
@@ -166,6 +166,39 @@ std::optional<SwayIpc::Window> SwayIpc::focusedIn(const std::string& treeJson) {
 std::optional<SwayIpc::Window> SwayIpc::focusedWindow() const {
   const auto tree = request(getTree, "");
   return tree ? focusedIn(*tree) : std::nullopt;
+}
+
+std::optional<SwayIpc::Output> SwayIpc::focusedOutputIn(const std::string& outputsJson) {
+  const auto outputs = parseBounded(outputsJson, maxReplyTreeCost);
+  if (!outputs.is_array())
+    return std::nullopt;
+  for (const auto& o : outputs) {
+    if (!o.is_object() || !o.value("focused", false))
+      continue;
+    const auto rect = o.find("rect");
+    if (rect == o.end() || !rect->is_object())
+      return std::nullopt;
+    Output output;
+    output.name = stringField(o, "name").value_or("");
+    for (auto [field, into] : {std::pair{"x", &output.x},
+                               {"y", &output.y},
+                               {"width", &output.width},
+                               {"height", &output.height}}) {
+      const auto v = rect->find(field);
+      if (v == rect->end() || !v->is_number_integer())
+        return std::nullopt;
+      *into = v->get<int>();
+    }
+    if (output.width <= 0 || output.height <= 0)
+      return std::nullopt;
+    return output;
+  }
+  return std::nullopt;
+}
+
+std::optional<SwayIpc::Output> SwayIpc::focusedOutput() const {
+  const auto outputs = request(getOutputs, "");
+  return outputs ? focusedOutputIn(*outputs) : std::nullopt;
 }
 
 bool SwayIpc::command(const std::string& text) const {

@@ -40,11 +40,20 @@ public:
     std::string title;
   };
 
+  // An output in sway's layout, in the layout's own (logical) pixels, which XWayland's screen
+  // follows.
+  struct Output {
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+
   // Empty `socket`: none (every call fails).
   explicit SwayIpc(std::string socket,
                    std::chrono::milliseconds timeout = std::chrono::milliseconds(500));
 
   std::optional<Window> focusedWindow() const;
+  // The output that holds the focus (the one a new window opens on).
+  std::optional<Output> focusedOutput() const;
   // Runs a sway command ("[pid=42] focus"); whether sway carried it out.
   bool command(const std::string& text) const;
   // Calls `changed` for each window event until `stop` holds or the connection ends; `stop` is
@@ -60,6 +69,8 @@ public:
 
   // The focused window in a reply to GET_TREE.
   static std::optional<Window> focusedIn(const std::string& treeJson);
+  // The focused output in a reply to GET_OUTPUTS.
+  static std::optional<Output> focusedOutputIn(const std::string& outputsJson);
 
 private:
   std::optional<std::string> request(uint32_t type, const std::string& payload) const;

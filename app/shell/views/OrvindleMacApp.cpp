@@ -62,6 +62,7 @@
 #include "platform/screens/ScreenRect.h"
 #include "platform/screens/X11Screens.h"
 #include "platform/workspace/DesktopSession.h"
+#include "platform/workspace/SwayIpc.h"
 #include "platform/workspace/X11Workspace.h"
 
 #include <QApplication>
@@ -179,6 +180,23 @@ std::shared_ptr<Workspace> makeWorkspace() {
 } // namespace
 
 namespace {
+
+// On sway the focus is often on a native Wayland window, of which XWayland knows nothing: sway
+// tells the output it is on, so a take goes there rather than where the pointer last crossed an
+// X window.
+void followSwaysFocusedOutput() {
+  const char* socket = std::getenv("SWAYSOCK");
+  if (!socket || !*socket || !DesktopSession::current().wayland)
+    return;
+  X11Screens::shared().setFocusedArea(
+      [sway = SwayIpc(socket, std::chrono::milliseconds(100))]() -> std::optional<ScreenRect> {
+        const auto output = sway.focusedOutput();
+        if (!output)
+          return std::nullopt;
+        return ScreenRect{double(output->x), double(output->y), double(output->width),
+                          double(output->height)};
+      });
+}
 
 // The main window's frame, decorations included, in the screens' bottom-up coordinates while
 // it is shown; the verification card keeps clear of its top.
@@ -448,6 +466,7 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
   // Linux screens have no camera housing: the primary screen carries a virtual notch.
   menu.anyScreenHasNotch = [] { return anyScreenHasNotch(X11Screens::shared()); };
   window_ = std::make_unique<MainWindow>(*appState_, settings, std::move(menu), uiSnapshot_);
+  followSwaysFocusedOutput();
   showNoticesOnTheDesktop(*window_);
   showMeetingPromptOnTheDesktop();
   // The notch's cards are there from launch: the settings' "Teach my voice…" opens the teach

@@ -139,5 +139,25 @@ TEST(SwayIpcTree, TheFocusedWindowOfATree) {
   EXPECT_FALSE(SwayIpc::focusedIn(costly));
 }
 
+// The focused output of sway's GET_OUTPUTS, in the layout's pixels (a scaled output is smaller
+// there); a reply without one, or with a rectangle that is not one, names none.
+TEST(SwayIpcOutputs, TheFocusedOutputAndItsPlaceInTheLayout) {
+  auto output = SwayIpc::focusedOutputIn(
+      R"([{"name": "HEADLESS-1", "focused": false, "rect": {"x": 0, "y": 0, "width": 1280,)"
+      R"( "height": 720}}, {"name": "HEADLESS-2", "focused": true, "scale": 2.0,)"
+      R"( "rect": {"x": 1280, "y": 0, "width": 640, "height": 360}}])");
+  ASSERT_TRUE(output);
+  EXPECT_EQ(output->name, "HEADLESS-2");
+  EXPECT_EQ((std::vector<int>{output->x, output->y, output->width, output->height}),
+            (std::vector<int>{1280, 0, 640, 360}));
+  for (const char* none : {R"([{"name": "A", "focused": false, "rect": {"x": 0, "y": 0,)"
+                           R"( "width": 10, "height": 10}}])",
+                           R"([{"name": "A", "focused": true, "rect": {"x": 0, "y": 0}}])",
+                           R"([{"name": "A", "focused": true, "rect": {"x": 0, "y": 0,)"
+                           R"( "width": 0, "height": 10}}])",
+                           R"({"focused": true})", "not json"})
+    EXPECT_FALSE(SwayIpc::focusedOutputIn(none)) << none;
+}
+
 } // namespace
 } // namespace orv
