@@ -2,7 +2,9 @@
 
 #include "base/WeakOwner.h"
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace orv {
 
@@ -16,18 +18,20 @@ namespace orv {
 //     void again() { next_ = life_.postAfter(main_, seconds(1), [](Poller& p) { p.poll(); }); }
 //   };
 //
-// The owner lives and dies on one thread and the bodies run on that thread.
+// The owner lives and dies on one thread, and the bodies run on that thread.
 template <class T> class OwnerToken {
 public:
-  explicit OwnerToken(T* owner) : cell_(std::make_shared<T*>(owner)) {}
+  explicit OwnerToken(T* owner) : cell_(std::make_shared<Cell>(owner)) {}
   ~OwnerToken() { end(); }
   OwnerToken(const OwnerToken&) = delete;
   OwnerToken& operator=(const OwnerToken&) = delete;
 
   // From here on no callback reaches the owner.
-  void end() { *cell_ = nullptr; }
+  void end() { cell_->owner = nullptr; }
 
-  WeakOwner<T> weak() const { return WeakOwner<T>(std::weak_ptr<T*>(cell_)); }
+  WeakOwner<T> weak() const {
+    return WeakOwner<T>(std::shared_ptr<T*>(cell_, &cell_->owner), &cell_->thread);
+  }
 
   template <class F> auto bind(F body) const { return weak().bind(std::move(body)); }
   template <class R, class F> auto bindOr(R whenGone, F body) const {
@@ -47,7 +51,12 @@ public:
   }
 
 private:
-  std::shared_ptr<T*> cell_;
+  struct Cell {
+    explicit Cell(T* o) : owner(o) {}
+    T* owner;
+    std::atomic<std::thread::id> thread{}; // where the callbacks reach the owner; see WeakOwner
+  };
+  std::shared_ptr<Cell> cell_;
 };
 
 } // namespace orv

@@ -3,7 +3,10 @@
 #include "base/Clock.h"
 #include "base/Executor.h"
 
+#include <atomic>
+#include <cassert>
 #include <memory>
+#include <thread>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -11,25 +14,34 @@
 
 namespace orv {
 
+template <class T> class OwnerToken;
+
 // What a callback handed to another object holds of its owner: never the owner itself, only
 // this. `bind` and `post` run the body with the owner while it is alive and do nothing (or give
-// `whenGone`) once it is gone; the owner is held for as long as the body runs.
+// `whenGone`) once it is gone.
 //
-// Two owners are named this way: one with an `OwnerToken` member (it lives and dies on its own
-// thread; the body must run there too, so a callback from another thread goes through `bindOn`),
-// and one held by a shared_ptr (`WeakOwner<T>(weak_from_this())`), which the body keeps alive on
-// any thread.
+// Two owners are named this way. One with an `OwnerToken` member: the callback holds only the
+// token, which cannot keep the owner alive; it is safe because the owner lives and dies on its
+// own thread and the body runs there too, so a callback from another thread goes through
+// `bindOn` (a build with assertions, the test command's, stops where a callback reaches the
+// owner on another thread than the first one did). And one held by a shared_ptr
+// (`WeakOwner<T>(weak_from_this())`), which the body holds, and so keeps alive, on any thread for
+// as long as it runs.
 template <class T> class WeakOwner {
 public:
   WeakOwner() = default;
   explicit WeakOwner(std::weak_ptr<T*> cell) : life_(std::move(cell)) {}
   explicit WeakOwner(std::weak_ptr<T> shared) : life_(std::move(shared)) {}
 
-  // The owner, held while the result is; null once it is gone.
+  // The owner, held while the result is (a token's owner: on its own thread, where it cannot
+  // go meanwhile); null once it is gone.
   std::shared_ptr<T> lock() const {
     if (const auto* cell = std::get_if<std::weak_ptr<T*>>(&life_)) {
       auto held = cell->lock();
-      return held && *held ? std::shared_ptr<T>(held, *held) : nullptr;
+      if (!held || !*held)
+        return nullptr;
+      checkThread(); // `held` keeps the token's thread mark
+      return std::shared_ptr<T>(held, *held);
     }
     return std::get<std::weak_ptr<T>>(life_).lock();
   }
@@ -83,7 +95,27 @@ public:
   }
 
 private:
+  friend class OwnerToken<T>;
+  // An OwnerToken's cell, and the mark of the thread on which its owner is reached.
+  WeakOwner(std::weak_ptr<T*> cell, std::atomic<std::thread::id>* thread)
+      : life_(std::move(cell)), thread_(thread) {}
+
+  // The first thread on which a callback reaches a token's owner is the owner's: a callback
+  // that reaches it on another is a fault, stopped where assertions are built in.
+  void checkThread() const {
+#ifndef NDEBUG
+    if (!thread_)
+      return;
+    std::thread::id first;
+    const auto here = std::this_thread::get_id();
+    if (!thread_->compare_exchange_strong(first, here))
+      assert(first == here && "an OwnerToken's owner is reached on another thread than its own: "
+                              "hop to it through bindOn");
+#endif
+  }
+
   std::variant<std::weak_ptr<T*>, std::weak_ptr<T>> life_;
+  std::atomic<std::thread::id>* thread_ = nullptr; // an OwnerToken's, kept alive by its cell
 };
 
 } // namespace orv

@@ -135,6 +135,22 @@ TEST(OwnerToken, BindOnCopiesTheArgumentsAcrossThreads) {
   EXPECT_EQ(owner.seen, std::vector<std::string>{"from a worker"});
 }
 
+// A token's owner may go at any moment seen from another thread: where assertions are built
+// in, a callback that reaches it on another thread than its first one stops there, and a hop
+// through bindOn reaches it on the owner's thread only.
+TEST(OwnerTokenDeathTest, AnOwnerReachedOnAnotherThreadIsStopped) {
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  Recorder owner;
+  auto bound = owner.life.bind([](Recorder& r) { r.seen.push_back("bound"); });
+  bound();
+  EXPECT_DEBUG_DEATH(std::thread(bound).join(), "another thread than its own");
+  ManualClock clock;
+  auto relayed = owner.life.bindOn(clock, [](Recorder& r) { r.seen.push_back("relayed"); });
+  std::thread(relayed).join();
+  clock.runPending();
+  EXPECT_EQ(owner.seen, (std::vector<std::string>{"bound", "relayed"}));
+}
+
 TEST(ScopedCancellable, CancelsWhenItsHolderGoesOrAnotherTakesItsPlace) {
   ManualClock clock;
   std::vector<int> ran;
