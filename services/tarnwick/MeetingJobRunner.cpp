@@ -65,9 +65,31 @@ MeetingJobRunner::MeetingJobRunner(std::optional<fs::path> root, std::optional<f
   load();
 }
 
+// A job that ends meanwhile may start the next one of its repository: joined too.
 MeetingJobRunner::~MeetingJobRunner() {
-  std::unique_lock lock(runsLock_);
-  runsEnded_.wait(lock, [this] { return runs_ == 0; });
+  for (;;) {
+    std::map<uint64_t, std::thread> runs;
+    {
+      std::lock_guard lock(runsLock_);
+      runs.swap(runs_);
+    }
+    if (runs.empty())
+      return;
+    for (auto& [run, thread] : runs)
+      thread.join();
+  }
+}
+
+void MeetingJobRunner::joinEnded() {
+  std::vector<std::thread> ended;
+  {
+    std::lock_guard lock(runsLock_);
+    for (uint64_t run : std::exchange(ended_, {}))
+      if (auto thread = runs_.extract(run))
+        ended.push_back(std::move(thread.mapped()));
+  }
+  for (auto& thread : ended)
+    thread.join();
 }
 
 MeetingJobRunner& MeetingJobRunner::shared() {
@@ -303,21 +325,19 @@ void MeetingJobRunner::startNextJob(const std::string& repoPath) {
   std::string jobID = waiting->second.front();
   waiting->second.pop_front();
   busyRepos_.insert(repoPath);
-  {
-    std::lock_guard lock(runsLock_);
-    ++runs_;
-  }
-  std::thread([this, jobID, repoPath] {
-    runJob(jobID, repoPath);
-    --activeJobs_;
-    onState([&] {
-      busyRepos_.erase(repoPath);
-      startNextJob(repoPath);
-    });
-    std::lock_guard lock(runsLock_);
-    --runs_;
-    runsEnded_.notify_all();
-  }).detach();
+  joinEnded();
+  std::lock_guard lock(runsLock_);
+  const uint64_t run = nextRun_++;
+  runs_.emplace(run, std::thread([this, run, jobID, repoPath] {
+                  runJob(jobID, repoPath);
+                  --activeJobs_;
+                  onState([&] {
+                    busyRepos_.erase(repoPath);
+                    startNextJob(repoPath);
+                  });
+                  std::lock_guard lock(runsLock_);
+                  ended_.push_back(run);
+                }));
 }
 
 void MeetingJobRunner::registerProcess(const std::string& jobID, pid_t pid) {

@@ -9,7 +9,6 @@
 #include <sys/types.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <exception>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orv {
@@ -208,9 +208,13 @@ private:
   const Clock& clock_;
   Limits limits_;
 
+  // The jobs' threads, one per repository at work: each is joined by the next start once it has
+  // ended, and what runs still by the destructor.
+  void joinEnded();
   std::mutex runsLock_;
-  std::condition_variable runsEnded_;
-  int runs_ = 0;
+  std::map<uint64_t, std::thread> runs_;
+  std::vector<uint64_t> ended_;
+  uint64_t nextRun_ = 1;
   static std::atomic<int> activeJobs_;
 };
 

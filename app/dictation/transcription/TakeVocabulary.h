@@ -2,6 +2,7 @@
 
 #include "app/backend/NoteSourceContext.h"
 #include "app/dictation/transcription/TakeKeywords.h"
+#include "base/OwnerToken.h"
 
 #include <cstdint>
 #include <functional>
@@ -81,6 +82,7 @@ private:
   mutable std::mutex lock_;
   std::vector<std::string> words_;
   std::optional<std::string> codingHarvestToken_;
+  OwnerToken<TakeVocabulary> life_{this}; // last: ends first
 };
 
 } // namespace orv

@@ -69,10 +69,11 @@ void TakeVocabulary::prepare(const std::optional<NoteSourceContext>& source, Tak
   codingHarvestToken_ = Crypto::randomUUID();
   Harvest harvest{*codingHarvestToken_, std::move(seed), &keywords, h};
   const std::int32_t pid = front->processIdentifier;
-  h.main->post([this, harvest = std::move(harvest), pid] {
-    harvest.harvesting.codingWords(pid, [this, harvest](std::vector<std::string> words) {
-      harvestWindowWords(harvest, words);
-    });
+  life_.post(*h.main, [harvest = std::move(harvest), pid](TakeVocabulary& v) {
+    harvest.harvesting.codingWords(
+        pid, v.life_.bind([harvest](TakeVocabulary& v, std::vector<std::string> words) {
+          v.harvestWindowWords(harvest, words);
+        }));
   });
 }
 

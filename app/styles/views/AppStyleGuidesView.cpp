@@ -12,7 +12,6 @@
 #include "app/styles/views/PersonalStyleSettingsSection.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -129,13 +128,8 @@ AppStyleGuidesView::AppStyleGuidesView(Environment environment, QWidget* parent)
   page->addLayout(sectionsColumn_);
   page->addStretch(1);
   // A finished sign-in shows without waiting for another draw.
-  QPointer<AppStyleGuidesView> self(this);
-  changes_ = env_.integrations.changed.connect([self] {
-    QTimer::singleShot(0, [self] {
-      if (self)
-        self->rebuild();
-    });
-  });
+  changes_ = env_.integrations.changed.connect(
+      [this] { QTimer::singleShot(0, this, [this] { rebuild(); }); });
   rebuild();
 }
 
@@ -313,14 +307,14 @@ QWidget* AppStyleGuidesView::makeSection(const Section& section) {
     for (const auto& id : tile.accountIds)
       if (auto plugin = env_.integrations.plugin(id))
         content.accounts.push_back(plugin);
-    IntegrationManager& integrations = env_.integrations;
+    // After the press: the change it makes rebuilds this page, and with it the panel pressed.
     AppTileDetailPanel::Actions actions{
         [this] { closePanel(); },
-        [&integrations](std::shared_ptr<IntegrationPlugin> plugin) {
-          QTimer::singleShot(0, [&integrations, plugin] { integrations.connect(plugin); });
+        [this](std::shared_ptr<IntegrationPlugin> plugin) {
+          QTimer::singleShot(0, this, [this, plugin] { env_.integrations.connect(plugin); });
         },
-        [&integrations](std::shared_ptr<IntegrationPlugin> plugin) {
-          QTimer::singleShot(0, [&integrations, plugin] { integrations.disconnect(plugin); });
+        [this](std::shared_ptr<IntegrationPlugin> plugin) {
+          QTimer::singleShot(0, this, [this, plugin] { env_.integrations.disconnect(plugin); });
         }};
     grid->addWidget(new AppTileDetailPanel(std::move(content), std::move(actions), env_.settings,
                                            env_.clock, env_.reduceMotion, gridHost));

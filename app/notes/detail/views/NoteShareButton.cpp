@@ -34,8 +34,8 @@ void NoteShareButton::share() {
   auto file = makeNotePDF(note_.title, shareText(note_));
   if (!file)
     return; // nothing to share: no menu
-  QPointer<QWidget> anchor = anchorView_;
-  QTimer::singleShot(0, [file = *file, anchor] { showNoteSharePicker(file, anchor.data()); });
+  QTimer::singleShot(0, this,
+                     [this, file = *file] { showNoteSharePicker(file, anchorView_.data()); });
 }
 
 void NoteShareButton::paintEvent(QPaintEvent*) {

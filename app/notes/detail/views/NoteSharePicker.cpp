@@ -181,11 +181,8 @@ void showNoteSharePicker(const std::filesystem::path& file, QWidget* anchor) {
   menu->popup(at);
   // The anchor lists the open menu as its child: listeners learn of it as it opens and goes.
   OpenMenuAccessible::announceMenuChange(host);
-  QObject::connect(menu, &QMenu::aboutToHide, host, [host = QPointer<QWidget>(host)] {
-    QTimer::singleShot(0, [host] {
-      if (host)
-        OpenMenuAccessible::announceMenuChange(host);
-    });
+  QObject::connect(menu, &QMenu::aboutToHide, host, [host] {
+    QTimer::singleShot(0, host, [host] { OpenMenuAccessible::announceMenuChange(host); });
   });
 }
 
