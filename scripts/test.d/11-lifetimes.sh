@@ -10,8 +10,8 @@
 #     APIClient or IPC client call. Qt's context forms pass: `QTimer::singleShot(ms, ctx, f)`
 #     and `connect(sender, signal, ctx, f)`.
 # A file may hold no more than its entry (a file not listed: none). The counts only fall: a file
-# below its entry is named, to have the entry lowered, but does not fail the step (several
-# people land at once).
+# below its entry is named, to have the entry lowered (`11-lifetimes.sh --lower` does it), but
+# does not fail the step (several people land at once).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
@@ -166,8 +166,21 @@ for path, limit in sorted(allowed.items()):
 
 print("hand-written lifetimes outside tests: " +
       ", ".join(f"{n} {k}" for k, n in sorted(kinds.items())))
-if lower:
-    print(f"these files hold fewer than {ALLOWED} allows; lower their entries to:")
+if lower and sys.argv[1:2] == ["--lower"]:  # writes the lowered entries, raising none
+    kept = []
+    for raw in open(ALLOWED):
+        entry = raw.split("#", 1)[0].split()
+        if entry and counted.get(entry[0], 0) < int(entry[1]):
+            if counted.get(entry[0], 0):
+                kept.append(f"{entry[0]} {counted[entry[0]]}\n")
+        else:
+            kept.append(raw)
+    open(ALLOWED, "w").write("".join(kept))
+    print(f"lowered in {ALLOWED}:")
+    print("\n".join("  " + l for l in lower))
+elif lower:
+    print(f"these files hold fewer than {ALLOWED} allows; lower their entries to (or run "
+          "this step with --lower):")
     print("\n".join("  " + l for l in lower))
 if over:
     print("these files hold more hand-written lifetimes than "
