@@ -389,7 +389,7 @@ void PillPromptController::resendCode() {
         return;
       PillPromptModel& m = (*self)->model_;
       if (ok)
-        m.successMessage = "New code sent.";
+        m.successMessage = resentLine(m.codePlace);
       else
         m.errorMessage = APIClient::describe(error);
       m.isResending = false;
@@ -410,28 +410,30 @@ std::string PillPromptController::title(const PillPrompt& prompt) {
 
 std::string PillPromptController::detailLine(const PillPrompt& prompt, double now,
                                              const std::string& codePlace) {
+  // The days are the account's to verify in; a code works for a day (the hint says so).
+  std::string left;
+  if (prompt.deadline && !prompt.deadlinePassed) {
+    const long days = long(std::max(0.0, std::ceil((*prompt.deadline - now) / 86400)));
+    left = days == 0   ? "Verify today."
+           : days == 1 ? "1 day left to verify."
+                       : std::to_string(days) + " days left to verify.";
+  }
   if (!codePlace.empty()) {
-    const std::string noMail = "No email is sent: " + codePlace;
+    const std::string noMail = "No email is sent: " + codePlace + ".";
     if (prompt.deadlinePassed)
-      return noMail + ". Enter it to keep dictating.";
-    if (!prompt.deadline)
-      return noMail + ".";
-    const double days = std::ceil((*prompt.deadline - now) / 86400);
-    if (days <= 0)
-      return "Your code expires today. " + noMail + ".";
-    const long n = long(days);
-    return noMail + ". " + std::to_string(n) + (n == 1 ? " day left." : " days left.");
+      return noMail + " Enter it to keep dictating.";
+    return left.empty() ? noMail : noMail + " " + left;
   }
   if (prompt.deadlinePassed)
     return "Enter the 6-digit code we emailed you to keep dictating. Not there? Check junk.";
-  if (!prompt.deadline)
+  if (left.empty())
     return "Enter the 6-digit code we emailed you. Not in your inbox? Check junk.";
-  const double days = std::ceil((*prompt.deadline - now) / 86400);
-  if (days <= 0)
-    return "Your code expires today. Not in your inbox? Check your junk folder.";
-  const long n = long(days);
-  return "Enter the 6-digit code we emailed you (check junk too). " + std::to_string(n) +
-         (n == 1 ? " day left." : " days left.");
+  return "Enter the 6-digit code we emailed you (check junk too). " + left;
+}
+
+std::string PillPromptController::resentLine(const std::string& codePlace) {
+  // Without mail the new code is where the detail line says, and the last one is void.
+  return codePlace.empty() ? "New code sent." : "New code made; the old one is void.";
 }
 
 } // namespace orv

@@ -115,6 +115,11 @@ public:
   // With `codePlace` (the backend sends no mail) the line says where the code is instead.
   static std::string detailLine(const PillPrompt& prompt, double now,
                                 const std::string& codePlace = {});
+  // The hint under the code boxes while the code is not all there.
+  static constexpr const char* codeHint =
+      "Enter the 6-digit code to continue: a code works for 24 hours.";
+  // What a resent code says: mailed, or made where the detail line says codes are.
+  static std::string resentLine(const std::string& codePlace);
   static bool showsCloseButton(const PillPrompt& prompt) { return !prompt.deadlinePassed; }
   // Where the panel goes; none without a screen. A card hanging from the notch over the top
   // strip of `mainWindow` goes to the bottom instead. Where the card would cover one of

@@ -147,15 +147,15 @@ TEST(PillPromptController, DetailLineFollowsTheDaysLeft) {
   };
   const std::vector<Row> rows = {
       {{promptNow + 36 * 3600, false},
-       "Enter the 6-digit code we emailed you (check junk too). 2 days left."},
+       "Enter the 6-digit code we emailed you (check junk too). 2 days left to verify."},
       {{promptNow + 20 * 3600, false},
-       "Enter the 6-digit code we emailed you (check junk too). 1 day left."},
+       "Enter the 6-digit code we emailed you (check junk too). 1 day left to verify."},
       {{promptNow + 72 * 3600 + 1, false},
-       "Enter the 6-digit code we emailed you (check junk too). 4 days left."},
+       "Enter the 6-digit code we emailed you (check junk too). 4 days left to verify."},
       // Passed while the card was up: it still says "Confirm your email" with its close button.
       {{promptNow - 5, false},
-       "Your code expires today. Not in your inbox? Check your junk folder."},
-      {{promptNow, false}, "Your code expires today. Not in your inbox? Check your junk folder."},
+       "Enter the 6-digit code we emailed you (check junk too). Verify today."},
+      {{promptNow, false}, "Enter the 6-digit code we emailed you (check junk too). Verify today."},
       {{std::nullopt, false},
        "Enter the 6-digit code we emailed you. Not in your inbox? Check junk."},
       {{promptNow - 5, true},
@@ -178,9 +178,13 @@ TEST(PillPromptController, WithoutMailTheDetailLineSaysWhereTheCodeIs) {
     std::string place, line;
   };
   const std::vector<Row> rows = {
-      {{promptNow + 36 * 3600, false}, here, "No email is sent: " + here + ". 2 days left."},
-      {{promptNow + 20 * 3600, false}, away, "No email is sent: " + away + ". 1 day left."},
-      {{promptNow, false}, here, "Your code expires today. No email is sent: " + here + "."},
+      {{promptNow + 36 * 3600, false},
+       here,
+       "No email is sent: " + here + ". 2 days left to verify."},
+      {{promptNow + 20 * 3600, false},
+       away,
+       "No email is sent: " + away + ". 1 day left to verify."},
+      {{promptNow, false}, here, "No email is sent: " + here + ". Verify today."},
       {{std::nullopt, false}, here, "No email is sent: " + here + "."},
       {{promptNow - 5, true}, away, "No email is sent: " + away + ". Enter it to keep dictating."},
   };

@@ -27,6 +27,20 @@ QString promptText(const std::string& s) {
   return QString::fromStdString(s);
 }
 
+// The detail line's two lines beside the sticker, under the title.
+QRectF promptDetailBox() {
+  const double top = promptTop + QFontMetricsF(Palette::font(15, QFont::DemiBold)).height() + 2;
+  return {promptLeft + 28 + 12, top, promptWidth - 40 - 32, 34};
+}
+
+QFont promptDetailFont() {
+  return Palette::font(11, QFont::Normal);
+}
+
+QFont promptMessageFont() {
+  return Palette::font(10, QFont::Normal);
+}
+
 } // namespace
 
 PillPromptView::PillPromptView(PillPromptController& controller, Executor& main, Clock& clock,
@@ -163,39 +177,52 @@ void PillPromptView::paintEvent(QPaintEvent*) {
   NoticeCardDrawing::drawCard(p, cardRect(), dark);
 
   StickerIcon::draw(p, Sticker::email, "envelope.badge", QRectF(promptLeft, promptTop, 28, 28));
-  const double textLeft = promptLeft + 28 + 12;
-  const double textWidth = promptWidth - 40 - 32;
+  const QRectF detail = promptDetailBox();
   const QFont titleFont = Palette::font(15, QFont::DemiBold);
-  const QFont detailFont = Palette::font(11, QFont::Normal);
   const QFontMetricsF tm(titleFont);
   p.setFont(titleFont);
   p.setPen(NoticePalette::primaryText.resolved(dark));
-  p.drawText(QRectF(textLeft, promptTop, textWidth, tm.height()), Qt::AlignLeft,
+  p.drawText(QRectF(detail.left(), promptTop, detail.width(), tm.height()), Qt::AlignLeft,
              promptText(PillPromptController::title(prompt)));
-  p.setFont(detailFont);
+  p.setFont(promptDetailFont());
   p.setPen(NoticePalette::dimGrey.resolved(dark));
   p.drawText(
-      QRectF(textLeft, promptTop + tm.height() + 2, textWidth, 34),
-      Qt::AlignLeft | Qt::TextWordWrap,
+      detail, Qt::AlignLeft | Qt::TextWordWrap,
       promptText(PillPromptController::detailLine(prompt, controller_.now(), model.codePlace)));
 
   // The hint keeps its room once all six digits are in.
   if (!model.hasFullCode()) {
     p.setFont(Palette::font(10, QFont::Normal));
     p.drawText(QRectF(promptLeft, promptCodeTop + 56 + 6, promptWidth, 15), Qt::AlignLeft,
-               "Enter the 6-digit code to continue");
+               PillPromptController::codeHint);
   }
-  const QRectF row(promptLeft + 110, promptRowTop, verify_->x() - 12 - promptLeft - 110, 26);
+  const QRectF row = messageRow();
   if (!model.errorMessage.empty() || !model.successMessage.empty()) {
     const bool error = !model.errorMessage.empty();
-    const QFont messageFont = Palette::font(10, QFont::Normal);
-    p.setFont(messageFont);
+    p.setFont(promptMessageFont());
     p.setPen(error ? NoticePalette::errorText : NoticePalette::accent.resolved(dark));
     p.drawText(row, Qt::AlignRight | Qt::AlignVCenter,
-               QFontMetricsF(messageFont)
+               QFontMetricsF(promptMessageFont())
                    .elidedText(promptText(error ? model.errorMessage : model.successMessage),
                                Qt::ElideRight, row.width()));
   }
+}
+
+QRectF PillPromptView::messageRow() const {
+  return {promptLeft + 110, promptRowTop, verify_->x() - 12 - promptLeft - 110, 26};
+}
+
+bool PillPromptView::detailFits(const std::string& text) {
+  const QRectF box = promptDetailBox();
+  const QRectF needed = QFontMetricsF(promptDetailFont())
+                            .boundingRect(QRectF(0, 0, box.width(), 1000),
+                                          Qt::AlignLeft | Qt::TextWordWrap, promptText(text));
+  return needed.height() <= box.height();
+}
+
+bool PillPromptView::messageFits(const std::string& text) const {
+  return QFontMetricsF(promptMessageFont()).horizontalAdvance(promptText(text)) <=
+         messageRow().width();
 }
 
 void PillPromptView::keyPressEvent(QKeyEvent* event) {

@@ -26,6 +26,9 @@ public:
   ~PillPromptView() override;
 
   static QRectF cardRect() { return {20, 20, 460, 206}; }
+  // Whether a detail line shows whole in its two lines, and a message whole on the action row.
+  static bool detailFits(const std::string& text);
+  bool messageFits(const std::string& text) const;
   void refresh();
   // Gives the keyboard to the focused code box.
   void focusCode();
@@ -41,6 +44,7 @@ protected:
 
 private:
   void styleButtons(bool dark);
+  QRectF messageRow() const;
 
   PillPromptController& controller_;
   Clock& clock_;

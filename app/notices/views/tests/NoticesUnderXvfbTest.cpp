@@ -5,6 +5,7 @@
 // go to its monitor instead.
 #include <gtest/gtest.h> // before Xlib, whose macros clash with it
 
+#include "app/account/BackendMailWords.h"
 #include "app/account/views/DigitFieldContainer.h"
 #include "app/notch/views/NotchMomentPanel.h"
 #include "app/notch/views/NotchPanel.h"
@@ -236,6 +237,27 @@ TEST_F(NoticesUnderXvfb, VerificationCardTakesTypedDigits) {
   })) << prompt.model().code();
   EXPECT_TRUE(window->view()->verifyButton()->isEnabled());
   noticesScreenshot("verification-card");
+
+  // Every detail line, with mail and without (the code in the log of the server on this
+  // computer, or with another server's operator), shows whole in its two lines; both resend
+  // lines fit the action row.
+  const double now = prompt.now();
+  for (const std::string& place :
+       {std::string(),
+        std::string("your code is in ~/.local/state/Orvindle/Logs/orvindle-server.log"),
+        BackendMailWords::codePlace("https://notes.example.org:8443/api")})
+    for (const PillPrompt& shown : {PillPrompt{now + 7 * 86400, false}, PillPrompt{now, false},
+                                    PillPrompt{std::nullopt, false}, PillPrompt{now - 5, true}}) {
+      const std::string line = PillPromptController::detailLine(shown, now, place);
+      EXPECT_TRUE(PillPromptView::detailFits(line)) << line;
+    }
+  for (const std::string& place : {std::string(), std::string("x")})
+    EXPECT_TRUE(window->view()->messageFits(PillPromptController::resentLine(place)));
+  prompt.model().codePlace = BackendMailWords::codePlace("https://notes.example.org:8443/api");
+  prompt.model().successMessage = PillPromptController::resentLine("x");
+  prompt.model().changed.notify();
+  run(0.3);
+  noticesScreenshot("verification-card-no-mail");
   const KeyCode enter = XKeysymToKeycode(x, XK_Return);
   XTestFakeKeyEvent(x, enter, True, 0);
   XTestFakeKeyEvent(x, enter, False, 0);
