@@ -80,6 +80,8 @@ public:
   Workspace& workspace() { return env_.workspace; }
   // The main thread's executor, where the paste's answers run.
   Executor& main() { return env_.main; }
+  // Where an xterm's Shift+Insert reads the text from; none without one.
+  Pasteboard* primaryPasteboard() const { return env_.primary; }
 
   bool hasReportedMissingAccessibility = false;
 

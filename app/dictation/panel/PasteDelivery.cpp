@@ -99,19 +99,29 @@ void PasteDelivery::pressPaste(const std::string& pasted, std::optional<FieldMar
 bool PasteDelivery::askForRead(uint64_t wait) {
   // Asked before the keys go: the read they cause is the next one, and it may come before the
   // keys' answer. A pasteboard that cannot tell answers within the call (0: asking, 1: asked,
-  // 2: answered).
+  // 2: answered). An xterm reads the primary selection, which in a Wayland session is
+  // XWayland's while the clipboard is the compositor's: a read of either is the paste's, the
+  // first one counts.
   auto phase = std::make_shared<std::atomic<int>>(0);
-  pasteboard_.whenRead([phase, relay = std::weak_ptr<Relay>(relay_),
-                        served = life_.bind([wait](PasteDelivery& d) { d.readServed(wait); })] {
-    int asking = 0;
-    if (phase->compare_exchange_strong(asking, 2))
-      return;
-    if (auto held = relay.lock()) {
-      std::lock_guard lock(held->mutex);
-      if (held->main)
-        held->main->post(served);
-    }
-  });
+  auto counted = std::make_shared<std::atomic<bool>>(false);
+  auto whenRead = [&](Pasteboard& board) {
+    board.whenRead([phase, counted, relay = std::weak_ptr<Relay>(relay_),
+                    served = life_.bind([wait](PasteDelivery& d) { d.readServed(wait); })] {
+      if (counted->exchange(true))
+        return;
+      int asking = 0;
+      if (phase->compare_exchange_strong(asking, 2))
+        return;
+      if (auto held = relay.lock()) {
+        std::lock_guard lock(held->mutex);
+        if (held->main)
+          held->main->post(served);
+      }
+    });
+  };
+  whenRead(pasteboard_);
+  if (Pasteboard* primary = autoPaste_.primaryPasteboard(); primary && primary != &pasteboard_)
+    whenRead(*primary);
   int asking = 0;
   return phase->compare_exchange_strong(asking, 1);
 }

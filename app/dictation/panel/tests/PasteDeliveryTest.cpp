@@ -239,6 +239,35 @@ TEST_F(PasteDeliveryTest, TheNextTextWaitsUntilThePasteHasReadTheClipboard) {
   EXPECT_EQ(pasteboard.writes.back(), "five");
 }
 
+// In a Wayland session an xterm reads the take from XWayland's primary selection while the
+// clipboard is the compositor's: that read is the paste's, and the next text goes at once. A
+// read of either counts once.
+TEST_F(PasteDeliveryTest, AReadOfThePrimarySelectionIsThePastesRead) {
+  ScriptedPasteboard primary;
+  primary.holdRead = pasteboard.holdRead = true;
+  AutoPasteService::Environment env{settings, accessibility, keys,  workspace,
+                                    nudges,   alerts,        clock, clock};
+  env.primary = &primary;
+  AutoPasteService withPrimary{std::move(env)};
+  PasteDelivery both{pasteboard, withPrimary, accessibility, &clock};
+  front(7);
+  both.deliver("one.", [](DeliveryOutcome) {});
+  both.deliver("Two.", [](DeliveryOutcome) {});
+  EXPECT_EQ(pasteboard.writes, std::vector<std::string>{"one."});
+  primary.read();
+  clock.runPending();
+  EXPECT_EQ(pasteboard.writes, (std::vector<std::string>{"one.", " Two."}));
+  // "Two." is read on the clipboard, where the late read of "one." changes nothing.
+  pasteboard.read();
+  clock.runPending();
+  both.deliver("Three.", [](DeliveryOutcome) {});
+  both.deliver("Four.", [](DeliveryOutcome) {});
+  EXPECT_EQ(pasteboard.writes.back(), " Three.");
+  primary.read();
+  clock.runPending();
+  EXPECT_EQ(pasteboard.writes.back(), " Four.");
+}
+
 // Keys that were not pressed leave nothing to read: the next text goes at once.
 TEST_F(PasteDeliveryTest, AFailedPasteDoesNotHoldTheNextText) {
   front(7);
