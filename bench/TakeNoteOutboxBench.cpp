@@ -2,10 +2,13 @@
 // all, about 3 hours of takes) are sent from the outbox of a fresh start against a loopback
 // server, from files of their own and from the single file of an older version: the time it
 // takes and the peak memory of the process while it runs, which must stay under 200 MB whatever
-// the outbox's size.
+// the outbox's size. And 200 notes sent to a real orvindle-server that is stopped three times
+// while they go and started again after 3, 10 and 40 s: how soon after its last return the last
+// note is in its table, and that none was lost or stored twice.
 #include "app/backend/APIClient.h"
 #include "app/backend/BackendAddress.h"
 #include "app/backend/KeychainManager.h"
+#include "app/backend/testing/OnboardedSignUp.h"
 #include "app/dictation/panel/TakeNoteOutbox.h"
 #include "app/dictation/panel/TakeNoteWaitReason.h"
 #include "app/notes/NotesCacheManager.h"
@@ -17,6 +20,9 @@
 #include "bench/BenchOnce.h"
 #include "platform/http/testing/RecordingServer.h"
 #include "platform/keychain/ScriptedSecretStore.h"
+#include "server/tests/ServerProcess.h"
+#include "server/tests/SqliteShell.h"
+#include "server/tests/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -264,6 +270,101 @@ BENCHMARK(BM_TakeNoteOutboxShowRequest)
     ->Arg(orv::bench::sized(2000, 200))
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
+
+// How soon the outbox catches up by itself (nobody presses anything, no other call is made) when
+// the backend goes away three times while the notes go: the time from the backend's last return
+// to the last note in its notes table.
+void BM_TakeNoteOutboxCatchesUpAfterRestarts(benchmark::State& state) {
+  constexpr const char* apiPath = "/functions/v1/orvindle-api";
+  const int notes = orv::bench::sized(200, 20);
+  const std::vector<int> outages =
+      orv::bench::runOnce() ? std::vector<int>{1, 1, 3} : std::vector<int>{3, 10, 40};
+  test::TempFolder data;
+  const fs::path db = data.path() / "db.sqlite3";
+  auto arguments = [&](int port) {
+    return std::vector<std::string>{
+        "--port", std::to_string(port), "--db", db.string(), "--argon2-ops",
+        "1",      "--argon2-mem",       "8192"};
+  };
+  auto backend = std::make_unique<test::ServerProcess>(arguments(0), data.path());
+  const auto port = backend->waitForPort();
+  const std::string token = port ? orv::testing::onboardedSignUp(*port, apiPath) : "";
+  if (token.empty())
+    return state.SkipWithError("no account on the backend");
+  const int64_t user = std::stoll("0" + test::sqliteShell(db, "SELECT id FROM users"));
+  auto stored = [&] {
+    return std::stoll("0" + test::sqliteShell(db, "SELECT count(*) FROM notes"));
+  };
+
+  ScriptedSecretStore secrets;
+  KeychainManager keychain{secrets, "com.orvindle.bench"};
+  keychain.save(token, KeychainManager::tokenKey);
+  WorkerPool pool{2};
+  SerialQueue main{"bench-main"};
+  APIClient::Configuration c;
+  c.baseURL = "http://127.0.0.1:" + std::to_string(*port) + apiPath;
+  APIClient api(c, keychain, pool, main);
+  SecretStoreCacheKey key{secrets, "com.orvindle.bench.cache", "key"};
+  NotificationCenter notifications{main};
+  const fs::path folder = data.path() / "cache";
+  auto cache = std::make_unique<NotesCacheManager>(folder, key);
+  {
+    TakeNoteOutbox earlier({api, *cache, notifications, main});
+    onMain(main, [&] {
+      for (int i = 0; i < notes; ++i)
+        earlier.add({"restart-" + std::to_string(i), user, requestOf(i), std::nullopt,
+                     "AUDIO " + std::to_string(i), std::nullopt});
+    });
+  }
+  // Waits for `n` notes in the table; false after `bound`.
+  auto until = [&](long long n, std::chrono::seconds bound) {
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (stored() < n)
+      if (std::chrono::steady_clock::now() > end)
+        return false;
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return true;
+  };
+  double catchUp = -1;
+  for (auto _ : state) {
+    auto outbox = onMain(main, [&] {
+      return std::make_unique<TakeNoteOutbox>(TakeNoteOutbox::Environment{
+          api, *cache, notifications, main, [user]() -> std::optional<int64_t> { return user; }});
+    });
+    onMain(main, [&] { outbox->send(user); });
+    std::chrono::steady_clock::time_point back;
+    for (size_t k = 0; k < outages.size(); ++k) {
+      if (!until(notes * long(k + 1) / 4, std::chrono::seconds(120)))
+        return state.SkipWithError("the notes stopped going");
+      backend->stop();
+      std::this_thread::sleep_for(std::chrono::seconds(outages[k]));
+      backend = std::make_unique<test::ServerProcess>(arguments(*port), data.path());
+      if (backend->waitForPort() != port)
+        return state.SkipWithError("the backend did not start again on its port");
+      back = std::chrono::steady_clock::now();
+    }
+    if (!until(notes, std::chrono::seconds(180)))
+      return state.SkipWithError("not every note reached the backend");
+    catchUp = std::chrono::duration<double>(std::chrono::steady_clock::now() - back).count();
+    onMain(main, [&] { outbox.reset(); });
+  }
+  const long long all = stored();
+  const long long distinct =
+      std::stoll("0" + test::sqliteShell(db, "SELECT count(DISTINCT transcript) FROM notes"));
+  state.counters["catch_up_s"] = catchUp;
+  std::fprintf(stderr,
+               "  %d notes, the backend away %d, %d and %d s: the last note %.1f s after its last "
+               "return; %lld stored, %lld distinct\n",
+               notes, outages[0], outages[1], outages[2], catchUp, all, distinct);
+  if (all != notes || distinct != notes)
+    state.SkipWithError("a note was lost or stored twice");
+  cache.reset();
+}
+BENCHMARK(BM_TakeNoteOutboxCatchesUpAfterRestarts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace
 

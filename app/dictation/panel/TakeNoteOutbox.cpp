@@ -265,7 +265,7 @@ void TakeNoteOutbox::loaded(int64_t userId, Loaded result) {
     Log::line(logTag, "Waiting notes left for when the cache key can be read: " +
                           std::to_string(q.unread.size()));
   if (!q.unread.empty() && !q.timerSet)
-    scheduleRetry(userId, q, true); // read again when the key may be readable
+    scheduleRetry(userId, q, keyringRetryDelay); // read again when the key may be readable
 }
 
 // The older single file is read once, note by note, each written to files of its own; it is
@@ -509,7 +509,8 @@ bool TakeNoteOutbox::finish(int64_t userId, Held& h) {
   // The cache cannot take them now: the files stay and the cache is asked again later.
   if (keyUnreadable || (h.source && !env_.cache.saveNoteSource(*h.source, *h.noteId, userId))) {
     Log::line(logTag, "A sent note's audio waits for the notes cache");
-    scheduleRetry(userId, queue(userId), keyUnreadable);
+    scheduleRetry(userId, queue(userId),
+                  keyUnreadable ? std::optional(keyringRetryDelay) : std::nullopt);
     return false;
   }
   if (!audio) {
@@ -576,23 +577,25 @@ void TakeNoteOutbox::failed(int64_t userId, const std::string& key, const TakeNo
       watchers_.erase(w);
     }
   if (!why.waitsForAccount())
-    scheduleRetry(userId, q, why.waitsForKeyring());
+    scheduleRetry(userId, q,
+                  why.waitsForKeyring() ? std::optional(keyringRetryDelay)
+                  : why.backendAway()   ? std::optional(awayRetryDelay)
+                                        : std::nullopt);
   changed();
   for (auto& f : tell)
     f(why);
 }
 
-void TakeNoteOutbox::scheduleRetry(int64_t userId, Queue& q, bool keyring) {
+void TakeNoteOutbox::scheduleRetry(int64_t userId, Queue& q, std::optional<double> steady) {
   const bool forCache = !q.unread.empty() || std::any_of(q.notes.begin(), q.notes.end(),
                                                          [](const Held& h) { return h.noteId; });
   if (!env_.signedInUser && !forCache)
     return;
-  if (keyring)
-    q.delay = 0; // the backend's own pace starts again once the keyring is open
-  const double delay =
-      keyring
-          ? keyringRetryDelay
-          : (q.delay = q.delay == 0 ? firstRetryDelay : std::min(q.delay * 2, longestRetryDelay));
+  if (steady)
+    q.delay = 0; // the growing pace starts again once the keyring is open or the backend back
+  const double delay = steady ? *steady
+                              : (q.delay = q.delay == 0 ? firstRetryDelay
+                                                        : std::min(q.delay * 2, longestRetryDelay));
   q.retryTimer.cancel();
   Executor& timers = env_.timers ? *env_.timers : env_.main;
   q.retryTimer = timers.postAfter(

@@ -59,9 +59,13 @@ public:
 
   using Failed = std::function<void(const TakeNoteWaitReason&)>;
 
+  // While the backend answers with a failure (it is there but busy or failing): each wait
+  // longer than the last, never longer than the longest.
   static constexpr double firstRetryDelay = 5;
-  // Never longer, so a note goes up within a minute of the backend's return.
   static constexpr double longestRetryDelay = 45;
+  // While nothing comes back from the backend (stopped, restarting, the network gone): a try
+  // costs it nothing, and the notes go within seconds of its return, however long it was away.
+  static constexpr double awayRetryDelay = 5;
   // While the keyring is locked: a try is a local read that fails at once, and the notes go
   // within seconds of the unlock, however long it was locked.
   static constexpr double keyringRetryDelay = 5;
@@ -169,9 +173,10 @@ private:
   // False when the cache cannot take it now (a try again is set).
   bool finish(int64_t userId, Held& held);
   void finished(int64_t userId, const std::string& key, bool saved);
-  // `keyring`: what is waited for is the keyring (the session token or the cache key): the
-  // tries keep one short pace rather than growing.
-  void scheduleRetry(int64_t userId, Queue& queue, bool keyring = false);
+  // `steady`: the wait when what is waited for is the keyring (the session token or the cache
+  // key) or a backend that is not there at all: the tries keep that one short pace rather than
+  // growing, and the growing pace starts again after it.
+  void scheduleRetry(int64_t userId, Queue& queue, std::optional<double> steady = std::nullopt);
   void retryNow(int64_t userId);
   void answered(const APIClient::Answer& answer);
   void changed();

@@ -93,6 +93,20 @@ bool TakeNoteWaitReason::waitsForAccount() const {
          (network->status == 0 && network->kind == NetworkKind::unauthorized);
 }
 
+bool TakeNoteWaitReason::backendAway() const {
+  if (!transport)
+    return false;
+  switch (transport->code) {
+  case TransportCode::timedOut:
+  case TransportCode::cannotFindHost:
+  case TransportCode::cannotConnectToHost:
+  case TransportCode::networkConnectionLost:
+    return true;
+  default:
+    return false;
+  }
+}
+
 bool TakeNoteWaitReason::waitsForKeyring() const {
   return network && network->kind == NetworkKind::keyringLocked;
 }

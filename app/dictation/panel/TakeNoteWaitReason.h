@@ -26,6 +26,9 @@ struct TakeNoteWaitReason {
   bool refusedForGood() const;
   // The session was refused or is missing (401, 403, no token): it waits for a working sign-in.
   bool waitsForAccount() const;
+  // Nothing came back from the backend: no connection, the connection lost, no such host, a
+  // time-out. It is not there, so a try costs it nothing.
+  bool backendAway() const;
   // The session token is there but the keyring is locked: it waits for the keyring to open, and
   // the user is still signed in.
   bool waitsForKeyring() const;

@@ -50,6 +50,10 @@ public:
     return std::count_if(handed.begin(), handed.end(),
                          [](const auto& h) { return !h.first.isCancelled() && !*h.second; });
   }
+  size_t handedCount() {
+    std::lock_guard lock(mutex);
+    return handed.size();
+  }
   void advanceSeconds(double s) { clock.advanceSeconds(s); }
 
   ManualClock clock;
@@ -194,8 +198,9 @@ TEST_F(TakeNoteOutboxTest, ItTriesAgainByItselfAndAtOnceWhenTheBackendAnswers) {
 }
 
 // orvindle-server stops and starts again while the application runs and nobody presses
-// anything: the take's note reaches its notes table within a minute of its return, once.
-TEST_F(TakeNoteOutboxTest, ANoteReachesARestartedBackendByItselfWithinAMinute) {
+// anything: while it is away the tries keep a short pace, however long it is away, so the take's
+// note reaches its notes table within seconds of its return, once.
+TEST_F(TakeNoteOutboxTest, ANoteReachesARestartedBackendByItselfWithinSecondsOfItsReturn) {
   test::TempFolder data;
   const fs::path db = data.path() / "db.sqlite3";
   auto arguments = [&](int port) {
@@ -216,9 +221,13 @@ TEST_F(TakeNoteOutboxTest, ANoteReachesARestartedBackendByItselfWithinAMinute) {
     outbox->send(userId);
   });
   ASSERT_TRUE(waitingForTimer());
-  // Long away: the waits have grown to their longest.
-  for (double delay : {5.0, 10.0, 20.0, 40.0}) {
-    timers.advanceSeconds(delay);
+  // Away for 40 s: each wait is as short as the first.
+  for (int tries = 0; tries < 8; ++tries) {
+    const size_t before = timers.handedCount();
+    timers.advanceSeconds(TakeNoteOutbox::awayRetryDelay - 0.5);
+    EXPECT_EQ(timers.handedCount(), before) << "not yet";
+    timers.advanceSeconds(0.5);
+    ASSERT_TRUE(until([&] { return timers.handedCount() == before + 1; })) << "try " << tries;
     ASSERT_TRUE(waitingForTimer());
   }
   backend = std::make_unique<test::ServerProcess>(arguments(*port), data.path());
@@ -230,7 +239,7 @@ TEST_F(TakeNoteOutboxTest, ANoteReachesARestartedBackendByItselfWithinAMinute) {
     waited += 1;
     until([&] { return timers.pendingTimers() == 1 || outbox->count(userId) == 0; });
   }
-  EXPECT_LE(waited, 60);
+  EXPECT_LE(waited, TakeNoteOutbox::awayRetryDelay);
   ASSERT_TRUE(until([&] { return outbox->count(userId) == 0; }));
   timers.advanceSeconds(120); // nothing more goes
   onMain([] { return 0; });
@@ -691,7 +700,7 @@ TEST_F(TakeNoteOutboxTest, NotesOfTwoServersWithTheSameAccountNumberNeverCross) 
 // Which answers set a note aside, which wait for the session and which are tried again; the
 // verdict survives the reason's trip through the note's file.
 TEST(TakeNoteWaitReasonTest, TheAnswerDecidesWhatANoteWaitsFor) {
-  enum Verdict { again, account, refused };
+  enum Verdict { again, away, account, refused };
   auto answered = [](int status) {
     NetworkError e = status >= 500 ? NetworkError::serverError(status)
                                    : NetworkError::apiError("the server's words");
@@ -713,6 +722,15 @@ TEST(TakeNoteWaitReasonTest, TheAnswerDecidesWhatANoteWaitsFor) {
       {answered(503), again},
       {TakeNoteWaitReason{NetworkError::decodingError("not a note"), std::nullopt, {}}, again},
       {TakeNoteWaitReason{std::nullopt, TransportError{TransportError::Code::timedOut, {}}, {}},
+       away},
+      {TakeNoteWaitReason{
+           std::nullopt, TransportError{TransportError::Code::cannotConnectToHost, {}}, {}},
+       away},
+      {TakeNoteWaitReason{
+           std::nullopt, TransportError{TransportError::Code::networkConnectionLost, {}}, {}},
+       away},
+      {TakeNoteWaitReason{
+           std::nullopt, TransportError{TransportError::Code::secureConnectionFailed, {}}, {}},
        again},
       {TakeNoteWaitReason{NetworkError::serverFull(), std::nullopt, {}}, again},
   };
@@ -721,6 +739,7 @@ TEST(TakeNoteWaitReasonTest, TheAnswerDecidesWhatANoteWaitsFor) {
     for (const TakeNoteWaitReason& r : {reason, TakeNoteWaitReason::fromJson(reason.toJson())}) {
       EXPECT_EQ(r.refusedForGood(), verdict == refused);
       EXPECT_EQ(r.waitsForAccount(), verdict == account);
+      EXPECT_EQ(r.backendAway(), verdict == away);
       EXPECT_EQ(r.description(), reason.description());
     }
   }
