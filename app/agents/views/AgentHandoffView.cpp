@@ -10,8 +10,8 @@
 #include "app/agents/views/FileViewerReveal.h"
 #include "app/agents/views/GeneralAgentHandoffView.h"
 #include "app/agents/views/ProjectPromptReviewView.h"
-#include "app/settings/views/PillSegmentedControl.h"
 #include "app/design/AppTheme.h"
+#include "app/settings/views/PillSegmentedControl.h"
 #include "base/Clock.h"
 #include "base/SettingsStore.h"
 #include "platform/workspace/Workspace.h"
@@ -115,12 +115,15 @@ void AgentHandoffView::dismiss() {
 }
 
 void AgentHandoffView::reject() {
-  // Escape: refused while a tab is busy; otherwise the shown tab's closing button.
-  if (!model_.canDismiss())
+  // Escape presses the shown tab's closing button. The project tab's "Done" stays pressable
+  // during a preparation, which it cancels, and not while Claude is being started; the other
+  // tab's button waits for its hand-off.
+  if (model_.projects()) {
+    if (project_->model().doneEnabled())
+      project_->model().done();
     return;
-  if (model_.projects())
-    project_->model().done();
-  else
+  }
+  if (model_.canDismiss())
     general_->model().close();
 }
 

@@ -19,6 +19,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -111,6 +112,25 @@ protected:
   std::unique_ptr<AgentHandoffView> sheet;
 };
 
+// Escape is "Done", which stays pressable during a preparation: the sheet closes at once and the
+// preparation is cancelled.
+TEST_F(AgentHandoffViewTest, EscapeDuringAPreparationCancelsItAndCloses) {
+  present();
+  ::setenv("FAKE_CLAUDE_TICKS", "200", 1); // long enough to be running still
+  project().contextField()->setPlainText("Project register in Drive");
+  project().prepareButton()->click();
+  ASSERT_TRUE(project().model().preparing());
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(sheet.get(), &escape);
+  EXPECT_FALSE(sheet->isVisible());
+  // The helper's job was cancelled: it ends without drafts, long before its own end.
+  ASSERT_TRUE(settle([&] { return !project().model().preparing(); }));
+  EXPECT_FALSE(project().model().drafts());
+  EXPECT_EQ(project().model().errorMessage(),
+            std::optional<std::string>(ProjectPromptReviewModel::cancelledText));
+  ::unsetenv("FAKE_CLAUDE_TICKS");
+}
+
 TEST_F(AgentHandoffViewTest, BusyTabLocksTheSwitchAndTheDismissal) {
   present();
   EXPECT_EQ(sheet->size(), QSize(650, 760));
@@ -128,9 +148,7 @@ TEST_F(AgentHandoffViewTest, BusyTabLocksTheSwitchAndTheDismissal) {
   shot("agent-handoff-preparing");
   sheet->tabSwitch()->segment(1)->click();
   EXPECT_TRUE(sheet->model().projects()) << "the other tab cannot be chosen";
-  sheet->reject(); // Escape
-  EXPECT_TRUE(sheet->isVisible());
-  EXPECT_FALSE(sheet->close());
+  EXPECT_FALSE(sheet->close()) << "no closing the window under a preparation";
   EXPECT_TRUE(sheet->isVisible());
 
   ASSERT_TRUE(settle([&] { return !project().model().preparing(); }));
