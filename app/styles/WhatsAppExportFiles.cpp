@@ -83,14 +83,17 @@ TextResult unzipChatText(const std::filesystem::path& zip) {
     return ImportError::unreadable;
   const ZipArchive::Limits limits{maximumArchiveEntries + 1, maximumChatBytes};
   auto names = ZipArchive::entryNames(*bytes, limits);
-  if (!names || names->size() > maximumArchiveEntries)
+  if (!names)
     return ImportError::unreadable;
+  if (names->size() > maximumArchiveEntries)
+    return ImportError::tooManyFiles;
   auto chosen = chatEntry(*names);
   if (!chosen)
     return ImportError::unreadable;
-  auto content = ZipArchive::entry(*bytes, *chosen, limits);
+  bool overCap = false;
+  auto content = ZipArchive::entry(*bytes, *chosen, limits, &overCap);
   if (!content)
-    return ImportError::unreadable;
+    return overCap ? ImportError::tooLarge : ImportError::unreadable;
   auto text = decodeExportText(*content);
   if (!text)
     return ImportError::unreadable;
@@ -105,12 +108,15 @@ TextResult readExportFile(const std::filesystem::path& file) {
     return ImportError::unreadable;
   UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat info {};
-  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      size_t(info.st_size) > maximumChatBytes)
+  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
     return ImportError::unreadable;
+  if (size_t(info.st_size) > maximumChatBytes)
+    return ImportError::tooLarge;
   auto bytes = BoundedRead::readAtMost(fd.get(), maximumChatBytes + 1);
-  if (!bytes || bytes->size() > maximumChatBytes)
+  if (!bytes)
     return ImportError::unreadable;
+  if (bytes->size() > maximumChatBytes)
+    return ImportError::tooLarge; // it grew while read
   auto text = decodeExportText(*bytes);
   if (!text)
     return ImportError::unreadable;

@@ -9,7 +9,8 @@
 // disk) or the plain .txt file, and the import of either as the Styles settings run it.
 namespace orv::WhatsAppExportParser {
 
-// What a chat file may hold, and how many entries an archive may list, before it is refused.
+// What a chat file may hold, and how many entries an archive may list, before it is refused
+// (`tooLarge`, `tooManyFiles`; their texts name these caps).
 inline constexpr size_t maximumChatBytes = 64 * 1024 * 1024;
 inline constexpr size_t maximumArchiveEntries = 10'000;
 
@@ -17,10 +18,11 @@ using TextResult = std::variant<std::string, ImportError>;
 
 // The chat text inside a .zip export: "_chat.txt", else the first .txt whose name begins with
 // "WhatsApp Chat" (any case), else the first .txt, in archive order; entries under "__MACOSX/"
-// are skipped. `unreadable` for anything that is not such an archive, an archive over the
-// entry cap, or a chat file over the size cap.
+// are skipped. `unreadable` for anything that is not such an archive, `tooManyFiles` for an
+// archive over the entry cap, `tooLarge` for a chat file over the size cap.
 TextResult unzipChatText(const std::filesystem::path& zip);
-// The text of a plain export file: a regular file of at most maximumChatBytes, decoded.
+// The text of a plain export file: a regular file of at most maximumChatBytes (else
+// `tooLarge`), decoded.
 TextResult readExportFile(const std::filesystem::path& file);
 
 struct Import {

@@ -63,7 +63,7 @@ std::optional<std::vector<std::string>> ZipArchive::entryNames(std::string_view 
 }
 
 std::optional<std::string> ZipArchive::entry(std::string_view bytes, std::string_view path,
-                                             Limits limits) {
+                                             Limits limits, bool* overCap) {
   ArchivePtr a = openZip(bytes);
   if (!a)
     return std::nullopt;
@@ -80,8 +80,11 @@ std::optional<std::string> ZipArchive::entry(std::string_view bytes, std::string
         return false;
       if (n == 0)
         break;
-      if (out.size() + std::size_t(n) > limits.maximumEntryBytes)
+      if (out.size() + std::size_t(n) > limits.maximumEntryBytes) {
+        if (overCap)
+          *overCap = true;
         return false;
+      }
       out.append(buffer, std::size_t(n));
     }
     content = std::move(out);

@@ -22,10 +22,11 @@ public:
   static std::optional<std::vector<std::string>> entryNames(std::string_view bytes);
   static std::optional<std::vector<std::string>> entryNames(std::string_view bytes, Limits limits);
   // The content of the first entry with exactly this path; nothing when the archive cannot be
-  // read, has no such entry, or the entry is over the size cap.
+  // read, has no such entry, or the entry is over the size cap (then `overCap` is set, when
+  // given).
   static std::optional<std::string> entry(std::string_view bytes, std::string_view path);
   static std::optional<std::string> entry(std::string_view bytes, std::string_view path,
-                                          Limits limits);
+                                          Limits limits, bool* overCap = nullptr);
 };
 
 } // namespace orv

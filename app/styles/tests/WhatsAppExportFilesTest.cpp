@@ -61,18 +61,21 @@ TEST_F(WhatsAppExportFilesTest, ChoosingTheChatFileInAnArchive) {
   EXPECT_EQ(textOf(W::unzipChatText(folder)), unreadable);
 }
 
-TEST_F(WhatsAppExportFilesTest, ArchivesOverTheCapsAreUnreadable) {
+TEST_F(WhatsAppExportFilesTest, ArchivesOverTheCapsSayWhichCap) {
   // A chat entry that unpacks past the cap (it compresses to a few kilobytes).
   const auto bomb =
       write("bomb.zip", makeZip({{"_chat.txt", std::string(W::maximumChatBytes + 1, 'a')}}));
   EXPECT_LT(std::filesystem::file_size(bomb), 1u << 20);
-  EXPECT_EQ(textOf(W::unzipChatText(bomb)), unreadable);
+  EXPECT_EQ(textOf(W::unzipChatText(bomb)),
+            "(That chat is too large to read: chats of up to 64 MiB are read.)");
 
   Entries many;
   for (size_t i = 0; i <= W::maximumArchiveEntries; ++i)
     many.push_back({"f" + std::to_string(i), ""});
   many.push_back({"_chat.txt", chat});
-  EXPECT_EQ(textOf(W::unzipChatText(write("many.zip", makeZip(many)))), unreadable);
+  EXPECT_EQ(textOf(W::unzipChatText(write("many.zip", makeZip(many)))),
+            "(That archive holds too many files to read: archives of up to 10,000 files are "
+            "read. Drop the chat's .txt file here instead.)");
   many.erase(many.begin(), many.begin() + 2);
   EXPECT_EQ(textOf(W::unzipChatText(write("enough.zip", makeZip(many)))), chat);
 }
@@ -109,10 +112,10 @@ TEST_F(WhatsAppExportFilesTest, ImportingAFile) {
   const auto fifo = folder / "pipe.txt";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(failure(fifo), W::ImportError::unreadable);
-  // A plain file over the cap.
+  // A plain file over the cap (sparse: nothing is written).
   const auto big = folder / "big.txt";
   std::filesystem::resize_file(write("big.txt", ""), W::maximumChatBytes + 1);
-  EXPECT_EQ(failure(big), W::ImportError::unreadable);
+  EXPECT_EQ(failure(big), W::ImportError::tooLarge);
 }
 
 } // namespace

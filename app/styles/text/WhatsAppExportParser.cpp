@@ -111,6 +111,11 @@ std::string description(ImportError error) {
            "or .zip here.";
   case ImportError::noMessages:
     return "No messages were found in that file. Check it is a WhatsApp chat export.";
+  case ImportError::tooLarge:
+    return "That chat is too large to read: chats of up to 64 MiB are read.";
+  case ImportError::tooManyFiles:
+    return "That archive holds too many files to read: archives of up to 10,000 files are read. "
+           "Drop the chat's .txt file here instead.";
   }
   return {};
 }

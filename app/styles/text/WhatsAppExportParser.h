@@ -24,7 +24,9 @@ struct Sender {
   bool operator==(const Sender&) const = default;
 };
 
-enum class ImportError { unreadable, noMessages };
+// `tooLarge`: a chat file over 64 MiB; `tooManyFiles`: an archive of over 10,000 entries (the
+// caps of WhatsAppExportFiles.h).
+enum class ImportError { unreadable, noMessages, tooLarge, tooManyFiles };
 // The user-facing text of an import error.
 std::string description(ImportError error);
 
