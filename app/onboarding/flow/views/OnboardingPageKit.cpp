@@ -9,6 +9,7 @@
 #include "app/onboarding/flow/views/OnboardingFlowLayout.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -179,12 +180,18 @@ QWidget* OnboardingPageKit::appChipsSection(const QString& label, const QStringL
 QLabel* OnboardingPageKit::appChip(const QString& name) {
   auto* chip = new QLabel(name);
   chip->setObjectName(name);
-  chip->setFont(Palette::font(12, QFont::Medium));
+  const QFont font = Palette::font(12, QFont::Medium);
+  chip->setFont(font);
+  // A capsule: the text's line, 5 of padding and the 1-point outline above and below, with
+  // ends of half that height.
+  const int height = QFontMetrics(font).height() + 2 * 5 + 2 * 1;
+  chip->setFixedHeight(height);
   chip->setStyleSheet(QString("QLabel { color: %1; background: %2; border: 1px solid %3; "
-                              "border-radius: 11px; padding: 5px 10px; }")
+                              "border-radius: %4px; padding: 0 10px; }")
                           .arg(kitRgba(OnboardingColors::white(0.85)),
                                kitRgba(OnboardingColors::keyFill()),
-                               kitRgba(OnboardingColors::white(0.1))));
+                               kitRgba(OnboardingColors::white(0.1)))
+                          .arg(height / 2));
   return chip;
 }
 

@@ -17,6 +17,7 @@
 #include "app/onboarding/flow/views/OnboardingPermsPage.h"
 #include "app/onboarding/flow/views/OnboardingTransitionEffect.h"
 #include "app/onboarding/flow/views/testing/PinnedFonts.h"
+#include "app/testkit/WidgetScreenshot.h"
 #include "app/testkit/XvfbSession.h"
 #include "base/ManualClock.h"
 #include "base/SettingsStore.h"
@@ -427,6 +428,7 @@ TEST_F(OnboardingContainerViewTest, ShortcutKeysAndChips) {
   auto* mail = chips->findChild<QLabel*>("Mail");
   ASSERT_TRUE(slack && mail);
   EXPECT_GT(mail->y(), slack->y()); // wrapped onto a later row
+  EXPECT_TRUE(testing::rendersSomething(*chips, "onboarding-app-chips"));
   EXPECT_TRUE(chips->findChild<QLabel*>()->text() == "WORKS IN");
 }
 
