@@ -1,15 +1,23 @@
 // The notes bridge: a "search_notes" call over 5,000 notes of 50 kB each (the handler's whole
 // pass, from the source's list to the encoded answer), and one message relayed from the relay
 // through the loopback bridge and back ("ping": connection file, connection, owner check of the
-// listener, token, handler and reply).
+// listener, token, handler and reply). And 27 searches through the relay while 64 other clients
+// of this user, holding the token, search as fast as they can: how many were found and how long
+// each took.
 #include "app/agents/AgentNotesConnection.h"
+#include "app/agents/tests/BusySearchers.h"
 #include "base/SerialQueue.h"
+#include "base/StrictJson.h"
 #include "services/tarnwick/AgentNotesStdio.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -78,6 +86,68 @@ void BM_RelayRoundTrip(benchmark::State& state) {
   fs::remove_all(root);
 }
 BENCHMARK(BM_RelayRoundTrip)->Unit(benchmark::kMicrosecond);
+
+void BM_RelayUnderBusyClients(benchmark::State& state) {
+  const size_t clients = size_t(state.range(0));
+  constexpr int searches = 27;
+  char pattern[] = "/tmp/orv-bench-flood.XXXXXX";
+  fs::path root = ::mkdtemp(pattern);
+  SettingsStore settings(root / "settings.json");
+  SerialQueue main("main");
+  AgentNotesConnection::Options options;
+  options.connectionFile = root / "Agent Connection" / "connection.json";
+  options.main = &main;
+  auto bridge = std::make_unique<AgentNotesConnection>(settings, options);
+  // The bridge lives until the queue has run all that was posted (sync below).
+  main.post([on = bridge.get()] {
+    on->setOwner(1, [](auto reply) {
+      reply(std::vector<AgentReadableNote>{{1, "Standup", "a standup", "2026-01-01T00:00:00Z"}});
+    });
+    on->enable();
+  });
+  while (!fs::exists(*options.connectionFile))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::stringstream text;
+  text << std::ifstream(*options.connectionFile).rdbuf();
+  auto connection = parseJson(text.str());
+  Json search = {{"jsonrpc", "2.0"},
+                 {"id", 1},
+                 {"method", "tools/call"},
+                 {"params", {{"name", "search_notes"}, {"arguments", {{"query", "Standup"}}}}}};
+  int found = 0;
+  std::vector<double> ms;
+  size_t others = 0;
+  for (auto _ : state) {
+    test::BusySearchers busy(connection->at("port").get<uint16_t>(),
+                             connection->at("token").get<std::string>(), clients);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // every place is taken
+    for (int i = 0; i < searches; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      auto response = AgentNotesStdio::relay(search, options.connectionFile->string());
+      ms.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count());
+      found += response && response->dump().find("Standup") != std::string::npos;
+    }
+    others = busy.answered();
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["found"] = found;
+  state.counters["p50_ms"] = ms[ms.size() / 2];
+  state.counters["max_ms"] = ms.back();
+  std::fprintf(stderr,
+               "  %zu busy clients: %d of %d searches found, p50 %.1f ms, max %.0f ms; the busy "
+               "clients' own searches answered: %zu\n",
+               clients, found, searches * int(state.iterations()), ms[ms.size() / 2], ms.back(),
+               others);
+  main.post([on = bridge.get()] { on->disable(); });
+  main.sync();
+  bridge.reset();
+  fs::remove_all(root);
+  if (found != searches * int(state.iterations()))
+    state.SkipWithError("a search was answered \"unavailable\"");
+}
+BENCHMARK(BM_RelayUnderBusyClients)->Arg(64)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The owner check of the listener alone: both socket tables read and parsed.
 void BM_ListenerOwnerCheck(benchmark::State& state) {

@@ -6,8 +6,10 @@
 #include "base/UniqueFd.h"
 #include "services/tarnwick/RelayState.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <fcntl.h>
@@ -298,31 +300,60 @@ Json AgentNotesStdio::makeError(const Json& id, int code, const std::string& mes
   return Json{{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}};
 }
 
-std::optional<Json> AgentNotesStdio::relay(const Json& message, const std::string& connectionFile) {
+namespace {
+
+struct RelayTry {
+  std::optional<Json> response;
+  bool again = false; // nothing that a moment later may not change
+};
+
+RelayTry relayOnce(const Json& message, const std::string& connectionFile) {
   auto bridge = readConnectionFile(connectionFile);
-  if (!bridge)
-    return std::nullopt;
+  if (!bridge) {
+    struct stat info {};
+    return {std::nullopt, ::lstat(connectionFile.c_str(), &info) != 0 && errno == ENOENT};
+  }
   std::string frame;
   try {
     frame = Json{{"token", bridge->token}, {"request", message}}.dump();
   } catch (const Json::exception&) {
-    return std::nullopt;
+    return {};
   }
-  if (frame.size() > maxRequestFrame)
-    return std::nullopt;
+  if (frame.size() > AgentNotesStdio::maxRequestFrame)
+    return {};
   frame += '\n';
   UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   UniqueFd cancel(::eventfd(0, EFD_CLOEXEC));
   if (!socket || !cancel)
-    return std::nullopt;
+    return {};
   RelayState state;
   std::thread worker(exchange, socket.get(), cancel.get(), bridge->port, std::move(frame),
                      std::ref(state));
-  auto result = state.wait(exchangeTimeout);
+  auto result = state.wait(AgentNotesStdio::exchangeTimeout);
   uint64_t one = 1;
   [[maybe_unused]] auto n = ::write(cancel.get(), &one, sizeof one);
   worker.join();
-  return result;
+  return {std::move(result), !result};
+}
+
+} // namespace
+
+// The bridge turns a connection away while every place is taken (other clients of this user may
+// keep it busy), and a restarting application has no file or no listener for a moment. The
+// notes tools only read, so a request whose answer was lost does no harm when it is made again.
+// A notification is never answered: it is sent once.
+std::optional<Json> AgentNotesStdio::relay(const Json& message, const std::string& connectionFile) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + retryBound;
+  const bool request = message.is_object() && message.contains("id");
+  auto pause = std::chrono::milliseconds(10);
+  for (;;) {
+    RelayTry attempt = relayOnce(message, connectionFile);
+    if (attempt.response || !attempt.again || !request || Clock::now() + pause >= end)
+      return std::move(attempt.response);
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(100));
+  }
 }
 
 void AgentNotesStdio::run(const std::string& connectionFile, int input, int output) {

@@ -13,7 +13,9 @@ namespace orv {
 // The notes relay: an MCP server over standard input and output for a coding agent. Each input
 // line is one JSON-RPC message, carried to the application's notes bridge over a new loopback
 // connection (port and token from the connection file, read anew every time); the bridge's
-// response goes out as one line. When the bridge cannot be reached the relay answers itself.
+// response goes out as one line. A request the bridge did not answer (every place taken by other
+// clients, the application restarting) is tried again for a moment; when the bridge still
+// cannot be reached the relay answers itself.
 class AgentNotesStdio {
 public:
   using Json = nlohmann::json;
@@ -25,13 +27,18 @@ public:
   static constexpr size_t bridgeReadSize = 16384;
   static constexpr size_t maxReply = 2000000;
   static constexpr std::chrono::milliseconds exchangeTimeout{30000};
+  // How long a request is tried again, from its first try, before the relay answers itself.
+  static constexpr std::chrono::milliseconds retryBound{3000};
   static constexpr const char* unavailable =
       "Orvindle connection unavailable. Open the app, sign in and enable notes access in "
       "Settings.";
 
   // Runs until input ends, a read fails or a line is too long.
   static void run(const std::string& connectionFile, int input = 0, int output = 1);
-  // The bridge's response to `message`, or nothing for any reason.
+  // The bridge's response to `message`, or nothing for any reason. A request (a message with an
+  // id) that found no connection file, or no answer on its connection, is tried again until
+  // answered or `retryBound` has passed; one refused for its file (not the user's own, not 0600,
+  // too large, damaged) is not.
   static std::optional<Json> relay(const Json& message, const std::string& connectionFile);
   static Json makeError(const Json& id, int code, const std::string& message);
   // Whether every socket listening on `port` that takes connections to 127.0.0.1 belongs to

@@ -1,4 +1,5 @@
 #include "app/agents/tests/AgentNotesBridgeTestSupport.h"
+#include "app/agents/tests/BusySearchers.h"
 #include "base/AtomicFile.h"
 #include "services/tarnwick/AgentNotesStdio.h"
 #include "services/tarnwick/tests/RelayProcess.h"
@@ -129,6 +130,12 @@ TEST_F(AgentNotesRelayTest, AnswersItselfWhenTheBridgeIsGone) {
   ASSERT_TRUE(writeFileAtomically(file(), stale));
   child.write(pingLine(3));
   EXPECT_EQ(child.line(clock), unavailableFor(3));
+
+  // The application comes back while the relay still tries: the request is answered.
+  bridge->disconnect();
+  child.write(pingLine(4));
+  turnOn();
+  EXPECT_EQ(child.line(clock), pong(4));
 }
 
 TEST_F(AgentNotesRelayTest, FollowsARestartedBridgeAndRefusesLooseFiles) {
@@ -429,6 +436,33 @@ TEST_F(AgentNotesRelayTest, SearchesAreFoundWhileThisUserChurnsSilentConnections
   for (auto& t : threads)
     t.join();
   EXPECT_GT(opened.load(), size_t(searches)) << "the churn did not run";
+  EXPECT_EQ(found, searches);
+}
+
+// 64 clients of this same user, holding the token, search as fast as they can, each on a
+// connection of its own: the bridge turns many of them away, the relay's too, and the relay
+// tries again until it is answered, so every one of its searches is found.
+TEST_F(AgentNotesRelayTest, SearchesAreFoundWhileManyClientsOfThisUserSearch) {
+  turnOnInRealTime();
+  auto bridgeFile = parseJson(*readWholeFile(file()));
+  ASSERT_TRUE(bridgeFile);
+  test::BusySearchers busy(bridgeFile->at("port").get<uint16_t>(),
+                           bridgeFile->at("token").get<std::string>(), 64);
+  ASSERT_TRUE(runUntil(clock, [&] { return busy.answered() > 64; })) << "the clients did not run";
+  auto child = relay();
+  int found = 0;
+  const int searches = 5;
+  for (int i = 1; i <= searches; ++i) {
+    child.write(Json{{"jsonrpc", "2.0"},
+                     {"id", i},
+                     {"method", "tools/call"},
+                     {"params", {{"name", "search_notes"}, {"arguments", {{"query", "Standup"}}}}}}
+                    .dump() +
+                "\n");
+    auto line = child.line(clock);
+    found += line && line->find("Standup") != std::string::npos &&
+             line->find("unavailable") == std::string::npos;
+  }
   EXPECT_EQ(found, searches);
 }
 
