@@ -34,19 +34,36 @@ WallTime wallTimeOf(UDate millis) {
   return wallTimeFromMillis(millis);
 }
 
-// 09:00 on the day of `day` (plus `daysLater`), in the current zone; `day` itself on failure.
-WallTime nineOClock(WallTime day, int daysLater) {
+// `hour`:00 on the day of `day` (plus `daysLater`), in the current zone; `day` itself on
+// failure.
+WallTime onTheHour(WallTime day, int daysLater, int hour) {
   auto calendar = localCalendarAt(day);
   if (!calendar)
     return day;
   UErrorCode status = U_ZERO_ERROR;
   calendar->add(UCAL_DATE, daysLater, status);
-  calendar->set(UCAL_HOUR_OF_DAY, 9);
+  calendar->set(UCAL_HOUR_OF_DAY, hour);
   calendar->set(UCAL_MINUTE, 0);
   calendar->set(UCAL_SECOND, 0);
   calendar->set(UCAL_MILLISECOND, 0);
   const UDate at = calendar->getTime(status);
   return U_FAILURE(status) ? day : wallTimeOf(at);
+}
+
+WallTime nineOClock(WallTime day, int daysLater) {
+  return onTheHour(day, daysLater, 9);
+}
+
+// Where a day said without a time starts: 09:00, or on a day whose 09:00 has gone by ("by end of
+// day", "today" said in the afternoon) 17:00, the end of the working day, else the next whole
+// hour; never before `reference`.
+WallTime dayOnlyStart(WallTime day, WallTime reference) {
+  if (const WallTime nine = nineOClock(day, 0); nine > reference)
+    return nine;
+  if (const WallTime five = onTheHour(day, 0, 17); five > reference)
+    return five;
+  const auto hour = std::chrono::floor<std::chrono::hours>(reference.time_since_epoch());
+  return WallTime(std::chrono::duration_cast<WallTime::duration>(hour + std::chrono::hours(1)));
 }
 
 RunOutcome failedWith(std::string message) {
@@ -266,7 +283,7 @@ MeetingActionRunner::Schedule MeetingActionRunner::schedule(const MeetingAction&
                             : std::chrono::duration_cast<WallTime::duration>(oneHour);
     return {found->date, found->date + length, false};
   }
-  const WallTime start = nineOClock(found->date, 0);
+  const WallTime start = dayOnlyStart(found->date, reference);
   return {start, start + oneHour, true};
 }
 

@@ -78,11 +78,12 @@ const IcuRegex& spokenPartOfDayPattern() {
   return regex;
 }
 
-// "this weekend", "next weekend", "end of the week", "the end of next month", "next month".
+// "this weekend", "next weekend", "end of the week", "the end of next month", "next month",
+// "by end of day".
 const IcuRegex& spokenPeriodPattern() {
   static const IcuRegex regex =
       IcuRegex::compile("\\b(?:(this|next)\\s+weekend|(?:the\\s+)?end\\s+of\\s+(?:the\\s+|this\\s+|"
-                        "(next)\\s+)?(week|month)|"
+                        "(next)\\s+)?(week|month|day)|"
                         "next\\s+(month))\\b",
                         IcuRegex::caseInsensitive);
   return regex;
@@ -107,19 +108,21 @@ const IcuRegex& spokenLengthPattern() {
   return regex;
 }
 
-// "in two hours", "in 3 days", "in a week", "in a month", "in half an hour", "the day after
-// tomorrow", "next week"; and counted from a named day: "two hours from now", "three days from
-// now", "a week from tomorrow", "two weeks from Friday". Only now, a relative day or a weekday
-// starts a count ("ten minutes from the station" is a distance).
+// "in two hours", "in 3 days", "in a week", "in a fortnight", "in a month", "in half an hour",
+// "the day after tomorrow", "next week", "the week after next"; and counted from a named day:
+// "two hours from now", "three days from now", "a week from tomorrow", "two weeks from Friday".
+// Only now, a relative day or a weekday starts a count ("ten minutes from the station" is a
+// distance).
 const IcuRegex& spokenOffsetPattern() {
   static const std::string count = std::string("(?:(") + spokenCount + ")|(\\d{1,3}))";
   static const IcuRegex regex = IcuRegex::compile(
       std::string("\\b(?:in\\s+") + count +
-          "\\s+(minutes?|mins?|hours?|hrs?|days?|weeks?|months?)|in\\s+(half an hour)|"
+          "\\s+(minutes?|mins?|hours?|hrs?|days?|weeks?|fortnights?|months?)|in\\s+(half an hour)|"
           "(?:the\\s+)?(day\\s+after\\s+tomorrow)|next\\s+(week)|(half an hour)\\s+from\\s+now|" +
           count + "\\s+(minutes?|mins?|hours?|hrs?)\\s+from\\s+now|" + count +
-          "\\s+(days?|weeks?|months?)\\s+from\\s+(?:(next|this)\\s+)?(now|today|tonight|tomorrow|"
-          "monday|tuesday|wednesday|thursday|friday|saturday|sunday))\\b",
+          "\\s+(days?|weeks?|fortnights?|months?)\\s+from\\s+(?:(next|this)\\s+)?(now|today|"
+          "tonight|tomorrow|monday|tuesday|wednesday|thursday|friday|saturday|sunday)|"
+          "(?:the\\s+)?(week\\s+after\\s+next))\\b",
       IcuRegex::caseInsensitive);
   return regex;
 }
@@ -511,8 +514,8 @@ SpokenOffset countedOffset(const TextRange& range, std::string_view count, std::
   const int n = countOf(count);
   if (unit.starts_with("mo"))
     return SpokenOffset{range, 0, 0, n};
-  if (unit[0] == 'd' || unit[0] == 'w')
-    return SpokenOffset{range, 0, n * (unit[0] == 'w' ? 7 : 1)};
+  if (unit[0] == 'd' || unit[0] == 'w' || unit[0] == 'f')
+    return SpokenOffset{range, 0, n * (unit[0] == 'f' ? 14 : unit[0] == 'w' ? 7 : 1)};
   return SpokenOffset{range, n * (isHoursUnit(unit) ? 3600.0 : 60.0), 0};
 }
 
@@ -530,6 +533,8 @@ std::optional<SpokenOffset> spokenOffsetIn(std::string_view text) {
     return SpokenOffset{m->range, 0, 2};
   if (!group(6).empty())
     return SpokenOffset{m->range, 0, 7};
+  if (!group(16).empty())
+    return SpokenOffset{m->range, 0, 14}; // the week after next
   if (!group(10).empty())
     return countedOffset(m->range, countIn(8), std::string(group(10)));
   if (!group(13).empty()) {
@@ -544,7 +549,7 @@ std::optional<SpokenOffset> spokenOffsetIn(std::string_view text) {
 // A weekend, the end of a week or month, or next month.
 struct SpokenPeriod {
   TextRange range;
-  enum class Kind { weekend, endOfWeek, endOfMonth, nextMonth } kind;
+  enum class Kind { weekend, endOfDay, endOfWeek, endOfMonth, nextMonth } kind;
   bool next = false;
 };
 
@@ -558,12 +563,14 @@ std::optional<SpokenPeriod> spokenPeriodIn(std::string_view text) {
                         TextFolding::lowercased(std::string(which)) == "next"};
   if (!m->group(text, 4).empty())
     return SpokenPeriod{m->range, K::nextMonth, true};
-  const bool week = TextFolding::lowercased(std::string(m->group(text, 3))) == "week";
-  return SpokenPeriod{m->range, week ? K::endOfWeek : K::endOfMonth, !m->group(text, 2).empty()};
+  const std::string unit = TextFolding::lowercased(std::string(m->group(text, 3)));
+  const K kind = unit == "day" ? K::endOfDay : unit == "week" ? K::endOfWeek : K::endOfMonth;
+  return SpokenPeriod{m->range, kind, !m->group(text, 2).empty()};
 }
 
 // Moves `calendar` (at the reference day) to the first day of the period said: Saturday for a
-// weekend (today on a weekend), Friday for the end of a week, the last day for a month's end.
+// weekend (today on a weekend), today for the end of the day, Friday for the end of a week, the
+// last day for a month's end.
 void moveToPeriod(icu::Calendar& calendar, const SpokenPeriod& period) {
   UErrorCode status = U_ZERO_ERROR;
   const int today = calendar.get(UCAL_DAY_OF_WEEK, status); // Sunday 1 .. Saturday 7
@@ -575,6 +582,9 @@ void moveToPeriod(icu::Calendar& calendar, const SpokenPeriod& period) {
     calendar.add(UCAL_DATE, ahead, status);
     break;
   }
+  case K::endOfDay: // a day, not a time: the day's end is the caller's to place
+    calendar.add(UCAL_DATE, period.next ? 1 : 0, status);
+    break;
   case K::endOfWeek:
     calendar.add(UCAL_DATE, (UCAL_FRIDAY - today + 7) % 7 + (period.next ? 7 : 0), status);
     break;

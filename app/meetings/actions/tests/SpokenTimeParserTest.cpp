@@ -195,7 +195,7 @@ TEST(SpokenTimeParser, CalendarDatesRelativeDaysAndLengthsPlaceTheEvent) {
       {"the 3rd of March at 10am", "Wed 03 Mar 2027 10:00", 60, false, "the 3rd of March at 10am"},
       {"Mar. 3rd, 2027", "Wed 03 Mar 2027 09:00", 60, true, "Mar. 3rd, 2027"},
       {"May 5th", "Wed 05 May 2027 09:00", 60, true, "May 5th"},
-      {"December 17", "Thu 17 Dec 2026 09:00", 60, true, "December 17"}, // today counts
+      {"December 17", "Thu 17 Dec 2026 17:00", 60, true, "December 17"}, // today counts
       {"December 16", "Thu 16 Dec 2027 09:00", 60, true, "December 16"}, // passed: next year
       {"Feb 29", "Tue 29 Feb 2028 09:00", 60, true, "Feb 29"},           // the next leap year
       {"3/14", "Sun 14 Mar 2027 09:00", 60, true, "3/14"},
@@ -208,6 +208,12 @@ TEST(SpokenTimeParser, CalendarDatesRelativeDaysAndLengthsPlaceTheEvent) {
        "in half an hour for two hours"},
       {"next week", "Thu 24 Dec 2026 09:00", 60, true, "next week"},
       {"in a week", "Thu 24 Dec 2026 09:00", 60, true, "in a week"},
+      {"in a fortnight", "Thu 31 Dec 2026 09:00", 60, true, "in a fortnight"},
+      {"the week after next", "Thu 31 Dec 2026 09:00", 60, true, "the week after next"},
+      {"a fortnight from Friday", "Fri 01 Jan 2027 09:00", 60, true, "a fortnight from Friday"},
+      // Today's 09:00 has gone by at 10:00: a day said alone starts at the working day's end.
+      {"by end of day", "Thu 17 Dec 2026 17:00", 60, true, "end of day"},
+      {"before the end of the day", "Thu 17 Dec 2026 17:00", 60, true, "the end of the day"},
       {"in 3 days at 4 pm", "Sun 20 Dec 2026 16:00", 60, false, "in 3 days at 4 pm"},
       {"the day after tomorrow", "Sat 19 Dec 2026 09:00", 60, true, "the day after tomorrow"},
       {"tomorrow at 9:00 for an hour and a half", "Fri 18 Dec 2026 09:00", 90, false,
@@ -252,6 +258,13 @@ TEST(SpokenTimeParser, CalendarDatesRelativeDaysAndLengthsPlaceTheEvent) {
               row.minutes);
     EXPECT_EQ(slot.isPlaceholder, row.dayOnly);
   }
+  // Past the working day's end too, it is the next whole hour: never a time gone by.
+  MeetingAction late{"Planning", MeetingAction::App::calendar};
+  late.whenHint = "by end of day";
+  const auto slot =
+      MeetingActionRunner::schedule(late, spokenReference + std::chrono::minutes(8 * 60 + 20));
+  EXPECT_EQ(localDateText(slot.start), "Thu 17 Dec 2026 19:00");
+  EXPECT_TRUE(slot.isPlaceholder);
 }
 
 // Numbers that count something are no clock, and an hour with minutes follows the rule of an
