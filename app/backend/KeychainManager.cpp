@@ -67,6 +67,7 @@ bool KeychainManager::saveToken(const std::string& value) {
   std::lock_guard lock(tokenMutex_);
   if (store_.save(service_, tokenKey, value)) {
     held_.reset();
+    holding_ = false;
     noteTokenWrite(true);
     return true;
   }
@@ -74,6 +75,7 @@ bool KeychainManager::saveToken(const std::string& value) {
     Log::line("Keychain", "The session token could not be stored; it is kept in memory only, "
                           "until the keyring unlocks");
   held_ = value;
+  holding_ = true;
   noteTokenWrite(true); // read back from memory
   return false;
 }
@@ -96,6 +98,7 @@ std::optional<std::string> KeychainManager::heldToken() {
   if (store_.readChecked(service_, tokenKey).status != SecretRead::Status::unreadable &&
       store_.save(service_, tokenKey, *held_)) {
     Log::line("Keychain", "The session token held in memory is now stored in the keyring");
+    holding_ = false;
     return std::exchange(held_, std::nullopt);
   }
   return held_;
@@ -117,6 +120,7 @@ bool KeychainManager::remove(const std::string& account) {
     return store_.remove(service_, account);
   std::lock_guard lock(tokenMutex_);
   held_.reset();
+  holding_ = false;
   // Signed out in this run even when a locked keyring keeps the stored copy.
   noteTokenWrite(false);
   return store_.remove(service_, account);

@@ -39,6 +39,8 @@ public:
     bool stored = false;
   };
   TokenWrite lastTokenWrite() const;
+  // A session token waits in memory for the keyring to open: a quit now would lose the sign-in.
+  bool holdsToken() const { return holding_.load(); }
 
 private:
   bool saveToken(const std::string& value);
@@ -51,6 +53,7 @@ private:
   // Orders the token's saves, retries and removals: a retry never stores a token removed meanwhile.
   std::mutex tokenMutex_;
   std::optional<std::string> held_;      // never written anywhere, never logged
+  std::atomic<bool> holding_{false};     // held_ is set, read without the mutex
   std::atomic<uint64_t> tokenWrites_{0}; // the count, shifted left once, with `stored` below
 };
 

@@ -169,11 +169,50 @@ std::optional<User> AppState::lastKnownUser() const {
 void AppState::setIsAuthenticated(bool value) {
   bool previous = isAuthenticated_;
   isAuthenticated_ = value;
+  if (value) {
+    signInReason_.reset();
+    keyringWait_.cancel();
+  }
   if (value)
     refreshAgentNotesConnection();
   else if (previous)
     unbindAgentNotes();
   changed();
+}
+
+void AppState::setSignInReason(std::optional<SignInReason> reason) {
+  if (reason == signInReason_)
+    return;
+  signInReason_ = std::move(reason);
+  changed();
+}
+
+void AppState::dismissSignInReason() {
+  keyringWait_.cancel();
+  setSignInReason(std::nullopt);
+}
+
+// Read off the main thread: a keyring that stalls must not stall the window. The token store
+// and the executors live as long as the process.
+void AppState::waitForKeyring() {
+  keyringWait_.cancel();
+  Executor* background = deps_.background ? deps_.background : &deps_.main;
+  const WeakOwner<AppState> owner{std::weak_ptr<AppState*>(alive_)};
+  auto answer = owner.bindOn(deps_.main, [](AppState& state, bool open) {
+    if (state.isAuthenticated_)
+      return;
+    if (!open)
+      return state.waitForKeyring();
+    Log::line("Session", "The keyring is open: the session is restored");
+    state.setSignInReason(std::nullopt);
+    state.checkSession(false, [] {});
+  });
+  keyringWait_ = deps_.main.postAfter(
+      seconds(keyringPace), [background, tokens = &deps_.tokens, answer = std::move(answer)] {
+        background->post([tokens, answer] {
+          answer(tokens->readChecked().status != SecretRead::Status::unreadable);
+        });
+      });
 }
 
 void AppState::unbindAgentNotes() {
@@ -233,6 +272,8 @@ void AppState::updateUser(std::optional<User> user) {
 
 void AppState::signOut() {
   accountLoadFailure_.reset();
+  signInReason_.reset();
+  keyringWait_.cancel();
   if (user_) {
     deps_.notesCache.clearCache(user_->id);
     deps_.notesCache.clearAudio(user_->id); // waits for the cache's queue
@@ -391,12 +432,32 @@ void AppState::recheckSession(std::function<void()> done) {
 }
 
 void AppState::checkSession(bool recheck, std::function<void()> ended) {
-  auto token = deps_.tokens.read();
+  const SecretRead read = deps_.tokens.readChecked();
+  // A locked keyring holds the session all the same: never a sign-out, and the start goes on
+  // by itself once the keyring opens.
+  if (read.status == SecretRead::Status::unreadable) {
+    if (!recheck) {
+      Log::line("Session", "The keyring is locked: the session is restored once it opens");
+      if (deps_.settings.string("lastKnownUserEmail"))
+        setSignInReason(SignInReason{SignInReason::Kind::keyringLocked,
+                                     deps_.settings.string("lastKnownUserEmail").value_or("")});
+      waitForKeyring();
+    }
+    ended();
+    return;
+  }
+  auto token = read.valueIfFound();
   if (!token)
     token = deps_.tokens.migrateFromDataProtectionKeychain();
   if (!token) {
     if (recheck)
       signOut(); // the session's token is gone: nothing can be loaded with it
+    else if (auto email = deps_.settings.string("lastKnownUserEmail")) {
+      // Named as signed in, yet no session: said on the sign-in screen, not the first start's.
+      Log::line("Session", "The settings name a signed-in user but no session is stored: the "
+                           "sign-in screen says why");
+      setSignInReason(SignInReason{SignInReason::Kind::notKept, *email});
+    }
     ended();
     return;
   }

@@ -14,6 +14,7 @@
 #include "app/state/ProfileImage.h"
 #include "app/state/SessionTokenStore.h"
 #include "app/state/SidebarItem.h"
+#include "app/state/SignInReason.h"
 #include "base/Executor.h"
 #include "base/OwnerThread.h"
 #include "base/SettingsStore.h"
@@ -42,6 +43,8 @@ public:
     AgentNotesConnection& agentNotes;
     AppearanceController* appearance = nullptr;
     Executor& main;
+    // Where a locked keyring is asked again; none: `main`.
+    Executor* background = nullptr;
   };
   // Who may always replay onboarding: settings of the build, in lower case.
   struct ReplayOwners {
@@ -115,6 +118,13 @@ public:
   // are applied, at once when there is nothing to check; a check already running takes `done`.
   void recheckSession(std::function<void()> done);
   bool isCheckingSession() const { return !sessionCheckWaiters_.empty(); }
+  // Why the start asks someone the settings name to sign in; none otherwise. While it is the
+  // locked keyring, the token is read again every `keyringPace` on `background`, and the session
+  // restored once the keyring opens.
+  const std::optional<SignInReason>& signInReason() const { return signInReason_; }
+  // The user chose to make a new account instead.
+  void dismissSignInReason();
+  static constexpr double keyringPace = 5;
   // Locks to a live state while the state exists: for work that holds the state weakly.
   std::weak_ptr<AppState*> lifetime() const { return alive_; }
   // The provider of the notes bridge, bound to one account.
@@ -124,6 +134,8 @@ private:
   void changed();
   // Reads the token and asks the backend for the session; `ended` runs on the main thread.
   void checkSession(bool recheck, std::function<void()> ended);
+  void waitForKeyring();
+  void setSignInReason(std::optional<SignInReason> reason);
   void applyTheme();
   void unbindAgentNotes();
 
@@ -139,6 +151,8 @@ private:
   std::optional<ProfileImage> profileImage_;
   std::optional<AccountLoadFailure> accountLoadFailure_;
   std::vector<std::function<void()>> sessionCheckWaiters_;
+  std::optional<SignInReason> signInReason_;
+  Cancellable keyringWait_;
   SidebarItem selectedSidebarItem_ = SidebarItem::dictation;
   bool showSettings_ = false;
   ThemePreference themePreference_ = ThemePreference::dark;

@@ -10,6 +10,7 @@ class KeychainSessionTokenStore final : public SessionTokenStore {
 public:
   explicit KeychainSessionTokenStore(KeychainManager& keychain) : keychain_(keychain) {}
   std::optional<std::string> read() override { return keychain_.read(KeychainManager::tokenKey); }
+  SecretRead readChecked() override { return keychain_.readChecked(KeychainManager::tokenKey); }
   std::optional<std::string> migrateFromDataProtectionKeychain() override {
     return keychain_.migrateFromDataProtectionKeychain(KeychainManager::tokenKey);
   }

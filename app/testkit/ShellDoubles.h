@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
+
+#include "app/design/AppearanceController.h"
 #include "app/notes/NotesCacheKeyStore.h"
 #include "app/state/AccountBackend.h"
-#include "app/design/AppearanceController.h"
 #include "app/state/SessionTokenStore.h"
 
 #include <deque>
@@ -36,12 +38,19 @@ public:
       token = std::exchange(legacyToken, std::nullopt);
     return token;
   }
+  // A locked keyring: the token cannot be read, whether there or not.
+  SecretRead readChecked() override {
+    if (locked)
+      return SecretRead::unreadable();
+    return SessionTokenStore::readChecked();
+  }
   bool remove() override {
     ++removals;
     token.reset();
     return true;
   }
   std::optional<std::string> token, legacyToken;
+  std::atomic<bool> locked{false};
   int reads = 0, removals = 0;
 };
 

@@ -89,6 +89,8 @@ QWidget* LoginView::makeForm() {
       google ? "Continue with Google, or sign in with your email and password below."
              : "Sign in with your email and password below.",
       form));
+  reasonBox_ = AuthFormParts::messageBox(AuthPainting::dark(Theme::accent), "reasonBox", form);
+  column->addWidget(reasonBox_);
   errorBox_ = AuthFormParts::messageBox(AuthPainting::dark(Theme::error), "errorBox", form);
   column->addWidget(errorBox_);
   google_ = new AuthSocialButton(
@@ -156,10 +158,16 @@ QWidget* LoginView::makeForm() {
     createRow->addStretch(1);
     column->addLayout(createRow);
   }
+  // Once every part is there: the field's change renders the form.
+  if (const auto& reason = state_.signInReason(); reason && !reason->email.empty())
+    email_->setText(QString::fromStdString(reason->email));
   return form;
 }
 
 void LoginView::render() {
+  const auto& why = state_.signInReason();
+  reasonBox_->setText(why ? QString::fromStdString(why->text()) : QString());
+  reasonBox_->setVisible(why.has_value());
   errorBox_->setText(errorMessage_);
   errorBox_->setVisible(!errorMessage_.isEmpty());
   google_->setIsLoading(isGoogleLoading_);

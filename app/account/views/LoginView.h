@@ -90,6 +90,7 @@ private:
   AuthInputField* email_ = nullptr;
   AuthInputField* password_ = nullptr;
   QLabel* errorBox_ = nullptr;
+  QLabel* reasonBox_ = nullptr; // why the start asks for a sign-in
   AuthSocialButton* google_ = nullptr;
   AuthPrimaryPillButton* signInButton_ = nullptr;
   std::shared_ptr<LoginView*> alive_;

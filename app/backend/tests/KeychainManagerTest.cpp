@@ -1,5 +1,7 @@
+#include "app/backend/HeldTokenKeeper.h"
 #include "app/backend/tests/KeychainContract.h"
 #include "base/Log.h"
+#include "base/ManualClock.h"
 #include "platform/keychain/FileSecretStore.h"
 #include "platform/keychain/ScriptedSecretStore.h"
 #include "platform/keychain/SecretServiceStore.h"
@@ -248,4 +250,26 @@ TEST(SecretServiceStore, NotAvailableWithoutASessionBusAndNothingIsLaunched) {
   EXPECT_FALSE(SecretServiceStore::isAvailable());
   ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (runtime / "none").string()).c_str(), 1);
   EXPECT_FALSE(SecretServiceStore::isAvailable());
+}
+
+// A sign-in held while the keyring is locked is stored once the keyring opens, with no call of
+// the application reading the token meanwhile; nothing is read while none is held.
+TEST(HeldTokenKeeper, StoresTheHeldTokenOnceTheKeyringOpens) {
+  ScriptedSecretStore store;
+  KeychainManager keychain(store, "com.orvindle.mac");
+  ManualClock clock;
+  HeldTokenKeeper keeper(keychain, clock, clock, seconds(5));
+  keeper.start();
+  clock.advanceSeconds(5);
+  EXPECT_EQ(store.saveCalls, 0) << "nothing held: nothing stored";
+
+  store.failSaves = true; // locked
+  keychain.save("held-token", KeychainManager::tokenKey);
+  EXPECT_TRUE(keychain.holdsToken());
+  clock.advanceSeconds(5);
+  EXPECT_TRUE(keychain.holdsToken());
+  store.failSaves = false; // unlocked
+  clock.advanceSeconds(5);
+  EXPECT_FALSE(keychain.holdsToken());
+  EXPECT_EQ(store.read("com.orvindle.mac", "authToken"), "held-token");
 }

@@ -268,6 +268,53 @@ TEST_F(AppStateTest, RestoreOutcomes) {
   }
 }
 
+// The settings name someone as signed in, yet the session is not there: the start says why on
+// the sign-in screen. A locked keyring is no sign-out: nothing is removed, and the session is
+// restored by itself once it opens; a session the keyring does not hold is said as such.
+TEST_F(AppStateTest, AStartThatCannotFindTheNamedSessionSaysWhy) {
+  settings->set("lastKnownUserEmail", std::string("ann@example.com"));
+  settings->set("currentUserId", int64_t(8));
+  auto& lost = make();
+  lost.restoreSession([] {});
+  EXPECT_FALSE(lost.isAuthenticated());
+  ASSERT_TRUE(lost.signInReason());
+  EXPECT_EQ(lost.signInReason()->kind, SignInReason::Kind::notKept);
+  EXPECT_NE(lost.signInReason()->text().find("for ann@example.com was not kept"), std::string::npos)
+      << lost.signInReason()->text();
+  EXPECT_TRUE(backend.requests.empty());
+
+  tokens.token = "t";
+  tokens.locked = true;
+  backend = {};
+  auto& s = make();
+  s.restoreSession([] {});
+  EXPECT_FALSE(s.isAuthenticated());
+  ASSERT_TRUE(s.signInReason());
+  EXPECT_EQ(s.signInReason()->kind, SignInReason::Kind::keyringLocked);
+  EXPECT_NE(s.signInReason()->text().find("keyring is locked"), std::string::npos);
+  EXPECT_TRUE(backend.requests.empty());
+  clock.advanceSeconds(AppState::keyringPace);
+  EXPECT_TRUE(backend.requests.empty()) << "still locked";
+  EXPECT_EQ(tokens.removals, 0);
+  EXPECT_EQ(settings->string("lastKnownUserEmail"), "ann@example.com");
+
+  tokens.locked = false;
+  clock.advanceSeconds(AppState::keyringPace);
+  ASSERT_EQ(backend.requests, std::vector<std::string>{"me"});
+  backend.me.front()(UserResponse{user(8, true), true, {}});
+  clock.runPending();
+  EXPECT_TRUE(s.isAuthenticated());
+  EXPECT_FALSE(s.signInReason());
+
+  // Nobody named: the first start, with no reason.
+  s.signOut();
+  tokens.token.reset();
+  EXPECT_FALSE(settings->string("lastKnownUserEmail"));
+  auto& fresh = make();
+  fresh.restoreSession([] {});
+  EXPECT_FALSE(fresh.signInReason());
+}
+
 TEST_F(AppStateTest, ARestoreWithoutAnAnswerKeepsWhyAndACheckAgainLoadsTheAccount) {
   using Kind = BackendFailure::Kind;
   struct Case {

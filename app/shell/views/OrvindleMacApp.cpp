@@ -4,6 +4,7 @@
 #include "app/design/views/DesignStyle.h"
 
 #include "app/agents/MeetingProjectReviewActionKey.h"
+#include "app/backend/HeldTokenKeeper.h"
 #include "app/dictation/panel/views/LocalUndoKeyFilter.h"
 #include "app/dictation/panel/views/QtTakeAlerts.h"
 #include "app/dictation/panel/views/WindowTakePanel.h"
@@ -32,6 +33,7 @@
 #include "app/shell/views/ClosedWindowNotice.h"
 #include "app/shell/views/ContainerPanelSources.h"
 #include "app/shell/views/ContainerServices.h"
+#include "app/shell/views/HeldSignInQuitQuestion.h"
 #include "app/shell/views/MainView.h"
 #include "app/shell/views/MeetingSetupAlertBox.h"
 #include "app/shell/views/NotchFirstUseQuestion.h"
@@ -431,8 +433,9 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
                        [] -> AccountBackend& { return DIContainer::shared().accountBackend(); });
   auto& agentNotes = lazy(services.agentNotes,
                           [] -> AgentNotesConnection& { return AgentNotesConnection::shared(); });
-  appState_ = std::make_unique<AppState>(AppState::Dependencies{
-      settings, notesCache, tokens, backend, agentNotes, appearance_.get(), *mainExecutor_});
+  appState_ = std::make_unique<AppState>(
+      AppState::Dependencies{settings, notesCache, tokens, backend, agentNotes, appearance_.get(),
+                             *mainExecutor_, &WorkerPool::shared()});
 
   postNotification = [](const std::string& name) {
     NotificationCenter::defaultCenter().post(name);
@@ -477,7 +480,7 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
   // Closing the window hides it: Orvindle runs on with its keys, its meetings and its
   // recordings until it is quit.
   QApplication::setQuitOnLastWindowClosed(false);
-  window_->quit = [this] { requestQuit(); };
+  window_->quit = [this] { quitAsked(); };
   if (auto* gate = SingleInstanceGate::processGate()) {
     gate->onShowRequested = [this] { showWindow(); };
     gate->onKeyChord = [this](const KeyChordRequest& request) {
@@ -526,7 +529,7 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
         offerUnfinishedNotes();
     });
     tray_ = std::make_unique<AppTrayIcon>(
-        AppTrayIcon::Actions{[this] { showWindow(); }, [this] { requestQuit(); }});
+        AppTrayIcon::Actions{[this] { showWindow(); }, [this] { quitAsked(); }});
     if (!tray_->showWhereAvailable())
       Log::line("App", "No tray on this desktop: start Orvindle again to show its window");
     closedNotice_ = std::make_unique<ClosedWindowNotice>(
@@ -535,6 +538,10 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
   }
 
   quitSignals_ = std::make_unique<QuitSignalWatcher>([this] { requestQuit(); });
+  heldToken_ = std::make_unique<HeldTokenKeeper>(KeychainManager::shared(), *mainExecutor_,
+                                                 WorkerPool::shared());
+  heldToken_->start();
+  heldSignInQuit_ = std::make_unique<HeldSignInQuitQuestion>();
   caretBlink_ = std::make_unique<CaretBlinkTimeout>();
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
     ApplicationEnd::setBegun(true); // the loop has ended: no alert may wait for an answer now
@@ -593,6 +600,16 @@ void OrvindleMacApp::requestQuit() {
     orderlyQuit_->request();
   else
     QCoreApplication::exit(0);
+}
+
+void OrvindleMacApp::quitAsked() {
+  if (!heldSignInQuit_ || !window_ || !KeychainManager::shared().holdsToken())
+    return requestQuit();
+  showWindow(); // the tray's Quit may come while the window is closed
+  heldSignInQuit_->ask(window_.get(), [self = QPointer<OrvindleMacApp>(this)] {
+    if (self)
+      self->requestQuit();
+  });
 }
 
 void OrvindleMacApp::start() {

@@ -21,6 +21,8 @@ namespace orv {
 class AppTrayIcon;
 class CaretBlinkTimeout;
 class ClosedWindowNotice;
+class HeldSignInQuitQuestion;
+class HeldTokenKeeper;
 class OrderlyQuit;
 class UnfinishedNoteOffer;
 
@@ -64,6 +66,9 @@ public:
   // is not made by then is offered again at the next start.
   void requestQuit();
   static constexpr double quitSaveSeconds = 10;
+  // A quit the user asked for in the application (the menu, Ctrl+Q, the tray): while a sign-in
+  // waits in memory for the keyring, it says so first (HeldSignInQuitQuestion).
+  void quitAsked();
 
   // The focused window's project review action (published by a note's detail view).
   std::function<void()> reviewMeetingProjects;
@@ -96,6 +101,8 @@ private:
   bool previewAsked_ = false; // a meeting prompt preview was shown from the menu
   std::unique_ptr<UnfinishedNoteOffer> unfinishedNotes_;
   std::unique_ptr<CaretBlinkTimeout> caretBlink_;
+  std::unique_ptr<HeldTokenKeeper> heldToken_;
+  std::unique_ptr<HeldSignInQuitQuestion> heldSignInQuit_;
 };
 
 } // namespace orv

@@ -101,8 +101,10 @@ QWidget* RootView::makeContent(RootScreen screen) {
     return new MainView(state_, this);
   case RootScreen::signIn:
     return new LoginView(state_, ContainerServices::account(), [self] {
-      if (self)
-        self->setShowSignIn(false);
+      if (!self)
+        return;
+      self->state_.dismissSignInReason();
+      self->setShowSignIn(false);
     });
   case RootScreen::onboarding:
     if (state_.isAuthenticated()) // a signed-in user who has not finished onboarding
@@ -125,8 +127,10 @@ QWidget* RootView::makeContent(RootScreen screen) {
 }
 
 void RootView::refresh() {
-  auto screen =
-      decideRootScreen(isInitializing_, state_.isAuthenticated(), state_.user(), showSignIn_);
+  // Someone the settings name as signed in is asked to sign in, with the reason, rather than
+  // shown the first start.
+  auto screen = decideRootScreen(isInitializing_, state_.isAuthenticated(), state_.user(),
+                                 showSignIn_ || state_.signInReason().has_value());
   // A new screen is built afresh; the main window redraws in place for a new account or notes,
   // so that its settings pane keeps its state.
   bool rebuild =

@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# The keyring locked while the real application runs on a private X11 desktop, signed in:
+#   1. a take pressed while the keyring is locked is made and pasted into an xterm; its note
+#      reaches the backend once the keyring is unlocked, without a restart;
+#   2. a start that finds the settings naming the user but no session in the keyring shows the
+#      sign-in screen with the reason; a sign-in made there while the keyring is locked, then
+#      Ctrl+Q: the application says the sign-in is not saved before it ends; the next start says
+#      why it asks again, and a sign-in held while locked is stored once the keyring opens.
+#   keyring-locked-desktop.sh BUILD_DIR OUT
+# The dictation key is Right Ctrl (pressed by key code through XTest) and the microphone plays
+# espeak-ng speech; no Whisper model is installed, so the basic recogniser writes the spoken
+# sentence. No window manager runs: the focus follows the pointer.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+if [ "${1:-}" != "--inside" ]; then
+  build_dir="$(realpath "$1")"
+  export ORV_KEYRING_TIME_LIMIT="${ORV_KEYRING_TIME_LIMIT:-600}"
+  exec bash "$here/with-private-keyring.sh" bash "$0" --inside "$build_dir" "$(realpath -m "$2")"
+fi
+build="$2"
+out="$3"
+source "$here/desktop-session.sh"
+keyring() { "$build/app/backend/orv_keyring_control" "$1"; }
+
+start_pulse \
+  -L "module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=$work/pulse/speech.fifo" \
+  -L "module-null-sink sink_name=speakers"
+pactl set-default-source speech
+espeak-ng -w "$work/speech.wav" "Please send the report to the whole team before Friday."
+ffmpeg -loglevel error -re -stream_loop -1 -i "$work/speech.wav" -f s16le -ar 22050 -ac 1 - \
+  >"$pulse/speech.fifo" &
+pids+=($!)
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+  org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+  variant:boolean:true >/dev/null
+
+sign_up_ann
+sqlite3 "$work/db.sqlite3" "UPDATE users SET email_verified = 1"
+keep_session_token
+mkdir -p "$XDG_CONFIG_HOME/Orvindle"
+echo '{"globalHotkeyEnabled": true, "whisperModelDownloadAddress": "http://127.0.0.1:9"}' \
+  >"$XDG_CONFIG_HOME/Orvindle/settings.json"
+
+typed="$work/typed.txt"
+: >"$typed"
+xterm -e sh -c "stty -icanon -echo; cat >> '$typed'" &
+pids+=($!)
+
+fail() {
+  echo "FAIL: $*" >&2
+  cp "$work/app.log" "$out/app-failed.log" 2>/dev/null || true
+  tail -n 40 "$work/app.log" >&2 || true
+  exit 1
+}
+log_count() { grep -c -- "$1" "$work/app.log" 2>/dev/null || true; }
+log_reaches() {
+  for _ in $(seq 1 $(($3 * 10))); do
+    [ "$(log_count "$1")" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+notes() { sqlite3 "$work/db.sqlite3" "SELECT count(*) FROM notes"; }
+
+# 1. A take while the keyring is locked.
+start_app
+log_reaches "Global hot keys on" 1 20 || fail "no hot keys"
+terminal=$(xdotool search --class XTerm | head -n1)
+[ -n "$terminal" ] || fail "no terminal window"
+xdotool windowraise "$terminal"
+xdotool mousemove 100 60
+sleep 0.5
+keyring lock
+quick="quick dictation"
+# On a loaded machine a first press may go unseen: it is let go and pressed again, up to 3 times.
+for press in 1 2 3; do
+  right_ctrl down
+  log_reaches "$quick" 1 10 && break
+  right_ctrl up
+  bash "$here/second-attempts.sh" note "$(basename "$0")" \
+    "press $press of the dictation key started no take within 10 s"
+  sleep 1
+done
+log_reaches "$quick" 1 1 || fail "a press while the keyring is locked started no take"
+grep -q "The keyring is locked; the take is made" "$work/app.log" ||
+  fail "the press did not meet the locked keyring"
+sleep 2
+right_ctrl up
+log_reaches "\[AutoPaste\] Posted" 1 120 || fail "the take made while locked was not pasted"
+for _ in $(seq 1 100); do [ -s "$typed" ] && break; sleep 0.1; done
+[ -s "$typed" ] || fail "the take did not reach the terminal"
+log_reaches "waits for the backend: The keyring is locked" 1 30 ||
+  fail "the take's note does not wait for the keyring"
+[ "$(notes)" = 0 ] || fail "a note reached the backend while the keyring was locked"
+echo "a take while the keyring is locked was pasted; its note waits for the keyring"
+keyring unlock
+unlocked=$(date +%s)
+for _ in $(seq 1 300); do
+  [ "$(notes)" -ge 1 ] && break
+  sleep 0.1
+done
+[ "$(notes)" = 1 ] || fail "the note did not reach the backend within 30 s of the unlock"
+echo "its note reached the backend $(($(date +%s) - unlocked)) s after the unlock"
+cp "$work/app.log" "$out/app-1.log"
+
+# 2. The session gone from the keyring while the settings still name Ann: the sign-in screen says
+# why. (The application is quit first, by Ctrl+Q: with nothing held it asks nothing.)
+app_ends() { # the application started last ends by itself, with status 0, within 30 s
+  local app="${pids[-1]}" status=0
+  for _ in $(seq 1 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app" 2>/dev/null && fail "the application did not end after the quit"
+  wait "$app" || status=$?
+  [ "$status" = 0 ] || fail "the application ended with status $status"
+}
+xdotool mousemove 700 500 windowfocus "$window" key ctrl+q
+app_ends
+grep -q "Quit asked while the sign-in waits" "$work/app.log" &&
+  fail "a quit with no sign-in held asked about it"
+secret-tool clear service com.orvindle.mac account authToken
+reason="The settings name a signed-in user but no session is stored"
+start_app
+log_reaches "$reason" 1 20 || fail "the start did not say why it asks for a sign-in"
+shot 01-sign-in-says-why
+# Signed in there while the keyring is locked (the e-mail address is filled in): kept in memory.
+keyring lock
+xdotool mousemove 991 594 click 1 sleep 0.3 type --delay 20 "$password"
+sleep 0.5
+xdotool mousemove 1231 682 click 1
+log_reaches "it is kept in memory only, until the keyring unlocks" 1 30 ||
+  fail "the sign-in while locked was not kept in memory"
+log_reaches "Global hot keys on" 1 20 || fail "no hot keys after the sign-in"
+# Ctrl+Q before the unlock says so before the application ends; Return is its "Quit Anyway".
+xdotool mousemove 700 500 windowfocus "$window" key ctrl+q
+log_reaches "Quit asked while the sign-in waits in memory for the keyring" 1 10 ||
+  fail "Ctrl+Q did not say that the sign-in is not saved"
+sleep 1
+shot 02-quit-says-sign-in-is-not-saved
+xdotool key Return
+app_ends
+echo "Ctrl+Q with the sign-in held in memory said so before the application ended"
+cp "$work/app.log" "$out/app-2.log"
+# Unlocked, started again: the sign-in screen says why once more.
+keyring unlock
+start_app
+log_reaches "$reason" 1 20 || fail "the start after the lost sign-in did not say why"
+shot 03-sign-in-says-why-again
+echo "the next start asks for the sign-in and says why"
+# Signed in while locked once more, then unlocked while the application runs: the sign-in is in
+# the keyring within seconds, with no call of the application needed for it.
+keyring lock
+xdotool mousemove 991 594 click 1 sleep 0.3 type --delay 20 "$password"
+sleep 0.5
+xdotool mousemove 1231 682 click 1
+log_reaches "it is kept in memory only, until the keyring unlocks" 1 30 ||
+  fail "the second sign-in while locked was not kept in memory"
+keyring unlock
+log_reaches "The session token held in memory is now stored in the keyring" 1 20 ||
+  fail "the held sign-in was not stored once the keyring opened"
+[ -n "$(secret-tool lookup service com.orvindle.mac account authToken || true)" ] ||
+  fail "the keyring holds no session token after the unlock"
+echo "a sign-in held while locked is in the keyring once it opens"
+cp "$work/app.log" "$out/app-3.log"
