@@ -12,6 +12,9 @@
 #                  runs the whole desktop under a window manager (openbox), whose active window
 #                  the application follows;
 #   ctrlq          not SIGTERM but Ctrl+Q in the main window, while the take records;
+#   twice          SIGTERM and, 5 ms later, SIGHUP while the take records, as a logout may send
+#                  them: the second request waits until the take's audio is kept (its note, or
+#                  its recording kept for the next start);
 #   offline        as ctrlq, with the backend stopped just before the quit and started again
 #                  (same database, another port) once the application has ended: the note waits
 #                  in the outbox, and the next start must send it;
@@ -268,6 +271,26 @@ cancel_sequence() {
 
 main_window() { xdotool search --onlyvisible --name "^Orvindle$" 2>/dev/null | head -n1 || true; }
 
+# The take of run $1 quit twice while it recorded: the second request waited for its audio,
+# which is a note or a recording kept for the next start (removed here, so that no later start
+# offers it).
+take_kept_twice() {
+  local log="$out/app-$1-twice.log" unfinished="$XDG_DATA_HOME/Orvindle/Recordings/Unfinished"
+  grep -q "Quit asked again while saving: quitting once the recorded audio is kept" "$log" ||
+    fail "run $1 (twice): the second quit request did not wait for the take's audio"
+  if grep -q "Quit: the take's text is kept as a note" "$log"; then
+    echo "run $1 (twice): the take's text is kept as a note"
+    return
+  fi
+  grep -q "its audio is kept and offered at the next start" "$log" ||
+    fail "run $1 (twice): the take's audio was not kept"
+  local kept
+  kept=$(find "$unfinished" -name recording.m4a -size +1k 2>/dev/null | wc -l)
+  [ "$kept" -ge 1 ] || fail "run $1 (twice): no kept recording in $unfinished"
+  echo "run $1 (twice): the take's recording is kept for the next start"
+  rm -rf "$unfinished"
+}
+
 
 n=0
 for moment in "${moments[@]}"; do
@@ -307,7 +330,7 @@ for moment in "${moments[@]}"; do
     done
     log_holds "quick dictation" 1 || fail "run $n: the dictation key did not start a take"
     sleep "${ORV_TAKE_SECONDS:-1}"
-    if [ "$moment" = recording ]; then
+    if [ "$moment" = recording ] || [ "$moment" = twice ]; then
       shot "$n-recording"
     elif [ "$moment" = ctrlq ] || [ "$moment" = offline ]; then
       w=$(main_window)
@@ -343,11 +366,17 @@ for moment in "${moments[@]}"; do
       esac
     fi
   fi
-  [ "$moment" = ctrlq ] || [ "$moment" = offline ] || kill -TERM "$app"
+  if [ "$moment" = twice ]; then
+    kill -TERM "$app"
+    sleep 0.005
+    kill -HUP "$app" 2>/dev/null || true
+  elif [ "$moment" != ctrlq ] && [ "$moment" != offline ]; then
+    kill -TERM "$app"
+  fi
   status=0
   for _ in $(seq 1 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
   wait "$app" || status=$?
-  case "$moment" in recording | ctrlq | offline) right_ctrl up ;; esac
+  case "$moment" in recording | twice | ctrlq | offline) right_ctrl up ;; esac
   [ "$moment" != offline ] || restart_backend
   cp "$work/app.log" "$out/app-$n-$moment.log"
   [ "$status" -eq 0 ] || fail "run $n ($moment): the application ended with status $status"
@@ -362,6 +391,7 @@ for moment in "${moments[@]}"; do
     recording | released | processing | ctrlq | offline)
       take_kept_as_note "$n" "$moment" "$notes_before"
       ;;
+    twice) take_kept_twice "$n" ;;
   esac
   if awk -v s="$waited" 'BEGIN { exit !(s >= 1) }' </dev/null; then
     [ "$(notes_in_file)" -gt "$notes_before" ] ||

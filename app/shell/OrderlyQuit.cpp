@@ -3,6 +3,7 @@
 #include "base/Log.h"
 
 #include <chrono>
+#include <utility>
 
 namespace orv {
 
@@ -26,11 +27,21 @@ bool OrderlyQuit::anyInProgress() const {
   return false;
 }
 
+bool OrderlyQuit::anyAwaitsAudio() const {
+  for (const auto& w : works_)
+    if (w.awaitsAudio && w.awaitsAudio())
+      return true;
+  return false;
+}
+
 void OrderlyQuit::request() {
   if (ended_)
     return;
   if (waiting_)
-    return end("asked again while saving: quitting now");
+    return askedAgain();
+  for (auto& w : works_)
+    if (w.keepNow)
+      w.keepNow();
   if (!anyInProgress())
     return end("quitting");
   waiting_ = true;
@@ -41,15 +52,19 @@ void OrderlyQuit::request() {
     if (w.finish)
       w.finish();
   }
-  deadline_ = main_.postAfter(secondsOf(bound_), [this] {
-    if (ended_)
-      return;
-    for (auto& w : works_)
-      if (w.timedOut && w.inProgress && w.inProgress())
-        w.timedOut();
-    end("still saving after the time allowed: quitting anyway");
+  deadline_ = life_.postAfter(main_, secondsOf(bound_), [](OrderlyQuit& q) {
+    if (!q.ended_)
+      q.end("still saving after the time allowed: quitting anyway");
   });
   check();
+}
+
+// A logout may send its signals a few milliseconds apart: what is being recorded is kept first.
+void OrderlyQuit::askedAgain() {
+  if (!anyAwaitsAudio())
+    return end("asked again while saving: quitting now");
+  if (!std::exchange(askedAgain_, true))
+    Log::line("App", "Quit asked again while saving: quitting once the recorded audio is kept");
 }
 
 void OrderlyQuit::check() {
@@ -57,10 +72,16 @@ void OrderlyQuit::check() {
     return;
   if (!anyInProgress())
     return end("nothing left to save: quitting");
-  nextCheck_ = main_.postAfter(secondsOf(checkInterval), [this] { check(); });
+  if (askedAgain_ && !anyAwaitsAudio())
+    return end("asked again while saving: quitting now that the recorded audio is kept");
+  nextCheck_ = life_.postAfter(main_, secondsOf(checkInterval), [](OrderlyQuit& q) { q.check(); });
 }
 
 void OrderlyQuit::end(const std::string& why) {
+  if (waiting_) // what is cut short hears it (a take keeps its audio then)
+    for (auto& w : works_)
+      if (w.timedOut && w.inProgress && w.inProgress())
+        w.timedOut();
   ended_ = true;
   waiting_ = false;
   deadline_.cancel();

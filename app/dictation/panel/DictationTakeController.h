@@ -48,6 +48,9 @@ public:
   virtual bool holdsQuit() const { return false; }
   // The quit's time ran out before the text was made: the take's audio stays for the next start.
   virtual void quitTimeRanOut() {}
+  // Whether its recorded audio is not kept anywhere yet: it records, or its stop has not handed
+  // the audio back. A second quit request waits for it.
+  virtual bool awaitsAudio() const { return false; }
 
   virtual bool isPanelVisible() const = 0;
   virtual FloatingPanelState state() const = 0;

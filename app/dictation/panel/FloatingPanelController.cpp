@@ -82,6 +82,7 @@ void FloatingPanelController::showPanel(FloatingPanelMode mode, bool matchApp) {
   if (panelShown_ && env_.panel.isVisible())
     dismissPanel();
   viewModel.pastedLabel = std::nullopt;
+  viewModel.errorText = std::nullopt;
   viewModel.delivery = DeliveryOutcome::pasted;
   dismissWhenDelivered_.reset();
   ++presentation_;
@@ -362,22 +363,16 @@ void FloatingPanelController::finished(const RecordingResult& recording, bool pa
   if (quitting_)
     return finishedForQuit(recording, outcome);
   if (!outcome.text) {
-    if (outcome.failure == Transcriber::Failure::emptyAudio) {
-      Log::line("FloatingPanel", "On-device transcription found no speech \u2014 dropping");
-      deleteOwnFile();
-      return dropSilentTake();
-    }
+    if (outcome.failure == Transcriber::Failure::emptyAudio)
+      return heardNothing(recording, paste, "On-device transcription found no speech");
     Log::line("FloatingPanel", "Transcription failed: " + outcome.error);
     env_.sounds.play(env_.sounds.errorBuffer);
-    if (behind_) { // no card is left to retry it from
-      Log::line("FloatingPanel",
-                "The take behind the new one is lost: it could not be transcribed");
-      deleteOwnFile();
-      passTurn();
-      return dismissPanel();
-    }
+    if (behind_) // no card is left to retry it from
+      return keepBehind(recording, "could not be transcribed");
     failedResult_ = recording;
     failedShouldPaste_ = paste;
+    emptyResult_ = false;
+    viewModel.errorText = std::nullopt;
     viewModel.state = FloatingPanelState::error;
     viewModel.isExpanded = true;
     return;
@@ -385,11 +380,8 @@ void FloatingPanelController::finished(const RecordingResult& recording, bool pa
   const TranscriptionResult result =
       outcome.result.value_or(TranscriptionResult{*outcome.text, std::nullopt});
   const std::string text = matchApp_ ? codingRewrite(*outcome.text) : *outcome.text;
-  if (isBlank(text)) {
-    Log::line("FloatingPanel", "Transcript came back empty \u2014 dropping");
-    deleteOwnFile();
-    return dropSilentTake();
-  }
+  if (isBlank(text))
+    return heardNothing(recording, paste, "Transcript came back empty");
   const bool cancelled = viewModel.state.get() == FloatingPanelState::cancelled;
   bool delivered = true;
   if (isDismissed_ || cancelled) {
@@ -426,6 +418,42 @@ void FloatingPanelController::finished(const RecordingResult& recording, bool pa
   deleteOwnFile();
 }
 
+void FloatingPanelController::heardNothing(const RecordingResult& recording, bool paste,
+                                           const std::string& why) {
+  // Only a take the recorder found silent, or one the user let go of, is surely empty: a
+  // recogniser that hears nothing in a take with sound may still be wrong about it.
+  const bool letGo = isDismissed_ || viewModel.state.get() == FloatingPanelState::cancelled;
+  if (letGo || !(recording.peakPower > kSpeechPeakFloor)) {
+    Log::line("FloatingPanel", why + " \u2014 dropping");
+    deleteOwnFile();
+    return dropSilentTake();
+  }
+  if (behind_)
+    return keepBehind(recording, "came back empty (" + why + ")");
+  Log::line("FloatingPanel", why + ", though the take had sound: its card offers Retry");
+  failedResult_ = recording;
+  failedShouldPaste_ = paste;
+  emptyResult_ = true;
+  viewModel.errorText = std::string(cameBackEmptyText);
+  viewModel.state = FloatingPanelState::error;
+  viewModel.isExpanded = true;
+}
+
+bool FloatingPanelController::keepForLater(const RecordingResult& recording) {
+  return env_.keepForNextStart && env_.keepForNextStart(recording, recordingUserId_);
+}
+
+void FloatingPanelController::keepBehind(const RecordingResult& recording, const std::string& why) {
+  const bool kept = keepForLater(recording);
+  Log::line("FloatingPanel", "The take behind the new one " + why +
+                                 (kept ? ": its audio is kept and offered at the next start"
+                                       : ": its audio could not be kept"));
+  if (kept) // the kept copy is the next start's; the take's own file goes as always
+    deleteOwnFile();
+  passTurn();
+  dismissPanel();
+}
+
 void FloatingPanelController::finishForQuit() {
   if (quitting_)
     return;
@@ -451,6 +479,10 @@ void FloatingPanelController::finishForQuit() {
 
 bool FloatingPanelController::holdsQuit() const {
   return isRecordingActive_ || finishing_;
+}
+
+bool FloatingPanelController::awaitsAudio() const {
+  return isRecordingActive_ || (finishing_ && !finishingAudio_);
 }
 
 void FloatingPanelController::quitTimeRanOut() {
@@ -864,6 +896,7 @@ void FloatingPanelController::dropSilentTake() {
   if (env_.nudges)
     env_.nudges->noteSilentTake();
   failedResult_.reset();
+  emptyResult_ = false;
   pendingTranscript_.reset();
   heldTranscript_.reset();
   holdTimeoutTask_.cancel();
@@ -1029,13 +1062,16 @@ void FloatingPanelController::retryFailed() {
     return;
   RecordingResult result = std::move(*failedResult_);
   failedResult_.reset();
+  emptyResult_ = false;
   viewModel.pressNotice = std::nullopt;
+  viewModel.errorText = std::nullopt;
   viewModel.state = FloatingPanelState::processing;
   finishTake(result, failedShouldPaste_);
 }
 
 void FloatingPanelController::discardFailed() {
   failedResult_.reset();
+  emptyResult_ = false;
   deleteOwnFile();
   dismissPanel();
 }
@@ -1055,13 +1091,23 @@ bool FloatingPanelController::canGiveWay() const {
   if (isRecordingActive_ || recordingStarting_ || isAskingFirstUse_)
     return false;
   // The failed take's audio would go; a take whose text is still being made finishes behind.
-  return viewModel.state.get() != FloatingPanelState::error;
+  // A take that came back empty keeps its audio for the next start instead.
+  return viewModel.state.get() != FloatingPanelState::error || cameBackEmpty();
 }
 
 void FloatingPanelController::giveWay() {
   if (isDismissed_)
     return;
   viewModel.pressNotice = std::nullopt;
+  if (cameBackEmpty()) {
+    const bool kept = keepForLater(*failedResult_);
+    Log::line("FloatingPanel", kept ? "The take that came back empty gives way: its audio is "
+                                      "kept and offered at the next start"
+                                    : "The take that came back empty gives way: its audio "
+                                      "could not be kept");
+    if (!kept) // its file stays where it is rather than going with the card
+      failedResult_.reset();
+  }
   if (viewModel.state.get() == FloatingPanelState::reviewing && pendingTranscript_)
     confirm();
   if (viewModel.styleQuestion.get())
@@ -1124,6 +1170,7 @@ void FloatingPanelController::dismissPanel() {
     failedResult_.reset();
     deleteOwnFile();
   }
+  emptyResult_ = false;
   // A take behind a newer one let go of the microphone long ago: what runs now is the new take's.
   if (!behind_) {
     env_.transcriber.stopLiveTranscription();

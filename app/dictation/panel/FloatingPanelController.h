@@ -251,10 +251,14 @@ public:
   void tellNewTakeWaits() override;
   // A press over a failed take that waits for retry starts nothing: its card opens and says so.
   static constexpr const char* retryFirstNotice = "Retry or discard this take first";
+  // The card of a take with sound whose transcript came back empty.
+  static constexpr const char* cameBackEmptyText =
+      "No words came back from this take. Retry transcribes its recording again.";
   void stopObservingDesktop() override;
   void finishForQuit() override;
   bool holdsQuit() const override;
   void quitTimeRanOut() override;
+  bool awaitsAudio() const override;
   void finishTake(const RecordingResult& result, bool paste);
 
   // Puts `text` into the destination; `raw` (what was said), `engine` and `pocket` describe a
@@ -338,6 +342,8 @@ public:
   const std::optional<std::string>& cancelledTranscript() const { return cancelledTranscript_; }
   bool hasCancelledAudio() const { return cancelledAudio_.has_value(); }
   bool hasFailedResult() const { return failedResult_.has_value(); }
+  // The failed take had sound and its transcript came back empty (its card gives way).
+  bool cameBackEmpty() const { return failedResult_ && emptyResult_; }
   const std::optional<std::string>& deliveredText() const { return deliveredText_; }
   const AccessibilityElementRef& deliveredElement() const { return deliveredElement_; }
   const std::optional<std::string>& heldTranscript() const { return heldTranscript_; }
@@ -371,6 +377,12 @@ private:
   void stopped(std::optional<RecordingResult> result, bool paste);
   void finished(const RecordingResult& result, bool paste, Transcriber::Outcome outcome);
   void dropSilentTake();
+  // A take whose text is empty: dropped when the recorder found it silent, else kept.
+  void heardNothing(const RecordingResult& recording, bool paste, const std::string& why);
+  // A take behind a newer one that gives no text keeps its audio for the next start.
+  void keepBehind(const RecordingResult& recording, const std::string& why);
+  // Hands the audio to the next start's offer; whether it was kept.
+  bool keepForLater(const RecordingResult& recording);
   void stepBehind();
   // Sends the text to the destination; the take's turn ends once the outcome is heard.
   void send(const std::string& text);
@@ -451,6 +463,7 @@ private:
   std::optional<std::string> cancelledTranscript_;
   std::optional<RecordingResult> failedResult_;
   bool failedShouldPaste_ = true;
+  bool emptyResult_ = false; // the failed result's transcript came back empty
   Cancellable cancelUndoTask_;
   bool cancelCaptureRunning_ = false;
   std::function<void()> afterCancelCapture_;           // an undo waiting for the cancelled capture

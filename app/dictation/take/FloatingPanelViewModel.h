@@ -60,6 +60,9 @@ public:
   Published<bool> actionIsProvisional{objectWillChange, changed, false};
   // Why a press for a new take did not start one (the text of this take is still being made).
   Published<std::optional<std::string>> pressNotice{objectWillChange, changed, std::nullopt};
+  // What the error card says of its take in place of a transcript; none: the card shows the
+  // live text it had.
+  Published<std::optional<std::string>> errorText{objectWillChange, changed, std::nullopt};
 
   void clearActions();
   void showActions(std::vector<MeetingAction> actions, bool provisional);

@@ -61,6 +61,8 @@ std::string PanelTexts::statusLabel(FloatingPanelState state,
 
 std::string PanelTexts::displayText(const FloatingPanelViewModel& model,
                                     const std::string& liveTranscript) {
+  if (model.state == FloatingPanelState::error && model.errorText.get())
+    return *model.errorText.get();
   if (!model.finalTranscript->empty())
     return model.finalTranscript;
   if (!liveTranscript.empty())

@@ -501,20 +501,33 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
                        appDelegate_->meetings().stopMeetingRecording();
                      }});
   // A take is finished as its release finishes it and kept as a note; one still transcribed when
-  // the time runs out keeps its audio for the next start.
-  const auto take = [this] { return appDelegate_->hotkeys().floatingPanelController(); };
-  orderlyQuit_->add({"take",
-                     [take] {
-                       const auto t = take();
-                       return t && t->holdsQuit();
-                     },
-                     [take] {
-                       if (const auto t = take())
+  // the time runs out keeps its audio for the next start. Takes finishing behind the newest one
+  // are waited for too.
+  const auto takes = [this] {
+    const HotkeyGestures& keys = appDelegate_->hotkeys();
+    auto all = keys.takesClosing();
+    if (const auto& current = keys.floatingPanelController())
+      all.push_back(current);
+    return all;
+  };
+  const auto any = [takes](auto test) {
+    const auto all = takes();
+    return std::any_of(all.begin(), all.end(), test);
+  };
+  orderlyQuit_->add({"take", [any] { return any([](const auto& t) { return t->holdsQuit(); }); },
+                     [takes] {
+                       for (const auto& t : takes())
                          t->finishForQuit();
                      },
-                     [take] {
-                       if (const auto t = take())
+                     [takes] {
+                       for (const auto& t : takes())
                          t->quitTimeRanOut();
+                     },
+                     [any] { return any([](const auto& t) { return t->awaitsAudio(); }); },
+                     [takes] { // a take whose card waits with its audio (failed, empty) keeps it
+                       for (const auto& t : takes())
+                         if (!t->holdsQuit())
+                           t->finishForQuit();
                      }});
   orderlyQuit_->add({"full-screen recording", [this] { return !heldRecordings(*window_).empty(); },
                      [this] {

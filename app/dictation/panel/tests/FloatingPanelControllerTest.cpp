@@ -6,6 +6,7 @@
 #include "app/dictation/panel/ScriptedTakeAlerts.h"
 #include "app/dictation/panel/ScriptedUndoKeyMonitors.h"
 #include "app/dictation/panel/TakeDeliveryOrder.h"
+#include "app/dictation/take/PanelTexts.h"
 #include "app/dictation/text/CloudFailed.h"
 #include "app/dictation/transcription/TraceLog.h"
 #include "app/meetings/actions/SpokenTimeParser.h"
@@ -322,15 +323,35 @@ TEST_F(FloatingPanelControllerTest, ATakeFromKeyToFinish) {
        {"cue:start", "rec.start",
         "[FloatingPanel] Failed to start recording: " + description(RecordingError::startFailed),
         "dismissed"}},
-      {"emptyAudio and an empty transcript drop the take",
+      {"no speech found in a take with sound: its card keeps the audio for Retry",
        [](F& f) {
          f.recordedTake(true);
+         f.fails(Controller::Transcriber::Failure::emptyAudio);
+         EXPECT_TRUE(f.controller->cameBackEmpty());
+         EXPECT_TRUE(f.controller->viewModel.isExpanded);
+         EXPECT_EQ(PanelTexts::displayText(f.controller->viewModel, ""),
+                   Controller::cameBackEmptyText);
+         f.after(60); // nothing closes the card but the user
+         f.controller->retryFailed();
+         f.text("there were words");
+       },
+       S::done,
+       {"cue:start", "rec.start", "started", "stopped", "rec.stop", "cue:stop", kCaptured,
+        "transcribe",
+        "[FloatingPanel] On-device transcription found no speech, though the take had sound: "
+        "its card offers Retry",
+        "transcribe", "rec.delete", "deliver:there were words"}},
+      {"no speech found in a cancelled take: dropped",
+       [](F& f) {
+         f.recordedTake(true);
+         f.controller->cancelTake();
          f.fails(Controller::Transcriber::Failure::emptyAudio);
        },
        S::noSpeech,
        {"cue:start", "rec.start", "started", "stopped", "rec.stop", "cue:stop", kCaptured,
-        "transcribe", "[FloatingPanel] On-device transcription found no speech \u2014 dropping",
-        "rec.delete", "rec.delete"}},
+        "transcribe", kCancelled,
+        "[FloatingPanel] On-device transcription found no speech \u2014 dropping", "rec.delete",
+        "rec.delete"}},
       {"failure, retry (pasting as the stop said), then the text",
        [](F& f) {
          f.recordedTake(true);
@@ -908,6 +929,13 @@ public:
     env.prepareVocabulary = [this](const std::optional<NoteSourceContext>& destination) {
       vocabularyFor.push_back(destination);
     };
+    env.keepForNextStart = [this](const Controller::RecordingResult& audio,
+                                  std::optional<int64_t>) -> std::optional<std::filesystem::path> {
+      if (!canKeep)
+        return std::nullopt;
+      kept.push_back(audio.fileURL);
+      return folder.path() / "Unfinished" / std::to_string(kept.size());
+    };
     return env;
   }
 
@@ -946,6 +974,8 @@ public:
 
   std::optional<NoteSourceContext> source = NoteSourceContext{"Notes", "org.gnome.Notes", {}};
   std::vector<std::optional<NoteSourceContext>> vocabularyFor;
+  std::vector<std::filesystem::path> kept; // the audio kept for the next start
+  bool canKeep = true;
   bool personStyle = false;
   ScriptedPasteboard pasteboard;
   ScriptedPasteKeys keys;
@@ -1494,13 +1524,52 @@ TEST_F(TakeDeliveryTest, ATakeIsSavedOnlyForTheUserWhoStartedIt) {
   }
 }
 
-TEST_F(TakeDeliveryTest, AnEmptyTranscriptIsNeitherDeliveredNorSaved) {
-  take(false, true);
-  text(" \n ");
-  EXPECT_EQ(controller->state(), FloatingPanelState::noSpeech);
-  EXPECT_TRUE(notes.saved.empty());
-  EXPECT_EQ(notes.skips, 0);
-  EXPECT_EQ(nudges.lines, (Strings{"silent"}));
+// An empty transcript of a take with sound is neither delivered nor saved, nor taken for a
+// silent take: its card waits with the audio until the user answers it, or a quit keeps it.
+TEST_F(TakeDeliveryTest, AnEmptyTranscriptOfATakeWithSoundWaitsOnItsCard) {
+  for (const bool quit : {false, true}) {
+    SCOPED_TRACE(quit ? "a quit keeps it" : "discarded by the user");
+    kept.clear();
+    trace.clear();
+    take(false, true);
+    text(" \n ");
+    EXPECT_EQ(controller->state(), FloatingPanelState::error);
+    EXPECT_TRUE(controller->cameBackEmpty());
+    EXPECT_TRUE(notes.saved.empty());
+    EXPECT_EQ(notes.skips, 0);
+    EXPECT_TRUE(nudges.lines.empty());
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "rec.delete"), 0);
+    if (quit) {
+      controller->finishForQuit();
+      EXPECT_FALSE(controller->holdsQuit());
+      EXPECT_EQ(kept, std::vector{folder.path() / "take.m4a"});
+    } else {
+      controller->discardFailed();
+      EXPECT_TRUE(kept.empty());
+      EXPECT_EQ(std::count(trace.begin(), trace.end(), "rec.delete"), 1);
+    }
+    controller = std::make_shared<Controller>(deliveryEnvironment());
+  }
+}
+
+// A new take ends the card of one that came back empty, which keeps its audio for the next
+// start; where it cannot be kept its file stays where it is.
+TEST_F(TakeDeliveryTest, ATakeThatCameBackEmptyGivesWayKeepingItsAudio) {
+  for (const bool keeps : {true, false}) {
+    SCOPED_TRACE(keeps ? "kept" : "cannot be kept");
+    canKeep = keeps;
+    kept.clear();
+    trace.clear();
+    controller = std::make_shared<Controller>(deliveryEnvironment());
+    take(false, true);
+    fails(Controller::Transcriber::Failure::emptyAudio);
+    ASSERT_TRUE(controller->canGiveWay());
+    controller->giveWay();
+    clock.runPending();
+    EXPECT_TRUE(controller->isDismissed());
+    EXPECT_EQ(kept.size(), keeps ? 1u : 0u);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "rec.delete"), keeps ? 1 : 0);
+  }
 }
 
 // A matched take with a scripted rewrite: the rewrite answers when the test says so.
@@ -2006,6 +2075,48 @@ TEST_F(TakesInARowTest, ATakeThatDeliversNothingDoesNotHoldTheNextOneUp) {
     t.captured(-20);
     t.answer(0, "only this");
     EXPECT_EQ(t.pasteboard.writes, Strings{"only this"});
+  }
+}
+
+// A take behind a newer one that gives no text has no card to retry it from: its audio is kept
+// for the next start, and the newer take's text still goes.
+TEST_F(TakesInARowTest, ATakeBehindThatGivesNoTextKeepsItsAudio) {
+  using Failure = Controller::Transcriber::Failure;
+  const struct {
+    const char* name;
+    Controller::Transcriber::Outcome outcome;
+    const char* line;
+  } cases[] = {
+      {"failed", {std::nullopt, Failure::other, "decoder gone"}, "could not be transcribed"},
+      {"no speech found", {std::nullopt, Failure::emptyAudio, "none"}, "came back empty"},
+      {"blank", {std::string(" ")}, "came back empty"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshRow t;
+    t.record(*t.first);
+    t.began();
+    t.after(1);
+    t.first->stopRecording(true);
+    t.captured(-20);
+    t.first->giveWay();
+    t.record(*t.second);
+    t.began();
+    t.after(1);
+    t.second->stopRecording(true);
+    t.captured(-20);
+    t.transcriber.calls[0](c.outcome);
+    t.clock.runPending();
+    EXPECT_EQ(t.kept, std::vector{t.folder.path() / "take.m4a"});
+    EXPECT_EQ(std::count_if(t.trace.begin(), t.trace.end(),
+                            [&](const std::string& l) {
+                              return l.find(c.line) != std::string::npos &&
+                                     l.find("offered at the next start") != std::string::npos;
+                            }),
+              1);
+    EXPECT_EQ(std::count(t.trace.begin(), t.trace.end(), "first closed"), 1);
+    t.answer(1, "the new one");
+    EXPECT_EQ(t.pasteboard.writes, Strings{"the new one"});
   }
 }
 

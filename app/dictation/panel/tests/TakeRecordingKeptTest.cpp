@@ -38,6 +38,8 @@ public:
     pending = std::move(done);
   }
   void answer(const std::string& text) { std::exchange(pending, nullptr)({text}); }
+  // Fails the oldest transcription still waiting.
+  void fail(Failure failure) { std::exchange(pending, nullptr)({std::nullopt, failure, "lost"}); }
   std::vector<uintmax_t> read; // the bytes found in the file at each transcription
   std::function<void(Outcome)> pending;
 };
@@ -233,7 +235,10 @@ TEST_F(TakeRecordingKeptTest, AQuitFinishesTheTakeIntoANoteNotAPaste) {
     }
     EXPECT_TRUE(take->holdsQuit());
     take->finishForQuit();
+    // A second quit request waits for the audio of a take still recording.
+    EXPECT_EQ(take->awaitsAudio(), !c.released);
     settle();
+    EXPECT_FALSE(take->awaitsAudio());
     EXPECT_TRUE(logged("Quit: the take is finished first; its text is kept as a note"));
     EXPECT_TRUE(take->holdsQuit()); // its text is still being made
     ASSERT_EQ(kept().size(), 1u);
@@ -284,6 +289,48 @@ TEST_F(TakeRecordingKeptTest, ATakeNotTranscribedByTheQuitKeepsItsAudioForTheNex
       "Quit: the take could not be transcribed (the model is gone): its audio is kept for the "
       "next start"));
   EXPECT_EQ(kept().size(), 1u);
+}
+
+// A take with sound that gives no text keeps its recording: behind a newer take (no card is
+// left) its audio is kept for the next start at once; on its own card until the user discards
+// it, or a new take ends the card.
+TEST_F(TakeRecordingKeptTest, ATakeWithSoundThatGivesNoTextKeepsItsRecording) {
+  using Failure = Controller::Transcriber::Failure;
+  for (const Failure failure : {Failure::other, Failure::emptyAudio}) {
+    SCOPED_TRACE(failure == Failure::other ? "failed behind" : "empty behind");
+    auto first = makeTake();
+    const fs::path firstFile = record(*first, 1.5);
+    first->stopRecording(true);
+    settle();
+    ASSERT_TRUE(first->canGiveWay());
+    first->giveWay();
+    auto second = makeTake();
+    const fs::path secondFile = record(*second, 1);
+    transcriber.fail(failure); // the first take's
+    clock.advanceSeconds(0);
+    EXPECT_FALSE(fs::exists(firstFile));
+    EXPECT_TRUE(fs::exists(secondFile));
+    auto found = kept();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0].readable);
+    EXPECT_NEAR(found[0].seconds, 1.5, 0.3);
+    UnfinishedRecordingStore::release(found[0].folder);
+    second->cancelTake();
+    settle();
+  }
+  auto alone = makeTake();
+  const fs::path file = record(*alone, 1.5);
+  alone->stopRecording(true);
+  settle();
+  transcriber.answer("");
+  clock.advanceSeconds(120);
+  EXPECT_EQ(alone->state(), FloatingPanelState::error);
+  EXPECT_TRUE(fs::exists(file));
+  alone->giveWay(); // a new take's press
+  clock.advanceSeconds(0);
+  EXPECT_FALSE(fs::exists(file));
+  ASSERT_EQ(kept().size(), 1u);
+  EXPECT_NEAR(kept()[0].seconds, 1.5, 0.3);
 }
 
 // A quit before capture has begun, or after a take was cancelled, has nothing to wait for.

@@ -79,6 +79,13 @@ const std::vector<Shot>& shots() {
          m.state = S::error;
        },
        Mark::accent},
+      {"card-came-back-empty",
+       [](auto& m) {
+         m.isExpanded = true;
+         m.state = S::error;
+         m.errorText = "No words came back from this take. Retry transcribes its recording again.";
+       },
+       Mark::accent},
       {"card-style-question",
        [](auto& m) {
          m.isExpanded = true;
