@@ -7,10 +7,13 @@
 #include "platform/speech/SpeechResampler.h"
 
 #include <pocketsphinx.h>
+#include <sphinxbase/cmn.h>
+#include <sphinxbase/feat.h>
 
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace orv {
 namespace fs = std::filesystem;
@@ -46,6 +49,10 @@ struct Decoder {
   ps_decoder_t* decoder = nullptr;
   int frameRate = 100;
   const void* utteranceOwner = nullptr; // the task whose utterance is open
+  // The live cepstral mean the model starts from. The decoder moves it at the end of every
+  // utterance towards what that one heard, a cut one (a cancelled live preview) too: a decoder
+  // handed from task to task would decode the same take differently after each other take.
+  std::vector<mfcc_t> startMean;
 
   Decoder() { ++inMemoryCount; }
   Decoder(const Decoder&) = delete;
@@ -70,6 +77,10 @@ struct Decoder {
     if (!made->config || !(made->decoder = ps_init(made->config)))
       return nullptr;
     made->frameRate = cmd_ln_int32_r(made->config, "-frate");
+    if (cmn_t* mean = made->mean()) {
+      made->startMean.resize(size_t(mean->veclen));
+      cmn_live_get(mean, made->startMean.data());
+    }
     ++loadedCount;
     if (!grammar.empty() && (ps_set_jsgf_string(made->decoder, "grammar", grammar.c_str()) != 0 ||
                              ps_set_search(made->decoder, "grammar") != 0)) {
@@ -84,6 +95,8 @@ struct Decoder {
   void startUtterance(const void* owner) {
     if (utteranceOwner)
       endUtterance();
+    if (cmn_t* mean = this->mean(); mean && !startMean.empty())
+      cmn_live_set(mean, startMean.data());
     ps_start_stream(decoder);
     ps_start_utt(decoder);
     utteranceOwner = owner;
@@ -92,6 +105,11 @@ struct Decoder {
   void endUtterance() {
     ps_end_utt(decoder);
     utteranceOwner = nullptr;
+  }
+
+  cmn_t* mean() const {
+    feat_t* features = decoder ? ps_get_feat(decoder) : nullptr;
+    return features ? features->cmn_struct : nullptr;
   }
 
   void process(const std::vector<int16_t>& samples) {

@@ -10,7 +10,8 @@ namespace orv {
 // The recogniser on pocketsphinx. Each task takes a decoder for its time, an idle one of the
 // same model and grammar where there is one (loading one takes over a second and some 50 MB),
 // and gives it back when it ends; all decoders run on one thread of their own, one task at a
-// time in the order the tasks were started.
+// time in the order the tasks were started. Every utterance starts from the model's own
+// cepstral mean, so a decoder handed on hears a take as a newly loaded one would.
 class PocketSphinxRecognizer final : public SpeechRecognizer {
 public:
   PocketSphinxRecognizer(SpeechLocale locale, PocketSphinxParameters parameters = {});

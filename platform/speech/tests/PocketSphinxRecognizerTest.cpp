@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -196,6 +197,53 @@ TEST_F(SpeechFiles, TasksShareTheDecodersOfTheirModelAndHoldOneOnlyWhileTheyRun)
   EXPECT_EQ(loaded(), 2u);
   // Their requests still held, the finished and cancelled tasks keep one idle decoder at most.
   EXPECT_LE(inMemory(), 1);
+}
+
+// A decoder handed from task to task hears each take as a new decoder would, whatever the task
+// before it heard (a stream of other sound, one cut short as a cancelled live preview is): two
+// takes one after the other must not decode the first one's audio differently. The general
+// model is used, which the grammar would hide this from.
+TEST_F(SpeechFiles, ADecoderHandedOnHearsTheSameAudioAsANewOne) {
+  // A model folder of its own: its decoders are a kind no other test's tasks share.
+  const fs::path root = folder / "models";
+  fs::create_directories(root);
+  fs::create_directory_symlink("/usr/share/pocketsphinx/model/en-us", root / "en-us");
+  PocketSphinxParameters parameters;
+  parameters.modelRoot = root;
+  PocketSphinxRecognizer recognizer({"en_US"}, parameters);
+  auto fileText = [&] {
+    Collector collector;
+    recognizer.startFileTask(wav, {}, collector.handler());
+    Outcome outcome = collector.wait();
+    EXPECT_TRUE(outcome.final);
+    return outcome.final ? outcome.final->formattedString : "(none)";
+  };
+  const size_t loadedBefore = PocketSphinxRecognizer::decodersLoaded();
+  const std::string alone = fileText();
+  ASSERT_EQ(PocketSphinxRecognizer::decodersLoaded(), loadedBefore + 1);
+  ASSERT_FALSE(alone.empty());
+  // Two seconds of a loud hum with a little noise, at the recorder's rate.
+  std::vector<float> hum(48000);
+  unsigned seed = 7;
+  for (size_t i = 0; i < hum.size(); ++i)
+    hum[i] = 0.5f * float(std::sin(2 * M_PI * 120 * double(i) / 24000)) +
+             0.05f * (float(rand_r(&seed) % 2001) / 1000.0f - 1.0f);
+  for (const bool cut : {false, true}) {
+    SCOPED_TRACE(cut ? "after a stream cut short" : "after a stream of other sound");
+    auto request = std::make_shared<SpeechAudioBufferRequest>(SpeechRecognitionOptions{});
+    Collector before;
+    auto task = recognizer.startTask(request, before.handler());
+    for (size_t at = 0; at < hum.size(); at += 2400)
+      request->append(hum.data() + at, 2400, 24000);
+    if (cut) {
+      task->cancel();
+    } else {
+      request->endAudio();
+      before.wait();
+    }
+    EXPECT_EQ(fileText(), alone);
+  }
+  EXPECT_EQ(PocketSphinxRecognizer::decodersLoaded(), loadedBefore + 1); // one decoder, handed on
 }
 
 TEST_F(SpeechFiles, UnreadableFileIsAnError) {
