@@ -198,20 +198,16 @@ take_kept_as_note() {
   echo "run $1 ($2): the take is a note: $text"
 }
 
-# The pill's round button, clicked as a hand would. The ✕ of a standard take that records: the
-# pointer comes onto the pill at the button, which opens the pill and slides the button 24 px
-# out, and follows it there. The ↺ of a cancelled take, which stays closed: the pointer goes
-# straight to it. The pill sits under the top edge's middle (PILL_X, PILL_Y override it).
+# The pill's round button, clicked as a hand would: the pointer comes onto the pill at the
+# button (the ✕ of a standard take that records, the ↺ of a cancelled take), which opens the pill
+# around it and stays where it is. The pill sits under the top edge's middle (PILL_X, PILL_Y
+# override it).
 click_pill_button() {
   local x="${PILL_X:-700}" y="${PILL_Y:-16}"
   xdotool mousemove 100 60
   sleep 0.1
   xdotool mousemove "$((x + 133))" "$y"
-  if [ "$1" = cancel ]; then
-    sleep 0.5
-    xdotool mousemove "$((x + 157))" "$y"
-  fi
-  sleep 0.2
+  sleep 0.5
   xdotool click 1
 }
 take_files() { find "$XDG_DATA_HOME/Orvindle/Recordings" -maxdepth 1 -name 'recording_*.m4a' | sort; }
