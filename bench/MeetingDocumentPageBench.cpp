@@ -6,7 +6,7 @@
 #include "app/agents/AgentNotesConnection.h"
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
-#include "app/notes/MeetingDocumentModel.h"
+#include "app/notes/detail/MeetingDocumentModel.h"
 #include "app/notes/views/MeetingDocumentPage.h"
 #include "app/state/AppState.h"
 #include "app/testkit/ShellDoubles.h"

@@ -78,10 +78,14 @@ endfunction()
 function(orv_library)
   cmake_parse_arguments(ARG "QT" "NAME" "DEPS;TEST_DEPS;PARTS" ${ARGN})
   list(APPEND ARG_DEPS ${ARG_PARTS})
-  # Our own libraries not built (yet, or in a reduced build) are left out of the link.
+  # Our own libraries not defined yet (a folder listed later in ORV_FOLDERS: two folders that
+  # use each other) are linked once every folder is configured; those a reduced build leaves
+  # out are left out of the link.
   set(deps)
+  set(later)
   foreach(dep IN LISTS ARG_DEPS)
     if(dep MATCHES "^orv_" AND NOT TARGET ${dep})
+      list(APPEND later ${dep})
       continue()
     endif()
     list(APPEND deps ${dep})
@@ -109,6 +113,11 @@ function(orv_library)
     target_link_libraries(${ARG_NAME} INTERFACE ${ARG_DEPS})
     set(scope INTERFACE)
   endif()
+  foreach(dep IN LISTS later)
+    # A deferred call's arguments are read when it runs: these are written out now.
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
+      CALL orv_link_when_defined [[${ARG_NAME}]] ${scope} [[${dep}]])")
+  endforeach()
   if(ARG_QT)
     set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON)
   endif()
@@ -129,6 +138,14 @@ function(orv_library)
       gtest_discover_tests(${ARG_NAME}_tests DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endif()
+  endif()
+endfunction()
+
+# orv_link_when_defined(<target> <scope> <dep>): the link of a library to one of a later folder,
+# made at the end of the configuration (orv_library); none when a reduced build has no <dep>.
+function(orv_link_when_defined target scope dep)
+  if(TARGET ${dep})
+    target_link_libraries(${target} ${scope} ${dep})
   endif()
 endfunction()
 

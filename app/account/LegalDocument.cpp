@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/account/LegalOperator.h"
+#include "app/settings/LegalOperator.h"
 
 namespace orv {
 

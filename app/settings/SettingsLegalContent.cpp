@@ -1,6 +1,6 @@
 #include "app/settings/SettingsLegalContent.h"
 
-#include "app/account/LegalOperator.h"
+#include "app/settings/LegalOperator.h"
 
 namespace orv {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/onboarding/flow/OnboardingStylePreset.h"
+#include "app/styles/OnboardingStylePreset.h"
 
 #include <string>
 #include <vector>

@@ -44,50 +44,24 @@ python3 - <<'PY'
 import os, re, sys
 order = re.search(r"set\(ORV_FOLDERS(.*?)\)", open("CMakeLists.txt").read(), re.S).group(1).split()
 rank = {f: i for i, f in enumerate(order)}
-# Today's includes of a later folder, by folder pair, each with why. An exception that no
-# include needs any more is refused too, so that the list only shrinks.
+# Today's includes of a later folder, by folder pair, each with why: folders that use each other
+# (ORV_FOLDERS lists the rest in the order their includes stand). An exception that no include
+# needs any more is refused too, so that the list only shrinks.
 later = {
-    ("app/testkit", "app/state"): "test support comes before the areas whose tests link it; "
-        "its test application state is made of the state's own services",
-    ("app/testkit", "app/notes"): "as above: the test application state holds a notes cache",
-    ("app/testkit", "app/agents"): "as above: the test application state holds the agents' "
-        "notes connection",
-    ("app/dictation/testing", "app/dictation/transcription"): "the stages' test doubles come "
-        "before the stages whose tests use them; the scripted live engine is a streaming "
-        "transcriber",
-    ("app/notes", "app/meetings"): "a meeting note's document is drawn with the meeting's own "
-        "paragraph and speaker types",
-    ("app/notes", "app/state"): "the meeting document reads the signed-in state, which holds the "
-        "notes: the two libraries use each other",
     ("app/styles/text", "app/styles"): "the style texts are written for a `PersonStyle`, and the "
         "styles are tidied with those texts: the two use each other",
-    ("app/styles", "app/dictation/destination"): "styles are kept per destination, and the "
-        "destination stage reads the styles: the two use each other",
-    ("app/styles", "app/onboarding/flow"): "the first-use style outcome names the onboarding's "
-        "style preset, and the onboarding reaches the styles through the destination stage",
+    ("app/dictation/destination", "app/styles"): "a take's source finds its person style in the "
+        "style store, and the styles are kept per destination: the two use each other",
     ("app/dictation/take", "app/onboarding/flow"): "the take's panel draws the onboarding's "
         "progress bar and placement, and the onboarding plays takes",
-    ("app/onboarding/flow", "app/onboarding/mockups"): "the flow shows the mockups, which are "
-        "driven by the flow's steps: the two use each other",
-    ("app/onboarding/flow", "app/dictation/panel"): "the placement step pastes as the panel "
-        "does, and the panel reaches the flow through the take",
+    ("app/onboarding/mockups", "app/onboarding/flow"): "the mockups are driven by the flow's "
+        "steps, and the flow shows the mockups: the two use each other",
+    ("app/state", "app/agents"): "the application state holds the agents' notes connection, and "
+        "the agents' views reach the state through the settings views",
     ("app/onboarding/flow", "app/notch"): "the placement step shows the notch's replica, and "
         "the notch plays the flow's steps",
-    ("app/onboarding/flow", "app/state"): "the onboarding reads and writes the application "
-        "state, which reaches the onboarding through the settings views",
-    ("app/onboarding/flow", "app/account"): "the onboarding holds the sign-up step, and the "
-        "account screens reach the flow through the take",
     ("app/onboarding/flow", "app/onboarding"): "the flow holds the onboarding's scenes, which "
         "are driven by the flow: the two use each other",
-    ("app/settings", "app/account"): "the legal texts name the account's operator, and the "
-        "account reaches the settings through the state",
-    ("app/settings/views", "app/state"): "the settings pages read and write the application "
-        "state, which reaches them through the agents",
-    **{("app/shell", f): "the composition root: the pages it places come later and link "
-        "themselves into it (CMakeLists.txt, the folders' own CMakeLists.txt)" for f in (
-        "app/notes/detail", "app/notices", "app/meetings/views", "app/meetings/panel/views",
-        "app/meetings/followups/views", "app/meetings/prompt/views", "app/notes/views",
-        "app/notes/detail/views", "app/notes/recording", "app/notes/recording/views")},
 }
 def owner(path):
     best = None

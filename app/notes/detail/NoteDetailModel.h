@@ -6,7 +6,7 @@
 #include "app/dictation/corrections/TranscriptReview.h"
 #include "app/dictation/destination/MeetingAction.h"
 #include "app/meetings/MeetingNoteDocument.h"
-#include "app/notes/MeetingDocumentModel.h"
+#include "app/notes/detail/MeetingDocumentModel.h"
 #include "base/Executor.h"
 #include "base/Outcome.h"
 #include "base/Signal.h"

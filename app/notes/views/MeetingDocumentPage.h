@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/notes/MeetingDocumentModel.h"
 #include "app/notes/MeetingSpeakerContext.h"
+#include "app/notes/detail/MeetingDocumentModel.h"
 #include "base/Binding.h"
 
 #include <QPointer>

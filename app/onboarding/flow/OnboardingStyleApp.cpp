@@ -1,7 +1,7 @@
 #include "app/onboarding/flow/OnboardingStyleApp.h"
 
 #include "app/dictation/destination/WebHosts.h"
-#include "app/onboarding/flow/OnboardingStylePreset.h"
+#include "app/styles/OnboardingStylePreset.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/onboarding/flow/OnboardingStyleApp.h"
-#include "app/onboarding/flow/OnboardingStylePreset.h"
+#include "app/styles/OnboardingStylePreset.h"
 #include "base/Signal.h"
 
 #include <map>

@@ -2,8 +2,8 @@
 // and the settings' Terms of Service and Privacy Policy pages must name one minimum age, write
 // their dates one way, and name a contact address only where the build has one.
 #include "app/account/LegalDocument.h"
-#include "app/account/LegalOperator.h"
 #include "app/account/OnboardingAccountModel.h"
+#include "app/settings/LegalOperator.h"
 #include "app/settings/SettingsCategory.h"
 #include "app/settings/SettingsLegalContent.h"
 

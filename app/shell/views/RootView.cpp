@@ -1,5 +1,6 @@
 #include "app/shell/views/RootView.h"
 
+#include "app/account/OnboardingAccountModel.h"
 #include "app/account/views/LoginView.h"
 #include "app/design/AppColor.h"
 #include "app/design/views/QtTokens.h"
@@ -20,6 +21,19 @@ namespace orv {
 
 namespace {
 constexpr int replayFadeMs = 250;
+
+// The onboarding container over the desktop's services, its account step configured with the
+// application state.
+OnboardingContainerView* onboardingContainer(AppState& state, std::function<void()> onSignInTapped,
+                                             bool isReplay, std::function<void()> onDismiss,
+                                             QWidget* parent = nullptr) {
+  return new OnboardingContainerView(
+      OnboardingContainerView::sharedEnvironment(),
+      [&state, services = ContainerServices::account()](OnboardingAccountModel& account) {
+        account.configure(state, services);
+      },
+      std::move(onSignInTapped), isReplay, std::move(onDismiss), parent);
+}
 } // namespace
 
 RootView::RootView(AppState& state, QWidget* parent) : QWidget(parent), state_(state) {
@@ -108,20 +122,20 @@ QWidget* RootView::makeContent(RootScreen screen) {
     });
   case RootScreen::onboarding:
     if (state_.isAuthenticated()) // a signed-in user who has not finished onboarding
-      return new OnboardingContainerView(state_, ContainerServices::account(),
-                                         [self] {
-                                           if (!self)
-                                             return;
-                                           self->state_.signOut();
-                                           self->setShowSignIn(true);
-                                         },
-                                         false, {});
-    return new OnboardingContainerView(state_, ContainerServices::account(),
-                                       [self] {
-                                         if (self)
-                                           self->setShowSignIn(true);
-                                       },
-                                       false, {});
+      return onboardingContainer(state_,
+                                 [self] {
+                                   if (!self)
+                                     return;
+                                   self->state_.signOut();
+                                   self->setShowSignIn(true);
+                                 },
+                                 false, {});
+    return onboardingContainer(state_,
+                               [self] {
+                                 if (self)
+                                   self->setShowSignIn(true);
+                               },
+                               false, {});
   }
   return nullptr;
 }
@@ -160,8 +174,8 @@ void RootView::updateReplayLayer() {
   bool wanted = state_.isReplayingOnboarding();
   if (wanted && !replay_) {
     QPointer<RootView> self(this);
-    replay_ = new OnboardingContainerView(
-        state_, ContainerServices::account(), {}, true,
+    replay_ = onboardingContainer(
+        state_, {}, true,
         [self] {
           if (self)
             self->closeReplay();

@@ -4,8 +4,8 @@
 #include "app/dictation/destination/AppStyleGuide.h"
 #include "app/dictation/destination/WebHosts.h"
 #include "app/dictation/testing/DictationTestSupport.h"
-#include "app/onboarding/flow/OnboardingStylePreset.h"
 #include "app/styles/FirstUseStyle.h"
+#include "app/styles/OnboardingStylePreset.h"
 
 namespace orv::style_app_test {
 namespace {
@@ -72,8 +72,8 @@ TEST(StyleAppTest, RememberedApplications) {
   settings->set(FirstUseStyle::appsKey, record);
   auto apps = StyleApp::all(*settings);
   // Built in first; then by name without regard to case; a built-in key adds no row.
-  EXPECT_EQ(names(apps), (std::vector<std::string>{"WhatsApp", "Gmail", "Slack", "Notes",
-                                                   "alpha", "Mail", "Superhuman"}));
+  EXPECT_EQ(names(apps), (std::vector<std::string>{"WhatsApp", "Gmail", "Slack", "Notes", "alpha",
+                                                   "Mail", "Superhuman"}));
   EXPECT_EQ(apps[4].bundleId, std::optional<std::string>("org.alpha"));
   EXPECT_EQ(apps[4].host, std::nullopt);
   // The host of a built-in site is the icon's host, never a bundle identifier.

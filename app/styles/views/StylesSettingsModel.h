@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/onboarding/flow/OnboardingStylePreset.h"
+#include "app/styles/OnboardingStylePreset.h"
 #include "app/styles/PersonStyle.h"
 #include "app/styles/StyleApp.h"
 #include "app/styles/WhatsAppExportFiles.h"

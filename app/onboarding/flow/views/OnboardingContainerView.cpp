@@ -28,7 +28,6 @@
 #include "app/onboarding/scenes/views/OnboardingIntelligenceLeftScene.h"
 #include "app/onboarding/scenes/views/OnboardingMeetingAfterScene.h"
 #include "app/onboarding/scenes/views/OnboardingMeetingScene.h"
-#include "app/state/AppState.h"
 #include "base/Clock.h"
 #include "base/MainExecutor.h"
 #include "base/SettingsStore.h"
@@ -112,17 +111,6 @@ OnboardingContainerView::Environment OnboardingContainerView::sharedEnvironment(
                      WorkerPool::shared(),
                      [] { return OnboardingContainerModel::openSoundSettings(); }};
 }
-
-OnboardingContainerView::OnboardingContainerView(AppState& state, const AccountServices& services,
-                                                 std::function<void()> onSignInTapped,
-                                                 bool isReplay, std::function<void()> onDismiss,
-                                                 QWidget* parent)
-    : OnboardingContainerView(
-          sharedEnvironment(),
-          [&state, services](OnboardingAccountModel& account) {
-            account.configure(state, services);
-          },
-          std::move(onSignInTapped), isReplay, std::move(onDismiss), parent) {}
 
 OnboardingContainerView::OnboardingContainerView(
     Environment env, std::function<void(OnboardingAccountModel&)> configureAccount,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/account/AccountServices.h"
 #include "app/onboarding/flow/OnboardingContainerModel.h"
 #include "app/onboarding/flow/OnboardingGeometry.h"
 
@@ -17,7 +16,6 @@ class QVBoxLayout;
 
 namespace orv {
 
-class AppState;
 class AuthSecondaryPillButton;
 class AuthPrimaryPillButton;
 class OnboardingAccountModel;
@@ -40,9 +38,6 @@ public:
   // accessibility and workspace, the system clock, main executor and worker pool.
   static Environment sharedEnvironment();
 
-  OnboardingContainerView(AppState& state, const AccountServices& services,
-                          std::function<void()> onSignInTapped, bool isReplay,
-                          std::function<void()> onDismiss, QWidget* parent = nullptr);
   // `configureAccount` is called with the account model when the container is first shown.
   OnboardingContainerView(Environment env,
                           std::function<void(OnboardingAccountModel&)> configureAccount,

@@ -1,7 +1,7 @@
 // The meeting page's state: speaker names, the meeting's length, the transcript mode across
 // parses, and renames saved to a scripted backend on 127.0.0.1 (one at a time, rolled back
 // together with the edit text when the save fails).
-#include "app/notes/MeetingDocumentModel.h"
+#include "app/notes/detail/MeetingDocumentModel.h"
 
 #include "app/backend/APIClient.h"
 #include "app/backend/KeychainManager.h"
@@ -34,7 +34,7 @@ std::string noteBody(const std::string& transcript) {
 }
 const std::string twoSpeakersBody = noteBody(twoSpeakers);
 
-Note meetingNote(int64_t id, const std::string& text = twoSpeakers) {
+Note transcriptNote(int64_t id, const std::string& text = twoSpeakers) {
   Note note;
   note.id = id;
   note.userId = 7;
@@ -171,7 +171,7 @@ protected:
       return RecordingServer::Reply{500, R"({"error":"down"})"};
     }
     const auto body = nlohmann::json::parse(r.body);
-    Note saved = meetingNote(std::stoll(r.target.substr(r.target.rfind('/') + 1)));
+    Note saved = transcriptNote(std::stoll(r.target.substr(r.target.rfind('/') + 1)));
     saved.enhancedText = body.value("enhanced_text", "");
     saved.updatedAt = "2026-12-01T10:00:0" + std::to_string(++saves) + "Z";
     serverText = *saved.enhancedText;
@@ -244,7 +244,7 @@ TEST_F(MeetingDocumentModelTest, RenameSendsTheNewTextOrNothing) {
     SCOPED_TRACE(c.what);
     const size_t before = server.count();
     auto model = makeModel();
-    Note note = meetingNote(++id);
+    Note note = transcriptNote(++id);
     app.state->setNotes({note});
     open(*model, note);
     model->setSpeakerEditKey("chip-them");
@@ -255,7 +255,7 @@ TEST_F(MeetingDocumentModelTest, RenameSendsTheNewTextOrNothing) {
       EXPECT_EQ(server.count(), before);
       EXPECT_EQ(editText, twoSpeakersBody);
       EXPECT_EQ(model->meetingParts(),
-                MeetingNoteDocument::parts(meetingNote(1).transcript, twoSpeakersBody));
+                MeetingNoteDocument::parts(transcriptNote(1).transcript, twoSpeakersBody));
       continue;
     }
     ASSERT_EQ(server.count(), before + 1);
@@ -275,7 +275,7 @@ TEST_F(MeetingDocumentModelTest, RenameSendsTheNewTextOrNothing) {
 
 TEST_F(MeetingDocumentModelTest, AFailedSaveShowsTheNameAtOnceThenRollsBack) {
   auto model = makeModel();
-  const Note note = meetingNote(21);
+  const Note note = transcriptNote(21);
   app.state->setNotes({note});
   open(*model, note);
   const auto before = *model->meetingParts();
@@ -311,7 +311,7 @@ TEST_F(MeetingDocumentModelTest, RenamesAreSavedOneAfterAnother) {
       failures = c.failures;
     }
     auto model = makeModel();
-    const Note note = meetingNote(++id);
+    const Note note = transcriptNote(++id);
     app.state->setNotes({note});
     open(*model, note);
     const size_t before = server.count();
@@ -335,7 +335,7 @@ TEST_F(MeetingDocumentModelTest, RenamesAreSavedOneAfterAnother) {
 
 TEST_F(MeetingDocumentModelTest, ASecondRenameWaitsForTheFirstSave) {
   auto model = makeModel();
-  const Note note = meetingNote(41);
+  const Note note = transcriptNote(41);
   app.state->setNotes({note});
   open(*model, note);
   server.script([this](const RecordingServer::Recorded& r) {
@@ -360,7 +360,7 @@ TEST_F(MeetingDocumentModelTest, ASecondRenameWaitsForTheFirstSave) {
 
 TEST_F(MeetingDocumentModelTest, ANoteWithoutABackendIdChangesOnlyOnScreen) {
   auto model = makeModel();
-  open(*model, meetingNote(0));
+  open(*model, transcriptNote(0));
   model->renameMeetingSpeaker(Side::them, "Maren");
   settle(*model);
   EXPECT_EQ(label(*model, Side::them), "Maren");
@@ -370,7 +370,7 @@ TEST_F(MeetingDocumentModelTest, ANoteWithoutABackendIdChangesOnlyOnScreen) {
 
 TEST_F(MeetingDocumentModelTest, TheModeStaysForTheSameNoteAndResetsForAnother) {
   auto model = makeModel();
-  Note first = meetingNote(51);
+  Note first = transcriptNote(51);
   open(*model, first);
   EXPECT_EQ(model->meetingMode(), MeetingDocumentMode::clean);
   model->setMeetingMode(MeetingDocumentMode::full);
@@ -383,12 +383,12 @@ TEST_F(MeetingDocumentModelTest, TheModeStaysForTheSameNoteAndResetsForAnother) 
   EXPECT_EQ(model->meetingModeChosenFor(), 51);
   EXPECT_EQ(model->meetingMode(), MeetingDocumentMode::full);
 
-  open(*model, meetingNote(52, "[00:09] 🙋 You: another meeting\n\n[00:12] 👥 Them: yes"));
+  open(*model, transcriptNote(52, "[00:09] 🙋 You: another meeting\n\n[00:12] 👥 Them: yes"));
   EXPECT_EQ(model->meetingModeChosenFor(), 52);
   EXPECT_EQ(model->meetingMode(), MeetingDocumentMode::clean);
   EXPECT_EQ(label(*model, Side::them), "Them");
 
-  Note plain = meetingNote(53, "Just a note about groceries.");
+  Note plain = transcriptNote(53, "Just a note about groceries.");
   plain.workflowType = "note";
   model->showNote(plain);
   EXPECT_FALSE(model->meetingParts()) << "no parts for a note that is no meeting";
@@ -396,13 +396,13 @@ TEST_F(MeetingDocumentModelTest, TheModeStaysForTheSameNoteAndResetsForAnother) 
 
 TEST_F(MeetingDocumentModelTest, OnlyTheNewestParseIsApplied) {
   auto model = makeModel();
-  model->showNote(meetingNote(61, "[00:01] 👥 Them: old text"));
-  model->showNote(meetingNote(62));
+  model->showNote(transcriptNote(61, "[00:01] 👥 Them: old text"));
+  model->showNote(transcriptNote(62));
   ASSERT_TRUE(test::runUntil(clock, [&] { return !model->isParsing(); }));
   for (int i = 0; i < 20; ++i)
     clock.runPending();
   EXPECT_EQ(model->meetingParts(),
-            MeetingNoteDocument::parts(meetingNote(1).transcript, twoSpeakersBody));
+            MeetingNoteDocument::parts(transcriptNote(1).transcript, twoSpeakersBody));
   EXPECT_EQ(model->meetingModeChosenFor(), 62);
 }
 

@@ -1,4 +1,4 @@
-#include "app/notes/MeetingDocumentModel.h"
+#include "app/notes/detail/MeetingDocumentModel.h"
 
 #include "app/backend/APIClient.h"
 #include "app/backend/NoteResponse.h"

@@ -1,4 +1,4 @@
-#include "app/onboarding/flow/OnboardingStylePreset.h"
+#include "app/styles/OnboardingStylePreset.h"
 
 #include <array>
 
