@@ -253,6 +253,7 @@ NudgeCenter& NudgeCenter::shared() {
 NudgeCenter::Environment NudgeCenter::standardEnvironment() {
   Environment e;
   e.show = [](const PillNudge& n) { PillNudgeController::shared().show(n); };
+  e.dismiss = [] { PillNudgeController::shared().dismiss(); };
   e.isNudgePanelVisible = [] { return PillNudgeController::shared().isPanelVisible(); };
   e.isGateNoticeVisible = [] {
     return DictationGateNoticeController::shared().presenter().isVisible();
@@ -433,6 +434,11 @@ void NudgeCenter::noteClipboardFallback(bool accessibilityMissing) {
 void NudgeCenter::showClipboardNudge(const PillNudge& prepared) {
   if (present(prepared, false))
     fallbackStreak = 0;
+}
+
+void NudgeCenter::takeStarted() {
+  if (answers(env_.isNudgePanelVisible) && env_.dismiss)
+    env_.dismiss();
 }
 
 void NudgeCenter::noteTakeDuration(double secondsHeld) {

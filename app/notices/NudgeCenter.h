@@ -37,6 +37,7 @@ public:
     bool observeSharedWorkspace = false; // none given: the shared workspace at the start
     std::string timeZone;                // days, weeks and Friday afternoons; empty: the system's
     std::function<void(const PillNudge&)> show;
+    std::function<void()> dismiss; // the nudge on screen goes
     std::function<bool()> isNudgePanelVisible;
     std::function<bool()> isRecorderRecording;
     std::function<bool()> isMeetingBusy;
@@ -94,6 +95,9 @@ public:
   void resetClipboardFallbackStreak() override { fallbackStreak = 0; }
   void recordDictatedWords(const std::string& text) override;
   void noteSilentTake() override;
+  // A nudge on screen goes when a take's panel comes: the take is what the user looks at, and
+  // both sit at the bottom of the screen.
+  void takeStarted() override;
 
   // The clock's tick: the morning reminder, the lapse reminders, then the Friday summary.
   void evaluate();

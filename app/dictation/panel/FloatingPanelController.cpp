@@ -131,6 +131,8 @@ void FloatingPanelController::showPanel(FloatingPanelMode mode, bool matchApp) {
   lastLiveScanText_.clear();
   env_.panel.releaseKeyboard();
   env_.panel.show(viewModel);
+  if (env_.nudges)
+    env_.nudges->takeStarted();
   if (matchApp_) {
     startLiveScan();
     updateDestination(recordingSource_);

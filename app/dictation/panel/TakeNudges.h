@@ -14,6 +14,8 @@ public:
   virtual void resetClipboardFallbackStreak() = 0;
   virtual void recordDictatedWords(const std::string& text) = 0;
   virtual void noteSilentTake() = 0;
+  // A take's panel has come on screen: a tip still showing would sit over it.
+  virtual void takeStarted() {}
 };
 
 } // namespace orv

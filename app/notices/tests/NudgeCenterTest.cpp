@@ -40,6 +40,7 @@ protected:
     e.timeZone = "UTC";
     e.ownProcessIdentifier = 4242;
     e.show = [this](const PillNudge& n) { shown.push_back(n); };
+    e.dismiss = [this] { ++dismissed; };
     e.isNudgePanelVisible = [this] { return panelVisible; };
     e.isRecorderRecording = [this] { return recording; };
     e.isMeetingBusy = [this] { return meeting; };
@@ -89,6 +90,7 @@ public:
   ManualClock clock;
   ScriptedWorkspace workspace;
   std::vector<PillNudge> shown;
+  int dismissed = 0;
   bool panelVisible = false, recording = false, meeting = false, gateVisible = false,
        correctionVisible = false, fullScreen = false, loginItem = false, onboarded = true,
        pillBusy = false, verificationVisible = false, signedIn = true;
@@ -175,6 +177,23 @@ TEST_F(NudgeCenterTest, HoldFnAfterAnotherApplicationComesToTheFront) {
                   ? std::vector<std::string>{"Hold " + HotkeyNames::current().fn() + " and talk"}
                   : std::vector<std::string>{});
   }
+}
+
+// The first-use tip shown a moment before the first take goes when the take's panel comes, so
+// it never covers the take's card; with no tip up a take dismisses nothing.
+TEST_F(NudgeCenterTest, ATakeSendsTheTipOnScreenAway) {
+  auto centre = started();
+  workspace.activate(Workspace::Application{"Mail", "org.mail", 99});
+  clock.runPending();
+  clock.advanceSeconds(1.01);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].kind, PillNudgeKind::holdFn);
+  panelVisible = true;
+  centre->takeStarted();
+  EXPECT_EQ(dismissed, 1);
+  panelVisible = false;
+  centre->takeStarted();
+  EXPECT_EQ(dismissed, 1);
 }
 
 // At quit the centre stops following the workspace before it goes; an activation posted just

@@ -1094,7 +1094,7 @@ TEST_F(TakeDeliveryTest, APlainTakeClosesAfterItsDelivery) {
   EXPECT_FALSE(dismissed());
   after(0.01);
   EXPECT_TRUE(dismissed());
-  EXPECT_EQ(nudges.lines, (Strings{"reset", "words:hello"}));
+  EXPECT_EQ(nudges.lines, (Strings{"started", "reset", "words:hello"}));
 }
 
 TEST_F(TakeDeliveryTest, APlainTakeWithAnUndoStaysLongerAndClosesSoonerOnceUndone) {
@@ -1537,7 +1537,7 @@ TEST_F(TakeDeliveryTest, AnEmptyTranscriptOfATakeWithSoundWaitsOnItsCard) {
     EXPECT_TRUE(controller->cameBackEmpty());
     EXPECT_TRUE(notes.saved.empty());
     EXPECT_EQ(notes.skips, 0);
-    EXPECT_TRUE(nudges.lines.empty());
+    EXPECT_EQ(std::count(nudges.lines.begin(), nudges.lines.end(), "silent"), 0);
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "rec.delete"), 0);
     if (quit) {
       controller->finishForQuit();
