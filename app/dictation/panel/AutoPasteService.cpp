@@ -158,6 +158,18 @@ void AutoPasteService::finishPaste(Chord chord, int64_t fromNs, bool again,
   done(true);
 }
 
+std::optional<std::string> AutoPasteService::manualPasteKeys(const std::string& text) {
+  if (env_.x11Focus && env_.x11Focus->focusIsXterm()) {
+    if (env_.primary && env_.primary->setPrimary(text))
+      return "Shift+Insert";
+    return std::nullopt;
+  }
+  const auto front = env_.workspace.frontmostApplication();
+  if (!front)
+    return std::nullopt;
+  return front->isTerminal ? "Ctrl+Shift+V" : HotkeyNames::current().paste();
+}
+
 bool AutoPasteService::lastChordMayHaveMet() const {
   return lastChord_ && env_.shortcutHeardLate &&
          env_.shortcutHeardLate(lastChord_->fromNs, lastChord_->untilNs + stampLagNs);

@@ -82,6 +82,11 @@ public:
   Executor& main() { return env_.main; }
   // Where an xterm's Shift+Insert reads the text from; none without one.
   Pasteboard* primaryPasteboard() const { return env_.primary; }
+  // The keys that paste `text`, left on the clipboard, into the window in front, for the user
+  // to press: Shift+Insert in an xterm (which pastes PRIMARY, where the text goes too),
+  // Ctrl+Shift+V in a terminal, Ctrl+V elsewhere; none where they are not known (no window is
+  // named, or an xterm without a PRIMARY to set).
+  std::optional<std::string> manualPasteKeys(const std::string& text);
 
   bool hasReportedMissingAccessibility = false;
 

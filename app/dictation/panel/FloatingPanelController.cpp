@@ -649,14 +649,14 @@ void FloatingPanelController::deleteOwnFile() {
     env_.recorder.deleteRecordingFile();
 }
 
-std::string FloatingPanelController::copiedLabel() {
-  return "Copied: paste with " + HotkeyNames::current().paste();
+std::string FloatingPanelController::copiedLabel(const std::optional<std::string>& pasteKeys) {
+  return pasteKeys ? "Copied: paste with " + *pasteKeys : std::string("Copied to the clipboard");
 }
 
 void FloatingPanelController::deliveryAnswered(DeliveryOutcome outcome) {
   viewModel.delivery = outcome;
   if (outcome == DeliveryOutcome::copied)
-    viewModel.pastedLabel = copiedLabel();
+    viewModel.pastedLabel = copiedLabel(env_.delivery.manualPasteKeys());
   else if (outcome == DeliveryOutcome::inNotes)
     viewModel.pastedLabel = std::string(inNotesLabel);
   else if (viewModel.pastedLabel.get() == std::optional<std::string>(askingLabel))

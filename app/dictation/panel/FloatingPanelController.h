@@ -140,6 +140,9 @@ public:
       done(nullptr);
     }
     virtual Accessibility& accessibility() { return Accessibility::shared(); }
+    // For a text left on the clipboard: the keys that paste it into the window in front, where
+    // they are known.
+    virtual std::optional<std::string> manualPasteKeys() { return std::nullopt; }
   };
 
   // The take's note in the user's library.
@@ -292,8 +295,9 @@ public:
   static constexpr const char* noRewriteLabel = "No rewrite: no language model here";
   static constexpr const char* askingLabel = "Asking the desktop";
   static constexpr const char* inNotesLabel = "Saved in Notes";
-  // "Copied: paste with Ctrl+V"
-  static std::string copiedLabel();
+  // "Copied: paste with Ctrl+V" with the keys that paste in the window in front, "Copied to the
+  // clipboard" where they are not known.
+  static std::string copiedLabel(const std::optional<std::string>& pasteKeys);
   static constexpr const char* noRewriteText =
       "No rewrite: no language model answers on this computer, and the Orvindle server sent "
       "your words back unchanged.";

@@ -67,6 +67,7 @@ void PasteDelivery::deliverNow(const std::string& text, std::function<void(Deliv
     return done(DeliveryOutcome::inNotes);
   }
   pasteboard_.setString(pasted);
+  onClipboard_ = pasted;
   clipboardBusy_ = true;
   pasteboard_.whenOffered(
       life_.bind([pasted, mark = field.mark, done = std::move(done)](PasteDelivery& d) mutable {

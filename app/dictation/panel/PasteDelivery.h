@@ -49,7 +49,13 @@ public:
   PasteDelivery& operator=(const PasteDelivery&) = delete;
 
   void deliver(const std::string& text, std::function<void(DeliveryOutcome)> done) override;
-  void copyToPasteboard(const std::string& text) override { pasteboard_.setString(text); }
+  void copyToPasteboard(const std::string& text) override {
+    pasteboard_.setString(text);
+    onClipboard_ = text;
+  }
+  std::optional<std::string> manualPasteKeys() override {
+    return autoPaste_.manualPasteKeys(onClipboard_);
+  }
   void captureFocusedElement(std::function<void(AccessibilityElementRef)> done) override {
     autoPaste_.captureFocusedElement(std::move(done));
   }
@@ -97,6 +103,7 @@ private:
   Accessibility& accessibility_;
   const Clock* clock_;
   std::optional<LastPaste> last_;
+  std::string onClipboard_; // the last text this delivery put on the clipboard
   // The way from a read notice, on any thread and perhaps after this delivery (and the main
   // executor) are gone, to the main thread: cut when the delivery ends.
   struct Relay {

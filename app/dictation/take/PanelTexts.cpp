@@ -33,10 +33,11 @@ std::string PanelTexts::doneWord(DeliveryOutcome delivery) {
 
 std::string PanelTexts::statusLabel(FloatingPanelState state,
                                     const std::optional<std::string>& destinationName,
-                                    DeliveryOutcome delivery) {
+                                    DeliveryOutcome delivery,
+                                    const std::optional<std::string>& copiedLabel) {
   if (state == FloatingPanelState::done && delivery != DeliveryOutcome::pasted) {
     if (delivery == DeliveryOutcome::copied)
-      return "Copied: paste with " + HotkeyNames::current().paste();
+      return copiedLabel.value_or("Copied to the clipboard");
     if (delivery == DeliveryOutcome::inNotes)
       return "Saved in Notes";
     return "Asking the desktop";

@@ -47,10 +47,12 @@ struct PanelTexts {
   static std::optional<std::string> destinationName(const FloatingPanelViewModel& model,
                                                     const std::optional<std::string>& ownBundleId);
   // "Listening", "Transcribing", "Ready to paste into X", "Pasted", "Cancelled"...
-  // A done take that was not pasted says where its text is ("Copied", "Saved in Notes").
+  // A done take that was not pasted says where its text is: `copiedLabel` (the controller's,
+  // which names the keys that paste it) or "Copied to the clipboard", "Saved in Notes".
   static std::string statusLabel(FloatingPanelState state,
                                  const std::optional<std::string>& destinationName,
-                                 DeliveryOutcome delivery = DeliveryOutcome::pasted);
+                                 DeliveryOutcome delivery = DeliveryOutcome::pasted,
+                                 const std::optional<std::string>& copiedLabel = std::nullopt);
   // The done state's one word: "Pasted", "Copied", "In Notes", "Asking".
   static std::string doneWord(DeliveryOutcome delivery);
   // The transcript card's text: the final text, else the live text, else a placeholder.

@@ -96,6 +96,39 @@ TEST_F(AutoPasteServiceTest, AnXtermGetsThePrimarySelectionAndShiftInsert) {
                         "[AutoPaste] Posted Ctrl+Shift+V to the focused app"}));
 }
 
+// A text left on the clipboard is said with the keys that paste it where the user is: xterm's
+// Shift+Insert (its PRIMARY gets the text too), a terminal's Ctrl+Shift+V, else Ctrl+V; none
+// where no window is named, or PRIMARY cannot be set for an xterm.
+TEST_F(AutoPasteServiceTest, TheKeysThatPasteByHandWhereTheUserIs) {
+  struct Case {
+    const char* name;
+    bool xterm, canPrimary, known, terminal;
+    std::optional<std::string> keys;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"xterm", true, true, true, true, "Shift+Insert"},
+           {"xterm without a primary selection", true, false, true, true, std::nullopt},
+           {"foot", false, true, true, true, "Ctrl+Shift+V"},
+           {"an editor", false, true, true, false, "Ctrl+V"},
+           {"no window named", false, true, false, false, std::nullopt},
+       }) {
+    SCOPED_TRACE(c.name);
+    ScriptedX11Focus focus;
+    focus.xterm = c.xterm;
+    ScriptedPasteboard primary;
+    primary.hasPrimary = c.canPrimary;
+    AutoPasteService x11{{settings, accessibility, keys, workspace, nudges, alerts, clock, clock,
+                          nullptr, &focus, &primary}};
+    if (c.known)
+      front(c.name, c.terminal);
+    else
+      workspace.setFrontmost(std::nullopt);
+    EXPECT_EQ(x11.manualPasteKeys("ls -la"), c.keys);
+    EXPECT_EQ(primary.primary,
+              c.xterm && c.canPrimary ? std::optional<std::string>("ls -la") : std::nullopt);
+  }
+}
+
 // Where the desktop names no front application (GNOME: foot or kitty, which speak no AT-SPI)
 // the window may be a terminal, which would read Ctrl+V as ^V: the text goes onto the primary
 // selection too and Shift+Insert is pressed, which terminals paste from that selection and other

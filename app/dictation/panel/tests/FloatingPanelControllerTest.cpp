@@ -173,6 +173,8 @@ public:
   std::optional<DeliveryOutcome> outcome = DeliveryOutcome::pasted;
   std::function<void(DeliveryOutcome)> pending;
   void copyToPasteboard(const std::string& text) override { trace.push_back("copy:" + text); }
+  std::optional<std::string> manualPasteKeys() override { return pasteKeys; }
+  std::optional<std::string> pasteKeys = "Ctrl+V"; // none: the window in front is not known
   Trace& trace;
 };
 
@@ -487,9 +489,14 @@ TEST_F(FloatingPanelControllerTest, ATakeThatWasNotPastedSaysWhereItsTextIs) {
     std::optional<DeliveryOutcome> atOnce; // none: answered later with `later`
     DeliveryOutcome later;
     std::optional<std::string> label;
+    std::optional<std::string> keys = "Ctrl+V"; // that paste in the window in front
   } cases[] = {
       {"pasted", DeliveryOutcome::pasted, DeliveryOutcome::pasted, std::nullopt},
       {"copied", DeliveryOutcome::copied, DeliveryOutcome::copied, "Copied: paste with Ctrl+V"},
+      {"copied for a terminal", DeliveryOutcome::copied, DeliveryOutcome::copied,
+       "Copied: paste with Ctrl+Shift+V", "Ctrl+Shift+V"},
+      {"copied where no window is known", DeliveryOutcome::copied, DeliveryOutcome::copied,
+       "Copied to the clipboard", std::nullopt},
       {"no clipboard", DeliveryOutcome::inNotes, DeliveryOutcome::inNotes, "Saved in Notes"},
       {"asked, then pasted", std::nullopt, DeliveryOutcome::pasted, std::nullopt},
       {"asked, then refused", std::nullopt, DeliveryOutcome::copied, "Copied: paste with Ctrl+V"},
@@ -498,6 +505,7 @@ TEST_F(FloatingPanelControllerTest, ATakeThatWasNotPastedSaysWhereItsTextIs) {
     SCOPED_TRACE(c.name);
     trace.clear();
     delivery.outcome = c.atOnce;
+    delivery.pasteKeys = c.keys;
     recordedTake(true);
     text("hello there");
     ASSERT_EQ(controller->state(), FloatingPanelState::done);

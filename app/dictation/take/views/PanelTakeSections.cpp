@@ -162,8 +162,9 @@ void PanelTakeSections::statusSection(const PanelDrawing& d, const QRectF& area,
     d.p.drawEllipse(QRectF(x, row.center().y() - 3, 6, 6));
     x += 6 + 8;
   }
-  const QString word = q(PanelTexts::statusLabel(
-      m.state, PanelTexts::destinationName(m, d.sources.ownBundleId), m.delivery));
+  const QString word =
+      q(PanelTexts::statusLabel(m.state, PanelTexts::destinationName(m, d.sources.ownBundleId),
+                                m.delivery, m.pastedLabel.get()));
   const double timerWidth = m.state == S::recording ? 40 : 0;
   const double wordWidth =
       std::min(PanelDrawing::textWidth(word, captionStyle()), row.right() - timerWidth - x);
