@@ -7,6 +7,8 @@
 #include "app/state/KeychainSessionTokenStore.h"
 #include "app/testkit/ShellDoubles.h"
 #include "app/testkit/XvfbSession.h"
+#include "base/MainExecutor.h"
+#include "base/ParkedExecutor.h"
 #include "base/SettingsStore.h"
 #include "platform/keychain/ScriptedSecretStore.h"
 
@@ -31,10 +33,16 @@ protected:
     XvfbSession::ensure();
     dir = XvfbSession::home() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(dir);
+    MainExecutor::setDefault(nullptr);
   }
+  // As at the application's own end: main-queue work posted once it is gone (a sound server of
+  // the test's going away, which the process's device list hears of) is parked, never run on
+  // another thread against the process's controllers.
   void TearDown() override {
     app.reset();
     QApplication::processEvents();
+    static ParkedExecutor parked;
+    MainExecutor::setDefault(&parked);
   }
   void makeParts(SettingsStore& store) {
     cache = std::make_unique<NotesCacheManager>(dir / "OrvindleMac", keys);
