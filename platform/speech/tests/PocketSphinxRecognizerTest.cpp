@@ -1,5 +1,6 @@
 #include "platform/speech/PocketSphinxRecognizer.h"
 #include "platform/speech/SpeechAudioFile.h"
+#include "platform/speech/tests/ModelFolderOfItsOwn.h"
 
 #include <gtest/gtest.h>
 
@@ -204,12 +205,8 @@ TEST_F(SpeechFiles, TasksShareTheDecodersOfTheirModelAndHoldOneOnlyWhileTheyRun)
 // takes one after the other must not decode the first one's audio differently. The general
 // model is used, which the grammar would hide this from.
 TEST_F(SpeechFiles, ADecoderHandedOnHearsTheSameAudioAsANewOne) {
-  // A model folder of its own: its decoders are a kind no other test's tasks share.
-  const fs::path root = folder / "models";
-  fs::create_directories(root);
-  fs::create_directory_symlink("/usr/share/pocketsphinx/model/en-us", root / "en-us");
   PocketSphinxParameters parameters;
-  parameters.modelRoot = root;
+  parameters.modelRoot = testing::modelFolderOfItsOwn(folder / "handed-on-models");
   PocketSphinxRecognizer recognizer({"en_US"}, parameters);
   auto fileText = [&] {
     Collector collector;

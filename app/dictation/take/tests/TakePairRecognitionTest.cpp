@@ -13,6 +13,7 @@
 #include "platform/audio/tests/AudioTestSupport.h"
 #include "platform/speech/PocketSphinxSpeechSystem.h"
 #include "platform/speech/SpeechAnalyzer.h"
+#include "platform/speech/tests/ModelFolderOfItsOwn.h"
 
 #include <gtest/gtest.h>
 
@@ -37,12 +38,8 @@ std::vector<float> micSamples(const testing::Speech& speech) {
 class TakePairRecognitionTest : public ::testing::Test {
 protected:
   TakePairRecognitionTest() {
-    // A model folder of its own: the test's decoders are a kind no other test shares.
-    fs::create_directories(folder.path() / "models");
-    fs::create_directory_symlink("/usr/share/pocketsphinx/model/en-us",
-                                 folder.path() / "models" / "en-us");
     speech = std::make_unique<PocketSphinxSpeechSystem>(
-        PocketSphinxParameters{folder.path() / "models", ""});
+        PocketSphinxParameters{testing::modelFolderOfItsOwn(folder.path() / "models"), ""});
     testing::useDeskMic(audio);
     settings.set("micPermissionGranted", true);
     devices = std::make_unique<AudioInputDeviceManager>(audio, settings, clock);
