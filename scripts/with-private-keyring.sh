@@ -21,7 +21,11 @@ if [ "${1:-}" != "--inside" ]; then
   unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY GNOME_KEYRING_CONTROL SSH_AUTH_SOCK
   # The bus starts only the accessibility bus (and dconf) by itself, never an installed portal
   # or keyring.
-  bus_config="$(bash "$(dirname "$0")/private-bus-config.sh" "$tmp/bus")"
+  # ORV_KEYRING_ACTIVATABLE=1: the bus may also start the keyring at its first call, as a
+  # desktop's bus does where gnome-keyring is installed (a test stops the running one first).
+  activatable=()
+  [ "${ORV_KEYRING_ACTIVATABLE:-}" != 1 ] || activatable=(org.freedesktop.secrets)
+  bus_config="$(bash "$(dirname "$0")/private-bus-config.sh" "$tmp/bus" "${activatable[@]}")"
   status=0
   timeout --kill-after=10 "${ORV_KEYRING_TIME_LIMIT:-120}" \
     dbus-run-session --config-file="$bus_config" -- bash "$0" --inside "$@" </dev/null ||

@@ -109,10 +109,16 @@ std::optional<std::string> KeychainManager::read(const std::string& account) {
 }
 
 SecretRead KeychainManager::readChecked(const std::string& account) {
-  if (account == tokenKey)
-    if (auto held = heldToken())
-      return SecretRead::found(std::move(*held));
-  return utf8Read(store_.readChecked(service_, account));
+  if (account != tokenKey)
+    return utf8Read(store_.readChecked(service_, account));
+  if (auto held = heldToken())
+    return SecretRead::found(std::move(*held));
+  SecretRead read = utf8Read(store_.readChecked(service_, account));
+  // Signed out in this run: a locked keyring's answer does not bring the session back.
+  const TokenWrite written = lastTokenWrite();
+  if (read.status == SecretRead::Status::unreadable && written.count > 0 && !written.stored)
+    return SecretRead::absent();
+  return read;
 }
 
 bool KeychainManager::remove(const std::string& account) {

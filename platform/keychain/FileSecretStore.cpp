@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,27 @@ std::string encodeName(const std::string& name) {
       digest += hex[b & 0xF];
     }
     return "%sha256-" + digest;
+  }
+  return out;
+}
+
+// encodeName's inverse; none for a digest or a name it never makes.
+std::optional<std::string> decodeName(const std::string& name) {
+  if (name == "%")
+    return std::string();
+  if (name.rfind("%sha256-", 0) == 0)
+    return std::nullopt;
+  std::string out;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (name[i] != '%') {
+      out += name[i];
+      continue;
+    }
+    if (i + 2 >= name.size() || !std::isxdigit(static_cast<unsigned char>(name[i + 1])) ||
+        !std::isxdigit(static_cast<unsigned char>(name[i + 2])))
+      return std::nullopt;
+    out += static_cast<char>(std::stoi(name.substr(i + 1, 2), nullptr, 16));
+    i += 2;
   }
   return out;
 }
@@ -90,6 +112,25 @@ bool FileSecretStore::erase(SecretLocation location, const std::string& service,
   if (::unlink(file.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR)
     return true;
   return false;
+}
+
+std::vector<SecretName> FileSecretStore::list() {
+  std::vector<SecretName> names;
+  for (SecretLocation location : {SecretLocation::standard, SecretLocation::dataProtection}) {
+    std::error_code ec;
+    for (auto service = fs::directory_iterator(root_ / folderName(location), ec);
+         !ec && service != fs::directory_iterator(); service.increment(ec)) {
+      auto serviceName = decodeName(service->path().filename().string());
+      std::error_code inner;
+      for (auto account = fs::directory_iterator(service->path(), inner);
+           serviceName && !inner && account != fs::directory_iterator(); account.increment(inner)) {
+        auto accountName = decodeName(account->path().filename().string());
+        if (accountName && account->is_regular_file(inner))
+          names.push_back({location, *serviceName, *accountName});
+      }
+    }
+  }
+  return names;
 }
 
 } // namespace orv

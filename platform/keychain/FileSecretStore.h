@@ -24,6 +24,8 @@ public:
   bool erase(SecretLocation location, const std::string& service,
              const std::string& account) override;
   std::string kind() const override { return "file"; }
+  // Names too long to be kept as they are (a digest on disk) are not listed.
+  std::vector<SecretName> list() override;
 
   std::filesystem::path fileFor(SecretLocation location, const std::string& service,
                                 const std::string& account) const;

@@ -41,4 +41,12 @@ size_t ScriptedSecretStore::count(SecretLocation location) const {
   return n;
 }
 
+std::vector<SecretName> ScriptedSecretStore::list() {
+  std::lock_guard lock(mutex_);
+  std::vector<SecretName> names;
+  for (const auto& [key, value] : items_)
+    names.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key)});
+  return names;
+}
+
 } // namespace orv

@@ -19,6 +19,7 @@ public:
   bool erase(SecretLocation location, const std::string& service,
              const std::string& account) override;
   std::string kind() const override { return "scripted"; }
+  std::vector<SecretName> list() override;
 
   bool failSaves = false; // every store fails and changes nothing
   // Any thread may switch these, a server's reply included.

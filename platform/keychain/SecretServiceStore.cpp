@@ -215,8 +215,9 @@ struct SecretServiceStore::Impl {
     return service != nullptr;
   }
 
-  // The default collection's object path when it exists and is unlocked.
-  std::optional<std::string> unlockedDefaultCollection() {
+  // The default collection's object path when it exists and is unlocked; `quiet`: a locked one
+  // is not logged.
+  std::optional<std::string> unlockedDefaultCollection(bool quiet = false) {
     GAsyncResult* result = run([&](GCancellable* c, auto cb, auto d) {
       secret_collection_for_alias(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, c, cb,
                                   d);
@@ -232,7 +233,7 @@ struct SecretServiceStore::Impl {
     std::optional<std::string> path;
     if (!secret_collection_get_locked(collection))
       path = g_dbus_proxy_get_object_path(G_DBUS_PROXY(collection));
-    else
+    else if (!quiet)
       Log::line("Keychain", "the default collection is locked; not unlocking it");
     g_object_unref(collection);
     return path;
@@ -309,6 +310,38 @@ BusProbe probeDefaultCollection(GMainContext* context, Duration timeout, GDBusCo
   return probe;
 }
 
+// Whether the bus starts a Secret Service at its first call (an installed gnome-keyring's
+// activation file) and, when it does, starting it now: false when it is not installed there or
+// failed to start; `late` when the start did not end within `timeout`.
+bool startActivatable(GMainContext* context, Duration timeout, GDBusConnection* bus, bool& late) {
+  late = false;
+  GVariant* names = callBus(context, timeout, bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                            "org.freedesktop.DBus", "ListActivatableNames", nullptr, "(as)");
+  if (!names)
+    return false;
+  bool listed = false;
+  GVariantIter* iter = nullptr;
+  const char* name = nullptr;
+  g_variant_get(names, "(as)", &iter);
+  while (!listed && g_variant_iter_next(iter, "&s", &name))
+    listed = std::string(name) == "org.freedesktop.secrets";
+  g_variant_iter_free(iter);
+  g_variant_unref(names);
+  if (!listed)
+    return false;
+  bool answered = false;
+  GVariant* started = callBus(
+      context, std::max(timeout, SecretServiceStore::activationTimeout), bus,
+      "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "StartServiceByName",
+      g_variant_new("(su)", "org.freedesktop.secrets", 0u), "(u)", &answered);
+  late = !started && !answered;
+  if (!started)
+    return false;
+  g_variant_unref(started);
+  Log::line("Keychain", "the Secret Service was not running; the session bus started it");
+  return true;
+}
+
 BusProbe probeBus(Duration timeout, bool askUnlocked) {
   using Presence = SecretServiceStore::Presence;
   if (!sessionBusAddressKnown())
@@ -331,8 +364,11 @@ BusProbe probeBus(Duration timeout, bool askUnlocked) {
       gboolean hasOwner = FALSE;
       g_variant_get(owned, "(b)", &hasOwner);
       g_variant_unref(owned);
-      found = hasOwner ? probeDefaultCollection(context, timeout, bus, askUnlocked)
-                       : BusProbe{Presence::none};
+      bool late = false;
+      if (hasOwner || startActivatable(context, timeout, bus, late))
+        found = probeDefaultCollection(context, timeout, bus, askUnlocked);
+      else
+        found = BusProbe{late ? Presence::noAnswer : Presence::none};
     }
     g_object_unref(bus);
     return found;
@@ -394,8 +430,12 @@ SecretRead SecretServiceStore::find(SecretLocation location, const std::string& 
     auto items = impl_->search(location, service, account);
     if (!items)
       return SecretRead::unreadable();
-    // Only a search that found no item at all says the secret is absent.
-    SecretRead read = *items ? SecretRead::unreadable() : SecretRead::absent();
+    // Only a search that found no item at all in an unlocked collection says the secret is
+    // absent: a collection loaded locked from disk lists none of its items.
+    SecretRead read = SecretRead::unreadable();
+    if (!*items)
+      return impl_->unlockedDefaultCollection(true) ? SecretRead::absent()
+                                                    : SecretRead::unreadable();
     for (GList* l = *items; l && read.status != SecretRead::Status::found; l = l->next) {
       SecretValue* value = secret_item_get_secret(static_cast<SecretItem*>(l->data));
       if (!value)

@@ -17,9 +17,12 @@ public:
   ~SecretServiceStore() override;
 
   // Whether a Secret Service with a default collection, locked or not, owns
-  // "org.freedesktop.secrets" on the session bus (nothing is started to find out). `none` only
-  // on a sure answer: no session bus, nobody owns the name, or the service has no default
+  // "org.freedesktop.secrets" on the session bus. One the bus starts at its first call (an
+  // installed gnome-keyring that nothing has started yet) is started to find out, within
+  // `activationTimeout`. `none` only on a sure answer: no session bus, nobody owns the name and
+  // the bus starts nobody for it (or its start failed), or the service has no default
   // collection; a bus or service that does not answer in time is `noAnswer`.
+  static constexpr Duration activationTimeout = seconds(5);
   enum class Presence { running, none, noAnswer };
   static Presence presence(Duration timeout = seconds(2));
 

@@ -5,12 +5,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv {
 
 // Where a secret lives: the user's default store, or the legacy "data-protection" location that
 // earlier builds wrote to and that only the migration step reads.
 enum class SecretLocation { standard, dataProtection };
+
+// Where one secret is kept in a store: what a move from one store to another copies.
+struct SecretName {
+  SecretLocation location = SecretLocation::standard;
+  std::string service;
+  std::string account;
+};
 
 // Short secrets keyed by a service name and an account. Every call is synchronous, bounded in
 // time and never prompts the user. A save replaces the stored value in one step: when it fails,
@@ -29,6 +37,8 @@ public:
                      const std::string& account) = 0;
   // A short name for diagnostics ("secret-service", "file").
   virtual std::string kind() const = 0;
+  // Every secret it holds, for a move to another store; a store that cannot tell lists none.
+  virtual std::vector<SecretName> list() { return {}; }
 
   // Nothing when absent or unreadable, for callers to whom both mean "no value now".
   std::optional<std::string> lookup(SecretLocation location, const std::string& service,

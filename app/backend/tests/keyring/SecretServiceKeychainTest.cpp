@@ -99,6 +99,47 @@ TEST(SecretServiceChoice, CallsFromManyThreadsAreSerialisedSafely) {
     t.join();
 }
 
+// A run that kept its secrets in the files (no keyring ran then) is followed by one that finds
+// the keyring: the secrets move over, odd names and the legacy location too, and the next run
+// remembers the keyring.
+TEST(SecretServiceChoice, AKeyringFoundAfterARunOnFilesTakesTheirSecrets) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / "orv-choice-move";
+  fs::remove_all(folder);
+  FileSecretStore files(folder / "Keychain");
+  ASSERT_TRUE(files.save("com.orvindle.move", "authToken", "the-token"));
+  ASSERT_TRUE(files.save("com.orvindle.move", "a b/\xc3\xa7", "odd"));
+  ASSERT_TRUE(files.saveLegacy("com.orvindle.move", "authToken", "legacy"));
+  const fs::path memory = folder / "secret-store";
+  { // the earlier run's choice, remembered
+    SecretStoreChoice earlier([] { return SecretServiceStore::Presence::none; },
+                              [] { return std::make_unique<SecretServiceStore>(); },
+                              [&] { return std::make_unique<FileSecretStore>(files.root()); },
+                              memory);
+    EXPECT_EQ(earlier.kind(), "file");
+  }
+  auto run = [&] {
+    return SecretStoreChoice([] { return SecretServiceStore::presence(); },
+                             [] { return std::make_unique<SecretServiceStore>(); },
+                             [&] { return std::make_unique<FileSecretStore>(files.root()); },
+                             memory);
+  };
+  {
+    SecretStoreChoice next = run();
+    EXPECT_EQ(next.readChecked("com.orvindle.move", "authToken").value, "the-token");
+    EXPECT_EQ(next.kind(), "secret-service");
+  }
+  SecretServiceStore direct;
+  EXPECT_EQ(direct.read("com.orvindle.move", "authToken"), "the-token");
+  EXPECT_EQ(direct.read("com.orvindle.move", "a b/\xc3\xa7"), "odd");
+  EXPECT_EQ(direct.readLegacy("com.orvindle.move", "authToken"), "legacy");
+  EXPECT_TRUE(files.list().empty()) << "the files hold none of them any more";
+  SecretStoreChoice after = run();
+  EXPECT_EQ(after.kind(), "secret-service");
+  EXPECT_EQ(after.readChecked("com.orvindle.move", "authToken").value, "the-token");
+  fs::remove_all(folder);
+}
+
 // These run in a keyring of their own (see CMakeLists.txt): they stall or lock it.
 
 TEST(SecretServiceTrouble, AServiceThatStopsAnsweringIsGivenUpOnAfterTheTimeOut) {
@@ -183,4 +224,35 @@ TEST(SecretServiceAtStart, ALockedKeyringIsStillTheChoiceAndAnswersOnceUnlocked)
   auto read = shared.readChecked("com.orvindle.start", "cacheKey");
   EXPECT_EQ(read.status, SecretRead::Status::found);
   EXPECT_EQ(read.value, "kept");
+}
+
+// Runs on a bus that starts the keyring at its first call (see CMakeLists.txt), the running one
+// stopped first, as on a desktop where nothing has started it yet: that keyring counts as
+// there. Its login keyring opens locked, so the secrets cannot be read yet, which is never
+// "absent", and no file store is chosen in its place.
+TEST(SecretServiceActivation, AKeyringTheBusStartsCountsAsThere) {
+  SecretServiceStore direct;
+  ASSERT_TRUE(direct.save("com.orvindle.activation", "authToken", "kept"));
+  pid_t pid = keyringPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  for (int i = 0; i < 200 && keyringPid() != 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(keyringPid(), 0) << "the keyring did not stop";
+
+  EXPECT_EQ(SecretServiceStore::presence(), SecretServiceStore::Presence::running);
+  EXPECT_GT(keyringPid(), 0) << "started by the bus";
+  const std::filesystem::path memory =
+      std::filesystem::temp_directory_path() / "orv-activation-secret-store";
+  SecretStoreChoice choice(
+      [] { return SecretServiceStore::presence(); },
+      [] { return std::make_unique<SecretServiceStore>(); },
+      [] { return std::make_unique<FileSecretStore>(FileSecretStore::defaultRoot()); }, memory);
+  EXPECT_EQ(choice.readChecked("com.orvindle.activation", "authToken").status,
+            SecretRead::Status::unreadable);
+  EXPECT_EQ(choice.kind(), "secret-service");
+  std::error_code error;
+  EXPECT_FALSE(std::filesystem::exists(FileSecretStore::defaultRoot(), error));
+  ASSERT_TRUE(unlockDefaultCollection());
+  EXPECT_EQ(choice.readChecked("com.orvindle.activation", "authToken").value, "kept");
 }
