@@ -13,4 +13,13 @@ WindowRect DesktopWindowSizing::frame(const WindowRect& v) {
   return WindowRect{std::round(midX - w / 2), std::round(midY - h / 2), w, h};
 }
 
+WindowRect DesktopWindowSizing::fitted(const WindowRect& f, const WindowRect& v) {
+  WindowRect r = f;
+  r.width = std::min(f.width, v.width);
+  r.height = std::min(f.height, v.height);
+  r.x = std::clamp(f.x, v.x, v.x + v.width - r.width);
+  r.y = std::clamp(f.y, v.y, v.y + v.height - r.height);
+  return r;
+}
+
 } // namespace orv

@@ -19,6 +19,9 @@ struct DesktopWindowSizing {
   static constexpr double minimumHeight = 440;
 
   static WindowRect frame(const WindowRect& visible);
+  // A window frame (decorations included) made to fit the visible area: no larger, and moved in
+  // as little as it takes. A frame that fits is returned as it is.
+  static WindowRect fitted(const WindowRect& frame, const WindowRect& visible);
 };
 
 } // namespace orv

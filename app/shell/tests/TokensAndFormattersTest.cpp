@@ -114,6 +114,24 @@ TEST(DesktopWindowSizing, MatchesTheFormulaOnTypicalScreens) {
   }
 }
 
+// A frame with the window manager's title bar that reaches past the visible area is made to
+// fit: the 720-high window of a 2x screen, 20 taller with its title bar, becomes 720 high.
+TEST(DesktopWindowSizing, AFrameThatOverhangsTheVisibleAreaIsFittedInto) {
+  struct Case {
+    WindowRect frame, visible, fitted;
+  } cases[] = {
+      {{39, 0, 1203, 740}, {0, 0, 1280, 720}, {39, 0, 1203, 720}},
+      {{39, 20, 1203, 740}, {0, 0, 1280, 720}, {39, 0, 1203, 720}},
+      {{200, 70, 1440, 920}, {0, 0, 1920, 1080}, {200, 70, 1440, 920}}, // fits: as it was
+      {{-30, 900, 800, 400}, {0, 24, 1920, 1056}, {0, 680, 800, 400}},
+      {{0, 0, 3000, 500}, {100, 30, 1920, 1050}, {100, 30, 1920, 500}},
+  };
+  for (const auto& c : cases) {
+    auto f = DesktopWindowSizing::fitted(c.frame, c.visible);
+    EXPECT_EQ(f, c.fitted) << f.x << "," << f.y << " " << f.width << "x" << f.height;
+  }
+}
+
 TEST(ShellEnums, RawValuesRoundTripAndUnknownTextGivesNothing) {
   for (auto t : allThemePreferences)
     EXPECT_EQ(themePreferenceFromRaw(rawValue(t)), t);

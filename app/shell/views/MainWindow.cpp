@@ -6,6 +6,7 @@
 #include "app/shell/views/LaunchView.h"
 #include "app/shell/views/NativeWindowBackground.h"
 #include "app/shell/views/RootView.h"
+#include "app/state/AppState.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -86,6 +87,8 @@ void MainWindow::sizeOnce() {
       WindowRect{double(v.x()), double(v.y()), double(v.width()), double(v.height())});
   setGeometry(int(f.x), int(f.y), int(f.width), int(f.height));
   sized_ = true;
+  // The window manager's title bar and borders come once it has framed the window.
+  frameFit_.arm();
   emit sizedFromScreen();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/views/RecordingMenu.h"
+#include "app/shell/views/WindowFrameFit.h"
 
 #include <QMainWindow>
 
@@ -50,6 +51,7 @@ private:
   bool uiSnapshot_;
   bool sizingStarted_ = false;
   bool sized_ = false;
+  WindowFrameFit frameFit_{*this};
 };
 
 } // namespace orv

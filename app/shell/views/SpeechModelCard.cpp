@@ -13,6 +13,12 @@
 #include <cmath>
 
 namespace orv {
+namespace {
+
+// Below this width the texts beside the button would be narrower than a checksum.
+constexpr int narrowWidth = 560;
+
+} // namespace
 
 SpeechModelCard::SpeechModelCard(WhisperModelStore& store, QWidget* parent)
     : QFrame(parent), store_(store) {
@@ -21,7 +27,7 @@ SpeechModelCard::SpeechModelCard(WhisperModelStore& store, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(20, 16, 20, 16);
   layout->setSpacing(8);
-  auto* row = new QHBoxLayout;
+  auto* row = row_ = new QHBoxLayout;
   row->setSpacing(16);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(6);
@@ -41,6 +47,12 @@ SpeechModelCard::SpeechModelCard(WhisperModelStore& store, QWidget* parent)
   // The folder and the checksum are there to be copied.
   install_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   texts->addWidget(install_);
+  // A wrapped label asks to be as wide as its longest word, and a path or a checksum is one long
+  // word: the card's layout would then measure its height at that width, not at the narrower
+  // one it gets on half a 2x screen, and the texts would run over each other. Each is measured
+  // at the width it has; a word longer than that runs to its edge.
+  for (QLabel* label : {title_, detail_, attempt_, install_})
+    label->setMinimumWidth(1);
   row->addLayout(texts, 1);
 
   retry_ = new ShellButtonBody(DesktopShellButtonStyle{}, this);
@@ -108,6 +120,18 @@ void SpeechModelCard::paintEvent(QPaintEvent*) {
   painter.setPen(QPen(toQColor(AppColor::warning), 1));
   painter.setBrush(toQColor(AppColor::surfaceSecondary));
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+}
+
+void SpeechModelCard::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  // Narrow (half a 2x screen), the button goes under the texts, which keep the card's width: a
+  // checksum is one word.
+  const bool narrow = width() < narrowWidth;
+  if (narrow == (row_->direction() == QBoxLayout::TopToBottom))
+    return;
+  row_->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  row_->setAlignment(retry_, narrow ? Qt::AlignLeft : Qt::AlignTop);
+  updateGeometry(); // its height for this width changed
 }
 
 void SpeechModelCard::show(const WhisperModelStore::Phase& phase) {

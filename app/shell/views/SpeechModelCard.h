@@ -4,6 +4,7 @@
 
 #include <QFrame>
 
+class QBoxLayout;
 class QLabel;
 class QProgressBar;
 
@@ -33,6 +34,7 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   void show(const WhisperModelStore::Phase& phase);
@@ -47,6 +49,7 @@ private:
   bool retrying_ = false; // a retry from this card runs
   QProgressBar* progress_;
   ShellButtonBody* retry_;
+  QBoxLayout* row_;
 };
 
 } // namespace orv

@@ -26,6 +26,7 @@
 #include "app/shell/views/LibraryPageView.h"
 #include "app/shell/views/ShellMotion.h"
 #include "app/shell/views/SpeechModelCard.h"
+#include "app/testkit/CutLabels.h"
 #include "app/testkit/TestAppState.h"
 #include "app/testkit/XvfbSession.h"
 #include "base/Crypto.h"
@@ -982,6 +983,22 @@ TEST_F(MainViewTest, TheSpeechModelCardSaysAFileInPlaceWasRefusedAndWhyTheDownlo
     EXPECT_EQ(detail.find(refused) != std::string::npos, c.fileInPlace) << detail;
     EXPECT_NE(detail.find("The download failed: " + c.reason + "."), std::string::npos) << detail;
     EXPECT_FALSE(disk.isComplete());
+    // At half the width of a 2x screen (640, the sidebar collapsed) its texts wrap into more
+    // lines: they stack whole, each below the last, inside the card.
+    view->resize(628, 760);
+    settle();
+    EXPECT_EQ(testing::cutLabels(*card), std::vector<std::string>{});
+    int below = 0;
+    for (const char* name :
+         {"speechModelTitle", "speechModelDetail", "speechModelAttempt", "speechModelInstall"}) {
+      auto* label = card->findChild<QLabel*>(name);
+      if (!label || !label->isVisible())
+        continue;
+      const QRect box(label->mapTo(card, QPoint(0, 0)), label->size());
+      EXPECT_GE(box.top(), below) << name << " overlaps the text above it";
+      below = box.bottom() + 1;
+    }
+    EXPECT_LE(below, card->height()) << "the last text runs past the card";
     view.reset();
     speechModel = nullptr;
   }
