@@ -254,12 +254,20 @@ struct PocketSphinxRecognizer::Engine {
   std::string kind() const { return model.string() + '\n' + parameters.grammar; }
 
   // On the decoder thread: an idle decoder of the kind, else a new one; nothing once a load
-  // has failed.
-  std::shared_ptr<Decoder> acquire() {
+  // has failed. A stream holds its decoder until its audio ends, so takes one after another
+  // could hold one each: a stream loads none while `maxStreamDecoders` are in memory (its task
+  // then fails as busy, and the take's file is read instead, by a task that holds a decoder
+  // only while it runs).
+  std::shared_ptr<Decoder> acquire(bool stream, bool* busy = nullptr) {
     if (model.empty() || loadState == LoadState::failed)
       return nullptr;
     if (auto idle = DecoderPool::shared().take(kind()))
       return idle;
+    if (stream && inMemoryCount >= PocketSphinxRecognizer::maxStreamDecoders) {
+      if (busy)
+        *busy = true;
+      return nullptr;
+    }
     auto made = Decoder::load(model, parameters.grammar);
     loadState = made ? LoadState::loaded : LoadState::failed;
     return made;
@@ -333,7 +341,15 @@ PocketSphinxRecognizer::startTask(std::shared_ptr<SpeechAudioBufferRequest> requ
   decoderQueue().post([engine, task, request, handler, locale] {
     if (task->cancelled)
       return;
-    auto decoder = engine->acquire();
+    bool busy = false;
+    auto decoder = engine->acquire(true, &busy);
+    if (busy) {
+      if (!task->cancelled)
+        handler(std::nullopt,
+                SpeechRecognitionError{SpeechRecognitionError::Code::recognizerUnavailable,
+                                       "every speech decoder is busy with earlier takes"});
+      return;
+    }
     if (auto failure = startFailure(!engine->model.empty(), decoder != nullptr, locale)) {
       if (!task->cancelled)
         handler(std::nullopt, failure);
@@ -394,7 +410,7 @@ PocketSphinxRecognizer::startFileTask(const fs::path& file, const SpeechRecognit
   decoderQueue().post([engine, task, file, handler, locale] {
     if (task->cancelled)
       return;
-    auto decoder = engine->acquire();
+    auto decoder = engine->acquire(false);
     if (auto failure = startFailure(!engine->model.empty(), decoder != nullptr, locale)) {
       if (!task->cancelled)
         handler(std::nullopt, failure);

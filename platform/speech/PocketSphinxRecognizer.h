@@ -27,6 +27,8 @@ public:
                                                        const SpeechRecognitionOptions& options,
                                                        ResultHandler handler) override;
 
+  // The most decoders in memory a stream task may load up to (idle ones are still taken).
+  static constexpr size_t maxStreamDecoders = 4;
   // How many decoders were loaded so far, and how many are in memory (held by tasks or idle).
   static size_t decodersLoaded();
   static size_t decodersInMemory();

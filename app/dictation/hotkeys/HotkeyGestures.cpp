@@ -271,7 +271,7 @@ bool HotkeyGestures::newTakeMustWait() {
   const auto last = floatingPanelController_;
   if (!last || panelIsRecording_ || last->canGiveWay())
     return false;
-  Log::line("Hotkey", "A new take waits: the last one failed and waits for retry");
+  Log::line("Hotkey", "A new take waits: " + last->whyNewTakeWaits());
   last->tellNewTakeWaits();
   return true;
 }
@@ -305,6 +305,14 @@ bool HotkeyGestures::makeWay() {
     return true;
   if (panelIsRecording_ || newTakeMustWait())
     return false;
+  // Told on the pill of the take that would join them (its text is still being made); a take
+  // whose text is out only fades.
+  if (closing_.size() >= maxTakesBehind && last->state() == FloatingPanelState::processing) {
+    Log::line("Hotkey", "A new take waits: " + std::to_string(closing_.size()) +
+                            " takes that gave way are still finishing");
+    last->tellTakesStillFinishing();
+    return false;
+  }
   Log::line("Hotkey", "A new take ends the last one's card");
   floatingPanelController_.reset();
   quickModeActive_ = false;

@@ -41,6 +41,11 @@ public:
   };
 
   static constexpr double doubleTapThreshold = 0.4;
+  // The most takes that gave way to a newer one and have not closed yet (finishing behind it,
+  // or fading): each holds its panel and its recognition until its text is out and its panel
+  // gone. A person's fastest takes leave a few; a press beyond the bound starts nothing and the
+  // take on screen says why.
+  static constexpr size_t maxTakesBehind = 12;
   static constexpr double holdThreshold = 0.12;
   static constexpr uint16_t spaceKeyCode = KeyCode::space;
   static constexpr uint16_t meetingKeyCode = KeyCode::m;

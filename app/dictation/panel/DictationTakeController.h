@@ -38,6 +38,10 @@ public:
   virtual void giveWay() { dismissPanel(); }
   // A press that cannot start a take yet (canGiveWay is false): the take's pill says why.
   virtual void tellNewTakeWaits() {}
+  // Why it cannot give way now, for the log ("the last take is still recording").
+  virtual std::string whyNewTakeWaits() const { return "the last take cannot give way yet"; }
+  // A press refused because too many takes that gave way are still finishing: its pill says so.
+  virtual void tellTakesStillFinishing() {}
   // The application is quitting: stop watching the desktop now, before the services it is
   // watched through go away.
   virtual void stopObservingDesktop() {}

@@ -1116,12 +1116,32 @@ void FloatingPanelController::giveWay() {
     keepRaw();
   if (isDismissed_)
     return;
-  const bool textOnItsWay =
-      finishing_ || deliveryQueued_ ||
-      (viewModel.state.get() == FloatingPanelState::processing && !heldTranscript_);
-  if (textOnItsWay)
+  if (wouldFinishBehind())
     return stepBehind();
   dismissPanel(); // a held text is delivered, a previewed draft used
+}
+
+bool FloatingPanelController::wouldFinishBehind() const {
+  if (isDismissed_)
+    return false;
+  return finishing_ || deliveryQueued_ ||
+         (viewModel.state.get() == FloatingPanelState::processing && !heldTranscript_);
+}
+
+std::string FloatingPanelController::whyNewTakeWaits() const {
+  if (isAskingFirstUse_)
+    return "the first-use style question is open";
+  if (isRecordingActive_)
+    return "the last take is still recording";
+  if (recordingStarting_)
+    return "the last take is still starting";
+  if (viewModel.state.get() == FloatingPanelState::error)
+    return "the last one failed and waits for retry";
+  return "the last take cannot give way yet";
+}
+
+void FloatingPanelController::tellTakesStillFinishing() {
+  viewModel.pressNotice = std::string(stillFinishingNotice);
 }
 
 void FloatingPanelController::stepBehind() {

@@ -252,8 +252,16 @@ public:
   bool canGiveWay() const override;
   void giveWay() override;
   void tellNewTakeWaits() override;
+  std::string whyNewTakeWaits() const override;
+  void tellTakesStillFinishing() override;
+  // Whether giving way now would leave it finishing behind the new take (its text is still
+  // being made).
+  bool wouldFinishBehind() const;
   // A press over a failed take that waits for retry starts nothing: its card opens and says so.
   static constexpr const char* retryFirstNotice = "Retry or discard this take first";
+  // A press while the most takes that may finish behind one another still do.
+  static constexpr const char* stillFinishingNotice =
+      "Still finishing your last takes: press again in a moment";
   // The card of a take with sound whose transcript came back empty.
   static constexpr const char* cameBackEmptyText =
       "No words came back from this take. Retry transcribes its recording again.";

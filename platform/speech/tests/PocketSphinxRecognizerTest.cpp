@@ -243,6 +243,42 @@ TEST_F(SpeechFiles, ADecoderHandedOnHearsTheSameAudioAsANewOne) {
   EXPECT_EQ(PocketSphinxRecognizer::decodersLoaded(), loadedBefore + 1); // one decoder, handed on
 }
 
+// Streams hold their decoders until their audio ends, so they are bounded: while as many
+// decoders as a stream may load up to are in memory, a new stream fails as busy at once (its
+// take's file is read instead), and a file task still gets a decoder and its text.
+TEST_F(SpeechFiles, StreamsLoadNoDecoderBeyondTheirBound) {
+  PocketSphinxParameters parameters = grammarParameters();
+  parameters.grammar.replace(parameters.grammar.find("probe"), 5, "bound"); // a kind of its own
+  PocketSphinxRecognizer recognizer({"en_US"}, parameters);
+  const size_t streams = PocketSphinxRecognizer::maxStreamDecoders + 1;
+  std::vector<std::shared_ptr<SpeechAudioBufferRequest>> requests;
+  std::vector<std::shared_ptr<SpeechRecognitionTask>> tasks;
+  std::vector<std::unique_ptr<Collector>> collectors;
+  const std::vector<float> quiet(1600, 0.0f);
+  for (size_t i = 0; i < streams; ++i) {
+    requests.push_back(std::make_shared<SpeechAudioBufferRequest>(SpeechRecognitionOptions{}));
+    collectors.push_back(std::make_unique<Collector>());
+    tasks.push_back(recognizer.startTask(requests.back(), collectors.back()->handler()));
+    requests.back()->append(quiet.data(), quiet.size(), 16000);
+  }
+  Collector file; // runs after every stream's start on the one decoder thread
+  recognizer.startFileTask(wav, {}, file.handler());
+  Outcome read = file.wait();
+  ASSERT_TRUE(read.final);
+  EXPECT_EQ(read.final->formattedString, kSentence);
+  size_t busy = 0;
+  for (auto& collector : collectors) {
+    std::lock_guard guard(collector->mutex);
+    if (collector->outcome.error)
+      ++busy;
+  }
+  EXPECT_GE(busy, 1u);
+  EXPECT_LE(PocketSphinxRecognizer::decodersInMemory(),
+            PocketSphinxRecognizer::maxStreamDecoders + 1);
+  for (auto& task : tasks)
+    task->cancel();
+}
+
 TEST_F(SpeechFiles, UnreadableFileIsAnError) {
   fs::path junk = folder / "junk.m4a";
   FILE* f = std::fopen(junk.c_str(), "wb");

@@ -432,6 +432,47 @@ TEST(HotkeyGestures, TheMeetingChordStartsTheMeetingOnceTheTakesCaptureStopped) 
   }
 }
 
+// A press the last take holds back for another reason than a failure says that reason.
+TEST(HotkeyGestures, ARefusedPressSaysWhyInTheLog) {
+  World w;
+  w.run("F:fn +0.2 F:");
+  ASSERT_EQ(w.takes.size(), 1u);
+  w.takes[0]->capturing = true; // still starting its capture, say
+  w.trace.clear();
+  w.run("+0.5 F:fn +0.2 F:");
+  EXPECT_EQ(w.trace,
+            (Trace{"[Hotkey] A new take waits: the last take is still recording", "tellWaits"}));
+}
+
+// Takes finishing behind newer ones are bounded: a person's fastest takes stay under the bound
+// (each press makes its take), a press beyond it starts nothing and the take on screen says
+// why, and a take behind that closes makes room again.
+TEST(HotkeyGestures, TakesFinishingBehindAreBounded) {
+  World w;
+  auto press = [&w] {
+    const size_t before = w.takes.size();
+    if (!w.takes.empty()) { // released, its text still being made
+      w.takes.back()->transcribing = true;
+      w.takes.back()->held = FloatingPanelState::processing;
+    }
+    w.run("+0.15 F:fn +0.2 F:");
+    return w.takes.size() > before;
+  };
+  for (size_t i = 0; i <= HotkeyGestures::maxTakesBehind; ++i)
+    ASSERT_TRUE(press()) << "press " << i;
+  EXPECT_EQ(w.gestures->takesClosing().size(), HotkeyGestures::maxTakesBehind);
+  w.trace.clear();
+  EXPECT_FALSE(press());
+  EXPECT_EQ(w.trace,
+            (Trace{"[Hotkey] A new take waits: " + std::to_string(HotkeyGestures::maxTakesBehind) +
+                       " takes that gave way are still finishing",
+                   "tellStillFinishing"}));
+  // The oldest one's text is out: it closes, and the next press makes its take.
+  w.takes[0]->onDismiss();
+  w.clock.runPending();
+  EXPECT_TRUE(press());
+}
+
 // The take that gave way closes after its fade, while the new one records.
 TEST(HotkeyGestures, ATakeThatGaveWayLeavesTheNewOneAlone) {
   World w;

@@ -51,9 +51,16 @@ public:
   bool canGiveWay() const override { return !finishing && !capturing; }
   void giveWay() override {
     trace_.push_back("giveWay");
+    if (transcribing) // finishes behind the new take: the test closes it
+      return;
     dismissPanel();
   }
   void tellNewTakeWaits() override { trace_.push_back("tellWaits"); }
+  std::string whyNewTakeWaits() const override {
+    return finishing ? "the last one failed and waits for retry"
+                     : "the last take is still recording";
+  }
+  void tellTakesStillFinishing() override { trace_.push_back("tellStillFinishing"); }
   bool isPanelVisible() const override { return visible; }
   FloatingPanelState state() const override { return held; }
   std::optional<std::string> pendingTranscript() const override { return pending; }
@@ -61,9 +68,10 @@ public:
   bool visible = false;
   FloatingPanelState held = FloatingPanelState::recording;
   std::optional<std::string> pending;
-  bool finishing = false;   // it failed and waits for retry or discard
-  bool capturing = false;   // shown and not yet stopped
-  bool closesLater = false; // dismissPanel leaves onDismiss to the test
+  bool finishing = false;    // it failed and waits for retry or discard
+  bool capturing = false;    // shown and not yet stopped
+  bool closesLater = false;  // dismissPanel leaves onDismiss to the test
+  bool transcribing = false; // its text is still being made: it gives way without closing
 
 private:
   Trace& trace_;

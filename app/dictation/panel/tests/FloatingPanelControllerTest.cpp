@@ -700,6 +700,34 @@ public:
   ScriptedFirstUse firstUse{trace};
 };
 
+// A press the take on screen holds back is logged with what holds it back, which is a failed
+// take only when it failed.
+TEST_F(FirstUseQuestionTest, WhatHoldsANewTakeBackIsSaid) {
+  matched();
+  EXPECT_FALSE(controller->canGiveWay());
+  EXPECT_EQ(controller->whyNewTakeWaits(), "the first-use style question is open");
+  controller->closeFirstUseAsk();
+  clock.runPending();
+  controller = std::make_shared<Controller>(Controller::Environment{
+      clock, settings, *player, recorder, transcriber, panel, delivery, [] {
+        return std::optional(NoteSourceContext{"Notes", std::nullopt, std::nullopt});
+      }});
+  show();
+  EXPECT_EQ(controller->whyNewTakeWaits(), "the last take is still starting");
+  began();
+  EXPECT_EQ(controller->whyNewTakeWaits(), "the last take is still recording");
+  recordFor();
+  controller->stopRecording(true);
+  captured(-20);
+  EXPECT_TRUE(controller->wouldFinishBehind());
+  controller->tellTakesStillFinishing(); // the bound of takes in flight was reached
+  EXPECT_EQ(controller->viewModel.pressNotice.get(), Controller::stillFinishingNotice);
+  fails();
+  EXPECT_FALSE(controller->canGiveWay());
+  EXPECT_EQ(controller->whyNewTakeWaits(), "the last one failed and waits for retry");
+  EXPECT_FALSE(controller->wouldFinishBehind());
+}
+
 TEST_F(FirstUseQuestionTest, QuittingStopsWatchingTheWorkspaceAtOnce) {
   show();
   ASSERT_GT(workspace.observerCount(), 0u);
