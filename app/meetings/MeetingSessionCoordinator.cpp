@@ -41,13 +41,10 @@ struct PipelineTask {
   static void run(const std::shared_ptr<PipelineTask>& task, Executor& main,
                   std::function<void()> work, std::function<void(PipelineTask&)> onMain) {
     // The continuation moves on to the main executor, so nothing it holds is released here.
-    task->queue->post([&main, weak = std::weak_ptr(task), work = std::move(work),
-                       onMain = std::move(onMain)]() mutable {
+    task->queue->post([&main, life = WeakOwner<PipelineTask>(std::weak_ptr(task)),
+                       work = std::move(work), onMain = std::move(onMain)]() mutable {
       work();
-      main.post([weak, onMain = std::move(onMain)] {
-        if (auto task = weak.lock())
-          onMain(*task);
-      });
+      life.post(main, std::move(onMain));
     });
   }
 
@@ -165,10 +162,8 @@ void MeetingSessionCoordinator::offerOnDeviceAnalyst(
 void MeetingSessionCoordinator::prepare(std::shared_ptr<MeetingAudioFeed> feed) {
   setPhase(MeetingSessionPhase::preparing);
   model->onRenameSpeaker.set(
-      [weak = weak_from_this()](const std::string& speakerID, const std::string& name) {
-        if (auto self = weak.lock())
-          self->renameSpeaker(speakerID, name);
-      });
+      owner().bind([](MeetingSessionCoordinator& self, const std::string& speakerID,
+                      const std::string& name) { self.renameSpeaker(speakerID, name); }));
   installReviewHandlers();
   // Read now, before any segment is final: the first batch waits for 20 s of speech and no
   // early final segment is left unsent.
@@ -179,7 +174,6 @@ void MeetingSessionCoordinator::prepare(std::shared_ptr<MeetingAudioFeed> feed) 
 }
 
 void MeetingSessionCoordinator::prepareSpeakers() {
-  std::weak_ptr<MeetingSessionCoordinator> weak = weak_from_this();
   Cancellable calendarTask;
   calendarTask_ = calendarTask;
   if (!deps.calendar) {
@@ -191,17 +185,17 @@ void MeetingSessionCoordinator::prepareSpeakers() {
           calendar->currentContext(std::move(done));
           return Cancellable();
         },
-        [weak, calendarTask](std::optional<std::optional<MeetingCalendarContext>> context) {
-          auto self = weak.lock();
-          if (!self || calendarTask.isCancelled())
+        owner().bind([calendarTask](MeetingSessionCoordinator& self,
+                                    std::optional<std::optional<MeetingCalendarContext>> context) {
+          if (calendarTask.isCancelled())
             return;
           if (context && *context) {
-            self->model->calendar.set(**context);
-            self->scheduleSave();
+            self.model->calendar.set(**context);
+            self.scheduleSave();
           }
-          self->calendarDone_ = true;
-          self->makeResolverWhenReady();
-        });
+          self.calendarDone_ = true;
+          self.makeResolverWhenReady();
+        }));
   }
   if (!deps.roster) {
     rosterDone_ = true;
@@ -217,15 +211,15 @@ void MeetingSessionCoordinator::prepareSpeakers() {
           });
           return Cancellable();
         },
-        [weak, calendarTask](std::optional<std::vector<std::string>> names) {
-          auto self = weak.lock();
-          if (!self || calendarTask.isCancelled())
+        owner().bind([calendarTask](MeetingSessionCoordinator& self,
+                                    std::optional<std::vector<std::string>> names) {
+          if (calendarTask.isCancelled())
             return;
           if (names)
-            self->rosterNames_ = std::move(*names);
-          self->rosterDone_ = true;
-          self->makeResolverWhenReady();
-        });
+            self.rosterNames_ = std::move(*names);
+          self.rosterDone_ = true;
+          self.makeResolverWhenReady();
+        }));
   }
   Cancellable speakerTask;
   speakerTask_ = speakerTask;
@@ -234,17 +228,15 @@ void MeetingSessionCoordinator::prepareSpeakers() {
     makeResolverWhenReady();
     return;
   }
-  background_->post([weak, speakerTask, profile = deps.ownerProfile, main = deps.sleep] {
-    auto embedding = profile->loadEmbedding();
-    main->post([weak, speakerTask, embedding = std::move(embedding)] {
-      auto self = weak.lock();
-      if (!self || speakerTask.isCancelled())
-        return;
-      self->ownerEmbedding_ = embedding;
-      self->embeddingDone_ = true;
-      self->makeResolverWhenReady();
-    });
-  });
+  auto loaded = owner().bindOn(
+      *deps.sleep, [speakerTask](MeetingSessionCoordinator& self, const auto& embedding) {
+        if (speakerTask.isCancelled())
+          return;
+        self.ownerEmbedding_ = embedding;
+        self.embeddingDone_ = true;
+        self.makeResolverWhenReady();
+      });
+  background_->post([loaded, profile = deps.ownerProfile] { loaded(profile->loadEmbedding()); });
 }
 
 void MeetingSessionCoordinator::makeResolverWhenReady() {
@@ -270,19 +262,17 @@ void MeetingSessionCoordinator::renameSpeaker(const std::string& speakerID,
 
 void MeetingSessionCoordinator::startPipelines(std::shared_ptr<MeetingAudioFeed> feed) {
   std::vector<std::shared_ptr<Pipeline>> made;
-  std::weak_ptr<MeetingSessionCoordinator> weak = weak_from_this();
   Executor* main = deps.sleep;
   for (MeetingTrack track : capturedTracks) {
     auto transcriber = deps.makeTranscriber ? deps.makeTranscriber(track) : nullptr;
-    auto diariser = deps.makeDiariser
-                        ? deps.makeDiariser(track,
-                                            [weak, main](std::vector<MeetingSpeakerTurn> turns) {
-                                              main->post([weak, turns = std::move(turns)] {
-                                                if (auto self = weak.lock())
-                                                  self->ingest(turns);
-                                              });
-                                            })
-                        : nullptr;
+    auto diariser =
+        deps.makeDiariser
+            ? deps.makeDiariser(track, owner().bindOn(*main,
+                                                      [](MeetingSessionCoordinator& self,
+                                                         std::vector<MeetingSpeakerTurn> turns) {
+                                                        self.ingest(turns);
+                                                      }))
+            : nullptr;
     if (!transcriber || !diariser)
       continue;
     auto pipeline = std::make_shared<Pipeline>();
@@ -305,27 +295,24 @@ void MeetingSessionCoordinator::startPipelines(std::shared_ptr<MeetingAudioFeed>
     PipelineTask::run(
         pipeline->appendTask, *main,
         [transcriber = pipeline->transcriber] { transcriber->start(); },
-        [weak, made, feed, remaining](PipelineTask&) {
-          if (--*remaining > 0)
-            return;
-          if (auto self = weak.lock())
-            self->beginRecording(made, feed);
+        [begin = std::function<void()>(owner().bind(
+             [made, feed](MeetingSessionCoordinator& self) { self.beginRecording(made, feed); })),
+         remaining](PipelineTask&) {
+          if (--*remaining == 0)
+            begin();
         });
 }
 
 void MeetingSessionCoordinator::beginRecording(std::vector<std::shared_ptr<Pipeline>> pipelines,
                                                std::shared_ptr<MeetingAudioFeed> feed) {
-  std::weak_ptr<MeetingSessionCoordinator> weak = weak_from_this();
+  const auto life = owner();
   Executor& main = *deps.sleep;
   for (const auto& pipeline : pipelines) {
     pipelines_[pipeline->track] = pipeline;
     reconcilers_[pipeline->track];
     auto ended = [&main](const std::shared_ptr<PipelineTask>& task) {
-      return [&main, weak = std::weak_ptr(task)] {
-        main.post([weak] {
-          if (auto task = weak.lock())
-            task->end();
-        });
+      return [&main, life = WeakOwner<PipelineTask>(std::weak_ptr(task))] {
+        life.post(main, [](PipelineTask& task) { task.end(); });
       };
     };
     ingress_->add(pipeline->track,
@@ -342,26 +329,22 @@ void MeetingSessionCoordinator::beginRecording(std::vector<std::shared_ptr<Pipel
                    ended(pipeline->diariseTask)});
     auto updates = pipeline->transcriber->updates();
     pipeline->updateTask->queue->post(
-        [&main, weak, updates, track = pipeline->track, end = ended(pipeline->updateTask)] {
+        [&main, life, updates, track = pipeline->track, end = ended(pipeline->updateTask)] {
           while (auto update = updates->next())
-            main.post([weak, track, update = std::move(*update)] {
-              if (auto self = weak.lock())
-                self->takeUpdate(track, update);
+            life.post(main, [track, update = std::move(*update)](MeetingSessionCoordinator& self) {
+              self.takeUpdate(track, update);
             });
           end();
         });
   }
   if (feed) {
     feed_ = feed;
-    feed->setHandler([ingress = ingress_, weak, &main](const MeetingAudioChunk& chunk) {
+    feed->setHandler([ingress = ingress_, life, &main](const MeetingAudioChunk& chunk) {
       ingress->yield(chunk);
       if (chunk.sampleRate > 0) {
         const auto endSample = chunk.startSample + int64_t(chunk.samples.size());
         const auto endMs = int64_t(double(endSample) * 1000.0 / chunk.sampleRate);
-        main.post([weak, endMs] {
-          if (auto self = weak.lock())
-            self->noteAudioEnd(endMs);
-        });
+        life.post(main, [endMs](MeetingSessionCoordinator& self) { self.noteAudioEnd(endMs); });
       }
     });
     feedGeneration_ = feed->generation();
@@ -386,13 +369,11 @@ void MeetingSessionCoordinator::takeUpdate(MeetingTrack track,
 void MeetingSessionCoordinator::startOnDeviceTask() {
   Cancellable task;
   onDeviceTask_ = task;
-  std::weak_ptr<MeetingSessionCoordinator> weak = weak_from_this();
-  deps.sleep->postAfter(seconds(onDevicePollSeconds), [weak, task] {
-    auto self = weak.lock();
-    if (!self || task.isCancelled())
-      return;
-    self->pollOnDevice();
-  });
+  owner().postAfter(*deps.sleep, seconds(onDevicePollSeconds),
+                    [task](MeetingSessionCoordinator& self) {
+                      if (!task.isCancelled())
+                        self.pollOnDevice();
+                    });
 }
 
 void MeetingSessionCoordinator::pollOnDevice() {
@@ -405,15 +386,11 @@ void MeetingSessionCoordinator::pollOnDevice() {
     return;
   }
   onDeviceDigesting_ = true;
-  std::weak_ptr<MeetingSessionCoordinator> weak = weak_from_this();
-  digest(std::move(*batch), true, task, [weak, task] {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    self->onDeviceDigesting_ = false;
+  digest(std::move(*batch), true, task, owner().bind([task](MeetingSessionCoordinator& self) {
+    self.onDeviceDigesting_ = false;
     if (!task.isCancelled())
-      self->startOnDeviceTask();
-  });
+      self.startOnDeviceTask();
+  }));
 }
 
 void MeetingSessionCoordinator::stop(Done done) {
@@ -441,12 +418,11 @@ void MeetingSessionCoordinator::stop(Done done) {
   for (const auto& [track, pipeline] : pipelines_)
     pipelines.push_back(pipeline);
   auto remaining = std::make_shared<size_t>(pipelines.size());
-  std::weak_ptr<MeetingSessionCoordinator> weak = weak_from_this();
-  auto drained = [weak, remaining, done] {
-    if (--*remaining > 0)
-      return;
-    if (auto self = weak.lock())
-      self->afterDrains(done);
+  auto drained = [after = std::function<void()>(owner().bind(
+                      [done](MeetingSessionCoordinator& self) { self.afterDrains(done); })),
+                  remaining] {
+    if (--*remaining == 0)
+      after();
   };
   if (pipelines.empty()) {
     afterDrains(done);
@@ -457,26 +433,22 @@ void MeetingSessionCoordinator::stop(Done done) {
 }
 
 void MeetingSessionCoordinator::drain(const std::shared_ptr<Pipeline>& pipeline, Done done) {
-  std::weak_ptr<MeetingSessionCoordinator> weak = weak_from_this();
+  std::function<void()> finish = owner().bind(
+      [pipeline, done](MeetingSessionCoordinator& self) { self.finishDiariser(pipeline, done); });
   Executor& main = *deps.sleep;
-  pipeline->appendTask->whenEnded([weak, pipeline, done, &main] {
+  pipeline->appendTask->whenEnded([finish, pipeline, &main] {
     // The transcriber finishes on the append thread, which has nothing left to do.
     PipelineTask::run(
         pipeline->appendTask, main, [pipeline] { pipeline->transcriber->finish(); },
-        [weak, pipeline, done](PipelineTask&) {
-          pipeline->updateTask->whenEnded([weak, pipeline, done] {
-            pipeline->diariseTask->whenEnded([weak, pipeline, done] {
-              if (auto self = weak.lock())
-                self->finishDiariser(pipeline, done);
-            });
-          });
+        [finish, pipeline](PipelineTask&) {
+          pipeline->updateTask->whenEnded(
+              [finish, pipeline] { pipeline->diariseTask->whenEnded(finish); });
         });
   });
 }
 
 void MeetingSessionCoordinator::finishDiariser(const std::shared_ptr<Pipeline>& pipeline,
                                                Done done) {
-  std::weak_ptr<MeetingSessionCoordinator> weak = weak_from_this();
   auto result = std::make_shared<std::optional<std::vector<MeetingSpeakerTurn>>>();
   PipelineTask::run(
       pipeline->diariseTask, *deps.sleep,
@@ -489,16 +461,13 @@ void MeetingSessionCoordinator::finishDiariser(const std::shared_ptr<Pipeline>& 
           Log::line("Meeting", std::string("The final diarisation failed: ") + error.what());
         }
       },
-      [weak, result, done](PipelineTask&) {
-        auto self = weak.lock();
-        if (!self)
-          return;
+      owner().bind([result, done](MeetingSessionCoordinator& self, PipelineTask&) {
         if (*result)
-          self->ingest(**result);
+          self.ingest(**result);
         else
-          self->model->finalisingStep.set("Some speaker labels could not be finalised.");
+          self.model->finalisingStep.set("Some speaker labels could not be finalised.");
         done();
-      });
+      }));
 }
 
 void MeetingSessionCoordinator::afterDrains(Done done) {
@@ -564,40 +533,35 @@ void MeetingSessionCoordinator::scheduleSave() {
   hasUnsavedChanges_ = true;
   if (saveTask_)
     return;
-  std::weak_ptr<MeetingSessionCoordinator> weak = weak_from_this();
-  saveTask_ = deps.sleep->postAfter(seconds(saveDelaySeconds), [weak] {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    self->saveTask_.reset();
-    if (self->hasUnsavedChanges_)
-      self->saveSnapshot();
-  });
+  saveTask_ = owner().postAfter(*deps.sleep, seconds(saveDelaySeconds),
+                                [](MeetingSessionCoordinator& self) {
+                                  self.saveTask_.reset();
+                                  if (self.hasUnsavedChanges_)
+                                    self.saveSnapshot();
+                                });
 }
 
 MeetingAnalysisScheduler& MeetingSessionCoordinator::scheduler() {
   if (scheduler_)
     return *scheduler_;
   scheduler_ = std::make_unique<MeetingAnalysisScheduler>(*deps.analysis, *deps.now, *deps.sleep);
-  std::weak_ptr<MeetingSessionCoordinator> weak = weak_from_this();
-  scheduler_->snapshotProvider = [weak] {
-    auto self = weak.lock();
-    return self ? self->makeSnapshot() : std::nullopt;
-  };
+  scheduler_->snapshotProvider =
+      owner().bindOr(std::optional<MeetingSessionSnapshot>(),
+                     [](MeetingSessionCoordinator& self) { return self.makeSnapshot(); });
   scheduler_->tick();
-  scheduler_->applyTopicResponse = [weak](const MeetingAnalyseResponse& response) {
-    if (auto self = weak.lock())
-      self->handleResponse([&] { self->applyTopicOps(response.baseRevision, response.ops); });
-  };
-  scheduler_->applyInsightResponse = [weak](const MeetingInsightsResponse& response) {
-    if (auto self = weak.lock())
-      self->handleResponse([&] { self->applyInsightOps(response.baseRevision, response.ops); });
-  };
-  scheduler_->onStatus = [weak](MeetingBackendStatus status) {
-    auto self = weak.lock();
-    if (self && self->model->phase.get() == MeetingSessionPhase::recording)
-      self->model->backendStatus.set(status);
-  };
+  scheduler_->applyTopicResponse =
+      owner().bind([](MeetingSessionCoordinator& self, const MeetingAnalyseResponse& response) {
+        self.handleResponse([&] { self.applyTopicOps(response.baseRevision, response.ops); });
+      });
+  scheduler_->applyInsightResponse =
+      owner().bind([](MeetingSessionCoordinator& self, const MeetingInsightsResponse& response) {
+        self.handleResponse([&] { self.applyInsightOps(response.baseRevision, response.ops); });
+      });
+  scheduler_->onStatus =
+      owner().bind([](MeetingSessionCoordinator& self, MeetingBackendStatus status) {
+        if (self.model->phase.get() == MeetingSessionPhase::recording)
+          self.model->backendStatus.set(status);
+      });
   return *scheduler_;
 }
 

@@ -11,6 +11,7 @@
 #include "app/meetings/MeetingTalkTimeAccumulator.h"
 #include "app/meetings/MeetingTopicStore.h"
 #include "base/DeadlineRace.h"
+#include "base/WeakOwner.h"
 #include "common/MeetingClaudePrompt.h"
 #include "common/MeetingFinaliseRequest.h"
 #include "common/MeetingOnDeviceDigest.h"
@@ -187,6 +188,11 @@ public:
 private:
   struct Pipeline;
   class Ingress;
+
+  // What the session's callbacks hold of it: it is kept alive while one runs.
+  WeakOwner<MeetingSessionCoordinator> owner() {
+    return WeakOwner<MeetingSessionCoordinator>(weak_from_this());
+  }
 
   // The backend scheduler is used without an on-device analyst, given a backend client.
   bool usesScheduler() const { return !deps.onDevice && deps.analysis; }

@@ -43,14 +43,8 @@ std::string newJobID() {
 } // namespace
 
 void MeetingSessionCoordinator::installReviewHandlers() {
-  std::weak_ptr<MeetingSessionCoordinator> weak = weak_from_this();
   // Each handler does nothing once the session is gone.
-  auto with = [weak](auto action) {
-    return [weak, action](auto&&... args) {
-      if (auto self = weak.lock())
-        action(*self, args...);
-    };
-  };
+  auto with = [life = owner()](auto action) { return life.bind(action); };
   model->onAnswer.set(
       with([](MeetingSessionCoordinator& s, const std::string& card, const std::string& question,
               MeetingAnswer a) { s.answer(card, question, a); }));
@@ -171,16 +165,12 @@ void MeetingSessionCoordinator::startJob(const MeetingClaudePrompt& prompt) {
   saveSnapshot();
   if (!request)
     return pollJobs();
-  std::weak_ptr<MeetingSessionCoordinator> weak = weak_from_this();
-  Executor* main = deps.sleep;
-  deps.jobs->startJob(std::move(*request), [weak, main, jobID](Outcome<MeetingAgentJob> job) {
-    main->post([weak, jobID, job = std::move(job)] {
-      if (auto self = weak.lock()) {
-        self->takeJob(jobID, job, true);
-        self->pollJobs();
-      }
-    });
-  });
+  deps.jobs->startJob(std::move(*request),
+                      owner().bindOn(*deps.sleep, [jobID](MeetingSessionCoordinator& self,
+                                                          Outcome<MeetingAgentJob> job) {
+                        self.takeJob(jobID, job, true);
+                        self.pollJobs();
+                      }));
 }
 
 void MeetingSessionCoordinator::takeJob(const std::string& askedID,
@@ -231,32 +221,26 @@ void MeetingSessionCoordinator::pollJobs() {
   }
   if (jobPoll_ || !deps.jobs)
     return;
-  std::weak_ptr<MeetingSessionCoordinator> weak = weak_from_this();
-  Executor* main = deps.sleep;
-  jobPoll_ = main->postAfter(seconds(jobPollSeconds), [weak, main] {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    self->jobPoll_.reset();
-    auto pending = std::make_shared<size_t>(0);
-    std::vector<std::string> ids;
-    for (const auto& job : self->model->jobs.get())
-      if (!isFinal(job.status))
-        ids.push_back(job.id);
-    *pending = ids.size();
-    for (const auto& id : ids)
-      self->deps.jobs->jobStatus(id, [weak, main, id, pending](Outcome<MeetingAgentJob> job) {
-        main->post([weak, id, pending, job = std::move(job)] {
-          auto self = weak.lock();
-          if (!self)
-            return;
-          self->takeJob(id, job, false);
-          // The next round begins once every answer of this one is in.
-          if (--*pending == 0)
-            self->pollJobs();
-        });
+  jobPoll_ =
+      owner().postAfter(*deps.sleep, seconds(jobPollSeconds), [](MeetingSessionCoordinator& self) {
+        self.jobPoll_.reset();
+        auto pending = std::make_shared<size_t>(0);
+        std::vector<std::string> ids;
+        for (const auto& job : self.model->jobs.get())
+          if (!isFinal(job.status))
+            ids.push_back(job.id);
+        *pending = ids.size();
+        for (const auto& id : ids)
+          self.deps.jobs->jobStatus(
+              id,
+              self.owner().bindOn(*self.deps.sleep, [id, pending](MeetingSessionCoordinator& self,
+                                                                  Outcome<MeetingAgentJob> job) {
+                self.takeJob(id, job, false);
+                // The next round begins once every answer of this one is in.
+                if (--*pending == 0)
+                  self.pollJobs();
+              }));
       });
-  });
 }
 
 void MeetingSessionCoordinator::cancelJob(const std::string& jobID) {
@@ -269,17 +253,12 @@ void MeetingSessionCoordinator::cancelJob(const std::string& jobID) {
   model->jobs.set(std::move(jobs));
   saveSnapshot();
   cancelling_.insert(jobID);
-  std::weak_ptr<MeetingSessionCoordinator> weak = weak_from_this();
-  Executor* main = deps.sleep;
-  deps.jobs->cancelJob(jobID, [weak, main, jobID](Outcome<MeetingAgentJob> job) {
-    main->post([weak, jobID, job = std::move(job)] {
-      if (auto self = weak.lock()) {
-        self->cancelling_.erase(jobID);
-        self->takeJob(jobID, job, false);
-        self->pollJobs();
-      }
-    });
-  });
+  deps.jobs->cancelJob(jobID, owner().bindOn(*deps.sleep, [jobID](MeetingSessionCoordinator& self,
+                                                                  Outcome<MeetingAgentJob> job) {
+    self.cancelling_.erase(jobID);
+    self.takeJob(jobID, job, false);
+    self.pollJobs();
+  }));
 }
 
 void MeetingSessionCoordinator::changeInsight(const std::string& insightID,
