@@ -73,12 +73,7 @@ template <class T>
 std::function<void(Outcome<T>)>
 onMain(Executor& main, std::weak_ptr<MeetingSessionCoordinator> weak,
        std::function<void(MeetingSessionCoordinator&, Outcome<T>)> then) {
-  return [&main, weak, then](Outcome<T> outcome) {
-    main.post([weak, then, outcome] {
-      if (auto self = weak.lock())
-        then(*self, outcome);
-    });
-  };
+  return WeakOwner<MeetingSessionCoordinator>(std::move(weak)).bindOn(main, std::move(then));
 }
 
 } // namespace
@@ -178,83 +173,77 @@ void MeetingSessionCoordinator::repoCandidates(
 
 void MeetingSessionCoordinator::buildReviewCards(
     std::function<void(std::vector<MeetingReviewCard>)> done) {
-  std::weak_ptr<MeetingSessionCoordinator> weak = weak_from_this();
-  auto withDrafts = [weak, done](std::vector<CardDraft> drafts) {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    auto cards = std::make_shared<std::vector<MeetingReviewCard>>(drafts.size());
-    auto remaining = std::make_shared<size_t>(drafts.size());
-    if (drafts.empty()) {
-      done({});
-      return;
-    }
-    for (size_t i = 0; i < drafts.size(); ++i) {
-      const CardDraft& draft = drafts[i];
-      auto topic = self->model->canonicalTopic(draft.topicID);
-      if (!topic) {
-        topic = MeetingTopic{};
-        topic->id = draft.topicID;
-        topic->title = draft.projectGuess.value_or("Meeting");
-      }
-      (*cards)[i] = {draft.id,
-                     draft.topicID,
-                     draft.projectGuess,
-                     draft.task,
-                     draft.evidenceSegmentIDs,
-                     draft.questions,
-                     {},
-                     std::nullopt,
-                     std::nullopt};
-      self->repoCandidates(draft, *topic,
-                           [cards, remaining, i, done](std::vector<MeetingRepoCandidate> found) {
-                             auto& card = (*cards)[i];
-                             if (found.size() == 1)
-                               card.chosenRepoPath = found.front().path;
-                             card.repoCandidates = std::move(found);
-                             if (--*remaining == 0)
-                               done(std::move(*cards));
-                           });
-    }
-  };
-  auto ask = [weak, withDrafts](std::vector<std::string> knownProjects) {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    if (!self->deps.analysis) {
-      withDrafts(self->localCardDrafts());
-      return;
-    }
-    MeetingQuestionsRequest request{self->model->sessionID.get(), self->wireTopics(),
-                                    self->wireInsights(), std::move(knownProjects)};
-    self->within<MeetingQuestionsResponse>(
-        questionsLimitSeconds,
-        [analysis = self->deps.analysis, request = std::move(request)](auto answer) {
-          return analysis->questions(request, std::move(answer));
-        },
-        [weak, withDrafts](std::optional<MeetingQuestionsResponse> response) {
-          auto self = weak.lock();
-          if (!self)
-            return;
-          if (!response) {
-            withDrafts(self->localCardDrafts());
-            return;
+  std::function<void(std::vector<CardDraft>)> withDrafts =
+      owner().bind([done](MeetingSessionCoordinator& self, std::vector<CardDraft> drafts) {
+        auto cards = std::make_shared<std::vector<MeetingReviewCard>>(drafts.size());
+        auto remaining = std::make_shared<size_t>(drafts.size());
+        if (drafts.empty()) {
+          done({});
+          return;
+        }
+        for (size_t i = 0; i < drafts.size(); ++i) {
+          const CardDraft& draft = drafts[i];
+          auto topic = self.model->canonicalTopic(draft.topicID);
+          if (!topic) {
+            topic = MeetingTopic{};
+            topic->id = draft.topicID;
+            topic->title = draft.projectGuess.value_or("Meeting");
           }
-          std::vector<CardDraft> drafts;
-          std::set<std::string> taken;
-          for (const auto& card : response->cards) {
-            if (!taken.insert(card.id).second)
-              continue;
-            CardDraft draft{
-                card.id, card.topicID, card.projectGuess, card.task, card.evidenceSegmentIDs, {}};
-            for (const auto& q : card.questions)
-              draft.questions.push_back(
-                  {q.id, q.text, q.isExternalEffect, MeetingAnswer::unanswered});
-            drafts.push_back(std::move(draft));
-          }
-          withDrafts(std::move(drafts));
-        });
-  };
+          (*cards)[i] = {draft.id,
+                         draft.topicID,
+                         draft.projectGuess,
+                         draft.task,
+                         draft.evidenceSegmentIDs,
+                         draft.questions,
+                         {},
+                         std::nullopt,
+                         std::nullopt};
+          self.repoCandidates(draft, *topic,
+                              [cards, remaining, i, done](std::vector<MeetingRepoCandidate> found) {
+                                auto& card = (*cards)[i];
+                                if (found.size() == 1)
+                                  card.chosenRepoPath = found.front().path;
+                                card.repoCandidates = std::move(found);
+                                if (--*remaining == 0)
+                                  done(std::move(*cards));
+                              });
+        }
+      });
+  std::function<void(std::vector<std::string>)> ask = owner().bind(
+      [withDrafts](MeetingSessionCoordinator& self, std::vector<std::string> knownProjects) {
+        if (!self.deps.analysis) {
+          withDrafts(self.localCardDrafts());
+          return;
+        }
+        MeetingQuestionsRequest request{self.model->sessionID.get(), self.wireTopics(),
+                                        self.wireInsights(), std::move(knownProjects)};
+        self.within<MeetingQuestionsResponse>(
+            questionsLimitSeconds,
+            [analysis = self.deps.analysis, request = std::move(request)](auto answer) {
+              return analysis->questions(request, std::move(answer));
+            },
+            self.owner().bind([withDrafts](MeetingSessionCoordinator& self,
+                                           std::optional<MeetingQuestionsResponse> response) {
+              if (!response) {
+                withDrafts(self.localCardDrafts());
+                return;
+              }
+              std::vector<CardDraft> drafts;
+              std::set<std::string> taken;
+              for (const auto& card : response->cards) {
+                if (!taken.insert(card.id).second)
+                  continue;
+                CardDraft draft{
+                    card.id, card.topicID, card.projectGuess, card.task, card.evidenceSegmentIDs,
+                    {}};
+                for (const auto& q : card.questions)
+                  draft.questions.push_back(
+                      {q.id, q.text, q.isExternalEffect, MeetingAnswer::unanswered});
+                drafts.push_back(std::move(draft));
+              }
+              withDrafts(std::move(drafts));
+            }));
+      });
   if (!deps.repos) {
     ask({});
     return;
@@ -352,12 +341,10 @@ void MeetingSessionCoordinator::digest(Batch batch, bool allowSplit, Cancellable
             }
             const auto half = batch.begin() + std::ptrdiff_t(batch.size() / 2);
             Batch second(half, batch.end());
-            std::weak_ptr<MeetingSessionCoordinator> weak = self.weak_from_this();
             self.digest(Batch(batch.begin(), half), false, cancelled,
-                        [weak, second, cancelled, done] {
-                          if (auto self = weak.lock())
-                            self->digest(second, false, cancelled, done);
-                        });
+                        self.owner().bind([second, cancelled, done](MeetingSessionCoordinator& s) {
+                          s.digest(second, false, cancelled, done);
+                        }));
           }));
 }
 
@@ -586,55 +573,47 @@ void MeetingSessionCoordinator::digestOnDeviceLoop(TimePoint deadline, Done done
     done();
     return;
   }
-  std::weak_ptr<MeetingSessionCoordinator> weak = weak_from_this();
   within<std::monostate>(
       toSeconds(remaining),
-      [weak, batch = *batch](auto answer) {
+      [life = owner(), batch = *batch](auto answer) {
         Cancellable cancelled;
-        auto self = weak.lock();
-        if (!self) {
-          answer(Outcome<std::monostate>::success({}));
-          return cancelled;
-        }
-        self->digest(batch, false, cancelled,
-                     [answer] { answer(Outcome<std::monostate>::success({})); });
+        auto digested = [answer] { answer(Outcome<std::monostate>::success({})); };
+        life.bindOrElse(
+            [&](MeetingSessionCoordinator& self) {
+              self.digest(batch, false, cancelled, digested);
+            },
+            digested)();
         return cancelled;
       },
-      [weak, batch = *batch, deadline, done](std::optional<std::monostate>) {
-        auto self = weak.lock();
-        if (!self)
-          return;
+      owner().bind([batch = *batch, deadline, done](MeetingSessionCoordinator& self,
+                                                    std::optional<std::monostate>) {
         for (const auto& segment : batch)
-          self->digestedSegmentIDs_.insert(segment.id);
-        self->digestOnDeviceLoop(deadline, done);
-      });
+          self.digestedSegmentIDs_.insert(segment.id);
+        self.digestOnDeviceLoop(deadline, done);
+      }));
 }
 
 void MeetingSessionCoordinator::finishOnDevice(Done done) {
   model->finalisingProgress.set(0.4);
   model->finalisingStep.set("Grouping topics");
   const TimePoint deadline = deps.now->now() + seconds(groupingBudgetSeconds);
-  std::weak_ptr<MeetingSessionCoordinator> weak = weak_from_this();
-  digestOnDeviceLoop(deadline, [weak, done] {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    self->model->finalisingProgress.set(0.6);
-    self->model->finalisingStep.set("Pulling out actions");
-    const std::string text = self->titleSource();
+  digestOnDeviceLoop(deadline, owner().bind([done](MeetingSessionCoordinator& self) {
+    self.model->finalisingProgress.set(0.6);
+    self.model->finalisingStep.set("Pulling out actions");
+    const std::string text = self.titleSource();
     struct TitleTask {
       bool done = true;
       std::optional<std::string> title;
       Done waiter;
     };
     auto titleTask = std::make_shared<TitleTask>();
-    const auto& calendar = self->model->calendar.get();
+    const auto& calendar = self.model->calendar.get();
     const bool calendarTitled = calendar && !TextTrimming::isBlank(calendar->title);
-    if (!calendarTitled && !text.empty() && self->deps.onDevice) {
+    if (!calendarTitled && !text.empty() && self.deps.onDevice) {
       titleTask->done = false;
-      self->within<std::string>(
+      self.within<std::string>(
           titleLimitSeconds,
-          [analyst = self->deps.onDevice, text](auto answer) {
+          [analyst = self.deps.onDevice, text](auto answer) {
             Cancellable cancelled;
             analyst->meetingTitle(text, cancelled, std::move(answer));
             return cancelled;
@@ -646,81 +625,74 @@ void MeetingSessionCoordinator::finishOnDevice(Done done) {
               waiter();
           });
     }
-    self->model->finalisingProgress.set(0.7);
-    self->model->finalisingStep.set("Writing prompts for Claude");
-    self->buildReviewCards([weak, titleTask, done](std::vector<MeetingReviewCard> cards) {
-      auto self = weak.lock();
-      if (!self)
-        return;
-      self->model->reviewCards.set(std::move(cards));
-      auto finish = [weak, titleTask, done] {
-        auto self = weak.lock();
-        if (!self)
-          return;
-        if (titleTask->title) {
-          const std::string title = cleanedTitle(*titleTask->title);
-          if (!title.empty())
-            self->model->title.set(std::string(Graphemes::prefix(title, meetingTitleLimit)));
-        }
-        self->applyTitleFallback();
-        self->model->backendStatus.set(MeetingBackendStatus::live);
-        self->finalStep(done);
-      };
-      if (titleTask->done)
-        finish();
-      else
-        titleTask->waiter = finish;
-    });
-  });
+    self.model->finalisingProgress.set(0.7);
+    self.model->finalisingStep.set("Writing prompts for Claude");
+    self.buildReviewCards(self.owner().bind(
+        [titleTask, done](MeetingSessionCoordinator& self, std::vector<MeetingReviewCard> cards) {
+          self.model->reviewCards.set(std::move(cards));
+          std::function<void()> finish =
+              self.owner().bind([titleTask, done](MeetingSessionCoordinator& self) {
+                if (titleTask->title) {
+                  const std::string title = cleanedTitle(*titleTask->title);
+                  if (!title.empty())
+                    self.model->title.set(std::string(Graphemes::prefix(title, meetingTitleLimit)));
+                }
+                self.applyTitleFallback();
+                self.model->backendStatus.set(MeetingBackendStatus::live);
+                self.finalStep(done);
+              });
+          if (titleTask->done)
+            finish();
+          else
+            titleTask->waiter = finish;
+        }));
+  }));
 }
 
 void MeetingSessionCoordinator::finishWithBackend(Done done) {
   model->finalisingProgress.set(0.4);
   model->finalisingStep.set("Grouping topics");
-  std::weak_ptr<MeetingSessionCoordinator> weak = weak_from_this();
-  auto afterFinalise = [weak, done](std::optional<MeetingFinaliseResponse> answer) {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    auto& model = *self->model;
-    if (answer) {
-      const std::string title = TextTrimming::trimmed(answer->title);
-      if (!title.empty())
-        model.title.set(title);
-      try {
-        self->applyTopicOps(self->topicStore_.revision, answer->topicOps);
-      } catch (...) {
-        self->logFailure(std::current_exception());
-      }
-      model.finalisingProgress.set(0.6);
-      model.finalisingStep.set("Pulling out actions");
-      try {
-        self->applyInsightOps(self->insightStore_.revision, answer->insightOps);
-      } catch (...) {
-        self->logFailure(std::current_exception());
-      }
-      model.backendStatus.set(MeetingBackendStatus::live);
-    } else {
-      const bool nothing = model.activeTopics().empty() && model.insights.get().empty();
-      model.backendStatus.set(nothing ? MeetingBackendStatus::offline : MeetingBackendStatus::live);
-      model.finalisingProgress.set(0.6);
-      model.finalisingStep.set("Pulling out actions");
-    }
-    self->applyTitleFallback();
-    model.finalisingProgress.set(0.7);
-    model.finalisingStep.set("Writing prompts for Claude");
-    if (model.backendStatus.get() == MeetingBackendStatus::offline) {
-      model.reviewCards.set({});
-      self->finalStep(done);
-      return;
-    }
-    self->buildReviewCards([weak, done](std::vector<MeetingReviewCard> cards) {
-      if (auto self = weak.lock()) {
-        self->model->reviewCards.set(std::move(cards));
-        self->finalStep(done);
-      }
-    });
-  };
+  std::function<void(std::optional<MeetingFinaliseResponse>)> afterFinalise = owner().bind(
+      [done](MeetingSessionCoordinator& self, std::optional<MeetingFinaliseResponse> answer) {
+        auto& model = *self.model;
+        if (answer) {
+          const std::string title = TextTrimming::trimmed(answer->title);
+          if (!title.empty())
+            model.title.set(title);
+          try {
+            self.applyTopicOps(self.topicStore_.revision, answer->topicOps);
+          } catch (...) {
+            self.logFailure(std::current_exception());
+          }
+          model.finalisingProgress.set(0.6);
+          model.finalisingStep.set("Pulling out actions");
+          try {
+            self.applyInsightOps(self.insightStore_.revision, answer->insightOps);
+          } catch (...) {
+            self.logFailure(std::current_exception());
+          }
+          model.backendStatus.set(MeetingBackendStatus::live);
+        } else {
+          const bool nothing = model.activeTopics().empty() && model.insights.get().empty();
+          model.backendStatus.set(nothing ? MeetingBackendStatus::offline
+                                          : MeetingBackendStatus::live);
+          model.finalisingProgress.set(0.6);
+          model.finalisingStep.set("Pulling out actions");
+        }
+        self.applyTitleFallback();
+        model.finalisingProgress.set(0.7);
+        model.finalisingStep.set("Writing prompts for Claude");
+        if (model.backendStatus.get() == MeetingBackendStatus::offline) {
+          model.reviewCards.set({});
+          self.finalStep(done);
+          return;
+        }
+        self.buildReviewCards(self.owner().bind(
+            [done](MeetingSessionCoordinator& self, std::vector<MeetingReviewCard> cards) {
+              self.model->reviewCards.set(std::move(cards));
+              self.finalStep(done);
+            }));
+      });
   if (!deps.analysis) {
     afterFinalise(std::nullopt);
     return;
