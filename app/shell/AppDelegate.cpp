@@ -293,11 +293,28 @@ void AppDelegate::makeHotkeyObjects() {
       notice();
     return take;
   };
-  gestures_ = std::make_unique<HotkeyGestures>(HotkeyGestures::Environment{
-      *env_.clock, *env_.main, *env_.settings, *env_.notifications, env_.hasSessionToken,
-      env_.isMeetingCapturing, operation, env_.isRecorderRecording, makeTake, env_.showGateNotice,
-      env_.promptVerifyEmail, [nudges](double seconds) { nudges->noteTakeDuration(seconds); },
-      env_.canMakeTranscripts, env_.isSignedOut});
+  const WeakOwner<AppDelegate> owner{weak};
+  road_ = std::make_unique<TakeRoad>(TakeRoad::Environment{
+      env_.makeKeyMonitor,
+      HotkeyGestures::Environment{*env_.clock, *env_.main, *env_.settings, *env_.notifications,
+                                  env_.hasSessionToken, env_.isMeetingCapturing, operation,
+                                  env_.isRecorderRecording, nullptr /* makeTake */,
+                                  env_.showGateNotice, env_.promptVerifyEmail,
+                                  [nudges](double seconds) { nudges->noteTakeDuration(seconds); },
+                                  env_.canMakeTranscripts, env_.isSignedOut},
+      makeTake,
+      // The undo keys and the meeting chord take their keys before the gestures see them.
+      owner.bindOr(false,
+                   [](AppDelegate& d, const KeyEvent& e) {
+                     if (e.keyCode == KeyCode::z || e.keyCode == KeyCode::t ||
+                         e.keyCode == KeyCode::escape) {
+                       d.undoKeys_.globalKeyDown(e);
+                       return true;
+                     }
+                     return d.meetingChordTap_->handleKeyDown(e);
+                   }),
+      owner.bindOr(false, [](AppDelegate& d) { return d.meetingChordTap_->isActive(); }),
+      owner.bind([](AppDelegate& d, const KeyEvent& e) { d.meetingChordTap_->handleKeyUp(e); })});
   meetingChordTap_ = std::make_unique<MeetingChordTap>(*env_.main);
   makeMeetingHandoff();
 }
@@ -395,7 +412,7 @@ std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
           // press often follows a release within a fraction of a second.
           auto self = weak.lock();
           auto* chords =
-              self && kde ? dynamic_cast<ChordKeyMonitor*>((*self)->keyMonitor_.get()) : nullptr;
+              self && kde ? dynamic_cast<ChordKeyMonitor*>((*self)->road_->keyMonitor()) : nullptr;
           if (!chords)
             return wait;
           if (chords->anyChordDown())
@@ -406,7 +423,7 @@ std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
         },
         // Only where the desktop hands its shortcut's presses over some time after the keys
         // went down.
-        dynamic_cast<ChordKeyMonitor*>(keyMonitor_.get())
+        dynamic_cast<ChordKeyMonitor*>(road_->keyMonitor())
             ? std::function<bool(int64_t, int64_t)>(
                   [log = shortcutPresses_](int64_t fromNs, int64_t untilNs) {
                     return log->heardLate(fromNs, untilNs);
@@ -514,12 +531,12 @@ void AppDelegate::applicationWillTerminate() {
   removeHotkeyMonitors();
   // A take still on screen watches the workspace, which goes before the delegate does; one
   // still recording is cancelled, so the recorder and the live recognition let go of it.
-  if (const auto& take = gestures_->floatingPanelController()) {
+  if (const auto& take = road_->take()) {
     if (take->state() == FloatingPanelState::recording)
       take->cancelTake();
     take->stopObservingDesktop();
   }
-  for (const auto& behind : gestures_->takesClosing())
+  for (const auto& behind : road_->gestures().takesClosing())
     behind->stopObservingDesktop();
   meetingHandoff_->removeObservers();
   // The workspace goes before the nudge centre, which is the process's.
@@ -587,7 +604,7 @@ void AppDelegate::wireCoordinator() {
 }
 
 bool AppDelegate::isPanelShowing() const {
-  const auto& take = gestures_->floatingPanelController();
+  const auto& take = road_->take();
   return take && take->isPanelVisible();
 }
 
@@ -626,55 +643,32 @@ std::string chordKeysLine(const DesktopSession& session, const std::string& key)
 } // namespace
 
 void AppDelegate::installHotkeyMonitors() {
-  std::weak_ptr<AppDelegate*> weak = self_;
-  meetingChordTap_->isFnDown = WeakOwner<AppDelegate>(weak).bindOr(
-      false, [](AppDelegate& d) { return d.gestures_->fnIsDown(); });
-  meetingChordTap_->onChord = [weak] {
-    if (auto self = weak.lock())
-      (*self)->gestures_->handleMeetingChord();
-  };
-  KeyMonitor::Handlers handlers;
-  handlers.onFlagsChanged = [weak](const KeyEvent& e) {
-    if (auto self = weak.lock())
-      (*self)->gestures_->handleFlagsChanged(e);
-  };
-  handlers.onKeyDown = [weak](const KeyEvent& e) {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    AppDelegate& d = **self;
-    if (e.keyCode == KeyCode::z || e.keyCode == KeyCode::t || e.keyCode == KeyCode::escape)
-      return d.undoKeys_.globalKeyDown(e);
-    if (!d.meetingChordTap_->handleKeyDown(e))
-      d.gestures_->handleKeyDown(e, d.meetingChordTap_->isActive());
-  };
-  handlers.onKeyUp = [weak](const KeyEvent& e) {
-    if (auto self = weak.lock())
-      (*self)->meetingChordTap_->handleKeyUp(e);
-  };
-  undoKeys_.setGlobalKeysEnabled = [weak](bool enabled) {
-    auto self = weak.lock();
-    if (self && (*self)->keyMonitor_)
-      (*self)->keyMonitor_->setUndoKeysEnabled(enabled);
-  };
-  keyMonitor_ = env_.makeKeyMonitor();
-  if (!keyMonitor_->start(std::move(handlers))) {
+  const WeakOwner<AppDelegate> owner{std::weak_ptr<AppDelegate*>(self_)};
+  meetingChordTap_->isFnDown =
+      owner.bindOr(false, [](AppDelegate& d) { return d.road_->gestures().fnIsDown(); });
+  meetingChordTap_->onChord =
+      owner.bind([](AppDelegate& d) { d.road_->gestures().handleMeetingChord(); });
+  undoKeys_.setGlobalKeysEnabled = owner.bind([](AppDelegate& d, bool enabled) {
+    if (KeyMonitor* keys = d.road_->keyMonitor())
+      keys->setUndoKeysEnabled(enabled);
+  });
+  if (!road_->startKeys()) {
     Log::line("Hotkey", "global hot keys are unavailable (no X display)");
-    keyMonitor_.reset();
     return;
   }
-  const std::string key = keyMonitor_->fnKeyName();
+  KeyMonitor& keyMonitor = *road_->keyMonitor();
+  const std::string key = keyMonitor.fnKeyName();
   if (!key.empty())
     HotkeyNames::setMonitorFnKey(env_.settings->string("hotkeyFnKey").value_or(""), key);
-  meetingChordTap_->start(*keyMonitor_);
+  meetingChordTap_->start(keyMonitor);
   if (!desktopShortcuts_)
     desktopShortcuts_ = std::make_unique<AppDesktopShortcuts>();
-  desktopShortcuts_->start(*keyMonitor_);
+  desktopShortcuts_->start(keyMonitor);
   const DesktopSession session = env_.session.value_or(DesktopSession::current());
   if (session.compositor == DesktopSession::Compositor::gnome)
     if (auto repeat = GnomeDesktop::keyRepeat())
       pressOnly_->setTiming(*repeat); // its custom shortcuts repeat as its keyboard does
-  if (dynamic_cast<ChordKeyMonitor*>(keyMonitor_.get()))
+  if (dynamic_cast<ChordKeyMonitor*>(&keyMonitor))
     Log::line("Hotkey", chordKeysLine(session, key));
   else if (!key.empty())
     Log::line("Hotkey", "Global hot keys on; the dictation key is " + key);
@@ -694,9 +688,9 @@ bool endsTake(const HotkeyGestures& gestures) {
 } // namespace
 
 std::string_view AppDelegate::handleKeyChord(const KeyChordRequest& request) {
-  auto* chords = dynamic_cast<ChordKeyMonitor*>(keyMonitor_.get());
+  auto* chords = dynamic_cast<ChordKeyMonitor*>(road_->keyMonitor());
   if (!chords)
-    return keyMonitor_ ? KeyChordRequest::x11Answer : KeyChordRequest::offAnswer;
+    return road_->keyMonitor() ? KeyChordRequest::x11Answer : KeyChordRequest::offAnswer;
   if (request.action != KeyChordRequest::Action::release)
     shortcutPresses_->record(request.monotonicNs, KeyChordCommand::monotonicNow());
   switch (request.action) {
@@ -733,7 +727,7 @@ void AppDelegate::handlePressOnlyTap(ChordKeyMonitor& chords, int64_t monotonicN
   // The gestures have a tap on a later turn of the main thread, and a busy one may hand the
   // next tap over first: until they had the last one, this one does the other thing.
   const bool ends =
-      pressOnlyPending_ ? *pressOnlyPending_ == PressOnlyTap::starts : endsTake(*gestures_);
+      pressOnlyPending_ ? *pressOnlyPending_ == PressOnlyTap::starts : endsTake(road_->gestures());
   const WeakOwner<AppDelegate> owner{std::weak_ptr<AppDelegate*>(self_)};
   if (ends && unsure) {
     // It may be the first repeat of the keys that started this take: it ends the take once no
@@ -754,11 +748,9 @@ void AppDelegate::handlePressOnlyTap(ChordKeyMonitor& chords, int64_t monotonicN
       unsureStart_ = UnsureStart{monotonicNs, {}};
     owner.post(*env_.main, [unsure, monotonicNs](AppDelegate& d) {
       // behind the keys handed to the gestures before it
-      if (!d.gestures_)
-        return;
-      const auto before = d.gestures_->floatingPanelController();
-      d.gestures_->toggleFloatingPanel();
-      const auto& made = d.gestures_->floatingPanelController();
+      const auto before = d.road_->take();
+      d.road_->gestures().toggleFloatingPanel();
+      const auto& made = d.road_->take();
       if (unsure && d.unsureStart_ && d.unsureStart_->monotonicNs == monotonicNs && made != before)
         d.unsureStart_->take = made;
     });
@@ -769,7 +761,7 @@ void AppDelegate::handlePressOnlyTap(ChordKeyMonitor& chords, int64_t monotonicN
 void AppDelegate::endWithUnsureTap() {
   const int64_t monotonicNs = *std::exchange(unsureEndNs_, std::nullopt);
   unsureEndTask_.cancel();
-  auto* chords = dynamic_cast<ChordKeyMonitor*>(keyMonitor_.get());
+  auto* chords = dynamic_cast<ChordKeyMonitor*>(road_->keyMonitor());
   if (!chords || !pressOnly_->stands(monotonicNs))
     return;
   pressOnlyPending_ = PressOnlyTap::ends;
@@ -796,8 +788,8 @@ void AppDelegate::letGoOfUnsureTap() {
           return;
         const auto take = d.unsureStart_->take.lock();
         d.unsureStart_.reset();
-        if (take && d.gestures_)
-          d.gestures_->letGoOfRepeatedTake(take);
+        if (take)
+          d.road_->gestures().letGoOfRepeatedTake(take);
       });
 }
 
@@ -821,12 +813,9 @@ void AppDelegate::observeDictationKey() {
 
 void AppDelegate::removeHotkeyMonitors() {
   meetingChordTap_->stop();
-  gestures_->cancelHold();
   if (desktopShortcuts_)
     desktopShortcuts_->stop(); // before the monitor it feeds
-  if (keyMonitor_)
-    keyMonitor_->stop();
-  keyMonitor_.reset();
+  road_->stopKeys();
   HotkeyNames::setMonitorFnKey({}, {});
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/backend/SessionTokenCheck.h"
 #include "app/dictation/hotkeys/HotkeyGestures.h"
+#include "app/dictation/hotkeys/TakeRoad.h"
 #include "app/dictation/panel/DictationTakeController.h"
 #include "app/dictation/panel/FloatingPanelController.h"
 #include "app/dictation/panel/TakeAlerts.h"
@@ -40,8 +41,9 @@ class X11FocusPaste;
 class SettingsStore;
 struct TakeParts;
 
-// The application's launch and termination hooks. Owns what no window owns: the global Fn hot
-// keys, the Fn+M chord tap and the answers to meeting start and stop requests. Main thread only.
+// The application's launch and termination hooks. Owns what no window owns: a take's road (the
+// global Fn hot keys to the take's transcript), the Fn+M chord tap and the answers to meeting
+// start and stop requests. Main thread only.
 class AppDelegate {
 public:
   // What the delegate calls; a field left empty takes the process-wide service.
@@ -138,11 +140,11 @@ public:
   bool isDiagnosticLaunch() const;
   bool hasLaunched() const { return launched_; }
   bool hasTerminated() const { return terminated_; }
-  HotkeyGestures& hotkeys() { return *gestures_; }
+  HotkeyGestures& hotkeys() { return road_->gestures(); }
   MeetingHandoff& meetings() { return *meetingHandoff_; }
   MeetingChordTap& meetingChordTap() { return *meetingChordTap_; }
   // Absent before launch, after termination and in diagnostic launches.
-  KeyMonitor* keyMonitor() const { return keyMonitor_.get(); }
+  KeyMonitor* keyMonitor() const { return road_->keyMonitor(); }
   // The takes' undo-key watches; the windows' key filter feeds its local side.
   AppUndoKeys& undoKeys() { return undoKeys_; }
 
@@ -168,12 +170,11 @@ private:
   std::vector<std::string> arguments_;
   Environment env_;
   std::shared_ptr<SessionTokenCheck> tokenCheck_;
-  std::unique_ptr<HotkeyGestures> gestures_;
+  std::unique_ptr<TakeRoad> road_;
   std::unique_ptr<MeetingChordTap> meetingChordTap_;
   std::unique_ptr<MeetingHandoff> meetingHandoff_;
   std::unique_ptr<AppMeetingServices> meetingServices_;
   std::unique_ptr<MeetingNoteStep> meetingNotes_; // made with the first stopped meeting
-  std::unique_ptr<KeyMonitor> keyMonitor_;
   std::unique_ptr<AppDesktopShortcuts> desktopShortcuts_;
   AppUndoKeys undoKeys_;
   std::shared_ptr<TakeParts> takeParts_; // made with the first take

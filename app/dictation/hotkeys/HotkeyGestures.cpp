@@ -118,7 +118,7 @@ void HotkeyGestures::handleFlagsChanged(const KeyEvent& event) {
   if (panelIsRecording_) {
     panelIsRecording_ = false;
     lastFnPressTime_ = 0;
-    const bool optionHeld = has(flags, ModifierFlag::option);
+    const bool optionHeld = (flags & ModifierFlag::option) != 0;
     if (optionHeld)
       Log::line("Hotkey", "Alt+Fn \u2014 the take is held for review");
     askStop(!optionHeld);
@@ -278,17 +278,21 @@ bool HotkeyGestures::newTakeMustWait() {
 
 void HotkeyGestures::askStop(bool paste) {
   if (!stopAsked_ || stopAsked_->take.lock() != floatingPanelController_)
-    stopAsked_ = AskedStop{floatingPanelController_, paste};
-  later([](HotkeyGestures& g) { g.runAskedStop(); });
+    stopAsked_ = AskedStop{floatingPanelController_, paste, ++stopsAsked_};
+  later([asked = *stopAsked_](HotkeyGestures& g) { g.runAskedStop(asked); });
 }
 
-void HotkeyGestures::runAskedStop() {
-  if (!stopAsked_)
-    return;
-  const AskedStop asked = *std::exchange(stopAsked_, std::nullopt);
-  auto take = asked.take.lock();
+void HotkeyGestures::runAskedStop(AskedStop asked) {
+  if (!stopAsked_ || stopAsked_->serial != asked.serial)
+    return; // a new take's press ran it already
+  stopAsked_.reset();
+  const std::shared_ptr<DictationTakeController> take = asked.take.lock();
   if (take && take == floatingPanelController_ && !take->closeFirstUseAsk())
-    take->stopRecording(asked.paste);
+    stopTake(*take, asked.paste);
+}
+
+void HotkeyGestures::stopTake(DictationTakeController& take, bool paste) {
+  take.stopRecording(paste);
 }
 
 bool HotkeyGestures::lastTakeCanGiveWay() const {
@@ -299,7 +303,8 @@ bool HotkeyGestures::lastTakeCanGiveWay() const {
 }
 
 bool HotkeyGestures::makeWay() {
-  runAskedStop(); // the last take stops before the new one is weighed against it
+  if (stopAsked_) // the last take stops before the new one is weighed against it
+    runAskedStop(*stopAsked_);
   const auto last = floatingPanelController_;
   if (!last)
     return true;

@@ -102,7 +102,10 @@ private:
   // the keys may reach us faster than the main thread turns, and each is weighed after the
   // work the one before asked for.
   void askStop(bool paste);
-  void runAskedStop();
+  struct AskedStop;
+  // Runs `asked` while it is still the stop asked for (a new take's press may have run it).
+  void runAskedStop(AskedStop asked);
+  void stopTake(DictationTakeController& take, bool paste);
   // Whether no take on screen keeps a press from starting one.
   bool lastTakeCanGiveWay() const;
   static constexpr double meetingWaitStep = 0.05;
@@ -123,8 +126,10 @@ private:
   struct AskedStop {
     std::weak_ptr<DictationTakeController> take;
     bool paste = true;
+    uint64_t serial = 0; // which ask it is
   };
   std::optional<AskedStop> stopAsked_; // until it ran
+  uint64_t stopsAsked_ = 0;
   bool quickModeActive_ = false;
   std::optional<TimePoint> quickModeStartedAt_;
   bool chordConsumedFnRelease_ = false;
