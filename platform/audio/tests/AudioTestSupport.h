@@ -173,6 +173,14 @@ public:
 
   std::string address() const { return "unix:" + socket_.string(); }
   const std::filesystem::path& folder() const { return folder_.path(); }
+  // Lets the programs of another user (a desktop session's under root) reach the socket, which
+  // takes anyone: its folders may be passed through.
+  void letOtherUsersIn() const {
+    for (const auto& folder : {folder_.path(), socket_.parent_path()})
+      std::filesystem::permissions(
+          folder, std::filesystem::perms::group_exec | std::filesystem::perms::others_exec,
+          std::filesystem::perm_options::add);
+  }
 
   // Runs pactl against this server; its exit status and output.
   int pactl(const std::string& arguments, std::string* out = nullptr) const {

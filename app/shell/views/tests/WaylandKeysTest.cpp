@@ -4,37 +4,24 @@
 // on its IPC socket, where the running instance hears it. The account is signed in against a
 // real backend; the microphone is a private sound server's silent source, so each take ends as
 // "No speech in take" and the next may start. The windows go to XWayland.
-#include "app/backend/KeychainManager.h"
-#include "app/backend/testing/OnboardedSignUp.h"
+#include "app/shell/views/tests/SignedInSway.h"
 #include "app/testkit/HeadlessSway.h"
 #include "app/testkit/QuitBySignal.h"
-#include "app/testkit/ReadmeLines.h"
-#include "base/tests/BuildFolder.h"
-#include "platform/keychain/FileSecretStore.h"
-#include "platform/keychain/SecretStore.h"
 #include "platform/whisper/testing/RandomWhisperModel.h"
-#include "server/tests/ServerProcess.h"
-#include "server/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 
 #include <fstream>
-#include <regex>
-#include <sstream>
 #include <thread>
 
 namespace fs = std::filesystem;
 using namespace orv;
 using namespace std::chrono_literals;
 using orv::testing::HeadlessSway;
-using orv::testing::onboardedSignUp;
-using orv::testing::readmeSwayLines;
 
 namespace {
-
-constexpr const char* waylandApiPath = "/functions/v1/orvindle-api";
 
 // Keys as a hand presses them on a keyboard: a modifier key sets its modifier once it is down
 // and clears it once it is up, as a real keymap does (wtype's own keys set none).
@@ -88,103 +75,12 @@ std::string writeToInstance(HeadlessSway& sway, const std::string& line) {
   return writer->output;
 }
 
-class WaylandKeysTest : public ::testing::Test {
+class WaylandKeysTest : public orv::testing::SignedInSway {
 protected:
-  void SetUp() override {
-    if (const std::string why = HeadlessSway::unavailableReason(); !why.empty())
-      GTEST_SKIP() << why;
-    server_ = std::make_unique<test::ServerProcess>(
-        std::vector<std::string>{"--port", "0", "--db", (folder_.path() / "db.sqlite3").string(),
-                                 "--argon2-ops", "1", "--argon2-mem", "8192"},
-        folder_.path());
-    auto port = server_->waitForPort();
-    ASSERT_TRUE(port) << server_->output();
-    port_ = *port;
-    const std::string token = onboardedSignUp(port_, waylandApiPath);
-    ASSERT_FALSE(token.empty()) << server_->output();
-
-    // `orvindle` on the PATH sway runs its bindings with, as after an installation (linked
-    // once the session is up: its user may need a place of its own for the program).
-    const fs::path bin = folder_.path() / "bin";
-    fs::create_directories(bin);
-    fs::permissions(folder_.path(),
-                    fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
-    const std::string lines = readmeSwayLines();
-    ASSERT_NE(lines.find("nop orvindle press dictation"), std::string::npos) << lines;
-    const char* path = std::getenv("PATH");
-    pathForSway_ = bin.string() + ":" + (path ? path : "/usr/bin:/bin");
-    sway_ = std::make_unique<HeadlessSway>(
-        HeadlessSway::Options{lines, true, true, {{"PATH", pathForSway_}}});
-    std::string error;
-    ASSERT_TRUE(sway_->start(&error)) << error;
-    // The services it starts from its own folder come along.
-    const fs::path app =
-        sway_->program(orv::testing::buildFolder() / "app" / "orvindle" / "orvindle",
-                       {"tarnwick", "ambrelle"}, &error);
-    ASSERT_FALSE(app.empty()) << error;
-    fs::create_symlink(app, bin / "orvindle");
-    const fs::path key = sway_->program(
-        orv::testing::buildFolder() / "app" / "orvindle" / "orvindle-key", {}, &error);
-    ASSERT_FALSE(key.empty()) << error;
-    fs::create_symlink(key, bin / "orvindle-key");
-    ASSERT_EQ(sway_->swaymsg({"exec", "true"}), 0); // the IPC answers
-
-    home_ = sway_->userFolder() / "app";
-    for (const char* sub : {"config/Orvindle", "data", "state", "cache", "pulse"})
-      fs::create_directories(home_ / sub);
-    std::ofstream(home_ / "config" / "Orvindle" / "settings.json")
-        << R"({"globalHotkeyEnabled": true, "whisperModelDownloadAddress": "http://127.0.0.1:9"})";
-    {
-      FileSecretStore files(home_ / "data" / "OrvindleMac" / "Keychain");
-      KeychainManager keychain(files, "com.orvindle.mac");
-      keychain.save(token, KeychainManager::tokenKey);
-    }
-    sway_->giveToUser(home_);
-
-    // The microphone: a private sound server whose default source is a silent sink's monitor.
-    pulse_ = sway_->spawn(
-        {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "-L",
-         "module-native-protocol-unix auth-anonymous=1 socket=" +
-             (home_ / "pulse" / "native").string(),
-         "-L", "module-null-source source_name=quiet", "-L", "module-always-sink"},
-        {{"HOME", (home_ / "pulse").string()}});
-  }
-
-  std::map<std::string, std::string> appEnvironment() const {
-    return {{"HOME", home_.string()},
-            {"XDG_CONFIG_HOME", (home_ / "config").string()},
-            {"XDG_DATA_HOME", (home_ / "data").string()},
-            {"XDG_STATE_HOME", (home_ / "state").string()},
-            {"XDG_CACHE_HOME", (home_ / "cache").string()},
-            {"PULSE_SERVER", "unix:" + (home_ / "pulse" / "native").string()},
-            {"ORVINDLE_BACKEND_URL", "http://127.0.0.1:" + std::to_string(port_) + waylandApiPath},
-            {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
-            {"PATH", pathForSway_}};
-  }
-
-  // Presses keys and waits for `line` in the application's log after them.
-  bool keysUntil(HeadlessSway::Child& app, const std::vector<std::string>& keys,
-                 const std::string& line) {
-    const size_t from = app.output.size();
-    return sway_->keys(keys) && app.readUntil(line, 60s, from);
-  }
-
-  test::TempFolder folder_;
-  std::unique_ptr<test::ServerProcess> server_;
-  int port_ = 0;
-  std::unique_ptr<HeadlessSway> sway_;
-  fs::path home_;
-  std::string pathForSway_;
-  std::unique_ptr<HeadlessSway::Child> pulse_;
+  void SetUp() override { startSway({.spoken = false, .keyCommand = true}); }
 };
 
 TEST_F(WaylandKeysTest, TheKeyAndItsChordsThroughSwaysBindingsOverANativeWindow) {
-  // The sound server answers before the application starts: it reads the sources once.
-  bool answers = false;
-  for (int i = 0; i < 300 && !answers && pulse_->running(); ++i)
-    answers = sway_->spawn({"pactl", "info"}, appEnvironment())->finish(30s) == 0 ||
-              (std::this_thread::sleep_for(100ms), false);
-  ASSERT_TRUE(answers) << (pulse_->readUntil("-", 1s), pulse_->output);
   // The accessibility bus is on, as a desktop's setting would have it, before the window starts.
   ASSERT_EQ(sway_
                 ->spawn({"dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
@@ -336,11 +232,6 @@ bool recordingDotShown(HeadlessSway& sway, const std::string& name) {
 // any take, while one starts, while one records, and after the chord's press ended a hands-free
 // one that is still finishing.
 TEST_F(WaylandKeysTest, AMeetingStartedByTheKeysChordShowsThatItRecords) {
-  bool answers = false;
-  for (int i = 0; i < 300 && !answers && pulse_->running(); ++i)
-    answers = sway_->spawn({"pactl", "info"}, appEnvironment())->finish(30s) == 0 ||
-              (std::this_thread::sleep_for(100ms), false);
-  ASSERT_TRUE(answers) << (pulse_->readUntil("-", 1s), pulse_->output);
   // A speech model in place and marked complete: a meeting can make its transcript here.
   const fs::path models = home_ / "data" / "OrvindleMac" / "WhisperModels";
   const fs::path model = models / "models" / "ggerganov" / "whisper.cpp" / "base" / "ggml-base.bin";
@@ -415,11 +306,6 @@ namespace {
 // sway reloads its configuration as a user does after editing it: the key works after it, on the
 // connection the instance holds or the one it makes again.
 TEST_F(WaylandKeysTest, TheKeyWorksAfterSwayReloads) {
-  bool answers = false;
-  for (int i = 0; i < 300 && !answers && pulse_->running(); ++i)
-    answers = sway_->spawn({"pactl", "info"}, appEnvironment())->finish(30s) == 0 ||
-              (std::this_thread::sleep_for(100ms), false);
-  ASSERT_TRUE(answers) << (pulse_->readUntil("-", 1s), pulse_->output);
   auto app = sway_->spawn({"orvindle"}, appEnvironment());
   ASSERT_TRUE(app->readUntil("Listening to sway's binding events", 120s)) << app->output;
   const Hand hold = Hand().tap("Control_R", 700);

@@ -5,26 +5,20 @@
 // virtual keyboard into a native Wayland Qt field. The same take on a headless KWin: the
 // shortcut the application registered through the desktop portal held and released, the text
 // set on KWin's data-control clipboard and pasted through the RemoteDesktop portal.
-#include "app/backend/KeychainManager.h"
 #include "app/backend/testing/OnboardedSignUp.h"
 #include "app/shell/views/tests/BackendNoteTexts.h"
 #include "app/shell/views/tests/ReturningUserFiles.h"
+#include "app/shell/views/tests/SignedInSway.h"
 #include "app/shell/views/tests/SpokenMicrophone.h"
 #include "app/testkit/HeadlessKWin.h"
 #include "app/testkit/HeadlessSway.h"
 #include "app/testkit/QuitBySignal.h"
-#include "app/testkit/ReadmeLines.h"
 #include "base/tests/BuildFolder.h"
-#include "platform/audio/tests/AudioTestSupport.h"
-#include "platform/keychain/FileSecretStore.h"
-#include "platform/keychain/SecretStore.h"
 #include "server/tests/ServerProcess.h"
 #include "server/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -35,7 +29,6 @@ using orv::testing::HeadlessKWin;
 using orv::testing::HeadlessSway;
 using orv::testing::onboardedSignUp;
 using orv::testing::quitBySignal;
-using orv::testing::readmeSwayLines;
 using orv::testing::SpokenMicrophone;
 using orv::testing::writeReturningUserFiles;
 
@@ -84,111 +77,16 @@ void expectTakesInOrder(Program& app, size_t from, size_t takes, const fs::path&
   EXPECT_EQ(field, expected) << app.output.substr(from);
 }
 
-class WaylandPasteTest : public ::testing::Test {
+class WaylandPasteTest : public orv::testing::SignedInSway {
 protected:
-  void SetUp() override {
-    if (const std::string why = HeadlessSway::unavailableReason(); !why.empty())
-      GTEST_SKIP() << why;
-    server_ = std::make_unique<test::ServerProcess>(
-        std::vector<std::string>{"--port", "0", "--db", (folder_.path() / "db.sqlite3").string(),
-                                 "--argon2-ops", "1", "--argon2-mem", "8192"},
-        folder_.path());
-    auto port = server_->waitForPort();
-    ASSERT_TRUE(port) << server_->output();
-    port_ = *port;
-    const std::string token = onboardedSignUp(port_, pasteApiPath);
-    ASSERT_FALSE(token.empty()) << server_->output();
+  void SetUp() override { startSway({.spoken = true}); }
 
-    // `orvindle` on the PATH sway runs its bindings with, as after an installation (linked
-    // once the session is up: its user may need a place of its own for the program).
-    const fs::path bin = folder_.path() / "bin";
-    fs::create_directories(bin);
-    fs::permissions(folder_.path(),
-                    fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
-    const std::string lines = readmeSwayLines();
-    ASSERT_NE(lines.find("nop orvindle press dictation"), std::string::npos) << lines;
-    const char* path = std::getenv("PATH");
-    pathForSway_ = bin.string() + ":" + (path ? path : "/usr/bin:/bin");
-    sway_ = std::make_unique<HeadlessSway>(
-        HeadlessSway::Options{lines, true, true, {{"PATH", pathForSway_}}});
-    std::string error;
-    ASSERT_TRUE(sway_->start(&error)) << error;
-    // The services it starts from its own folder come along.
-    const fs::path app =
-        sway_->program(orv::testing::buildFolder() / "app" / "orvindle" / "orvindle",
-                       {"tarnwick", "ambrelle"}, &error);
-    ASSERT_FALSE(app.empty()) << error;
-    fs::create_symlink(app, bin / "orvindle");
-    ASSERT_EQ(sway_->swaymsg({"exec", "true"}), 0); // the IPC answers
-
-    home_ = sway_->userFolder() / "app";
-    for (const char* sub : {"config/Orvindle", "data", "state", "cache", "pulse"})
-      fs::create_directories(home_ / sub);
-    std::ofstream(home_ / "config" / "Orvindle" / "settings.json")
-        << R"({"globalHotkeyEnabled": true, "whisperModelDownloadAddress": "http://127.0.0.1:9"})";
-    {
-      FileSecretStore files(home_ / "data" / "OrvindleMac" / "Keychain");
-      KeychainManager keychain(files, "com.orvindle.mac");
-      keychain.save(token, KeychainManager::tokenKey);
-    }
-    sway_->giveToUser(home_);
-
-    // The microphone: a private sound server whose source plays a spoken sentence over and over.
-    pulse_ = sway_->spawn(
-        {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "-L",
-         "module-native-protocol-unix auth-anonymous=1 socket=" +
-             (home_ / "pulse" / "native").string(),
-         "-L",
-         "module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=" +
-             (home_ / "pulse" / "speech.fifo").string(),
-         "-L", "module-always-sink"},
-        {{"HOME", (home_ / "pulse").string()}});
-  }
-
-  std::map<std::string, std::string> appEnvironment() const {
-    return {{"HOME", home_.string()},
-            {"XDG_CONFIG_HOME", (home_ / "config").string()},
-            {"XDG_DATA_HOME", (home_ / "data").string()},
-            {"XDG_STATE_HOME", (home_ / "state").string()},
-            {"XDG_CACHE_HOME", (home_ / "cache").string()},
-            {"PULSE_SERVER", "unix:" + (home_ / "pulse" / "native").string()},
-            {"ORVINDLE_BACKEND_URL", "http://127.0.0.1:" + std::to_string(port_) + pasteApiPath},
-            {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
-            {"PATH", pathForSway_}};
-  }
-
-  // Presses keys and waits for `line` in the application's log after them.
-  bool keysUntil(HeadlessSway::Child& app, const std::vector<std::string>& keys,
-                 const std::string& line) {
-    const size_t from = app.output.size();
-    return sway_->keys(keys) && app.readUntil(line, 60s, from);
-  }
-
-  // The speech in the microphone, a native field in front and the application started.
+  // A native field in front and the application started.
   struct Session {
-    std::unique_ptr<HeadlessSway::Child> speaker, window, app;
+    std::unique_ptr<HeadlessSway::Child> window, app;
   };
-  Session startSpeaking(const std::string& title) {
+  Session startInFront(const std::string& title) {
     Session session;
-    bool answers = false;
-    for (int i = 0; i < 300 && !answers && pulse_->running(); ++i)
-      answers = sway_->spawn({"pactl", "info"}, appEnvironment())->finish(30s) == 0 ||
-                (std::this_thread::sleep_for(100ms), false);
-    EXPECT_TRUE(answers) << (pulse_->readUntil("-", 1s), pulse_->output);
-    const fs::path wav = home_ / "pulse" / "speech.wav";
-    EXPECT_EQ(sway_
-                  ->spawn({"espeak-ng", "-w", wav.string(),
-                           "Please send the report to the whole team before Friday."},
-                          appEnvironment())
-                  ->finish(60s),
-              0);
-    session.speaker = sway_->spawn({"sh", "-c",
-                                    "exec ffmpeg -loglevel error -re -stream_loop -1 -i " +
-                                        wav.string() + " -f s16le -ar 22050 -ac 1 - > " +
-                                        (home_ / "pulse" / "speech.fifo").string()},
-                                   appEnvironment());
-    EXPECT_EQ(
-        sway_->spawn({"pactl", "set-default-source", "speech"}, appEnvironment())->finish(30s), 0);
     session.window = sway_->startTextWindow(title);
     EXPECT_TRUE(session.window->running()) << session.window->output << sway_->log();
     session.app = sway_->spawn({"orvindle"}, appEnvironment());
@@ -200,45 +98,13 @@ protected:
         << sway_->focusedWindow();
     return session;
   }
-
-  test::TempFolder folder_;
-  std::unique_ptr<test::ServerProcess> server_;
-  int port_ = 0;
-  std::unique_ptr<HeadlessSway> sway_;
-  fs::path home_;
-  std::string pathForSway_;
-  std::unique_ptr<HeadlessSway::Child> pulse_;
 };
 
 TEST_F(WaylandPasteTest, ASpokenTakeIsPastedIntoANativeWaylandField) {
-  bool answers = false;
-  for (int i = 0; i < 300 && !answers && pulse_->running(); ++i)
-    answers = sway_->spawn({"pactl", "info"}, appEnvironment())->finish(30s) == 0 ||
-              (std::this_thread::sleep_for(100ms), false);
-  ASSERT_TRUE(answers) << (pulse_->readUntil("-", 1s), pulse_->output);
-  const fs::path wav = home_ / "pulse" / "speech.wav";
-  ASSERT_EQ(sway_
-                ->spawn({"espeak-ng", "-w", wav.string(),
-                         "Please send the report to the whole team before Friday."},
-                        appEnvironment())
-                ->finish(60s),
-            0);
-  auto speaker = sway_->spawn({"sh", "-c",
-                               "exec ffmpeg -loglevel error -re -stream_loop -1 -i " +
-                                   wav.string() + " -f s16le -ar 22050 -ac 1 - > " +
-                                   (home_ / "pulse" / "speech.fifo").string()},
-                              appEnvironment());
-  ASSERT_EQ(sway_->spawn({"pactl", "set-default-source", "speech"}, appEnvironment())->finish(30s),
-            0);
-  auto window = sway_->startTextWindow("Wayland paste notes");
-  ASSERT_TRUE(window->running()) << window->output << sway_->log();
-
-  auto app = sway_->spawn({"orvindle"}, appEnvironment());
-  ASSERT_TRUE(app->readUntil("Listening to sway's binding events", 120s)) << app->output;
-  ASSERT_TRUE(sway_->waitForFocus("Orvindle (X11)", 120s)) << sway_->focusedWindow();
-  ASSERT_EQ(sway_->swaymsg({"[app_id=orv-test-text-window] focus"}), 0);
-  ASSERT_TRUE(sway_->waitForFocus("Wayland paste notes orv-test-text-window", 60s))
-      << sway_->focusedWindow();
+  Session s = startInFront("Wayland paste notes");
+  ASSERT_FALSE(HasFailure());
+  auto& app = s.app;
+  auto& window = s.window;
 
   const size_t from = app->output.size();
   const size_t typed = window->output.size();
@@ -262,7 +128,7 @@ TEST_F(WaylandPasteTest, ASpokenTakeIsPastedIntoANativeWaylandField) {
 // field ends up with every take's text whole, once, in the order said, one space apart (the
 // spacing read from the field or, without it, from the take before).
 TEST_F(WaylandPasteTest, TakesInARowArePastedWholeAndInOrder) {
-  Session s = startSpeaking("Wayland takes in a row");
+  Session s = startInFront("Wayland takes in a row");
   ASSERT_TRUE(s.app && s.app->running());
   const size_t from = s.app->output.size();
   const std::vector<int> gaps = pairGaps();
