@@ -58,8 +58,6 @@ later = {
         "steps, and the flow shows the mockups: the two use each other",
     ("app/state", "app/agents"): "the application state holds the agents' notes connection, and "
         "the agents' views reach the state through the settings views",
-    ("app/onboarding/flow", "app/notch"): "the placement step shows the notch's replica, and "
-        "the notch plays the flow's steps",
     ("app/onboarding/flow", "app/onboarding"): "the flow holds the onboarding's scenes, which "
         "are driven by the flow: the two use each other",
 }

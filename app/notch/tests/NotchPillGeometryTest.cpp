@@ -2,9 +2,9 @@
 // notch size.
 #include <gtest/gtest.h>
 
+#include "app/dictation/take/NotchPillShape.h"
 #include "app/notch/NotchPillController.h"
 #include "app/notch/NotchPillLayout.h"
-#include "app/notch/NotchPillShape.h"
 
 namespace orv {
 namespace {

@@ -2,12 +2,12 @@
 
 #include "app/dictation/take/AnimatedValue.h"
 #include "app/dictation/take/MiniWaveformLevels.h"
+#include "app/dictation/take/NotchPillShape.h"
 #include "app/dictation/take/views/PanelCallbacks.h"
 #include "app/dictation/take/views/PanelHitTargetSource.h"
 #include "app/notch/NotchCardChoreography.h"
 #include "app/notch/NotchPillController.h"
 #include "app/notch/NotchPillLayout.h"
-#include "app/notch/NotchPillShape.h"
 #include "app/notch/views/NotchDraftCard.h"
 #include "app/notch/views/NotchDraftMeasure.h"
 #include "app/notch/views/NotchStyleCard.h"

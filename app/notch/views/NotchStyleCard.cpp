@@ -1,5 +1,5 @@
 #include "app/notch/views/NotchStyleCard.h"
-#include "app/notch/views/NotchPainting.h"
+#include "app/dictation/take/views/NotchPainting.h"
 
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SourceAppIcon.h"

@@ -1,8 +1,8 @@
 #include "app/notch/views/NotchWritingWings.h"
 
+#include "app/dictation/take/views/NotchPillShapePath.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/notch/NotchWingsMotion.h"
-#include "app/notch/views/NotchPillShapePath.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

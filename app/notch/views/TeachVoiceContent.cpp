@@ -1,12 +1,12 @@
 #include "app/notch/views/TeachVoiceContent.h"
 
 #include "app/dictation/styler/StylingEngineName.h"
+#include "app/dictation/take/views/NotchPainting.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/PanelAccessibility.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
 #include "app/notch/NotchMomentController.h"
 #include "app/notch/NotchMomentMotion.h"
-#include "app/notch/views/NotchPainting.h"
 #include "base/SettingsStore.h"
 #include "platform/hotkeys/HotkeyNames.h"
 

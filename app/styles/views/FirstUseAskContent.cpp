@@ -1,8 +1,8 @@
 #include "app/styles/views/FirstUseAskContent.h"
 
+#include "app/dictation/take/views/NotchPainting.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
-#include "app/notch/views/NotchPainting.h"
 #include "app/styles/FirstUseStyleModel.h"
 #include "app/styles/views/FirstUseButton.h"
 #include "app/styles/views/FirstUseCardHeader.h"
@@ -140,8 +140,8 @@ void FirstUseAskContent::rebuildButtons(bool hasSamples) {
         {"Brief", OnboardingStylePreset::briefMate}};
     for (const auto& [title, preset] : presets)
       buttons_.push_back(new FirstUseButton(
-          title, false, [this, preset = preset] { model_.choose(FirstUseOutcome::ofPreset(preset)); },
-          this));
+          title, false,
+          [this, preset = preset] { model_.choose(FirstUseOutcome::ofPreset(preset)); }, this));
   }
   for (auto* button : buttons_)
     row_->addWidget(button, 0, Qt::AlignVCenter);

@@ -1,7 +1,7 @@
 #include "app/styles/views/FirstUseCardHeader.h"
 
+#include "app/dictation/take/views/NotchPainting.h"
 #include "app/dictation/take/views/Palette.h"
-#include "app/notch/views/NotchPainting.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

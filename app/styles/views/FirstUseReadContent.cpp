@@ -1,8 +1,8 @@
 #include "app/styles/views/FirstUseReadContent.h"
 
+#include "app/dictation/take/views/NotchPainting.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
-#include "app/notch/views/NotchPainting.h"
 #include "app/styles/FirstUseStyleModel.h"
 #include "app/styles/views/FirstUseButton.h"
 #include "app/styles/views/FirstUseCardHeader.h"

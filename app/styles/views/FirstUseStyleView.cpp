@@ -1,7 +1,7 @@
 #include "app/styles/views/FirstUseStyleView.h"
 
-#include "app/notch/NotchPillShape.h"
-#include "app/notch/views/NotchPillShapePath.h"
+#include "app/dictation/take/NotchPillShape.h"
+#include "app/dictation/take/views/NotchPillShapePath.h"
 #include "app/styles/FirstUseStyleModel.h"
 #include "app/styles/views/FirstUseAskContent.h"
 #include "app/styles/views/FirstUseReadContent.h"

@@ -1,5 +1,7 @@
 #include "app/meetings/prompt/views/MeetingNotchView.h"
 
+#include "app/dictation/take/NotchPillShape.h"
+#include "app/dictation/take/views/NotchPillShapePath.h"
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/PanelAccessibility.h"
 #include "app/meetings/MeetingLiveModel.h"
@@ -10,8 +12,6 @@
 #include "app/meetings/prompt/views/MeetingPulseDot.h"
 #include "app/meetings/views/MeetingFinishCardView.h"
 #include "app/meetings/views/MeetingSaveAnimation.h"
-#include "app/notch/NotchPillShape.h"
-#include "app/notch/views/NotchPillShapePath.h"
 #include "platform/screens/ReduceMotion.h"
 
 #include <QKeyEvent>

@@ -2,9 +2,9 @@
 
 #include "app/dictation/take/views/PanelDrawing.h"
 #include "app/dictation/take/views/SymbolGlyph.h"
-#include "app/notch/views/NotchIslandReplica.h"
 #include "app/onboarding/flow/PlacementSceneGeometry.h"
 #include "app/onboarding/flow/views/FrameTicker.h"
+#include "app/onboarding/flow/views/NotchIslandReplica.h"
 #include "app/onboarding/flow/views/OnboardingAppWindow.h"
 #include "app/onboarding/flow/views/OnboardingColors.h"
 #include "app/onboarding/scenes/OnboardingDesktopGeometry.h"

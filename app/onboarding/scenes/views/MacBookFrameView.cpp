@@ -1,7 +1,7 @@
 #include "app/onboarding/scenes/views/MacBookFrameView.h"
 
-#include "app/notch/NotchPillShape.h"
-#include "app/notch/views/NotchPillShapePath.h"
+#include "app/dictation/take/NotchPillShape.h"
+#include "app/dictation/take/views/NotchPillShapePath.h"
 #include "app/onboarding/scenes/MacBookFrameGeometry.h"
 #include "app/onboarding/scenes/views/GaussianBlur.h"
 

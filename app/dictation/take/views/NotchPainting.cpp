@@ -1,4 +1,4 @@
-#include "app/notch/views/NotchPainting.h"
+#include "app/dictation/take/views/NotchPainting.h"
 
 #include "app/dictation/take/views/Palette.h"
 

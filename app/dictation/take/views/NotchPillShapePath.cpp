@@ -1,4 +1,4 @@
-#include "app/notch/views/NotchPillShapePath.h"
+#include "app/dictation/take/views/NotchPillShapePath.h"
 
 #include <QPainter>
 #include <QPen>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/notch/NotchPillShape.h"
+#include "app/dictation/take/NotchPillShape.h"
 
 #include <QPainterPath>
 

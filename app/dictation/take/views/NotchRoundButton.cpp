@@ -1,4 +1,4 @@
-#include "app/notch/views/NotchRoundButton.h"
+#include "app/dictation/take/views/NotchRoundButton.h"
 
 #include "app/dictation/take/views/Palette.h"
 #include "app/dictation/take/views/SymbolGlyph.h"

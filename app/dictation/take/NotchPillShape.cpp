@@ -1,4 +1,4 @@
-#include "app/notch/NotchPillShape.h"
+#include "app/dictation/take/NotchPillShape.h"
 
 #include <algorithm>
 
