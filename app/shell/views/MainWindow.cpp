@@ -17,6 +17,12 @@
 #include <QTimer>
 
 namespace orv {
+namespace {
+
+// How long after the window comes back a maximize counts as the window manager's.
+constexpr int restoreWindowMs = 2000;
+
+} // namespace
 
 MainWindow::MainWindow(AppState& state, SettingsStore& settings, RecordingMenu::Actions menuActions,
                        bool uiSnapshot, QWidget* parent)
@@ -55,12 +61,37 @@ void MainWindow::changeEvent(QEvent* event) {
   // The appearance changes the application palette; the X window follows it.
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
     paintNativeBackground();
+  if (event->type() != QEvent::WindowStateChange || !restoring_ || !closedGeometry_)
+    return;
+  if (isMaximized()) {
+    showNormal();
+  } else if (windowState() == Qt::WindowNoState) {
+    // Unmaximized, the window manager puts it at a size of its own choosing: the one it had
+    // goes back once that is done.
+    restoring_ = false;
+    QTimer::singleShot(0, this, [this] { setGeometry(*closedGeometry_); });
+  }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
-  if (event->isAccepted() && closed)
+  if (!event->isAccepted())
+    return;
+  closedGeometry_ = isMaximized() || isFullScreen() ? std::nullopt : std::optional(geometry());
+  if (closed)
     closed();
+}
+
+void MainWindow::showAgain() {
+  showNormal();
+  if (closedGeometry_ && isVisible()) {
+    setGeometry(*closedGeometry_);
+    // The window manager maximizes, if it does, as it maps the window: a moment after this.
+    restoring_ = true;
+    QTimer::singleShot(restoreWindowMs, this, [this] { restoring_ = false; });
+  }
+  raise();
+  activateWindow();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

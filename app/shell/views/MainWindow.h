@@ -4,8 +4,10 @@
 #include "app/shell/views/WindowFrameFit.h"
 
 #include <QMainWindow>
+#include <QRect>
 
 #include <functional>
+#include <optional>
 
 namespace orv {
 
@@ -31,6 +33,10 @@ public:
   // Runs after the user closed (hid) the window.
   std::function<void()> closed;
   bool wasSized() const { return sized_; }
+  // Brings the window back (a second start, the tray) as it was when it was closed: a window
+  // manager that maximizes a new window about the size of the screen (GNOME's mutter does, and
+  // a closed window is a new one to it) is undone.
+  void showAgain();
 
 signals:
   void sizedFromScreen();
@@ -51,6 +57,8 @@ private:
   bool uiSnapshot_;
   bool sizingStarted_ = false;
   bool sized_ = false;
+  std::optional<QRect> closedGeometry_; // as it was closed, when it was not maximized
+  bool restoring_ = false;              // a maximize now is the window manager's, not the user's
   WindowFrameFit frameFit_{*this};
 };
 

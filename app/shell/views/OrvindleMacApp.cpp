@@ -600,11 +600,8 @@ OrvindleMacApp::~OrvindleMacApp() {
 }
 
 void OrvindleMacApp::showWindow() {
-  if (!window_)
-    return;
-  window_->showNormal();
-  window_->raise();
-  window_->activateWindow();
+  if (window_)
+    window_->showAgain();
 }
 
 void OrvindleMacApp::requestQuit() {

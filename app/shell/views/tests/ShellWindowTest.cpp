@@ -408,6 +408,15 @@ TEST_F(ShellWindowTest, WindowIsSizedOnceFromTheScreenUnlessSnapshot) {
   window.show();
   waitFor([] { return false; }, 100);
   EXPECT_EQ(window.geometry().size(), QSize(1440, 900));
+  // Closed and shown again (a second start), it keeps the size the user gave it, also where the
+  // window manager maximizes the window it maps anew (GNOME's mutter does that).
+  window.resize(1203, 800);
+  waitFor([&] { return window.size() == QSize(1203, 800); });
+  ASSERT_TRUE(window.close());
+  window.showAgain();
+  window.showMaximized(); // as mutter does once it maps the window
+  EXPECT_TRUE(waitFor([&] { return !window.isMaximized() && window.size() == QSize(1203, 800); }))
+      << window.size().width() << " x " << window.size().height();
   app.reset();
 
   launch(pending, {"orvindle", "--ui-snapshot"});
