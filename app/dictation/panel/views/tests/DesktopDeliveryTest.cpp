@@ -13,7 +13,11 @@
 #include "platform/paste/QtPasteboard.h"
 #include "platform/paste/XTestPasteKeys.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <utility>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -99,6 +103,32 @@ TEST_F(DesktopSessionTest, TheClipboardIsPastedWithTheKeys) {
   XTestPasteKeys keys;
   ASSERT_TRUE(keys.postPaste(false));
   EXPECT_TRUE(window.saw("text:Note: pasted words")); // served by this process's event loop
+}
+
+// A keyboard layout switched while the application runs (setxkbmap): each paste presses the
+// key that is V in the layout of the moment, and the Qt field pastes.
+TEST_F(DesktopSessionTest, APasteAfterALayoutSwitchReachesTheField) {
+  FieldWindow window("Note:");
+  ASSERT_TRUE(window.saw("ready"));
+  QtPasteboard pasteboard;
+  XTestPasteKeys keys; // one connection for all, as the application keeps it
+  std::string text = "Note:";
+  const std::vector<std::vector<std::string>> layouts{{"us"},           {"us", "dvorak"}, {"us"},
+                                                      {"us", "dvorak"}, {"de"},           {"us"}};
+  for (size_t i = 0; i < layouts.size(); ++i) {
+    SCOPED_TRACE(layouts[i].back());
+    std::vector<std::string> args{"setxkbmap"};
+    args.insert(args.end(), layouts[i].begin(), layouts[i].end());
+    test::ChildProcess setxkbmap(args);
+    ASSERT_GT(setxkbmap.pid, 0);
+    int status = -1;
+    ASSERT_EQ(::waitpid(std::exchange(setxkbmap.pid, -1), &status, 0) > 0 && status == 0, true);
+    const std::string word = " take" + std::to_string(i);
+    pasteboard.setString(word);
+    ASSERT_TRUE(keys.postPaste(false));
+    text += word;
+    EXPECT_TRUE(window.saw("text:" + text)) << "after setxkbmap " << layouts[i].front();
+  }
 }
 
 // A window without an address in its tree: its title names the site.
