@@ -180,8 +180,8 @@ private:
   std::thread thread_;
 };
 
-// From the start cue's play call (voice prewarmed, as at a key-down) until the monitor reader
-// receives its first audible sample; includes the reader's own 2 ms fragment.
+// From the start cue's play call (voice prewarmed and at rest, as at a key-down) until the
+// monitor reader receives its first audible sample; includes the reader's own 2 ms fragment.
 void BM_CuePlayToFirstAudibleSample(benchmark::State& state) {
   Spread spread{state};
   testing::TempFolder folder{"orv-bench-cue"};
@@ -206,7 +206,8 @@ void BM_CuePlayToFirstAudibleSample(benchmark::State& state) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the voice's stream runs
 
   for (auto _ : state) {
-    while (!monitor.quietFor(0.15))
+    // Quiet long enough for the voice's stream to be corked again, as it is at a press.
+    while (!monitor.quietFor(0.4))
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     clock.advanceSeconds(1); // the last start cue's ringing window is over
     auto before = monitor.lastAudible();

@@ -8,6 +8,9 @@ namespace orv {
 namespace {
 
 constexpr pa_sample_spec kSpec{PA_SAMPLE_FLOAT32LE, 44100, 1};
+// After a cue's last sample was written, beyond its own length: the buffer's latency (30 ms)
+// and a margin, so that the cue's end is never cut.
+constexpr pa_usec_t kCorkAfter = 100 * PA_USEC_PER_MSEC;
 
 } // namespace
 
@@ -65,6 +68,15 @@ void PulseCueOutput::play(const std::vector<float>& samples) {
       pa_operation_unref(op);
     pa_stream_write(stream_, scaled.data(), scaled.size() * sizeof(float), nullptr, 0,
                     PA_SEEK_RELATIVE);
+    // The server takes these in order: the cue is in the buffer when the stream runs again,
+    // and it is corked once the last cue written has played out (with the buffer's latency).
+    cork(false);
+    const pa_usec_t due =
+        pa_rtclock_now() + pa_bytes_to_usec(scaled.size() * sizeof(float), &kSpec) + kCorkAfter;
+    if (corkTimer_)
+      pa_context_rttime_restart(context_, corkTimer_, due);
+    else
+      corkTimer_ = pa_context_rttime_new(context_, due, onCorkDue, this);
   }
   pa_threaded_mainloop_unlock(loop_);
 }
@@ -73,10 +85,30 @@ void PulseCueOutput::stop() {
   if (!loop_)
     return;
   pa_threaded_mainloop_lock(loop_);
-  if (stream_ && running_)
+  if (stream_ && running_) {
     if (pa_operation* op = pa_stream_flush(stream_, nullptr, nullptr))
       pa_operation_unref(op);
+    cork(true);
+  }
   pa_threaded_mainloop_unlock(loop_);
+}
+
+void PulseCueOutput::cork(bool corked) {
+  if (pa_operation* op = pa_stream_cork(stream_, corked ? 1 : 0, nullptr, nullptr))
+    pa_operation_unref(op);
+}
+
+void PulseCueOutput::onCorkDue(pa_mainloop_api*, pa_time_event*, const struct timeval*,
+                               void* self) {
+  auto* output = static_cast<PulseCueOutput*>(self);
+  if (output->stream_ && output->running_)
+    output->cork(true);
+}
+
+void PulseCueOutput::dropCorkTimer() {
+  if (corkTimer_)
+    pa_threaded_mainloop_get_api(loop_)->time_free(corkTimer_);
+  corkTimer_ = nullptr;
 }
 
 void PulseCueOutput::onContextState(pa_context* context, void* self) {
@@ -109,8 +141,12 @@ void PulseCueOutput::openStream() {
   attr.prebuf = 0; // plays from the first sample written
   attr.minreq = uint32_t(-1);
   attr.fragsize = uint32_t(-1);
-  if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
-                                 nullptr) < 0)
+  // Corked until the first cue: a stream that runs with nothing to play keeps the server and
+  // the sound card awake.
+  if (pa_stream_connect_playback(
+          stream_, nullptr, &attr,
+          pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED), nullptr,
+          nullptr) < 0)
     failed();
 }
 
@@ -127,6 +163,7 @@ void PulseCueOutput::onStreamState(pa_stream* stream, void* self) {
 
 void PulseCueOutput::dropStream() {
   running_ = false;
+  dropCorkTimer();
   if (!stream_)
     return;
   pa_stream_set_state_callback(stream_, nullptr, nullptr);

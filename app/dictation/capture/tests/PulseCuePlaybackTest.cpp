@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <sys/socket.h>
 #include <sys/un.h>
 
@@ -70,6 +71,23 @@ protected:
     return samples;
   }
 
+  // The cue stream's "Corked:" line as the server lists it: "yes", "no", or empty without one.
+  std::string cueStreamCorked() {
+    std::string out;
+    server.pactl("list sink-inputs", &out);
+    std::istringstream lines(out);
+    std::string line, corked;
+    for (std::string input; std::getline(lines, line);) {
+      if (line.rfind("Sink Input #", 0) == 0)
+        input.clear();
+      if (auto at = line.find("Corked: "); at != std::string::npos)
+        input = line.substr(at + 8);
+      if (line.find("media.name = \"Dictation cues\"") != std::string::npos)
+        corked = input;
+    }
+    return corked;
+  }
+
   static float peak(const std::vector<float>& samples) {
     float p = 0;
     for (float s : samples)
@@ -95,14 +113,18 @@ protected:
   std::unique_ptr<DictationSoundPlayer> player;
 };
 
+// The stream is ready and corked before the first cue (nothing runs at rest), sounds each cue
+// from its start, and is corked again once a cue has played out or was stopped.
 TEST_F(PulseCuePlaybackTest, AStartCueReachesTheSinkAndAStopCueCutsACueOff) {
   player->prewarm();
   ASSERT_TRUE(waitUntil([&] { return player->engineRunning(); }, 10));
+  EXPECT_EQ(cueStreamCorked(), "yes");
 
   auto start = recordMonitor("speakers", 3, [&] { EXPECT_TRUE(player->playStartCue()); });
   float expected = peak(player->startBuffer) * DictationSoundPlayer::outputGain;
   EXPECT_NEAR(peak(start), expected, 0.01); // scaled by the cue gain, nothing else
   EXPECT_NEAR(audibleSpan(start), 0.079, 0.02);
+  EXPECT_TRUE(waitUntil([&] { return cueStreamCorked() == "yes"; }, 10)) << "after the cue";
 
   // The long milestone cue (0.34 s) is interrupted by the stop cue 0.1 s in: the stop cue does
   // not wait for it, and nothing of the milestone sounds after it.
@@ -121,6 +143,7 @@ TEST_F(PulseCuePlaybackTest, AStartCueReachesTheSinkAndAStopCueCutsACueOff) {
     player->playerNode.stop();
   });
   EXPECT_LT(audibleSpan(stopped), 0.15);
+  EXPECT_TRUE(waitUntil([&] { return cueStreamCorked() == "yes"; }, 10)) << "after the stop";
   EXPECT_EQ(failures, 0);
 }
 
