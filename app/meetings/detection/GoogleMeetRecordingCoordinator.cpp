@@ -36,14 +36,13 @@ std::string displayName(std::optional<GoogleAmbrelleBase::Platform> platform) {
 } // namespace
 
 GoogleMeetRecordingCoordinator::GoogleMeetRecordingCoordinator(Environment environment)
-    : recordingStartedAt(environment.clock.wallNow()), env_(std::move(environment)),
-      self_(std::make_shared<GoogleMeetRecordingCoordinator*>(this)) {
+    : recordingStartedAt(environment.clock.wallNow()), env_(std::move(environment)) {
   env_.panel.onOpenLivePanel = nullptr;
   env_.panel.setHasOpenLivePanel(false);
 }
 
 GoogleMeetRecordingCoordinator::~GoogleMeetRecordingCoordinator() {
-  self_.reset();
+  life_.end(); // first: the task's cancel and the observers' removal may call back
   if (task)
     task->cancel();
   for (auto& remove : observers)
@@ -51,10 +50,7 @@ GoogleMeetRecordingCoordinator::~GoogleMeetRecordingCoordinator() {
 }
 
 template <class F> std::function<void()> GoogleMeetRecordingCoordinator::weakly(F f) {
-  return [weak = Weak(self_), f] {
-    if (auto self = weak.lock())
-      f(**self);
-  };
+  return life_.bind(std::move(f));
 }
 
 double GoogleMeetRecordingCoordinator::uptime() const {
@@ -89,10 +85,7 @@ void GoogleMeetRecordingCoordinator::start() {
                                   weakly([](auto& c) { c.resumeDetection(); }));
   Cancellable token;
   task = token;
-  env_.main.post([weak = Weak(self_), token] {
-    if (auto self = weak.lock())
-      (*self)->runLoop(token);
-  });
+  life_.post(env_.main, [token](GoogleMeetRecordingCoordinator& c) { c.runLoop(token); });
 }
 
 void GoogleMeetRecordingCoordinator::installPanelCallbacks() {
@@ -125,11 +118,10 @@ void GoogleMeetRecordingCoordinator::installPanelCallbacks() {
     if (!c.isPillBusy())
       c.env_.main.post(c.weakly([](auto& c) { c.showSetupStatus(); }));
   });
-  panel.onOpenNote = [weak = Weak(self_)](std::int64_t noteID) {
-    auto self = weak.lock();
-    if (self && (*self)->env_.openNote)
-      (*self)->env_.openNote(noteID);
-  };
+  panel.onOpenNote = life_.bind([](GoogleMeetRecordingCoordinator& c, std::int64_t noteID) {
+    if (c.env_.openNote)
+      c.env_.openNote(noteID);
+  });
 }
 
 void GoogleMeetRecordingCoordinator::stopRequested() {
@@ -160,15 +152,11 @@ void GoogleMeetRecordingCoordinator::stopDetection() {
 void GoogleMeetRecordingCoordinator::runLoop(Cancellable token) {
   if (token.isCancelled())
     return;
-  step(token, [weak = Weak(self_), token] {
-    auto self = weak.lock();
-    if (!self || token.isCancelled())
-      return;
-    (*self)->env_.main.postAfter(seconds(stepInterval), [weak, token] {
-      if (auto self = weak.lock())
-        (*self)->runLoop(token);
-    });
-  });
+  step(token, life_.bind([token](GoogleMeetRecordingCoordinator& c) {
+    if (!token.isCancelled())
+      c.life_.postAfter(c.env_.main, seconds(stepInterval),
+                        [token](GoogleMeetRecordingCoordinator& c) { c.runLoop(token); });
+  }));
 }
 
 void GoogleMeetRecordingCoordinator::evaluate(std::function<void()> done) {
@@ -214,12 +202,8 @@ void GoogleMeetRecordingCoordinator::step(Cancellable token, std::function<void(
   auto read = env_.read ? env_.read : [](std::optional<Session>, std::function<void(Reading)> r) {
     r(Reading{}); // without a detector nothing is seen
   };
-  read(tracking, [weak = Weak(self_), token, captures = std::move(captures),
-                  done = std::move(done)](Reading reading) mutable {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    GoogleMeetRecordingCoordinator& c = **self;
+  read(tracking, life_.bind([token, captures = std::move(captures), done = std::move(done)](
+                                GoogleMeetRecordingCoordinator& c, Reading reading) mutable {
     if (token.isCancelled() || c.pauseHolds())
       return done();
     if (reading.timedOut != c.detectorTimingOut) {
@@ -264,7 +248,7 @@ void GoogleMeetRecordingCoordinator::step(Cancellable token, std::function<void(
     }
     c.promptUpkeep(effect);
     done();
-  });
+  }));
 }
 
 void GoogleMeetRecordingCoordinator::stopForCallEnd(std::function<void()> done) {
@@ -309,22 +293,19 @@ void GoogleMeetRecordingCoordinator::startRecording(std::function<void()> done) 
   pill.isStarting = true;
   pill.messageDeadline.reset();
   env_.panel.showStarting();
-  auto finished = [weak = Weak(self_), done = std::move(done)](bool started) {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    GoogleMeetRecordingCoordinator& c = **self;
-    if (started) {
-      if (c.pill.isStarting && !c.pill.isRecording)
-        c.markRecordingStarted();
-    } else if (!c.pill.isRecording) {
-      c.pill.isStarting = c.pill.isRecording = c.pill.isProcessing = false;
-      if (!c.isMessageUp())
-        c.showMessage("Recording did not start",
-                      "Use Recording \u2192 Record Meeting to try again.");
-    }
-    done();
-  };
+  std::function<void(bool)> finished =
+      life_.bind([done = std::move(done)](GoogleMeetRecordingCoordinator& c, bool started) {
+        if (started) {
+          if (c.pill.isStarting && !c.pill.isRecording)
+            c.markRecordingStarted();
+        } else if (!c.pill.isRecording) {
+          c.pill.isStarting = c.pill.isRecording = c.pill.isProcessing = false;
+          if (!c.isMessageUp())
+            c.showMessage("Recording did not start",
+                          "Use Recording \u2192 Record Meeting to try again.");
+        }
+        done();
+      });
   if (!onStart)
     return finished(false);
   onStart(std::move(finished));
@@ -503,27 +484,25 @@ GoogleMeetRecordingCoordinator::setupAlert(bool trusted, const SetupChecks& chec
 }
 
 void GoogleMeetRecordingCoordinator::showSetupStatus(std::function<void()> done) {
-  env_.readUntracked([weak = Weak(self_), done = std::move(done)](bool trusted) {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    GoogleMeetRecordingCoordinator& c = **self;
-    const SetupChecks checks = c.env_.setupChecks ? c.env_.setupChecks() : SetupChecks{};
-    const SetupAlert alert = setupAlert(trusted, checks);
-    auto ended = [weak, done](bool enableChosen) {
-      auto self = weak.lock();
-      if (self && enableChosen)
-        return (*self)->env_.requestPermission([done](bool) {
+  env_.readUntracked(
+      life_.bind([done = std::move(done)](GoogleMeetRecordingCoordinator& c, bool trusted) {
+        const SetupChecks checks = c.env_.setupChecks ? c.env_.setupChecks() : SetupChecks{};
+        const SetupAlert alert = setupAlert(trusted, checks);
+        auto finish = [done](auto&&...) {
           if (done)
             done();
-        });
-      if (done)
-        done();
-    };
-    if (!c.env_.showSetupAlert)
-      return ended(false);
-    c.env_.showSetupAlert(alert, ended);
-  });
+        };
+        std::function<void(bool)> ended = c.life_.bindOrElse(
+            [finish](GoogleMeetRecordingCoordinator& c, bool enableChosen) {
+              if (!enableChosen)
+                return finish();
+              c.env_.requestPermission(finish);
+            },
+            finish);
+        if (!c.env_.showSetupAlert)
+          return ended(false);
+        c.env_.showSetupAlert(alert, ended);
+      }));
 }
 
 } // namespace orv

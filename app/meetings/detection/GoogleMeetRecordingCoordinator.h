@@ -6,6 +6,7 @@
 #include "app/meetings/detection/MeetingPromptPresenting.h"
 #include "base/Clock.h"
 #include "base/Executor.h"
+#include "base/OwnerToken.h"
 
 #include <cstdint>
 #include <functional>
@@ -157,8 +158,6 @@ public:
   bool isMessageUp() const { return pill.messageDeadline.has_value(); }
 
 private:
-  using Weak = std::weak_ptr<GoogleMeetRecordingCoordinator*>;
-
   double uptime() const;
   void trace(const std::string& line) const;
   void runLoop(Cancellable token);
@@ -177,7 +176,7 @@ private:
   std::uint64_t previewShown_ = 0; // which preview the time limit belongs to
 
   Environment env_;
-  std::shared_ptr<GoogleMeetRecordingCoordinator*> self_;
+  OwnerToken<GoogleMeetRecordingCoordinator> life_{this}; // last: ends first
 };
 
 } // namespace orv
