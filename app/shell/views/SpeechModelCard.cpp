@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QTime>
+#include <QTimer>
 
 #include <cmath>
 
@@ -129,9 +130,12 @@ void SpeechModelCard::resizeEvent(QResizeEvent* event) {
   const bool narrow = width() < narrowWidth;
   if (narrow == (row_->direction() == QBoxLayout::TopToBottom))
     return;
-  row_->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-  row_->setAlignment(retry_, narrow ? Qt::AlignLeft : Qt::AlignTop);
-  updateGeometry(); // its height for this width changed
+  // Changed once the page's layout pass that resized the card is over: the new height is asked
+  // for in a pass of its own.
+  QTimer::singleShot(0, this, [this, narrow] {
+    row_->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    row_->setAlignment(retry_, narrow ? Qt::AlignLeft : Qt::AlignTop);
+  });
 }
 
 void SpeechModelCard::show(const WhisperModelStore::Phase& phase) {
