@@ -4,6 +4,7 @@
 #include "app/dictation/panel/views/tests/wayland/WaylandTakeRig.h"
 #include "app/testkit/HeadlessKWin.h"
 #include "app/testkit/HeadlessSway.h"
+#include "base/Log.h"
 #include "base/ManualClock.h"
 #include "base/tests/BuildFolder.h"
 #include "platform/accessibility/ScriptedAccessibility.h"
@@ -166,6 +167,15 @@ std::string intoXterm(const std::string& x11, WaylandTake& take, Pasteboard& boa
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20); // serves PRIMARY
     take.clock.runPending();
   }
+  // The xterm read the take from PRIMARY, not from the compositor's clipboard: that read is the
+  // paste's, and the wait for one ends there, without a word that none came.
+  std::vector<std::string> lines;
+  Log::setSink([&](const std::string& line) { lines.push_back(line); });
+  take.clock.advance(PasteDelivery::readBound * 2);
+  take.clock.runPending();
+  Log::setSink({});
+  for (const std::string& line : lines)
+    EXPECT_EQ(line.find("No application read the clipboard in time"), std::string::npos) << line;
   QGuiApplication::clipboard()->clear(QClipboard::Selection);
   return contentsOf(typed);
 }
