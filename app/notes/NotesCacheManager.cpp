@@ -89,19 +89,6 @@ std::string serverTag(const std::string& server) {
   return Crypto::hex(Crypto::sha256(server)).substr(0, 16);
 }
 
-// The account of an earlier outbox's name ("take_note_outbox_42" or "...42.enc").
-std::optional<std::string> earlierOutboxAccount(const std::string& name) {
-  if (!name.starts_with(outboxPrefix))
-    return std::nullopt;
-  std::string rest = name.substr(std::string_view(outboxPrefix).size());
-  if (rest.ends_with(".enc"))
-    rest.resize(rest.size() - 4);
-  if (rest.empty() || rest.size() > 19 ||
-      !std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::nullopt;
-  return rest;
-}
-
 } // namespace
 
 fs::path NotesCacheManager::outboxFileURL(const std::string& server, int64_t userId) {
@@ -116,31 +103,12 @@ fs::path NotesCacheManager::outboxFolderURL(const std::string& server, int64_t u
   return dir;
 }
 
-// The earlier names held no server: their notes were made for the server of that time, which
-// is taken to be the one the application is set to now.
-void NotesCacheManager::adoptEarlierOutboxes(const std::string& server) {
-  std::error_code ec;
-  std::vector<std::pair<fs::path, fs::path>> moves;
-  for (auto it = fs::directory_iterator(folder_, ec); !ec && it != fs::directory_iterator();
-       it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    auto account = earlierOutboxAccount(name);
-    if (!account)
-      continue;
-    const bool file = name.ends_with(".enc");
-    moves.emplace_back(it->path(), folder_ / (outboxPrefix + serverTag(server) + "_" + *account +
-                                              (file ? ".enc" : "")));
-  }
-  for (const auto& [from, to] : moves) {
-    if (fs::exists(fs::symlink_status(to, ec))) {
-      Log::line(tag, "An earlier outbox was left as it is: " + to.filename().string() +
-                         " is there already");
-      continue;
-    }
-    fs::rename(from, to, ec);
-    Log::line(tag, "An earlier outbox was given to " + server +
-                       (ec ? " but could not be renamed: " + ec.message() : std::string()));
-  }
+fs::path NotesCacheManager::earlierOutboxFolderURL(int64_t userId) {
+  return cacheFileURL(userId).parent_path() / (outboxPrefix + std::to_string(userId));
+}
+
+fs::path NotesCacheManager::earlierOutboxFileURL(int64_t userId) {
+  return cacheFileURL(userId).parent_path() / (outboxPrefix + std::to_string(userId) + ".enc");
 }
 
 std::optional<std::string> NotesCacheManager::readSealed(const fs::path& file, size_t maxBytes,

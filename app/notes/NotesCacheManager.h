@@ -72,8 +72,11 @@ public:
   std::filesystem::path outboxFileURL(const std::string& server, int64_t userId);
   // Their folder, one pair of files per note; made owner-only.
   std::filesystem::path outboxFolderURL(const std::string& server, int64_t userId);
-  // Gives the outboxes named by the account alone, as earlier versions named them, to `server`.
-  void adoptEarlierOutboxes(const std::string& server);
+  // An account's outbox as earlier versions named it, by the account alone: no server is known
+  // for its notes, so they go only where the user sends them. Its folder, and its one file of
+  // the older form.
+  std::filesystem::path earlierOutboxFolderURL(int64_t userId);
+  std::filesystem::path earlierOutboxFileURL(int64_t userId);
 
   std::filesystem::path cacheFileURL(int64_t userId);
   std::filesystem::path sourcesFileURL(int64_t userId);

@@ -98,11 +98,21 @@ void MainViewModel::updateWaitingNotes() {
   static const std::vector<SetAsideTakeNote> none;
   // Copied only when it changed: an outbox may hold thousands.
   const auto& aside = deps_.outbox && user ? deps_.outbox->setAside(user->id) : none;
-  if (line == library.waitingNotes && aside == library.setAsideNotes)
+  auto earlier = deps_.outbox && user ? deps_.outbox->earlierSummary(user->id) : std::nullopt;
+  std::string send = deps_.outbox ? deps_.outbox->sendEarlierLabel() : std::string();
+  if (line == library.waitingNotes && aside == library.setAsideNotes &&
+      earlier == library.earlierNotes && send == library.sendEarlierLabel)
     return;
   library.waitingNotes = std::move(line);
   library.setAsideNotes = aside;
+  library.earlierNotes = std::move(earlier);
+  library.sendEarlierLabel = std::move(send);
   changed();
+}
+
+void MainViewModel::sendEarlierNotes() {
+  if (const auto user = deps_.appState.lastKnownUser(); deps_.outbox && user)
+    deps_.outbox->sendEarlier(user->id);
 }
 
 void MainViewModel::sendWaitingNotes() {

@@ -174,6 +174,8 @@ public:
   void sendWaitingNotes();
   // "Try again" on a take note the backend refused.
   void retrySetAsideNote(const std::string& key);
+  // "Send to <server>" on the notes an earlier version left.
+  void sendEarlierNotes();
   void deleteSelectedNotes();
   void setShowDeleteConfirmation(bool show);
   void setSelectMode(bool on);

@@ -44,6 +44,10 @@ struct LibraryState {
   std::optional<std::string> waitingNotes;
   // The take notes the backend refused, kept until tried again.
   std::vector<SetAsideTakeNote> setAsideNotes;
+  // Take notes an earlier version left for no known server, sent only at the user's press:
+  // "N dictations from an earlier version wait", and the button's "Send to <server>".
+  std::optional<std::string> earlierNotes;
+  std::string sendEarlierLabel;
   bool showDeleteConfirmation = false;
 };
 

@@ -8,6 +8,7 @@
 #include "base/LocalFile.h"
 #include "base/Log.h"
 #include "base/StrictJson.h"
+#include "base/URLComponents.h"
 
 #include <algorithm>
 #include <charconv>
@@ -86,7 +87,6 @@ SetAsideTakeNote viewOf(const std::string& key, const std::string& request,
 TakeNoteOutbox::TakeNoteOutbox(Environment environment)
     : env_(std::move(environment)),
       server_(BackendAddress::canonical(env_.api.configuration().baseURL)) {
-  env_.cache.adoptEarlierOutboxes(server_);
   answersToken_ = env_.api.observeAnswers(life_.bindOn(
       env_.main, [](TakeNoteOutbox& o, const APIClient::Answer& answer) { o.answered(answer); }));
 }
@@ -127,7 +127,96 @@ TakeNoteOutbox::Queue& TakeNoteOutbox::queue(int64_t userId) {
   std::sort(numbers.begin(), numbers.end());
   migrate(userId, q);
   load(userId, q, std::move(numbers));
+  countEarlier(userId);
   return q;
+}
+
+// Counted on the cache's queue: the file of the oldest form is read whole to count its notes.
+void TakeNoteOutbox::countEarlier(int64_t userId) {
+  NotesCacheManager* cache = &env_.cache; // the cache outlives every outbox
+  cache->queue().post(
+      [cache, userId, answer = life_.bindOn(env_.main, [userId](TakeNoteOutbox& o, size_t n) {
+        o.queue(userId).earlier = n;
+        o.changed();
+      })] {
+        size_t n = 0;
+        std::error_code ec;
+        for (auto entry = fs::directory_iterator(cache->earlierOutboxFolderURL(userId), ec);
+             !ec && entry != fs::directory_iterator(); entry.increment(ec)) {
+          const std::string name = entry->path().filename().string();
+          auto number = numberOf(name);
+          n += number && name == fileName(*number, false);
+        }
+        const fs::path file = cache->earlierOutboxFileURL(userId);
+        if (fs::exists(fs::symlink_status(file, ec)))
+          if (auto text = cache->readSealed(file, largestNoteFile)) {
+            auto counter = [&n](int depth, json::parse_event_t event, json&) {
+              n += depth == 1 && event == json::parse_event_t::object_end;
+              return depth < 1; // nothing of a note is kept
+            };
+            json::parse(*text, counter, false);
+          }
+        answer(n);
+      });
+}
+
+// At the user's word only: an earlier version named its outbox by the account alone, so its
+// notes may have been made for another server than this one.
+void TakeNoteOutbox::sendEarlier(int64_t userId) {
+  Queue& q = queue(userId);
+  const fs::path earlier = env_.cache.earlierOutboxFolderURL(userId);
+  std::vector<uint64_t> numbers;
+  std::error_code ec;
+  for (auto entry = fs::directory_iterator(earlier, ec); !ec && entry != fs::directory_iterator();
+       entry.increment(ec)) {
+    const std::string name = entry->path().filename().string();
+    if (auto number = numberOf(name); number && name == fileName(*number, false))
+      numbers.push_back(*number);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  std::vector<uint64_t> moved;
+  for (uint64_t number : numbers) {
+    // Behind the notes waiting here, in their own order; the audio first, as a note is written.
+    const uint64_t place = q.nextNumber++;
+    std::error_code audio, note;
+    if (fs::exists(earlier / fileName(number, true), audio))
+      fs::rename(earlier / fileName(number, true), noteFile(userId, place, true), audio);
+    fs::rename(earlier / fileName(number, false), noteFile(userId, place, false), note);
+    if (note || audio)
+      Log::line(logTag, "A note of an earlier version could not be moved: " +
+                            (note ? note : audio).message());
+    else
+      moved.push_back(place);
+  }
+  fs::remove(earlier, ec); // only once empty: what is left there stays for a look
+  const fs::path file = env_.cache.earlierOutboxFileURL(userId);
+  const fs::path target = env_.cache.outboxFileURL(server_, userId);
+  if (fs::exists(fs::symlink_status(file, ec)) && !fs::exists(fs::symlink_status(target, ec))) {
+    fs::rename(file, target, ec);
+    migrate(userId, q);
+  }
+  Log::line(logTag, "Dictations of an earlier version sent to " + server_ + " at the user's word");
+  q.earlier = 0;
+  load(userId, q, std::move(moved));
+  countEarlier(userId); // whatever could not be moved is still offered
+  changed();
+  send(userId);
+}
+
+std::optional<std::string> TakeNoteOutbox::earlierSummary(int64_t userId) {
+  const size_t n = queue(userId).earlier;
+  if (n == 0)
+    return std::nullopt;
+  return n == 1 ? "1 dictation from an earlier version waits"
+                : std::to_string(n) + " dictations from an earlier version wait";
+}
+
+std::string TakeNoteOutbox::sendEarlierLabel() const {
+  auto url = URLComponents::parse(server_);
+  std::string name = url && url->host ? *url->host : server_;
+  if (url && url->port)
+    name += ":" + std::to_string(*url->port);
+  return "Send to " + name;
 }
 
 // In parts, so that the cache's other work (a take's files, a note's audio) waits for one part

@@ -70,7 +70,8 @@ public:
   // within seconds of the unlock, however long it was locked.
   static constexpr double keyringRetryDelay = 5;
 
-  // Gives the outboxes of the earlier form, named by the account alone, to the client's server.
+  // The outboxes of the earlier form, named by the account alone, are left where they are until
+  // the user sends them (sendEarlier).
   explicit TakeNoteOutbox(Environment environment);
   ~TakeNoteOutbox();
   TakeNoteOutbox(const TakeNoteOutbox&) = delete;
@@ -100,6 +101,14 @@ public:
   // stays as it is until a note is set aside or tried again, and while the outbox is being read
   // (it is told once, when all of it was read).
   const std::vector<SetAsideTakeNote>& setAside(int64_t userId);
+  // The notes an earlier version left for the user, named by the account alone (no server is
+  // known for them): never sent by themselves. "N dictations from an earlier version wait";
+  // none when none does.
+  std::optional<std::string> earlierSummary(int64_t userId);
+  // Its button: "Send to <host:port>".
+  std::string sendEarlierLabel() const;
+  // The user's press: the earlier notes wait behind the user's own for this server, and go.
+  void sendEarlier(int64_t userId);
   // The server the outbox sends to, in BackendAddress's one form.
   const std::string& server() const { return server_; }
   // Where the user's notes are kept.
@@ -143,6 +152,7 @@ private:
     bool timerSet = false;
     std::vector<SetAsideTakeNote> aside; // what setAside() lists
     bool asideChanged = true;
+    size_t earlier = 0; // notes of an earlier version's outbox, as last counted
   };
 
   Queue& queue(int64_t userId);
@@ -156,6 +166,7 @@ private:
                                         int64_t userId, bool& foreign);
   void loaded(int64_t userId, Loaded loaded);
   void migrate(int64_t userId, Queue& queue);
+  void countEarlier(int64_t userId);
   std::filesystem::path noteFile(int64_t userId, uint64_t number, bool audio);
   bool store(int64_t userId, Held& held);
   bool persist(int64_t userId, const Held& held);

@@ -472,6 +472,33 @@ void LibraryPageView::buildHeader(QVBoxLayout* outer) {
   setAsideList_->setVisible(false);
   block->addWidget(setAsideList_);
 
+  // EarlierNotesLine: take notes an earlier version left for no known server, with the one
+  // button that sends them.
+  earlierLine_ = new QWidget(headerBlock_);
+  earlierLine_->setObjectName("EarlierNotesLine");
+  auto* earlierRow = new QHBoxLayout(earlierLine_);
+  earlierRow->setContentsMargins(24, 0, 24, 12);
+  earlierRow->setSpacing(8);
+  earlierText_ = pageLabel({}, 11, QFont::Normal, AppPalette::textSecondary, earlierLine_);
+  earlierText_->setWordWrap(true);
+  earlierRow->addWidget(earlierText_, 1);
+  sendEarlier_ = new LibraryPaintedButton(
+      {40, 20},
+      [](QPainter& p, const LibraryPaintedButton& b) {
+        p.setFont(AppPalette::font(11));
+        p.setPen(pageColour(b, AppPalette::accent));
+        p.drawText(b.rect(), Qt::AlignCenter, b.text());
+      },
+      earlierLine_);
+  sendEarlier_->setObjectName("SendEarlierNotes");
+  connect(sendEarlier_, &QAbstractButton::clicked, this, [this] {
+    if (env_.sendEarlierNotes)
+      env_.sendEarlierNotes();
+  });
+  earlierRow->addWidget(sendEarlier_);
+  earlierLine_->setVisible(false);
+  block->addWidget(earlierLine_);
+
   outer->addWidget(headerBlock_);
 }
 
@@ -544,6 +571,7 @@ void LibraryPageView::refresh() {
     waitingText_->setVisible(s.waitingNotes.has_value());
     waitingText_->setText(QString::fromStdString(s.waitingNotes.value_or("")));
     updateSetAsideList();
+    updateEarlierNotes();
     retry_->setEnabled(!s.isRefreshing);
   }
   if (!noteOpen)
@@ -568,6 +596,21 @@ QAbstractButton* textButton(const QString& label, QWidget* parent) {
 }
 
 } // namespace
+
+void LibraryPageView::updateEarlierNotes() {
+  const LibraryState& s = env_.state;
+  earlierLine_->setVisible(s.earlierNotes.has_value());
+  if (!s.earlierNotes)
+    return;
+  earlierText_->setText(QString::fromStdString(*s.earlierNotes));
+  const QString label = QString::fromStdString(s.sendEarlierLabel);
+  if (sendEarlier_->text() != label) {
+    sendEarlier_->setText(label);
+    sendEarlier_->setAccessibleName(label);
+    static_cast<LibraryPaintedButton*>(sendEarlier_)
+        ->setHint({QFontMetrics(AppPalette::font(11)).horizontalAdvance(label) + 12, 20});
+  }
+}
 
 // Only the rows of notes that came or went change, so a redraw never takes a button from under
 // a click: a row whose note is still listed, in the same order against the other kept rows,

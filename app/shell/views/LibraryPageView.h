@@ -83,6 +83,8 @@ public:
         makeDetail;
     // "Try again" on a take note the backend refused, by its key.
     std::function<void(const std::string&)> retrySetAsideNote = {};
+    // "Send to <server>" on the take notes an earlier version left.
+    std::function<void()> sendEarlierNotes = {};
   };
 
   explicit LibraryPageView(Environment env, QWidget* parent = nullptr);
@@ -117,6 +119,7 @@ public:
   QLabel* errorText() const { return errorText_; }
   QLabel* waitingText() const { return waitingText_; }
   QWidget* setAsideList() const { return setAsideList_; }
+  QWidget* earlierNotesLine() const { return earlierLine_; }
   QAbstractButton* retryButton() const { return retry_; }
   QScrollArea* listArea() const { return listArea_; }
   QWidget* emptyState() const { return empty_; }
@@ -146,6 +149,7 @@ private:
   void updateFilterBar();
   void updateToolbar();
   void updateSetAsideList();
+  void updateEarlierNotes();
   void makeSetAsideRows();
   QWidget* setAsideRow(const SetAsideTakeNote& note);
   void updateList();
@@ -183,6 +187,9 @@ private:
   QLabel* errorText_ = nullptr;
   QLabel* waitingText_ = nullptr;
   QWidget* setAsideList_ = nullptr;
+  QWidget* earlierLine_ = nullptr;
+  QLabel* earlierText_ = nullptr;
+  QAbstractButton* sendEarlier_ = nullptr;
   std::vector<SetAsideTakeNote> setAsideShown_;
   // One for each note listed, in its order; none where it is still to be made.
   std::vector<QWidget*> setAsideRows_;

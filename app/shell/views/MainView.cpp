@@ -1007,7 +1007,8 @@ void MainView::buildLibrary() {
                               env_.integrations,
                               &leaveSaves(),
                               {},
-                              [this](const std::string& key) { model_->retrySetAsideNote(key); }},
+                              [this](const std::string& key) { model_->retrySetAsideNote(key); },
+                              [this] { model_->sendEarlierNotes(); }},
                           pageArea_);
   // The cards show the player's state.
   auto& player = *env_.noteAudioPlayer;
@@ -1042,8 +1043,8 @@ void MainView::installShortcuts() {
                                                 {Qt::Key_4, SidebarItem::meetingNotes}};
   for (auto [key, item] : digits)
     add(
-        QKeySequence(Qt::CTRL | Qt::Key(key)), [this, item = item] { model_->selectSidebarItem(item); },
-        "shortcut-row");
+        QKeySequence(Qt::CTRL | Qt::Key(key)),
+        [this, item = item] { model_->selectSidebarItem(item); }, "shortcut-row");
   add(
       QKeySequence(Qt::CTRL | Qt::Key_Comma), [this] { openSettings(SettingsCategory::general); },
       "shortcut-settings");

@@ -606,8 +606,8 @@ TEST_F(TakeNoteOutboxTest, ALargeOutboxListsItsSetAsideNotesOnceAndSendsInOrderW
 
 // Two fresh servers each number their first account 1. Ann's note waits for server A while it
 // is away; Bob on server B never gets it, and his own note goes to B alone; once A is back and
-// Ann signed in there, hers is stored on A. An outbox of the earlier form belongs to the server
-// of the first start after the change.
+// Ann signed in there, hers is stored on A. An outbox of the earlier form, named by the account
+// alone, goes to neither by itself; only the user's press sends it, to the server of that time.
 TEST_F(TakeNoteOutboxTest, NotesOfTwoServersWithTheSameAccountNumberNeverCross) {
   struct Backend {
     test::TempFolder data;
@@ -669,13 +669,16 @@ TEST_F(TakeNoteOutboxTest, NotesOfTwoServersWithTheSameAccountNumberNeverCross) 
 
   a.process.reset(); // A is away
   signIn(a);         // the first start after the change: A's
-  EXPECT_FALSE(fs::exists(earlier));
   onMain([&] {
     outbox->add(
         {"ann-key", 1, requestSaying("Ann's dictation"), std::nullopt, "ANN", std::nullopt});
     outbox->send(1);
   });
-  ASSERT_TRUE(until([&] { return outbox->count(1) == 2 && outbox->reason(1).has_value(); }));
+  ASSERT_TRUE(until([&] { return outbox->count(1) == 1 && outbox->reason(1).has_value(); }));
+  ASSERT_TRUE(until([&] { return outbox->earlierSummary(1).has_value(); }));
+  EXPECT_EQ(onMain([&] { return *outbox->earlierSummary(1); }),
+            "1 dictation from an earlier version waits");
+  EXPECT_TRUE(fs::exists(earlier)) << "left where it is";
 
   signIn(b); // Ann signed out, Bob signed in on B
   EXPECT_EQ(onMain([&] { return outbox->count(1); }), 0u);
@@ -686,15 +689,24 @@ TEST_F(TakeNoteOutboxTest, NotesOfTwoServersWithTheSameAccountNumberNeverCross) 
     outbox->send(1);
   });
   ASSERT_TRUE(until([&] { return outbox->count(1) == 0; }));
-  EXPECT_EQ(notes(b), "Bob's dictation\n");
+  EXPECT_EQ(notes(b), "Bob's dictation\n") << "the earlier note is not Bob's to send";
+  EXPECT_TRUE(until([&] { return outbox->earlierSummary(1).has_value(); }))
+      << "offered to Bob too: only the user knows whose it was";
 
   start(a); // back, on its port
   signIn(a);
-  EXPECT_TRUE(until([&] { return outbox->count(1) == 2; }));
+  EXPECT_TRUE(until([&] { return outbox->count(1) == 1; }));
   onMain([&] { outbox->send(1); });
   ASSERT_TRUE(until([&] { return outbox->count(1) == 0; }));
-  EXPECT_EQ(notes(a), "from before\nAnn's dictation\n");
+  EXPECT_EQ(notes(a), "Ann's dictation\n") << "nothing of the earlier version without the press";
+  ASSERT_TRUE(until([&] { return outbox->earlierSummary(1).has_value(); }));
+  EXPECT_EQ(onMain([&] { return outbox->sendEarlierLabel(); }),
+            "Send to 127.0.0.1:" + std::to_string(a.port));
+  onMain([&] { outbox->sendEarlier(1); });
+  ASSERT_TRUE(until([&] { return outbox->count(1) == 0 && !outbox->earlierSummary(1); }));
+  ASSERT_TRUE(until([&] { return notes(a) == "Ann's dictation\nfrom before\n"; })) << notes(a);
   EXPECT_EQ(notes(b), "Bob's dictation\n");
+  EXPECT_FALSE(fs::exists(earlier));
 }
 
 // Which answers set a note aside, which wait for the session and which are tried again; the

@@ -113,7 +113,7 @@ protected:
           detail->setObjectName("detail");
           return detail;
         },
-        [this](const std::string& key) { retried.push_back(key); }});
+        [this](const std::string& key) { retried.push_back(key); }, [this] { ++earlierSends; }});
     page->resize(width, height);
     page->show();
     QApplication::processEvents();
@@ -152,6 +152,7 @@ protected:
   std::vector<std::string> retried;
   int changes = 0;
   int refreshes = 0;
+  int earlierSends = 0;
 };
 
 TEST_F(LibraryPageTest, CardsShowTileLengthStarAgeAndPlayback) {
@@ -386,6 +387,21 @@ TEST_F(LibraryPageTest, RefreshControlWhileRefreshingAndTheErrorLine) {
   library.waitingNotes.reset();
   view.refresh();
   EXPECT_FALSE(view.waitingText()->isVisible());
+  // An earlier version's notes: one line, one button, sent only by it.
+  EXPECT_FALSE(view.earlierNotesLine()->isVisible());
+  library.earlierNotes = "3 dictations from an earlier version wait";
+  library.sendEarlierLabel = "Send to notes.example.org";
+  view.refresh();
+  EXPECT_TRUE(view.earlierNotesLine()->isVisible());
+  auto* send = view.earlierNotesLine()->findChild<QAbstractButton*>("SendEarlierNotes");
+  ASSERT_NE(send, nullptr);
+  EXPECT_EQ(send->accessibleName(), "Send to notes.example.org");
+  EXPECT_EQ(earlierSends, 0);
+  send->click();
+  EXPECT_EQ(earlierSends, 1);
+  library.earlierNotes.reset();
+  view.refresh();
+  EXPECT_FALSE(view.earlierNotesLine()->isVisible());
   pressKey(*refresh, Qt::Key_Space);
   EXPECT_EQ(refreshes, 1);
   view.refresh();
