@@ -66,7 +66,8 @@ struct Decoder {
   }
 
   // Nothing when the model or the grammar cannot be loaded.
-  static std::shared_ptr<Decoder> load(const fs::path& model, const std::string& grammar) {
+  static std::shared_ptr<Decoder> load(const fs::path& model, const std::string& grammar,
+                                       bool carryMean) {
     auto made = std::make_shared<Decoder>();
     std::string name = model.filename().string();
     std::string hmm = (model / name).string(), lm = (model / (name + ".lm.bin")).string(),
@@ -77,7 +78,7 @@ struct Decoder {
     if (!made->config || !(made->decoder = ps_init(made->config)))
       return nullptr;
     made->frameRate = cmd_ln_int32_r(made->config, "-frate");
-    if (cmn_t* mean = made->mean()) {
+    if (cmn_t* mean = made->mean(); mean && !carryMean) {
       made->startMean.resize(size_t(mean->veclen));
       cmn_live_get(mean, made->startMean.data());
     }
@@ -251,7 +252,10 @@ struct PocketSphinxRecognizer::Engine {
   std::atomic<LoadState> loadState{LoadState::untried};
 
   // Which decoders can stand in for each other.
-  std::string kind() const { return model.string() + '\n' + parameters.grammar; }
+  std::string kind() const {
+    return model.string() + '\n' + parameters.grammar + '\n' +
+           (parameters.carryMeanAcrossTasks ? "carried" : "fresh");
+  }
 
   // On the decoder thread: an idle decoder of the kind, else a new one; nothing once a load
   // has failed. A stream holds its decoder until its audio ends, so takes one after another
@@ -268,7 +272,7 @@ struct PocketSphinxRecognizer::Engine {
         *busy = true;
       return nullptr;
     }
-    auto made = Decoder::load(model, parameters.grammar);
+    auto made = Decoder::load(model, parameters.grammar, parameters.carryMeanAcrossTasks);
     loadState = made ? LoadState::loaded : LoadState::failed;
     return made;
   }

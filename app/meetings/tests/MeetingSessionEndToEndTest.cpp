@@ -80,6 +80,7 @@ public:
 private:
   static PocketSphinxParameters parameters() {
     PocketSphinxParameters p;
+    p.carryMeanAcrossTasks = true; // one long recording, heard window by window
     p.grammar = dialogueGrammar();
     return p;
   }

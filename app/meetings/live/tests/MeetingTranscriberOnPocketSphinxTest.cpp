@@ -19,6 +19,7 @@ class PocketSphinxSession final : public MeetingStreamingTranscriberSession {
 public:
   static PocketSphinxParameters grammarParameters() {
     PocketSphinxParameters p;
+    p.carryMeanAcrossTasks = true; // one long recording, heard window by window
     p.grammar = test::kPhraseGrammar;
     return p;
   }

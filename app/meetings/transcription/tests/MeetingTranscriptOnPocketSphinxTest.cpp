@@ -84,7 +84,8 @@ std::vector<float> spokenTrack(const std::vector<ScriptedPhrase>& phrases, const
 class PhraseGrammarTrackProvider final : public MeetingTrackProvider {
 public:
   explicit PhraseGrammarTrackProvider(Executor& main)
-      : main_(main), recognizer_(SpeechLocale{"en_US"}, {.grammar = meetingGrammar()}) {}
+      : main_(main), recognizer_(SpeechLocale{"en_US"},
+                                 {.grammar = meetingGrammar(), .carryMeanAcrossTasks = true}) {}
   std::string name() const override { return "pocketsphinx"; }
   // The deadline never passes here, so nothing is ever cancelled.
   void transcribe(const fs::path& file, Cancellable, Completion done) override {
