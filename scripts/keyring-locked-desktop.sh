@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The keyring locked while the real application runs on a private X11 desktop, signed in:
 #   1. a take pressed while the keyring is locked is made and pasted into an xterm; its note
-#      reaches the backend once the keyring is unlocked, without a restart;
+#      reaches the backend once the keyring is unlocked, without a restart; one whose note is
+#      still unsealed at a quit keeps its audio for the next start;
 #   2. a start that finds the settings naming the user but no session in the keyring shows the
 #      sign-in screen with the reason; a sign-in made there while the keyring is locked, then
 #      Ctrl+Q: the application says the sign-in is not saved before it ends; the next start says
@@ -104,7 +105,7 @@ echo "its note reached the backend $(($(date +%s) - unlocked)) s after the unloc
 cp "$work/app.log" "$out/app-1.log"
 
 # 2. The session gone from the keyring while the settings still name Ann: the sign-in screen says
-# why. (The application is quit first, by Ctrl+Q: with nothing held it asks nothing.)
+# why. (The application is quit first, by Ctrl+Q: with no sign-in held it asks nothing.)
 app_ends() { # the application started last ends by itself, with status 0, within 30 s
   local app="${pids[-1]}" status=0
   for _ in $(seq 1 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
@@ -112,10 +113,29 @@ app_ends() { # the application started last ends by itself, with status 0, withi
   wait "$app" || status=$?
   [ "$status" = 0 ] || fail "the application ended with status $status"
 }
+# A second take while locked, then Ctrl+Q before the unlock: its note could not be sealed, so
+# its audio is kept for the next start with the recordings.
+keyring lock
+xdotool windowraise "$terminal"
+xdotool mousemove 100 60
+sleep 0.5
+right_ctrl down
+log_reaches "$quick" 2 10 || fail "the second press while locked started no take"
+sleep 2
+right_ctrl up
+log_reaches "\[AutoPaste\] Posted" 2 120 || fail "the second take made while locked was not pasted"
+log_reaches "waits for the backend: The keyring is locked" 2 30 ||
+  fail "the second take's note does not wait for the keyring"
 xdotool mousemove 700 500 windowfocus "$window" key ctrl+q
 app_ends
 grep -q "Quit asked while the sign-in waits" "$work/app.log" &&
   fail "a quit with no sign-in held asked about it"
+grep -q "kept as recordings for the next start" "$work/app.log" ||
+  fail "the quit did not keep the unsealed take's audio"
+[ -n "$(find "$HOME" -path "*Unfinished*" -name recording.m4a | head -n1)" ] ||
+  fail "no kept recording for the unsealed take"
+echo "a quit while locked kept the unsealed take's audio for the next start"
+keyring unlock
 secret-tool clear service com.orvindle.mac account authToken
 reason="The settings name a signed-in user but no session is stored"
 start_app

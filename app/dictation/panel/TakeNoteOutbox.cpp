@@ -203,6 +203,26 @@ void TakeNoteOutbox::sendEarlier(int64_t userId) {
   send(userId);
 }
 
+size_t TakeNoteOutbox::keepUnwrittenForQuit(const KeepForNextStart& keep) {
+  size_t kept = 0, lost = 0;
+  for (auto& [user, q] : queues_)
+    for (Held& h : q.notes) {
+      if (h.stored || !h.audio || h.noteId)
+        continue;
+      if (keep && keep(*h.audio, user))
+        ++kept;
+      else
+        ++lost;
+    }
+  if (kept > 0)
+    Log::line(logTag, "Quit: " + std::to_string(kept) +
+                          " take note(s) not written yet (the cache key could not be read) are "
+                          "kept as recordings for the next start");
+  if (lost > 0)
+    Log::line(logTag, "Quit: " + std::to_string(lost) + " take note(s) not written yet are lost");
+  return kept;
+}
+
 std::optional<std::string> TakeNoteOutbox::earlierSummary(int64_t userId) {
   const size_t n = queue(userId).earlier;
   if (n == 0)

@@ -109,6 +109,13 @@ public:
   std::string sendEarlierLabel() const;
   // The user's press: the earlier notes wait behind the user's own for this server, and go.
   void sendEarlier(int64_t userId);
+  // Keeps a take's audio for the next start, where it is offered like a kept recording; false
+  // when it cannot be kept.
+  using KeepForNextStart = std::function<bool(const std::string& audio, int64_t userId)>;
+  // At quit: the notes not sent yet whose files could not be written (the notes cache's key
+  // could not be read, a locked keyring) would go with the process; their audio is kept for the
+  // next start instead. How many were kept.
+  size_t keepUnwrittenForQuit(const KeepForNextStart& keep);
   // The server the outbox sends to, in BackendAddress's one form.
   const std::string& server() const { return server_; }
   // Where the user's notes are kept.

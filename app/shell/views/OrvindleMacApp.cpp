@@ -5,6 +5,7 @@
 
 #include "app/agents/MeetingProjectReviewActionKey.h"
 #include "app/backend/HeldTokenKeeper.h"
+#include "app/dictation/panel/TakeNoteOutbox.h"
 #include "app/dictation/panel/views/LocalUndoKeyFilter.h"
 #include "app/dictation/panel/views/QtTakeAlerts.h"
 #include "app/dictation/panel/views/WindowTakePanel.h"
@@ -558,6 +559,16 @@ OrvindleMacApp::OrvindleMacApp(std::vector<std::string> arguments, Services serv
   caretBlink_ = std::make_unique<CaretBlinkTimeout>();
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
     ApplicationEnd::setBegun(true); // the loop has ended: no alert may wait for an answer now
+    // Take notes the notes cache could not seal yet (a locked keyring) go with the process
+    // otherwise: their audio waits with the kept recordings for the next start.
+    if (!uiSnapshot_)
+      DIContainer::shared().takeNoteOutbox().keepUnwrittenForQuit(
+          [](const std::string& audio, int64_t userId) {
+            return UnfinishedRecordingStore::keep(UnfinishedRecordingStore::defaultRoot(), {},
+                                                  std::vector<uint8_t>(audio.begin(), audio.end()),
+                                                  Clock::system().wallNow(), userId)
+                .has_value();
+          });
     appDelegate_->applicationWillTerminate();
   });
 }

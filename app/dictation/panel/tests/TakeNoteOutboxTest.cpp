@@ -455,6 +455,28 @@ TEST_F(TakeNoteOutboxTest, ASentNotesAudioStaysUntilTheCacheHoldsIt) {
   EXPECT_EQ(table(), "1|said while locked\n") << "one note for its key";
 }
 
+// A quit while the cache key cannot be read: the note held in memory keeps its audio for the
+// next start; one whose files are written waits in them, and is not kept twice.
+TEST_F(TakeNoteOutboxTest, AQuitWhileANoteCannotBeWrittenKeepsItsAudioForTheNextStart) {
+  server.replyAlways({503, R"({"error":"not now"})"});
+  std::vector<std::pair<std::string, int64_t>> kept;
+  add("written-key", "written");
+  store.failReads = true; // the keyring locks
+  EXPECT_FALSE(onMain([&] {
+    return outbox->add(
+        {"memory-key", 5, requestSaying("in memory"), std::nullopt, "AUDIO", std::nullopt});
+  }));
+  EXPECT_EQ(onMain([&] {
+              return outbox->keepUnwrittenForQuit([&kept](const std::string& audio, int64_t user) {
+                kept.emplace_back(audio, user);
+                return true;
+              });
+            }),
+            1u);
+  EXPECT_EQ(kept, (std::vector<std::pair<std::string, int64_t>>{{"AUDIO", 5}}));
+  store.failReads = false;
+}
+
 // While the cache key cannot be read (a locked keyring, no answer) nothing makes or stores a
 // new key, a restart leaves the waiting note's files as they are, and once the key reads again
 // the note is sent. A key that is really gone is replaced without leaving the note unreadable.
