@@ -47,12 +47,17 @@ public:
   }
   bool alive() const { return lock() != nullptr; }
 
-  // A callable taking `args...` that runs `body(owner, args...)` while the owner is alive.
+  // A callable taking `args...` that runs `body(owner, args...)` while the owner is alive. It
+  // takes only what the body takes, so that Qt's connect finds how many of a signal's arguments
+  // it wants.
   template <class F> auto bind(F body) const {
-    return [self = *this, body = std::move(body)](auto&&... args) mutable {
-      if (auto owner = self.lock())
-        body(*owner, std::forward<decltype(args)>(args)...);
-    };
+    return
+        [self = *this, body = std::move(body)](auto&&... args) mutable
+        -> decltype(std::declval<F&>()(std::declval<T&>(), std::forward<decltype(args)>(args)...),
+                    void()) {
+          if (auto owner = self.lock())
+            body(*owner, std::forward<decltype(args)>(args)...);
+        };
   }
   // As `bind`, answering `whenGone` once the owner is gone.
   template <class R, class F> auto bindOr(R whenGone, F body) const {

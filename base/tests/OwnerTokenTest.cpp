@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 using namespace orv;
@@ -86,6 +87,21 @@ TEST(OwnerToken, AnswersTheValueOrRunsTheFallbackOnceTheOwnerIsGone) {
   EXPECT_EQ(doubled(4), -1);
   reply(2);
   EXPECT_EQ(fallback, std::vector<int>{2});
+}
+
+// Qt's connect asks a functor how many of a signal's arguments it takes: a bound callable takes
+// only what its body does.
+TEST(OwnerToken, ABoundCallableTakesOnlyWhatItsBodyTakes) {
+  Recorder owner;
+  auto none = owner.life.bind([](Recorder& r) { r.seen.push_back("none"); });
+  auto text = owner.life.bind([](Recorder& r, const std::string& s) { r.seen.push_back(s); });
+  static_assert(std::is_invocable_v<decltype(none)&>);
+  static_assert(!std::is_invocable_v<decltype(none)&, int>);
+  static_assert(std::is_invocable_v<decltype(text)&, std::string>);
+  static_assert(!std::is_invocable_v<decltype(text)&>);
+  none();
+  text(std::string("text"));
+  EXPECT_EQ(owner.seen, (std::vector<std::string>{"none", "text"}));
 }
 
 // `end()` at the top of the destructor: a member's teardown that calls back finds no owner.

@@ -244,14 +244,11 @@ void StylesSettingsView::probeAvailability() {
   std::shared_ptr<OnDeviceStyleModel> model = env_.model ? env_.model() : nullptr;
   if (!model)
     return;
-  std::weak_ptr<StylesSettingsModel> weak = model_;
-  Executor* main = &env_.main;
-  model->unavailableReason([weak, main](std::optional<std::string> reason) {
-    main->post([weak, reason] {
-      if (auto tab = weak.lock(); tab && tab->unavailableReason != reason)
-        tab->set(tab->unavailableReason, reason);
-    });
-  });
+  model->unavailableReason(
+      tabOwner().bindOn(env_.main, [](StylesSettingsModel& tab, std::optional<std::string> reason) {
+        if (tab.unavailableReason != reason)
+          tab.set(tab.unavailableReason, reason);
+      }));
 }
 
 void StylesSettingsView::redraw() {
@@ -499,7 +496,7 @@ template <class Sheet> void dismiss(QPointer<Sheet>& sheet) {
 
 void StylesSettingsView::syncPresentations() {
   auto& m = *model_;
-  std::weak_ptr<StylesSettingsModel> weak = model_;
+  const auto tab = tabOwner();
   // Each presentation stands while its field is set; clearing the field closes it.
   if (m.exportSenders && (!pickerSheet_ || pickShown_ != m.exportSenders->id)) {
     dismiss(pickerSheet_);
@@ -509,18 +506,13 @@ void StylesSettingsView::syncPresentations() {
     ExportPick shown{m.exportSenders->id, m.exportSenders->fileName, {}, m.exportSenders->senders};
     pickerSheet_ = new ExportPickerSheet(
         std::move(shown),
-        [weak](const std::vector<std::string>& names) {
-          auto tab = weak.lock();
-          if (!tab || !tab->exportSenders)
+        tab.bind([](StylesSettingsModel& tab, const std::vector<std::string>& names) {
+          if (!tab.exportSenders)
             return;
-          tab->learnFromExport(*tab->exportSenders, names);
-          tab->set(tab->exportSenders, std::nullopt);
-        },
-        [weak] {
-          if (auto tab = weak.lock())
-            tab->set(tab->exportSenders, std::nullopt);
-        },
-        this);
+          tab.learnFromExport(*tab.exportSenders, names);
+          tab.set(tab.exportSenders, std::nullopt);
+        }),
+        tab.bind([](StylesSettingsModel& tab) { tab.set(tab.exportSenders, std::nullopt); }), this);
     pickerSheet_->open();
   } else if (!m.exportSenders) {
     dismiss(pickerSheet_);
@@ -530,16 +522,10 @@ void StylesSettingsView::syncPresentations() {
   if (m.pasteTarget && !pasteSheet_) {
     PersonStyle person = *m.pasteTarget;
     pasteSheet_ = new PasteMessageSheet(
-        person,
-        [weak, person](const std::string& text) {
-          if (auto tab = weak.lock())
-            tab->addPastedMessage(person, text);
-        },
-        [weak] {
-          if (auto tab = weak.lock())
-            tab->set(tab->pasteTarget, std::nullopt);
-        },
-        this);
+        person, tab.bind([person](StylesSettingsModel& tab, const std::string& text) {
+          tab.addPastedMessage(person, text);
+        }),
+        tab.bind([](StylesSettingsModel& tab) { tab.set(tab.pasteTarget, std::nullopt); }), this);
     pasteSheet_->open();
   } else if (!m.pasteTarget) {
     dismiss(pasteSheet_);
@@ -550,11 +536,7 @@ void StylesSettingsView::syncPresentations() {
                                                  env_.model, env_.firstName, env_.main, env_.clock};
     trySheet_ = new TryPersonStyleSheet(
         *m.tryTarget, std::move(environment),
-        [weak] {
-          if (auto tab = weak.lock())
-            tab->set(tab->tryTarget, std::nullopt);
-        },
-        this);
+        tab.bind([](StylesSettingsModel& tab) { tab.set(tab.tryTarget, std::nullopt); }), this);
     trySheet_->open();
   } else if (!m.tryTarget) {
     dismiss(trySheet_);
@@ -563,15 +545,10 @@ void StylesSettingsView::syncPresentations() {
   if (m.addingPerson && !addSheet_) {
     addSheet_ = new AddStyleSheet(
         m.apps(),
-        [weak](const StyleApp& app, const std::string& text) {
-          if (auto tab = weak.lock())
-            tab->addAppStyle(app, text);
-        },
-        [weak] {
-          if (auto tab = weak.lock())
-            tab->set(tab->addingPerson, false);
-        },
-        this);
+        tab.bind([](StylesSettingsModel& tab, const StyleApp& app, const std::string& text) {
+          tab.addAppStyle(app, text);
+        }),
+        tab.bind([](StylesSettingsModel& tab) { tab.set(tab.addingPerson, false); }), this);
     addSheet_->open();
   } else if (!m.addingPerson) {
     dismiss(addSheet_);
@@ -588,14 +565,12 @@ void StylesSettingsView::syncPresentations() {
     confirmation_->addButton("Cancel", QMessageBox::RejectRole);
     confirmation_->setWindowModality(Qt::WindowModal);
     QMessageBox* box = confirmation_;
-    connect(box, &QMessageBox::finished, this, [weak, box, remove] {
-      if (auto tab = weak.lock()) {
-        if (box->clickedButton() == remove)
-          tab->confirmRemoval();
-        else
-          tab->set(tab->removing, std::nullopt);
-      }
-    });
+    connect(box, &QMessageBox::finished, this, tab.bind([box, remove](StylesSettingsModel& tab) {
+      if (box->clickedButton() == remove)
+        tab.confirmRemoval();
+      else
+        tab.set(tab.removing, std::nullopt);
+    }));
     confirmation_->open();
   } else if (!m.removing) {
     dismiss(confirmation_);
@@ -607,10 +582,8 @@ void StylesSettingsView::syncPresentations() {
     alert_->setInformativeText(QString::fromStdString(*m.importError));
     alert_->addButton("OK", QMessageBox::AcceptRole);
     alert_->setWindowModality(Qt::WindowModal);
-    connect(alert_, &QMessageBox::finished, this, [weak] {
-      if (auto tab = weak.lock())
-        tab->set(tab->importError, std::nullopt);
-    });
+    connect(alert_, &QMessageBox::finished, this,
+            tab.bind([](StylesSettingsModel& tab) { tab.set(tab.importError, std::nullopt); }));
     alert_->open();
   } else if (!m.importError) {
     dismiss(alert_);
@@ -647,15 +620,10 @@ bool StylesSettingsView::handleDrop(const QMimeData* data) {
 
 void StylesSettingsView::importExport(const std::filesystem::path& file,
                                       const std::string& fileName) {
-  std::weak_ptr<StylesSettingsModel> weak = model_;
-  Executor* main = &env_.main;
-  env_.worker.post([weak, main, file, fileName] {
-    auto result = WhatsAppExportParser::importFile(file);
-    main->post([weak, result = std::move(result), fileName]() mutable {
-      if (auto tab = weak.lock())
-        tab->finishImport(std::move(result), fileName);
-    });
+  auto imported = tabOwner().bindOn(env_.main, [fileName](StylesSettingsModel& tab, auto& result) {
+    tab.finishImport(std::move(result), fileName);
   });
+  env_.worker.post([imported, file] { imported(WhatsAppExportParser::importFile(file)); });
 }
 
 void StylesSettingsView::dragEnterEvent(QDragEnterEvent* event) {

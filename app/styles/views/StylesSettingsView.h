@@ -6,6 +6,8 @@
 #include "app/styles/views/StylesSettingsModel.h"
 #include "app/styles/views/TryPersonStyleSheet.h"
 
+#include "base/WeakOwner.h"
+
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -94,6 +96,10 @@ private:
 
   Environment env_;
   std::shared_ptr<StylesSettingsModel> model_;
+  // What the sheets and replies hold of the model: it is kept while one runs.
+  WeakOwner<StylesSettingsModel> tabOwner() const {
+    return WeakOwner<StylesSettingsModel>(std::weak_ptr<StylesSettingsModel>(model_));
+  }
   uint64_t storeConnection_ = 0;
   int builtRevision_ = -1;
   QLabel* note_;

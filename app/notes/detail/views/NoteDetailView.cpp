@@ -28,6 +28,7 @@
 #include "app/state/AppState.h"
 #include "base/MainExecutor.h"
 #include "base/SettingsStore.h"
+#include "base/WeakOwner.h"
 #include "platform/paste/QtPasteboard.h"
 
 #include <QDialog>
@@ -144,25 +145,16 @@ std::unique_ptr<NoteDetailView> NoteDetailView::create(
     static std::unique_ptr<HunspellSpellChecker> checker = HunspellSpellChecker::forUserLanguage();
     return static_cast<SpellChecker*>(checker.get());
   };
-  std::weak_ptr<AppState*> alive = state.lifetime();
+  const WeakOwner<AppState> app(state.lifetime());
   auto model = std::make_unique<NoteDetailModel>(
       note, std::move(onBack),
       NoteDetailModel::Dependencies{
           services.notesService.apiClient, services.notesService, services.actionsService,
           services.notesCache, state, SettingsStore::standard(), followUpTabs, leaveSaves,
           MainExecutor::shared(), services.background, &pasteboard, spellChecker,
-          [alive](const Note& saved) {
-            if (auto s = alive.lock())
-              (**s).replaceNote(saved);
-          },
-          [alive](int64_t id) {
-            if (auto s = alive.lock())
-              (**s).removeNote(id);
-          },
-          [alive] {
-            if (auto s = alive.lock())
-              (**s).setSelectedSidebarItem(SidebarItem::connectedApps);
-          },
+          app.bind([](AppState& s, const Note& saved) { s.replaceNote(saved); }),
+          app.bind([](AppState& s, int64_t id) { s.removeNote(id); }),
+          app.bind([](AppState& s) { s.setSelectedSidebarItem(SidebarItem::connectedApps); }),
           [voice = services.voiceService,
            calendar = &services.calendarService](const std::string& text, auto done) {
             calendar->requestAccess([voice, text, done](bool) {
@@ -177,14 +169,12 @@ std::unique_ptr<NoteDetailView> NoteDetailView::create(
 
 std::unique_ptr<NoteLeaveSaves> NoteDetailView::makeLeaveSaves(const NoteScreenServices& services,
                                                                AppState& state, QWidget* window) {
-  std::weak_ptr<AppState*> alive = state.lifetime();
   QPointer<QWidget> host(window);
   return std::make_unique<NoteLeaveSaves>(NoteLeaveSaves::Dependencies{
       services.notesService.apiClient, services.notesCache, MainExecutor::shared(),
-      [alive](const Note& saved) {
-        if (auto s = alive.lock())
-          (**s).replaceNote(saved);
-      },
+      WeakOwner<AppState>(state.lifetime()).bind([](AppState& s, const Note& saved) {
+        s.replaceNote(saved);
+      }),
       [host](const std::string& message) {
         auto* box = new DesignAlert("Something went wrong", q(message), host.data());
         box->setAttribute(Qt::WA_DeleteOnClose);
