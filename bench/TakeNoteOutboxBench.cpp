@@ -4,7 +4,8 @@
 // takes and the peak memory of the process while it runs, which must stay under 200 MB whatever
 // the outbox's size. And 200 notes sent to a real orvindle-server that is stopped three times
 // while they go and started again after 3, 10 and 40 s: how soon after its last return the last
-// note is in its table, and that none was lost or stored twice.
+// note is in its table, and that none was lost or stored twice. And 60 notes held up by a
+// keyring that locks while they go: how soon after its unlock the last one is at the backend.
 #include "app/backend/APIClient.h"
 #include "app/backend/BackendAddress.h"
 #include "app/backend/KeychainManager.h"
@@ -31,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <set>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -362,6 +364,72 @@ void BM_TakeNoteOutboxCatchesUpAfterRestarts(benchmark::State& state) {
   cache.reset();
 }
 BENCHMARK(BM_TakeNoteOutboxCatchesUpAfterRestarts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// 60 notes wait for the backend; the keyring locks once it holds 5 and opens 25 s later (the
+// session token and the cache key then read as a locked keyring answers: not readable, which is
+// no sign-out), with the outbox's own timers and nobody pressing anything: how soon after the
+// unlock the backend holds all 60, and that none came twice.
+void BM_TakeNoteOutboxAfterAKeyringUnlock(benchmark::State& state) {
+  const int notes = orv::bench::sized(60, 10);
+  const double lockedFor = orv::bench::sized(25.0, 2.0);
+  Backend b;
+  std::atomic<int> posts{0};
+  b.server.script([&](const test::RecordingServer::Recorded& r) -> test::RecordingServer::Reply {
+    if (r.method == "POST" && ++posts == 5)
+      b.secrets.failReads = true; // the keyring locks
+    return {201, kCreated};
+  });
+  double afterUnlock = 0;
+  for (auto _ : state) {
+    fs::remove_all(b.folder);
+    posts = 0;
+    auto cache = std::make_unique<NotesCacheManager>(b.folder, b.key);
+    auto outbox = onMain(b.main, [&] {
+      return std::make_unique<TakeNoteOutbox>(TakeNoteOutbox::Environment{
+          *b.api, *cache, b.notifications, b.main, [] { return std::optional<int64_t>(5); }});
+    });
+    onMain(b.main, [&] {
+      for (int i = 0; i < notes; ++i)
+        outbox->add({"unlock-" + std::to_string(i), 5, requestOf(i), std::nullopt,
+                     std::string(4096, char('a' + i % 26)), std::nullopt});
+      outbox->send(5);
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto waitsForKeyring = [&] {
+      return onMain(b.main, [&] {
+        auto why = outbox->reason(5);
+        return why && why->waitsForKeyring();
+      });
+    };
+    while (!waitsForKeyring() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!waitsForKeyring())
+      return state.SkipWithError("the notes did not wait for the keyring");
+    std::this_thread::sleep_for(std::chrono::duration<double>(lockedFor));
+    const auto unlocked = std::chrono::steady_clock::now();
+    b.secrets.failReads = false;
+    if (!b.server.waitFor(size_t(notes), 120))
+      return state.SkipWithError("not every note reached the backend after the unlock");
+    afterUnlock =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - unlocked).count();
+    onMain(b.main, [&] { outbox.reset(); });
+    cache.reset();
+  }
+  std::set<std::string> keys;
+  for (const auto& r : b.server.requests())
+    keys.insert(r.header("idempotency-key"));
+  state.counters["after_unlock_s"] = afterUnlock;
+  std::fprintf(stderr,
+               "  %d notes, the keyring locked after 5 for %.0f s: all at the backend %.1f s after "
+               "the unlock; %zu requests, %zu distinct\n",
+               notes, lockedFor, afterUnlock, b.server.count(), keys.size());
+  if (b.server.count() != size_t(notes) || keys.size() != size_t(notes))
+    state.SkipWithError("a note was sent twice or not at all");
+}
+BENCHMARK(BM_TakeNoteOutboxAfterAKeyringUnlock)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
