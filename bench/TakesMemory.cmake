@@ -1,5 +1,5 @@
 # The application's memory over 50 silent takes in a Wayland session (headless sway) and on a
-# private X server, through the real program.
+# private X server, and under a flood of key events on sway, through the real program.
 if(TARGET orv_app_testkit AND TARGET orvindle AND TARGET orvindle-key AND TARGET orvindle-server
    AND TARGET orv_app_backend AND TARGET orv_platform_keychain)
   add_executable(bench_takes_memory ${CMAKE_CURRENT_LIST_DIR}/TakesMemoryBench.cpp)

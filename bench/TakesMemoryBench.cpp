@@ -3,10 +3,11 @@
 // source (each take ends as "No speech in take"), Right Ctrl held 0.7 s for each take as a hand
 // holds it; on a headless sway with the README's binding lines, and on a private X server with
 // the key pressed through XTest. Reported in MB: at the start, right after the last take
-// ("after_takes_mb"), 15 s later once idle decoders went ("settled_mb"), and the peak.
+// ("after_takes_mb"), 15 s later once idle decoders went ("settled_mb"), and the peak. And a
+// flood of the key's presses and releases on sway (BM_KeyFloodOnSway, below).
 #include "app/backend/KeychainManager.h"
-#include "app/dictation/panel/views/tests/desktop/ChildProcess.h"
 #include "app/backend/testing/OnboardedSignUp.h"
+#include "app/dictation/panel/views/tests/desktop/ChildProcess.h"
 #include "app/testkit/HeadlessSway.h"
 #include "app/testkit/QuitBySignal.h"
 #include "app/testkit/ReadmeLines.h"
@@ -65,66 +66,84 @@ void writeSignedInFiles(const fs::path& config, const fs::path& data, const std:
   keychain.save(token, KeychainManager::tokenKey);
 }
 
-void BM_FiftySilentTakesOnSway(benchmark::State& state) {
-  if (const std::string why = HeadlessSway::unavailableReason(); !why.empty())
-    return state.SkipWithError(why.c_str());
-  const int takes = bench::sized(50, 3);
+// The real program on a headless sway with the README's binding lines, signed in, its
+// microphone a private sound server's silent source: `orvindle` is the running application, and
+// `environment` what a second start of it needs.
+struct OnSway {
   SignedUpBackend backend;
-  if (backend.token.empty())
-    return state.SkipWithError("no account on the backend");
+  std::unique_ptr<HeadlessSway> sway;
+  std::map<std::string, std::string> environment;
+  std::unique_ptr<HeadlessSway::Child> pulse, orvindle;
 
-  // `orvindle` on the PATH sway runs its bindings with.
-  const fs::path bin = backend.folder.path() / "bin";
-  fs::create_directories(bin);
-  fs::permissions(backend.folder.path(),
-                  fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
-  const char* path = std::getenv("PATH");
-  const std::string pathForSway = bin.string() + ":" + (path ? path : "/usr/bin:/bin");
-  HeadlessSway sway(
-      HeadlessSway::Options{orv::testing::readmeSwayLines(), true, true, {{"PATH", pathForSway}}});
-  std::string error;
-  if (!sway.start(&error))
-    return state.SkipWithError(error.c_str());
-  const fs::path app = sway.program(orv::testing::buildFolder() / "app" / "orvindle" / "orvindle",
-                                    {"tarnwick", "ambrelle"}, &error);
-  const fs::path key =
-      sway.program(orv::testing::buildFolder() / "app" / "orvindle" / "orvindle-key", {}, &error);
-  if (app.empty() || key.empty())
-    return state.SkipWithError(error.c_str());
-  fs::create_symlink(app, bin / "orvindle");
-  fs::create_symlink(key, bin / "orvindle-key");
+  // Empty when it runs, else why not.
+  std::string start() {
+    if (std::string why = HeadlessSway::unavailableReason(); !why.empty())
+      return why;
+    if (backend.token.empty())
+      return "no account on the backend";
+    // `orvindle` on the PATH sway runs its bindings with.
+    const fs::path bin = backend.folder.path() / "bin";
+    fs::create_directories(bin);
+    fs::permissions(backend.folder.path(),
+                    fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    const char* path = std::getenv("PATH");
+    const std::string pathForSway = bin.string() + ":" + (path ? path : "/usr/bin:/bin");
+    sway = std::make_unique<HeadlessSway>(HeadlessSway::Options{
+        orv::testing::readmeSwayLines(), true, true, {{"PATH", pathForSway}}});
+    std::string error;
+    if (!sway->start(&error))
+      return error;
+    const fs::path app =
+        sway->program(orv::testing::buildFolder() / "app" / "orvindle" / "orvindle",
+                      {"tarnwick", "ambrelle"}, &error);
+    const fs::path key = sway->program(
+        orv::testing::buildFolder() / "app" / "orvindle" / "orvindle-key", {}, &error);
+    if (app.empty() || key.empty())
+      return error;
+    fs::create_symlink(app, bin / "orvindle");
+    fs::create_symlink(key, bin / "orvindle-key");
 
-  const fs::path home = sway.userFolder() / "app";
-  for (const char* sub : {"config/Orvindle", "data", "state", "cache", "pulse"})
-    fs::create_directories(home / sub);
-  writeSignedInFiles(home / "config", home / "data", backend.token);
-  sway.giveToUser(home);
-  const std::map<std::string, std::string> environment = {
-      {"HOME", home.string()},
-      {"XDG_CONFIG_HOME", (home / "config").string()},
-      {"XDG_DATA_HOME", (home / "data").string()},
-      {"XDG_STATE_HOME", (home / "state").string()},
-      {"XDG_CACHE_HOME", (home / "cache").string()},
-      {"PULSE_SERVER", "unix:" + (home / "pulse" / "native").string()},
-      {"ORVINDLE_BACKEND_URL", "http://127.0.0.1:" + std::to_string(*backend.port) + apiPath},
-      {"PATH", pathForSway}};
-  auto pulse = sway.spawn(
-      {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "-L",
-       "module-native-protocol-unix auth-anonymous=1 socket=" +
-           (home / "pulse" / "native").string(),
-       "-L", "module-null-source source_name=quiet", "-L", "module-always-sink"},
-      {{"HOME", (home / "pulse").string()}});
-  bool answers = false;
-  for (int i = 0; i < 300 && !answers && pulse->running(); ++i)
-    answers = sway.spawn({"pactl", "info"}, environment)->finish(30s) == 0 ||
-              (std::this_thread::sleep_for(100ms), false);
-  if (!answers)
-    return state.SkipWithError("the sound server did not answer");
+    const fs::path home = sway->userFolder() / "app";
+    for (const char* sub : {"config/Orvindle", "data", "state", "cache", "pulse"})
+      fs::create_directories(home / sub);
+    writeSignedInFiles(home / "config", home / "data", backend.token);
+    sway->giveToUser(home);
+    environment = {
+        {"HOME", home.string()},
+        {"XDG_CONFIG_HOME", (home / "config").string()},
+        {"XDG_DATA_HOME", (home / "data").string()},
+        {"XDG_STATE_HOME", (home / "state").string()},
+        {"XDG_CACHE_HOME", (home / "cache").string()},
+        {"PULSE_SERVER", "unix:" + (home / "pulse" / "native").string()},
+        {"ORVINDLE_BACKEND_URL", "http://127.0.0.1:" + std::to_string(*backend.port) + apiPath},
+        {"PATH", pathForSway}};
+    pulse = sway->spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                         "--use-pid-file=no", "-L",
+                         "module-native-protocol-unix auth-anonymous=1 socket=" +
+                             (home / "pulse" / "native").string(),
+                         "-L", "module-null-source source_name=quiet", "-L", "module-always-sink"},
+                        {{"HOME", (home / "pulse").string()}});
+    bool answers = false;
+    for (int i = 0; i < 300 && !answers && pulse->running(); ++i)
+      answers = sway->spawn({"pactl", "info"}, environment)->finish(30s) == 0 ||
+                (std::this_thread::sleep_for(100ms), false);
+    if (!answers)
+      return "the sound server did not answer";
+    orvindle = sway->spawn({"orvindle"}, environment);
+    if (!orvindle->readUntil("Listening to sway's binding events", 120s))
+      return "the application did not start: " + orvindle->output;
+    std::this_thread::sleep_for(3s); // its start settles
+    return {};
+  }
+};
 
-  auto orvindle = sway.spawn({"orvindle"}, environment);
-  if (!orvindle->readUntil("Listening to sway's binding events", 120s))
-    return state.SkipWithError(("the application did not start: " + orvindle->output).c_str());
-  std::this_thread::sleep_for(3s); // its start settles
+void BM_FiftySilentTakesOnSway(benchmark::State& state) {
+  const int takes = bench::sized(50, 3);
+  OnSway on;
+  if (const std::string why = on.start(); !why.empty())
+    return state.SkipWithError(why.c_str());
+  HeadlessSway& sway = *on.sway;
+  auto& orvindle = on.orvindle;
   double start = 0, afterTakes = 0, settled = 0, peak = 0;
   for (auto _ : state) {
     start = memoryMb(orvindle->pid, "VmRSS");
@@ -148,6 +167,75 @@ void BM_FiftySilentTakesOnSway(benchmark::State& state) {
   orv::testing::quitBySignal(*orvindle);
 }
 BENCHMARK(BM_FiftySilentTakesOnSway)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// A flood of the dictation key's press and release events on sway's socket (its bindings run
+// for keys pressed as fast as a virtual keyboard goes): the takes it starts are bounded, so the
+// application stays small, answers a second start (the window shown) at once, and ends on
+// SIGTERM within its quit's 10 s. Reported: the peak and last resident memory in MB, the
+// slowest second start and the quit in seconds, the takes started and the presses refused.
+void BM_KeyFloodOnSway(benchmark::State& state) {
+  const int pairs = bench::sized(10000, 400); // a press and a release each
+  constexpr int chunk = 250;
+  OnSway on;
+  if (const std::string why = on.start(); !why.empty())
+    return state.SkipWithError(why.c_str());
+  HeadlessSway& sway = *on.sway;
+  auto& orvindle = on.orvindle;
+  double start = memoryMb(orvindle->pid, "VmRSS"), peak = 0, last = 0, slowestShow = 0,
+         showAfter = 0, quit = 0;
+  // A second start, which shows the running application's window and ends: its seconds.
+  auto showRequest = [&] {
+    const auto from = std::chrono::steady_clock::now();
+    const int status = sway.spawn({"orvindle"}, on.environment)->finish(30s);
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    return status == 0 ? took : 30.0;
+  };
+  auto readOn = [&] { orvindle->readUntil("\x01never", 10ms, orvindle->output.size()); };
+  for (auto _ : state) {
+    for (int sent = 0; sent < pairs; sent += chunk) {
+      std::vector<std::string> keys;
+      for (int i = 0; i < chunk; ++i)
+        for (const char* k : {"-P", "Control_R", "-M", "ctrl", "-p", "Control_R", "-m", "ctrl"})
+          keys.emplace_back(k);
+      if (!sway.keys(keys))
+        return state.SkipWithError("the virtual keyboard did not run");
+      readOn();
+      last = memoryMb(orvindle->pid, "VmRSS");
+      peak = std::max(peak, last);
+      if ((sent / chunk) % 8 == 4)
+        slowestShow = std::max(slowestShow, showRequest());
+    }
+    for (int i = 0; i < 100; ++i) { // what the flood left finishes
+      readOn();
+      peak = std::max(peak, memoryMb(orvindle->pid, "VmRSS"));
+      std::this_thread::sleep_for(50ms);
+    }
+    showAfter = showRequest();
+    last = memoryMb(orvindle->pid, "VmRSS");
+    peak = std::max(peak, memoryMb(orvindle->pid, "VmHWM"));
+    // The key still makes a take once the flood is over.
+    const size_t from = orvindle->output.size();
+    if (!sway.keys(
+            {"-P", "Control_R", "-M", "ctrl", "-s", "700", "-p", "Control_R", "-m", "ctrl"}) ||
+        !orvindle->readUntil("Take closed", 60s, from))
+      return state.SkipWithError("no take after the flood");
+  }
+  state.counters["takes"] =
+      double(orvindle->logged("quick dictation") + orvindle->logged("showing floating panel"));
+  state.counters["refused"] = double(orvindle->logged("takes are still finishing"));
+  const auto from = std::chrono::steady_clock::now();
+  const int status = orv::testing::quitBySignal(*orvindle, 30s);
+  quit = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+  state.counters["start_mb"] = start;
+  state.counters["peak_mb"] = peak;
+  state.counters["last_mb"] = last;
+  state.counters["slowest_show_s"] = slowestShow; // during the flood
+  state.counters["show_after_s"] = showAfter;
+  state.counters["quit_s"] = status == 0 ? quit : -1;
+  state.counters["pairs"] = pairs;
+}
+BENCHMARK(BM_KeyFloodOnSway)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // Whether a line of the child's output holds `text` within `limit`, from line `from` on.
 bool childSays(test::ChildProcess& child, const std::string& text, size_t from,

@@ -310,14 +310,6 @@ bool HotkeyGestures::makeWay() {
     return true;
   if (panelIsRecording_ || newTakeMustWait())
     return false;
-  // Told on the pill of the take that would join them (its text is still being made); a take
-  // whose text is out only fades.
-  if (closing_.size() >= maxTakesBehind && last->state() == FloatingPanelState::processing) {
-    Log::line("Hotkey", "A new take waits: " + std::to_string(closing_.size()) +
-                            " takes that gave way are still finishing");
-    last->tellTakesStillFinishing();
-    return false;
-  }
   Log::line("Hotkey", "A new take ends the last one's card");
   floatingPanelController_.reset();
   quickModeActive_ = false;
@@ -326,13 +318,29 @@ bool HotkeyGestures::makeWay() {
   return true;
 }
 
+bool HotkeyGestures::roomForATake() {
+  if (takesInFlight() < maxTakesInFlight)
+    return true;
+  Log::line("Hotkey",
+            "A new take waits: " + std::to_string(takesInFlight()) + " takes are still finishing");
+  if (floatingPanelController_)
+    floatingPanelController_->tellTakesStillFinishing();
+  return false;
+}
+
+std::shared_ptr<DictationTakeController> HotkeyGestures::makeTake() {
+  auto take = env_.makeTakeController();
+  take->inFlight = inFlight_;
+  return take;
+}
+
 void HotkeyGestures::startQuickDictation() {
   if (!fnIsDown_)
     return;
-  if (!admit(dictationGate()) || !makeWay())
+  if (!admit(dictationGate()) || !roomForATake() || !makeWay())
     return;
   Log::line("Hotkey", "Fn held \u2014 quick dictation");
-  auto take = env_.makeTakeController();
+  auto take = makeTake();
   floatingPanelController_ = take;
   quickModeActive_ = true;
   quickModeStartedAt_ = env_.clock.now();
@@ -342,10 +350,10 @@ void HotkeyGestures::startQuickDictation() {
 }
 
 void HotkeyGestures::startMatchedDictation() {
-  if (!admit(dictationGate()) || !makeWay())
+  if (!admit(dictationGate()) || !roomForATake() || !makeWay())
     return;
   Log::line("Hotkey", "Cmd+Fn \u2014 dictation matched to the frontmost app");
-  auto take = env_.makeTakeController();
+  auto take = makeTake();
   floatingPanelController_ = take;
   panelIsRecording_ = true;
   installCallbacks(take, true);
@@ -366,10 +374,10 @@ void HotkeyGestures::toggleFloatingPanel() {
     panelIsRecording_ = false;
     return;
   }
-  if (!makeWay())
+  if (!roomForATake() || !makeWay())
     return;
   Log::line("Hotkey", "Double-tap Fn \u2014 showing floating panel");
-  auto take = env_.makeTakeController();
+  auto take = makeTake();
   floatingPanelController_ = take;
   panelIsRecording_ = true;
   installCallbacks(take, false);

@@ -41,11 +41,10 @@ public:
   };
 
   static constexpr double doubleTapThreshold = 0.4;
-  // The most takes that gave way to a newer one and have not closed yet (finishing behind it,
-  // or fading): each holds its panel and its recognition until its text is out and its panel
-  // gone. A person's fastest takes leave a few; a press beyond the bound starts nothing and the
-  // take on screen says why.
-  static constexpr size_t maxTakesBehind = 12;
+  // The most takes in flight at once: made and not yet let go (recording, finishing behind a
+  // newer one, closing), each with its panel, its audio and its recognition. A person's fastest
+  // takes leave a few; a press beyond the bound starts nothing and the take on screen says why.
+  static constexpr size_t maxTakesInFlight = 16;
   static constexpr double holdThreshold = 0.12;
   static constexpr uint16_t spaceKeyCode = KeyCode::space;
   static constexpr uint16_t meetingKeyCode = KeyCode::m;
@@ -80,6 +79,7 @@ public:
   bool chordConsumedFnRelease() const { return chordConsumedFnRelease_; }
   double lastFnPressTime() const { return lastFnPressTime_; }
   bool holdPending() const { return holdWorkItem_.has_value(); }
+  size_t takesInFlight() const { return size_t(inFlight_.use_count()) - 1; }
   // Takes that gave way to a newer one and have not closed yet (one may still deliver its
   // text behind the new take); kept alive here until they close.
   const std::vector<std::shared_ptr<DictationTakeController>>& takesClosing() const {
@@ -98,6 +98,10 @@ private:
   bool newTakeMustWait();
   // The take still on screen gives way to a new one; false when it cannot.
   bool makeWay();
+  // Whether another take may be in flight; when not, the log and the take on screen say so.
+  bool roomForATake();
+  // A new take, counted in flight while it lives.
+  std::shared_ptr<DictationTakeController> makeTake();
   // A release's stop of the take runs on the next turn, or sooner when a new take is to start:
   // the keys may reach us faster than the main thread turns, and each is weighed after the
   // work the one before asked for.
@@ -118,6 +122,7 @@ private:
   std::shared_ptr<HotkeyGestures*> self_; // callbacks hold it weakly
   std::shared_ptr<DictationTakeController> floatingPanelController_;
   std::vector<std::shared_ptr<DictationTakeController>> closing_;
+  std::shared_ptr<int> inFlight_ = std::make_shared<int>(0); // each take holds a copy
   bool panelIsRecording_ = false;
   bool quitting_ = false;
   double lastFnPressTime_ = 0;

@@ -4,6 +4,7 @@
 #include "app/dictation/take/FloatingPanelState.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -59,6 +60,9 @@ public:
   virtual bool isPanelVisible() const = 0;
   virtual FloatingPanelState state() const = 0;
   virtual std::optional<std::string> pendingTranscript() const = 0;
+
+  // Held while the take lives: the hot keys count the takes in flight by it.
+  std::shared_ptr<const void> inFlight;
 
   // Called on the main thread.
   std::function<void()> onDismiss;

@@ -444,32 +444,35 @@ TEST(HotkeyGestures, ARefusedPressSaysWhyInTheLog) {
             (Trace{"[Hotkey] A new take waits: the last take is still recording", "tellWaits"}));
 }
 
-// Takes finishing behind newer ones are bounded: a person's fastest takes stay under the bound
-// (each press makes its take), a press beyond it starts nothing and the take on screen says
-// why, and a take behind that closes makes room again.
-TEST(HotkeyGestures, TakesFinishingBehindAreBounded) {
+// Takes in flight are bounded: a person's fastest takes stay under the bound (each press makes
+// its take, the last ones finishing behind the newer ones), a press beyond it starts nothing and
+// the take on screen says why, and a take let go makes room again.
+TEST(HotkeyGestures, TakesInFlightAreBounded) {
   World w;
   auto press = [&w] {
     const size_t before = w.takes.size();
-    if (!w.takes.empty()) { // released, its text still being made
+    if (!w.takes.empty() && w.takes.back()) { // released, its text still being made
       w.takes.back()->transcribing = true;
       w.takes.back()->held = FloatingPanelState::processing;
     }
     w.run("+0.15 F:fn +0.2 F:");
     return w.takes.size() > before;
   };
-  for (size_t i = 0; i <= HotkeyGestures::maxTakesBehind; ++i)
+  for (size_t i = 0; i < HotkeyGestures::maxTakesInFlight; ++i)
     ASSERT_TRUE(press()) << "press " << i;
-  EXPECT_EQ(w.gestures->takesClosing().size(), HotkeyGestures::maxTakesBehind);
+  EXPECT_EQ(w.gestures->takesInFlight(), HotkeyGestures::maxTakesInFlight);
   w.trace.clear();
   EXPECT_FALSE(press());
-  EXPECT_EQ(w.trace,
-            (Trace{"[Hotkey] A new take waits: " + std::to_string(HotkeyGestures::maxTakesBehind) +
-                       " takes that gave way are still finishing",
-                   "tellStillFinishing"}));
-  // The oldest one's text is out: it closes, and the next press makes its take.
+  EXPECT_EQ(
+      w.trace,
+      (Trace{"[Hotkey] A new take waits: " + std::to_string(HotkeyGestures::maxTakesInFlight) +
+                 " takes are still finishing",
+             "tellStillFinishing"}));
+  // The oldest one's text is out: it closes and is let go, and the next press makes its take.
   w.takes[0]->onDismiss();
   w.clock.runPending();
+  w.takes[0].reset();
+  EXPECT_EQ(w.gestures->takesInFlight(), HotkeyGestures::maxTakesInFlight - 1);
   EXPECT_TRUE(press());
 }
 
