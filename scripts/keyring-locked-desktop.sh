@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # The keyring locked while the real application runs on a private X11 desktop, signed in:
+#   0. a start while it is locked shows the sign-in screen with the reason, and the session is
+#      restored by itself once it opens;
 #   1. a take pressed while the keyring is locked is made and pasted into an xterm; its note
 #      reaches the backend once the keyring is unlocked, without a restart; one whose note is
 #      still unsealed at a quit keeps its audio for the next start;
@@ -63,8 +65,19 @@ log_reaches() {
 }
 notes() { sqlite3 "$work/db.sqlite3" "SELECT count(*) FROM notes"; }
 
-# 1. A take while the keyring is locked.
+# 0. A start while the keyring is locked: the sign-in screen says why, and the session comes back
+# by itself once the keyring opens.
+keyring lock
 start_app
+log_reaches "The keyring is locked: the session is restored once it opens" 1 20 ||
+  fail "the start while locked did not wait for the keyring"
+shot 00-locked-start
+keyring unlock
+log_reaches "The keyring is open: the session is restored" 1 30 ||
+  fail "the session did not come back once the keyring opened"
+echo "a start while locked waited for the keyring and restored the session once it opened"
+
+# 1. A take while the keyring is locked.
 log_reaches "Global hot keys on" 1 20 || fail "no hot keys"
 terminal=$(xdotool search --class XTerm | head -n1)
 [ -n "$terminal" ] || fail "no terminal window"

@@ -18,9 +18,10 @@ struct SessionTokenCheck::Shared {
   uint64_t answerWrites = 0;   // the writes seen as the last read began
 };
 
-SessionTokenCheck::SessionTokenCheck(Reader reader, Duration bound, Writes writes)
+SessionTokenCheck::SessionTokenCheck(Reader reader, Duration bound, Writes writes,
+                                     SessionStands session)
     : reader_(std::move(reader)), bound_(bound), writes_(std::move(writes)),
-      shared_(std::make_shared<Shared>()) {}
+      session_(std::move(session)), shared_(std::make_shared<Shared>()) {}
 
 SessionTokenCheck::Reader SessionTokenCheck::keychainReader(KeychainManager& keychain) {
   return [&keychain] {
@@ -92,8 +93,12 @@ bool SessionTokenCheck::hasToken() {
   const Answer read = answer();
   if (read == Answer::stored || read == Answer::none)
     return read == Answer::stored;
-  std::lock_guard lock(shared_->mutex);
-  return lastKnown();
+  {
+    std::lock_guard lock(shared_->mutex);
+    if (lastKnown())
+      return true;
+  }
+  return read == Answer::unreadable && session_ && session_();
 }
 
 void SessionTokenCheck::prefetch() {

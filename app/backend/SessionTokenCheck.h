@@ -26,13 +26,19 @@ public:
   // The application's last write of the token (KeychainManager::lastTokenWrite).
   using Writes = std::function<KeychainManager::TokenWrite()>;
 
-  explicit SessionTokenCheck(Reader reader, Duration bound = seconds(0.25), Writes writes = {});
+  // Whether the application's own session stands (an account is signed in), weighed when the
+  // keyring cannot tell: a start while it was locked gives no sure answer before the session is
+  // restored.
+  using SessionStands = std::function<bool()>;
+
+  explicit SessionTokenCheck(Reader reader, Duration bound = seconds(0.25), Writes writes = {},
+                             SessionStands session = {});
   // Reads "authToken", falling back to the data-protection copy.
   static Reader keychainReader(KeychainManager& keychain);
   static Writes keychainWrites(KeychainManager& keychain);
 
   // The read's answer, or the last sure one when it is late or unreadable (none yet: signed
-  // out).
+  // out); an unreadable one also counts the application's session.
   bool hasToken();
   // The read's answer within the bound; a late one is no answer.
   Answer answer();
@@ -51,6 +57,7 @@ private:
   Reader reader_;
   Duration bound_;
   Writes writes_;
+  SessionStands session_;
   std::shared_ptr<Shared> shared_;
 };
 

@@ -196,9 +196,14 @@ void AppDelegate::fillDefaults() {
       return self ? (*self)->makeTakeController() : nullptr;
     };
   if (!env_.hasSessionToken) {
+    // A keyring locked since the start gave no sure answer: the session restored once it opened
+    // stands for it.
+    SessionTokenCheck::SessionStands session;
+    if (env_.signedInUserId)
+      session = [user = env_.signedInUserId] { return user().has_value(); };
     tokenCheck_ = std::make_shared<SessionTokenCheck>(
         SessionTokenCheck::keychainReader(KeychainManager::shared()), seconds(0.25),
-        SessionTokenCheck::keychainWrites(KeychainManager::shared()));
+        SessionTokenCheck::keychainWrites(KeychainManager::shared()), std::move(session));
     // Signed out once the check is gone: the nudge centre and posted work outlive the delegate.
     env_.hasSessionToken = [weak = std::weak_ptr<SessionTokenCheck>(tokenCheck_)] {
       auto check = weak.lock();

@@ -656,5 +656,17 @@ TEST(SessionTokenCheck, ALockedKeyringIsNoSignOut) {
   EXPECT_FALSE(check.hasToken());
 }
 
+// Started while the keyring was locked, the session restored once it opened, locked again before
+// any press: no read ever said "stored", and the application's own session stands for it.
+TEST(SessionTokenCheck, ASessionRestoredAfterALockedStartStandsForALockedRead) {
+  bool signedIn = false;
+  SessionTokenCheck check([] { return SessionTokenCheck::Answer::unreadable; }, seconds(5), {},
+                          [&] { return signedIn; });
+  EXPECT_FALSE(check.hasToken()) << "locked from the start, nobody signed in";
+  signedIn = true;
+  EXPECT_TRUE(check.hasToken());
+  EXPECT_EQ(check.answer(), SessionTokenCheck::Answer::unreadable) << "still no sign-out";
+}
+
 } // namespace
 } // namespace orv
