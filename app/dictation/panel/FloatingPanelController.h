@@ -259,9 +259,8 @@ public:
   bool wouldFinishBehind() const;
   // A press over a failed take that waits for retry starts nothing: its card opens and says so.
   static constexpr const char* retryFirstNotice = "Retry or discard this take first";
-  // A press while the most takes that may finish behind one another still do.
-  static constexpr const char* stillFinishingNotice =
-      "Still finishing your last takes: press again in a moment";
+  // A press while the most takes that may be in flight are (short: it is read in the pill).
+  static constexpr const char* stillFinishingNotice = "Still finishing earlier takes";
   // The card of a take with sound whose transcript came back empty.
   static constexpr const char* cameBackEmptyText =
       "No words came back from this take. Retry transcribes its recording again.";

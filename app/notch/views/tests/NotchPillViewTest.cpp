@@ -136,6 +136,12 @@ TEST_F(NotchPillViewTest, OneStillPicturePerStateMatchesTheGeometry) {
        [](auto& m) { m.finalTranscript = "Send Sam the deck before the meeting on Friday."; }, true,
        plain.stackRect(), true},
       {"transcribing", [](auto& m) { m.state = S::processing; }, false, body, true},
+      {"transcribing-press-refused",
+       [](auto& m) {
+         m.state = S::processing;
+         m.pressNotice = "Still finishing earlier takes";
+       },
+       false, body, true},
       {"writing",
        [&](auto& m) {
          m.state = S::processing;
