@@ -4,18 +4,25 @@
 #include "base/SettingsStore.h"
 #include "platform/workspace/DesktopEntries.h"
 
+#include <utility>
+
 namespace orv {
 
 WhatsAppPlugin::WhatsAppPlugin() : WhatsAppPlugin(IntegrationEnvironment{}) {}
 
 WhatsAppPlugin::WhatsAppPlugin(IntegrationEnvironment environment) : env_(std::move(environment)) {
-  desktopAppURL_ = detectDesktopApp();
   if (env_.defaultsOrStandard().boolValue(connectedKey))
     setConnectionState(IntegrationConnectionState::connected);
 }
 
+const std::optional<std::filesystem::path>& WhatsAppPlugin::desktopAppURL() const {
+  if (!std::exchange(desktopAppLookedFor_, true))
+    desktopAppURL_ = detectDesktopApp();
+  return desktopAppURL_;
+}
+
 std::string WhatsAppPlugin::description() const {
-  if (desktopAppURL_)
+  if (desktopAppURL())
     return "Open WhatsApp with a note or drafted message already typed out, ready for you to send.";
   auto web = env_.defaultsOrStandard().string(webAddressKey).value_or("");
   if (web.empty())
@@ -47,6 +54,7 @@ std::optional<std::filesystem::path> WhatsAppPlugin::detectDesktopApp() const {
 
 void WhatsAppPlugin::setDesktopAppURL(std::optional<std::filesystem::path> url) {
   desktopAppURL_ = std::move(url);
+  desktopAppLookedFor_ = true;
   desktopAppURLChanged.notify();
 }
 

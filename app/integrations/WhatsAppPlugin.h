@@ -43,7 +43,8 @@ public:
   void connect(Completion done) override;
   void disconnect(Completion done) override;
 
-  const std::optional<std::filesystem::path>& desktopAppURL() const { return desktopAppURL_; }
+  // Looked for at the first read, not at the start: reading every desktop file takes a while.
+  const std::optional<std::filesystem::path>& desktopAppURL() const;
   Signal<> desktopAppURLChanged;
 
 private:
@@ -51,7 +52,8 @@ private:
   void complete(Completion done);
 
   IntegrationEnvironment env_;
-  std::optional<std::filesystem::path> desktopAppURL_;
+  mutable std::optional<std::filesystem::path> desktopAppURL_;
+  mutable bool desktopAppLookedFor_ = false;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
