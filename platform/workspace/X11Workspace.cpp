@@ -99,11 +99,17 @@ std::shared_ptr<X11Workspace> X11Workspace::connect(const char* displayName) {
     return nullptr;
   }
   return std::shared_ptr<X11Workspace>(
-      new X11Workspace(queries, events, DesktopEntries::fromEnvironment()));
+      new X11Workspace(queries, events, [] { return DesktopEntries::fromEnvironment(); }));
 }
 
-X11Workspace::X11Workspace(Display* queries, Display* events, DesktopEntries entries)
-    : queries_(queries), events_(events), entries_(std::move(entries)) {}
+X11Workspace::X11Workspace(Display* queries, Display* events,
+                           std::function<DesktopEntries()> readEntries)
+    : queries_(queries), events_(events), readEntries_(std::move(readEntries)) {}
+
+const DesktopEntries& X11Workspace::entries() const {
+  std::call_once(entriesRead_, [this] { entries_.emplace(readEntries_()); });
+  return *entries_;
+}
 
 X11Workspace::~X11Workspace() {
   stopping_ = true;
@@ -144,7 +150,7 @@ X11Workspace::applicationOfWindow(Display* d, unsigned long window) const {
   auto process = processName(app.processIdentifier);
   if (!wmClass && !wmInstance && !process)
     return std::nullopt; // not an application window (or it is gone)
-  auto entry = entries_.find(wmClass, wmInstance, process);
+  auto entry = entries().find(wmClass, wmInstance, process);
   app.bundleIdentifier = ApplicationAliases::resolve(
       entry ? std::optional(entry->id) : std::nullopt, wmClass, wmInstance);
   app.isTerminal = entry && entry->isTerminal;
@@ -188,9 +194,9 @@ int X11Workspace::observeActivation(ActivationObserver observer) {
   if (!watcher_.joinable() && ::pipe2(wakePipe_, O_CLOEXEC) == 0) {
     XSelectInput(events_, DefaultRootWindow(events_), PropertyChangeMask);
     XFlush(events_);
-    // Read after selecting, so a change from here on is both seen and compared against this.
-    auto current = applicationOfActiveWindow(events_);
-    watcher_ = std::thread([this, current] { watch(current); });
+    // Read after selecting, so a change from here on is both seen and compared against this;
+    // on the watcher's thread, which reads the desktop files for it.
+    watcher_ = std::thread([this] { watch(applicationOfActiveWindow(events_)); });
   }
   return token;
 }

@@ -4,9 +4,11 @@
 #include "platform/workspace/Workspace.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 typedef struct _XDisplay Display;
@@ -36,14 +38,19 @@ public:
   bool activate(const Application& app) override;
 
 private:
-  X11Workspace(Display* queries, Display* events, DesktopEntries entries);
+  X11Workspace(Display* queries, Display* events, std::function<DesktopEntries()> readEntries);
+  // The desktop files, read at their first use (on the watcher's thread when one watches), not
+  // at the start: reading every one of them takes a while.
+  const DesktopEntries& entries() const;
   std::optional<Application> applicationOfActiveWindow(Display* display) const;
   std::optional<Application> applicationOfWindow(Display* display, unsigned long window) const;
   void watch(std::optional<Application> last);
 
   Display* queries_;
   Display* events_;
-  DesktopEntries entries_;
+  std::function<DesktopEntries()> readEntries_;
+  mutable std::once_flag entriesRead_;
+  mutable std::optional<DesktopEntries> entries_;
   mutable std::mutex queryMutex_;
   std::mutex observerMutex_;
   std::map<int, ActivationObserver> observers_;
