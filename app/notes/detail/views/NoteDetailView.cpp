@@ -187,7 +187,7 @@ NoteDetailView::NoteDetailView(std::unique_ptr<NoteDetailModel> model,
                                FollowUpTabsModel& followUpTabs, Environment environment,
                                QWidget* parent)
     : QWidget(parent), model_(std::move(model)), tabs_(followUpTabs), env_(std::move(environment)),
-      runner_(env_.runner), alive_(std::make_shared<NoteDetailView*>(this)) {
+      runner_(env_.runner) {
   setAttribute(Qt::WA_StyledBackground);
   setAccessibleName("Note");
   auto* column = new QVBoxLayout(this);
@@ -225,7 +225,7 @@ NoteDetailView::~NoteDetailView() {
   // The meeting page watches the model's meeting document: it goes before the model does.
   delete meetingPage_;
   meetingPage_ = nullptr;
-  alive_.reset();
+  life_.end();
   if (handoffSheet_)
     handoffSheet_->deleteLater();
   if (calendarSheet_)
@@ -607,15 +607,12 @@ void NoteDetailView::refreshAlerts() {
     box->addButton("Cancel", DesignAlert::Role::cancel);
     QAbstractButton* confirm = box->addButton("Delete", DesignAlert::Role::destructive);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    std::weak_ptr<NoteDetailView*> weak = alive_;
-    connect(box, &QDialog::finished, this, [this, weak, box, confirm] {
-      if (!weak.lock())
-        return;
+    connect(box, &QDialog::finished, this, life_.bind([box, confirm](NoteDetailView& v) {
       if (box->clickedButton() == confirm)
-        model_->deleteNote();
+        v.model_->deleteNote();
       else
-        model_->setShowDeleteAlert(false);
-    });
+        v.model_->setShowDeleteAlert(false);
+    }));
     deleteAlert_ = box;
     box->open();
   }
@@ -623,11 +620,8 @@ void NoteDetailView::refreshAlerts() {
     auto* box = new DesignAlert("Something went wrong", q(m.errorAlertMessage()), this);
     box->addButton("OK", DesignAlert::Role::cancel);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    std::weak_ptr<NoteDetailView*> weak = alive_;
-    connect(box, &QDialog::finished, this, [this, weak] {
-      if (weak.lock())
-        model_->dismissErrorAlert();
-    });
+    connect(box, &QDialog::finished, this,
+            life_.bind([](NoteDetailView& v) { v.model_->dismissErrorAlert(); }));
     errorAlert_ = box;
     box->open();
   }
@@ -635,7 +629,6 @@ void NoteDetailView::refreshAlerts() {
 
 void NoteDetailView::refreshSheets() {
   auto& m = *model_;
-  std::weak_ptr<NoteDetailView*> weak = alive_;
   if (m.showAgentHandoff() && !handoffSheet_) {
     QWidget* sheet =
         env_.presentAgentHandoff
@@ -643,22 +636,18 @@ void NoteDetailView::refreshSheets() {
             : AgentHandoffView::present(m.editTitle(), m.note().transcript, m.editText(), this);
     handoffSheet_ = sheet;
     if (sheet)
-      connect(sheet, &QObject::destroyed, this, [this, weak] {
-        if (weak.lock())
-          model_->setShowAgentHandoff(false);
-      });
+      connect(sheet, &QObject::destroyed, this,
+              life_.bind([](NoteDetailView& v) { v.model_->setShowAgentHandoff(false); }));
   }
   if (m.showCalendarSheet() && !calendarSheet_) {
-    auto dismiss = [this, weak] {
-      if (!weak.lock())
-        return;
-      model_->setShowCalendarSheet(false);
-      if (QWidget* sheet = calendarSheet_.data()) {
-        calendarSheet_ = nullptr;
+    std::function<void()> dismiss = life_.bind([](NoteDetailView& v) {
+      v.model_->setShowCalendarSheet(false);
+      if (QWidget* sheet = v.calendarSheet_.data()) {
+        v.calendarSheet_ = nullptr;
         sheet->close();
         sheet->deleteLater();
       }
-    };
+    });
     QWidget* sheet = nullptr;
     if (env_.presentCalendarSheet) {
       sheet = env_.presentCalendarSheet(m.detectedCalendarEvents(), dismiss, this);
@@ -676,10 +665,10 @@ void NoteDetailView::refreshSheets() {
     }
     calendarSheet_ = sheet;
     if (sheet)
-      connect(sheet, &QObject::destroyed, this, [this, weak] {
-        if (weak.lock() && model_->showCalendarSheet())
-          model_->setShowCalendarSheet(false);
-      });
+      connect(sheet, &QObject::destroyed, this, life_.bind([](NoteDetailView& v) {
+        if (v.model_->showCalendarSheet())
+          v.model_->setShowCalendarSheet(false);
+      }));
   }
 }
 
@@ -703,11 +692,8 @@ void NoteDetailView::publishProjectReview(bool publish) {
     MeetingProjectReviewActionKey::setMeetingProjectReviewAction({});
     return;
   }
-  std::weak_ptr<NoteDetailView*> weak = alive_;
-  MeetingProjectReviewActionKey::setMeetingProjectReviewAction([weak] {
-    if (auto self = weak.lock())
-      (**self).model_->showProjectReview();
-  });
+  MeetingProjectReviewActionKey::setMeetingProjectReviewAction(
+      life_.bind([](NoteDetailView& v) { v.model_->showProjectReview(); }));
 }
 
 void NoteDetailView::showEvent(QShowEvent* event) {

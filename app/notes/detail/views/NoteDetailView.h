@@ -5,6 +5,7 @@
 #include "app/meetings/actions/MeetingActionRunner.h"
 #include "app/notes/detail/NoteDetailModel.h"
 #include "app/notes/detail/views/NoteScreenServices.h"
+#include "base/OwnerToken.h"
 #include "base/Signal.h"
 
 #include <QPointer>
@@ -142,7 +143,6 @@ private:
   FollowUpTabsModel& tabs_;
   Environment env_;
   MeetingActionRunner runner_;
-  std::shared_ptr<NoteDetailView*> alive_;
   Signal<>::Connection modelConnection_ = 0, selectedConnection_ = 0, tabsConnection_ = 0;
   bool refreshing_ = false;
   bool appeared_ = false;
@@ -184,6 +184,7 @@ private:
   QPointer<DesignAlert> errorAlert_;
   QPointer<QWidget> handoffSheet_;
   QPointer<QWidget> calendarSheet_;
+  OwnerToken<NoteDetailView> life_{this}; // ended in the destructor, before the sheets go
 };
 
 } // namespace orv
