@@ -282,7 +282,11 @@ void AppState::signOut() {
   setIsAuthenticated(false);
   setNotes({});
   assignProfileImage(std::nullopt);
-  deps_.tokens.remove();
+  // A locked keyring keeps its copy: the next start removes it before it could sign in with it.
+  if (!deps_.tokens.remove()) {
+    Log::line("Session", "Signed out; the keyring keeps the session until it can be removed");
+    deps_.settings.set(tokenRemovalPendingKey, true);
+  }
   for (const char* key :
        {"signupEmail", "userProfileImage", "globalHotkeyEnabled", "currentUserId",
         "currentUserOnboardingComplete", "currentUserEmailVerified",
@@ -394,6 +398,7 @@ bool AppState::canReplayOnboarding() const {
 }
 
 void AppState::establishSession(const User& user) {
+  deps_.settings.remove(tokenRemovalPendingKey); // a sign-in's own token replaced that session
   setUser(user);
   setIsAuthenticated(true);
   loadCachedProfileImage();
@@ -432,6 +437,14 @@ void AppState::recheckSession(std::function<void()> done) {
 }
 
 void AppState::checkSession(bool recheck, std::function<void()> ended) {
+  if (deps_.settings.boolValue(tokenRemovalPendingKey)) {
+    if (!deps_.tokens.remove()) {
+      Log::line("Session", "A sign-out waits for the keyring: its session is not used");
+      ended();
+      return;
+    }
+    deps_.settings.remove(tokenRemovalPendingKey);
+  }
   const SecretRead read = deps_.tokens.readChecked();
   // A locked keyring holds the session all the same: never a sign-out, and the start goes on
   // by itself once the keyring opens.

@@ -125,6 +125,8 @@ public:
   // The user chose to make a new account instead.
   void dismissSignInReason();
   static constexpr double keyringPace = 5;
+  // A sign-out whose token the keyring could not remove (locked): removed before any restore.
+  static constexpr const char* tokenRemovalPendingKey = "sessionTokenRemovalPending";
   // Locks to a live state while the state exists: for work that holds the state weakly.
   std::weak_ptr<AppState*> lifetime() const { return alive_; }
   // The provider of the notes bridge, bound to one account.

@@ -46,11 +46,13 @@ public:
   }
   bool remove() override {
     ++removals;
+    if (locked)
+      return false;
     token.reset();
     return true;
   }
   std::optional<std::string> token, legacyToken;
-  std::atomic<bool> locked{false};
+  std::atomic<bool> locked{false}; // reads unreadable, removals fail
   int reads = 0, removals = 0;
 };
 

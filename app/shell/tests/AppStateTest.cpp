@@ -306,8 +306,21 @@ TEST_F(AppStateTest, AStartThatCannotFindTheNamedSessionSaysWhy) {
   EXPECT_TRUE(s.isAuthenticated());
   EXPECT_FALSE(s.signInReason());
 
-  // Nobody named: the first start, with no reason.
+  // Signed out while the keyring is locked: it keeps its copy of the session, which no later
+  // start may use; the next start that can removes it.
+  tokens.locked = true;
   s.signOut();
+  EXPECT_TRUE(tokens.token.has_value()) << "the keyring could not remove it";
+  tokens.locked = false;
+  backend = {};
+  auto& after = make();
+  after.restoreSession([] {});
+  EXPECT_FALSE(after.isAuthenticated());
+  EXPECT_TRUE(backend.requests.empty()) << "the removed session is never sent";
+  EXPECT_FALSE(tokens.token.has_value());
+  EXPECT_FALSE(settings->boolValue(AppState::tokenRemovalPendingKey));
+
+  // Nobody named (signed out above): the first start, with no reason.
   tokens.token.reset();
   EXPECT_FALSE(settings->string("lastKnownUserEmail"));
   auto& fresh = make();
