@@ -2,7 +2,6 @@
 
 #include <xkbcommon/xkbcommon.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -47,12 +46,6 @@ std::optional<PasteChordKeys> PasteChordKeys::fromKeymap(const std::string& keym
     return std::nullopt;
   PasteChordKeys keys{keymap, *v, *control, *shift, 1u << ctrlIndex, 1u << shiftIndex};
   keys.insert = keyFor(map.get(), XKB_KEY_Insert).value_or(keys.insert);
-  keys.others.clear();
-  for (xkb_keysym_t sym :
-       {XKB_KEY_Alt_L, XKB_KEY_Alt_R, XKB_KEY_ISO_Level3_Shift, XKB_KEY_Super_L, XKB_KEY_Super_R})
-    if (const auto code = keyFor(map.get(), sym);
-        code && std::find(keys.others.begin(), keys.others.end(), *code) == keys.others.end())
-      keys.others.push_back(*code);
   return keys;
 }
 

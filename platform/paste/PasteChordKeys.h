@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace orv {
 
@@ -14,9 +13,6 @@ struct PasteChordKeys {
   // evdev key codes (an XKB key code less 8)
   std::uint32_t v = 47, control = 29, shift = 42;
   std::uint32_t controlMask = 1u << 2, shiftMask = 1u << 0;
-  // Alt, AltGr and Super: let go before a chord sent as another device's keys, since the keys of
-  // the shortcut that ended the take may still be held (KWin would see Ctrl+Alt+V).
-  std::vector<std::uint32_t> others{56, 100, 125, 126};
   std::uint32_t insert = 110; // for Shift+Insert
 
   // The chord's keys in `keymap`: the first key whose first level in the first layout gives

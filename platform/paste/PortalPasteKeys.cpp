@@ -435,11 +435,11 @@ void PortalPasteKeys::Impl::press(Chord chord) {
   if (path.empty())
     return begin();
   const std::vector<std::pair<guint32, bool>> steps = [&] {
-    // The shortcut's Alt or Super may still be held: KWin adds every device's modifiers to the
-    // chord, and Ctrl+Alt+V pastes nothing.
+    // The chord's own keys and no more: the desktop merges every keyboard's keys, so a release
+    // of a modifier the user holds lets go of it for the shortcut the user may be pressing as
+    // the chord goes (its last key then comes without it, and the desktop runs no shortcut).
+    // The paste waits for a held shortcut instead (the shell's wait for the shortcut's keys).
     std::vector<std::pair<guint32, bool>> s;
-    for (std::uint32_t other : keys.others)
-      s.push_back({other, false});
     if (chord.shiftInsert) {
       s.insert(
           s.end(),

@@ -1,7 +1,6 @@
 // The paste chord through a RemoteDesktop portal: a stand-in for GNOME's, which asks the user in
 // a dialog, on a private bus of the test's own.
 #include "platform/paste/PortalPasteKeys.h"
-#include "platform/paste/PasteChordKeys.h"
 
 #include "base/SettingsStore.h"
 #include "base/testing/PrivateSessionBus.h"
@@ -18,18 +17,9 @@ namespace {
 using Lines = std::vector<std::string>;
 using testing::StandInRemoteDesktop;
 
-// Ctrl+V in the default layout, after the Alt and Super keys a shortcut may still hold are let
-// go.
-Lines ctrlV() {
-  Lines keys;
-  const auto layout = PasteChordKeys::defaultLayout();
-  for (std::uint32_t other : layout ? layout->others : PasteChordKeys{}.others)
-    keys.push_back("key " + std::to_string(other) + " up");
-  for (const char* k : {"key 29 down", "key 47 down", "key 47 up", "key 29 up"})
-    keys.push_back(k);
-  return keys;
-}
-const Lines kCtrlV = ctrlV();
+// Ctrl+V in the default layout and nothing else: no key the user may hold for the next
+// shortcut is let go.
+const Lines kCtrlV{"key 29 down", "key 47 down", "key 47 up", "key 29 up"};
 
 class PortalPasteKeysTest : public ::testing::Test {
 protected:
@@ -85,7 +75,6 @@ TEST_F(PortalPasteKeysTest, AGrantIsKeptAndRestoredAtTheNextStart) {
     EXPECT_EQ(press(*k, true), std::nullopt) << "the session stays open for the run";
     Lines expected{"CreateSession", "SelectDevices persist=2 token=-", "Start", "dialog"};
     expected.insert(expected.end(), kCtrlV.begin(), kCtrlV.end());
-    expected.insert(expected.end(), kCtrlV.begin(), kCtrlV.end() - 4); // the same let-go first
     for (const char* k :
          {"key 29 down", "key 42 down", "key 47 down", "key 47 up", "key 42 up", "key 29 up"})
       expected.push_back(k);

@@ -13,12 +13,15 @@
 #include "app/testkit/HeadlessKWin.h"
 #include "app/testkit/HeadlessSway.h"
 #include "app/testkit/QuitBySignal.h"
+#include "base/SettingsStore.h"
 #include "base/tests/BuildFolder.h"
+#include "platform/paste/PortalPasteKeys.h"
 #include "server/tests/ServerProcess.h"
 #include "server/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <sstream>
 #include <thread>
 
@@ -232,15 +235,14 @@ TEST(WaylandPasteOnKWin, ASpokenTakeIsPastedIntoANativeWaylandField) {
   EXPECT_EQ(quitBySignal(*app), 0) << app->output;
 }
 
-// Takes one after another on KWin, the shortcut pressed again 50 ms to 1 s after its last
-// release: each press records, and the field ends up with every take's text whole, once, in the
+// Pairs of takes on KWin, the shortcut pressed again `gaps` after its last release (1 s between
+// pairs): each press records, and the field ends up with every take's text whole, once, in the
 // order said, one space apart.
-TEST(WaylandPasteOnKWin, TakesInARowArePastedWholeAndInOrder) {
+void pairsOnKWin(const std::string& title, const std::vector<int>& gaps) {
   KWinSpeaking k;
-  ASSERT_NO_FATAL_FAILURE(k.start("KWin takes in a row"));
+  ASSERT_NO_FATAL_FAILURE(k.start(title));
   auto& app = k.app;
   const size_t from = app->output.size();
-  const std::vector<int> gaps = pairGaps();
   for (int gap : gaps)
     for (int half : {1, 2}) {
       ASSERT_TRUE(k.pressShortcut()) << k.kwin->lastError();
@@ -250,6 +252,48 @@ TEST(WaylandPasteOnKWin, TakesInARowArePastedWholeAndInOrder) {
     }
   expectTakesInOrder(*app, from, gaps.size() * 2, k.folder.path() / "db.sqlite3", *k.window);
   EXPECT_EQ(quitBySignal(*app), 0) << app->output;
+}
+
+// The shortcut pressed again 50 ms to 1 s after its last release.
+TEST(WaylandPasteOnKWin, TakesInARowArePastedWholeAndInOrder) {
+  pairsOnKWin("KWin takes in a row", pairGaps());
+}
+
+// Paste keys that go while the next shortcut's keys are going down, Ctrl and Alt already held,
+// D still to come (the portal's keys and the user's go into one keyboard state): the shortcut
+// still runs when D goes down. Paste keys that let go of Alt first (for a shortcut whose Alt
+// might still be held) ended every such shortcut.
+TEST(WaylandPasteOnKWin, PasteKeysLeaveTheNextShortcutsHeldModifiersAlone) {
+  KWinSpeaking k;
+  ASSERT_NO_FATAL_FAILURE(k.start("KWin keys beside a paste"));
+  const std::string display = (k.kwin->runtimeDir() / k.kwin->waylandDisplay()).string();
+  SettingsStore settings{k.folder.path() / "paste-keys-settings.json"};
+  PortalPasteKeys keys({k.kwin->busAddress(), false, &settings, display});
+  keys.prepare();
+  auto chord = [&] {
+    std::promise<std::optional<PasteKeysError>> done;
+    keys.pressPaste(false, [&](std::optional<PasteKeysError> e) { done.set_value(e); });
+    auto answer = done.get_future();
+    return answer.wait_for(30s) == std::future_status::ready && !answer.get();
+  };
+  ASSERT_TRUE(chord()) << "the portal's session";
+  for (bool altHeld : {true, false}) {
+    const size_t from = k.app->output.size();
+    ASSERT_TRUE(k.kwin->pressKey(KWinSpeaking::leftCtrl)) << k.kwin->lastError();
+    if (altHeld)
+      ASSERT_TRUE(k.kwin->pressKey(KWinSpeaking::leftAlt)) << k.kwin->lastError();
+    ASSERT_TRUE(chord());
+    if (!altHeld)
+      ASSERT_TRUE(k.kwin->pressKey(KWinSpeaking::leftAlt)) << k.kwin->lastError();
+    ASSERT_TRUE(k.kwin->pressKey(KWinSpeaking::keyD)) << k.kwin->lastError();
+    EXPECT_TRUE(k.app->readUntil("quick dictation", 30s, from))
+        << (altHeld ? "Ctrl+Alt" : "Ctrl")
+        << " held as the keys went: " << k.app->output.substr(from);
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(k.releaseShortcut()) << k.kwin->lastError();
+    ASSERT_TRUE(k.app->readUntil("Posted Ctrl+V", 120s, from)) << k.app->output.substr(from);
+  }
+  EXPECT_EQ(quitBySignal(*k.app), 0) << k.app->output;
 }
 
 } // namespace

@@ -277,26 +277,27 @@ TEST_F(KWinDelivery, ATakeArrivesInNativeQtAndGtkFields) {
   EXPECT_FALSE(settings.contains(PortalPasteKeys::refusedKey)) << "KDE asks nothing";
 }
 
-// A take confirmed from review is pasted while the shortcut's keys may still be held (the tap's
-// release is the shortcut's deactivation); it and every take after it arrive.
-TEST_F(KWinDelivery, APasteWithTheShortcutsKeysHeldAndEveryOneAfter) {
+// Paste keys that go while a shortcut's Ctrl and Alt are held let go of neither: they are the
+// user's, and the next shortcut may be going down (the shell pastes once the shortcut's keys are
+// up). So the field gets Ctrl+Alt+V, which pastes nothing; every take once the keys are up
+// arrives.
+TEST_F(KWinDelivery, PasteKeysLetGoOfNoKeyTheUserHolds) {
   const std::string qtWindow =
       (testing::buildFolder() / "app/testkit/orv_wayland_text_window").string();
-  auto qt = start({qtWindow, "KWin Qt review field"});
+  auto qt = start({qtWindow, "KWin Qt held keys field"});
   ASSERT_TRUE(qt->readUntil("focused", 60s)) << qt->output;
   ASSERT_TRUE(keysReach(*qt)) << qt->output << kwin->lastError();
   ASSERT_EQ(take->deliver("one", "qt", false), DeliveryOutcome::pasted);
   ASSERT_TRUE(qt->readUntil("text: one\n", 30s)) << qt->output;
-  board->setString("two"); // the review's copy
   ASSERT_TRUE(kwin->pressKey(29) && kwin->pressKey(56));
-  EXPECT_EQ(take->deliver(" two", "qt", false), DeliveryOutcome::pasted);
+  take->deliver(" two", "qt", false);
+  const size_t held = qt->output.size();
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(kwin->releaseKey(56) && kwin->releaseKey(29));
-  const bool two = qt->readUntil("text: one two\n", 10s);
+  take->clock.advance(PasteDelivery::readBound); // nothing read the clipboard: the next may go
   ASSERT_EQ(take->deliver(" three", "qt", false), DeliveryOutcome::pasted);
-  EXPECT_TRUE(qt->readUntil(two ? "text: one two three\n" : "text: one three\n", 30s))
-      << qt->output;
-  EXPECT_TRUE(two) << qt->output;
+  EXPECT_TRUE(qt->readUntil("text: one three\n", 30s)) << qt->output;
+  EXPECT_EQ(qt->output.find("two", held), std::string::npos) << qt->output;
 }
 
 // Without an accessibility bus KWin names no front application and the field cannot be read:
