@@ -8,6 +8,7 @@
 #include "base/ManualClock.h"
 #include "platform/keychain/FileSecretStore.h"
 #include "platform/keychain/SecretServiceStore.h"
+#include "platform/keychain/SecretStoreChoice.h"
 #include "server/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,56 @@ TEST_F(TakeNoteKeyringTest, ALockWhileNotesGoHoldsThemAndAllGoSoonAfterTheUnlock
   for (int i = 0; i < 60 && !until(filesGone, 1); ++i)
     retries.advanceSeconds(TakeNoteOutbox::keyringRetryDelay);
   EXPECT_TRUE(until(filesGone, 1));
+  onMain([&] { outbox.reset(); });
+}
+
+// A run with no keyring keeps the cache key in the files and a note waits under it; the keyring
+// runs at the next start (started meanwhile by another program): the key moves over, so the
+// note reads and is sent, and no second key is made.
+TEST_F(TakeNoteKeyringTest, AKeyringFoundAtTheNextStartTakesTheCacheKeyAndTheNoteGoes) {
+  std::atomic<int> postStatus{503};
+  server.script([&](const RecordingServer::Recorded&) -> RecordingServer::Reply {
+    const int status = postStatus;
+    return {status, status == 201 ? kNoteCreated : R"({"error":"not now"})"};
+  });
+  const fs::path files = folder.path() / "Keychain";
+  const fs::path memory = folder.path() / "secret-store";
+  auto run = [&](SecretServiceStore::Presence presence) {
+    return std::make_unique<SecretStoreChoice>(
+        [presence] { return presence; }, [] { return std::make_unique<SecretServiceStore>(); },
+        [files] { return std::make_unique<FileSecretStore>(files); }, memory);
+  };
+  const char* service = "com.orvindle.test.moved";
+  {
+    auto store = run(SecretServiceStore::Presence::none);
+    SecretStoreCacheKey key(*store, service, kAccount);
+    NotesCacheManager cache(folder.path() / "OrvindleMac", key);
+    auto outbox = makeOutbox(cache);
+    onMain([&] {
+      outbox->add({"moved-key", 5, R"({"transcript":"waits","title":"waits"})", std::nullopt,
+                   "AUDIO", std::nullopt});
+      outbox->send(5);
+    });
+    ASSERT_TRUE(until([&] { return outbox->reason(5).has_value(); }, 30));
+    onMain([&] { outbox.reset(); });
+    EXPECT_EQ(store->kind(), "file");
+  }
+  const auto keyInFiles = FileSecretStore(files).read(service, kAccount);
+  ASSERT_TRUE(keyInFiles);
+
+  auto store = run(SecretServiceStore::presence());
+  SecretStoreCacheKey key(*store, service, kAccount);
+  NotesCacheManager cache(folder.path() / "OrvindleMac", key);
+  postStatus = 201;
+  auto outbox = makeOutbox(cache);
+  onMain([&] { outbox->send(5); });
+  ASSERT_TRUE(until([&] { return keysSent().size() == 2 && outbox->count(5) == 0; }, 30));
+  EXPECT_EQ(keysSent().back(), "moved-key");
+  EXPECT_EQ(store->kind(), "secret-service");
+  EXPECT_EQ(SecretServiceStore().read(service, kAccount), keyInFiles) << "one key, moved";
+  EXPECT_FALSE(FileSecretStore(files).read(service, kAccount));
+  for (const auto& f : fs::recursive_directory_iterator(folder.path()))
+    EXPECT_EQ(f.path().string().find(".corrupt-"), std::string::npos) << f.path();
   onMain([&] { outbox.reset(); });
 }
 
