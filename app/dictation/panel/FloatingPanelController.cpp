@@ -516,8 +516,17 @@ void FloatingPanelController::finishedForQuit(const RecordingResult& recording,
     viewModel.state = FloatingPanelState::error;
     return;
   }
+  const bool empty = !outcome.text || isBlank(*outcome.text);
+  if (empty && recording.peakPower > kSpeechPeakFloor) { // a take with sound may hold words
+    Log::line("FloatingPanel", keptForQuit_ ? "Quit: the take came back empty though it had "
+                                              "sound: its audio is kept for the next start"
+                                            : "Quit: the take came back empty though it had "
+                                              "sound, and its audio could not be kept");
+    viewModel.state = FloatingPanelState::error;
+    return;
+  }
   env_.recorder.deleteTakeFile(recording.fileURL);
-  if (!outcome.text || isBlank(*outcome.text)) {
+  if (empty) {
     Log::line("FloatingPanel", "Quit: nothing was heard in the take");
     release();
     viewModel.state = FloatingPanelState::noSpeech;

@@ -289,6 +289,20 @@ TEST_F(TakeRecordingKeptTest, ATakeNotTranscribedByTheQuitKeepsItsAudioForTheNex
       "Quit: the take could not be transcribed (the model is gone): its audio is kept for the "
       "next start"));
   EXPECT_EQ(kept().size(), 1u);
+  UnfinishedRecordingStore::release(kept()[0].folder);
+
+  // A take with sound that comes back empty while the quit waits keeps its audio too.
+  auto empty = makeTake();
+  record(*empty, 1.5);
+  empty->finishForQuit();
+  settle();
+  transcriber.answer(" ");
+  clock.advanceSeconds(0);
+  EXPECT_FALSE(empty->holdsQuit());
+  EXPECT_TRUE(logged(
+      "Quit: the take came back empty though it had sound: its audio is kept for the next start"));
+  ASSERT_EQ(kept().size(), 1u);
+  EXPECT_TRUE(kept()[0].readable);
 }
 
 // A take with sound that gives no text keeps its recording: behind a newer take (no card is
