@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <unicode/datefmt.h>
@@ -463,14 +464,23 @@ void LibraryPageView::buildHeader(QVBoxLayout* outer) {
   waitingText_->setContentsMargins(24, 0, 24, 12);
   block->addWidget(waitingText_);
 
-  // SetAsideNotesList: take notes the backend refused, each with its reason and two actions.
-  setAsideList_ = new QWidget(headerBlock_);
+  // SetAsideNotesList: take notes the backend refused, each with its reason and two actions. It
+  // scrolls on its own beyond a few rows, so that however many there are, the notes under it
+  // keep their room.
+  setAsideArea_ = new QScrollArea(headerBlock_);
+  setAsideArea_->setObjectName("SetAsideNotesArea");
+  setAsideArea_->setFrameShape(QFrame::NoFrame);
+  setAsideArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setAsideArea_->setWidgetResizable(true);
+  setAsideList_ = new QWidget;
   setAsideList_->setObjectName("SetAsideNotesList");
+  setAsideList_->setAutoFillBackground(false);
   auto* asideColumn = new QVBoxLayout(setAsideList_);
   asideColumn->setContentsMargins(24, 0, 24, 12);
   asideColumn->setSpacing(8);
-  setAsideList_->setVisible(false);
-  block->addWidget(setAsideList_);
+  setAsideArea_->setWidget(setAsideList_);
+  setAsideArea_->setVisible(false);
+  block->addWidget(setAsideArea_);
 
   // EarlierNotesLine: take notes an earlier version left for no known server, with the one
   // button that sends them.
@@ -617,7 +627,7 @@ void LibraryPageView::updateEarlierNotes() {
 // stays.
 void LibraryPageView::updateSetAsideList() {
   const auto& notes = env_.state.setAsideNotes;
-  setAsideList_->setVisible(!notes.empty());
+  setAsideArea_->setVisible(!notes.empty());
   if (notes == setAsideShown_)
     return;
   const auto& shown = setAsideShown_;
@@ -668,6 +678,9 @@ void LibraryPageView::makeSetAsideRows() {
     column->insertWidget(int(setAsideMade_), setAsideRows_[setAsideMade_]);
     ++made;
   }
+  // As tall as its rows, up to its most; beyond that they scroll.
+  setAsideArea_->setFixedHeight(
+      std::min(setAsideList_->layout()->sizeHint().height(), setAsideAreaHeight));
   if (setAsideMade_ < setAsideRows_.size() && !setAsideTurnSet_) {
     setAsideTurnSet_ = true;
     QTimer::singleShot(0, this, [this] {
@@ -978,13 +991,15 @@ void LibraryPageView::updateEmptyState(bool hasQuery) {
 }
 
 void LibraryPageView::applyListPalette() {
-  // The list lies on the page's own background.
+  // The lists lie on the page's own background.
   QPalette page = listArea_->palette();
   page.setColor(QPalette::Window, pageColour(*this, AppPalette::pageBackground));
   page.setColor(QPalette::Base, pageColour(*this, AppPalette::pageBackground));
-  listArea_->setPalette(page);
-  listArea_->viewport()->setPalette(page);
-  listArea_->viewport()->setAutoFillBackground(true);
+  for (QScrollArea* area : {listArea_, setAsideArea_}) {
+    area->setPalette(page);
+    area->viewport()->setPalette(page);
+    area->viewport()->setAutoFillBackground(true);
+  }
 }
 
 void LibraryPageView::changeEvent(QEvent* event) {

@@ -186,6 +186,8 @@ private:
   QWidget* errorLine_ = nullptr;
   QLabel* errorText_ = nullptr;
   QLabel* waitingText_ = nullptr;
+  static constexpr int setAsideAreaHeight = 240; // about four rows; more scroll
+  QScrollArea* setAsideArea_ = nullptr;
   QWidget* setAsideList_ = nullptr;
   QWidget* earlierLine_ = nullptr;
   QLabel* earlierText_ = nullptr;

@@ -542,6 +542,14 @@ TEST_F(LibraryPageTest, SetAsideTakeNotesShowTheirReasonWithTryAgainAndCopyText)
     EXPECT_EQ(texts(column->itemAt(i)->widget()).front(),
               "Take " + std::to_string(i < 100 ? i : i - 1));
   EXPECT_EQ(texts(column->itemAt(100)->widget()).front(), "Rent");
+  // However many there are, they scroll in a few rows' room and the notes keep theirs.
+  QApplication::processEvents();
+  auto* notesList = view.findChild<QScrollArea*>("notesList");
+  ASSERT_NE(notesList, nullptr);
+  EXPECT_GT(notesList->height(), 100);
+  EXPECT_GT(view.setAsideList()->height(),
+            view.findChild<QScrollArea*>("SetAsideNotesArea")->height());
+  EXPECT_GT(column->itemAt(0)->widget()->height(), 20) << "a row keeps its height";
   library.setAsideNotes.clear();
   view.refresh();
   EXPECT_FALSE(view.setAsideList()->isVisible());
