@@ -6,7 +6,10 @@
 #include "platform/audio/PulseCueOutput.h"
 
 #include <cmath>
+#include <future>
 #include <numbers>
+#include <system_error>
+#include <utility>
 
 namespace orv {
 namespace {
@@ -118,8 +121,29 @@ DictationSoundPlayer::DictationSoundPlayer()
           Environment{Clock::system(), MainExecutor::shared(), [] { return true; }, nullptr}) {}
 
 DictationSoundPlayer::DictationSoundPlayer(Environment environment)
-    : startBuffer(startCue()), stopBuffer(stopCue()), cancelBuffer(cancelCue()),
-      errorBuffer(errorCue()), milestoneBuffer(milestoneCue()), clock_(environment.clock),
+    : DictationSoundPlayer(std::move(environment), renderCues()) {}
+
+DictationSoundPlayer::Cues DictationSoundPlayer::renderCues() {
+  // On a thread of its own where one can be had; here otherwise.
+  auto beside = [](Buffer (*render)()) {
+    try {
+      return std::async(std::launch::async, render);
+    } catch (const std::system_error&) {
+      return std::async(std::launch::deferred, render);
+    }
+  };
+  auto milestone = beside(milestoneCue);
+  auto error = beside(errorCue);
+  Cues cues{startCue(), stopCue(), cancelCue(), {}, {}};
+  cues.error = error.get();
+  cues.milestone = milestone.get();
+  return cues;
+}
+
+DictationSoundPlayer::DictationSoundPlayer(Environment environment, Cues cues)
+    : startBuffer(std::move(cues.start)), stopBuffer(std::move(cues.stop)),
+      cancelBuffer(std::move(cues.cancel)), errorBuffer(std::move(cues.error)),
+      milestoneBuffer(std::move(cues.milestone)), clock_(environment.clock),
       main_(environment.main), soundsEnabled_(std::move(environment.soundsEnabled)),
       output_(std::move(environment.output)) {
   playerNode.output_ = output_.get();

@@ -94,6 +94,14 @@ public:
   const Buffer startBuffer, stopBuffer, cancelBuffer, errorBuffer, milestoneBuffer;
 
 private:
+  struct Cues {
+    Buffer start, stop, cancel, error, milestone;
+  };
+  // The five cues, the longest rendered beside the others: together they are a noticeable part
+  // of a start.
+  static Cues renderCues();
+  DictationSoundPlayer(Environment environment, Cues cues);
+
   const Clock& clock_;
   Executor& main_;
   std::function<bool()> soundsEnabled_;
