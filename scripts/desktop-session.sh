@@ -93,6 +93,50 @@ start_pulse() {
   for _ in $(seq 1 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 }
 
+# A sound server whose default source is a microphone saying $1 again and again, played at the
+# clock's pace as a voice reaches a microphone: what is said while no take records is not heard
+# later, so a short take is short. Its output is a null sink.
+spoken_microphone() {
+  start_pulse \
+    -L "module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=$work/pulse/speech.fifo" \
+    -L "module-null-sink sink_name=speakers"
+  pactl set-default-source speech
+  espeak-ng -w "$work/speech.wav" "$1"
+  ffmpeg -loglevel error -i "$work/speech.wav" -f s16le -ar 22050 -ac 1 "$work/speech.raw"
+  python3 "$here/paced-speaker.py" "$work/speech.raw" "$pulse/speech.fifo" 22050 &
+  pids+=($!)
+}
+
+# The accessibility bus on, as a desktop's setting would have it: auto-paste needs it.
+accessibility_on() {
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+    variant:boolean:true >/dev/null
+}
+
+# Ann signed up with her e-mail confirmed and her session token in the keyring, and Orvindle's
+# settings with the hot keys on and no model download; $1, when given, adds settings (JSON
+# members, comma first).
+signed_in_ann() {
+  sign_up_ann
+  sqlite3 "$work/db.sqlite3" "UPDATE users SET email_verified = 1"
+  keep_session_token
+  mkdir -p "$XDG_CONFIG_HOME/Orvindle"
+  echo "{\"globalHotkeyEnabled\": true, \"whisperModelDownloadAddress\": \"http://127.0.0.1:9\"${1:-}}" \
+    >"$XDG_CONFIG_HOME/Orvindle/settings.json"
+}
+
+# How many lines of the application's log hold $1.
+log_count() { grep -c -- "$1" "$work/app.log" 2>/dev/null || true; }
+# Waits up to $3 seconds for the log to hold $1 at least $2 times.
+log_reaches() {
+  for _ in $(seq 1 $(($3 * 10))); do
+    [ "$(log_count "$1")" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Signs up Ann on the backend as a returning user (onboarding done): sets $password and $token.
 sign_up_ann() {
   # Every password rule holds whatever the random part holds.

@@ -25,24 +25,9 @@ out="$3"
 source "$here/desktop-session.sh"
 keyring() { "$build/app/backend/orv_keyring_control" "$1"; }
 
-start_pulse \
-  -L "module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=$work/pulse/speech.fifo" \
-  -L "module-null-sink sink_name=speakers"
-pactl set-default-source speech
-espeak-ng -w "$work/speech.wav" "Please send the report to the whole team before Friday."
-ffmpeg -loglevel error -re -stream_loop -1 -i "$work/speech.wav" -f s16le -ar 22050 -ac 1 - \
-  >"$pulse/speech.fifo" &
-pids+=($!)
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-  org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-  variant:boolean:true >/dev/null
-
-sign_up_ann
-sqlite3 "$work/db.sqlite3" "UPDATE users SET email_verified = 1"
-keep_session_token
-mkdir -p "$XDG_CONFIG_HOME/Orvindle"
-echo '{"globalHotkeyEnabled": true, "whisperModelDownloadAddress": "http://127.0.0.1:9"}' \
-  >"$XDG_CONFIG_HOME/Orvindle/settings.json"
+spoken_microphone "Please send the report to the whole team before Friday."
+accessibility_on
+signed_in_ann
 
 typed="$work/typed.txt"
 : >"$typed"
@@ -54,14 +39,6 @@ fail() {
   cp "$work/app.log" "$out/app-failed.log" 2>/dev/null || true
   tail -n 40 "$work/app.log" >&2 || true
   exit 1
-}
-log_count() { grep -c -- "$1" "$work/app.log" 2>/dev/null || true; }
-log_reaches() {
-  for _ in $(seq 1 $(($3 * 10))); do
-    [ "$(log_count "$1")" -ge "$2" ] && return 0
-    sleep 0.1
-  done
-  return 1
 }
 notes() { sqlite3 "$work/db.sqlite3" "SELECT count(*) FROM notes"; }
 

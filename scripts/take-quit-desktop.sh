@@ -79,29 +79,10 @@ restart_backend() {
   [ -n "$url" ] || fail "the backend did not start again"
 }
 
-start_pulse \
-  -L "module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=$work/pulse/speech.fifo" \
-  -L "module-null-sink sink_name=speakers"
-pactl set-default-source speech
-espeak-ng -w "$work/speech.wav" "Please send the report to the whole team before Friday."
-# Played at the clock's pace, as a voice reaches a microphone: what is said while no take
-# records is not heard later, so a short take is short.
-ffmpeg -loglevel error -i "$work/speech.wav" -f s16le -ar 22050 -ac 1 "$work/speech.raw"
-python3 "$here/paced-speaker.py" "$work/speech.raw" "$pulse/speech.fifo" 22050 &
-pids+=($!)
-
-# The accessibility bus is on, as a desktop's setting would have it: auto-paste needs it.
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-  org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-  variant:boolean:true >/dev/null
-
-sign_up_ann
-sqlite3 "$work/db.sqlite3" "UPDATE users SET email_verified = 1"
-keep_session_token
-mkdir -p "$XDG_CONFIG_HOME/Orvindle"
+spoken_microphone "Please send the report to the whole team before Friday."
+accessibility_on
 # The notice of the first closed window was seen before: it would take the focus from the take.
-echo '{"globalHotkeyEnabled": true, "whisperModelDownloadAddress": "http://127.0.0.1:9",
-  "closedWindowNoticeShown": true}' >"$XDG_CONFIG_HOME/Orvindle/settings.json"
+signed_in_ann ', "closedWindowNoticeShown": true'
 if [ -n "${ORV_TEST_MODEL:-}" ]; then
   models="$XDG_DATA_HOME/OrvindleMac/WhisperModels"
   mkdir -p "$models/models/ggerganov/whisper.cpp/base"
