@@ -240,12 +240,17 @@ protected:
       ASSERT_TRUE(shortcut(80ms));
       std::this_thread::sleep_for(step.then);
     }
-    const std::string posted = "Posted Ctrl+V to the focused app";
+    // Ctrl+V, or Shift+Insert where GNOME names no window at that moment: either pastes into
+    // the field. Keys pressed again for a take count once.
+    auto pasted = [&] {
+      return app.logged(" to the focused app", from) -
+             app.logged(" again to the focused app", from);
+    };
     // Bounded under the test's own time-out, so that a lost take fails with the log to read.
     for (auto until = std::chrono::steady_clock::now() + 150s;
-         app.logged(posted, from) < steps.size() && std::chrono::steady_clock::now() < until;)
-      app.readUntil(posted, 1s, app.output.size());
-    ASSERT_EQ(app.logged(posted, from), steps.size()) << app.output.substr(from);
+         pasted() < steps.size() && std::chrono::steady_clock::now() < until;)
+      app.readUntil(" to the focused app", 1s, app.output.size());
+    ASSERT_EQ(pasted(), steps.size()) << app.output.substr(from);
     EXPECT_TRUE(waitForRecording(false)) << "a take was left open: " << app.output.substr(from);
     // No tap was taken for a repeat of held keys.
     EXPECT_EQ(app.logged("its take is let go", from), 0u) << app.output.substr(from);
