@@ -58,11 +58,19 @@ void BM_SearchNotes(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchNotes)->Unit(benchmark::kMillisecond);
 
+// The bridge's main queue, as the application's: one for the process, never destroyed. The
+// bridge's timers outlive a benchmark's bridge (a connection's first-message check fires 5 s
+// after it came) and post to it, where they find their bridge gone.
+SerialQueue& mainQueue() {
+  static auto* queue = new SerialQueue("main");
+  return *queue;
+}
+
 void BM_RelayRoundTrip(benchmark::State& state) {
   char pattern[] = "/tmp/orv-bench-notes.XXXXXX";
   fs::path root = ::mkdtemp(pattern);
   SettingsStore settings(root / "settings.json");
-  SerialQueue main("main");
+  SerialQueue& main = mainQueue();
   AgentNotesConnection::Options options;
   options.connectionFile = root / "Agent Connection" / "connection.json";
   options.main = &main;
@@ -93,7 +101,7 @@ void BM_RelayUnderBusyClients(benchmark::State& state) {
   char pattern[] = "/tmp/orv-bench-flood.XXXXXX";
   fs::path root = ::mkdtemp(pattern);
   SettingsStore settings(root / "settings.json");
-  SerialQueue main("main");
+  SerialQueue& main = mainQueue();
   AgentNotesConnection::Options options;
   options.connectionFile = root / "Agent Connection" / "connection.json";
   options.main = &main;
