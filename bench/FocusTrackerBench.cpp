@@ -164,6 +164,15 @@ std::optional<double> activationToChange(TimedTracker& timed, const Desktop::Win
   return std::max(0.0, std::chrono::duration<double, std::milli>(*changedAt - *eventAt).count());
 }
 
+// A round whose listener read the activation only after the tracker's change (a loaded
+// machine's scheduling) measures nothing; such a round is played again, a few times at most.
+template <class Round> std::optional<double> measured(Round round) {
+  std::optional<double> ms;
+  for (int attempt = 0; attempt < 5 && !ms; ++attempt)
+    ms = round();
+  return ms;
+}
+
 void report(benchmark::State& state, const std::vector<double>& samples) {
   state.counters["p50_ms"] = percentile(samples, 0.5);
   state.counters["p95_ms"] = percentile(samples, 0.95);
@@ -175,15 +184,18 @@ void BM_ActivationToChangeCold(benchmark::State& state) {
   BenchDesktop& bench = benchDesktop();
   auto probe = X11Workspace::connect();
   std::vector<double> samples;
-  for (auto _ : state) {
-    // Each round starts from the other application, with a workspace and tracker of its own.
+  // Each round starts from the other application, with a workspace and tracker of its own.
+  auto round = [&] {
     Desktop::activateUntil(bench.notes.window, [&] {
       auto app = probe->frontmostApplication();
       return app && app->processIdentifier == bench.notes.pid;
     });
     auto workspace = X11Workspace::connect();
     TimedTracker timed(*workspace);
-    auto ms = activationToChange(timed, bench.chrome, "Google Chrome");
+    return activationToChange(timed, bench.chrome, "Google Chrome");
+  };
+  for (auto _ : state) {
+    auto ms = measured(round);
     if (ms) {
       samples.push_back(*ms);
       state.SetIterationTime(*ms / 1000);
@@ -203,9 +215,12 @@ void BM_ActivationToChangeCached(benchmark::State& state) {
   std::vector<double> samples;
   bool toNotes = true;
   for (auto _ : state) {
-    auto ms = toNotes ? activationToChange(timed, bench.notes, "Acme Notes")
-                      : activationToChange(timed, bench.chrome, "Google Chrome");
-    toNotes = !toNotes;
+    auto ms = measured([&] {
+      auto one = toNotes ? activationToChange(timed, bench.notes, "Acme Notes")
+                         : activationToChange(timed, bench.chrome, "Google Chrome");
+      toNotes = !toNotes;
+      return one;
+    });
     if (ms)
       samples.push_back(*ms);
     state.SetIterationTime(ms.value_or(0) / 1000);
