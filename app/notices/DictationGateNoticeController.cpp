@@ -3,6 +3,8 @@
 #include "app/dictation/capture/DictationSoundPlayer.h"
 #include "app/notices/NoticeActions.h"
 
+#include <utility>
+
 namespace orv {
 
 DictationGateNoticeController& DictationGateNoticeController::shared() {
@@ -29,6 +31,7 @@ void DictationGateNoticeController::configure(Environment environment) {
   presenter_ = std::make_unique<NoticePresenter>(env_.presenter, stay, [this] {
     model_.setCopy(std::nullopt);
     currentGate_.reset();
+    action_ = nullptr;
   });
 }
 
@@ -38,6 +41,7 @@ void DictationGateNoticeController::show(DictationGate gate) {
     return;
   model_.setCopy(std::move(copy));
   currentGate_ = gate;
+  action_ = nullptr;
   // The cue sounds only as the card appears, never for a change of text in place.
   const bool appearing = !presenter_->isVisible();
   if (appearing)
@@ -45,9 +49,11 @@ void DictationGateNoticeController::show(DictationGate gate) {
   presenter_->present();
 }
 
-void DictationGateNoticeController::showNotice(DictationGateNoticeCopy copy) {
+void DictationGateNoticeController::showNotice(DictationGateNoticeCopy copy,
+                                               std::function<void()> action) {
   model_.setCopy(std::move(copy));
   currentGate_.reset();
+  action_ = std::move(action);
   presenter_->present();
 }
 
@@ -56,7 +62,10 @@ void DictationGateNoticeController::dismiss() {
 }
 
 void DictationGateNoticeController::performAction() {
+  auto action = std::exchange(action_, nullptr);
   dismiss();
+  if (action)
+    return action();
   env_.activateApplication();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/dictation/hotkeys/DictationGate.h"
 #include "app/notices/DictationGateNoticeModel.h"
 #include "app/notices/NoticePresenter.h"
-#include "app/dictation/hotkeys/DictationGate.h"
 
 #include <functional>
 #include <memory>
@@ -31,8 +31,9 @@ public:
 
   // A gate without copy changes nothing, also not a notice on screen.
   void show(DictationGate gate);
-  // A notice that is not a refusal (the take goes on): no cue, no gate.
-  void showNotice(DictationGateNoticeCopy copy);
+  // A notice that is not a refusal (the take goes on): no cue, no gate. `action`, where given,
+  // is what its button does instead of bringing the application forward.
+  void showNotice(DictationGateNoticeCopy copy, std::function<void()> action = {});
   void dismiss();
   void performAction();
 
@@ -44,6 +45,7 @@ private:
   Environment env_;
   DictationGateNoticeModel model_;
   std::optional<DictationGate> currentGate_;
+  std::function<void()> action_; // the shown notice's own button, if any
   std::unique_ptr<NoticePresenter> presenter_;
 };
 

@@ -27,4 +27,12 @@ DictationGateNoticeCopy DictationGateNoticeCopy::notice(std::string title, std::
   return {Sticker::note, "note.text", std::move(title), std::move(detail), "Open Orvindle"};
 }
 
+DictationGateNoticeCopy DictationGateNoticeCopy::mayNotHavePasted() {
+  return {Sticker::note, "note.text", "May not have been pasted",
+          "The last take's paste keys went as the shortcut was pressed again, and the field "
+          "cannot be read to tell whether they pasted. Copy puts its words back on the "
+          "clipboard; they are in Notes too.",
+          "Copy"};
+}
+
 } // namespace orv

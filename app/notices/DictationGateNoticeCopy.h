@@ -23,6 +23,9 @@ struct DictationGateNoticeCopy {
   static DictationGateNoticeCopy noteWaits(std::string title, std::string detail);
   // What the desktop's notification would have said, where no notification service runs.
   static DictationGateNoticeCopy notice(std::string title, std::string detail);
+  // A take's paste keys met a press of the shortcut where the field cannot be read: nobody
+  // can tell whether the text went in. Its button copies the text again.
+  static DictationGateNoticeCopy mayNotHavePasted();
 };
 
 } // namespace orv

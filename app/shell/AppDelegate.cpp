@@ -101,8 +101,14 @@ struct TakeParts {
                                       session.compositor == DesktopSession::Compositor::gnome;
       paste.shortcutHeardLate = std::move(shortcutHeardLate);
       autoPaste = std::make_unique<AutoPasteService>(std::move(paste));
-      delivery = std::make_unique<PasteDelivery>(*env.pasteboard, *autoPaste, *env.accessibility,
-                                                 env.clock);
+      auto pastes = std::make_unique<PasteDelivery>(*env.pasteboard, *autoPaste, *env.accessibility,
+                                                    env.clock);
+      // The next take's pill replaces this take's at once: the notice beside it says so.
+      pastes->whenMayNotHavePasted([](const std::string&, std::function<void()> copy) {
+        DictationGateNoticeController::shared().showNotice(
+            DictationGateNoticeCopy::mayNotHavePasted(), std::move(copy));
+      });
+      delivery = std::move(pastes);
       // The failure of a take's note is said where no focus is taken: the text went into the
       // field the user is typing in.
       notes = std::make_unique<TakeNoteSaver>(TakeNoteSaver::Environment{

@@ -78,6 +78,7 @@ void PasteDelivery::deliverNow(const std::string& text, std::function<void(Deliv
 void PasteDelivery::pressPaste(const std::string& pasted, std::optional<FieldMark> mark,
                                std::function<void(DeliveryOutcome)> done) {
   const uint64_t wait = ++readWait_;
+  pasting_ = pasted;
   readOver_ = checking_ = false;
   pressedAgain_ = 0;
   const bool cannotTell = !askForRead(wait);
@@ -153,8 +154,13 @@ void PasteDelivery::checkMet(uint64_t wait, std::optional<FieldMark> mark) {
     return metChecked(wait);
   const std::optional<FieldMark> now = readField().mark;
   if (!mark || !now) {
+    // Where the keys went with the shortcut's held Ctrl and Alt they pasted nothing, and the
+    // next take would replace the clipboard: the user is told, with the words at hand.
     Log::line("AutoPaste", "The paste keys went as the shortcut was pressed, and the field "
-                           "cannot be read; if the text is not there, it is on the clipboard");
+                           "cannot be read: the take may not have been pasted");
+    if (mayNotHavePasted_)
+      mayNotHavePasted_(pasting_,
+                        life_.bind([text = pasting_](PasteDelivery& d) { d.copyBack(text); }));
     return metChecked(wait);
   }
   if (*now != *mark || pressedAgain_ >= pressesAgain)
@@ -192,6 +198,15 @@ void PasteDelivery::readServed(uint64_t wait) {
   readTimer_.cancel();
   if (!checking_)
     releaseClipboard();
+}
+
+void PasteDelivery::copyBack(const std::string& text) {
+  if (clipboardBusy_) // a later take's paste reads it now
+    return held_.push_back([this, text] { copyBack(text); });
+  Log::line("AutoPaste", "The take that may not have been pasted is on the clipboard again");
+  copyToPasteboard(text);
+  if (Pasteboard* primary = autoPaste_.primaryPasteboard())
+    primary->setPrimary(text);
 }
 
 void PasteDelivery::releaseClipboard() {

@@ -60,6 +60,11 @@ public:
     autoPaste_.captureFocusedElement(std::move(done));
   }
   Accessibility& accessibility() override { return accessibility_; }
+  // Hears the text whose paste keys met a press of the shortcut where the field cannot be
+  // read, so that nobody can tell whether it went in, with what copies it back onto the
+  // clipboard (after the paste that holds the clipboard now, if any).
+  using MayNotHavePasted = std::function<void(const std::string& text, std::function<void()> copy)>;
+  void whenMayNotHavePasted(MayNotHavePasted tell) { mayNotHavePasted_ = std::move(tell); }
 
 private:
   // Where the focused field's caret is and how long its text is: a paste changes it.
@@ -84,6 +89,8 @@ private:
   // once the check of its keys is over too.
   void readServed(uint64_t wait);
   void releaseClipboard();
+  // The words of a paste that may not have gone, back on the clipboard.
+  void copyBack(const std::string& text);
 
   struct Field {
     // Its last character before the caret ("" at its start); none when it cannot be read.
@@ -104,6 +111,8 @@ private:
   const Clock* clock_;
   std::optional<LastPaste> last_;
   std::string onClipboard_; // the last text this delivery put on the clipboard
+  std::string pasting_;     // the text of the last paste keys
+  MayNotHavePasted mayNotHavePasted_;
   // The way from a read notice, on any thread and perhaps after this delivery (and the main
   // executor) are gone, to the main thread: cut when the delivery ends.
   struct Relay {

@@ -253,6 +253,29 @@ TEST(DictationGateNoticeController, TextsChangeInPlaceWithOneCueAndStayFourSecon
   EXPECT_EQ(rig.panel->fadeOuts.size(), 2u) << "the button cancelled the stay";
 }
 
+// A notice with a button of its own runs it in place of bringing the application forward;
+// the next notice without one brings the application forward again.
+TEST(DictationGateNoticeController, ANoticesOwnButtonRunsOnceInsteadOfActivating) {
+  NoticeRig rig;
+  int activations = 0, copies = 0;
+  DictationGateNoticeController notice({rig.presenter(), [] {}, [&] { ++activations; }});
+  notice.showNotice(DictationGateNoticeCopy::mayNotHavePasted(), [&] { ++copies; });
+  EXPECT_EQ(notice.model().copy()->title, "May not have been pasted");
+  EXPECT_EQ(notice.model().copy()->actionTitle, "Copy");
+  notice.performAction();
+  EXPECT_EQ(copies, 1);
+  EXPECT_EQ(activations, 0);
+  EXPECT_EQ(rig.panel->fadeOuts.size(), 1u) << "the button closes the notice";
+  rig.panel->finishFade();
+  rig.clock.runPending();
+
+  notice.showNotice(DictationGateNoticeCopy::mayNotHavePasted(), [&] { ++copies; });
+  notice.show(DictationGate::signedOut); // replaces it in place
+  notice.performAction();
+  EXPECT_EQ(copies, 1);
+  EXPECT_EQ(activations, 1);
+}
+
 TEST(EmailVerificationState, OverdueOnlyForAStoredFalseWithAPassedDeadline) {
   auto path = std::filesystem::temp_directory_path() /
               ("orv-notices-flags-" + std::to_string(::getpid()) + ".json");

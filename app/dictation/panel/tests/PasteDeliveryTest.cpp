@@ -363,6 +363,63 @@ TEST_F(PasteAgainTest, KeysThatMetNoPressOrChangedTheFieldAreNotPressedAgain) {
   }
 }
 
+// Keys that met a press where the field cannot be read may have pasted nothing, and nobody
+// can tell: only then is it said, and what it hands over puts the words back on the clipboard,
+// once a later take's paste that holds it has let it go.
+TEST_F(PasteAgainTest, OnlyKeysThatMetAPressWhereTheFieldCannotBeReadMayNotHavePasted) {
+  front(7);
+  std::vector<std::string> told;
+  std::function<void()> copy;
+  pastes.whenMayNotHavePasted([&](const std::string& text, std::function<void()> copyBack) {
+    told.push_back(text);
+    copy = std::move(copyBack);
+  });
+  const struct {
+    const char* name;
+    bool heardLate, readable, told;
+  } cases[] = {
+      {"a press met them, the field cannot be read", true, false, true},
+      {"a press met them, the field has the text", true, true, false},
+      {"no press met them", false, false, false},
+  };
+  for (const auto& c : cases) {
+    heardLate = c.heardLate;
+    told.clear();
+    const int id =
+        accessibility.addField({.text = "", .caret = 0, .noCharacterCount = !c.readable});
+    pastes.deliver("one.", ignore);
+    if (c.readable)
+      pasteInto(id);
+    clock.advance(PasteDelivery::metCheck);
+    EXPECT_EQ(told.size(), c.told ? 1u : 0u) << c.name;
+    if (c.told)
+      EXPECT_EQ(told.front(), "one.") << c.name;
+    accessibility.removeField(id);
+  }
+
+  heardLate = true;
+  const int id = accessibility.addField({.text = "", .caret = 0, .noCharacterCount = true});
+  told.clear();
+  pastes.deliver("Two.", ignore);
+  clock.advance(PasteDelivery::metCheck);
+  ASSERT_EQ(told.size(), 1u);
+  const std::string lost = told.front();
+  const std::function<void()> copyLost = copy;
+  heardLate = false; // the next take's keys met nothing
+  pastes.deliver("Three.", ignore);
+  const size_t writes = pasteboard.writes.size();
+  copyLost();
+  EXPECT_EQ(pasteboard.writes.size(), writes) << "the next take's paste holds the clipboard";
+  clock.advance(PasteDelivery::metCheck);
+  EXPECT_EQ(told.size(), 1u);
+  EXPECT_EQ(pasteboard.writes.back(), lost);
+  pastes.deliver("Four.", ignore);
+  clock.advance(PasteDelivery::metCheck);
+  copyLost(); // again, with the clipboard free
+  EXPECT_EQ(pasteboard.writes.back(), lost);
+  accessibility.removeField(id);
+}
+
 // The field pastes late, while the keys wait for the shortcut's to be up: they are not
 // pressed over its text.
 TEST_F(PasteAgainTest, AFieldThatPastesWhileTheKeysWaitGetsThemNoMore) {
