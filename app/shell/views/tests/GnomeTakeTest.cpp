@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
@@ -226,6 +227,12 @@ protected:
   void takesInARow(HeadlessGnome::Program& app, HeadlessGnome::Program& field,
                    const std::vector<Step>& steps) {
     const size_t from = app.output.size();
+    ASSERT_NO_FATAL_FAILURE(tapTakes(app, steps));
+    ASSERT_NO_FATAL_FAILURE(checkInField(app, field, steps, from));
+  }
+  // Each start press of `steps` starts a take, each end press ends one.
+  void tapTakes(HeadlessGnome::Program& app, const std::vector<Step>& steps) {
+    const size_t from = app.output.size();
     const std::string started = "showing floating panel";
     for (const Step& step : steps) {
       const size_t before = app.logged(started, from);
@@ -240,6 +247,11 @@ protected:
       ASSERT_TRUE(shortcut(80ms));
       std::this_thread::sleep_for(step.then);
     }
+  }
+  // After takes made since `from`: their pastes went, no microphone is left open, and the field
+  // holds every take's text whole, once, in order.
+  void checkInField(HeadlessGnome::Program& app, HeadlessGnome::Program& field,
+                    const std::vector<Step>& steps, size_t from) {
     // Ctrl+V, or Shift+Insert where GNOME names no window at that moment: either pastes into
     // the field. Keys pressed again for a take count once.
     auto pasted = [&] {
@@ -378,6 +390,55 @@ TEST_F(GnomeTakeTest, PairsOfTakesAtTheFirstRepeatsTimeAreBothMadeAndPasted) {
       steps.push_back({2s, 1500ms});
     }
   ASSERT_NO_FATAL_FAILURE(takesInARow(*app, *qt, steps));
+  app->stop();
+}
+
+// With accessibility off, GNOME's default, the field cannot be read (and GNOME may name no
+// window, so that the take goes by Shift+Insert): keys that go while the next press's Ctrl and
+// Alt are held paste nothing, which nobody can see. Pairs whose second press comes about as the
+// first's paste goes (0.6-0.66 s after the release, as the paste waits until no repeat can follow):
+// a take whose text is not in the field was said to be perhaps not pasted, and not every take
+// is said to be.
+TEST_F(GnomeTakeTest, APasteThatMetTheNextPressWhereNoFieldIsReadIsSaid) {
+  auto app = startApp();
+  ASSERT_TRUE(app->running()) << app->output;
+  ASSERT_TRUE(gnome_->setOverview(false));
+  auto qt = gnome_->startTextWindow("GNOME Qt unread field");
+  ASSERT_TRUE(qt->running()) << qt->output << gnome_->log();
+  ASSERT_NO_FATAL_FAILURE(firstTake(*app, *qt)); // its question is answered through AT-SPI
+  std::string out;
+  ASSERT_EQ(
+      gnome_->run("gsettings set org.gnome.desktop.interface toolkit-accessibility false", &out), 0)
+      << out;
+  const size_t from = app->output.size();
+  std::vector<Step> steps;
+  for (auto gap : {600ms, 630ms, 660ms}) {
+    steps.push_back({2s, gap});
+    steps.push_back({2s, 1500ms});
+  }
+  ASSERT_NO_FATAL_FAILURE(tapTakes(*app, steps));
+  for (auto until = std::chrono::steady_clock::now() + 150s;
+       app->logged(" to the focused app", from) < steps.size() &&
+       std::chrono::steady_clock::now() < until;)
+    app->readUntil(" to the focused app", 1s, app->output.size());
+  std::vector<std::string> said;
+  for (auto until = std::chrono::steady_clock::now() + 60s;
+       (said = orv::testing::backendNoteTexts(folder_.path() / "db.sqlite3")).size() <
+           steps.size() + 1 &&
+       std::chrono::steady_clock::now() < until;)
+    std::this_thread::sleep_for(200ms);
+  ASSERT_EQ(said.size(), steps.size() + 1) << app->output.substr(from);
+  qt->readUntil("\x01", 2s);
+  const std::string inField = lastText(qt->output, 0);
+  size_t missing = 0;
+  for (size_t take = 1; take < said.size(); ++take)
+    missing += inField.find(said[take]) == std::string::npos;
+  const size_t told = app->logged("the take may not have been pasted", from);
+  std::cout << missing << " of " << steps.size() << " texts not in the field, " << told
+            << " said to be perhaps not pasted, " << app->logged("Posted Shift+Insert", from)
+            << " by Shift+Insert\n";
+  EXPECT_LE(missing, told) << inField << "\n" << app->output.substr(from);
+  EXPECT_LT(told, steps.size()) << "said only of keys that met a press";
   app->stop();
 }
 
