@@ -164,27 +164,41 @@ TEST_F(NoticesUnderXvfb, GateNoticeGoesAfterFourSecondsAndItsButtonActsOnTheFirs
   EXPECT_TRUE(noticesWaitFor([&] { return activations == 1; }));
 }
 
-// A take's note that could not be saved says so with its whole title and reason: the card takes
-// a second title line and grows upwards, its bottom where a short notice's is.
+// The long notices say all they hold: a take's note that could not be saved (a second title
+// line), and a take that may not have been pasted (a long reason). The card grows upwards, its
+// bottom where a short notice's is.
 TEST_F(NoticesUnderXvfb, ALongNoticeIsWholeAndGrowsUpwards) {
-  DictationGateNoticeController notice({presenter({}), [] {}, [] {}});
-  notice.configure({presenter(NoticeCardWindow::gateFactory(notice, clock_, [] { return false; })),
-                    [] {}, [] {}});
-  movePointer(200, 200);
-  notice.showNotice(DictationGateNoticeCopy::noteWaits(
-      "Your dictation could not be saved to Notes",
-      "The text was still delivered. It is kept on this computer and saved to Notes when the "
-      "server answers again. Could not connect to the server."));
-  auto* window = static_cast<NoticeCardWindow*>(notice.presenter().panel().get());
-  ASSERT_TRUE(noticesWaitFor([&] { return viewable(window->panel()); }));
-  run(0.3);
-  EXPECT_TRUE(window->view()->titleFits());
-  EXPECT_TRUE(window->view()->detailFits());
-  const QRect frame = window->panel()->geometry();
-  EXPECT_GT(frame.height(), 124);
-  EXPECT_EQ(frame.bottom(), 1080 - 63 - 1);
-  EXPECT_EQ(window->view()->height(), frame.height());
-  noticesScreenshot("gate-notice-long");
+  struct LongNotice {
+    const char* picture;
+    DictationGateNoticeCopy copy;
+  };
+  const LongNotice notices[] = {
+      {"gate-notice-long",
+       DictationGateNoticeCopy::noteWaits(
+           "Your dictation could not be saved to Notes",
+           "The text was still delivered. It is kept on this computer and saved to Notes when the "
+           "server answers again. Could not connect to the server.")},
+      {"gate-notice-may-not-have-pasted", DictationGateNoticeCopy::mayNotHavePasted()},
+  };
+  for (const LongNotice& shown : notices) {
+    SCOPED_TRACE(shown.picture);
+    DictationGateNoticeController notice({presenter({}), [] {}, [] {}});
+    notice.configure(
+        {presenter(NoticeCardWindow::gateFactory(notice, clock_, [] { return false; })), [] {},
+         [] {}});
+    movePointer(200, 200);
+    notice.showNotice(shown.copy);
+    auto* window = static_cast<NoticeCardWindow*>(notice.presenter().panel().get());
+    ASSERT_TRUE(noticesWaitFor([&] { return viewable(window->panel()); }));
+    run(0.3);
+    EXPECT_TRUE(window->view()->titleFits());
+    EXPECT_TRUE(window->view()->detailFits());
+    const QRect frame = window->panel()->geometry();
+    EXPECT_GT(frame.height(), 124);
+    EXPECT_EQ(frame.bottom(), 1080 - 63 - 1);
+    EXPECT_EQ(window->view()->height(), frame.height());
+    noticesScreenshot(shown.picture);
+  }
 }
 
 TEST_F(NoticesUnderXvfb, VerificationCardTakesTypedDigits) {
