@@ -197,7 +197,7 @@ void AppState::dismissSignInReason() {
 void AppState::waitForKeyring() {
   keyringWait_.cancel();
   Executor* background = deps_.background ? deps_.background : &deps_.main;
-  const WeakOwner<AppState> owner{std::weak_ptr<AppState*>(alive_)};
+  const WeakOwner<AppState> owner(lifetime());
   auto answer = owner.bindOn(deps_.main, [](AppState& state, bool open) {
     if (state.isAuthenticated_)
       return;
@@ -451,9 +451,8 @@ void AppState::checkSession(bool recheck, std::function<void()> ended) {
   if (read.status == SecretRead::Status::unreadable) {
     if (!recheck) {
       Log::line("Session", "The keyring is locked: the session is restored once it opens");
-      if (deps_.settings.string("lastKnownUserEmail"))
-        setSignInReason(SignInReason{SignInReason::Kind::keyringLocked,
-                                     deps_.settings.string("lastKnownUserEmail").value_or("")});
+      if (auto email = deps_.settings.string("lastKnownUserEmail"))
+        setSignInReason(SignInReason{SignInReason::Kind::keyringLocked, *email});
       waitForKeyring();
     }
     ended();

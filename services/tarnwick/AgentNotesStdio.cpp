@@ -333,7 +333,8 @@ RelayTry relayOnce(const Json& message, const std::string& connectionFile) {
   uint64_t one = 1;
   [[maybe_unused]] auto n = ::write(cancel.get(), &one, sizeof one);
   worker.join();
-  return {std::move(result), !result};
+  const bool again = !result; // read before the answer is moved out
+  return {std::move(result), again};
 }
 
 } // namespace

@@ -41,6 +41,20 @@ std::string fileName(uint64_t number, bool audio) {
   return std::string(digits) + (audio ? ".audio.enc" : ".enc");
 }
 
+// The numbers of the notes waiting in `folder`, oldest first (set-aside and audio files left out).
+std::vector<uint64_t> waitingNumbersIn(const fs::path& folder) {
+  std::vector<uint64_t> numbers;
+  std::error_code ec;
+  for (auto entry = fs::directory_iterator(folder, ec); !ec && entry != fs::directory_iterator();
+       entry.increment(ec)) {
+    const std::string name = entry->path().filename().string();
+    if (auto number = numberOf(name); number && name == fileName(*number, false))
+      numbers.push_back(*number);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
 // The older single file held every note with its audio.
 std::optional<TakeNoteOutbox::Entry> legacyEntry(const json& j, int64_t userId) {
   if (!j.is_object() || !j.contains("key") || !j["key"].is_string() || !j.contains("request") ||
@@ -139,14 +153,8 @@ void TakeNoteOutbox::countEarlier(int64_t userId) {
         o.queue(userId).earlier = n;
         o.changed();
       })] {
-        size_t n = 0;
+        size_t n = waitingNumbersIn(cache->earlierOutboxFolderURL(userId)).size();
         std::error_code ec;
-        for (auto entry = fs::directory_iterator(cache->earlierOutboxFolderURL(userId), ec);
-             !ec && entry != fs::directory_iterator(); entry.increment(ec)) {
-          const std::string name = entry->path().filename().string();
-          auto number = numberOf(name);
-          n += number && name == fileName(*number, false);
-        }
         const fs::path file = cache->earlierOutboxFileURL(userId);
         if (fs::exists(fs::symlink_status(file, ec)))
           if (auto text = cache->readSealed(file, largestNoteFile)) {
@@ -165,15 +173,7 @@ void TakeNoteOutbox::countEarlier(int64_t userId) {
 void TakeNoteOutbox::sendEarlier(int64_t userId) {
   Queue& q = queue(userId);
   const fs::path earlier = env_.cache.earlierOutboxFolderURL(userId);
-  std::vector<uint64_t> numbers;
-  std::error_code ec;
-  for (auto entry = fs::directory_iterator(earlier, ec); !ec && entry != fs::directory_iterator();
-       entry.increment(ec)) {
-    const std::string name = entry->path().filename().string();
-    if (auto number = numberOf(name); number && name == fileName(*number, false))
-      numbers.push_back(*number);
-  }
-  std::sort(numbers.begin(), numbers.end());
+  const std::vector<uint64_t> numbers = waitingNumbersIn(earlier);
   std::vector<uint64_t> moved;
   for (uint64_t number : numbers) {
     // Behind the notes waiting here, in their own order; the audio first, as a note is written.
@@ -188,6 +188,7 @@ void TakeNoteOutbox::sendEarlier(int64_t userId) {
     else
       moved.push_back(place);
   }
+  std::error_code ec;
   fs::remove(earlier, ec); // only once empty: what is left there stays for a look
   const fs::path file = env_.cache.earlierOutboxFileURL(userId);
   const fs::path target = env_.cache.outboxFileURL(server_, userId);
