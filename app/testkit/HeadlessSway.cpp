@@ -99,6 +99,7 @@ bool sessionAccount(uid_t& uid, gid_t& gid, std::string* error) {
 HeadlessSway::HeadlessSway(Options options) : options_(std::move(options)) {}
 
 HeadlessSway::~HeadlessSway() {
+  keyboard_.reset();
   SessionChild::end(swayPid_);
   SessionChild::end(busPid_);
   std::error_code ec;
@@ -247,7 +248,42 @@ bool HeadlessSway::start(std::string* error) {
     becomeAndRun(uid_, gid_, {"sway", "-c", config.string()}, env, userFolder_);
   }
   ::close(log);
-  return waitForEnvironment(120s, error);
+  return waitForEnvironment(120s, error) && holdKeyboard(error);
+}
+
+bool HeadlessSway::holdKeyboard(std::string* error) {
+  // sway offers clients a keyboard only while one exists. Without one of its own, every run of
+  // wtype would bring the seat's keyboard back, and its first key would race the focused
+  // client's request for it: a client a loaded machine holds back loses that key every time.
+  auto events = spawn({"swaymsg", "-t", "subscribe", "-m", R"(["input"])"});
+  keyboard_ = spawn({"wtype", "-s", "3000000", "-s", "3000000"}); // 100 minutes
+  const auto end = std::chrono::steady_clock::now() + 60s;
+  while (!hasKeyboard()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    const size_t seen = events->output.size();
+    // The subscription may have started after the keyboard came: look again on a time-out.
+    if (left.count() <= 0 ||
+        (!events->readUntil("\n", left) && events->output.size() == seen && !hasKeyboard())) {
+      *error = "the session's keyboard did not appear: " + keyboard_->output;
+      return false;
+    }
+    events->output.clear();
+  }
+  return true;
+}
+
+bool HeadlessSway::hasKeyboard() {
+  std::string inputs;
+  if (swaymsg({"-t", "get_inputs", "-r"}, &inputs) != 0)
+    return false;
+  const auto list = nlohmann::json::parse(inputs, nullptr, false);
+  if (!list.is_array())
+    return false;
+  for (const auto& input : list)
+    if (input.value("type", std::string()) == "keyboard")
+      return true;
+  return false;
 }
 
 bool HeadlessSway::waitForEnvironment(std::chrono::milliseconds limit, std::string* error) {

@@ -95,6 +95,8 @@ private:
   bool makeFolders(std::string* error);
   bool waitForEnvironment(std::chrono::milliseconds limit, std::string* error);
   bool startBus(std::string* error);
+  bool holdKeyboard(std::string* error);
+  bool hasKeyboard();
 
   Options options_;
   std::filesystem::path folder_, userFolder_, runtimeDir_, envFile_, logFile_;
@@ -105,6 +107,8 @@ private:
   std::string busAddress_;
   std::map<std::string, std::string> environment_;
   std::unique_ptr<SessionPrograms> programs_;
+  // A virtual keyboard that lasts the session.
+  std::unique_ptr<Child> keyboard_;
 };
 
 } // namespace orv::testing
