@@ -6,15 +6,14 @@
 // GNOME's own dialog (answered through the accessibility tree, as a screen-reader user would).
 // The microphone is a private sound server playing espeak-ng speech (the basic recogniser
 // writes it).
-#include "app/backend/testing/OnboardedSignUp.h"
 #include "app/shell/views/tests/BackendNoteTexts.h"
 #include "app/shell/views/tests/ReturningUserFiles.h"
+#include "app/shell/views/tests/SignedUpBackend.h"
 #include "app/shell/views/tests/SpokenMicrophone.h"
 #include "app/testkit/HeadlessGnome.h"
 #include "app/testkit/ReadmeLines.h"
 #include "app/testkit/SessionFiles.h"
 #include "base/tests/BuildFolder.h"
-#include "server/tests/ServerProcess.h"
 #include "server/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -28,11 +27,9 @@ namespace fs = std::filesystem;
 using namespace orv;
 using namespace std::chrono_literals;
 using orv::testing::HeadlessGnome;
-using orv::testing::onboardedSignUp;
 
 namespace {
 
-constexpr const char* gnomeApiPath = "/functions/v1/orvindle-api";
 constexpr int gnomeCtrl = 29, gnomeAlt = 56, gnomeD = 32, gnomeK = 37;
 constexpr const char* markerBinding =
     "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/orv-test-marker/";
@@ -47,15 +44,7 @@ protected:
     ASSERT_TRUE(gnome_) << error;
     // The backend on the session's own 127.0.0.1.
     ASSERT_TRUE(gnome_->joinNetwork());
-    server_ = std::make_unique<test::ServerProcess>(
-        std::vector<std::string>{"--port", "0", "--db", (folder_.path() / "db.sqlite3").string(),
-                                 "--argon2-ops", "1", "--argon2-mem", "8192"},
-        folder_.path());
-    auto port = server_->waitForPort();
-    ASSERT_TRUE(port) << server_->output();
-    port_ = *port;
-    const std::string token = onboardedSignUp(port_, gnomeApiPath);
-    ASSERT_FALSE(token.empty()) << server_->output();
+    ASSERT_NO_FATAL_FAILURE(backend_.start(folder_.path()));
 
     // `orvindle` and `orvindle-key` on the PATH GNOME runs custom shortcuts with, as the README
     // has them linked.
@@ -88,19 +77,17 @@ protected:
     ASSERT_TRUE(mediaKeys_->running()) << gnome_->lastError();
 
     // Signed in with the onboarding done.
-    ASSERT_NO_FATAL_FAILURE(orv::testing::writeReturningUserFiles(gnome_->home(), token));
+    ASSERT_NO_FATAL_FAILURE(orv::testing::writeReturningUserFiles(gnome_->home(), backend_.token));
     ASSERT_NO_FATAL_FAILURE(microphone_.start(folder_.path()));
     speaker_ = gnome_->spawn(microphone_.speaker);
   }
 
   std::unique_ptr<HeadlessGnome::Program> startApp() {
     const std::string binary = (orv::testing::buildFolder() / "app/orvindle/orvindle").string();
-    auto app = gnome_->spawn(
-        {binary},
-        {{"PULSE_SERVER", microphone_.pulse->address()},
-         {"ORVINDLE_BACKEND_URL", "http://127.0.0.1:" + std::to_string(port_) + gnomeApiPath},
-         {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
-         {"PATH", path_}});
+    auto app = gnome_->spawn({binary}, {{"PULSE_SERVER", microphone_.pulse->address()},
+                                        {"ORVINDLE_BACKEND_URL", backend_.url()},
+                                        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
+                                        {"PATH", path_}});
     EXPECT_TRUE(app->readUntil("the keys come through its custom shortcut", 120s)) << app->output;
     // Its instance socket takes keys once a release of a chord that is not down (which changes
     // nothing) is handed over.
@@ -115,6 +102,16 @@ protected:
     EXPECT_TRUE(handed) << app->output;
     EXPECT_FALSE(recording()) << "nothing records before the first take";
     return app;
+  }
+
+  // The application started, and a Qt field titled `title` in front of it out of the overview.
+  void startWithField(const std::string& title, std::unique_ptr<HeadlessGnome::Program>& app,
+                      std::unique_ptr<HeadlessGnome::Program>& field) {
+    app = startApp();
+    ASSERT_TRUE(app->running()) << app->output;
+    ASSERT_TRUE(gnome_->setOverview(false));
+    field = gnome_->startTextWindow(title);
+    ASSERT_TRUE(field->running()) << field->output << gnome_->log();
   }
 
   bool recording() {
@@ -282,8 +279,7 @@ protected:
 
   test::TempFolder folder_;
   std::unique_ptr<HeadlessGnome> gnome_;
-  std::unique_ptr<test::ServerProcess> server_;
-  int port_ = 0;
+  orv::testing::SignedUpBackend backend_;
   std::string path_;
   fs::path marker_; // a line for each press of the test's own shortcut
   std::unique_ptr<HeadlessGnome::Program> mediaKeys_;
@@ -292,13 +288,10 @@ protected:
 };
 
 TEST_F(GnomeTakeTest, TappedAndHeldTakesArePastedIntoNativeQtAndGtkFields) {
-  auto app = startApp();
-  ASSERT_TRUE(app->running()) << app->output;
+  std::unique_ptr<HeadlessGnome::Program> app, qt;
+  ASSERT_NO_FATAL_FAILURE(startWithField("GNOME Qt field", app, qt));
   // Settings > Keyboard's way: the custom shortcut, with no portal asked for shortcuts.
   EXPECT_EQ(app->output.find("refused Orvindle's shortcuts"), std::string::npos) << app->output;
-  ASSERT_TRUE(gnome_->setOverview(false));
-  auto qt = gnome_->startTextWindow("GNOME Qt field");
-  ASSERT_TRUE(qt->running()) << qt->output << gnome_->log();
 
   // Tapped: a press starts a hands-free take, the next ends it.
   size_t from = app->output.size();
@@ -352,11 +345,8 @@ TEST_F(GnomeTakeTest, TappedAndHeldTakesArePastedIntoNativeQtAndGtkFields) {
 // transcribed, then one ended and the next started 0.15 s later (before GNOME's first repeat of
 // a held shortcut could come, about its repeat delay after the press).
 TEST_F(GnomeTakeTest, TakesInARowArePastedWholeAndInOrder) {
-  auto app = startApp();
-  ASSERT_TRUE(app->running()) << app->output;
-  ASSERT_TRUE(gnome_->setOverview(false));
-  auto qt = gnome_->startTextWindow("GNOME Qt takes in a row");
-  ASSERT_TRUE(qt->running()) << qt->output << gnome_->log();
+  std::unique_ptr<HeadlessGnome::Program> app, qt;
+  ASSERT_NO_FATAL_FAILURE(startWithField("GNOME Qt takes in a row", app, qt));
   ASSERT_NO_FATAL_FAILURE(firstTake(*app, *qt));
   std::vector<Step> steps{{21s, 1s}, {2s, 150ms}, {2s, 0ms}};
   // ORV_TAKES_IN_A_ROW_GAPS ("150 150 ..."), for a longer run by hand: that many takes of 2 s,
@@ -377,11 +367,8 @@ TEST_F(GnomeTakeTest, TakesInARowArePastedWholeAndInOrder) {
 // all the same, since no repeat follows it, and the first take's paste, which goes about then,
 // is in the field too.
 TEST_F(GnomeTakeTest, PairsOfTakesAtTheFirstRepeatsTimeAreBothMadeAndPasted) {
-  auto app = startApp();
-  ASSERT_TRUE(app->running()) << app->output;
-  ASSERT_TRUE(gnome_->setOverview(false));
-  auto qt = gnome_->startTextWindow("GNOME Qt pairs of takes");
-  ASSERT_TRUE(qt->running()) << qt->output << gnome_->log();
+  std::unique_ptr<HeadlessGnome::Program> app, qt;
+  ASSERT_NO_FATAL_FAILURE(startWithField("GNOME Qt pairs of takes", app, qt));
   ASSERT_NO_FATAL_FAILURE(firstTake(*app, *qt));
   std::vector<Step> steps;
   for (auto gap : {300ms, 500ms, 560ms})
@@ -400,11 +387,8 @@ TEST_F(GnomeTakeTest, PairsOfTakesAtTheFirstRepeatsTimeAreBothMadeAndPasted) {
 // a take whose text is not in the field was said to be perhaps not pasted, and not every take
 // is said to be.
 TEST_F(GnomeTakeTest, APasteThatMetTheNextPressWhereNoFieldIsReadIsSaid) {
-  auto app = startApp();
-  ASSERT_TRUE(app->running()) << app->output;
-  ASSERT_TRUE(gnome_->setOverview(false));
-  auto qt = gnome_->startTextWindow("GNOME Qt unread field");
-  ASSERT_TRUE(qt->running()) << qt->output << gnome_->log();
+  std::unique_ptr<HeadlessGnome::Program> app, qt;
+  ASSERT_NO_FATAL_FAILURE(startWithField("GNOME Qt unread field", app, qt));
   ASSERT_NO_FATAL_FAILURE(firstTake(*app, *qt)); // its question is answered through AT-SPI
   std::string out;
   ASSERT_EQ(
@@ -447,11 +431,8 @@ TEST_F(GnomeTakeTest, APasteThatMetTheNextPressWhereNoFieldIsReadIsSaid) {
 TEST_F(GnomeTakeTest, ATerminalGnomeCannotNameGetsTheTextAndNoCtrlV) {
   if (std::system("command -v foot >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "foot is not installed";
-  auto app = startApp();
-  ASSERT_TRUE(app->running()) << app->output;
-  ASSERT_TRUE(gnome_->setOverview(false));
-  auto qt = gnome_->startTextWindow("GNOME Qt field");
-  ASSERT_TRUE(qt->running()) << qt->output << gnome_->log();
+  std::unique_ptr<HeadlessGnome::Program> app, qt;
+  ASSERT_NO_FATAL_FAILURE(startWithField("GNOME Qt field", app, qt));
   ASSERT_NO_FATAL_FAILURE(firstTake(*app, *qt)); // the desktop's question, over a Qt field
   const fs::path typed = gnome_->home() / "foot-typed.txt";
   auto foot = gnome_->spawn(
@@ -501,11 +482,8 @@ TEST_F(GnomeTakeTest, ATerminalGnomeCannotNameGetsTheTextAndNoCtrlV) {
 }
 
 TEST_F(GnomeTakeTest, ATakePressedOverTheOverviewStartsAtOnce) {
-  auto app = startApp();
-  ASSERT_TRUE(app->running()) << app->output;
-  ASSERT_TRUE(gnome_->setOverview(false));
-  auto qt = gnome_->startTextWindow("GNOME Qt field");
-  ASSERT_TRUE(qt->running()) << qt->output << gnome_->log();
+  std::unique_ptr<HeadlessGnome::Program> app, qt;
+  ASSERT_NO_FATAL_FAILURE(startWithField("GNOME Qt field", app, qt));
   // The shell itself in front, as at the start of a session and at the top-left corner.
   ASSERT_TRUE(gnome_->setOverview(true));
   size_t from = app->output.size();
@@ -532,11 +510,8 @@ TEST_F(GnomeTakeTest, ATakePressedOverTheOverviewStartsAtOnce) {
 }
 
 TEST_F(GnomeTakeTest, ARefusedQuestionLeavesTheTakeOnTheClipboard) {
-  auto app = startApp();
-  ASSERT_TRUE(app->running()) << app->output;
-  ASSERT_TRUE(gnome_->setOverview(false));
-  auto qt = gnome_->startTextWindow("GNOME Qt field");
-  ASSERT_TRUE(qt->running()) << qt->output << gnome_->log();
+  std::unique_ptr<HeadlessGnome::Program> app, qt;
+  ASSERT_NO_FATAL_FAILURE(startWithField("GNOME Qt field", app, qt));
   const size_t from = app->output.size();
   ASSERT_TRUE(shortcut(80ms));
   ASSERT_TRUE(waitForRecording(true)) << app->output << gnome_->log();

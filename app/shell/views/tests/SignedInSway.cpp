@@ -1,7 +1,6 @@
 #include "app/shell/views/tests/SignedInSway.h"
 
 #include "app/backend/KeychainManager.h"
-#include "app/backend/testing/OnboardedSignUp.h"
 #include "app/testkit/ReadmeLines.h"
 #include "base/tests/BuildFolder.h"
 #include "platform/keychain/FileSecretStore.h"
@@ -17,15 +16,7 @@ namespace orv::testing {
 void SignedInSway::startSway(Options options) {
   if (const std::string why = HeadlessSway::unavailableReason(); !why.empty())
     GTEST_SKIP() << why;
-  server_ = std::make_unique<test::ServerProcess>(
-      std::vector<std::string>{"--port", "0", "--db", (folder_.path() / "db.sqlite3").string(),
-                               "--argon2-ops", "1", "--argon2-mem", "8192"},
-      folder_.path());
-  auto port = server_->waitForPort();
-  ASSERT_TRUE(port) << server_->output();
-  port_ = *port;
-  const std::string token = onboardedSignUp(port_, apiPath);
-  ASSERT_FALSE(token.empty()) << server_->output();
+  ASSERT_NO_FATAL_FAILURE(backend_.start(folder_.path()));
 
   // `orvindle` on the PATH sway runs its bindings with, as after an installation (linked once
   // the session is up: its user may need a place of its own for the program).
@@ -62,7 +53,7 @@ void SignedInSway::startSway(Options options) {
   {
     FileSecretStore files(home_ / "data" / "OrvindleMac" / "Keychain");
     KeychainManager keychain(files, "com.orvindle.mac");
-    keychain.save(token, KeychainManager::tokenKey);
+    keychain.save(backend_.token, KeychainManager::tokenKey);
   }
   sway_->giveToUser(home_);
 
@@ -89,7 +80,7 @@ std::map<std::string, std::string> SignedInSway::appEnvironment() const {
           {"XDG_STATE_HOME", (home_ / "state").string()},
           {"XDG_CACHE_HOME", (home_ / "cache").string()},
           {"PULSE_SERVER", pulse.address()},
-          {"ORVINDLE_BACKEND_URL", "http://127.0.0.1:" + std::to_string(port_) + apiPath},
+          {"ORVINDLE_BACKEND_URL", backend_.url()},
           {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"},
           {"PATH", pathForSway_}};
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/shell/views/tests/SignedUpBackend.h"
 #include "app/shell/views/tests/SpokenMicrophone.h"
 #include "app/testkit/HeadlessSway.h"
 #include "platform/audio/tests/AudioTestSupport.h"
-#include "server/tests/ServerProcess.h"
 #include "server/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +23,6 @@ namespace orv::testing {
 // microphone, silent or playing a spoken sentence. The application's windows go to XWayland.
 class SignedInSway : public ::testing::Test {
 protected:
-  static constexpr const char* apiPath = "/functions/v1/orvindle-api";
-
   struct Options {
     // The microphone plays speech (SpokenMicrophone); else it is a silent source, so each take
     // ends as "No speech in take".
@@ -42,8 +40,7 @@ protected:
                  const std::string& line);
 
   orv::test::TempFolder folder_;
-  std::unique_ptr<orv::test::ServerProcess> server_;
-  int port_ = 0;
+  SignedUpBackend backend_;
   std::unique_ptr<HeadlessSway> sway_;
   std::filesystem::path home_;
   std::string pathForSway_;
