@@ -5,7 +5,9 @@
 #include <QObject>
 #include <QScreen>
 
-#include <X11/Xatom.h>
+// Xlib after Qt: its macros (Status, None) would clash with Qt's names.
+#include "platform/workspace/X11WindowItems.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -43,37 +45,14 @@ std::map<std::string, uint32_t> outputIds() {
   return ids;
 }
 
-// A window may go away while it is read.
-int ignoreErrors(Display*, XErrorEvent*) {
-  return 0;
-}
-
-// The desktop's active window as the window manager keeps it; None where it names none (no
-// window manager, or the focus on a window X does not know, as a native Wayland one).
-Window activeWindow(Display* d, Window root) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  const Atom active = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
-  Window w = None;
-  if (XGetWindowProperty(d, root, active, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
-                         &data) == Success &&
-      data && format == 32 && count == 1)
-    w = Window(*reinterpret_cast<unsigned long*>(data));
-  if (data)
-    XFree(data);
-  return w;
-}
-
 // The middle of the active window, in the server's pixels.
 std::optional<std::pair<long, long>> activeWindowMiddle(Display* d, Window root) {
-  const Window w = activeWindow(d, root);
+  const auto w = x11ActiveWindow(d);
   XWindowAttributes a;
   Window child = None;
   int x = 0, y = 0;
-  if (w == None || !XGetWindowAttributes(d, w, &a) ||
-      !XTranslateCoordinates(d, w, root, 0, 0, &x, &y, &child))
+  if (!w || !XGetWindowAttributes(d, *w, &a) ||
+      !XTranslateCoordinates(d, *w, root, 0, 0, &x, &y, &child))
     return std::nullopt;
   return std::pair{long(x + a.width / 2), long(y + a.height / 2)};
 }
@@ -109,7 +88,7 @@ std::optional<std::string> focusedMonitor(const std::optional<ScreenRect>& area)
   Display* d = XOpenDisplay(nullptr);
   if (!d)
     return std::nullopt;
-  auto previous = XSetErrorHandler(ignoreErrors);
+  auto previous = XSetErrorHandler(ignoreX11Errors);
   const Window root = DefaultRootWindow(d);
   std::optional<std::pair<long, long>> middle;
   if (area)

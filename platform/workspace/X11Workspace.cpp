@@ -4,6 +4,7 @@
 #include "platform/workspace/ApplicationAliases.h"
 #include "platform/workspace/DesktopSettingsPages.h"
 #include "platform/workspace/DetachedProcess.h"
+#include "platform/workspace/X11WindowItems.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -19,52 +20,14 @@
 namespace orv {
 namespace {
 
-// A window can vanish between two requests; such errors must not end the process.
-int ignoreXErrors(Display*, XErrorEvent*) {
-  return 0;
-}
-
-std::optional<unsigned long> cardinalProperty(Display* d, Window w, const char* name, Atom type) {
-  Atom property = XInternAtom(d, name, False), actualType;
-  int format;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(d, w, property, 0, 1, False, type, &actualType, &format, &count, &after,
-                         &data) != Success ||
-      !data)
-    return std::nullopt;
-  std::optional<unsigned long> value;
-  if (count == 1 && format == 32)
-    value = *reinterpret_cast<unsigned long*>(data);
-  XFree(data);
-  return value;
-}
-
-// A property holding a list of 32-bit values (windows or atoms).
-std::vector<unsigned long> atomList(Display* d, Window w, const char* name, Atom type) {
-  Atom property = XInternAtom(d, name, False), actualType;
-  int format;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::vector<unsigned long> out;
-  if (XGetWindowProperty(d, w, property, 0, 4096, False, type, &actualType, &format, &count, &after,
-                         &data) == Success &&
-      data && format == 32)
-    out.assign(reinterpret_cast<unsigned long*>(data),
-               reinterpret_cast<unsigned long*>(data) + count);
-  if (data)
-    XFree(data);
-  return out;
-}
-
 // A normal window (or one without a type) that does not ask to be left off the taskbar.
 bool isTaskbarWindow(Display* d, Window w) {
-  auto types = atomList(d, w, "_NET_WM_WINDOW_TYPE", XA_ATOM);
+  auto types = x11WindowItems(d, w, "_NET_WM_WINDOW_TYPE", XA_ATOM);
   const Atom normal = XInternAtom(d, "_NET_WM_WINDOW_TYPE_NORMAL", False);
   if (!types.empty() && types.front() != normal)
     return false;
   const Atom skip = XInternAtom(d, "_NET_WM_STATE_SKIP_TASKBAR", False);
-  for (unsigned long state : atomList(d, w, "_NET_WM_STATE", XA_ATOM))
+  for (unsigned long state : x11WindowItems(d, w, "_NET_WM_STATE", XA_ATOM))
     if (state == skip)
       return false;
   return true;
@@ -89,7 +52,7 @@ std::optional<std::string> nonEmpty(const char* s) {
 } // namespace
 
 std::shared_ptr<X11Workspace> X11Workspace::connect(const char* displayName) {
-  XSetErrorHandler(ignoreXErrors);
+  XSetErrorHandler(ignoreX11Errors);
   Display* queries = XOpenDisplay(displayName);
   if (!queries)
     return nullptr;
@@ -126,17 +89,16 @@ X11Workspace::~X11Workspace() {
 }
 
 std::optional<Workspace::Application> X11Workspace::applicationOfActiveWindow(Display* d) const {
-  Window root = DefaultRootWindow(d);
-  auto active = cardinalProperty(d, root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
-  if (!active || *active == 0)
+  const auto active = x11ActiveWindow(d);
+  if (!active)
     return std::nullopt;
-  return applicationOfWindow(d, Window(*active));
+  return applicationOfWindow(d, *active);
 }
 
 std::optional<Workspace::Application>
 X11Workspace::applicationOfWindow(Display* d, unsigned long window) const {
   Application app;
-  app.processIdentifier = int(cardinalProperty(d, window, "_NET_WM_PID", XA_CARDINAL).value_or(0));
+  app.processIdentifier = int(x11WindowItem(d, window, "_NET_WM_PID", XA_CARDINAL).value_or(0));
   std::optional<std::string> wmClass, wmInstance;
   XClassHint hint{nullptr, nullptr};
   if (XGetClassHint(d, window, &hint)) {
@@ -165,7 +127,8 @@ std::vector<Workspace::RunningApplication> X11Workspace::runningApplications() c
   std::lock_guard lock(queryMutex_);
   Display* d = queries_;
   std::vector<RunningApplication> out;
-  for (unsigned long window : atomList(d, DefaultRootWindow(d), "_NET_CLIENT_LIST", XA_WINDOW)) {
+  for (unsigned long window :
+       x11WindowItems(d, DefaultRootWindow(d), "_NET_CLIENT_LIST", XA_WINDOW)) {
     auto app = applicationOfWindow(d, window);
     if (!app)
       continue;
@@ -271,8 +234,8 @@ bool X11Workspace::activate(const Application& app) {
   const Window root = DefaultRootWindow(d);
   // The newest window of the process, else one of the same application.
   Window target = 0;
-  for (unsigned long window : atomList(d, root, "_NET_CLIENT_LIST", XA_WINDOW)) {
-    const auto pid = cardinalProperty(d, window, "_NET_WM_PID", XA_CARDINAL);
+  for (unsigned long window : x11WindowItems(d, root, "_NET_CLIENT_LIST", XA_WINDOW)) {
+    const auto pid = x11WindowItem(d, window, "_NET_WM_PID", XA_CARDINAL);
     if (app.processIdentifier > 0 && pid && int(*pid) == app.processIdentifier) {
       target = window;
       continue;
