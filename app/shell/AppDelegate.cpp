@@ -197,10 +197,8 @@ void AppDelegate::fillDefaults() {
       return std::make_unique<X11KeyMonitor>(*main, X11KeyMonitor::optionsFromSettings(*settings));
     };
   if (!env_.makeTakeController)
-    env_.makeTakeController = [weak = std::weak_ptr<AppDelegate*>(self_)] {
-      auto self = weak.lock();
-      return self ? (*self)->makeTakeController() : nullptr;
-    };
+    env_.makeTakeController = owner().bindOr(std::shared_ptr<DictationTakeController>(),
+                                             [](AppDelegate& d) { return d.makeTakeController(); });
   if (!env_.hasSessionToken) {
     // A keyring locked since the start gave no sure answer: the session restored once it opened
     // stands for it.
@@ -211,32 +209,27 @@ void AppDelegate::fillDefaults() {
         SessionTokenCheck::keychainReader(KeychainManager::shared()), seconds(0.25),
         SessionTokenCheck::keychainWrites(KeychainManager::shared()), std::move(session));
     // Signed out once the check is gone: the nudge centre and posted work outlive the delegate.
-    env_.hasSessionToken = [weak = std::weak_ptr<SessionTokenCheck>(tokenCheck_)] {
-      auto check = weak.lock();
-      return check && check->hasToken();
-    };
+    const WeakOwner<SessionTokenCheck> tokens{std::weak_ptr(tokenCheck_)};
+    env_.hasSessionToken =
+        tokens.bindOr(false, [](SessionTokenCheck& check) { return check.hasToken(); });
     // A press is dropped only on a read that said "no token": a keyring that answers late, or
     // is locked, must not eat the press of a signed-in user.
-    env_.isSignedOut = [weak = std::weak_ptr<SessionTokenCheck>(tokenCheck_)] {
-      auto check = weak.lock();
-      if (!check)
-        return true;
-      const SessionTokenCheck::Answer answer = check->answer();
+    env_.isSignedOut = tokens.bindOr(true, [](SessionTokenCheck& check) {
+      const SessionTokenCheck::Answer answer = check.answer();
       if (answer == SessionTokenCheck::Answer::late)
         Log::line("Hotkey", "The keyring has not answered yet; the hold asks again when it fires");
       if (answer == SessionTokenCheck::Answer::unreadable)
         Log::line("Hotkey", "The keyring is locked; the take is made, and its note waits for the "
                             "keyring to open");
       return answer == SessionTokenCheck::Answer::none;
-    };
+    });
   }
   if (!env_.isRecorderRecording)
     env_.isRecorderRecording = [] { return DIContainer::shared().audioRecorder().isRecording(); };
   if (!env_.isMeetingCapturing)
-    env_.isMeetingCapturing = [weak = std::weak_ptr<AppDelegate*>(self_)] {
-      auto self = weak.lock();
-      return self && (*self)->meetingServices_ && (*self)->meetingServices_->isCapturing();
-    };
+    env_.isMeetingCapturing = owner().bindOr(false, [](AppDelegate& d) {
+      return d.meetingServices_ && d.meetingServices_->isCapturing();
+    });
   if (!env_.canMakeTranscripts)
     env_.canMakeTranscripts = [] { return AppMeetingCoordinator::canMakeTranscripts(); };
   if (!env_.prewarmSounds)
@@ -293,8 +286,8 @@ void AppDelegate::fillDefaults() {
 }
 
 void AppDelegate::makeHotkeyObjects() {
-  std::weak_ptr<AppDelegate*> weak = self_;
-  auto operation = WeakOwner<AppDelegate>(weak).bindOr(false, [](AppDelegate& d) {
+  const WeakOwner<AppDelegate> owner = this->owner();
+  auto operation = owner.bindOr(false, [](AppDelegate& d) {
     return d.meetingHandoff_ && d.meetingHandoff_->meetingOperationInProgress;
   });
   NudgeCenter* nudges = env_.nudges;
@@ -304,7 +297,6 @@ void AppDelegate::makeHotkeyObjects() {
       notice();
     return take;
   };
-  const WeakOwner<AppDelegate> owner{weak};
   road_ = std::make_unique<TakeRoad>(TakeRoad::Environment{
       env_.makeKeyMonitor,
       HotkeyGestures::Environment{*env_.clock, *env_.main, *env_.settings, *env_.notifications,
@@ -334,7 +326,6 @@ void AppDelegate::makeMeetingHandoff() {
   GoogleMeetRecordingCoordinator* coordinator = env_.coordinator;
   meetingServices_ =
       std::make_unique<AppMeetingServices>(*env_.settings, *env_.main, *env_.clock, *coordinator);
-  std::weak_ptr<AppDelegate*> weak = self_;
   MeetingHandoff::Environment environment{
       env_.isMeetingCapturing, env_.isRecorderRecording, env_.hasSessionToken,
       [coordinator](const std::string& title, const std::string& detail) {
@@ -355,10 +346,10 @@ void AppDelegate::makeMeetingHandoff() {
   environment.deliverNotification = [](const std::string& title, const std::string& body) {
     DesktopNotice::post({}, title, body);
   };
-  environment.noteStep = [weak](MeetingNoteInput input, MeetingHandoff::Finished finished) {
-    if (auto self = weak.lock())
-      (*self)->meetingNotes().run(std::move(input), std::move(finished));
-  };
+  environment.noteStep =
+      owner().bind([](AppDelegate& d, MeetingNoteInput input, MeetingHandoff::Finished finished) {
+        d.meetingNotes().run(std::move(input), std::move(finished));
+      });
   environment.canMakeTranscripts = env_.canMakeTranscripts;
   environment.whyNoTranscripts = [] {
     return MeetingTranscriptsReason::current().text().value_or("");
@@ -368,10 +359,8 @@ void AppDelegate::makeMeetingHandoff() {
   environment.stopRequested = [coordinator] { coordinator->stopRequested(); };
   environment.signedInUserId = env_.signedInUserId;
   meetingHandoff_ = std::make_unique<MeetingHandoff>(std::move(environment));
-  meetingServices_->onTrackWriteFailed = [weak](const std::string& error) {
-    if (auto self = weak.lock())
-      (*self)->meetingHandoff_->trackWriteFailed(error);
-  };
+  meetingServices_->onTrackWriteFailed = owner().bind(
+      [](AppDelegate& d, const std::string& error) { d.meetingHandoff_->trackWriteFailed(error); });
 }
 
 MeetingNoteStep& AppDelegate::meetingNotes() {
@@ -413,17 +402,17 @@ std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
   if (!takeParts_)
     takeParts_ = std::make_shared<TakeParts>(
         env_, *env_.nudges,
-        [pressOnly = pressOnly_, weak = std::weak_ptr<AppDelegate*>(self_),
+        [pressOnly = pressOnly_,
+         keys = owner().bindOr(static_cast<KeyMonitor*>(nullptr),
+                               [](AppDelegate& d) { return d.road_->keyMonitor(); }),
          kde = env_.session.value_or(DesktopSession::current()).compositor ==
-               DesktopSession::Compositor::kde] {
+               DesktopSession::Compositor::kde]() mutable {
           const Duration wait = pressOnly->untilKeysUp(KeyChordCommand::monotonicNow());
           // KWin adds the keys held on every keyboard to the chord, and lets go of the held
           // shortcut when the chord lets go of its Alt: a take pasted while the next take's
           // shortcut is held waits until it is let go, and a moment more, as a person's next
           // press often follows a release within a fraction of a second.
-          auto self = weak.lock();
-          auto* chords =
-              self && kde ? dynamic_cast<ChordKeyMonitor*>((*self)->road_->keyMonitor()) : nullptr;
+          auto* chords = kde ? dynamic_cast<ChordKeyMonitor*>(keys()) : nullptr;
           if (!chords)
             return wait;
           if (chords->anyChordDown())
@@ -574,7 +563,7 @@ void AppDelegate::performLaunchSetup() {
     env_.prewarmSounds();
   env_.createWhisperModelStore();
   purgeLegacyNoteGroups();
-  const WeakOwner<AppDelegate> owner{std::weak_ptr<AppDelegate*>(self_)};
+  const WeakOwner<AppDelegate> owner = this->owner();
   env_.nudges->isPillBusy = owner.bindOr(false, [](AppDelegate& d) { return d.isPanelShowing(); });
   env_.nudges->isSignedIn =
       owner.bindOr(false, [](AppDelegate& d) { return d.env_.hasSessionToken(); });
@@ -582,35 +571,30 @@ void AppDelegate::performLaunchSetup() {
 }
 
 void AppDelegate::wireCoordinator() {
-  std::weak_ptr<AppDelegate*> weak = self_;
+  const WeakOwner<AppDelegate> owner = this->owner();
   GoogleMeetRecordingCoordinator& coordinator = *env_.coordinator;
-  coordinator.onStart = [weak](std::function<void(bool)> started) {
-    auto self = weak.lock();
-    started(self && (*self)->meetingHandoff_->startMeetingRecording());
-  };
-  coordinator.onStop = [weak](std::function<void()> stopped) {
-    if (auto self = weak.lock())
-      return (*self)->meetingHandoff_->stopMeetingRecording(std::move(stopped));
-    stopped();
-  };
+  coordinator.onStart = owner.bindOrElse(
+      [](AppDelegate& d, std::function<void(bool)> started) {
+        started(d.meetingHandoff_->startMeetingRecording());
+      },
+      [](std::function<void(bool)> started) { started(false); });
+  coordinator.onStop = owner.bindOrElse(
+      [](AppDelegate& d, std::function<void()> stopped) {
+        d.meetingHandoff_->stopMeetingRecording(std::move(stopped));
+      },
+      [](std::function<void()> stopped) { stopped(); });
   // The notch offers the live panel only where one can be made.
   coordinator.onOpenLivePanel = nullptr;
   if (env_.makeLivePanel)
-    coordinator.onOpenLivePanel = [weak] {
-      if (auto self = weak.lock())
-        (*self)->meetingHandoff_->openLivePanel();
-    };
+    coordinator.onOpenLivePanel =
+        owner.bind([](AppDelegate& d) { d.meetingHandoff_->openLivePanel(); });
   // No cue sound while a meeting starts, records or is processed: it would be recorded.
-  DictationSoundPlayer::shared().setMeetingBusyCheck([weak] {
-    auto self = weak.lock();
-    return self && (*self)->env_.coordinator->isPillBusy();
-  });
-  coordinator.isDictationBusy = [weak, recording = env_.isRecorderRecording] {
-    if (recording())
-      return true;
-    auto self = weak.lock();
-    return self && (*self)->isPanelShowing();
-  };
+  DictationSoundPlayer::shared().setMeetingBusyCheck(
+      owner.bindOr(false, [](AppDelegate& d) { return d.env_.coordinator->isPillBusy(); }));
+  coordinator.isDictationBusy = [recording = env_.isRecorderRecording,
+                                 showing = owner.bindOr(false, [](AppDelegate& d) {
+                                   return d.isPanelShowing();
+                                 })]() mutable { return recording() || showing(); };
   coordinator.start();
 }
 
@@ -654,7 +638,7 @@ std::string chordKeysLine(const DesktopSession& session, const std::string& key)
 } // namespace
 
 void AppDelegate::installHotkeyMonitors() {
-  const WeakOwner<AppDelegate> owner{std::weak_ptr<AppDelegate*>(self_)};
+  const WeakOwner<AppDelegate> owner = this->owner();
   meetingChordTap_->isFnDown =
       owner.bindOr(false, [](AppDelegate& d) { return d.road_->gestures().fnIsDown(); });
   meetingChordTap_->onChord =
@@ -739,7 +723,7 @@ void AppDelegate::handlePressOnlyTap(ChordKeyMonitor& chords, int64_t monotonicN
   // next tap over first: until they had the last one, this one does the other thing.
   const bool ends =
       pressOnlyPending_ ? *pressOnlyPending_ == PressOnlyTap::starts : endsTake(road_->gestures());
-  const WeakOwner<AppDelegate> owner{std::weak_ptr<AppDelegate*>(self_)};
+  const WeakOwner<AppDelegate> owner = this->owner();
   if (ends && unsure) {
     // It may be the first repeat of the keys that started this take: it ends the take once no
     // repeat followed it, or its own reached us that much later than it.
@@ -778,9 +762,7 @@ void AppDelegate::endWithUnsureTap() {
   pressOnlyPending_ = PressOnlyTap::ends;
   chords->press(KeyChord::dictation, monotonicNs);
   chords->release(KeyChord::dictation, monotonicNs);
-  WeakOwner<AppDelegate>(std::weak_ptr<AppDelegate*>(self_)).post(*env_.main, [](AppDelegate& d) {
-    d.pressOnlyPending_.reset();
-  });
+  owner().post(*env_.main, [](AppDelegate& d) { d.pressOnlyPending_.reset(); });
 }
 
 void AppDelegate::letGoOfUnsureTap() {
@@ -793,33 +775,30 @@ void AppDelegate::letGoOfUnsureTap() {
     return;
   const int64_t monotonicNs = unsureStart_->monotonicNs;
   // Behind the tap's own start, which makes the take.
-  WeakOwner<AppDelegate>(std::weak_ptr<AppDelegate*>(self_))
-      .post(*env_.main, [monotonicNs](AppDelegate& d) {
-        if (!d.unsureStart_ || d.unsureStart_->monotonicNs != monotonicNs)
-          return;
-        const auto take = d.unsureStart_->take.lock();
-        d.unsureStart_.reset();
-        if (take)
-          d.road_->gestures().letGoOfRepeatedTake(take);
-      });
+  owner().post(*env_.main, [monotonicNs](AppDelegate& d) {
+    if (!d.unsureStart_ || d.unsureStart_->monotonicNs != monotonicNs)
+      return;
+    const auto take = d.unsureStart_->take.lock();
+    d.unsureStart_.reset();
+    if (take)
+      d.road_->gestures().letGoOfRepeatedTake(take);
+  });
 }
 
 void AppDelegate::observeDictationKey() {
   // A newly chosen dictation key takes effect at once: the monitor is made again and reads it.
-  std::weak_ptr<AppDelegate*> weak = self_;
-  Executor* main = env_.main;
-  keyObserver_ = env_.settings->observe([weak, main](const std::string& key) {
-    if (key != DictationKey::setting)
-      return;
-    main->post([weak] {
-      auto self = weak.lock();
-      if (!self || (*self)->terminated_ || !(*self)->launched_)
-        return;
-      Log::line("Hotkey", "The dictation key changed; installing the hot keys again");
-      (*self)->removeHotkeyMonitors();
-      (*self)->installHotkeyMonitors();
-    });
-  });
+  keyObserver_ =
+      env_.settings->observe([owner = owner(), main = env_.main](const std::string& key) {
+        if (key != DictationKey::setting)
+          return;
+        owner.post(*main, [](AppDelegate& d) {
+          if (d.terminated_ || !d.launched_)
+            return;
+          Log::line("Hotkey", "The dictation key changed; installing the hot keys again");
+          d.removeHotkeyMonitors();
+          d.installHotkeyMonitors();
+        });
+      });
 }
 
 void AppDelegate::removeHotkeyMonitors() {

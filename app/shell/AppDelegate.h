@@ -9,6 +9,7 @@
 #include "app/meetings/hotkeys/MeetingChordTap.h"
 #include "app/meetings/hotkeys/MeetingHandoff.h"
 #include "app/shell/AppUndoKeys.h"
+#include "base/WeakOwner.h"
 #include "platform/hotkeys/KeyChordRequest.h"
 #include "platform/hotkeys/KeyMonitor.h"
 #include "platform/hotkeys/PressOnlyShortcut.h"
@@ -196,6 +197,7 @@ private:
   Cancellable unsureEndTask_;
   int keyObserver_ = 0;
   std::shared_ptr<AppDelegate*> self_; // callbacks handed out hold it weakly
+  WeakOwner<AppDelegate> owner() const { return WeakOwner<AppDelegate>(std::weak_ptr(self_)); }
   bool launched_ = false;
   bool terminated_ = false;
 };
