@@ -734,35 +734,35 @@ void AppDelegate::handlePressOnlyTap(ChordKeyMonitor& chords, int64_t monotonicN
     });
     return;
   }
-  pressOnlyPending_ = ends ? PressOnlyTap::ends : PressOnlyTap::starts;
-  if (ends) {
-    chords.press(KeyChord::dictation, monotonicNs);
-    chords.release(KeyChord::dictation, monotonicNs);
-  } else {
-    if (unsure)
-      unsureStart_ = UnsureStart{monotonicNs, {}};
-    owner.post(*env_.main, [unsure, monotonicNs](AppDelegate& d) {
-      // behind the keys handed to the gestures before it
-      const auto before = d.road_->take();
-      d.road_->gestures().toggleFloatingPanel();
-      const auto& made = d.road_->take();
-      if (unsure && d.unsureStart_ && d.unsureStart_->monotonicNs == monotonicNs && made != before)
-        d.unsureStart_->take = made;
-    });
-  }
+  if (ends)
+    return endByTap(chords, monotonicNs);
+  pressOnlyPending_ = PressOnlyTap::starts;
+  if (unsure)
+    unsureStart_ = UnsureStart{monotonicNs, {}};
+  owner.post(*env_.main, [unsure, monotonicNs](AppDelegate& d) {
+    // behind the keys handed to the gestures before it
+    const auto before = d.road_->take();
+    d.road_->gestures().toggleFloatingPanel();
+    const auto& made = d.road_->take();
+    if (unsure && d.unsureStart_ && d.unsureStart_->monotonicNs == monotonicNs && made != before)
+      d.unsureStart_->take = made;
+  });
   owner.post(*env_.main, [](AppDelegate& d) { d.pressOnlyPending_.reset(); });
+}
+
+void AppDelegate::endByTap(ChordKeyMonitor& chords, int64_t monotonicNs) {
+  pressOnlyPending_ = PressOnlyTap::ends;
+  chords.press(KeyChord::dictation, monotonicNs);
+  chords.release(KeyChord::dictation, monotonicNs);
+  owner().post(*env_.main, [](AppDelegate& d) { d.pressOnlyPending_.reset(); });
 }
 
 void AppDelegate::endWithUnsureTap() {
   const int64_t monotonicNs = *std::exchange(unsureEndNs_, std::nullopt);
   unsureEndTask_.cancel();
   auto* chords = dynamic_cast<ChordKeyMonitor*>(road_->keyMonitor());
-  if (!chords || !pressOnly_->stands(monotonicNs))
-    return;
-  pressOnlyPending_ = PressOnlyTap::ends;
-  chords->press(KeyChord::dictation, monotonicNs);
-  chords->release(KeyChord::dictation, monotonicNs);
-  owner().post(*env_.main, [](AppDelegate& d) { d.pressOnlyPending_.reset(); });
+  if (chords && pressOnly_->stands(monotonicNs))
+    endByTap(*chords, monotonicNs);
 }
 
 void AppDelegate::letGoOfUnsureTap() {

@@ -165,6 +165,8 @@ private:
   void handlePressOnlyTap(ChordKeyMonitor& chords, int64_t monotonicNs, bool unsure);
   // The unsure tap's end, once it stands (or before the next tap, which comes after it).
   void endWithUnsureTap();
+  // A tap that ends the take: the gestures get it as the dictation key's press and release.
+  void endByTap(ChordKeyMonitor& chords, int64_t monotonicNs);
   // The unsure tap was a first repeat of held keys: the take it started goes without a trace.
   void letGoOfUnsureTap();
 
