@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/dictation/hotkeys/DictationGate.h"
 #include "app/dictation/hotkeys/HotkeyGestures.h"
 #include "app/dictation/panel/DictationTakeController.h"
 #include "base/OwnerToken.h"
@@ -16,7 +15,8 @@ namespace orv {
 //   1. `keyMonitor`: X11's raw keys or the compositor's bindings hand each key to the road;
 //   2. `gestures`: the dictation key's gestures (hold, double tap, Super+key, Alt+key, key+M)
 //      turn the keys into takes started and stopped;
-//   3. `gate`: whether a take may start now (signed in, onboarded, nothing else recording);
+//   3. the gestures' `dictationGate`: whether a take may start now (signed in, onboarded,
+//      nothing else recording);
 //   4. `makeTake`: the take's controller (the floating panel's) that records it, and at the
 //      key's release hands the recording to the transcriber (`finishTake`).
 // Keys that are not the take's (the undo keys, the meeting chord) are handed to those who take
@@ -55,8 +55,6 @@ public:
   // Hop 2.
   HotkeyGestures& gestures() { return gestures_; }
   const HotkeyGestures& gestures() const { return gestures_; }
-  // Hop 3.
-  DictationGate gate() { return gestures_.dictationGate(); }
   // Hop 4: the take on screen, made by `makeTake`; null when none is.
   const std::shared_ptr<DictationTakeController>& take() const {
     return gestures_.floatingPanelController();
