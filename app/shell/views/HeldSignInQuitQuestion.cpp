@@ -5,7 +5,8 @@
 
 namespace orv {
 
-void HeldSignInQuitQuestion::ask(QWidget* window, std::function<void()> quit) {
+void HeldSignInQuitQuestion::ask(QWidget* window, const QObject* context,
+                                 std::function<void()> quit) {
   if (alert_) {
     alert_->raise();
     return;
@@ -15,7 +16,7 @@ void HeldSignInQuitQuestion::ask(QWidget* window, std::function<void()> quit) {
   box->addButton("Cancel", DesignAlert::Role::cancel);
   QAbstractButton* quits = box->addButton(quitButton, DesignAlert::Role::destructive, true);
   box->setAttribute(Qt::WA_DeleteOnClose);
-  connect(box, &QDialog::finished, this, [box, quits, quit = std::move(quit)] {
+  connect(box, &QDialog::finished, context, [box, quits, quit = std::move(quit)] {
     if (box->clickedButton() != quits)
       return;
     Log::line("App", "Quit anyway: the sign-in held in memory is not kept");

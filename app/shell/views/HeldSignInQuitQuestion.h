@@ -23,8 +23,9 @@ public:
   static constexpr const char* quitButton = "Quit Anyway";
 
   explicit HeldSignInQuitQuestion(QObject* parent = nullptr) : QObject(parent) {}
-  // Over `window` (one question at a time); `quit` runs on "Quit Anyway".
-  void ask(QWidget* window, std::function<void()> quit);
+  // Over `window` (one question at a time); `quit` runs on "Quit Anyway" while `context` is
+  // alive (the Qt context object of the answer).
+  void ask(QWidget* window, const QObject* context, std::function<void()> quit);
   bool isOpen() const { return alert_ != nullptr; }
 
 private:

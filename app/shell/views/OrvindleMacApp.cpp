@@ -627,10 +627,7 @@ void OrvindleMacApp::quitAsked() {
   if (!heldSignInQuit_ || !window_ || !KeychainManager::shared().holdsToken())
     return requestQuit();
   showWindow(); // the tray's Quit may come while the window is closed
-  heldSignInQuit_->ask(window_.get(), [self = QPointer<OrvindleMacApp>(this)] {
-    if (self)
-      self->requestQuit();
-  });
+  heldSignInQuit_->ask(window_.get(), this, [this] { requestQuit(); });
 }
 
 void OrvindleMacApp::start() {
