@@ -6,6 +6,7 @@
 // such as a profiler), ORV_BENCH_MAP_SECONDS how long a window is waited for (60 s).
 #include "app/backend/KeychainManager.h"
 #include "app/backend/testing/OnboardedSignUp.h"
+#include "base/testing/PrivateXServer.h"
 #include "bench/BenchOnce.h"
 #include "platform/keychain/FileSecretStore.h"
 #include "server/tests/ServerProcess.h"
@@ -45,40 +46,6 @@ std::string appPath() {
   const char* other = std::getenv("ORV_BENCH_APP");
   return other && *other ? other : ORV_APP;
 }
-
-// A private X server; its display name, empty when it did not start.
-struct PrivateX {
-  PrivateX() {
-    int fds[2];
-    if (::pipe(fds) != 0)
-      return;
-    pid = ::fork();
-    if (pid == 0) {
-      ::close(fds[0]);
-      int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, STDOUT_FILENO);
-      ::dup2(null, STDERR_FILENO);
-      const std::string fd = std::to_string(fds[1]);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1400x950x24", "-nolisten",
-               "tcp", nullptr);
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    char number[16] = {};
-    pollfd p{fds[0], POLLIN, 0};
-    if (::poll(&p, 1, 20000) > 0 && ::read(fds[0], number, sizeof number - 1) > 0)
-      name = ":" + std::to_string(std::atoi(number));
-    ::close(fds[0]);
-  }
-  ~PrivateX() {
-    if (pid > 0) {
-      ::kill(pid, SIGTERM);
-      ::waitpid(pid, nullptr, 0);
-    }
-  }
-  pid_t pid = -1;
-  std::string name;
-};
 
 double rssMb(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -174,8 +141,8 @@ double median(std::vector<double> v) {
 }
 
 void BM_ColdStartToFirstWindow(benchmark::State& state) {
-  PrivateX x;
-  if (x.name.empty())
+  testing::PrivateXServer x("1400x950x24");
+  if (x.display().empty())
     return state.SkipWithError("no X server");
   test::TempFolder folder;
   test::ServerProcess server({"--port", "0", "--db", (folder.path() / "db.sqlite3").string(),
@@ -202,11 +169,11 @@ void BM_ColdStartToFirstWindow(benchmark::State& state) {
   std::vector<double> bare, app, memory, bareCpu, appCpu;
   // One start of `program` until its window titled `title` is mapped: milliseconds, or -1.
   auto once = [&](const std::string& program, const std::string& title, bool ofApp) {
-    MapWatch watch(x.name);
+    MapWatch watch(x.display());
     if (!watch.ok())
       return -1.0;
     const auto started = Clock::now();
-    const pid_t pid = spawn(program, home, x.name, url);
+    const pid_t pid = spawn(program, home, x.display(), url);
     const char* limit = std::getenv("ORV_BENCH_MAP_SECONDS");
     const auto at = watch.mapped(title, std::chrono::seconds(limit ? std::atoi(limit) : 60));
     if (at) {
