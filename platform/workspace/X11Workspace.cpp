@@ -157,9 +157,11 @@ int X11Workspace::observeActivation(ActivationObserver observer) {
   if (!watcher_.joinable() && ::pipe2(wakePipe_, O_CLOEXEC) == 0) {
     XSelectInput(events_, DefaultRootWindow(events_), PropertyChangeMask);
     XFlush(events_);
-    // Read after selecting, so a change from here on is both seen and compared against this;
-    // on the watcher's thread, which reads the desktop files for it.
-    watcher_ = std::thread([this] { watch(applicationOfActiveWindow(events_)); });
+    // Read after selecting, so a change from here on is both seen and compared against this
+    // window; its application is told on the watcher's thread, which reads the desktop files.
+    const auto active = x11ActiveWindow(events_);
+    watcher_ = std::thread(
+        [this, active] { watch(active ? applicationOfWindow(events_, *active) : std::nullopt); });
   }
   return token;
 }
