@@ -31,7 +31,7 @@ void DictationGateNoticeController::configure(Environment environment) {
   presenter_ = std::make_unique<NoticePresenter>(env_.presenter, stay, [this] {
     model_.setCopy(std::nullopt);
     currentGate_.reset();
-    action_ = nullptr;
+    action_ = otherAction_ = nullptr;
   });
 }
 
@@ -41,7 +41,7 @@ void DictationGateNoticeController::show(DictationGate gate) {
     return;
   model_.setCopy(std::move(copy));
   currentGate_ = gate;
-  action_ = nullptr;
+  action_ = otherAction_ = nullptr;
   // The cue sounds only as the card appears, never for a change of text in place.
   const bool appearing = !presenter_->isVisible();
   if (appearing)
@@ -50,10 +50,12 @@ void DictationGateNoticeController::show(DictationGate gate) {
 }
 
 void DictationGateNoticeController::showNotice(DictationGateNoticeCopy copy,
-                                               std::function<void()> action) {
+                                               std::function<void()> action,
+                                               std::function<void()> otherAction) {
   model_.setCopy(std::move(copy));
   currentGate_.reset();
   action_ = std::move(action);
+  otherAction_ = std::move(otherAction);
   presenter_->present();
 }
 
@@ -63,10 +65,19 @@ void DictationGateNoticeController::dismiss() {
 
 void DictationGateNoticeController::performAction() {
   auto action = std::exchange(action_, nullptr);
+  otherAction_ = nullptr;
   dismiss();
   if (action)
     return action();
   env_.activateApplication();
+}
+
+void DictationGateNoticeController::performOtherAction() {
+  auto action = std::exchange(otherAction_, nullptr);
+  action_ = nullptr;
+  dismiss();
+  if (action)
+    action();
 }
 
 } // namespace orv

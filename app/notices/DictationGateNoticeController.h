@@ -32,10 +32,14 @@ public:
   // A gate without copy changes nothing, also not a notice on screen.
   void show(DictationGate gate);
   // A notice that is not a refusal (the take goes on): no cue, no gate. `action`, where given,
-  // is what its button does instead of bringing the application forward.
-  void showNotice(DictationGateNoticeCopy copy, std::function<void()> action = {});
+  // is what its button does instead of bringing the application forward; `otherAction` is
+  // what the copy's other button does.
+  void showNotice(DictationGateNoticeCopy copy, std::function<void()> action = {},
+                  std::function<void()> otherAction = {});
   void dismiss();
   void performAction();
+  // The other button's; nothing but the dismissal where the notice has none.
+  void performOtherAction();
 
   std::optional<DictationGate> currentGate() const { return currentGate_; }
   DictationGateNoticeModel& model() { return model_; }
@@ -46,6 +50,7 @@ private:
   DictationGateNoticeModel model_;
   std::optional<DictationGate> currentGate_;
   std::function<void()> action_; // the shown notice's own button, if any
+  std::function<void()> otherAction_;
   std::unique_ptr<NoticePresenter> presenter_;
 };
 

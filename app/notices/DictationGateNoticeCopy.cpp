@@ -28,11 +28,14 @@ DictationGateNoticeCopy DictationGateNoticeCopy::notice(std::string title, std::
 }
 
 DictationGateNoticeCopy DictationGateNoticeCopy::mayNotHavePasted() {
-  return {Sticker::note, "note.text", "May not have been pasted",
+  return {Sticker::note,
+          "note.text",
+          "May not have been pasted",
           "The last take's paste keys went as the shortcut was pressed again, and the field "
-          "cannot be read to tell whether they pasted. Copy puts its words back on the "
-          "clipboard; they are in Notes too.",
-          "Copy"};
+          "cannot be read to tell whether they pasted. Paste puts its words where you type, "
+          "Copy puts them on the clipboard; they are in Notes too.",
+          "Copy",
+          "Paste"};
 }
 
 } // namespace orv

@@ -15,6 +15,7 @@ struct DictationGateNoticeCopy {
   std::string title;
   std::string detail;
   std::string actionTitle;
+  std::string otherActionTitle; // a second button left of the first; none where empty
   bool operator==(const DictationGateNoticeCopy&) const = default;
 
   // Only a signed-out account and unfinished setup have a notice.
@@ -24,7 +25,7 @@ struct DictationGateNoticeCopy {
   // What the desktop's notification would have said, where no notification service runs.
   static DictationGateNoticeCopy notice(std::string title, std::string detail);
   // A take's paste keys met a press of the shortcut where the field cannot be read: nobody
-  // can tell whether the text went in. Its button copies the text again.
+  // can tell whether the text went in. Its buttons paste the text again and copy it again.
   static DictationGateNoticeCopy mayNotHavePasted();
 };
 

@@ -104,10 +104,11 @@ struct TakeParts {
       auto pastes = std::make_unique<PasteDelivery>(*env.pasteboard, *autoPaste, *env.accessibility,
                                                     env.clock);
       // The next take's pill replaces this take's at once: the notice beside it says so.
-      pastes->whenMayNotHavePasted([](const std::string&, std::function<void()> copy) {
-        DictationGateNoticeController::shared().showNotice(
-            DictationGateNoticeCopy::mayNotHavePasted(), std::move(copy));
-      });
+      pastes->whenMayNotHavePasted(
+          [](const std::string&, std::function<void()> copy, std::function<void()> paste) {
+            DictationGateNoticeController::shared().showNotice(
+                DictationGateNoticeCopy::mayNotHavePasted(), std::move(copy), std::move(paste));
+          });
       delivery = std::move(pastes);
       // The failure of a take's note is said where no focus is taken: the text went into the
       // field the user is typing in.

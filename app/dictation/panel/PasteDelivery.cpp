@@ -66,11 +66,16 @@ void PasteDelivery::deliverNow(const std::string& text, std::function<void(Deliv
     autoPaste_.reportMissingAccessibility();
     return done(DeliveryOutcome::inNotes);
   }
+  offerAndPaste(pasted, field.mark, std::move(done));
+}
+
+void PasteDelivery::offerAndPaste(const std::string& pasted, std::optional<FieldMark> mark,
+                                  std::function<void(DeliveryOutcome)> done) {
   pasteboard_.setString(pasted);
   onClipboard_ = pasted;
   clipboardBusy_ = true;
   pasteboard_.whenOffered(
-      life_.bind([pasted, mark = field.mark, done = std::move(done)](PasteDelivery& d) mutable {
+      life_.bind([pasted, mark, done = std::move(done)](PasteDelivery& d) mutable {
         d.pressPaste(pasted, mark, std::move(done));
       }));
 }
@@ -160,7 +165,8 @@ void PasteDelivery::checkMet(uint64_t wait, std::optional<FieldMark> mark) {
                            "cannot be read: the take may not have been pasted");
     if (mayNotHavePasted_)
       mayNotHavePasted_(pasting_,
-                        life_.bind([text = pasting_](PasteDelivery& d) { d.copyBack(text); }));
+                        life_.bind([text = pasting_](PasteDelivery& d) { d.copyBack(text); }),
+                        life_.bind([text = pasting_](PasteDelivery& d) { d.pasteBack(text); }));
     return metChecked(wait);
   }
   if (*now != *mark || pressedAgain_ >= pressesAgain)
@@ -207,6 +213,20 @@ void PasteDelivery::copyBack(const std::string& text) {
   copyToPasteboard(text);
   if (Pasteboard* primary = autoPaste_.primaryPasteboard())
     primary->setPrimary(text);
+}
+
+// Asked from the notice: it goes once the paste that holds the clipboard now has been read, as
+// a take's text would, and is checked as a take's keys are.
+void PasteDelivery::pasteBack(const std::string& text) {
+  if (clipboardBusy_)
+    return held_.push_back([this, text] { pasteBack(text); });
+  if (!pasteboard_.isAvailable())
+    return;
+  Log::line("AutoPaste", "Pasting the take that may not have been pasted, as asked");
+  offerAndPaste(text, readField().mark, [](DeliveryOutcome outcome) {
+    if (outcome != DeliveryOutcome::pasted)
+      Log::line("AutoPaste", "The take asked for again was not pasted; it is on the clipboard");
+  });
 }
 
 void PasteDelivery::releaseClipboard() {

@@ -62,8 +62,10 @@ public:
   Accessibility& accessibility() override { return accessibility_; }
   // Hears the text whose paste keys met a press of the shortcut where the field cannot be
   // read, so that nobody can tell whether it went in, with what copies it back onto the
-  // clipboard (after the paste that holds the clipboard now, if any).
-  using MayNotHavePasted = std::function<void(const std::string& text, std::function<void()> copy)>;
+  // clipboard and what pastes it into the focused field (each after the paste that holds the
+  // clipboard now, if any).
+  using MayNotHavePasted = std::function<void(const std::string& text, std::function<void()> copy,
+                                              std::function<void()> paste)>;
   void whenMayNotHavePasted(MayNotHavePasted tell) { mayNotHavePasted_ = std::move(tell); }
 
 private:
@@ -75,6 +77,9 @@ private:
   };
 
   void deliverNow(const std::string& text, std::function<void(DeliveryOutcome)> done);
+  // `pasted` onto the clipboard, and its keys once the desktop offers it.
+  void offerAndPaste(const std::string& pasted, std::optional<FieldMark> mark,
+                     std::function<void(DeliveryOutcome)> done);
   void pressPaste(const std::string& pasted, std::optional<FieldMark> mark,
                   std::function<void(DeliveryOutcome)> done);
   // The keys of wait `wait` went, into a field marked `mark` before them: were they met?
@@ -89,8 +94,9 @@ private:
   // once the check of its keys is over too.
   void readServed(uint64_t wait);
   void releaseClipboard();
-  // The words of a paste that may not have gone, back on the clipboard.
+  // The words of a paste that may not have gone, back on the clipboard, or pasted again.
   void copyBack(const std::string& text);
+  void pasteBack(const std::string& text);
 
   struct Field {
     // Its last character before the caret ("" at its start); none when it cannot be read.

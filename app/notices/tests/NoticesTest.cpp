@@ -253,27 +253,46 @@ TEST(DictationGateNoticeController, TextsChangeInPlaceWithOneCueAndStayFourSecon
   EXPECT_EQ(rig.panel->fadeOuts.size(), 2u) << "the button cancelled the stay";
 }
 
-// A notice with a button of its own runs it in place of bringing the application forward;
-// the next notice without one brings the application forward again.
-TEST(DictationGateNoticeController, ANoticesOwnButtonRunsOnceInsteadOfActivating) {
+// A notice with buttons of its own runs the one pressed, once, in place of bringing the
+// application forward, and closes; the next notice without them brings the application
+// forward again, and its other button does nothing but close it.
+TEST(DictationGateNoticeController, ANoticesOwnButtonsRunOnceInsteadOfActivating) {
   NoticeRig rig;
-  int activations = 0, copies = 0;
+  int activations = 0, copies = 0, pastes = 0;
   DictationGateNoticeController notice({rig.presenter(), [] {}, [&] { ++activations; }});
-  notice.showNotice(DictationGateNoticeCopy::mayNotHavePasted(), [&] { ++copies; });
+  const auto show = [&] {
+    notice.showNotice(
+        DictationGateNoticeCopy::mayNotHavePasted(), [&] { ++copies; }, [&] { ++pastes; });
+  };
+  show();
   EXPECT_EQ(notice.model().copy()->title, "May not have been pasted");
   EXPECT_EQ(notice.model().copy()->actionTitle, "Copy");
+  EXPECT_EQ(notice.model().copy()->otherActionTitle, "Paste");
   notice.performAction();
+  notice.performOtherAction(); // the notice is going: its actions went with it
   EXPECT_EQ(copies, 1);
+  EXPECT_EQ(pastes, 0);
   EXPECT_EQ(activations, 0);
   EXPECT_EQ(rig.panel->fadeOuts.size(), 1u) << "the button closes the notice";
   rig.panel->finishFade();
   rig.clock.runPending();
 
-  notice.showNotice(DictationGateNoticeCopy::mayNotHavePasted(), [&] { ++copies; });
+  show();
+  notice.performOtherAction();
+  notice.performAction();
+  EXPECT_EQ(pastes, 1);
+  EXPECT_EQ(copies, 1);
+  EXPECT_EQ(activations, 1) << "no notice of its own was left: the application comes forward";
+  rig.panel->finishFade();
+  rig.clock.runPending();
+
+  show();
   notice.show(DictationGate::signedOut); // replaces it in place
+  notice.performOtherAction();
   notice.performAction();
   EXPECT_EQ(copies, 1);
-  EXPECT_EQ(activations, 1);
+  EXPECT_EQ(pastes, 1);
+  EXPECT_EQ(activations, 2);
 }
 
 TEST(EmailVerificationState, OverdueOnlyForAStoredFalseWithAPassedDeadline) {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace orv {
 namespace {
@@ -57,14 +58,27 @@ void NoticeCardView::setContent(std::optional<Content> content) {
   update();
 }
 
+QFont NoticeCardView::buttonFont() {
+  return noticeFont(11, QFont::Medium);
+}
+
 QRectF NoticeCardView::buttonRect() const {
   if (!content_)
     return {};
-  const QFontMetricsF m(noticeFont(11, QFont::Medium));
+  const QFontMetricsF m(buttonFont());
   const double w = m.horizontalAdvance(QString::fromStdString(content_->buttonTitle)) + 24;
   const double h = m.height() + 12;
   const QRectF card = cardRect();
   return {card.right() - 16 - w, card.center().y() - h / 2, w, h};
+}
+
+QRectF NoticeCardView::otherButtonRect() const {
+  if (!content_ || content_->otherButtonTitle.empty())
+    return {};
+  const QFontMetricsF m(buttonFont());
+  const double w = m.horizontalAdvance(QString::fromStdString(content_->otherButtonTitle)) + 24;
+  const QRectF first = buttonRect();
+  return {first.left() - 8 - w, first.top(), w, first.height()};
 }
 
 double NoticeCardView::textLeft() {
@@ -72,7 +86,8 @@ double NoticeCardView::textLeft() {
 }
 
 double NoticeCardView::textWidth() const {
-  return buttonRect().left() - 8 - textLeft();
+  const QRectF other = otherButtonRect();
+  return (other.isEmpty() ? buttonRect() : other).left() - 8 - textLeft();
 }
 
 QStringList NoticeCardView::titleLines() const {
@@ -163,36 +178,48 @@ void NoticeCardView::paintEvent(QPaintEvent*) {
   p.setPen(NoticePalette::dimGrey.resolved(dark));
   p.drawText(QRectF(left, y, width, detail.height()), Qt::AlignLeft | Qt::TextWordWrap,
              QString::fromStdString(content_->detail));
-  const QRectF button = buttonRect();
+  drawButton(p, buttonRect(), content_->buttonTitle, pressed_ == Pressed::button, false, dark,
+             still);
+  if (!content_->otherButtonTitle.empty())
+    drawButton(p, otherButtonRect(), content_->otherButtonTitle, pressed_ == Pressed::other, true,
+               dark, still);
+}
 
+void NoticeCardView::drawButton(QPainter& p, const QRectF& rect, const std::string& title,
+                                bool pressed, bool plain, bool dark, bool still) const {
   p.save();
-  if (pressed_ && !still) {
-    p.translate(button.center());
+  if (pressed && !still) {
+    p.translate(rect.center());
     p.scale(0.94, 0.94);
-    p.translate(-button.center());
+    p.translate(-rect.center());
   }
   QPainterPath pill;
-  pill.addRoundedRect(button, 6, 6);
-  p.fillPath(pill, NoticePalette::accent.resolved(dark));
-  p.setFont(noticeFont(11, QFont::Medium));
-  p.setPen(NoticePalette::buttonText);
-  p.drawText(button, Qt::AlignCenter, QString::fromStdString(content_->buttonTitle));
+  pill.addRoundedRect(rect, 6, 6);
+  p.fillPath(pill, (plain ? NoticePalette::controlFill : NoticePalette::accent).resolved(dark));
+  p.setFont(buttonFont());
+  p.setPen(plain ? NoticePalette::primaryText.resolved(dark) : NoticePalette::buttonText);
+  p.drawText(rect, Qt::AlignCenter, QString::fromStdString(title));
   p.restore();
 }
 
 void NoticeCardView::mousePressEvent(QMouseEvent* event) {
-  pressed_ = buttonRect().contains(event->position());
+  pressed_ = buttonRect().contains(event->position())        ? Pressed::button
+             : otherButtonRect().contains(event->position()) ? Pressed::other
+                                                             : Pressed::none;
   update();
   event->accept();
 }
 
 void NoticeCardView::mouseReleaseEvent(QMouseEvent* event) {
-  const bool hit = pressed_ && buttonRect().contains(event->position());
-  pressed_ = false;
+  const Pressed was = std::exchange(pressed_, Pressed::none);
+  const bool onButton = was == Pressed::button && buttonRect().contains(event->position());
+  const bool onOther = was == Pressed::other && otherButtonRect().contains(event->position());
   update();
   event->accept();
-  if (hit && onAction)
+  if (onButton && onAction)
     onAction();
+  if (onOther && onOtherAction)
+    onOtherAction();
 }
 
 } // namespace orv

@@ -85,6 +85,8 @@ NoticePresenter::PanelFactory boundCard(const char* title, Controller& controlle
     });
     refresh();
     view->onAction = [&controller] { controller.performAction(); };
+    if constexpr (requires { controller.performOtherAction(); })
+      view->onOtherAction = [&controller] { controller.performOtherAction(); };
     return window;
   };
 }
@@ -112,8 +114,9 @@ NoticeCardWindow::gateFactory(DictationGateNoticeController& controller, Clock& 
                      const auto& copy = c.model().copy();
                      if (!copy)
                        return std::nullopt;
-                     return NoticeCardView::Content{copy->sticker, copy->fallbackSymbol,
-                                                    copy->title, copy->detail, copy->actionTitle};
+                     return NoticeCardView::Content{copy->sticker,     copy->fallbackSymbol,
+                                                    copy->title,       copy->detail,
+                                                    copy->actionTitle, copy->otherActionTitle};
                    });
 }
 

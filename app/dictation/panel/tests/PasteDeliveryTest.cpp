@@ -370,10 +370,11 @@ TEST_F(PasteAgainTest, OnlyKeysThatMetAPressWhereTheFieldCannotBeReadMayNotHaveP
   front(7);
   std::vector<std::string> told;
   std::function<void()> copy;
-  pastes.whenMayNotHavePasted([&](const std::string& text, std::function<void()> copyBack) {
-    told.push_back(text);
-    copy = std::move(copyBack);
-  });
+  pastes.whenMayNotHavePasted(
+      [&](const std::string& text, std::function<void()> copyBack, std::function<void()>) {
+        told.push_back(text);
+        copy = std::move(copyBack);
+      });
   const struct {
     const char* name;
     bool heardLate, readable, told;
@@ -417,6 +418,37 @@ TEST_F(PasteAgainTest, OnlyKeysThatMetAPressWhereTheFieldCannotBeReadMayNotHaveP
   clock.advance(PasteDelivery::metCheck);
   copyLost(); // again, with the clipboard free
   EXPECT_EQ(pasteboard.writes.back(), lost);
+  accessibility.removeField(id);
+}
+
+// The notice's Paste puts those words into the focused field, after the next take's paste
+// that holds the clipboard: its keys go after that paste's keys, with its own text on the
+// clipboard, and only once.
+TEST_F(PasteAgainTest, APasteAskedFromTheNoticeGoesAfterTheNextTakesPaste) {
+  front(7);
+  std::function<void()> paste;
+  pastes.whenMayNotHavePasted(
+      [&](const std::string&, std::function<void()>, std::function<void()> pasteBack) {
+        paste = std::move(pasteBack);
+      });
+  const int id = accessibility.addField({.text = "", .caret = 0, .noCharacterCount = true});
+  pastes.deliver("One.", ignore);
+  clock.advance(PasteDelivery::metCheck);
+  ASSERT_TRUE(paste);
+  heardLate = false; // the next take's keys met nothing
+  pastes.deliver("Two.", ignore);
+  const size_t chords = keys.chords.size();
+  keysUpIn = std::chrono::milliseconds(200); // the user's keys, as the notice is clicked
+  paste();
+  EXPECT_EQ(pasteboard.writes.back(), "Two.") << "the next take's paste holds the clipboard";
+  clock.advance(PasteDelivery::metCheck);
+  EXPECT_EQ(pasteboard.writes.back(), "One.");
+  EXPECT_EQ(keys.chords.size(), chords) << "waits for the shortcut's keys";
+  keysUpIn = Duration(0);
+  clock.advance(std::chrono::milliseconds(200));
+  EXPECT_EQ(keys.chords.size(), chords + 1);
+  clock.advance(PasteDelivery::metCheck);
+  EXPECT_EQ(keys.chords.size(), chords + 1);
   accessibility.removeField(id);
 }
 

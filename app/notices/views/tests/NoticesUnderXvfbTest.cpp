@@ -201,6 +201,40 @@ TEST_F(NoticesUnderXvfb, ALongNoticeIsWholeAndGrowsUpwards) {
   }
 }
 
+// The notice of a take that may not have been pasted has Paste left of Copy; a click on either
+// runs its own action only, and the window behind keeps the keyboard focus, so that a paste
+// goes where the user types.
+TEST_F(NoticesUnderXvfb, ThePasteAndCopyOfATakeThatMayNotHaveBeenPastedEachRunTheirOwn) {
+  DictationGateNoticeController notice({presenter({}), [] {}, [] {}});
+  notice.configure({presenter(NoticeCardWindow::gateFactory(notice, clock_, [] { return false; })),
+                    [] {}, [] {}});
+  movePointer(200, 200);
+  const Window focused = behind_.focus();
+  for (const bool paste : {true, false}) {
+    SCOPED_TRACE(paste ? "Paste" : "Copy");
+    int copies = 0, pastes = 0;
+    notice.showNotice(
+        DictationGateNoticeCopy::mayNotHavePasted(), [&] { ++copies; }, [&] { ++pastes; });
+    auto* window = static_cast<NoticeCardWindow*>(notice.presenter().panel().get());
+    ASSERT_TRUE(noticesWaitFor([&] { return viewable(window->panel()); }));
+    run(0.5);
+    const QRectF other = window->view()->otherButtonRect();
+    ASSERT_FALSE(other.isEmpty());
+    EXPECT_LT(other.right(), window->view()->buttonRect().left());
+    if (paste)
+      noticesScreenshot("gate-notice-paste-and-copy");
+    const QRectF button = paste ? other : window->view()->buttonRect();
+    const QPoint at = window->panel()->mapToGlobal(button.center().toPoint());
+    behind_.click(at.x(), at.y());
+    EXPECT_TRUE(noticesWaitFor([&] { return pastes + copies == 1; }));
+    EXPECT_EQ(pastes, paste ? 1 : 0);
+    EXPECT_EQ(behind_.focus(), focused) << "the notice took the keyboard focus";
+    run(0.6);
+    clock_.runPending();
+    ASSERT_TRUE(noticesWaitFor([&] { return !viewable(window->panel()); }));
+  }
+}
+
 TEST_F(NoticesUnderXvfb, VerificationCardTakesTypedDigits) {
   const auto dir = testing::XvfbSession::home() / "prompt-settings.json";
   SettingsStore settings(dir);
