@@ -170,8 +170,11 @@ AppDelegate::~AppDelegate() {
   self_.reset();
   if (keyObserver_)
     env_.settings->stopObserving(keyObserver_);
+  // Gone without the loop's end (a quit): what the launch made watch the desktop, and the
+  // process's own services (the nudge centre, the meeting detection), let go of it as at a quit,
+  // since the workspace and the windows go with the application.
   if (launched_ && !terminated_)
-    removeHotkeyMonitors();
+    applicationWillTerminate();
 }
 
 void AppDelegate::fillDefaults() {

@@ -12,6 +12,7 @@
 #include "platform/hotkeys/HotkeyNames.h"
 #include "platform/hotkeys/ScriptedKeyMonitor.h"
 #include "platform/hotkeys/X11KeyMonitor.h"
+#include "platform/workspace/ScriptedWorkspace.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,8 @@ struct Launch {
   std::vector<std::shared_ptr<VisiblePanelTake>> takes; // every take made, in order
   bool chordKeys = false; // a Wayland session's monitor instead (read by make())
   std::function<std::shared_ptr<MeetingPanelController>(std::shared_ptr<MeetingLiveModel>)>
-      livePanels; // read by make()
+      livePanels;                     // read by make()
+  NudgeCenter* nudgeCentre = nullptr; // read by make(): the nudge centre in place of `nudges`
   std::unique_ptr<AppDelegate> delegate;
 
   static std::filesystem::path freshDir() {
@@ -109,7 +111,7 @@ struct Launch {
     env.clock = &clock;
     env.main = &clock;
     env.coordinator = &coordinator;
-    env.nudges = &nudges;
+    env.nudges = nudgeCentre ? nudgeCentre : &nudges;
     env.makeKeyMonitor = [this]() -> std::unique_ptr<KeyMonitor> {
       steps.push_back("hotkeys");
       if (chordKeys)
@@ -157,6 +159,21 @@ struct Launch {
     clock.runPending();
   }
 };
+
+// The application may go without its loop's end (a quit) once it launched: the delegate still
+// stops the nudge centre, which is the process's, watching the workspace, which goes with the
+// application.
+TEST(AppDelegate, ADelegateThatGoesWithoutAQuitLeavesNoWatchOnTheWorkspace) {
+  Launch l;
+  ScriptedWorkspace workspace;
+  NudgeCenter watching({&l.settings, &l.clock, &l.clock, &workspace});
+  l.nudgeCentre = &watching;
+  l.make({"orvindle"});
+  l.delegate->applicationDidFinishLaunching();
+  EXPECT_EQ(workspace.observerCount(), 1u);
+  l.delegate.reset();
+  EXPECT_EQ(workspace.observerCount(), 0u);
+}
 
 TEST(AppDelegate, UndoKeysAreReportedOnlyWhileATakeWatchesThem) {
   Launch l;
