@@ -19,6 +19,10 @@ ClosedWindowNotice::ClosedWindowNotice(SettingsStore& settings, std::function<bo
                                        QObject* parent)
     : QObject(parent), settings_(settings), hasTray_(std::move(hasTray)) {}
 
+ClosedWindowNotice::~ClosedWindowNotice() {
+  delete alert_.data();
+}
+
 bool ClosedWindowNotice::windowClosed() {
   if (alert_ || (hasTray_ && hasTray_()) || settings_.boolean(shownKey).value_or(false))
     return false;

@@ -24,6 +24,8 @@ public:
   // `hasTray` answers whether the tray icon shows at the moment of the close.
   ClosedWindowNotice(SettingsStore& settings, std::function<bool()> hasTray,
                      QObject* parent = nullptr);
+  // Its alert, a window of its own, goes with it: it is the application's.
+  ~ClosedWindowNotice() override;
 
   // The window was closed: shows the notice when it is due; whether it did.
   bool windowClosed();
