@@ -47,7 +47,7 @@ WhisperModelStore& WhisperModelStore::shared() {
 }
 
 WhisperModelStore::WhisperModelStore(Environment environment)
-    : environment_(std::move(environment)), self_(std::make_shared<WhisperModelStore*>(this)) {
+    : environment_(std::move(environment)) {
   Environment& e = environment_;
   if (!e.main)
     e.main = &MainExecutor::shared();
@@ -73,8 +73,8 @@ WhisperModelStore::WhisperModelStore(Environment environment)
 }
 
 WhisperModelStore::~WhisperModelStore() {
+  life_.end();
   retry_.cancel();
-  self_.reset();
 }
 
 int WhisperModelStore::observePhase(std::function<void(const Phase&)> observer) {
@@ -131,41 +131,46 @@ void WhisperModelStore::prepare() {
     return load(*generation, disk);
   setPhase(Phase::downloading(0));
   auto throttle = std::make_shared<ProgressThrottle>(environment_.progressInterval);
-  std::weak_ptr<WhisperModelStore*> weak = self_;
-  Executor* main = environment_.main;
+  Executor& main = *environment_.main;
   Clock* clock = environment_.clock;
   int g = *generation;
+  // The download reports on its own threads.
   environment_.download(
       disk,
-      [weak, main, clock, throttle, g](double fraction) {
-        if (!throttle->shouldPublish(fraction, clock->now()))
-          return;
-        main->post([weak, g, fraction] {
-          auto self = weak.lock();
-          if (self && (*self)->preparation_.generation() == g &&
-              (*self)->phase_.kind == Phase::Kind::downloading)
-            (*self)->setPhase(Phase::downloading(std::min(fraction, 1.0)));
-        });
+      [clock, throttle,
+       progress = life_.bindOn(main,
+                               [g](WhisperModelStore& store, double fraction) {
+                                 if (store.preparation_.generation() == g &&
+                                     store.phase_.kind == Phase::Kind::downloading)
+                                   store.setPhase(Phase::downloading(std::min(fraction, 1.0)));
+                               })](double fraction) {
+        if (throttle->shouldPublish(fraction, clock->now()))
+          progress(fraction);
       },
-      [weak, main, g, disk](std::optional<WhisperModelDownloadFailure> failure) {
-        main->post([weak, g, disk, failure] {
-          auto self = weak.lock();
-          if (!self)
-            return;
-          if (failure)
-            (*self)->finishPreparation(g, failure);
-          else
-            (*self)->load(g, disk);
-        });
-      });
+      life_.bindOn(main, [g, disk](WhisperModelStore& store,
+                                   std::optional<WhisperModelDownloadFailure> failure) {
+        if (failure)
+          store.finishPreparation(g, failure);
+        else
+          store.load(g, disk);
+      }));
 }
 
 void WhisperModelStore::load(int generation, const WhisperModelDisk& disk) {
   setPhase(Phase::loading());
-  std::weak_ptr<WhisperModelStore*> weak = self_;
-  Executor* main = environment_.main;
   environment_.worker->post(
-      [weak, main, generation, loader = environment_.loader, file = disk.modelFile()] {
+      [loaded = life_.bindOn(
+           *environment_.main,
+           [generation](WhisperModelStore& store, const std::shared_ptr<WhisperRecognizer>& kit,
+                        const std::string& why) {
+             if (!kit) {
+               Log::line("Whisper", "The model did not load: " + why);
+               return store.finishPreparation(generation, WhisperModelFailure::load);
+             }
+             store.kit_ = kit;
+             store.finishPreparation(generation, std::nullopt);
+           }),
+       loader = environment_.loader, file = disk.modelFile()] {
         std::shared_ptr<WhisperRecognizer> kit;
         std::string why;
         try {
@@ -185,17 +190,7 @@ void WhisperModelStore::load(int generation, const WhisperModelDisk& disk) {
             Log::line("Whisper", "The decoding state waits for the first take");
           }
         }
-        main->post([weak, generation, kit, why] {
-          auto self = weak.lock();
-          if (!self)
-            return;
-          if (!kit) {
-            Log::line("Whisper", "The model did not load: " + why);
-            return (*self)->finishPreparation(generation, WhisperModelFailure::load);
-          }
-          (*self)->kit_ = kit;
-          (*self)->finishPreparation(generation, std::nullopt);
-        });
+        loaded(kit, why);
       });
 }
 
@@ -208,11 +203,11 @@ void WhisperModelStore::finishPreparation(int generation,
   // A download may fail for a while (offline, a full disk); a model that does not load will
   // not load later either.
   if (failure && failure->kind != WhisperModelFailure::load) {
-    std::weak_ptr<WhisperModelStore*> weak = self_;
-    retry_ = environment_.main->postAfter(seconds(environment_.retryAfter), [weak] {
-      if (auto self = weak.lock(); self && (*self)->phase_.kind == Phase::Kind::failed)
-        (*self)->prepare();
-    });
+    retry_ = life_.postAfter(*environment_.main, seconds(environment_.retryAfter),
+                             [](WhisperModelStore& store) {
+                               if (store.phase_.kind == Phase::Kind::failed)
+                                 store.prepare();
+                             });
   }
 }
 
@@ -222,19 +217,20 @@ void WhisperModelStore::ensureReady(Completion<std::monostate> done) {
   if (!environment_.disk().isComplete())
     return deliver(std::move(done),
                    Outcome<std::monostate>::failure(WhisperFinalPassError::notReady));
-  auto recheck = [this, done](bool stillHere) {
-    if (stillHere && isReady())
-      return done(Outcome<std::monostate>::success({}));
+  auto notReady = [done] {
     done(Outcome<std::monostate>::failure(WhisperFinalPassError::notReady));
   };
+  auto recheck = life_.bindOrElse(
+      [done, notReady](WhisperModelStore& store) {
+        if (store.isReady())
+          return done(Outcome<std::monostate>::success({}));
+        notReady();
+      },
+      notReady);
   const auto& task = preparation_.lastTask();
   if (!task)
-    return environment_.main->post(
-        [recheck, weak = std::weak_ptr(self_)] { recheck(!weak.expired()); });
-  std::weak_ptr<WhisperModelStore*> weak = self_;
-  Executor* main = environment_.main;
-  task->whenDone(
-      [main, weak, recheck] { main->post([weak, recheck] { recheck(!weak.expired()); }); });
+    return environment_.main->post(recheck);
+  task->whenDone([main = environment_.main, recheck] { main->post(recheck); });
 }
 
 // Transcription
@@ -262,8 +258,14 @@ void WhisperModelStore::runRecognizer(std::shared_ptr<WhisperRecognizer> kit,
                                       std::vector<float> samples, WhisperDecodingOptions options,
                                       std::optional<std::string> glossary, Cancellable cancel,
                                       Completion<std::string> done) {
-  std::weak_ptr<WhisperModelStore*> weak = self_;
   Executor* main = environment_.main;
+  // The answer comes whether or not the store is still there.
+  auto answer = life_.bindOrElse(
+      [done](WhisperModelStore& store, const Outcome<std::string>& outcome) {
+        --store.transcriptionsInFlight_;
+        done(outcome);
+      },
+      [done](const Outcome<std::string>& outcome) { done(outcome); });
   environment_.worker->post([=, samples = std::move(samples), options = std::move(options)] {
     Outcome<std::string> outcome = Outcome<std::string>::success("");
     try {
@@ -279,11 +281,7 @@ void WhisperModelStore::runRecognizer(std::shared_ptr<WhisperRecognizer> kit,
     } catch (...) {
       outcome = Outcome<std::string>::failure(std::current_exception());
     }
-    main->post([weak, done, outcome] {
-      if (auto self = weak.lock())
-        --(*self)->transcriptionsInFlight_;
-      done(outcome);
-    });
+    main->post([answer, outcome]() mutable { answer(outcome); });
   });
 }
 
@@ -292,9 +290,15 @@ void WhisperModelStore::transcribeFile(std::filesystem::path file,
                                        Completion<std::string> done) {
   if (!kit_ || phase_.kind != Phase::Kind::ready)
     return deliver(std::move(done), Outcome<std::string>::failure(WhisperFinalPassError::notReady));
-  std::weak_ptr<WhisperModelStore*> weak = self_;
   Executor* main = environment_.main;
-  environment_.worker->post([weak, main, file, language, cancel, done] {
+  auto transcribe = life_.bindOrElse(
+      [language, cancel, done](WhisperModelStore& store, std::vector<float>& samples) {
+        store.transcribeSamples(std::move(samples), language, cancel, done);
+      },
+      [done](std::vector<float>&) {
+        done(Outcome<std::string>::failure(WhisperFinalPassError::notReady));
+      });
+  environment_.worker->post([main, file, done, transcribe] {
     std::vector<float> samples;
     std::exception_ptr failure;
     try {
@@ -302,15 +306,12 @@ void WhisperModelStore::transcribeFile(std::filesystem::path file,
     } catch (...) {
       failure = std::current_exception();
     }
-    main->post([weak, samples = std::move(samples), failure, language, cancel, done]() mutable {
+    main->post([samples = std::move(samples), failure, done, transcribe]() mutable {
       if (failure)
         return done(Outcome<std::string>::failure(failure));
       if (samples.empty())
         return done(Outcome<std::string>::failure(WhisperFinalPassError::empty));
-      auto self = weak.lock();
-      if (!self)
-        return done(Outcome<std::string>::failure(WhisperFinalPassError::notReady));
-      (*self)->transcribeSamples(std::move(samples), language, cancel, done);
+      transcribe(samples);
     });
   });
 }

@@ -9,6 +9,7 @@
 #include "app/dictation/transcription/WhisperTranscribing.h"
 #include "base/Clock.h"
 #include "base/Executor.h"
+#include "base/OwnerToken.h"
 #include "platform/speech/SpeechLocale.h"
 #include "platform/whisper/WhisperRecognizer.h"
 
@@ -148,8 +149,7 @@ private:
   int nextObserver_ = 1;
   std::shared_ptr<ProgressThrottle> throttle_;
   Cancellable retry_;
-  // Work that comes back to the main executor checks that the store still exists.
-  std::shared_ptr<WhisperModelStore*> self_;
+  OwnerToken<WhisperModelStore> life_{this}; // last: ends first
 };
 
 } // namespace orv
