@@ -2,7 +2,7 @@
 # Opens every screen of the real application the way a user does, signed in, on a private X
 # server with a private sound server and a local backend with one note; writes one screenshot
 # per screen to OUT, each checked not to be blank. The microphone is a pipe source that
-# espeak-ng's speech is played into at real-time pace.
+# espeak-ng's speech is played into at the clock's pace.
 #   screens-desktop.sh BUILD_DIR OUT
 # Settings (Ctrl+,) and each row of its section selector, the Plug-ins page's Calendar switch,
 # the Connected apps row of the sidebar, the note screen and its calendar button, "New
@@ -18,15 +18,9 @@ build="$2"
 out="$3"
 source "$here/desktop-session.sh"
 
-# A private sound server whose default source is spoken text: the recording has a microphone.
-start_pulse \
-  -L "module-pipe-source source_name=speech rate=22050 channels=1 format=s16le file=$work/pulse/speech.fifo" \
-  -L "module-null-sink sink_name=speakers"
-pactl set-default-source speech
-espeak-ng -w "$work/speech.wav" "Lunch with Sam tomorrow at noon to plan the launch."
-ffmpeg -loglevel error -re -stream_loop -1 -i "$work/speech.wav" -f s16le -ar 22050 -ac 1 - \
-  >"$pulse/speech.fifo" &
-pids+=($!)
+# A private sound server whose default source is spoken text at the clock's pace: the recording
+# has a microphone.
+spoken_microphone "Lunch with Sam tomorrow at noon to plan the launch."
 
 sign_up_ann
 add_note "Plans" "Lunch with Sam tomorrow at noon to plan the launch."

@@ -1,5 +1,7 @@
 #include "app/shell/views/tests/SpokenMicrophone.h"
 
+#include "base/tests/BuildFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,10 +20,18 @@ void SpokenMicrophone::start(const std::filesystem::path& folder) {
                          "' 'Please send the report to the whole team before Friday.'")
                             .c_str()),
             0);
-  // At the speed of speech, as a voice reaches a microphone.
-  speaker = {"sh", "-c",
-             "exec ffmpeg -loglevel error -re -stream_loop -1 -i '" + wav.string() +
-                 "' -f s16le -ar 22050 -ac 1 - > '" + fifo.string() + "'"};
+  raw = folder / "speech.raw";
+  ASSERT_EQ(std::system(("ffmpeg -loglevel error -y -i '" + wav.string() +
+                         "' -f s16le -ar 22050 -ac 1 '" + raw.string() + "'")
+                            .c_str()),
+            0);
+  // At the clock's pace, as a voice reaches a microphone: what is said while no take records is
+  // not heard later (a player that catches up put half a minute into a take of a second and a
+  // half). The player is copied beside the sound, where a session's own user reaches both.
+  const std::filesystem::path player = folder / "paced-speaker.py";
+  std::filesystem::copy_file(buildFolder() / "app/shell/views/paced-speaker.py", player,
+                             std::filesystem::copy_options::overwrite_existing);
+  speaker = {"python3", player.string(), raw.string(), fifo.string(), "22050"};
 }
 
 } // namespace orv::testing
