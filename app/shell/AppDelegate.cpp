@@ -662,7 +662,12 @@ void AppDelegate::installHotkeyMonitors() {
   meetingChordTap_->start(keyMonitor);
   if (!desktopShortcuts_)
     desktopShortcuts_ = std::make_unique<AppDesktopShortcuts>();
-  desktopShortcuts_->start(keyMonitor);
+  // The portal's presses are logged as the command form's are: a paste's keys that went as
+  // KWin's shortcut was being pressed are checked afterwards, as on GNOME (KWin merges the
+  // held Ctrl and Alt into them).
+  desktopShortcuts_->start(keyMonitor, [main = env_.main, log = shortcutPresses_](int64_t ns) {
+    main->post([log, ns] { log->record(ns, KeyChordCommand::monotonicNow()); });
+  });
   const DesktopSession session = env_.session.value_or(DesktopSession::current());
   if (session.compositor == DesktopSession::Compositor::gnome)
     if (auto repeat = GnomeDesktop::keyRepeat())

@@ -16,7 +16,7 @@ AppDesktopShortcuts::~AppDesktopShortcuts() {
   stop();
 }
 
-void AppDesktopShortcuts::start(KeyMonitor& monitor) {
+void AppDesktopShortcuts::start(KeyMonitor& monitor, std::function<void(int64_t)> portalActivated) {
   stop();
   auto* chords = dynamic_cast<ChordKeyMonitor*>(&monitor);
   if (!chords) {
@@ -47,7 +47,9 @@ void AppDesktopShortcuts::start(KeyMonitor& monitor) {
     return;
   }
   DesktopKeys::setRoute(DesktopKeys::Route::portal, desktop);
-  portal_ = std::make_unique<PortalChordKeys>(*chords, PortalChordKeys::Options{});
+  PortalChordKeys::Options options;
+  options.activated = std::move(portalActivated);
+  portal_ = std::make_unique<PortalChordKeys>(*chords, std::move(options));
   portal_->start([desktop](const PortalKeysStatus& status) {
     DesktopKeys::setPortal(status);
     // A desktop without the portal's shortcuts keeps the compositor's bindings as its way; a

@@ -2,6 +2,8 @@
 
 #include "platform/workspace/DesktopSession.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,8 +26,9 @@ public:
   AppDesktopShortcuts(const AppDesktopShortcuts&) = delete;
   AppDesktopShortcuts& operator=(const AppDesktopShortcuts&) = delete;
 
-  // After the key monitor started; `monitor` outlives the next stop().
-  void start(KeyMonitor& monitor);
+  // After the key monitor started; `monitor` outlives the next stop(). `portalActivated` is
+  // told of each activation the portal brings, on its thread (PortalChordKeys::Options).
+  void start(KeyMonitor& monitor, std::function<void(int64_t)> portalActivated = {});
   void stop();
 
   // Whether the desktop's global-shortcuts portal is asked for the keys: not on wlroots

@@ -41,7 +41,8 @@ PortalChordKeys::PortalChordKeys(ChordKeyMonitor& monitor, Options options)
         o.busAddress = options.busAddress;
         o.appId = options.appId;
         return o;
-      }()) {}
+      }()),
+      activated_(std::move(options.activated)) {}
 
 PortalChordKeys::~PortalChordKeys() {
   stop();
@@ -64,7 +65,10 @@ void PortalChordKeys::start(std::function<void(const PortalKeysStatus&)> onChang
       if (std::find(held_.begin(), held_.end(), *chord) == held_.end())
         held_.push_back(*chord);
     }
-    monitor_.press(*chord, monotonicNow()); // repeats while held are the monitor's to drop
+    const int64_t now = monotonicNow();
+    if (activated_)
+      activated_(now);
+    monitor_.press(*chord, now); // repeats while held are the monitor's to drop
   };
   handlers.onDeactivated = [this](const std::string& id) {
     auto chord = chordOf(id);

@@ -4,6 +4,7 @@
 #include "platform/hotkeys/KeyChord.h"
 #include "platform/hotkeys/PortalKeysStatus.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,9 @@ public:
   struct Options {
     std::string busAddress; // empty: the session bus
     std::string appId = PortalChordKeys::appId;
+    // Told of each activation (CLOCK_MONOTONIC as it arrived) on the portal's thread, before
+    // the monitor is.
+    std::function<void(int64_t)> activated;
   };
 
   // The shortcuts asked for: a description and a default the desktops accept (a modifier
@@ -51,6 +55,7 @@ private:
 
   ChordKeyMonitor& monitor_;
   GlobalShortcutsPortal portal_;
+  const std::function<void(int64_t)> activated_;
   std::function<void(const PortalKeysStatus&)> onChange_;
   mutable std::mutex mutex_;
   PortalKeysStatus status_;

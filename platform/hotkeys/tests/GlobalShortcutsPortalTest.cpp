@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -36,8 +37,9 @@ protected:
   }
 
   std::unique_ptr<PortalChordKeys> startKeys() {
-    auto keys =
-        std::make_unique<PortalChordKeys>(monitor_, PortalChordKeys::Options{bus_.address()});
+    PortalChordKeys::Options options{bus_.address()};
+    options.activated = [this](int64_t) { ++activations_; };
+    auto keys = std::make_unique<PortalChordKeys>(monitor_, std::move(options));
     keys->start([this](const PortalKeysStatus& s) {
       std::lock_guard lock(statusLock_);
       status_ = s;
@@ -66,6 +68,7 @@ protected:
   Lines log_;
   std::mutex statusLock_;
   PortalKeysStatus status_;
+  std::atomic<int> activations_{0};
 };
 
 TEST_F(PortalKeysTest, RegistersFirstBindsWhatTheDesktopLacksAndKeepsTheUsersBindings) {
@@ -122,6 +125,9 @@ TEST_F(PortalKeysTest, AHeldShortcutIsOnePressAndOneReleaseWhateverItRepeats) {
   portal.activate("dictation");
   ASSERT_TRUE(waitForEvents(7));
   EXPECT_EQ(log_.back(), "flags fn");
+  // Every activation of a shortcut it asked for was told as it came, repeats too (the paste's
+  // check of keys that met a press reads them).
+  EXPECT_EQ(activations_, 6 + 3 + 1);
 }
 
 TEST_F(PortalKeysTest, ARefusedOrMissingBindingIsSaidPlainly) {

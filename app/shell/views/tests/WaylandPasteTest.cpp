@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
@@ -235,21 +236,50 @@ TEST(WaylandPasteOnKWin, ASpokenTakeIsPastedIntoANativeWaylandField) {
   EXPECT_EQ(quitBySignal(*app), 0) << app->output;
 }
 
+// Waits until `app` logged `line` `count` times since `from`; whether it had to wait.
+template <class Program>
+bool waitUntilLogged(Program& app, const std::string& line, size_t from, size_t count) {
+  bool waited = false;
+  for (auto until = std::chrono::steady_clock::now() + 120s;
+       app.logged(line, from) < count && std::chrono::steady_clock::now() < until; waited = true)
+    app.readUntil(line, 5ms, app.output.size());
+  return waited;
+}
+
 // Pairs of takes on KWin, the shortcut pressed again `gaps` after its last release (1 s between
 // pairs): each press records, and the field ends up with every take's text whole, once, in the
-// order said, one space apart.
-void pairsOnKWin(const std::string& title, const std::vector<int>& gaps) {
+// order said, one space apart. `clearOfPaste`: no press goes while the last take's paste keys
+// may be going. KWin ends a shortcut whose D goes down within their 1.3-2.2 ms, and keys that
+// go while the next press's Ctrl and Alt are already held paste nothing (design-notes); a
+// script's fixed pauses meet both far more often than a hand. Where the last paste is still to
+// come when the press is due, the press waits until its keys went, and 10 ms more.
+void pairsOnKWin(const std::string& title, const std::vector<int>& gaps,
+                 bool clearOfPaste = false) {
   KWinSpeaking k;
   ASSERT_NO_FATAL_FAILURE(k.start(title));
   auto& app = k.app;
   const size_t from = app->output.size();
+  size_t takes = 0, heldBack = 0;
+  std::string pressedAt; // the gaps as pressed, in ms
+  auto released = std::chrono::steady_clock::now();
   for (int gap : gaps)
     for (int half : {1, 2}) {
+      if (clearOfPaste && waitUntilLogged(*app, "Posted Ctrl+V to the focused app", from, takes)) {
+        heldBack += half == 2;
+        std::this_thread::sleep_for(10ms);
+      }
+      if (half == 2)
+        pressedAt += " " + std::to_string((std::chrono::steady_clock::now() - released) / 1ms);
       ASSERT_TRUE(k.pressShortcut()) << k.kwin->lastError();
+      ++takes;
       std::this_thread::sleep_for(1500ms);
       ASSERT_TRUE(k.releaseShortcut()) << k.kwin->lastError();
+      released = std::chrono::steady_clock::now();
       std::this_thread::sleep_for(std::chrono::milliseconds(half == 1 ? gap : 1000));
     }
+  if (clearOfPaste)
+    std::cout << "Presses at the gap held back for a paste still to come: " << heldBack << " of "
+              << gaps.size() << "; pressed at" << pressedAt << " ms\n";
   expectTakesInOrder(*app, from, gaps.size() * 2, k.folder.path() / "db.sqlite3", *k.window);
   EXPECT_EQ(quitBySignal(*app), 0) << app->output;
 }
@@ -257,6 +287,17 @@ void pairsOnKWin(const std::string& title, const std::vector<int>& gaps) {
 // The shortcut pressed again 50 ms to 1 s after its last release.
 TEST(WaylandPasteOnKWin, TakesInARowArePastedWholeAndInOrder) {
   pairsOnKWin("KWin takes in a row", pairGaps());
+}
+
+// The shortcut pressed again 0.29, 0.30 and 0.31 s after its last release, where the paste's
+// wait for quiet after a release ends (300 ms), so that the last take's paste goes about as the
+// next press does: both takes are made and pasted, each text once, in order. The press follows
+// the paste's keys where they are still to come at the gap (pairsOnKWin's `clearOfPaste`).
+TEST(WaylandPasteOnKWin, PairsAsThePastesQuietEndsAreBothMadeAndPasted) {
+  std::vector<int> gaps;
+  for (int gap : {290, 300, 310})
+    gaps.insert(gaps.end(), 3, gap);
+  pairsOnKWin("KWin pairs as the paste goes", gaps, true);
 }
 
 // Paste keys that go while the next shortcut's keys are going down, Ctrl and Alt already held,
