@@ -76,8 +76,11 @@ function(orv_batched out target)
 endfunction()
 
 function(orv_library)
-  cmake_parse_arguments(ARG "QT" "NAME" "DEPS;TEST_DEPS;PARTS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "NAME" "DEPS;TEST_DEPS;PARTS;APART" ${ARGN})
   list(APPEND ARG_DEPS ${ARG_PARTS})
+  # APART: files of the folder that a module holds (orv_feature_module): left out of the
+  # library like PARTS, but linked into the folder's tests only.
+  list(APPEND ARG_TEST_DEPS ${ARG_APART})
   # Our own libraries not defined yet (a folder listed later in ORV_FOLDERS: two folders that
   # use each other) are linked once every folder is configured; those a reduced build leaves
   # out are left out of the link.
@@ -93,7 +96,7 @@ function(orv_library)
   set(ARG_DEPS ${deps})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
-  foreach(part IN LISTS ARG_PARTS)
+  foreach(part IN LISTS ARG_PARTS ARG_APART)
     get_target_property(partSrcs ${part} SOURCES)
     list(REMOVE_ITEM srcs ${partSrcs})
   endforeach()
@@ -183,4 +186,24 @@ function(orv_library_folder target folder)
     orv_batched(tsrcs ${target}_tests_${name} ${tsrcs})
     target_sources(${target}_tests PRIVATE ${tsrcs})
   endif()
+endfunction()
+
+# orv_feature_module(NAME <name> SOURCES <files...> DEPS ...): a module the application opens at
+# a feature's first use (base/FeatureModule.h), "orvindle-<name>.so" in ORV_MODULE_DIR, so that
+# a start loads none of the libraries it links. Its sources export only the entry point (marked
+# visible); what it links of our static libraries stays its own. The application depends on it,
+# so that building the application builds its modules.
+function(orv_feature_module)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  set(target orv_module_${ARG_NAME})
+  add_library(${target} MODULE ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL -Wl,-Bsymbolic)
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME orvindle-${ARG_NAME}
+    LIBRARY_OUTPUT_DIRECTORY ${ORV_MODULE_DIR} CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  set_property(GLOBAL APPEND PROPERTY ORV_FEATURE_MODULES ${target})
 endfunction()

@@ -2,7 +2,7 @@
 
 #include "app/integrations/IntegrationError.h"
 #include "base/Executor.h"
-#include "platform/calendar/EdsCalendarStore.h"
+#include "platform/calendar/DesktopCalendarStore.h"
 
 namespace orv {
 
@@ -10,7 +10,7 @@ AppleCalendarPlugin::AppleCalendarPlugin() : AppleCalendarPlugin(IntegrationEnvi
 
 AppleCalendarPlugin::AppleCalendarPlugin(IntegrationEnvironment environment)
     : env_(std::move(environment)),
-      eventStore_(env_.calendar ? env_.calendar : std::make_shared<EdsCalendarStore>()) {
+      eventStore_(env_.calendar ? env_.calendar : std::make_shared<DesktopCalendarStore>()) {
   refreshAuthorizationStatus();
 }
 

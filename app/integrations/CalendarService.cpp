@@ -8,7 +8,7 @@
 #include "base/TimeZoneName.h"
 #include "base/UnicodeText.h"
 #include "base/WorkerPool.h"
-#include "platform/calendar/EdsCalendarStore.h"
+#include "platform/calendar/DesktopCalendarStore.h"
 
 #include <unicode/calendar.h>
 #include <unicode/timezone.h>
@@ -77,7 +77,7 @@ CalendarService::~CalendarService() {
 }
 
 std::shared_ptr<EventCalendars> CalendarService::desktopStore() {
-  return std::make_shared<EdsCalendarStore>();
+  return std::make_shared<DesktopCalendarStore>();
 }
 
 void CalendarService::requestAccess(const std::function<void(bool)>& done) {

@@ -1,7 +1,7 @@
 #include "app/integrations/ContactsService.h"
 
 #include "base/TextJoin.h"
-#include "platform/calendar/EdsContactsSource.h"
+#include "platform/calendar/DesktopContactsSource.h"
 
 #include <unicode/coll.h>
 
@@ -35,7 +35,7 @@ void sortByGivenName(std::vector<ContactEntry>& entries) {
 
 ContactsService& ContactsService::shared() {
   // Callers list contacts on the main thread: one second per address book at most.
-  static ContactsService service(std::make_shared<EdsContactsSource>(std::chrono::seconds(1)));
+  static ContactsService service(std::make_shared<DesktopContactsSource>(std::chrono::seconds(1)));
   return service;
 }
 

@@ -1,11 +1,14 @@
 #include "app/shell/views/OrvindleMacApp.h"
 #include "app/shell/views/SingleInstanceGate.h"
+#include "base/FeatureModule.h"
 #include "base/Log.h"
 #include "platform/hotkeys/KeyChordCommand.h"
 #include "platform/hotkeys/PortalChordKeys.h"
 #include "platform/workspace/DesktopSession.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdio>
@@ -78,6 +81,25 @@ __attribute__((constructor(101))) void runKeyCommandFirst() {
   std::_Exit(status);
 }
 
+// Lets the modules that the start's background checks ask for open (FeatureModule's hold) once
+// a window was first exposed, and so drawn: their libraries are loaded after the first window.
+class ReleaseModulesAfterFirstWindow final : public QObject {
+public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && !exposed_) {
+      exposed_ = true;
+      QTimer::singleShot(0, this, [this] {
+        qApp->removeEventFilter(this);
+        orv::FeatureModule::releaseHeld();
+      });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  bool exposed_ = false;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -94,6 +116,10 @@ int main(int argc, char** argv) {
     // Started again in the same session: the running instance shows its window.
     if (orv::SingleInstanceGate::handOffToRunningInstance(arguments))
       return 0;
+    // A start that shows no window lets them open after a few seconds.
+    orv::FeatureModule::holdUntilStarted(std::chrono::seconds(5));
+    ReleaseModulesAfterFirstWindow releaseModules;
+    app.installEventFilter(&releaseModules);
     orv::OrvindleMacApp orvindle(arguments);
     // Registered once the application's statics exist, so it runs before their destructors.
     std::atexit(endWhileRunning);

@@ -3,15 +3,15 @@
 #include "app/meetings/actions/RecipientResolver.h"
 #include "base/Log.h"
 #include "base/SerialQueue.h"
-#include "platform/calendar/EdsCalendarStore.h"
-#include "platform/calendar/EdsContactsSource.h"
+#include "platform/calendar/DesktopCalendarStore.h"
+#include "platform/calendar/DesktopContactsSource.h"
 #include "platform/workspace/ApplicationLauncher.h"
 
 namespace orv {
 
 FollowUpServices::Stores FollowUpServices::desktopStores() {
-  auto calendar = std::make_shared<EdsCalendarStore>();
-  auto contacts = std::make_shared<EdsContactsSource>();
+  auto calendar = std::make_shared<DesktopCalendarStore>();
+  auto contacts = std::make_shared<DesktopContactsSource>();
   using Bound = std::chrono::milliseconds;
   return {calendar, contacts,
           [calendar](Bound bound) {

@@ -2,13 +2,7 @@
 
 #include "platform/audio/LibavError.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/samplefmt.h>
-#include <libswresample/swresample.h>
-}
+#include "platform/audio/LibavFunctions.h"
 
 #include <algorithm>
 
@@ -35,15 +29,15 @@ struct AudioFileReader::State {
   std::vector<std::vector<float>> held;
 
   ~State() {
-    av_packet_free(&packet);
-    av_frame_free(&frame);
-    swr_free(&swr);
-    avcodec_free_context(&decoder);
+    libav().av_packet_free(&packet);
+    libav().av_frame_free(&frame);
+    libav().swr_free(&swr);
+    libav().avcodec_free_context(&decoder);
     if (file)
-      avformat_close_input(&file);
+      libav().avformat_close_input(&file);
     if (io) {
-      av_freep(&io->buffer);
-      avio_context_free(&io);
+      libav().av_freep(&io->buffer);
+      libav().avio_context_free(&io);
     }
   }
 
@@ -77,31 +71,35 @@ AudioFileReader::~AudioFileReader() = default;
 
 std::unique_ptr<AudioFileReader> AudioFileReader::open(const std::filesystem::path& path,
                                                        std::string* error) {
+  if (!libavReady(error))
+    return nullptr;
   std::unique_ptr<AudioFileReader> reader(new AudioFileReader());
-  int rc = avformat_open_input(&reader->state_->file, path.c_str(), nullptr, nullptr);
+  int rc = libav().avformat_open_input(&reader->state_->file, path.c_str(), nullptr, nullptr);
   if (rc < 0)
     return failWith(error, "cannot open " + path.string() + ": " + libavErrorText(rc)), nullptr;
   return openDecoder(std::move(reader), path.string(), error);
 }
 
 std::unique_ptr<AudioFileReader> AudioFileReader::openBytes(std::string bytes, std::string* error) {
+  if (!libavReady(error))
+    return nullptr;
   std::unique_ptr<AudioFileReader> reader(new AudioFileReader());
   State& s = *reader->state_;
   s.bytes = std::move(bytes);
   constexpr int chunk = 1 << 15;
-  auto* buffer = static_cast<unsigned char*>(av_malloc(chunk));
-  s.io = buffer
-             ? avio_alloc_context(buffer, chunk, 0, &s, State::readBytes, nullptr, State::seekBytes)
-             : nullptr;
-  s.file = s.io ? avformat_alloc_context() : nullptr;
+  auto* buffer = static_cast<unsigned char*>(libav().av_malloc(chunk));
+  s.io = buffer ? libav().avio_alloc_context(buffer, chunk, 0, &s, State::readBytes, nullptr,
+                                             State::seekBytes)
+                : nullptr;
+  s.file = s.io ? libav().avformat_alloc_context() : nullptr;
   if (!s.file) {
     if (!s.io)
-      av_free(buffer);
+      libav().av_free(buffer);
     return failWith(error, "out of memory"), nullptr;
   }
   s.file->pb = s.io;
   s.file->flags |= AVFMT_FLAG_CUSTOM_IO;
-  int rc = avformat_open_input(&s.file, nullptr, nullptr, nullptr);
+  int rc = libav().avformat_open_input(&s.file, nullptr, nullptr, nullptr);
   if (rc < 0) // the context was freed by the failed open
     return failWith(error, "cannot open the audio: " + libavErrorText(rc)), nullptr;
   return openDecoder(std::move(reader), "the audio", error);
@@ -112,30 +110,30 @@ AudioFileReader::openDecoder(std::unique_ptr<AudioFileReader> reader, const std:
                              std::string* error) {
   State& s = *reader->state_;
   int rc = 0;
-  if ((rc = avformat_find_stream_info(s.file, nullptr)) < 0)
+  if ((rc = libav().avformat_find_stream_info(s.file, nullptr)) < 0)
     return failWith(error, "no stream information in " + name), nullptr;
   const AVCodec* codec = nullptr;
-  s.stream = av_find_best_stream(s.file, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+  s.stream = libav().av_find_best_stream(s.file, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
   if (s.stream < 0 || !codec)
     return failWith(error, "no audio stream in " + name), nullptr;
-  s.decoder = avcodec_alloc_context3(codec);
+  s.decoder = libav().avcodec_alloc_context3(codec);
   if (!s.decoder ||
-      avcodec_parameters_to_context(s.decoder, s.file->streams[s.stream]->codecpar) < 0 ||
-      avcodec_open2(s.decoder, codec, nullptr) < 0)
+      libav().avcodec_parameters_to_context(s.decoder, s.file->streams[s.stream]->codecpar) < 0 ||
+      libav().avcodec_open2(s.decoder, codec, nullptr) < 0)
     return failWith(error, "cannot open the decoder for " + name), nullptr;
   if (s.decoder->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-    av_channel_layout_default(&s.decoder->ch_layout, s.decoder->ch_layout.nb_channels);
+    libav().av_channel_layout_default(&s.decoder->ch_layout, s.decoder->ch_layout.nb_channels);
   int channels = s.decoder->ch_layout.nb_channels;
   if (channels <= 0 || s.decoder->sample_rate <= 0)
     return failWith(error, "no usable audio format in " + name), nullptr;
   // Same rate and layout, planar float out: the converter only changes the sample format.
-  if (swr_alloc_set_opts2(&s.swr, &s.decoder->ch_layout, AV_SAMPLE_FMT_FLTP, s.decoder->sample_rate,
-                          &s.decoder->ch_layout, s.decoder->sample_fmt, s.decoder->sample_rate, 0,
-                          nullptr) < 0 ||
-      swr_init(s.swr) < 0)
+  if (libav().swr_alloc_set_opts2(&s.swr, &s.decoder->ch_layout, AV_SAMPLE_FMT_FLTP,
+                                  s.decoder->sample_rate, &s.decoder->ch_layout,
+                                  s.decoder->sample_fmt, s.decoder->sample_rate, 0, nullptr) < 0 ||
+      libav().swr_init(s.swr) < 0)
     return failWith(error, "cannot convert the audio of " + name), nullptr;
-  s.frame = av_frame_alloc();
-  s.packet = av_packet_alloc();
+  s.frame = libav().av_frame_alloc();
+  s.packet = libav().av_packet_alloc();
   if (!s.frame || !s.packet)
     return failWith(error, "out of memory"), nullptr;
   reader->format_ = {double(s.decoder->sample_rate), uint32_t(channels)};
@@ -143,10 +141,10 @@ AudioFileReader::openDecoder(std::unique_ptr<AudioFileReader> reader, const std:
   AVStream* stream = s.file->streams[s.stream];
   const AVRational frames{1, s.decoder->sample_rate};
   if (stream->start_time != AV_NOPTS_VALUE && stream->start_time < 0)
-    s.primingLeft = av_rescale_q(-stream->start_time, stream->time_base, frames);
+    s.primingLeft = libav().av_rescale_q(-stream->start_time, stream->time_base, frames);
   if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
     s.length = std::max<int64_t>(
-        av_rescale_q(stream->duration, stream->time_base, frames) - s.primingLeft, 0);
+        libav().av_rescale_q(stream->duration, stream->time_base, frames) - s.primingLeft, 0);
   s.held.assign(size_t(channels), {});
   return reader;
 }
@@ -160,7 +158,7 @@ bool AudioFileReader::fill(size_t frames, std::string* error) {
   std::vector<float*> out(s.held.size());
   auto take = [&](const AVFrame* f) {
     int in = f ? f->nb_samples : 0;
-    int room = swr_get_out_samples(s.swr, in);
+    int room = libav().swr_get_out_samples(s.swr, in);
     if (room <= 0)
       return true;
     size_t at = s.held[0].size();
@@ -168,8 +166,8 @@ bool AudioFileReader::fill(size_t frames, std::string* error) {
       s.held[c].resize(at + size_t(room));
       out[c] = s.held[c].data() + at;
     }
-    int made = swr_convert(s.swr, reinterpret_cast<uint8_t**>(out.data()), room,
-                           f ? const_cast<const uint8_t**>(f->extended_data) : nullptr, in);
+    int made = libav().swr_convert(s.swr, reinterpret_cast<uint8_t**>(out.data()), room,
+                                   f ? const_cast<const uint8_t**>(f->extended_data) : nullptr, in);
     size_t kept = at + size_t(std::max(made, 0));
     if (s.primingLeft > 0 && kept > at) {
       const size_t skip = std::min(kept - at, size_t(s.primingLeft));
@@ -185,10 +183,10 @@ bool AudioFileReader::fill(size_t frames, std::string* error) {
     return made >= 0;
   };
   while (s.held[0].size() < frames && !s.decoderDone) {
-    int rc = avcodec_receive_frame(s.decoder, s.frame);
+    int rc = libav().avcodec_receive_frame(s.decoder, s.frame);
     if (rc == 0) {
       bool ok = take(s.frame);
-      av_frame_unref(s.frame);
+      libav().av_frame_unref(s.frame);
       if (!ok)
         return failWith(error, "audio conversion failed");
       continue;
@@ -203,22 +201,22 @@ bool AudioFileReader::fill(size_t frames, std::string* error) {
       return failWith(error, "decoding failed: " + libavErrorText(rc));
     if (s.inputDone)
       return failWith(error, "decoding failed: the decoder wants input after the end");
-    rc = av_read_frame(s.file, s.packet);
+    rc = libav().av_read_frame(s.file, s.packet);
     if (rc == AVERROR_EOF) {
       s.inputDone = true;
-      avcodec_send_packet(s.decoder, nullptr);
+      libav().avcodec_send_packet(s.decoder, nullptr);
       continue;
     }
     if (rc < 0)
       return failWith(error, "reading failed: " + libavErrorText(rc));
     if (s.packet->stream_index == s.stream) {
-      rc = avcodec_send_packet(s.decoder, s.packet);
+      rc = libav().avcodec_send_packet(s.decoder, s.packet);
       if (rc < 0 && rc != AVERROR_INVALIDDATA) {
-        av_packet_unref(s.packet);
+        libav().av_packet_unref(s.packet);
         return failWith(error, "decoding failed: " + libavErrorText(rc));
       }
     }
-    av_packet_unref(s.packet);
+    libav().av_packet_unref(s.packet);
   }
   return true;
 }

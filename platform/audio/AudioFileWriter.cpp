@@ -9,13 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/audio_fifo.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
-}
+#include "platform/audio/LibavFunctions.h"
 
 namespace orv {
 namespace {
@@ -65,16 +59,16 @@ struct AudioFileWriter::State {
   bool open = false;
 
   ~State() {
-    av_packet_free(&packet);
-    av_frame_free(&frame);
+    libav().av_packet_free(&packet);
+    libav().av_frame_free(&frame);
     if (fifo)
-      av_audio_fifo_free(fifo);
-    avcodec_free_context(&codec);
+      libav().av_audio_fifo_free(fifo);
+    libav().avcodec_free_context(&codec);
     if (format)
-      avformat_free_context(format);
+      libav().avformat_free_context(format);
     if (io) {
-      av_freep(&io->buffer);
-      avio_context_free(&io);
+      libav().av_freep(&io->buffer);
+      libav().avio_context_free(&io);
     }
     if (fd >= 0)
       ::close(fd);
@@ -82,19 +76,19 @@ struct AudioFileWriter::State {
 
   // Sends `f` (nothing to drain) to the encoder and writes every packet it gives back.
   bool encode(AVFrame* f, std::string* error) {
-    int rc = avcodec_send_frame(codec, f);
+    int rc = libav().avcodec_send_frame(codec, f);
     if (rc < 0)
       return failWith(error, "encode failed: " + libavErrorText(rc));
     for (;;) {
-      rc = avcodec_receive_packet(codec, packet);
+      rc = libav().avcodec_receive_packet(codec, packet);
       if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
         return true;
       if (rc < 0)
         return failWith(error, "encode failed: " + libavErrorText(rc));
-      av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+      libav().av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
       packet->stream_index = stream->index;
-      rc = av_interleaved_write_frame(format, packet);
-      av_packet_unref(packet);
+      rc = libav().av_interleaved_write_frame(format, packet);
+      libav().av_packet_unref(packet);
       if (rc < 0)
         return failWith(error, "write failed: " + libavErrorText(rc));
     }
@@ -102,13 +96,14 @@ struct AudioFileWriter::State {
 
   // Encodes whole encoder frames from the queue; with `all`, also the short remainder.
   bool drainFifo(bool all, std::string* error) {
-    while (av_audio_fifo_size(fifo) >= codec->frame_size || (all && av_audio_fifo_size(fifo) > 0)) {
-      int n = std::min(av_audio_fifo_size(fifo), codec->frame_size);
-      int rc = av_frame_make_writable(frame);
+    while (libav().av_audio_fifo_size(fifo) >= codec->frame_size ||
+           (all && libav().av_audio_fifo_size(fifo) > 0)) {
+      int n = std::min(libav().av_audio_fifo_size(fifo), codec->frame_size);
+      int rc = libav().av_frame_make_writable(frame);
       if (rc < 0)
         return failWith(error, "encode failed: " + libavErrorText(rc));
       frame->nb_samples = n;
-      if (av_audio_fifo_read(fifo, reinterpret_cast<void**>(frame->data), n) < n)
+      if (libav().av_audio_fifo_read(fifo, reinterpret_cast<void**>(frame->data), n) < n)
         return failWith(error, "encode failed: short read");
       frame->pts = nextPts;
       nextPts += n;
@@ -134,8 +129,10 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::open(const std::filesystem::pa
     failWith(error, "unsupported file settings");
     return nullptr;
   }
+  if (!libavReady(error))
+    return nullptr;
   static std::once_flag quiet;
-  std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); }); // no encoder statistics
+  std::call_once(quiet, [] { libav().av_log_set_level(AV_LOG_ERROR); }); // no encoder statistics
   std::unique_ptr<AudioFileWriter> writer(new AudioFileWriter(path));
   State& s = *writer->state_;
   s.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -145,38 +142,38 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::open(const std::filesystem::pa
   }
   fchmod(s.fd, 0600); // an existing file keeps its mode otherwise
 
-  const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
-  int rc = aac ? avformat_alloc_output_context2(&s.format, nullptr, "ipod", nullptr)
+  const AVCodec* aac = libav().avcodec_find_encoder(AV_CODEC_ID_AAC);
+  int rc = aac ? libav().avformat_alloc_output_context2(&s.format, nullptr, "ipod", nullptr)
                : AVERROR_ENCODER_NOT_FOUND;
   if (rc < 0 || !s.format) {
     failWith(error, "no AAC-in-MPEG-4 writer: " + libavErrorText(rc));
     return nullptr;
   }
-  s.format->url = av_strdup(path.c_str());
-  s.codec = avcodec_alloc_context3(aac);
+  s.format->url = libav().av_strdup(path.c_str());
+  s.codec = libav().avcodec_alloc_context3(aac);
   s.codec->sample_fmt = AV_SAMPLE_FMT_FLTP;
   s.codec->sample_rate = int(settings.sampleRate);
-  av_channel_layout_default(&s.codec->ch_layout, int(settings.channels));
+  libav().av_channel_layout_default(&s.codec->ch_layout, int(settings.channels));
   s.codec->bit_rate = settings.bitRate;
   s.codec->time_base = AVRational{1, s.codec->sample_rate};
   if (s.format->oformat->flags & AVFMT_GLOBALHEADER)
     s.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if ((rc = avcodec_open2(s.codec, aac, nullptr)) < 0) {
+  if ((rc = libav().avcodec_open2(s.codec, aac, nullptr)) < 0) {
     failWith(error, "could not open the AAC encoder: " + libavErrorText(rc));
     return nullptr;
   }
-  s.stream = avformat_new_stream(s.format, nullptr);
-  if (!s.stream || avcodec_parameters_from_context(s.stream->codecpar, s.codec) < 0) {
+  s.stream = libav().avformat_new_stream(s.format, nullptr);
+  if (!s.stream || libav().avcodec_parameters_from_context(s.stream->codecpar, s.codec) < 0) {
     failWith(error, "could not add the audio track");
     return nullptr;
   }
   s.stream->time_base = s.codec->time_base;
 
   constexpr int ioSize = 32 * 1024;
-  auto* ioBuffer = static_cast<unsigned char*>(av_malloc(ioSize));
-  s.io = avio_alloc_context(ioBuffer, ioSize, 1, &s.fd, nullptr, writeOut, seekOut);
+  auto* ioBuffer = static_cast<unsigned char*>(libav().av_malloc(ioSize));
+  s.io = libav().avio_alloc_context(ioBuffer, ioSize, 1, &s.fd, nullptr, writeOut, seekOut);
   if (!s.io) {
-    av_free(ioBuffer);
+    libav().av_free(ioBuffer);
     failWith(error, "out of memory");
     return nullptr;
   }
@@ -186,21 +183,21 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::open(const std::filesystem::pa
   if (settings.fragmented) {
     // The index with the first fragment, then a fragment every half second, each handed to the
     // file at once.
-    av_dict_set(&options, "movflags", "+delay_moov+default_base_moof", 0);
-    av_dict_set(&options, "frag_duration", "500000", 0);
+    libav().av_dict_set(&options, "movflags", "+delay_moov+default_base_moof", 0);
+    libav().av_dict_set(&options, "frag_duration", "500000", 0);
     s.format->flush_packets = 1;
   }
-  rc = avformat_write_header(s.format, &options);
-  av_dict_free(&options);
+  rc = libav().avformat_write_header(s.format, &options);
+  libav().av_dict_free(&options);
   if (rc < 0) {
     failWith(error, "could not write the file header: " + libavErrorText(rc));
     return nullptr;
   }
   s.headerWritten = true;
   int frameSize = s.codec->frame_size > 0 ? s.codec->frame_size : 1024;
-  s.fifo = av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, int(settings.channels), frameSize * 4);
-  s.frame = av_frame_alloc();
-  s.packet = av_packet_alloc();
+  s.fifo = libav().av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, int(settings.channels), frameSize * 4);
+  s.frame = libav().av_frame_alloc();
+  s.packet = libav().av_packet_alloc();
   if (!s.fifo || !s.frame || !s.packet) {
     failWith(error, "out of memory");
     return nullptr;
@@ -208,8 +205,8 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::open(const std::filesystem::pa
   s.frame->format = AV_SAMPLE_FMT_FLTP;
   s.frame->sample_rate = s.codec->sample_rate;
   s.frame->nb_samples = frameSize;
-  av_channel_layout_copy(&s.frame->ch_layout, &s.codec->ch_layout);
-  if (av_frame_get_buffer(s.frame, 0) < 0) {
+  libav().av_channel_layout_copy(&s.frame->ch_layout, &s.codec->ch_layout);
+  if (libav().av_frame_get_buffer(s.frame, 0) < 0) {
     failWith(error, "out of memory");
     return nullptr;
   }
@@ -238,7 +235,7 @@ bool AudioFileWriter::write(const PcmBuffer& buffer, std::string* error) {
   void* planes[8];
   for (uint32_t c = 0; c < s.processing.channels; ++c)
     planes[c] = const_cast<float*>(buffer.channels[c].data());
-  int rc = av_audio_fifo_write(s.fifo, planes, int(buffer.frameLength));
+  int rc = libav().av_audio_fifo_write(s.fifo, planes, int(buffer.frameLength));
   if (rc < int(buffer.frameLength))
     return failWith(error, "write failed: " + libavErrorText(rc < 0 ? rc : AVERROR(ENOMEM)));
   return s.drainFifo(false, error);
@@ -251,10 +248,10 @@ bool AudioFileWriter::close(std::string* error) {
   s.open = false;
   bool ok = s.drainFifo(true, error);
   ok = s.encode(nullptr, ok ? error : nullptr) && ok;
-  int rc = av_write_trailer(s.format);
+  int rc = libav().av_write_trailer(s.format);
   if (rc < 0 && ok)
     ok = failWith(error, "could not finish the file: " + libavErrorText(rc));
-  avio_flush(s.io);
+  libav().avio_flush(s.io);
   if (::close(s.fd) != 0 && ok)
     ok = failWith(error, std::string("could not close the file: ") + std::strerror(errno));
   s.fd = -1;

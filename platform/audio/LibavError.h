@@ -1,8 +1,6 @@
 #pragma once
 
-extern "C" {
-#include <libavutil/error.h>
-}
+#include "platform/audio/LibavFunctions.h"
 
 #include <string>
 
@@ -11,7 +9,7 @@ namespace orv {
 // libavformat's and libavcodec's text for an error code.
 inline std::string libavErrorText(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
+  libav().av_strerror(code, text, sizeof text);
   return text;
 }
 

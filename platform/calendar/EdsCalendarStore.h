@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/calendar/CalendarStore.h"
-#include "platform/calendar/EventCalendars.h"
+#include "platform/calendar/CalendarConnection.h"
 
 #include <chrono>
 #include <memory>
@@ -16,7 +15,7 @@ namespace orv {
 // otherwise (asking changes nothing). Every call is bounded by the time given at creation.
 // It also lists the enabled calendars that are not read-only (a calendar's identifier is its
 // source's UID) and writes events into any of them. Safe from any thread.
-class EdsCalendarStore final : public CalendarStore, public EventCalendars {
+class EdsCalendarStore final : public CalendarConnection {
 public:
   explicit EdsCalendarStore(std::chrono::milliseconds bound = std::chrono::seconds(3));
   ~EdsCalendarStore() override;
@@ -32,10 +31,9 @@ public:
   std::optional<Calendar> defaultCalendar() override;
   Saved createEvent(const NewEvent& event, const std::optional<std::string>& calendar) override;
 
-  // Why the entity's default source cannot be used now (it connects first, within `bound` or
-  // the store's own); none when it can.
+  using CalendarConnection::unreachableReason;
   std::optional<std::string>
-  unreachableReason(Entity entity, std::optional<std::chrono::milliseconds> bound = std::nullopt);
+  unreachableReason(Entity entity, std::optional<std::chrono::milliseconds> bound) override;
 
 private:
   struct Impl;

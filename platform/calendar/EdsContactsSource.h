@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/calendar/ContactDirectory.h"
-#include "platform/calendar/ContactsSource.h"
+#include "platform/calendar/ContactsConnection.h"
 
 #include <chrono>
 #include <memory>
@@ -14,7 +13,7 @@ namespace orv {
 // ever enters a query as a field test's value, never as query text. Every call is bounded by
 // the time given at creation, since look-ups run on the main thread; address books that are
 // not connected within it are tried again on the next call. Safe from any thread.
-class EdsContactsSource final : public ContactsSource, public ContactDirectory {
+class EdsContactsSource final : public ContactsConnection {
 public:
   explicit EdsContactsSource(std::chrono::milliseconds bound = std::chrono::seconds(1));
   ~EdsContactsSource() override;
@@ -29,10 +28,9 @@ public:
   // Each address book gets the bound of its own.
   Listing list(const std::string& name) override;
 
-  // Why no address book can be read now (it connects first, within `bound` or the source's
-  // own); none when one can.
+  using ContactsConnection::unreachableReason;
   std::optional<std::string>
-  unreachableReason(std::optional<std::chrono::milliseconds> bound = std::nullopt);
+  unreachableReason(std::optional<std::chrono::milliseconds> bound) override;
 
 private:
   struct Impl;

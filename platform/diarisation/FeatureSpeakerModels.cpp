@@ -1,9 +1,6 @@
 #include "platform/diarisation/FeatureSpeakerModels.h"
 
-extern "C" {
-#include <libavutil/mem.h>
-#include <libavutil/tx.h>
-}
+#include "platform/audio/LibavFunctions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +60,7 @@ double cosine(const std::vector<double>& a, const std::vector<double>& b) {
 }
 
 struct TxFree {
-  void operator()(AVTXContext* c) const { av_tx_uninit(&c); }
+  void operator()(AVTXContext* c) const { libav().av_tx_uninit(&c); }
 };
 
 } // namespace
@@ -98,8 +95,8 @@ FeatureSpeakerModels::analyse(const std::vector<float>& samples) const {
   AVTXContext* raw = nullptr;
   av_tx_fn transform = nullptr;
   float scale = 1.0f;
-  if (av_tx_init(&raw, &transform, AV_TX_FLOAT_RDFT, 0, int(p.fftSize), &scale, AV_TX_UNALIGNED) <
-      0)
+  if (libav().av_tx_init(&raw, &transform, AV_TX_FLOAT_RDFT, 0, int(p.fftSize), &scale,
+                         AV_TX_UNALIGNED) < 0)
     throw std::runtime_error("no FFT");
   std::unique_ptr<AVTXContext, TxFree> tx(raw);
   // Triangular mel filters between 80 Hz and 7,600 Hz.

@@ -1,12 +1,6 @@
 #include "platform/speech/SpeechAudioFile.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/samplefmt.h>
-#include <libswresample/swresample.h>
-}
+#include "platform/audio/LibavFunctions.h"
 
 #include <functional>
 #include <memory>
@@ -15,19 +9,19 @@ namespace orv {
 namespace {
 
 struct FormatCloser {
-  void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+  void operator()(AVFormatContext* c) const { libav().avformat_close_input(&c); }
 };
 struct CodecFreer {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+  void operator()(AVCodecContext* c) const { libav().avcodec_free_context(&c); }
 };
 struct FrameFreer {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
+  void operator()(AVFrame* f) const { libav().av_frame_free(&f); }
 };
 struct PacketFreer {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
+  void operator()(AVPacket* p) const { libav().av_packet_free(&p); }
 };
 struct SwrFreer {
-  void operator()(SwrContext* s) const { swr_free(&s); }
+  void operator()(SwrContext* s) const { libav().swr_free(&s); }
 };
 
 bool fail(std::string* error, std::string text) {
@@ -43,13 +37,13 @@ using Take = std::function<void(const uint8_t* data, int frames, int channels)>;
 void convert(SwrContext* swr, const AVFrame* frame, int channels, int bytesPerSample,
              std::vector<uint8_t>& buffer, const Take& take) {
   int in = frame ? frame->nb_samples : 0;
-  int room = swr_get_out_samples(swr, in);
+  int room = libav().swr_get_out_samples(swr, in);
   if (room <= 0)
     return;
   buffer.resize(size_t(room) * size_t(channels) * size_t(bytesPerSample));
   uint8_t* dst = buffer.data();
-  int made =
-      swr_convert(swr, &dst, room, frame ? (const uint8_t**)frame->extended_data : nullptr, in);
+  int made = libav().swr_convert(swr, &dst, room,
+                                 frame ? (const uint8_t**)frame->extended_data : nullptr, in);
   if (made > 0)
     take(buffer.data(), made, channels);
 }
@@ -58,50 +52,53 @@ void convert(SwrContext* swr, const AVFrame* frame, int channels, int bytesPerSa
 // channel layout `layout` (the stream's own when none is given).
 bool decode16k(const std::filesystem::path& path, std::string* error, AVChannelLayout* layout,
                AVSampleFormat format, const Take& take) {
+  if (!libavReady(error))
+    return false;
   AVFormatContext* raw = nullptr;
-  if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0)
+  if (libav().avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0)
     return fail(error, "cannot open " + path.string());
   std::unique_ptr<AVFormatContext, FormatCloser> file(raw);
-  if (avformat_find_stream_info(file.get(), nullptr) < 0)
+  if (libav().avformat_find_stream_info(file.get(), nullptr) < 0)
     return fail(error, "no stream information in " + path.string());
   const AVCodec* codec = nullptr;
-  int stream = av_find_best_stream(file.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+  int stream = libav().av_find_best_stream(file.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
   if (stream < 0 || !codec)
     return fail(error, "no audio stream in " + path.string());
-  std::unique_ptr<AVCodecContext, CodecFreer> decoder(avcodec_alloc_context3(codec));
+  std::unique_ptr<AVCodecContext, CodecFreer> decoder(libav().avcodec_alloc_context3(codec));
   if (!decoder ||
-      avcodec_parameters_to_context(decoder.get(), file->streams[stream]->codecpar) < 0 ||
-      avcodec_open2(decoder.get(), codec, nullptr) < 0)
+      libav().avcodec_parameters_to_context(decoder.get(), file->streams[stream]->codecpar) < 0 ||
+      libav().avcodec_open2(decoder.get(), codec, nullptr) < 0)
     return fail(error, "cannot open the decoder for " + path.string());
   if (decoder->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-    av_channel_layout_default(&decoder->ch_layout, decoder->ch_layout.nb_channels);
+    libav().av_channel_layout_default(&decoder->ch_layout, decoder->ch_layout.nb_channels);
   AVChannelLayout* target = layout ? layout : &decoder->ch_layout;
   int channels = target->nb_channels;
   SwrContext* swrRaw = nullptr;
   if (channels <= 0 ||
-      swr_alloc_set_opts2(&swrRaw, target, format, 16000, &decoder->ch_layout, decoder->sample_fmt,
-                          decoder->sample_rate, 0, nullptr) < 0 ||
-      swr_init(swrRaw) < 0) {
-    swr_free(&swrRaw);
+      libav().swr_alloc_set_opts2(&swrRaw, target, format, 16000, &decoder->ch_layout,
+                                  decoder->sample_fmt, decoder->sample_rate, 0, nullptr) < 0 ||
+      libav().swr_init(swrRaw) < 0) {
+    libav().swr_free(&swrRaw);
     return fail(error, "cannot convert the audio of " + path.string());
   }
   std::unique_ptr<SwrContext, SwrFreer> swr(swrRaw);
-  std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
-  std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
-  int bytesPerSample = av_get_bytes_per_sample(format);
+  std::unique_ptr<AVFrame, FrameFreer> frame(libav().av_frame_alloc());
+  std::unique_ptr<AVPacket, PacketFreer> packet(libav().av_packet_alloc());
+  int bytesPerSample = libav().av_get_bytes_per_sample(format);
   std::vector<uint8_t> buffer;
   auto drain = [&] {
-    while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
+    while (libav().avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
       convert(swr.get(), frame.get(), channels, bytesPerSample, buffer, take);
-      av_frame_unref(frame.get());
+      libav().av_frame_unref(frame.get());
     }
   };
-  while (av_read_frame(file.get(), packet.get()) >= 0) {
-    if (packet->stream_index == stream && avcodec_send_packet(decoder.get(), packet.get()) >= 0)
+  while (libav().av_read_frame(file.get(), packet.get()) >= 0) {
+    if (packet->stream_index == stream &&
+        libav().avcodec_send_packet(decoder.get(), packet.get()) >= 0)
       drain();
-    av_packet_unref(packet.get());
+    libav().av_packet_unref(packet.get());
   }
-  avcodec_send_packet(decoder.get(), nullptr);
+  libav().avcodec_send_packet(decoder.get(), nullptr);
   drain();
   convert(swr.get(), nullptr, channels, bytesPerSample, buffer, take);
   return true;
