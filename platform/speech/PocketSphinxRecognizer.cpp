@@ -6,9 +6,7 @@
 #include "platform/speech/SpeechAudioFile.h"
 #include "platform/speech/SpeechResampler.h"
 
-#include <pocketsphinx.h>
-#include <sphinxbase/cmn.h>
-#include <sphinxbase/feat.h>
+#include "platform/speech/PocketSphinxFunctions.h"
 
 #include <atomic>
 #include <map>
@@ -60,31 +58,35 @@ struct Decoder {
   ~Decoder() {
     --inMemoryCount;
     if (decoder)
-      ps_free(decoder);
+      pocketSphinx().ps_free(decoder);
     if (config)
-      cmd_ln_free_r(config);
+      pocketSphinx().cmd_ln_free_r(config);
   }
 
   // Nothing when the model or the grammar cannot be loaded.
   static std::shared_ptr<Decoder> load(const fs::path& model, const std::string& grammar,
                                        bool carryMean) {
+    if (!pocketSphinxReady())
+      return nullptr; // the module's failure is in the log
     auto made = std::make_shared<Decoder>();
     std::string name = model.filename().string();
     std::string hmm = (model / name).string(), lm = (model / (name + ".lm.bin")).string(),
                 dict = (model / ("cmudict-" + name + ".dict")).string();
-    made->config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-lm", lm.c_str(),
-                               "-dict", dict.c_str(), "-samprate", "16000", "-remove_silence", "no",
-                               "-logfn", "/dev/null", nullptr);
-    if (!made->config || !(made->decoder = ps_init(made->config)))
+    made->config =
+        pocketSphinx().cmd_ln_init(nullptr, pocketSphinx().ps_args(), TRUE, "-hmm", hmm.c_str(),
+                                   "-lm", lm.c_str(), "-dict", dict.c_str(), "-samprate", "16000",
+                                   "-remove_silence", "no", "-logfn", "/dev/null", nullptr);
+    if (!made->config || !(made->decoder = pocketSphinx().ps_init(made->config)))
       return nullptr;
-    made->frameRate = cmd_ln_int32_r(made->config, "-frate");
+    made->frameRate = int(pocketSphinx().cmd_ln_int_r(made->config, "-frate"));
     if (cmn_t* mean = made->mean(); mean && !carryMean) {
       made->startMean.resize(size_t(mean->veclen));
-      cmn_live_get(mean, made->startMean.data());
+      pocketSphinx().cmn_live_get(mean, made->startMean.data());
     }
     ++loadedCount;
-    if (!grammar.empty() && (ps_set_jsgf_string(made->decoder, "grammar", grammar.c_str()) != 0 ||
-                             ps_set_search(made->decoder, "grammar") != 0)) {
+    if (!grammar.empty() &&
+        (pocketSphinx().ps_set_jsgf_string(made->decoder, "grammar", grammar.c_str()) != 0 ||
+         pocketSphinx().ps_set_search(made->decoder, "grammar") != 0)) {
       Log::line("Speech", "the grammar could not be loaded");
       return nullptr;
     }
@@ -97,29 +99,29 @@ struct Decoder {
     if (utteranceOwner)
       endUtterance();
     if (cmn_t* mean = this->mean(); mean && !startMean.empty())
-      cmn_live_set(mean, startMean.data());
-    ps_start_stream(decoder);
-    ps_start_utt(decoder);
+      pocketSphinx().cmn_live_set(mean, startMean.data());
+    pocketSphinx().ps_start_stream(decoder);
+    pocketSphinx().ps_start_utt(decoder);
     utteranceOwner = owner;
   }
 
   void endUtterance() {
-    ps_end_utt(decoder);
+    pocketSphinx().ps_end_utt(decoder);
     utteranceOwner = nullptr;
   }
 
   cmn_t* mean() const {
-    feat_t* features = decoder ? ps_get_feat(decoder) : nullptr;
+    feat_t* features = decoder ? pocketSphinx().ps_get_feat(decoder) : nullptr;
     return features ? features->cmn_struct : nullptr;
   }
 
   void process(const std::vector<int16_t>& samples) {
     if (!samples.empty())
-      ps_process_raw(decoder, samples.data(), samples.size(), FALSE, FALSE);
+      pocketSphinx().ps_process_raw(decoder, samples.data(), samples.size(), FALSE, FALSE);
   }
 
   std::string hypothesis() {
-    const char* hyp = ps_get_hyp(decoder, nullptr);
+    const char* hyp = pocketSphinx().ps_get_hyp(decoder, nullptr);
     return hyp ? hyp : "";
   }
 
@@ -127,12 +129,13 @@ struct Decoder {
     endUtterance();
     SpeechRecognitionResult result;
     result.isFinal = true;
-    for (ps_seg_t* seg = ps_seg_iter(decoder); seg; seg = ps_seg_next(seg)) {
-      std::string word = ps_seg_word(seg);
+    for (ps_seg_t* seg = pocketSphinx().ps_seg_iter(decoder); seg;
+         seg = pocketSphinx().ps_seg_next(seg)) {
+      std::string word = pocketSphinx().ps_seg_word(seg);
       if (isFillerToken(word))
         continue;
       int startFrame = 0, endFrame = 0;
-      ps_seg_frames(seg, &startFrame, &endFrame);
+      pocketSphinx().ps_seg_frames(seg, &startFrame, &endFrame);
       std::string text = (result.words.empty() ? "" : " ") + withoutPronunciationSuffix(word);
       result.words.push_back(
           {double(startFrame) / frameRate, double(endFrame + 1) / frameRate, text});
@@ -328,6 +331,9 @@ std::optional<SpeechRecognitionError> startFailure(bool hasModel, bool loaded,
   if (!hasModel)
     return SpeechRecognitionError{SpeechRecognitionError::Code::modelNotInstalled,
                                   "no speech model is installed for " + locale.identifier};
+  // Where the recogniser's module cannot be opened, its text says why.
+  if (std::string why; !loaded && !pocketSphinxReady(&why))
+    return SpeechRecognitionError{SpeechRecognitionError::Code::recognizerUnavailable, why};
   if (!loaded)
     return SpeechRecognitionError{SpeechRecognitionError::Code::recognizerUnavailable,
                                   "the speech decoder could not be created"};
@@ -441,7 +447,7 @@ PocketSphinxRecognizer::startFileTask(const fs::path& file, const SpeechRecognit
         return;
       }
       size_t n = std::min(slice, pcm->size() - at);
-      ps_process_raw(decoder->decoder, pcm->data() + at, n, FALSE, FALSE);
+      pocketSphinx().ps_process_raw(decoder->decoder, pcm->data() + at, n, FALSE, FALSE);
     }
     auto result = decoder->finish();
     task->lease->giveBack();

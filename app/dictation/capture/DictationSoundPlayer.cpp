@@ -123,29 +123,20 @@ DictationSoundPlayer::DictationSoundPlayer()
 DictationSoundPlayer::DictationSoundPlayer(Environment environment)
     : DictationSoundPlayer(std::move(environment), renderCues()) {}
 
-DictationSoundPlayer::Cues DictationSoundPlayer::renderCues() {
-  // On a thread of its own where one can be had; here otherwise.
-  auto beside = [](Buffer (*render)()) {
-    try {
-      return std::async(std::launch::async, render);
-    } catch (const std::system_error&) {
-      return std::async(std::launch::deferred, render);
-    }
-  };
-  auto milestone = beside(milestoneCue);
-  auto error = beside(errorCue);
-  Cues cues{startCue(), stopCue(), cancelCue(), {}, {}};
-  cues.error = error.get();
-  cues.milestone = milestone.get();
-  return cues;
+std::shared_future<DictationSoundPlayer::Cues> DictationSoundPlayer::renderCues() {
+  auto render = [] { return Cues{startCue(), stopCue(), cancelCue(), errorCue(), milestoneCue()}; };
+  try {
+    return std::async(std::launch::async, render).share();
+  } catch (const std::system_error&) {
+    return std::async(std::launch::deferred, render).share();
+  }
 }
 
-DictationSoundPlayer::DictationSoundPlayer(Environment environment, Cues cues)
-    : startBuffer(std::move(cues.start)), stopBuffer(std::move(cues.stop)),
-      cancelBuffer(std::move(cues.cancel)), errorBuffer(std::move(cues.error)),
-      milestoneBuffer(std::move(cues.milestone)), clock_(environment.clock),
-      main_(environment.main), soundsEnabled_(std::move(environment.soundsEnabled)),
-      output_(std::move(environment.output)) {
+DictationSoundPlayer::DictationSoundPlayer(Environment environment, std::shared_future<Cues> cues)
+    : startBuffer(cues, &Cues::start), stopBuffer(cues, &Cues::stop),
+      cancelBuffer(cues, &Cues::cancel), errorBuffer(cues, &Cues::error),
+      milestoneBuffer(cues, &Cues::milestone), clock_(environment.clock), main_(environment.main),
+      soundsEnabled_(std::move(environment.soundsEnabled)), output_(std::move(environment.output)) {
   playerNode.output_ = output_.get();
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,11 +14,21 @@
 namespace orv {
 
 // The process-wide player of the short cues that mark a dictation take (start, stop, cancel,
-// error, milestone). The cues are rendered once, at construction, from a few tones; playing one
-// only hands its samples to the one voice. Cues are kept out of recordings: none plays while a
-// capture or a meeting runs, and the recorder silences the voice when capture begins (except
-// for a start cue still inside its 110 ms window). Main thread only, except the flags.
+// error, milestone). The cues are rendered once from a few tones, on a thread of their own from
+// the player's construction (a start does not wait for them; the first cue read waits for the
+// rendering); playing one only hands its samples to the one voice. Cues are kept out of recordings:
+// none plays while a capture or a meeting runs, and the recorder silences the voice when capture
+// begins (except for a start cue still inside its 110 ms window). Main thread only, except the
+// flags.
 class DictationSoundPlayer {
+public:
+  using Buffer = std::vector<float>; // mono samples at `sampleRate`
+
+private:
+  struct Cues {
+    Buffer start, stop, cancel, error, milestone;
+  };
+
 public:
   // One partial of a cue.
   struct Tone {
@@ -31,7 +42,22 @@ public:
     double secondHarmonic = 0; // relative to the fundamental
     double thirdHarmonic = 0;
   };
-  using Buffer = std::vector<float>; // mono samples at `sampleRate`
+  // One of the five cues, read as its buffer: reading it waits until the cues are rendered.
+  class CueSound {
+  public:
+    CueSound(std::shared_future<Cues> cues, Buffer Cues::*which)
+        : cues_(std::move(cues)), which_(which) {}
+    const Buffer& buffer() const { return cues_.get().*which_; }
+    operator const Buffer&() const { return buffer(); }
+    size_t size() const { return buffer().size(); }
+    bool empty() const { return buffer().empty(); }
+    Buffer::const_iterator begin() const { return buffer().begin(); }
+    Buffer::const_iterator end() const { return buffer().end(); }
+
+  private:
+    std::shared_future<Cues> cues_;
+    Buffer Cues::*which_;
+  };
 
   // The voice every cue plays on; stopping it silences the cue that is sounding.
   class PlayerNode {
@@ -91,16 +117,13 @@ public:
   std::atomic<bool> captureActive{false};
   std::atomic<bool> startCueRinging{false};
   PlayerNode playerNode;
-  const Buffer startBuffer, stopBuffer, cancelBuffer, errorBuffer, milestoneBuffer;
+  const CueSound startBuffer, stopBuffer, cancelBuffer, errorBuffer, milestoneBuffer;
 
 private:
-  struct Cues {
-    Buffer start, stop, cancel, error, milestone;
-  };
-  // The five cues, the longest rendered beside the others: together they are a noticeable part
-  // of a start.
-  static Cues renderCues();
-  DictationSoundPlayer(Environment environment, Cues cues);
+  // The five cues, rendered on a thread of their own (here where none can be had when they are
+  // first read): they took a tenth of a start.
+  static std::shared_future<Cues> renderCues();
+  DictationSoundPlayer(Environment environment, std::shared_future<Cues> cues);
 
   const Clock& clock_;
   Executor& main_;
