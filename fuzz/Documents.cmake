@@ -6,12 +6,14 @@ if(NOT TARGET PkgConfig::DOCUMENTS)
 endif()
 
 orv_fuzz_target(NAME fuzz_documents
-  SOURCES fuzz/DocumentsFuzz.cpp platform/documents/DocumentText.cpp
-    platform/documents/RtfReader.cpp platform/documents/ZipArchive.cpp base/TextTrimming.cpp
+  SOURCES fuzz/DocumentsFuzz.cpp fuzz/DocumentReadersLinked.cpp
+    platform/documents/module/DocumentReaders.cpp platform/documents/module/ZipReader.cpp
+    platform/documents/RtfReader.cpp base/TextTrimming.cpp
     base/TextTrim.cpp base/CharacterClass.cpp base/TextFolding.cpp base/Graphemes.cpp base/Utf8.cpp
   DEPS PkgConfig::DOCUMENTS ICU::uc ICU::i18n)
 
 orv_fuzz_target(NAME fuzz_whatsapp_archive
   SOURCES fuzz/WhatsAppArchiveFuzz.cpp app/styles/WhatsAppExportFiles.cpp base/BoundedRead.cpp
-    platform/documents/ZipArchive.cpp
+    fuzz/DocumentReadersLinked.cpp platform/documents/module/DocumentReaders.cpp
+    platform/documents/module/ZipReader.cpp platform/documents/RtfReader.cpp base/TextTrimming.cpp base/Utf8.cpp
   DEPS orv_fuzz_styles_text PkgConfig::DOCUMENTS)

@@ -5,7 +5,8 @@
 # state of the application's cue stream on the sound server.
 #   at-rest-desktop.sh BUILD_DIR [SECONDS]
 # Exits non-zero when the application's threads together use 0.5 % of one core or more, one
-# thread of it or of a service 0.5 %, a service 1 %, or when its cue stream runs (is not corked).
+# thread of it or of a service 0.5 %, a service 1 %, when its cue stream runs (is not corked), or
+# when it loaded the libraries of features it did not use.
 set -euo pipefail
 [ -z "${ORV_TRACE:-}" ] || set -x
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -84,4 +85,12 @@ echo "cue stream: ${cues:-none}"
 case "$cues" in
 *no*) echo "FAIL: the cue stream runs at rest" >&2; status=1 ;;
 esac
+
+# The libraries of features the start does not use are in modules opened at their first use
+# (base/FeatureModule.h): at rest, before any take or document, none of FFmpeg's, pocketsphinx's
+# or poppler's is loaded (the calendar's module is, by the start's checks after the window).
+loaded=$(grep -oE 'lib(avcodec|avformat|swresample|pocketsphinx|poppler|archive)[^/ ]*\.so' \
+  /proc/"$app"/maps 2>/dev/null | sort -u | tr '\n' ' ' || true)
+echo "feature libraries at rest: ${loaded:-none}"
+[ -z "$loaded" ] || { echo "FAIL: the start loaded the libraries of unused features" >&2; status=1; }
 exit "$status"

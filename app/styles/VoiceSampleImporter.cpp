@@ -150,6 +150,8 @@ PersonalStyleStore& VoiceSampleImporter::store() const {
 std::string VoiceSampleImporter::readFailureText(ReadFailure failure, const std::string& name) {
   if (failure == ReadFailure::documentTooLarge)
     return name + " is too large to read: documents of up to 32 MiB are read.";
+  if (failure == ReadFailure::noReader)
+    return "Could not read " + name + ". " + DocumentText::unavailable().value_or("");
   return "Could not read any text in " + name + ".";
 }
 
@@ -167,8 +169,10 @@ VoiceSampleImporter::read(const std::filesystem::path& file) {
   if (extension == "pdf") {
     if (auto text = DocumentText::pdf(*bytes))
       return *text;
-    return ReadFailure::noText;
+    return DocumentText::unavailable() ? ReadFailure::noReader : ReadFailure::noText;
   }
+  if (extension != "rtf" && isRichTextExtension(extension) && DocumentText::unavailable())
+    return ReadFailure::noReader;
   if (isRichTextExtension(extension))
     if (auto text = richText(extension, *bytes))
       return *text;

@@ -60,6 +60,8 @@ public:
   enum class ReadFailure {
     noText,           // not a regular file, unreadable, no text layer, or binary bytes
     documentTooLarge, // a PDF or rich-text document over maximumDocumentBytes
+    noReader,         // a PDF, Word, OpenDocument or HTML document, and their readers' module
+                      // cannot be opened
   };
   // The teach card's text for a file named `name` that gave no text.
   static std::string readFailureText(ReadFailure failure, const std::string& name);

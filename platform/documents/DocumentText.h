@@ -16,6 +16,10 @@ public:
   static std::optional<std::string> odt(std::string_view bytes);  // content.xml
   static std::optional<std::string> html(std::string_view bytes);
   static std::optional<std::string> rtf(std::string_view bytes);
+
+  // Why PDF, Word, OpenDocument and HTML documents (and zip archives) cannot be read at all:
+  // their readers' module could not be opened. None when they can be read.
+  static std::optional<std::string> unavailable();
 };
 
 } // namespace orv
