@@ -723,10 +723,13 @@ bool HeadlessGnome::setOverview(bool shown) {
   return false;
 }
 
-std::unique_ptr<HeadlessGnome::Program> HeadlessGnome::startTextWindow(const std::string& title) {
+std::unique_ptr<HeadlessGnome::Program> HeadlessGnome::startTextWindow(const std::string& title,
+                                                                       const std::string& text) {
 #ifdef ORV_WAYLAND_TEXT_WINDOW
-  auto window = spawn({ORV_WAYLAND_TEXT_WINDOW, title},
-                      {{"QT_QPA_PLATFORM", "wayland"}, {"DISPLAY", ""}, {"XAUTHORITY", ""}});
+  auto window = spawn({ORV_WAYLAND_TEXT_WINDOW, title}, {{"QT_QPA_PLATFORM", "wayland"},
+                                                         {"DISPLAY", ""},
+                                                         {"XAUTHORITY", ""},
+                                                         {"ORV_TEXT_WINDOW_TEXT", text}});
 #else
   auto window = spawn({"false"});
 #endif

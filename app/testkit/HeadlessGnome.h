@@ -74,7 +74,8 @@ public:
   // A native Wayland Qt 6 window with one text field, titled `title`; it prints "focused"
   // once its field has the focus, "key" for each key and "text: ..." after each change.
   // Returned once keys pressed through the harness reach it.
-  std::unique_ptr<Program> startTextWindow(const std::string& title);
+  // `text`, where given, is in the field from the start.
+  std::unique_ptr<Program> startTextWindow(const std::string& title, const std::string& text = {});
   // The same window made with GTK 3, as GNOME's own applications are.
   std::unique_ptr<Program> startGtkTextWindow(const std::string& title);
   // Taps Shift until `window` reports a key.

@@ -104,13 +104,15 @@ protected:
     return app;
   }
 
-  // The application started, and a Qt field titled `title` in front of it out of the overview.
+  // The application started, and a Qt field titled `title` holding `text` in front of it out
+  // of the overview.
   void startWithField(const std::string& title, std::unique_ptr<HeadlessGnome::Program>& app,
-                      std::unique_ptr<HeadlessGnome::Program>& field) {
+                      std::unique_ptr<HeadlessGnome::Program>& field,
+                      const std::string& text = {}) {
     app = startApp();
     ASSERT_TRUE(app->running()) << app->output;
     ASSERT_TRUE(gnome_->setOverview(false));
-    field = gnome_->startTextWindow(title);
+    field = gnome_->startTextWindow(title, text);
     ASSERT_TRUE(field->running()) << field->output << gnome_->log();
   }
 
@@ -222,10 +224,10 @@ protected:
   // starts a take, each end press ends one, no microphone is left open, and the field ends up
   // with every take's text whole, once, in the order said.
   void takesInARow(HeadlessGnome::Program& app, HeadlessGnome::Program& field,
-                   const std::vector<Step>& steps) {
+                   const std::vector<Step>& steps, const std::string& before = {}) {
     const size_t from = app.output.size();
     ASSERT_NO_FATAL_FAILURE(tapTakes(app, steps));
-    ASSERT_NO_FATAL_FAILURE(checkInField(app, field, steps, from));
+    ASSERT_NO_FATAL_FAILURE(checkInField(app, field, steps, from, before));
   }
   // Each start press of `steps` starts a take, each end press ends one.
   void tapTakes(HeadlessGnome::Program& app, const std::vector<Step>& steps) {
@@ -246,9 +248,9 @@ protected:
     }
   }
   // After takes made since `from`: their pastes went, no microphone is left open, and the field
-  // holds every take's text whole, once, in order.
+  // holds every take's text whole, once, in order (after `before`, what it held at its start).
   void checkInField(HeadlessGnome::Program& app, HeadlessGnome::Program& field,
-                    const std::vector<Step>& steps, size_t from) {
+                    const std::vector<Step>& steps, size_t from, const std::string& before = {}) {
     // Ctrl+V, or Shift+Insert where GNOME names no window at that moment: either pastes into
     // the field. Keys pressed again for a take count once.
     auto pasted = [&] {
@@ -270,7 +272,7 @@ protected:
          std::chrono::steady_clock::now() < until;)
       std::this_thread::sleep_for(200ms);
     ASSERT_EQ(said.size(), steps.size() + 1);
-    std::string expected;
+    std::string expected = before;
     for (const std::string& text : said)
       expected += (expected.empty() ? "" : " ") + text;
     field.readUntil("\x01", 2s);
@@ -358,6 +360,24 @@ TEST_F(GnomeTakeTest, TakesInARowArePastedWholeAndInOrder) {
       steps.push_back({2s, std::chrono::milliseconds(gap)});
   }
   ASSERT_NO_FATAL_FAILURE(takesInARow(*app, *qt, steps));
+  app->stop();
+}
+
+// A long field takes each take's own text, once, in order. Its window prints its whole text
+// after each change, which a test reads only when it waits for a line, so a field of 70,000
+// characters writes more than a pipe holds at each paste: the window must go on taking keys
+// meanwhile (stopped on its output, as it once was some 60 takes into a long run, it answered
+// no accessibility request, so that GNOME named no window, and the pastes that waited all
+// pasted the clipboard's last text once the test read again).
+TEST_F(GnomeTakeTest, TakesIntoAFieldOfTensOfThousandsOfCharactersAreEachTheirOwn) {
+  std::string words;
+  while (words.size() < 70000)
+    words += "words already in the field ";
+  words += "end.";
+  std::unique_ptr<HeadlessGnome::Program> app, qt;
+  ASSERT_NO_FATAL_FAILURE(startWithField("GNOME Qt long field", app, qt, words));
+  ASSERT_NO_FATAL_FAILURE(firstTake(*app, *qt));
+  ASSERT_NO_FATAL_FAILURE(takesInARow(*app, *qt, {{2s, 1s}, {2s, 1s}, {2s, 1s}}, words));
   app->stop();
 }
 
