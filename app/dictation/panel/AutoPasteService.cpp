@@ -91,6 +91,16 @@ void AutoPasteService::pressPaste(std::function<void(bool)> done,
 }
 
 void AutoPasteService::pressChord(Chord chord, std::function<void(bool)> done, bool again) {
+  // Asked again as the keys go: naming the front application and the desktop's offer of the
+  // primary selection take a moment after the first wait ended, and a press heard meanwhile
+  // holds the keys too (its Ctrl and Alt would go with them).
+  if (env_.untilShortcutKeysUp && env_.untilShortcutKeysUp() > Duration(0)) {
+    Log::line("AutoPaste", "A press came as the paste keys were about to go; they wait until its "
+                           "keys are up");
+    return pressWhenKeysUp([this, chord, done = std::move(done),
+                            again]() mutable { pressChord(chord, std::move(done), again); },
+                           true);
+  }
   // Most desktops answer at once, on this thread; a question answered later comes back through
   // the main executor.
   auto calling = std::make_shared<std::atomic<bool>>(true);

@@ -399,5 +399,31 @@ TEST_F(AutoPasteServiceTest, ThePasteWaitsUntilTheShortcutsKeysAreUp) {
   EXPECT_EQ(keys.chords, (Lines{"ctrl+v"}));
 }
 
+// A press heard after the wait ended but before the keys went (while GNOME takes the primary
+// selection over for Shift+Insert) holds them until its own keys are up.
+TEST_F(AutoPasteServiceTest, APressHeardAsTheKeysAreAboutToGoHoldsThem) {
+  ScriptedPasteboard primary;
+  primary.holdOffer = true;
+  ScriptedPasteKeys chords;
+  chords.shiftInsert = true;
+  Duration keysUpIn{0};
+  AutoPasteService::Environment env{settings, accessibility, chords,  workspace, nudges,  alerts,
+                                    clock,    clock,         nullptr, nullptr,   &primary};
+  env.shiftInsertWhereUnknown = true;
+  env.untilShortcutKeysUp = [&] { return keysUpIn; };
+  AutoPasteService gnome{std::move(env)};
+  workspace.setFrontmost(std::nullopt);
+  std::optional<bool> pasted;
+  gnome.paste([&](bool ok) { pasted = ok; }, "make test");
+  keysUpIn = std::chrono::milliseconds(700); // the next take's press
+  primary.offer();
+  EXPECT_TRUE(chords.chords.empty()) << "pressed with the next press's Ctrl and Alt";
+  clock.advance(std::chrono::milliseconds(699));
+  keysUpIn = Duration(0);
+  clock.advance(std::chrono::milliseconds(1));
+  EXPECT_EQ(chords.chords, Lines{"shift+insert"});
+  EXPECT_EQ(pasted, true);
+}
+
 } // namespace
 } // namespace orv

@@ -402,10 +402,11 @@ TEST_F(GnomeTakeTest, PairsOfTakesAtTheFirstRepeatsTimeAreBothMadeAndPasted) {
 
 // With accessibility off, GNOME's default, the field cannot be read (and GNOME may name no
 // window, so that the take goes by Shift+Insert): keys that go while the next press's Ctrl and
-// Alt are held paste nothing, which nobody can see. Pairs whose second press comes about as the
-// first's paste goes (0.6-0.66 s after the release, as the paste waits until no repeat can follow):
-// a take whose text is not in the field was said to be perhaps not pasted, and not every take
-// is said to be.
+// Alt are held paste nothing, which nobody can see. Pairs whose second press comes 0.3, 0.5 and
+// 0.56 s after the release (3 each), where it is heard before the first's paste goes and holds
+// its keys, and about as that paste goes (0.6-0.66 s, as the paste waits until no repeat can
+// follow): every press makes its take, a take whose text is not in the field was said to be
+// perhaps not pasted, and not every take is said to be.
 TEST_F(GnomeTakeTest, APasteThatMetTheNextPressWhereNoFieldIsReadIsSaid) {
   std::unique_ptr<HeadlessGnome::Program> app, qt;
   ASSERT_NO_FATAL_FAILURE(startWithField("GNOME Qt unread field", app, qt));
@@ -416,7 +417,8 @@ TEST_F(GnomeTakeTest, APasteThatMetTheNextPressWhereNoFieldIsReadIsSaid) {
       << out;
   const size_t from = app->output.size();
   std::vector<Step> steps;
-  for (auto gap : {600ms, 630ms, 660ms}) {
+  for (auto gap :
+       {300ms, 300ms, 300ms, 500ms, 500ms, 500ms, 560ms, 560ms, 560ms, 600ms, 630ms, 660ms}) {
     steps.push_back({2s, gap});
     steps.push_back({2s, 1500ms});
   }
@@ -440,7 +442,8 @@ TEST_F(GnomeTakeTest, APasteThatMetTheNextPressWhereNoFieldIsReadIsSaid) {
   const size_t told = app->logged("the take may not have been pasted", from);
   std::cout << missing << " of " << steps.size() << " texts not in the field, " << told
             << " said to be perhaps not pasted, " << app->logged("Posted Shift+Insert", from)
-            << " by Shift+Insert\n";
+            << " by Shift+Insert, " << app->logged("about to go", from)
+            << " held for a press heard as they were about to go\n";
   EXPECT_LE(missing, told) << inField << "\n" << app->output.substr(from);
   EXPECT_LT(told, steps.size()) << "said only of keys that met a press";
   app->stop();
