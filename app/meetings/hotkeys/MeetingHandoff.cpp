@@ -70,8 +70,7 @@ bool bothTracksEmpty(const std::exception_ptr& error) {
 
 } // namespace
 
-MeetingHandoff::MeetingHandoff(Environment env)
-    : env_(std::move(env)), self_(std::make_shared<MeetingHandoff*>(this)) {}
+MeetingHandoff::MeetingHandoff(Environment env) : env_(std::move(env)) {}
 
 MeetingHandoff::~MeetingHandoff() {
   removeObservers();
@@ -79,15 +78,12 @@ MeetingHandoff::~MeetingHandoff() {
 
 void MeetingHandoff::observeMeetingNotifications(NotificationCenter& center) {
   center_ = &center;
-  std::weak_ptr<MeetingHandoff*> weak = self_;
-  meetingObservers_.push_back(center.addObserver("startMeeting", [weak](const Notification&) {
-    if (auto self = weak.lock())
-      (*self)->startMeetingRecording();
-  }));
-  meetingObservers_.push_back(center.addObserver("stopMeeting", [weak](const Notification&) {
-    if (auto self = weak.lock())
-      (*self)->stopMeetingRecording();
-  }));
+  meetingObservers_.push_back(center.addObserver(
+      "startMeeting",
+      life_.bind([](MeetingHandoff& h, const Notification&) { h.startMeetingRecording(); })));
+  meetingObservers_.push_back(center.addObserver(
+      "stopMeeting",
+      life_.bind([](MeetingHandoff& h, const Notification&) { h.stopMeetingRecording(); })));
 }
 
 void MeetingHandoff::removeObservers() {
@@ -175,16 +171,12 @@ void MeetingHandoff::stopMeetingRecording(std::function<void()> shown) {
   auto stop = std::make_shared<Stop>();
   stop->shown = std::move(shown);
   Services& services = *env_.services;
-  std::weak_ptr<MeetingHandoff*> weak = self_;
-  services.readRoster([weak, stop](Roster fresh) {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    (*self)->meetingRoster = mergedRoster((*self)->meetingRoster, fresh);
+  services.readRoster(life_.bind([stop](MeetingHandoff& h, Roster fresh) {
+    h.meetingRoster = mergedRoster(h.meetingRoster, fresh);
     stop->rosterRead = true;
     if (auto next = std::exchange(stop->afterRoster, nullptr))
       next();
-  });
+  }));
   services.showProcessing();
   services.detachLiveConsumers();
   auto recording = services.stopCapture();
@@ -201,37 +193,26 @@ void MeetingHandoff::stopMeetingRecording(std::function<void()> shown) {
 }
 
 void MeetingHandoff::transcribe(const std::shared_ptr<Stop>& stop) {
-  std::weak_ptr<MeetingHandoff*> weak = self_;
-  env_.services->finishWindows([weak, stop](WindowOutcome windows) {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    MeetingHandoff& h = **self;
+  env_.services->finishWindows(life_.bind([stop](MeetingHandoff& h, WindowOutcome windows) {
     // Without windows the builder transcribes the whole tracks, which takes a while.
     if (!windows.anyWindowStarted)
       h.notifyMeeting("Transcribing meeting", "Both tracks are being transcribed.");
     if (stop->rosterRead)
       return h.build(stop, windows);
-    stop->afterRoster = [weak, stop, windows] {
-      if (auto self = weak.lock())
-        (*self)->build(stop, windows);
-    };
+    stop->afterRoster =
+        h.life_.bind([stop, windows](MeetingHandoff& handoff) { handoff.build(stop, windows); });
     // A roster read that never answers (a browser's accessibility stuck) leaves the roster kept.
     h.env_.main->postAfter(seconds(rosterWait), [stop] {
       if (auto next = std::exchange(stop->afterRoster, nullptr))
         next();
     });
-  });
+  }));
 }
 
 void MeetingHandoff::build(const std::shared_ptr<Stop>& stop, const WindowOutcome& windows) {
-  std::weak_ptr<MeetingHandoff*> weak = self_;
   env_.services->buildTranscript(
-      *stop->recording, meetingRoster, windows, [weak, stop](Outcome<Transcript> built) {
-        auto self = weak.lock();
-        if (!self)
-          return;
-        MeetingHandoff& h = **self;
+      *stop->recording, meetingRoster, windows,
+      life_.bind([stop](MeetingHandoff& h, Outcome<Transcript> built) {
         if (!built.ok())
           return h.failed(stop, built.error());
         // A kept meeting's roster and source are not this run's.
@@ -243,11 +224,11 @@ void MeetingHandoff::build(const std::shared_ptr<Stop>& stop, const WindowOutcom
                                stop->sessionTask,
                                stop->kept ? std::nullopt : h.meetingSource,
                                stop->startedAt};
-        h.env_.noteStep(std::move(input), [weak, stop](Outcome<std::monostate> noted) {
-          if (auto self = weak.lock())
-            noted.ok() ? (*self)->done(stop) : (*self)->failed(stop, noted.error());
-        });
-      });
+        h.env_.noteStep(std::move(input), h.life_.bind([stop](MeetingHandoff& handoff,
+                                                              Outcome<std::monostate> noted) {
+          noted.ok() ? handoff.done(stop) : handoff.failed(stop, noted.error());
+        }));
+      }));
 }
 
 MeetingHandoff::Roster MeetingHandoff::mergedRoster(const Roster& kept, const Roster& fresh) {
@@ -279,21 +260,17 @@ void MeetingHandoff::failed(const std::shared_ptr<Stop>& stop, const std::except
       UnfinishedMeetingStore::release(*stop->recording);
     return done(stop);
   }
-  std::weak_ptr<MeetingHandoff*> weak = self_;
-  waitForMeetingSessionTask(stop->sessionTask, *env_.main, [weak, stop, error] {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    MeetingHandoff& h = **self;
-    const std::string description = ErrorText::of(error);
-    h.trace(handoffErrorTrace(error));
-    h.env_.services->endRecordingSession();
-    h.trace("recording finished");
-    h.withoutNote("Transcription failed",
-                  description + " Original audio remains in " + meetingsFolderText + ".");
-    h.notifyMeeting("Transcription failed", description);
-    h.done(stop);
-  });
+  waitForMeetingSessionTask(
+      stop->sessionTask, *env_.main, life_.bind([stop, error](MeetingHandoff& h) {
+        const std::string description = ErrorText::of(error);
+        h.trace(handoffErrorTrace(error));
+        h.env_.services->endRecordingSession();
+        h.trace("recording finished");
+        h.withoutNote("Transcription failed",
+                      description + " Original audio remains in " + meetingsFolderText + ".");
+        h.notifyMeeting("Transcription failed", description);
+        h.done(stop);
+      }));
 }
 
 void MeetingHandoff::finishUnfinishedRecording(Recording recording, std::function<void()> shown,
@@ -335,13 +312,12 @@ void MeetingHandoff::trackWriteFailed(const std::string& error) {
                                                       meetingsFolderText + ".");
   // Once the message has been read (the processing face would replace it at once); never from
   // inside the capture's write, and only this meeting.
-  std::weak_ptr<MeetingHandoff*> weak = self_;
-  env_.main->postAfter(seconds(writeFailureStopDelay), [weak, meeting = meetingsStarted_] {
-    auto self = weak.lock();
-    if (self && (*self)->meetingsStarted_ == meeting && (*self)->env_.isMeetingCapturing() &&
-        !(*self)->meetingOperationInProgress)
-      (*self)->stopMeetingRecording();
-  });
+  life_.postAfter(*env_.main, seconds(writeFailureStopDelay),
+                  [meeting = meetingsStarted_](MeetingHandoff& h) {
+                    if (h.meetingsStarted_ == meeting && h.env_.isMeetingCapturing() &&
+                        !h.meetingOperationInProgress)
+                      h.stopMeetingRecording();
+                  });
 }
 
 std::shared_ptr<MeetingSessionTask> MeetingHandoff::endLiveMeetingSession() {
@@ -349,15 +325,15 @@ std::shared_ptr<MeetingSessionTask> MeetingHandoff::endLiveMeetingSession() {
   if (!meetingSession)
     return nullptr;
   auto task = std::make_shared<MeetingSessionTask>();
-  std::weak_ptr<MeetingHandoff*> weak = self_;
-  env_.main->post([weak, session = meetingSession, task] {
-    session->finish([weak, session, task] {
-      if (auto self = weak.lock()) {
-        MeetingHandoff& h = **self;
-        // Review only the session that is still attached, and only when it left cards.
-        if (h.meetingSession == session && session->hasReviewCards() && h.meetingPanel)
-          h.meetingPanel->show();
-      }
+  // The task completes whether or not the handoff is still there.
+  auto review = life_.bind([session = meetingSession](MeetingHandoff& h) {
+    // Review only the session that is still attached, and only when it left cards.
+    if (h.meetingSession == session && session->hasReviewCards() && h.meetingPanel)
+      h.meetingPanel->show();
+  });
+  env_.main->post([review, session = meetingSession, task] {
+    session->finish([review, task]() mutable {
+      review();
       task->complete();
     });
   });
@@ -370,34 +346,23 @@ void MeetingHandoff::attachLivePanel(std::shared_ptr<MeetingLiveModel> model) {
   meetingPanel = env_.makeLivePanel(model);
   if (!meetingPanel)
     return;
-  std::weak_ptr<MeetingPanelController> panel = meetingPanel;
-  model->onClosePanel.set([panel] {
-    if (auto p = panel.lock())
-      p->hide();
-  });
-  model->onRevealSegment.set([panel](const std::string& segmentID) {
-    if (auto p = panel.lock())
-      p->reveal(segmentID);
-  });
+  const WeakOwner<MeetingPanelController> panel{std::weak_ptr(meetingPanel)};
+  model->onClosePanel.set(panel.bind([](MeetingPanelController& p) { p.hide(); }));
+  model->onRevealSegment.set(panel.bind(
+      [](MeetingPanelController& p, const std::string& segmentID) { p.reveal(segmentID); }));
   // A review that ended without starting a job (the skip) is done with, so the panel goes.
-  std::weak_ptr<MeetingLiveModel> weakModel = model;
-  model->phase.changed.connect([panel, weakModel] {
-    auto m = weakModel.lock();
-    auto p = panel.lock();
-    if (m && p && m->phase.get() == MeetingSessionPhase::completed && m->jobs.get().empty())
-      p->hide();
-  });
+  model->phase.changed.connect(
+      WeakOwner<MeetingLiveModel>(std::weak_ptr(model)).bind([panel](MeetingLiveModel& m) {
+        if (m.phase.get() == MeetingSessionPhase::completed && m.jobs.get().empty())
+          panel.bind([](MeetingPanelController& p) { p.hide(); })();
+      }));
   // Stop is the notch's own stop, so the coordinator knows the user ended the meeting.
-  std::weak_ptr<MeetingHandoff*> weak = self_;
-  model->onStopMeeting.set([weak] {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    if ((*self)->env_.stopRequested)
-      (*self)->env_.stopRequested();
+  model->onStopMeeting.set(life_.bind([](MeetingHandoff& h) {
+    if (h.env_.stopRequested)
+      h.env_.stopRequested();
     else
-      (*self)->stopMeetingRecording();
-  });
+      h.stopMeetingRecording();
+  }));
 }
 
 void MeetingHandoff::notifyMeeting(const std::string& title, const std::string& body) {

@@ -9,6 +9,7 @@
 #include "app/meetings/transcription/MeetingTranscriptBuilder.h"
 #include "base/Executor.h"
 #include "base/Outcome.h"
+#include "base/OwnerToken.h"
 
 #include <functional>
 #include <memory>
@@ -173,7 +174,7 @@ private:
   uint64_t meetingsStarted_ = 0;
   NotificationCenter* center_ = nullptr;
   std::vector<uint64_t> meetingObservers_;
-  std::shared_ptr<MeetingHandoff*> self_;
+  OwnerToken<MeetingHandoff> life_{this}; // last: ends first
 };
 
 } // namespace orv
