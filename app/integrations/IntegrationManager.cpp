@@ -147,50 +147,46 @@ void IntegrationManager::setDefaultEmailPluginId(const std::string& id) {
 
 void IntegrationManager::connect(const std::shared_ptr<IntegrationPlugin>& plugin,
                                  std::function<void()> done) {
-  std::weak_ptr<int> alive = alive_;
-  plugin->connect([this, alive, plugin, done](Outcome<std::monostate> outcome) {
-    if (alive.expired())
-      return;
-    if (outcome.ok()) {
-      setPluginEnabled(plugin->id(), true);
-      // The only connected one of its category, or no default yet: it becomes the default.
-      if (plugin->category() == IntegrationCategory::calendar &&
-          (connectedCalendarPlugins().size() == 1 || defaultCalendarPluginId().empty()))
-        setDefaultCalendarPluginId(plugin->id());
-      if (plugin->category() == IntegrationCategory::email &&
-          (connectedEmailPlugins().size() == 1 || defaultEmailPluginId().empty()))
-        setDefaultEmailPluginId(plugin->id());
-      announce();
-    } else if (!isCancelledSignIn(outcome.error())) {
-      setLastError(managerFailureText(outcome.error()), plugin->category());
-    }
-    if (done)
-      done();
-  });
+  plugin->connect(
+      life_.bind([plugin, done](IntegrationManager& m, Outcome<std::monostate> outcome) {
+        if (outcome.ok()) {
+          m.setPluginEnabled(plugin->id(), true);
+          // The only connected one of its category, or no default yet: it becomes the default.
+          if (plugin->category() == IntegrationCategory::calendar &&
+              (m.connectedCalendarPlugins().size() == 1 || m.defaultCalendarPluginId().empty()))
+            m.setDefaultCalendarPluginId(plugin->id());
+          if (plugin->category() == IntegrationCategory::email &&
+              (m.connectedEmailPlugins().size() == 1 || m.defaultEmailPluginId().empty()))
+            m.setDefaultEmailPluginId(plugin->id());
+          m.announce();
+        } else if (!isCancelledSignIn(outcome.error())) {
+          m.setLastError(managerFailureText(outcome.error()), plugin->category());
+        }
+        if (done)
+          done();
+      }));
 }
 
 void IntegrationManager::disconnect(const std::shared_ptr<IntegrationPlugin>& plugin,
                                     std::function<void()> done) {
-  std::weak_ptr<int> alive = alive_;
-  plugin->disconnect([this, alive, plugin, done](Outcome<std::monostate> outcome) {
-    if (alive.expired())
-      return;
-    if (outcome.ok()) {
-      setPluginEnabled(plugin->id(), false);
-      // No other plugin is promoted to default here.
-      if (plugin->category() == IntegrationCategory::calendar &&
-          defaultCalendarPluginId() == plugin->id())
-        setDefaultCalendarPluginId("");
-      if (plugin->category() == IntegrationCategory::email &&
-          defaultEmailPluginId() == plugin->id())
-        setDefaultEmailPluginId("");
-      announce();
-    } else {
-      setLastError(managerFailureText(outcome.error()), plugin->category());
-    }
-    if (done)
-      done();
-  });
+  plugin->disconnect(
+      life_.bind([plugin, done](IntegrationManager& m, Outcome<std::monostate> outcome) {
+        if (outcome.ok()) {
+          m.setPluginEnabled(plugin->id(), false);
+          // No other plugin is promoted to default here.
+          if (plugin->category() == IntegrationCategory::calendar &&
+              m.defaultCalendarPluginId() == plugin->id())
+            m.setDefaultCalendarPluginId("");
+          if (plugin->category() == IntegrationCategory::email &&
+              m.defaultEmailPluginId() == plugin->id())
+            m.setDefaultEmailPluginId("");
+          m.announce();
+        } else {
+          m.setLastError(managerFailureText(outcome.error()), plugin->category());
+        }
+        if (done)
+          done();
+      }));
 }
 
 void IntegrationManager::setPluginEnabled(const std::string& id, bool enabled) {
@@ -223,26 +219,19 @@ void IntegrationManager::forwardChanges(const std::shared_ptr<IntegrationPlugin>
                    dynamic_cast<WhatsAppPlugin*>(plugin.get());
   if (!observable || !own)
     return;
-  std::weak_ptr<int> alive = alive_;
-  Executor& main = env_.mainOrShared();
-  auto forward = [this, alive, &main] {
-    main.post([this, alive] {
-      if (!alive.expired())
-        announce();
-    });
-  };
+  // The plugins may change on other threads: the announcement is made on the main thread.
+  auto forward = life_.bindOn(env_.mainOrShared(), [](IntegrationManager& m) { m.announce(); });
   std::vector<std::pair<Signal<>*, Signal<>::Connection>> connections;
   connections.emplace_back(&observable->connectionStateChanged,
                            observable->connectionStateChanged.connect(forward));
   if (auto* whatsApp = dynamic_cast<WhatsAppPlugin*>(plugin.get()))
     connections.emplace_back(&whatsApp->desktopAppURLChanged,
                              whatsApp->desktopAppURLChanged.connect(forward));
-  std::weak_ptr<IntegrationPlugin> weakPlugin = plugin;
-  pluginSubscriptions_.push_back({[weakPlugin, connections] {
-    if (auto held = weakPlugin.lock())
-      for (auto [signal, connection] : connections)
-        signal->disconnect(connection);
-  }});
+  pluginSubscriptions_.push_back(
+      {WeakOwner<IntegrationPlugin>(std::weak_ptr(plugin)).bind([connections](IntegrationPlugin&) {
+        for (auto [signal, connection] : connections)
+          signal->disconnect(connection);
+      })});
 }
 
 void IntegrationManager::cleanUpLegacyGoogleCredentials() {
@@ -284,12 +273,8 @@ void IntegrationManager::cleanUpLegacyGoogleCredentials() {
   defaults.set(legacyGoogleCleanupKey, true);
   if (tokens.empty())
     return;
-  std::weak_ptr<int> alive = alive_;
-  env_.mainOrShared().post(
-      [this, alive, list = std::vector<std::string>(tokens.begin(), tokens.end())] {
-        if (!alive.expired())
-          revokeInTurn(list, 0);
-      });
+  life_.post(env_.mainOrShared(), [list = std::vector<std::string>(tokens.begin(), tokens.end())](
+                                      IntegrationManager& m) { m.revokeInTurn(list, 0); });
 }
 
 void IntegrationManager::revokeInTurn(std::vector<std::string> tokens, size_t next) {
@@ -314,14 +299,13 @@ void IntegrationManager::revokeGoogleToken(const std::string& token, std::functi
   request.timeout = 60;
   request.setHeader("Content-Type", "application/x-www-form-urlencoded");
   request.body = URLComponents::encodeQuery({{"token", token}});
-  std::weak_ptr<int> alive = alive_;
-  Executor& main = env_.mainOrShared();
-  env_.httpOrShared().send(std::move(request), {}, [alive, &main, done](HttpSession::Outcome) {
-    main.post([alive, done] {
-      if (!alive.expired() && done)
-        done();
-    });
-  });
+  // The answer comes on the session's thread.
+  env_.httpOrShared().send(
+      std::move(request), {},
+      [answered = life_.bindOn(env_.mainOrShared(), [done](IntegrationManager&) {
+        if (done)
+          done();
+      })](HttpSession::Outcome) { answered(); });
 }
 
 } // namespace orv

@@ -2,6 +2,7 @@
 
 #include "app/integrations/IntegrationEnvironment.h"
 #include "app/integrations/IntegrationPlugin.h"
+#include "base/OwnerToken.h"
 #include "base/Signal.h"
 
 #include <functional>
@@ -94,7 +95,7 @@ private:
   std::vector<Subscription> pluginSubscriptions_;
   std::optional<std::string> lastError_;
   std::optional<IntegrationCategory> lastErrorCategory_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0); // watched by posted work
+  OwnerToken<IntegrationManager> life_{this}; // last: ends first
 };
 
 } // namespace orv
