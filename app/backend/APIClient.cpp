@@ -100,13 +100,16 @@ Cancellable APIClient::sendBackendPost(std::string path, bool requiresAuth,
 }
 
 void APIClient::build(std::string method, std::string path, std::optional<BodyEncoder> body,
-                      bool requiresAuth, double timeout,
+                      bool requiresAuth, double timeout, Cancellable cancel,
                       std::function<void(std::variant<HttpRequest, std::exception_ptr>)> next) {
   background_.post([this, method = std::move(method), path = std::move(path),
-                    body = std::move(body), requiresAuth, timeout, next = std::move(next)] {
+                    body = std::move(body), requiresAuth, timeout, cancel = std::move(cancel),
+                    next = std::move(next)] {
     try {
       if (isClosing())
         throw TransportError{TransportError::Code::cancelled, "client closed"};
+      if (cancel.isCancelled()) // nothing read from the secret store for it
+        throw TransportError{TransportError::Code::cancelled, {}};
       HttpRequest request = makeRequest(method, path, requiresAuth);
       request.timeout = timeout;
       if (body) {

@@ -103,6 +103,12 @@ public:
     return call<T>("POST", std::move(path), BodyEncoder([json = std::move(json)] { return json; }),
                    std::move(done), requiresAuth, defaultTimeout, std::move(headers));
   }
+  // As above, under the caller's own cancellation, with the token and no headers of its own.
+  template <class T>
+  void postEncoded(std::string path, std::string json, Cancellable cancel, Completion<T> done) {
+    call<T>("POST", std::move(path), BodyEncoder([json = std::move(json)] { return json; }),
+            std::move(done), true, defaultTimeout, {}, std::move(cancel));
+  }
 
   // The recipe for senders that build their own request (the account service, the OAuth
   // flow): base address + path, 60 s, "Accept", the token when `requiresAuth`, and for a body
@@ -147,9 +153,10 @@ private:
 
   template <class T>
   Cancellable call(const char* method, std::string path, std::optional<BodyEncoder> body,
-                   Completion<T> done, bool requiresAuth, double timeout, Headers headers = {}) {
-    Cancellable cancel;
-    build(method, std::move(path), std::move(body), requiresAuth, timeout,
+                   Completion<T> done, bool requiresAuth, double timeout, Headers headers = {},
+                   Cancellable cancel = {}) {
+    // Counted before anything runs on the background executor: the client's end waits for it.
+    build(method, std::move(path), std::move(body), requiresAuth, timeout, cancel,
           [this, cancel, headers = std::move(headers), done = track<T>(cancel, std::move(done))](
               std::variant<HttpRequest, std::exception_ptr> r) mutable {
             if (auto* error = std::get_if<std::exception_ptr>(&r))
@@ -189,7 +196,7 @@ private:
   bool isClosing() const;
 
   void build(std::string method, std::string path, std::optional<BodyEncoder> body,
-             bool requiresAuth, double timeout,
+             bool requiresAuth, double timeout, Cancellable cancel,
              std::function<void(std::variant<HttpRequest, std::exception_ptr>)> next);
   void send(HttpRequest request, Cancellable cancel, std::function<void(Reply)> next);
   void answered(const Answer& answer);

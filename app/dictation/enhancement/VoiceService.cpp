@@ -98,29 +98,21 @@ void VoiceService::send(const EnhanceRequest& request, Cancellable cancelled,
 void VoiceService::attempt(std::shared_ptr<const std::string> body, Cancellable cancelled,
                            bool retried, Completion<EnhancementResponse> done) {
   using Reply = EnhancementResponse;
-  auto self = shared_from_this();
-  apiClient_.backgroundExecutor().post([self, body, cancelled, retried, done] {
-    if (cancelled.isCancelled())
-      return done(Outcome<Reply>::failure(cancellation()));
-    HttpRequest request;
-    try {
-      request = self->apiClient_.makeRequest("POST", enhancePath, true, *body);
-    } catch (...) {
-      return done(Outcome<Reply>::failure(std::current_exception()));
-    }
-    self->apiClient_.perform<Reply>(
-        std::move(request), cancelled, [self, body, cancelled, retried, done](Outcome<Reply> r) {
-          if (r.ok() || retried || cancelled.isCancelled() || !isTransientNetworkError(r.error()))
-            return done(std::move(r));
-          if (auto traced = tracedError(r.error()))
-            traceRequestFailure("enhance-retry", *traced, self->env_.trace);
-          self->env_.timer.postAfter(seconds(retryDelay), [self, body, cancelled, done] {
-            if (cancelled.isCancelled())
-              return done(Outcome<Reply>::failure(cancellation()));
-            self->attempt(body, cancelled, true, done);
-          });
+  // The client counts the call as it is asked, before its worker builds it: the client's end
+  // waits for it rather than leave the worker a client that is gone.
+  apiClient_.postEncoded<Reply>(
+      enhancePath, *body, cancelled,
+      [self = shared_from_this(), body, cancelled, retried, done](Outcome<Reply> r) {
+        if (r.ok() || retried || cancelled.isCancelled() || !isTransientNetworkError(r.error()))
+          return done(std::move(r));
+        if (auto traced = tracedError(r.error()))
+          traceRequestFailure("enhance-retry", *traced, self->env_.trace);
+        self->env_.timer.postAfter(seconds(retryDelay), [self, body, cancelled, done] {
+          if (cancelled.isCancelled())
+            return done(Outcome<Reply>::failure(cancellation()));
+          self->attempt(body, cancelled, true, done);
         });
-  });
+      });
 }
 
 void VoiceService::postEnhance(EnhanceRequest request, const std::string& input,

@@ -229,6 +229,42 @@ TEST_F(VoiceServiceTest, AStalledServerIsAnsweredOnceTheCallIsCancelled) {
   server.release();
 }
 
+// The client may go while an enhance still waits for the client's worker: the call is the
+// client's from the moment it is asked, so the client's end cancels it and waits for it, and the
+// worker never builds it on a client that is gone.
+TEST_F(VoiceServiceTest, AClientThatGoesBeforeItsWorkerBuiltTheCallEndsIt) {
+  ManualClock worker; // the client's background executor, run by hand
+  APIClient::Configuration configuration;
+  configuration.baseURL = server.base();
+  auto held = std::make_unique<APIClient>(configuration, keychain, worker, main);
+  auto service = VoiceService::make(*held, environment());
+  Cancellable cancelled;
+  auto promise = std::make_shared<std::promise<Outcome<Output>>>();
+  auto future = promise->get_future();
+  service->postEnhance(EnhanceRequest{"take", "note"}, "take", cancelled,
+                       [promise](Outcome<Output> r) { promise->set_value(r); });
+  std::atomic<bool> gone{false};
+  std::thread ending([&] {
+    held.reset();
+    gone = true;
+  });
+  // The client's end cancels the calls it counts.
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+       !cancelled.isCancelled() && std::chrono::steady_clock::now() < until;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const bool counted = cancelled.isCancelled();
+  EXPECT_TRUE(counted) << "the client did not count the call";
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+       counted && !gone && std::chrono::steady_clock::now() < until;)
+    worker.runPending();
+  ending.join();
+  ASSERT_EQ(future.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+  auto* e = test::errorOf<TransportError>(future.get());
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->code, TransportError::Code::cancelled);
+  EXPECT_EQ(server.count(), 0u);
+}
+
 TEST_F(VoiceServiceTest, RepliesAreCorrectedAndGuardedAgainstTheCorrectedInput) {
   settings->set("customDictionary", std::vector<std::string>{"Zed"});
   correct("kuber netties", "Kubernetes");
