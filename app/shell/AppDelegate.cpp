@@ -14,14 +14,8 @@
 #include "app/dictation/capture/TakeSettings.h"
 #include "app/dictation/coding/CodingVocabularyStore.h"
 #include "app/dictation/destination/SourceContextStyle.h"
-#include "app/dictation/panel/AudioRecorderTakeRecorder.h"
-#include "app/dictation/panel/AutoPasteService.h"
 #include "app/dictation/panel/FloatingPanelController.h"
 #include "app/dictation/panel/HeadlessTakePanel.h"
-#include "app/dictation/panel/ManagerTakeTranscriber.h"
-#include "app/dictation/panel/PasteDelivery.h"
-#include "app/dictation/panel/TakeNoteSaver.h"
-#include "app/dictation/panel/UnavailableTakeDelivery.h"
 #include "app/dictation/transcription/SpeechModelStatus.h"
 #include "app/dictation/transcription/TakeVocabulary.h"
 #include "app/dictation/transcription/TraceLog.h"
@@ -52,7 +46,6 @@
 #include "base/Log.h"
 #include "base/MainExecutor.h"
 #include "base/NotificationCenter.h"
-#include "base/SerialQueue.h"
 #include "base/SettingsStore.h"
 #include "base/WeakOwner.h"
 #include "base/WorkerPool.h"
@@ -73,66 +66,6 @@
 #include <utility>
 
 namespace orv {
-
-// The pieces every take controller of the application shares.
-struct TakeParts {
-  TakeParts(const AppDelegate::Environment& env, NudgeCenter& nudges,
-            std::function<Duration()> untilShortcutKeysUp,
-            std::function<bool(int64_t, int64_t)> shortcutHeardLate) {
-    order = std::make_unique<TakeDeliveryOrder>(*env.main);
-    if (env.pasteboard && env.accessibility && env.pasteKeys && env.takeAlerts) {
-      AutoPasteService::Environment paste{*env.settings,
-                                          *env.accessibility,
-                                          *env.pasteKeys,
-                                          Workspace::shared(),
-                                          nudges,
-                                          *env.takeAlerts,
-                                          *env.main,
-                                          background,
-                                          PasteAccess::shared().isWayland() ? env.pasteboard
-                                                                            : nullptr,
-                                          env.x11FocusPaste,
-                                          env.primaryPasteboard,
-                                          std::move(untilShortcutKeysUp)};
-      // GNOME names the front application only through AT-SPI, and bridges XWayland's primary
-      // selection to its native windows.
-      const DesktopSession session = env.session.value_or(DesktopSession::current());
-      paste.shiftInsertWhereUnknown = PasteAccess::shared().isWayland() &&
-                                      session.compositor == DesktopSession::Compositor::gnome;
-      paste.shortcutHeardLate = std::move(shortcutHeardLate);
-      autoPaste = std::make_unique<AutoPasteService>(std::move(paste));
-      auto pastes = std::make_unique<PasteDelivery>(*env.pasteboard, *autoPaste, *env.accessibility,
-                                                    env.clock);
-      // The next take's pill replaces this take's at once: the notice beside it says so.
-      pastes->whenMayNotHavePasted(
-          [](const std::string&, std::function<void()> copy, std::function<void()> paste) {
-            DictationGateNoticeController::shared().showNotice(
-                DictationGateNoticeCopy::mayNotHavePasted(), std::move(copy), std::move(paste));
-          });
-      delivery = std::move(pastes);
-      // The failure of a take's note is said where no focus is taken: the text went into the
-      // field the user is typing in.
-      notes = std::make_unique<TakeNoteSaver>(TakeNoteSaver::Environment{
-          DIContainer::shared().takeNoteOutbox(), DIContainer::shared().notesCache(),
-          *env.notifications, *env.main,
-          env.takeNoteNotice ? env.takeNoteNotice
-                             : [](const std::string& title, const std::string& detail) {
-                                 DictationGateNoticeController::shared().showNotice(
-                                     DictationGateNoticeCopy::noteWaits(title, detail));
-                               }});
-    } else {
-      delivery = std::make_unique<UnavailableTakeDelivery>();
-    }
-  }
-  AudioRecorderTakeRecorder recorder{DIContainer::shared().audioRecorder()};
-  ManagerTakeTranscriber transcriber{DIContainer::shared().transcriptionManager(),
-                                     DIContainer::shared().speechRecognitionService()};
-  SerialQueue background{"take-delivery"};  // focused-element look-ups
-  std::unique_ptr<TakeDeliveryOrder> order; // texts of takes in a row go in order
-  std::unique_ptr<AutoPasteService> autoPaste;
-  std::unique_ptr<FloatingPanelController::Delivery> delivery;
-  std::unique_ptr<TakeNoteSaver> notes;
-};
 
 namespace {
 
@@ -402,37 +335,78 @@ MeetingNoteStep& AppDelegate::meetingNotes() {
   return *meetingNotes_;
 }
 
+TakeParts::Environment AppDelegate::takePartsEnvironment() {
+  DIContainer& container = DIContainer::shared();
+  TakeParts::Environment parts{*env_.main,
+                               *env_.settings,
+                               *env_.notifications,
+                               env_.clock,
+                               container.audioRecorder(),
+                               container.transcriptionManager(),
+                               container.speechRecognitionService(),
+                               Workspace::shared(),
+                               *env_.nudges};
+  parts.pasteboard = env_.pasteboard;
+  parts.accessibility = env_.accessibility;
+  parts.pasteKeys = env_.pasteKeys;
+  parts.takeAlerts = env_.takeAlerts;
+  parts.x11FocusPaste = env_.x11FocusPaste;
+  parts.primaryPasteboard = env_.primaryPasteboard;
+  if (parts.delivers()) {
+    parts.outbox = &container.takeNoteOutbox();
+    parts.notesCache = &container.notesCache();
+  }
+  parts.wayland = PasteAccess::shared().isWayland();
+  parts.gnome = env_.session.value_or(DesktopSession::current()).compositor ==
+                DesktopSession::Compositor::gnome;
+  parts.untilShortcutKeysUp =
+      [pressOnly = pressOnly_,
+       keys = owner().bindOr(static_cast<KeyMonitor*>(nullptr),
+                             [](AppDelegate& d) { return d.road_->keyMonitor(); }),
+       kde = env_.session.value_or(DesktopSession::current()).compositor ==
+             DesktopSession::Compositor::kde]() mutable {
+        const Duration wait = pressOnly->untilKeysUp(KeyChordCommand::monotonicNow());
+        // KWin adds the keys held on every keyboard to the chord, and lets go of the held
+        // shortcut when the chord lets go of its Alt: a take pasted while the next take's
+        // shortcut is held waits until it is let go, and a moment more, as a person's next
+        // press often follows a release within a fraction of a second.
+        auto* chords = kde ? dynamic_cast<ChordKeyMonitor*>(keys()) : nullptr;
+        if (!chords)
+          return wait;
+        if (chords->anyChordDown())
+          return std::max(wait, Duration(std::chrono::milliseconds(100)));
+        const int64_t quietUntil = chords->lastReleaseNs() + int64_t(300'000'000);
+        const int64_t now = KeyChordCommand::monotonicNow();
+        return quietUntil > now ? std::max(wait, Duration(quietUntil - now)) : wait;
+      };
+  parts.shortcutHeardLate =
+      // Only where the desktop hands its shortcut's presses over some time after the keys
+      // went down.
+      dynamic_cast<ChordKeyMonitor*>(road_->keyMonitor())
+          ? std::function<bool(int64_t, int64_t)>(
+                [log = shortcutPresses_](int64_t fromNs, int64_t untilNs) {
+                  return log->heardLate(fromNs, untilNs);
+                })
+          : nullptr;
+  // The next take's pill replaces this take's at once: the notice beside it says so.
+  parts.mayNotHavePasted = [](const std::string&, std::function<void()> copy,
+                              std::function<void()> paste) {
+    DictationGateNoticeController::shared().showNotice(DictationGateNoticeCopy::mayNotHavePasted(),
+                                                       std::move(copy), std::move(paste));
+  };
+  // The failure of a take's note is said where no focus is taken: the text went into the field
+  // the user is typing in.
+  parts.noteNotice = env_.takeNoteNotice ? env_.takeNoteNotice
+                                         : [](const std::string& title, const std::string& detail) {
+                                             DictationGateNoticeController::shared().showNotice(
+                                                 DictationGateNoticeCopy::noteWaits(title, detail));
+                                           };
+  return parts;
+}
+
 std::shared_ptr<DictationTakeController> AppDelegate::makeTakeController() {
   if (!takeParts_)
-    takeParts_ = std::make_shared<TakeParts>(
-        env_, *env_.nudges,
-        [pressOnly = pressOnly_,
-         keys = owner().bindOr(static_cast<KeyMonitor*>(nullptr),
-                               [](AppDelegate& d) { return d.road_->keyMonitor(); }),
-         kde = env_.session.value_or(DesktopSession::current()).compositor ==
-               DesktopSession::Compositor::kde]() mutable {
-          const Duration wait = pressOnly->untilKeysUp(KeyChordCommand::monotonicNow());
-          // KWin adds the keys held on every keyboard to the chord, and lets go of the held
-          // shortcut when the chord lets go of its Alt: a take pasted while the next take's
-          // shortcut is held waits until it is let go, and a moment more, as a person's next
-          // press often follows a release within a fraction of a second.
-          auto* chords = kde ? dynamic_cast<ChordKeyMonitor*>(keys()) : nullptr;
-          if (!chords)
-            return wait;
-          if (chords->anyChordDown())
-            return std::max(wait, Duration(std::chrono::milliseconds(100)));
-          const int64_t quietUntil = chords->lastReleaseNs() + int64_t(300'000'000);
-          const int64_t now = KeyChordCommand::monotonicNow();
-          return quietUntil > now ? std::max(wait, Duration(quietUntil - now)) : wait;
-        },
-        // Only where the desktop hands its shortcut's presses over some time after the keys
-        // went down.
-        dynamic_cast<ChordKeyMonitor*>(road_->keyMonitor())
-            ? std::function<bool(int64_t, int64_t)>(
-                  [log = shortcutPresses_](int64_t fromNs, int64_t untilNs) {
-                    return log->heardLate(fromNs, untilNs);
-                  })
-            : nullptr);
+    takeParts_ = std::make_shared<TakeParts>(takePartsEnvironment());
   TakeParts& parts = *takeParts_;
   auto take = std::make_shared<PanelTake>(*env_.main, env_.makeTakePanel
                                                           ? env_.makeTakePanel()

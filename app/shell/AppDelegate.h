@@ -2,6 +2,7 @@
 
 #include "app/backend/SessionTokenCheck.h"
 #include "app/dictation/hotkeys/HotkeyGestures.h"
+#include "app/dictation/hotkeys/TakeParts.h"
 #include "app/dictation/hotkeys/TakeRoad.h"
 #include "app/dictation/panel/DictationTakeController.h"
 #include "app/dictation/panel/FloatingPanelController.h"
@@ -40,7 +41,6 @@ class Pasteboard;
 class PasteKeys;
 class X11FocusPaste;
 class SettingsStore;
-struct TakeParts;
 
 // The application's launch and termination hooks. Owns what no window owns: a take's road (the
 // global Fn hot keys to the take's transcript), the Fn+M chord tap and the answers to meeting
@@ -158,6 +158,8 @@ private:
   MeetingNoteStep& meetingNotes();
   void purgeLegacyNoteGroups();
   std::shared_ptr<DictationTakeController> makeTakeController();
+  // What the parts every take shares are made of: the container's services, the desktop's.
+  TakeParts::Environment takePartsEnvironment();
   void observeDictationKey();
   // A tap of a press-only shortcut: it ends the take that records, else starts one. An unsure
   // tap (it may yet prove a first repeat) starts its take at once but ends one only once it

@@ -17,8 +17,9 @@ namespace orv {
 //      turn the keys into takes started and stopped;
 //   3. the gestures' `dictationGate`: whether a take may start now (signed in, onboarded,
 //      nothing else recording);
-//   4. `makeTake`: the take's controller (the floating panel's) that records it, and at the
-//      key's release hands the recording to the transcriber (`finishTake`).
+//   4. `makeTake`: the take's controller (the floating panel's, over the parts every take
+//      shares, `TakeParts`) that records it, and at the key's release hands the recording to
+//      the transcriber (`finishTake`).
 // Keys that are not the take's (the undo keys, the meeting chord) are handed to those who take
 // them before the gestures see them. The shell builds the road; main thread only.
 class TakeRoad {
