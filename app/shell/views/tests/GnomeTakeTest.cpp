@@ -209,6 +209,16 @@ protected:
     ASSERT_TRUE(field.readUntil("text: ", 30s, typed)) << field.output;
   }
 
+  // The takes' texts the backend holds once it holds `count` notes, or after a minute.
+  std::vector<std::string> notesSaid(size_t count) {
+    std::vector<std::string> said;
+    for (auto until = std::chrono::steady_clock::now() + 60s;
+         (said = orv::testing::backendNoteTexts(folder_.path() / "db.sqlite3")).size() < count &&
+         std::chrono::steady_clock::now() < until;)
+      std::this_thread::sleep_for(200ms);
+    return said;
+  }
+
   // The text a field window printed last after `from`.
   static std::string lastText(const std::string& output, size_t from) {
     const size_t line = output.rfind("text: ");
@@ -265,12 +275,7 @@ protected:
     EXPECT_TRUE(waitForRecording(false)) << "a take was left open: " << app.output.substr(from);
     // No tap was taken for a repeat of held keys.
     EXPECT_EQ(app.logged("its take is let go", from), 0u) << app.output.substr(from);
-    std::vector<std::string> said;
-    for (auto until = std::chrono::steady_clock::now() + 60s;
-         (said = orv::testing::backendNoteTexts(folder_.path() / "db.sqlite3")).size() <
-             steps.size() + 1 &&
-         std::chrono::steady_clock::now() < until;)
-      std::this_thread::sleep_for(200ms);
+    const std::vector<std::string> said = notesSaid(steps.size() + 1);
     ASSERT_EQ(said.size(), steps.size() + 1);
     std::string expected = before;
     for (const std::string& text : said)
@@ -427,12 +432,7 @@ TEST_F(GnomeTakeTest, APasteThatMetTheNextPressWhereNoFieldIsReadIsSaid) {
        app->logged(" to the focused app", from) < steps.size() &&
        std::chrono::steady_clock::now() < until;)
     app->readUntil(" to the focused app", 1s, app->output.size());
-  std::vector<std::string> said;
-  for (auto until = std::chrono::steady_clock::now() + 60s;
-       (said = orv::testing::backendNoteTexts(folder_.path() / "db.sqlite3")).size() <
-           steps.size() + 1 &&
-       std::chrono::steady_clock::now() < until;)
-    std::this_thread::sleep_for(200ms);
+  const std::vector<std::string> said = notesSaid(steps.size() + 1);
   ASSERT_EQ(said.size(), steps.size() + 1) << app->output.substr(from);
   qt->readUntil("\x01", 2s);
   const std::string inField = lastText(qt->output, 0);
