@@ -5,10 +5,10 @@
 // virtual keyboard into a native Wayland Qt field. The same take on a headless KWin: the
 // shortcut the application registered through the desktop portal held and released, the text
 // set on KWin's data-control clipboard and pasted through the RemoteDesktop portal.
-#include "app/backend/testing/OnboardedSignUp.h"
 #include "app/shell/views/tests/BackendNoteTexts.h"
 #include "app/shell/views/tests/ReturningUserFiles.h"
 #include "app/shell/views/tests/SignedInSway.h"
+#include "app/shell/views/tests/SignedUpBackend.h"
 #include "app/shell/views/tests/SpokenMicrophone.h"
 #include "app/testkit/HeadlessKWin.h"
 #include "app/testkit/HeadlessSway.h"
@@ -16,7 +16,6 @@
 #include "base/SettingsStore.h"
 #include "base/tests/BuildFolder.h"
 #include "platform/paste/PortalPasteKeys.h"
-#include "server/tests/ServerProcess.h"
 #include "server/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -31,14 +30,12 @@ using namespace orv;
 using namespace std::chrono_literals;
 using orv::testing::HeadlessKWin;
 using orv::testing::HeadlessSway;
-using orv::testing::onboardedSignUp;
 using orv::testing::quitBySignal;
+using orv::testing::SignedUpBackend;
 using orv::testing::SpokenMicrophone;
 using orv::testing::writeReturningUserFiles;
 
 namespace {
-
-constexpr const char* pasteApiPath = "/functions/v1/orvindle-api";
 
 // The gaps of the pairs of takes in a row, in milliseconds: ORV_TAKES_IN_A_ROW_GAPS ("150 150
 // ...") for a longer run by hand, else 50, 150, 400 and 1,000.
@@ -153,7 +150,7 @@ struct KWinSpeaking {
   std::string why;
   std::unique_ptr<HeadlessKWin> kwin;
   test::TempFolder folder;
-  std::unique_ptr<test::ServerProcess> server;
+  SignedUpBackend backend;
   SpokenMicrophone microphone;
   std::unique_ptr<HeadlessKWin::Program> speaker, app, window;
 
@@ -162,24 +159,16 @@ struct KWinSpeaking {
   void start(const std::string& title) {
     kwin = HeadlessKWin::start(&why);
     ASSERT_TRUE(kwin) << why;
-    server = std::make_unique<test::ServerProcess>(
-        std::vector<std::string>{"--port", "0", "--db", (folder.path() / "db.sqlite3").string(),
-                                 "--argon2-ops", "1", "--argon2-mem", "8192"},
-        folder.path());
-    auto port = server->waitForPort();
-    ASSERT_TRUE(port) << server->output();
-    const std::string token = onboardedSignUp(*port, pasteApiPath);
-    ASSERT_FALSE(token.empty()) << server->output();
+    ASSERT_NO_FATAL_FAILURE(backend.start(folder.path()));
 
     ASSERT_NO_FATAL_FAILURE(microphone.start(folder.path()));
     speaker = kwin->spawn(microphone.speaker);
     // Signed in with the onboarding done.
-    ASSERT_NO_FATAL_FAILURE(writeReturningUserFiles(kwin->home(), token));
+    ASSERT_NO_FATAL_FAILURE(writeReturningUserFiles(kwin->home(), backend.token));
 
     const std::string binary = (orv::testing::buildFolder() / "app/orvindle/orvindle").string();
     app = kwin->spawn({binary}, {{"PULSE_SERVER", microphone.pulse->address()},
-                                 {"ORVINDLE_BACKEND_URL",
-                                  "http://127.0.0.1:" + std::to_string(*port) + pasteApiPath}});
+                                 {"ORVINDLE_BACKEND_URL", backend.url()}});
     ASSERT_TRUE(app->readUntil("Global shortcuts from the desktop: dictation=Ctrl+Alt+D", 120s))
         << app->output;
     // The field in front, as the user's editor would be.
