@@ -87,12 +87,6 @@ stat -c %s "$models/models/ggerganov/whisper.cpp/base/ggml-base.bin" >"$models/.
 trace="$XDG_STATE_HOME/Orvindle/Logs/meeting-trace.log"
 meetings="$XDG_DATA_HOME/Orvindle/Meetings"
 recordings="$XDG_DATA_HOME/Orvindle/Recordings/Unfinished"
-fail() {
-  echo "FAIL: $*" >&2
-  cp "$work/app.log" "$out/app-failed.log" 2>/dev/null || true
-  tail -n 40 "$work/app.log" >&2 || true
-  exit 1
-}
 # Waits up to $2 seconds for the application's log to hold $1.
 log_holds() {
   for _ in $(seq 1 $(($2 * 10))); do

@@ -126,6 +126,15 @@ signed_in_ann() {
     >"$XDG_CONFIG_HOME/Orvindle/settings.json"
 }
 
+# Ends the run with $*: the application's log, and what a field was typed into ($typed, where
+# the run has one), are kept in $out.
+fail() {
+  echo "FAIL: $*" >&2
+  cp "$work/app.log" "$out/app-failed.log" 2>/dev/null || true
+  [ -z "${typed:-}" ] || cp "$typed" "$out/typed.txt" 2>/dev/null || true
+  tail -n 40 "$work/app.log" >&2 || true
+  exit 1
+}
 # How many lines of the application's log hold $1.
 log_count() { grep -c -- "$1" "$work/app.log" 2>/dev/null || true; }
 # Waits up to $3 seconds for the log to hold $1 at least $2 times.

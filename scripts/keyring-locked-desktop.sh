@@ -34,12 +34,6 @@ typed="$work/typed.txt"
 xterm -e sh -c "stty -icanon -echo; cat >> '$typed'" &
 pids+=($!)
 
-fail() {
-  echo "FAIL: $*" >&2
-  cp "$work/app.log" "$out/app-failed.log" 2>/dev/null || true
-  tail -n 40 "$work/app.log" >&2 || true
-  exit 1
-}
 notes() { sqlite3 "$work/db.sqlite3" "SELECT count(*) FROM notes"; }
 
 # 0. A start while the keyring is locked: the sign-in screen says why, and the session comes back

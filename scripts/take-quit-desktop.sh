@@ -114,12 +114,6 @@ log_holds() {
   done
   return 1
 }
-fail() {
-  echo "FAIL: $*" >&2
-  cp "$work/app.log" "$out/app-failed.log" 2>/dev/null || true
-  tail -n 40 "$work/app.log" >&2 || true
-  exit 1
-}
 
 # The notes in the backend's database file, read by another process as an operator would.
 notes_in_file() { sqlite3 "$work/db.sqlite3" "SELECT count(*) FROM notes"; }

@@ -34,13 +34,6 @@ typed="$work/typed.txt"
 xterm -e sh -c "stty -icanon -echo; cat >> '$typed'" &
 pids+=($!)
 
-fail() {
-  echo "FAIL: $*" >&2
-  cp "$work/app.log" "$out/app-failed.log" 2>/dev/null || true
-  cp "$typed" "$out/typed.txt" 2>/dev/null || true
-  tail -n 40 "$work/app.log" >&2 || true
-  exit 1
-}
 
 start_app
 log_reaches "Global hot keys on" 1 20 || fail "no hot keys"
