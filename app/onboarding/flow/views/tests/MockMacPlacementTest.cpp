@@ -10,6 +10,7 @@
 #include "app/onboarding/flow/views/DictationPlacementScene.h"
 #include "app/onboarding/flow/views/OnboardingAppWindow.h"
 #include "app/onboarding/flow/views/OnboardingContainerView.h"
+#include "app/onboarding/flow/views/OnboardingTransitionEffect.h"
 #include "app/onboarding/flow/views/PlacementDemoStage.h"
 #include "app/onboarding/flow/views/testing/PinnedFonts.h"
 #include "app/onboarding/flow/views/testing/RecordingPaintDevice.h"
@@ -29,6 +30,7 @@
 #include "platform/workspace/ScriptedWorkspace.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
@@ -456,6 +458,14 @@ TEST_F(MockMacPlacement, ContainerPlacementStepDrawsTheDemo) {
       clock_.advanceSeconds(shot - at);
       at = shot;
       QApplication::processEvents();
+      // A settled fade lets go of its widget at its next frame, a real 16 ms timer: until then
+      // the stage is drawn as a picture, without its texts, under the last step's picture.
+      QElapsedTimer waited;
+      waited.start();
+      while (!view.findChildren<OnboardingTransitionEffect*>().isEmpty() &&
+             waited.elapsed() < 30000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+      ASSERT_TRUE(view.findChildren<OnboardingTransitionEffect*>().isEmpty()) << shot;
       const QImage image = view.grab().toImage();
       const auto name = orv::testing::pictureFolder("mock-mac-placement") /
                         (std::string(placement) + "-" + std::to_string(int(shot * 10)) + ".png");
