@@ -1,9 +1,10 @@
 #include "app/dictation/corrections/HunspellSpellChecker.h"
 
+#include "app/dictation/corrections/SpellingModuleTable.h"
+#include "base/FeatureModule.h"
 #include "base/UnicodeText.h"
 
 #include <cstdlib>
-#include <hunspell/hunspell.hxx>
 #include <unicode/uchar.h>
 
 namespace orv {
@@ -27,9 +28,14 @@ std::string languageOf(const char* locale) {
 HunspellSpellChecker::HunspellSpellChecker(const std::filesystem::path& affix,
                                            const std::filesystem::path& dictionary,
                                            std::string language)
-    : hunspell_(std::make_unique<Hunspell>(affix.c_str(), dictionary.c_str())),
+    : module_(FeatureModule::table<SpellingModuleTable>(spellingModuleName, spellingModuleEntry)),
+      hunspell_(module_.open(affix.c_str(), dictionary.c_str()), Close{&module_}),
       language_(std::move(language)) {
-  encoding_ = hunspell_->get_dict_encoding();
+  encoding_ = module_.encoding(*hunspell_);
+}
+
+void HunspellSpellChecker::Close::operator()(Hunspell* hunspell) const {
+  module->close(hunspell);
 }
 
 HunspellSpellChecker::~HunspellSpellChecker() = default;
@@ -46,8 +52,13 @@ std::unique_ptr<HunspellSpellChecker> HunspellSpellChecker::forUserLanguage() {
     for (const auto& folder : folders) {
       auto aff = folder / (lang + ".aff"), dic = folder / (lang + ".dic");
       std::error_code ec;
-      if (std::filesystem::exists(aff, ec) && std::filesystem::exists(dic, ec))
-        return std::make_unique<HunspellSpellChecker>(aff, dic, lang);
+      if (std::filesystem::exists(aff, ec) && std::filesystem::exists(dic, ec)) {
+        try {
+          return std::make_unique<HunspellSpellChecker>(aff, dic, lang);
+        } catch (const FeatureModuleError&) {
+          return nullptr;
+        }
+      }
     }
   return nullptr;
 }
@@ -83,7 +94,8 @@ bool HunspellSpellChecker::isMisspelled(const std::string& text) {
            (u_isalnum(s.char32At(i)) || u_charType(s.char32At(i)) == U_NON_SPACING_MARK ||
             (s.charAt(i) == '\'' && i + 1 < s.length() && u_isalpha(s.char32At(i + 1)))))
       i = s.moveIndex32(i, 1);
-    if (!hunspell_->spell(toDictionary(UnicodeText::u8(UnicodeText::substring(s, start, i)))))
+    if (!module_.spell(*hunspell_,
+                       toDictionary(UnicodeText::u8(UnicodeText::substring(s, start, i)))))
       return true;
   }
   return false;
@@ -93,7 +105,7 @@ std::vector<std::string> HunspellSpellChecker::guesses(const std::string& word,
                                                        const std::string&) {
   std::lock_guard lock(mutex_);
   std::vector<std::string> out;
-  for (const auto& guess : hunspell_->suggest(toDictionary(word)))
+  for (const auto& guess : module_.suggest(*hunspell_, toDictionary(word)))
     out.push_back(fromDictionary(guess));
   return out;
 }
