@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QTimer>
 
 #include <atomic>
@@ -17,6 +18,7 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -120,6 +122,10 @@ int main(int argc, char** argv) {
     orv::FeatureModule::holdUntilStarted(std::chrono::seconds(5));
     ReleaseModulesAfterFirstWindow releaseModules;
     app.installEventFilter(&releaseModules);
+    // The desktop's fonts (fontconfig's configuration and caches) are read beside the services'
+    // making, which comes first, rather than by the main window's first text measure; Qt's
+    // font database is safe from any thread. Joined before the application goes.
+    std::jthread fontsRead([] { QFontDatabase::families(); });
     orv::OrvindleMacApp orvindle(arguments);
     // Registered once the application's statics exist, so it runs before their destructors.
     std::atexit(endWhileRunning);
