@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -93,7 +94,9 @@ std::vector<fs::path> FeatureModule::folders() {
     result.push_back((self.parent_path() / ".." / "lib" / "orvindle").lexically_normal());
   }
 #ifdef ORV_BUILD_MODULE_DIR
-  result.emplace_back(ORV_BUILD_MODULE_DIR);
+  // The application of this build looks there first already.
+  if (std::find(result.begin(), result.end(), fs::path(ORV_BUILD_MODULE_DIR)) == result.end())
+    result.emplace_back(ORV_BUILD_MODULE_DIR);
 #endif
   return result;
 }
