@@ -4,10 +4,13 @@
 // holds it; on a headless sway with the README's binding lines, and on a private X server with
 // the key pressed through XTest. Reported in MB: at the start, right after the last take
 // ("after_takes_mb"), 15 s later once idle decoders went ("settled_mb"), and the peak. And a
-// flood of the key's presses and releases on sway (BM_KeyFloodOnSway, below).
+// flood of the key's presses and releases on sway (BM_KeyFloodOnSway, below). And spoken takes
+// on sway at a person's pace and faster: one at a time, ten in a row 150 ms apart, and 60 quick
+// ones (BM_SpokenTakesOnSway, below).
 #include "app/backend/KeychainManager.h"
 #include "app/backend/testing/OnboardedSignUp.h"
 #include "app/dictation/panel/views/tests/desktop/ChildProcess.h"
+#include "app/shell/views/tests/SpokenMicrophone.h"
 #include "app/testkit/HeadlessSway.h"
 #include "app/testkit/QuitBySignal.h"
 #include "app/testkit/ReadmeLines.h"
@@ -19,6 +22,7 @@
 #include "server/tests/TempFolder.h"
 
 #include <benchmark/benchmark.h>
+#include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -74,9 +78,11 @@ struct OnSway {
   std::unique_ptr<HeadlessSway> sway;
   std::map<std::string, std::string> environment;
   std::unique_ptr<HeadlessSway::Child> pulse, orvindle;
+  orv::testing::SpokenMicrophone spoken; // `spoken`: the microphone plays speech
+  std::unique_ptr<HeadlessSway::Child> speaker;
 
   // Empty when it runs, else why not.
-  std::string start() {
+  std::string start(bool speaking = false) {
     if (std::string why = HeadlessSway::unavailableReason(); !why.empty())
       return why;
     if (backend.token.empty())
@@ -117,14 +123,23 @@ struct OnSway {
         {"PULSE_SERVER", "unix:" + (home / "pulse" / "native").string()},
         {"ORVINDLE_BACKEND_URL", "http://127.0.0.1:" + std::to_string(*backend.port) + apiPath},
         {"PATH", pathForSway}};
-    pulse = sway->spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                         "--use-pid-file=no", "-L",
-                         "module-native-protocol-unix auth-anonymous=1 socket=" +
-                             (home / "pulse" / "native").string(),
-                         "-L", "module-null-source source_name=quiet", "-L", "module-always-sink"},
-                        {{"HOME", (home / "pulse").string()}});
+    if (speaking) {
+      spoken.start(backend.folder.path());
+      if (::testing::Test::HasFatalFailure())
+        return "the spoken microphone did not start";
+      spoken.pulse->letOtherUsersIn();
+      environment["PULSE_SERVER"] = spoken.pulse->address();
+      speaker = sway->spawn(spoken.speaker);
+    } else {
+      pulse = sway->spawn(
+          {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "-L",
+           "module-native-protocol-unix auth-anonymous=1 socket=" +
+               (home / "pulse" / "native").string(),
+           "-L", "module-null-source source_name=quiet", "-L", "module-always-sink"},
+          {{"HOME", (home / "pulse").string()}});
+    }
     bool answers = false;
-    for (int i = 0; i < 300 && !answers && pulse->running(); ++i)
+    for (int i = 0; i < 300 && !answers && (speaking || pulse->running()); ++i)
       answers = sway->spawn({"pactl", "info"}, environment)->finish(30s) == 0 ||
                 (std::this_thread::sleep_for(100ms), false);
     if (!answers)
@@ -237,6 +252,75 @@ void BM_KeyFloodOnSway(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyFloodOnSway)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// Spoken takes at three paces, each on a sway and an application of its own, Right Ctrl held as a
+// hand holds it: `one at a time` (held 1.5 s, the next once the last take closed), `in a row`
+// (held 1.5 s, the next pressed 150 ms after the release) and `quick` (held 0.2 s, past the
+// 0.12 s a hold takes to start, the next 0.1 s after). Reported in MB: at the start, the peak,
+// and 20 s after the last take closed; and the takes made and refused.
+void BM_SpokenTakesOnSway(benchmark::State& state) {
+  struct Pace {
+    int takes, holdMs, gapMs;
+    bool oneAtATime;
+  };
+  const Pace pace = state.range(0) == 0   ? Pace{bench::sized(10, 2), 1500, 0, true}
+                    : state.range(0) == 1 ? Pace{bench::sized(10, 2), 1500, 150, false}
+                                          : Pace{bench::sized(60, 4), 200, 100, false};
+  state.SetLabel(state.range(0) == 0   ? "one at a time"
+                 : state.range(0) == 1 ? "in a row"
+                                       : "quick");
+  OnSway on;
+  if (const std::string why = on.start(true); !why.empty())
+    return state.SkipWithError(why.c_str());
+  HeadlessSway& sway = *on.sway;
+  auto& orvindle = on.orvindle;
+  const double start = memoryMb(orvindle->pid, "VmRSS");
+  double settled = 0, peak = 0;
+  const std::vector<std::string> hold{
+      "-P", "Control_R", "-M", "ctrl", "-s", std::to_string(pace.holdMs),
+      "-p", "Control_R", "-m", "ctrl"};
+  const size_t from = orvindle->output.size();
+  for (auto _ : state) {
+    if (pace.oneAtATime) {
+      for (int i = 0; i < pace.takes; ++i) {
+        const size_t before = orvindle->output.size();
+        if (!sway.keys(hold) || !orvindle->readUntil("Take closed", 120s, before))
+          return state.SkipWithError(("a take did not end: " + orvindle->output).c_str());
+      }
+    } else {
+      std::vector<std::string> keys;
+      for (int i = 0; i < pace.takes; ++i) {
+        keys.insert(keys.end(), hold.begin(), hold.end());
+        if (i + 1 < pace.takes)
+          keys.insert(keys.end(), {"-s", std::to_string(pace.gapMs)});
+      }
+      if (!sway.keys(keys))
+        return state.SkipWithError("the virtual keyboard did not run");
+    }
+    // Every take made has closed (its text pasted or its silence said), or two minutes went by.
+    for (auto until = std::chrono::steady_clock::now() + 120s;
+         orvindle->logged("Take closed", from) < orvindle->logged("quick dictation", from) &&
+         std::chrono::steady_clock::now() < until;)
+      orvindle->readUntil("Take closed", 1s, orvindle->output.size());
+    for (int i = 0; i < bench::sized(200, 20); ++i) // 20 s, the output read meanwhile
+      orvindle->readUntil("\x01never", 100ms, orvindle->output.size());
+    settled = memoryMb(orvindle->pid, "VmRSS");
+    peak = memoryMb(orvindle->pid, "VmHWM");
+  }
+  state.counters["start_mb"] = start;
+  state.counters["peak_mb"] = peak;
+  state.counters["settled_20s_mb"] = settled;
+  state.counters["presses"] = pace.takes;
+  state.counters["takes"] = double(orvindle->logged("quick dictation", from));
+  state.counters["refused"] = double(orvindle->logged("takes are still finishing", from));
+  state.counters["closed"] = double(orvindle->logged("Take closed", from));
+  orv::testing::quitBySignal(*orvindle);
+}
+BENCHMARK(BM_SpokenTakesOnSway)
+    ->DenseRange(0, 2)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
 // Whether a line of the child's output holds `text` within `limit`, from line `from` on.
 bool childSays(test::ChildProcess& child, const std::string& text, size_t from,
                std::chrono::seconds limit) {
@@ -253,7 +337,7 @@ bool childSays(test::ChildProcess& child, const std::string& text, size_t from,
 
 void BM_FiftySilentTakesOnX11(benchmark::State& state) {
   const int takes = bench::sized(50, 3);
-  testing::XvfbSession::ensure();
+  orv::testing::XvfbSession::ensure();
   SignedUpBackend backend;
   if (backend.token.empty())
     return state.SkipWithError("no account on the backend");
