@@ -26,7 +26,7 @@ bool AutoPasteService::isTrusted() {
 }
 
 void AutoPasteService::paste(std::function<void(bool pasted)> done,
-                             const std::optional<std::string>& text) {
+                             const std::optional<std::string>& text, std::function<void()> keysGo) {
   if (!done)
     done = [](bool) {};
   if (!isAutoPasteEnabled(env_.settings)) {
@@ -45,7 +45,7 @@ void AutoPasteService::paste(std::function<void(bool pasted)> done,
   }
   // Shift+Insert, like Ctrl+V, is pressed only once the shortcut's keys are up.
   if (env_.x11Focus && env_.x11Focus->focusIsXterm())
-    return pressWhenKeysUp([this, text, done] { pasteIntoXterm(text, done); });
+    return pressWhenKeysUp([this, text, done, keysGo] { pasteIntoXterm(text, done, keysGo); });
   PasteKeys::Consent consent = env_.keys.consent();
   if (consent == PasteKeys::Consent::notAsked && !explainConsent())
     consent = PasteKeys::Consent::refused;
@@ -55,8 +55,9 @@ void AutoPasteService::paste(std::function<void(bool pasted)> done,
     env_.nudges.noteClipboardFallback(true);
     return done(false);
   }
-  pressWhenKeysUp(
-      [this, done = std::move(done), text]() mutable { pressPaste(std::move(done), text); });
+  pressWhenKeysUp([this, done = std::move(done), text, keysGo = std::move(keysGo)]() mutable {
+    pressPaste(std::move(done), text, std::move(keysGo));
+  });
 }
 
 void AutoPasteService::pressWhenKeysUp(std::function<void()> press, bool waited) {
@@ -75,32 +76,40 @@ void AutoPasteService::pressWhenKeysUp(std::function<void()> press, bool waited)
 }
 
 void AutoPasteService::pressPaste(std::function<void(bool)> done,
-                                  const std::optional<std::string>& text) {
+                                  const std::optional<std::string>& text,
+                                  std::function<void()> keysGo) {
   const auto front = env_.workspace.frontmostApplication();
   if (!front && env_.shiftInsertWhereUnknown && text && env_.primary &&
       env_.keys.canPressShiftInsert() && env_.primary->setPrimary(*text)) {
     // It may be a terminal: never a ^V. The desktop copies PRIMARY over for its own windows as
     // it does the clipboard, and the keys wait for that.
     std::weak_ptr<AutoPasteService*> weak = self_;
-    return env_.primary->whenOffered([weak, done = std::move(done)]() mutable {
-      if (auto self = weak.lock())
-        (*self)->pressChord(Chord::shiftInsert, std::move(done));
-    });
+    return env_.primary->whenOffered(
+        [weak, done = std::move(done), keysGo = std::move(keysGo)]() mutable {
+          if (auto self = weak.lock())
+            (*self)->pressChord(Chord::shiftInsert, std::move(done), false, std::move(keysGo));
+        });
   }
-  pressChord(front && front->isTerminal ? Chord::ctrlShiftV : Chord::ctrlV, std::move(done));
+  pressChord(front && front->isTerminal ? Chord::ctrlShiftV : Chord::ctrlV, std::move(done), false,
+             std::move(keysGo));
 }
 
-void AutoPasteService::pressChord(Chord chord, std::function<void(bool)> done, bool again) {
+void AutoPasteService::pressChord(Chord chord, std::function<void(bool)> done, bool again,
+                                  std::function<void()> keysGo) {
   // Asked again as the keys go: naming the front application and the desktop's offer of the
   // primary selection take a moment after the first wait ended, and a press heard meanwhile
   // holds the keys too (its Ctrl and Alt would go with them).
   if (env_.untilShortcutKeysUp && env_.untilShortcutKeysUp() > Duration(0)) {
     Log::line("AutoPaste", "A press came as the paste keys were about to go; they wait until its "
                            "keys are up");
-    return pressWhenKeysUp([this, chord, done = std::move(done),
-                            again]() mutable { pressChord(chord, std::move(done), again); },
-                           true);
+    return pressWhenKeysUp(
+        [this, chord, done = std::move(done), again, keysGo = std::move(keysGo)]() mutable {
+          pressChord(chord, std::move(done), again, std::move(keysGo));
+        },
+        true);
   }
+  if (keysGo)
+    keysGo();
   // Most desktops answer at once, on this thread; a question answered later comes back through
   // the main executor.
   auto calling = std::make_shared<std::atomic<bool>>(true);
@@ -128,13 +137,16 @@ void AutoPasteService::pressChord(Chord chord, std::function<void(bool)> done, b
 // xterm binds no paste to Ctrl+V or Ctrl+Shift+V (it would read ^V) and pastes PRIMARY on
 // Shift+Insert: the text goes there too, and that chord goes into the X11 window.
 void AutoPasteService::pasteIntoXterm(const std::optional<std::string>& text,
-                                      const std::function<void(bool)>& done) {
+                                      const std::function<void(bool)>& done,
+                                      const std::function<void()>& keysGo) {
   if (!text || !env_.primary || !env_.primary->setPrimary(*text)) {
     Log::line("AutoPaste", "Not pasted \u2014 xterm pastes only the primary selection, which "
                            "cannot be set here. Text left on clipboard");
     env_.nudges.noteClipboardFallback(true);
     return done(false);
   }
+  if (keysGo)
+    keysGo();
   if (!env_.x11Focus->pressShiftInsert()) {
     Log::line("AutoPaste", "Failed to create event source");
     return done(false);

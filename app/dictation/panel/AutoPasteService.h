@@ -61,9 +61,11 @@ public:
 
   // `done` hears on the main thread whether the chord was pressed: at once, or once the
   // desktop has answered its question. `text` is what the clipboard holds, for a window that
-  // pastes another selection.
+  // pastes another selection. `keysGo` runs just before the chord's first key is sent (a read
+  // of the clipboard after it is the paste's).
   void paste(std::function<void(bool pasted)> done = {},
-             const std::optional<std::string>& text = std::nullopt);
+             const std::optional<std::string>& text = std::nullopt,
+             std::function<void()> keysGo = {});
   // Whether the shortcut's presses are watched for keys that met them (see
   // Environment::shortcutHeardLate), and whether the last chord may have.
   bool watchesShortcut() const { return bool(env_.shortcutHeardLate); }
@@ -93,14 +95,16 @@ public:
 private:
   // The desktop's question is about to be asked: says what for; false when the user declines.
   bool explainConsent();
-  void pasteIntoXterm(const std::optional<std::string>& text,
-                      const std::function<void(bool)>& done);
+  void pasteIntoXterm(const std::optional<std::string>& text, const std::function<void(bool)>& done,
+                      const std::function<void()>& keysGo);
   // `waited`: the wait was said in the log already.
   void pressWhenKeysUp(std::function<void()> press, bool waited = false);
-  void pressPaste(std::function<void(bool)> done, const std::optional<std::string>& text);
+  void pressPaste(std::function<void(bool)> done, const std::optional<std::string>& text,
+                  std::function<void()> keysGo);
   enum class Chord { ctrlV, ctrlShiftV, shiftInsert };
   // `again`: pressed a second time, as the first may have met the shortcut's keys.
-  void pressChord(Chord chord, std::function<void(bool)> done, bool again = false);
+  void pressChord(Chord chord, std::function<void(bool)> done, bool again = false,
+                  std::function<void()> keysGo = {});
   void finishPaste(Chord chord, int64_t fromNs, bool again, std::optional<PasteKeysError> error,
                    const std::function<void(bool)>& done);
 

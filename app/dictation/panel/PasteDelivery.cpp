@@ -86,21 +86,24 @@ void PasteDelivery::pressPaste(const std::string& pasted, std::optional<FieldMar
   pasting_ = pasted;
   readOver_ = checking_ = false;
   pressedAgain_ = 0;
-  const bool cannotTell = !askForRead(wait);
+  // The read is asked for as the keys go, not before: GNOME reads each new text itself while
+  // the keys wait for the shortcut's, and that read is not the field's paste.
+  auto canTell = std::make_shared<bool>(false);
   const auto outcome = [](bool ok) {
     return ok ? DeliveryOutcome::pasted : DeliveryOutcome::copied;
   };
-  autoPaste_.paste(life_.bindOrElse(
-                       [wait, mark, done, outcome, cannotTell](PasteDelivery& d, bool ok) {
-                         done(outcome(ok));
-                         if (ok && d.autoPaste_.watchesShortcut())
-                           d.watchMet(wait, mark);
-                         if (!ok || cannotTell) // nothing to wait for
-                           return d.readServed(wait);
-                         d.boundRead(wait);
-                       },
-                       [done, outcome](bool ok) { done(outcome(ok)); }),
-                   pasted);
+  autoPaste_.paste(
+      life_.bindOrElse(
+          [wait, mark, done, outcome, canTell](PasteDelivery& d, bool ok) {
+            done(outcome(ok));
+            if (ok && d.autoPaste_.watchesShortcut())
+              d.watchMet(wait, mark);
+            if (!ok || !*canTell) // nothing to wait for
+              return d.readServed(wait);
+            d.boundRead(wait);
+          },
+          [done, outcome](bool ok) { done(outcome(ok)); }),
+      pasted, life_.bind([wait, canTell](PasteDelivery& d) { *canTell = d.askForRead(wait); }));
 }
 
 bool PasteDelivery::askForRead(uint64_t wait) {

@@ -421,6 +421,26 @@ TEST_F(PasteAgainTest, OnlyKeysThatMetAPressWhereTheFieldCannotBeReadMayNotHaveP
   accessibility.removeField(id);
 }
 
+// GNOME reads each new text itself, while the keys still wait for the shortcut's: that read is
+// not the field's paste, and the next text waits for the one after the keys.
+TEST_F(PasteAgainTest, AReadBeforeTheKeysWentIsNotThePastes) {
+  front(7);
+  heardLate = false;
+  pasteboard.holdRead = true;
+  keysUpIn = std::chrono::milliseconds(300);
+  pastes.deliver("one.", ignore);
+  pasteboard.read(); // the desktop's own
+  pastes.deliver("Two.", ignore);
+  keysUpIn = Duration(0);
+  clock.advance(std::chrono::milliseconds(300));
+  EXPECT_EQ(keys.chords.size(), 1u);
+  clock.advance(PasteDelivery::metCheck);
+  EXPECT_EQ(pasteboard.writes, std::vector<std::string>{"one."}) << "the field has not read it";
+  pasteboard.read();
+  clock.runPending();
+  EXPECT_EQ(pasteboard.writes.back(), " Two.");
+}
+
 // The notice's Paste puts those words into the focused field, after the next take's paste
 // that holds the clipboard: its keys go after that paste's keys, with its own text on the
 // clipboard, and only once.
