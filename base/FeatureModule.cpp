@@ -2,7 +2,7 @@
 
 #include "base/Log.h"
 
-#include <dlfcn.h>
+#include <gmodule.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -127,17 +127,22 @@ const void* openModule(const std::string& name, const char* symbol,
   if (auto it = opened.tables.find(key); it != opened.tables.end())
     return it->second;
   // Its libraries bound now, so that a missing symbol fails here and not in the middle of the
-  // feature's work; kept to itself, so that nothing it brings is seen by the rest.
-  void* handle = ::dlopen(found.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // feature's work; kept to itself, so that nothing it brings is seen by the rest. Opened through
+  // GModule, whose lock it takes before the loader's: libraries a module brings (libsoup) open
+  // modules of their own from their constructors, and GLib opening its GIO modules on another
+  // thread meanwhile (the desktop's settings at the start) would otherwise wait on the loader
+  // while the module's constructor waited on GModule.
+  GModule* handle = g_module_open(found.c_str(), G_MODULE_BIND_LOCAL);
   if (!handle) {
-    const char* why = ::dlerror();
+    const char* why = g_module_error();
     throw FeatureModuleError(FeatureModuleError::Code::unloadable, name, why ? why : file);
   }
   using EntryPoint = const void* (*)();
-  auto entry = reinterpret_cast<EntryPoint>(::dlsym(handle, symbol));
-  const void* table = entry ? entry() : nullptr;
+  gpointer entry = nullptr;
+  const void* table =
+      g_module_symbol(handle, symbol, &entry) ? reinterpret_cast<EntryPoint>(entry)() : nullptr;
   if (!table) {
-    ::dlclose(handle);
+    g_module_close(handle);
     throw FeatureModuleError(FeatureModuleError::Code::noEntryPoint, name,
                              found.string() + " has no " + symbol);
   }
