@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The application's layers point one way: no area includes the shell (only the shell itself and
-# app/orvindle do), the dictation stages include each other without a cycle, no folder includes
+# The application's layers point one way: no area includes the shell (only the shell itself,
+# app/orvindle and the benchmarks of whole desktops, which run the shell's desktop fixtures, do),
+# the dictation stages include each other without a cycle, no folder includes
 # one listed later in ORV_FOLDERS (CMakeLists.txt) but for the exceptions named below, and base/
 # includes no <linux/...> header.
 set -euo pipefail
@@ -8,7 +9,7 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
 sources=(app base common platform server services bench fuzz)
 if up=$(grep -rnE '#include "app/shell/' --include='*.h' --include='*.cpp' "${sources[@]}" |
-  grep -vE '^app/(shell|orvindle)/'); then
+  grep -vE '^(app/(shell|orvindle)|bench)/'); then
   echo "these files include the shell:"
   echo "$up"
   exit 1
