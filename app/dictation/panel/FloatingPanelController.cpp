@@ -7,6 +7,7 @@
 #include "app/dictation/destination/SourceContextStyle.h"
 #include "app/dictation/destination/WebHosts.h"
 #include "app/dictation/panel/FocusedField.h"
+#include "app/dictation/take/PanelTexts.h"
 #include "app/dictation/transcription/TraceLog.h"
 #include "app/styles/PersonalStyleStore.h"
 #include "base/Log.h"
@@ -658,14 +659,10 @@ void FloatingPanelController::deleteOwnFile() {
     env_.recorder.deleteRecordingFile();
 }
 
-std::string FloatingPanelController::copiedLabel(const std::optional<std::string>& pasteKeys) {
-  return pasteKeys ? "Copied: paste with " + *pasteKeys : std::string("Copied to the clipboard");
-}
-
 void FloatingPanelController::deliveryAnswered(DeliveryOutcome outcome) {
   viewModel.delivery = outcome;
   if (outcome == DeliveryOutcome::copied)
-    viewModel.pastedLabel = copiedLabel(env_.delivery.manualPasteKeys());
+    viewModel.pastedLabel = PanelTexts::copiedLabel(env_.delivery.manualPasteKeys());
   else if (outcome == DeliveryOutcome::inNotes)
     viewModel.pastedLabel = std::string(inNotesLabel);
   else if (viewModel.pastedLabel.get() == std::optional<std::string>(askingLabel))

@@ -302,9 +302,6 @@ public:
   static constexpr const char* noRewriteLabel = "No rewrite: no language model here";
   static constexpr const char* askingLabel = "Asking the desktop";
   static constexpr const char* inNotesLabel = "Saved in Notes";
-  // "Copied: paste with Ctrl+V" with the keys that paste in the window in front, "Copied to the
-  // clipboard" where they are not known.
-  static std::string copiedLabel(const std::optional<std::string>& pasteKeys);
   static constexpr const char* noRewriteText =
       "No rewrite: no language model answers on this computer, and the Orvindle server sent "
       "your words back unchanged.";

@@ -31,13 +31,17 @@ std::string PanelTexts::doneWord(DeliveryOutcome delivery) {
   return "Pasted";
 }
 
+std::string PanelTexts::copiedLabel(const std::optional<std::string>& pasteKeys) {
+  return pasteKeys ? "Copied: paste with " + *pasteKeys : std::string("Copied to the clipboard");
+}
+
 std::string PanelTexts::statusLabel(FloatingPanelState state,
                                     const std::optional<std::string>& destinationName,
                                     DeliveryOutcome delivery,
                                     const std::optional<std::string>& copiedLabel) {
   if (state == FloatingPanelState::done && delivery != DeliveryOutcome::pasted) {
     if (delivery == DeliveryOutcome::copied)
-      return copiedLabel.value_or("Copied to the clipboard");
+      return copiedLabel.value_or(PanelTexts::copiedLabel(std::nullopt));
     if (delivery == DeliveryOutcome::inNotes)
       return "Saved in Notes";
     return "Asking the desktop";

@@ -53,6 +53,9 @@ struct PanelTexts {
                                  const std::optional<std::string>& destinationName,
                                  DeliveryOutcome delivery = DeliveryOutcome::pasted,
                                  const std::optional<std::string>& copiedLabel = std::nullopt);
+  // Where a copied take's text is: "Copied: paste with <keys>" where the keys that paste it
+  // into the window in front are known, else "Copied to the clipboard".
+  static std::string copiedLabel(const std::optional<std::string>& pasteKeys);
   // The done state's one word: "Pasted", "Copied", "In Notes", "Asking".
   static std::string doneWord(DeliveryOutcome delivery);
   // The transcript card's text: the final text, else the live text, else a placeholder.
