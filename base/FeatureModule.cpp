@@ -163,6 +163,15 @@ const void* FeatureModule::open(const std::string& name, const char* symbol,
   }
 }
 
+std::optional<std::string> FeatureModule::unavailable(const std::string& name, const char* symbol) {
+  try {
+    open(name, symbol);
+    return std::nullopt;
+  } catch (const FeatureModuleError& error) {
+    return error.userText();
+  }
+}
+
 void FeatureModule::holdUntilStarted(std::chrono::milliseconds limit) {
   auto& hold = startHold();
   std::lock_guard lock(hold.mutex);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ public:
         const std::vector<std::filesystem::path>& in = FeatureModule::folders()) {
     return *static_cast<const Table*>(open(name, symbol, in));
   }
+
+  // Why module `name` cannot be opened (its error's text for the user), or none once it is open.
+  static std::optional<std::string> unavailable(const std::string& name, const char* symbol);
 
   static std::string fileName(const std::string& name) { return "orvindle-" + name + ".so"; }
 

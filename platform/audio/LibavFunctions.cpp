@@ -12,14 +12,10 @@ const LibavFunctions& libav() {
 }
 
 bool libavReady(std::string* error) {
-  try {
-    libav();
-    return true;
-  } catch (const FeatureModuleError& failure) {
-    if (error)
-      *error = failure.userText();
-    return false;
-  }
+  const auto why = FeatureModule::unavailable(libavModuleName, libavModuleEntry);
+  if (why && error)
+    *error = *why;
+  return !why;
 }
 
 } // namespace orv

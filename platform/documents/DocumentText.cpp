@@ -19,12 +19,7 @@ const DocumentsModuleTable* documentsModule() {
 }
 
 std::optional<std::string> DocumentText::unavailable() {
-  try {
-    FeatureModule::open(documentsModuleName, documentsModuleEntry);
-    return std::nullopt;
-  } catch (const FeatureModuleError& error) {
-    return error.userText();
-  }
+  return FeatureModule::unavailable(documentsModuleName, documentsModuleEntry);
 }
 
 std::optional<std::string> DocumentText::pdf(std::string_view bytes) {

@@ -12,14 +12,10 @@ const PocketSphinxFunctions& pocketSphinx() {
 }
 
 bool pocketSphinxReady(std::string* error) {
-  try {
-    pocketSphinx();
-    return true;
-  } catch (const FeatureModuleError& failure) {
-    if (error)
-      *error = failure.userText();
-    return false;
-  }
+  const auto why = FeatureModule::unavailable(pocketSphinxModuleName, pocketSphinxModuleEntry);
+  if (why && error)
+    *error = *why;
+  return !why;
 }
 
 } // namespace orv
