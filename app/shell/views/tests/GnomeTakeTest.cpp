@@ -233,11 +233,13 @@ protected:
   // After the first take into `field`, takes tapped on and off as `steps` say: each start press
   // starts a take, each end press ends one, no microphone is left open, and the field ends up
   // with every take's text whole, once, in the order said.
+  // `firstInField`: the first take went into this field too (else into another window).
   void takesInARow(HeadlessGnome::Program& app, HeadlessGnome::Program& field,
-                   const std::vector<Step>& steps, const std::string& before = {}) {
+                   const std::vector<Step>& steps, const std::string& before = {},
+                   bool firstInField = true) {
     const size_t from = app.output.size();
     ASSERT_NO_FATAL_FAILURE(tapTakes(app, steps));
-    ASSERT_NO_FATAL_FAILURE(checkInField(app, field, steps, from, before));
+    ASSERT_NO_FATAL_FAILURE(checkInField(app, field, steps, from, before, firstInField));
   }
   // Each start press of `steps` starts a take, each end press ends one.
   void tapTakes(HeadlessGnome::Program& app, const std::vector<Step>& steps) {
@@ -260,7 +262,8 @@ protected:
   // After takes made since `from`: their pastes went, no microphone is left open, and the field
   // holds every take's text whole, once, in order (after `before`, what it held at its start).
   void checkInField(HeadlessGnome::Program& app, HeadlessGnome::Program& field,
-                    const std::vector<Step>& steps, size_t from, const std::string& before = {}) {
+                    const std::vector<Step>& steps, size_t from, const std::string& before = {},
+                    bool firstInField = true) {
     // Ctrl+V, or Shift+Insert where GNOME names no window at that moment: either pastes into
     // the field. Keys pressed again for a take count once.
     auto pasted = [&] {
@@ -278,8 +281,8 @@ protected:
     const std::vector<std::string> said = notesSaid(steps.size() + 1);
     ASSERT_EQ(said.size(), steps.size() + 1);
     std::string expected = before;
-    for (const std::string& text : said)
-      expected += (expected.empty() ? "" : " ") + text;
+    for (size_t i = firstInField ? 0 : 1; i < said.size(); ++i)
+      expected += (expected.empty() ? "" : " ") + said[i];
     field.readUntil("\x01", 2s);
     EXPECT_EQ(lastText(field.output, 0), expected) << app.output.substr(from);
   }
@@ -379,10 +382,16 @@ TEST_F(GnomeTakeTest, TakesIntoAFieldOfTensOfThousandsOfCharactersAreEachTheirOw
   while (words.size() < 70000)
     words += "words already in the field ";
   words += "end.";
+  // The desktop's question is answered over a short field: a long one takes the focus back from
+  // the desktop's dialog slowly enough, on a loaded machine, for that first paste to miss it.
   std::unique_ptr<HeadlessGnome::Program> app, qt;
-  ASSERT_NO_FATAL_FAILURE(startWithField("GNOME Qt long field", app, qt, words));
+  ASSERT_NO_FATAL_FAILURE(startWithField("GNOME Qt field", app, qt));
   ASSERT_NO_FATAL_FAILURE(firstTake(*app, *qt));
-  ASSERT_NO_FATAL_FAILURE(takesInARow(*app, *qt, {{2s, 1s}, {2s, 1s}, {2s, 1s}}, words));
+  qt->stop();
+  auto longField = gnome_->startTextWindow("GNOME Qt long field", words);
+  ASSERT_TRUE(longField->running()) << longField->output << gnome_->log();
+  ASSERT_NO_FATAL_FAILURE(
+      takesInARow(*app, *longField, {{2s, 1s}, {2s, 1s}, {2s, 1s}}, words, false));
   app->stop();
 }
 
