@@ -16,6 +16,10 @@
 #include <libecal/libecal.h>
 #include <unicode/locid.h>
 
+#include <chrono>
+#include <cstring>
+#include <thread>
+
 using namespace orv;
 using namespace std::chrono_literals;
 
@@ -52,9 +56,19 @@ void addCalendar(const std::string& uid, const std::string& title, bool readOnly
   }
   EXPECT_TRUE(e_source_registry_commit_source_sync(registry, source, nullptr, &error))
       << (error ? error->message : "");
-  // The calendar connects, and only the read-only one says so.
-  EClient* client = e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS,
-                                              noWaitForOnline, nullptr, &error);
+  // The calendar connects, and only the read-only one says so. A calendar factory that starts
+  // now reads the sources beside the commit and may not know this one yet: asked again until it
+  // does.
+  EClient* client = nullptr;
+  for (auto until = std::chrono::steady_clock::now() + desktopStoresBound;;) {
+    client = e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS, noWaitForOnline,
+                                       nullptr, &error);
+    if (client || !error || !std::strstr(error->message, "No such source") ||
+        std::chrono::steady_clock::now() >= until)
+      break;
+    g_clear_error(&error);
+    std::this_thread::sleep_for(100ms);
+  }
   EXPECT_TRUE(client) << (error ? error->message : "");
   if (client) {
     EXPECT_EQ(bool(e_client_is_readonly(client)), readOnly) << title;
