@@ -310,7 +310,7 @@ MeetingNoteStep& AppDelegate::meetingNotes() {
       DIContainer::shared().notesCache(),
       *env_.settings,
       *env_.notifications,
-      env_.pasteboard,
+      env_.takeDesktop.pasteboard,
       *env_.main,
       *env_.clock,
       [](std::function<void(MeetingNoteStep::Cleaner)> done) {
@@ -346,13 +346,8 @@ TakeParts::Environment AppDelegate::takePartsEnvironment() {
                                container.speechRecognitionService(),
                                Workspace::shared(),
                                *env_.nudges};
-  parts.pasteboard = env_.pasteboard;
-  parts.accessibility = env_.accessibility;
-  parts.pasteKeys = env_.pasteKeys;
-  parts.takeAlerts = env_.takeAlerts;
-  parts.x11FocusPaste = env_.x11FocusPaste;
-  parts.primaryPasteboard = env_.primaryPasteboard;
-  if (parts.delivers()) {
+  parts.desktop = env_.takeDesktop;
+  if (parts.desktop.delivers()) {
     parts.outbox = &container.takeNoteOutbox();
     parts.notesCache = &container.notesCache();
   }

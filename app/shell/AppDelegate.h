@@ -63,15 +63,8 @@ public:
     // The window of each take of the default take controllers; none: a window-less stand-in
     // (no display).
     std::function<std::shared_ptr<FloatingPanelController::Panel>()> makeTakePanel;
-    // The desktop side of delivering a take (pasteboard, accessibility, paste keys, alerts), for
-    // the default take controllers; any absent: a take's text is logged, not delivered.
-    Pasteboard* pasteboard = nullptr;
-    Accessibility* accessibility = nullptr;
-    PasteKeys* pasteKeys = nullptr;
-    TakeAlerts* takeAlerts = nullptr;
-    // The X11 focus and PRIMARY selection an xterm pastes from; none: no X11 display.
-    X11FocusPaste* x11FocusPaste = nullptr;
-    Pasteboard* primaryPasteboard = nullptr;
+    // The desktop side of delivering a take, for the default take controllers.
+    TakeDesktop takeDesktop;
     // Tells that a take's note waits for the backend; none: the notch notice card.
     std::function<void(const std::string& title, const std::string& detail)> takeNoteNotice;
     TakeMoments* moments = nullptr; // the moments after a take; none: no moments

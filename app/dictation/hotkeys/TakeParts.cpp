@@ -9,27 +9,27 @@ namespace orv {
 TakeParts::TakeParts(Environment env)
     : recorder(env.recorder), transcriber(env.transcription, env.speech),
       order(std::make_unique<TakeDeliveryOrder>(env.main)) {
-  if (!env.delivers()) {
+  if (!env.desktop.delivers()) {
     delivery = std::make_unique<UnavailableTakeDelivery>();
     return;
   }
   AutoPasteService::Environment paste{env.settings,
-                                      *env.accessibility,
-                                      *env.pasteKeys,
+                                      *env.desktop.accessibility,
+                                      *env.desktop.pasteKeys,
                                       env.workspace,
                                       env.nudges,
-                                      *env.takeAlerts,
+                                      *env.desktop.takeAlerts,
                                       env.main,
                                       background,
-                                      env.wayland ? env.pasteboard : nullptr,
-                                      env.x11FocusPaste,
-                                      env.primaryPasteboard,
+                                      env.wayland ? env.desktop.pasteboard : nullptr,
+                                      env.desktop.x11FocusPaste,
+                                      env.desktop.primaryPasteboard,
                                       std::move(env.untilShortcutKeysUp)};
   paste.shiftInsertWhereUnknown = env.wayland && env.gnome;
   paste.shortcutHeardLate = std::move(env.shortcutHeardLate);
   autoPaste = std::make_unique<AutoPasteService>(std::move(paste));
-  auto pastes =
-      std::make_unique<PasteDelivery>(*env.pasteboard, *autoPaste, *env.accessibility, env.clock);
+  auto pastes = std::make_unique<PasteDelivery>(*env.desktop.pasteboard, *autoPaste,
+                                                *env.desktop.accessibility, env.clock);
   pastes->whenMayNotHavePasted(std::move(env.mayNotHavePasted));
   delivery = std::move(pastes);
   if (env.outbox && env.notesCache)

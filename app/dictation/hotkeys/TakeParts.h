@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dictation/hotkeys/TakeDesktop.h"
 #include "app/dictation/panel/AudioRecorderTakeRecorder.h"
 #include "app/dictation/panel/AutoPasteService.h"
 #include "app/dictation/panel/FloatingPanelController.h"
@@ -37,18 +38,12 @@ struct TakeParts {
     SpeechRecognitionService& speech;
     Workspace& workspace;
     TakeNudges& nudges;
-    // The desktop side of the delivery: without any of the four, a take's text is not delivered
-    // (UnavailableTakeDelivery) and no note is saved.
-    Pasteboard* pasteboard = nullptr;
-    Accessibility* accessibility = nullptr;
-    PasteKeys* pasteKeys = nullptr;
-    TakeAlerts* takeAlerts = nullptr;
-    X11FocusPaste* x11FocusPaste = nullptr;
-    Pasteboard* primaryPasteboard = nullptr;
+    TakeDesktop desktop;
     // Where a delivered take's note goes; none: no note is saved.
     TakeNoteOutbox* outbox = nullptr;
     NotesCacheManager* notesCache = nullptr;
-    // The session's clipboard and keys are Wayland's (`pasteboard` is the Wayland clipboard).
+    // The session's clipboard and keys are Wayland's (`desktop.pasteboard` is the Wayland
+    // clipboard).
     bool wayland = false;
     // GNOME names the front application only through AT-SPI, and bridges XWayland's primary
     // selection to its native windows.
@@ -59,9 +54,6 @@ struct TakeParts {
     // A take that may not have been pasted, said beside the next take's pill.
     PasteDelivery::MayNotHavePasted mayNotHavePasted;
     TakeNoteSaver::Notice noteNotice; // a take's note that could not be saved yet
-
-    // The four desktop parts are there: the text is delivered.
-    bool delivers() const { return pasteboard && accessibility && pasteKeys && takeAlerts; }
   };
 
   explicit TakeParts(Environment env);

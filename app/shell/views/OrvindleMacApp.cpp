@@ -256,13 +256,13 @@ void showMeetingPromptOnTheDesktop() {
 // desktop.
 AppDelegate::Environment takeWindows(DesktopDelivery& delivery) {
   AppDelegate::Environment env;
-  env.pasteboard = &delivery.pasteboard;
-  env.accessibility = delivery.accessibility.get();
-  env.pasteKeys = &delivery.pasteKeys;
-  env.takeAlerts = &delivery.alerts;
-  env.x11FocusPaste = delivery.x11Focus.get();
+  env.takeDesktop.pasteboard = &delivery.pasteboard;
+  env.takeDesktop.accessibility = delivery.accessibility.get();
+  env.takeDesktop.pasteKeys = &delivery.pasteKeys;
+  env.takeDesktop.takeAlerts = &delivery.alerts;
+  env.takeDesktop.x11FocusPaste = delivery.x11Focus.get();
   if (delivery.x11Focus)
-    env.primaryPasteboard = &delivery.primary;
+    env.takeDesktop.primaryPasteboard = &delivery.primary;
   env.moments = &delivery.moments;
   env.firstUse = &delivery.firstUse;
   NotchFirstUseQuestion* firstUse = &delivery.firstUse;
